@@ -1,0 +1,94 @@
+// Path names, files and streams.
+//
+// Paths are UTF-8. A file opened for writing is created when missing and
+// truncated when present.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+// A path name handle: an absolute (or caller-relative) UTF-8 path.
+class ASPathName {
+public:
+    ASPathName() = default;
+    explicit ASPathName(std::string path) : m_path(std::move(path)) {}
+    const std::string& path() const { return m_path; }
+    bool isNull() const { return m_path.empty(); }
+    // The file name without its folder.
+    std::string fileName() const;
+    // The folder that holds the file.
+    ASPathName folder() const;
+    bool operator==(const ASPathName&) const = default;
+
+private:
+    std::string m_path;
+};
+
+// The path-specification types a caller may name when making a path.
+enum class PathSpecType { CString, FileUrl };
+// Makes a path from text; a "file://" URL is turned into its path.
+ASPathName pathFromText(std::string_view text, PathSpecType type = PathSpecType::CString);
+// The path relative to `base`'s folder with "/" separators (no "./").
+std::string relativePath(const ASPathName& base, const ASPathName& target);
+
+enum class FileMode { Read = 1, Write = 6, ReadWrite = 7 };
+
+// An open file. Closing happens on destruction; errors raise host errors.
+class ASFile {
+public:
+    static std::unique_ptr<ASFile> open(const ASPathName& path, FileMode mode);
+    ~ASFile();
+    ASFile(const ASFile&) = delete;
+    ASFile& operator=(const ASFile&) = delete;
+
+    int64_t size() const;
+    // Answers the count of bytes read (0 at the end).
+    size_t read(void* buffer, size_t count);
+    size_t write(const void* buffer, size_t count);
+    void seek(int64_t position);
+    int64_t position() const;
+    const ASPathName& path() const { return m_path; }
+    void flush();
+
+private:
+    ASFile(std::FILE* handle, ASPathName path) : m_handle(handle), m_path(std::move(path)) {}
+    std::FILE* m_handle;
+    ASPathName m_path;
+};
+
+bool fileExists(const ASPathName& path);
+// Size in bytes; raises FileNotFound when the file is missing.
+int64_t fileSize(const ASPathName& path);
+// Whole-file helpers.
+std::string readWholeFile(const ASPathName& path);
+// Writes through a temporary file in the same folder, then renames it into
+// place: the old file stays intact when writing fails.
+void writeFileAtomically(const ASPathName& path, std::string_view bytes);
+
+// A stream: read or write, byte oriented.
+class ASStream {
+public:
+    virtual ~ASStream() = default;
+    // Reads `count` items of `itemSize` bytes; answers the whole items read.
+    size_t read(void* buffer, size_t itemSize, size_t count);
+    size_t write(const void* buffer, size_t itemSize, size_t count);
+    virtual size_t readBytes(void* buffer, size_t count) = 0;
+    virtual size_t writeBytes(const void* buffer, size_t count) = 0;
+    virtual bool atEnd() const = 0;
+};
+
+// Reads the given bytes from their start. `keepCopy` false means the source
+// must outlive the stream.
+std::unique_ptr<ASStream> memoryReadStream(std::string_view bytes, bool keepCopy = true);
+// Collects what is written into `target`.
+std::unique_ptr<ASStream> memoryWriteStream(std::string& target);
+std::unique_ptr<ASStream> fileReadStream(const ASPathName& path);
+std::unique_ptr<ASStream> fileWriteStream(const ASPathName& path);
+
+} // namespace host

@@ -1,0 +1,91 @@
+#include "host/core.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "host/text.h"
+
+namespace host {
+namespace {
+
+// The message of every code the host raises.
+const std::map<ErrorCode, const char*>& messages()
+{
+    static const std::map<ErrorCode, const char*> table = {
+        {errors::General, "The operation failed."},
+        {errors::BatchCommandUnknown, "No batch command of that name is registered."},
+        {errors::BadParameter, "A parameter is not valid."},
+        {errors::OutOfMemory, "Out of memory."},
+        {errors::NotImplemented, "This host does not offer that operation."},
+        {errors::FileOpen, "The file could not be opened."},
+        {errors::FileRead, "The file could not be read."},
+        {errors::FileWrite, "The file could not be written."},
+        {errors::FileNotFound, "The file does not exist."},
+        {errors::FileEof, "Unexpected end of file."},
+        {errors::CabinetFormat, "The settings file is damaged or not a settings file."},
+        {errors::CabinetTooLarge, "The settings file is too large or too deeply nested."},
+        {errors::CabinetWrongKind, "The cabinet entry has another kind."},
+        {errors::CosTypeMismatch, "The object has another type."},
+        {errors::CosRange, "An index is out of range."},
+        {errors::CosBadObject, "The object is not valid."},
+        {errors::CosStream, "The stream data could not be read or written."},
+        {errors::PDDocOpen, "The document could not be opened."},
+        {errors::PDDocDamaged, "The document is damaged and could not be repaired."},
+        {errors::PDDocPassword, "The document needs a password."},
+        {errors::PDDocSave, "The document could not be saved."},
+        {errors::PDPageRange, "The page number is out of range."},
+        {errors::PDBadObject, "The document object is not valid."},
+        {errors::PluginLoad, "The plug-in could not be loaded."},
+        {errors::PluginHandshake, "The plug-in answered the handshake wrongly."},
+        {errors::ViewNoDocument, "There is no document."},
+        {errors::ViewCancelled, "The operation was cancelled."},
+        {errors::FontNotFound, "The font was not found."},
+        {errors::TextLayer, "The text of the page could not be read."},
+    };
+    return table;
+}
+
+std::string withDetail(ErrorCode code, const std::string& detail)
+{
+    std::string text = errorMessage(code);
+    if (!detail.empty())
+        text += " (" + detail + ")";
+    return text;
+}
+
+} // namespace
+
+std::string errorMessage(ErrorCode code)
+{
+    const auto& table = messages();
+    if (auto found = table.find(code); found != table.end())
+        return found->second;
+    char text[64];
+    std::snprintf(text, sizeof text, "Error 0x%08X.", static_cast<unsigned>(code));
+    return text;
+}
+
+char* errorMessage(ErrorCode code, char* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return buffer;
+    const std::string text = utf8Prefix(errorMessage(code), size - 1);
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return buffer;
+}
+
+HostError::HostError(ErrorCode code) : std::runtime_error(errorMessage(code)), m_code(code) {}
+HostError::HostError(ErrorCode code, const std::string& detail)
+    : std::runtime_error(withDetail(code, detail)), m_code(code) {}
+
+void raise(ErrorCode code) { throw HostError(code); }
+void raise(ErrorCode code, const std::string& detail) { throw HostError(code, detail); }
+
+PluginError::PluginError(int16_t code)
+    : std::runtime_error("error " + std::to_string(code)), m_code(code) {}
+PluginError::PluginError(int16_t code, const std::string& detail)
+    : std::runtime_error(detail), m_code(code) {}
+
+} // namespace host

@@ -1,0 +1,148 @@
+#include "host/files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/core.h"
+
+namespace fs = std::filesystem;
+
+namespace host {
+
+std::string ASPathName::fileName() const { return fs::path(m_path).filename().string(); }
+ASPathName ASPathName::folder() const { return ASPathName(fs::path(m_path).parent_path().string()); }
+
+ASPathName pathFromText(std::string_view text, PathSpecType type)
+{
+    std::string path(text);
+    if (type == PathSpecType::FileUrl || path.rfind("file://", 0) == 0) {
+        path = path.substr(path.rfind("file://", 0) == 0 ? 7 : 0);
+        std::string decoded;
+        for (size_t i = 0; i < path.size(); ++i) {
+            if (path[i] == '%' && i + 2 < path.size() && std::isxdigit(static_cast<unsigned char>(path[i + 1]))
+                && std::isxdigit(static_cast<unsigned char>(path[i + 2]))) {
+                decoded += static_cast<char>(std::stoi(path.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                decoded += path[i];
+            }
+        }
+        path = decoded;
+    }
+    return ASPathName(path);
+}
+
+std::string relativePath(const ASPathName& base, const ASPathName& target)
+{
+    const fs::path from = fs::path(base.path()).parent_path();
+    fs::path relative = fs::path(target.path()).lexically_relative(from.empty() ? fs::path(".") : from);
+    if (relative.empty())
+        relative = fs::path(target.path());
+    return relative.generic_string();
+}
+
+std::unique_ptr<ASFile> ASFile::open(const ASPathName& path, FileMode mode)
+{
+    const char* flags = mode == FileMode::Read ? "rb" : mode == FileMode::Write ? "wb" : "r+b";
+    std::FILE* handle = std::fopen(path.path().c_str(), flags);
+    if (!handle && mode == FileMode::ReadWrite)
+        handle = std::fopen(path.path().c_str(), "w+b");
+    if (!handle)
+        raise(errno == ENOENT ? errors::FileNotFound : errors::FileOpen, path.path() + ": " + std::strerror(errno));
+    return std::unique_ptr<ASFile>(new ASFile(handle, path));
+}
+
+ASFile::~ASFile() { std::fclose(m_handle); }
+
+int64_t ASFile::size() const
+{
+    struct stat info;
+    if (fstat(fileno(m_handle), &info) != 0)
+        raise(errors::FileRead, m_path.path());
+    return info.st_size;
+}
+
+size_t ASFile::read(void* buffer, size_t count)
+{
+    const size_t done = std::fread(buffer, 1, count, m_handle);
+    if (done < count && std::ferror(m_handle))
+        raise(errors::FileRead, m_path.path());
+    return done;
+}
+
+size_t ASFile::write(const void* buffer, size_t count)
+{
+    const size_t done = std::fwrite(buffer, 1, count, m_handle);
+    if (done < count)
+        raise(errors::FileWrite, m_path.path());
+    return done;
+}
+
+void ASFile::seek(int64_t position)
+{
+    if (fseeko(m_handle, position, SEEK_SET) != 0)
+        raise(errors::FileRead, m_path.path());
+}
+
+int64_t ASFile::position() const { return ftello(m_handle); }
+
+void ASFile::flush()
+{
+    if (std::fflush(m_handle) != 0)
+        raise(errors::FileWrite, m_path.path());
+}
+
+bool fileExists(const ASPathName& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path.path(), error);
+}
+
+int64_t fileSize(const ASPathName& path)
+{
+    std::error_code error;
+    const auto size = fs::file_size(path.path(), error);
+    if (error)
+        raise(errors::FileNotFound, path.path());
+    return static_cast<int64_t>(size);
+}
+
+std::string readWholeFile(const ASPathName& path)
+{
+    auto file = ASFile::open(path, FileMode::Read);
+    std::string bytes;
+    bytes.resize(static_cast<size_t>(file->size()));
+    bytes.resize(file->read(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+void writeFileAtomically(const ASPathName& path, std::string_view bytes)
+{
+    const fs::path target(path.path());
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int descriptor = mkstemp(pattern.data());
+    if (descriptor < 0)
+        raise(errors::FileWrite, path.path() + ": " + std::strerror(errno));
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t done = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (done <= 0) {
+            ::close(descriptor);
+            ::unlink(pattern.c_str());
+            raise(errors::FileWrite, path.path());
+        }
+        written += static_cast<size_t>(done);
+    }
+    fchmod(descriptor, 0644);
+    if (::fsync(descriptor) != 0 || ::close(descriptor) != 0 || std::rename(pattern.c_str(), target.c_str()) != 0) {
+        ::unlink(pattern.c_str());
+        raise(errors::FileWrite, path.path());
+    }
+}
+
+} // namespace host

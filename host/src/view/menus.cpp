@@ -1,0 +1,238 @@
+#include "host/menus.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <memory>
+
+#include "host/core.h"
+
+namespace host {
+namespace {
+
+// Every menu and item ever made; they live until the process ends.
+struct MenuStore {
+    std::deque<std::unique_ptr<AVMenu>> menus;
+    std::deque<std::unique_ptr<AVMenuItem>> items;
+};
+
+MenuStore& store()
+{
+    static MenuStore* instance = new MenuStore;
+    return *instance;
+}
+
+std::function<void(const std::string&)>& errorReport()
+{
+    static std::function<void(const std::string&)> report = [](const std::string& message) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+    };
+    return report;
+}
+
+AVMenuItem* findItem(const AVMenu* menu, const std::string& name, int depth)
+{
+    if (!menu || depth > 32)
+        return nullptr;
+    for (AVMenuItem* item : menu->items()) {
+        if (item->name() == name)
+            return item;
+        if (AVMenuItem* found = findItem(item->submenu(), name, depth + 1))
+            return found;
+    }
+    return nullptr;
+}
+
+AVMenu* findMenu(AVMenu* menu, const std::string& name, int depth)
+{
+    if (!menu || depth > 32)
+        return nullptr;
+    if (menu->name() == name)
+        return menu;
+    for (AVMenuItem* item : menu->items())
+        if (AVMenu* found = findMenu(item->submenu(), name, depth + 1))
+            return found;
+    return nullptr;
+}
+
+void describeMenu(const AVMenu* menu, int level, std::string& out)
+{
+    if (level > 32)
+        return;
+    for (const AVMenuItem* item : menu->items()) {
+        out.append(static_cast<size_t>(level) * 2, ' ');
+        if (item->isSeparator()) {
+            out += "-\n";
+            continue;
+        }
+        out += item->title() + " <" + item->name() + ">";
+        if (!item->isEnabled())
+            out += " (disabled)";
+        if (item->isMarked())
+            out += " (checked)";
+        out += "\n";
+        if (item->submenu())
+            describeMenu(item->submenu(), level + 1, out);
+    }
+}
+
+// The host's own menus: what a plug-in finds by name and adds to.
+struct HostMenuSpec {
+    const char* title;
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> submenus; // title, name
+};
+
+AVMenubar* buildHostMenubar()
+{
+    static const std::vector<HostMenuSpec> kHostMenus = {
+        {"File", "File", {}},
+        {"Edit", "Edit", {{"Preferences", "Prefs"}}},
+        {"View", "View", {}},
+        {"Extensions", "Extensions", {}},
+        {"Window", "Window", {}},
+        {"Help", "Help", {{"About Extensions", "AboutExtensions"}, {"Using Extensions", "UsingExtensions"}}},
+    };
+    auto* bar = new AVMenubar;
+    for (const auto& spec : kHostMenus) {
+        AVMenu* menu = menuNew(spec.title, spec.name);
+        for (const auto& [title, name] : spec.submenus)
+            menu->addItem(menuItemNew(title, std::string(name) + "Item", menuNew(title, name)));
+        bar->addMenu(menu);
+    }
+    return bar;
+}
+
+} // namespace
+
+bool AVMenuItem::isEnabled() const
+{
+    if (isSeparator())
+        return false;
+    if (!m_enabled)
+        return true;
+    bool enabled = false;
+    guardBoundary([&] { enabled = m_enabled(m_enabledData); }, reportProcedureError);
+    return enabled;
+}
+
+bool AVMenuItem::isMarked() const
+{
+    if (!m_marked)
+        return false;
+    bool marked = false;
+    guardBoundary([&] { marked = m_marked(m_markedData); }, reportProcedureError);
+    return marked;
+}
+
+bool AVMenuItem::execute()
+{
+    if (!m_execute || !isEnabled())
+        return false;
+    return guardBoundary([&] { m_execute(m_executeData); }, reportProcedureError);
+}
+
+void AVMenuItem::remove()
+{
+    if (!m_parent)
+        return;
+    auto& items = m_parent->m_items;
+    items.erase(std::remove(items.begin(), items.end(), this), items.end());
+    m_parent = nullptr;
+}
+
+void AVMenu::addItem(AVMenuItem* item, int index)
+{
+    if (!item)
+        return;
+    item->remove();
+    const int at = index < 0 || index > count() ? count() : index;
+    m_items.insert(m_items.begin() + at, item);
+    item->m_parent = this;
+}
+
+int AVMenu::indexOf(const AVMenuItem* item) const
+{
+    auto found = std::find(m_items.begin(), m_items.end(), item);
+    return found == m_items.end() ? -1 : static_cast<int>(found - m_items.begin());
+}
+
+AVMenuItem* AVMenu::itemByName(const std::string& name) const
+{
+    for (AVMenuItem* item : m_items)
+        if (item->name() == name)
+            return item;
+    return nullptr;
+}
+
+AVMenu* menuNew(const std::string& title, const std::string& name)
+{
+    auto& menus = store().menus;
+    menus.push_back(std::unique_ptr<AVMenu>(new AVMenu));
+    menus.back()->m_title = title;
+    menus.back()->m_name = name;
+    return menus.back().get();
+}
+
+AVMenuItem* menuItemNew(const std::string& title, const std::string& name, AVMenu* submenu, char shortcut,
+                        unsigned flags, const std::string& icon)
+{
+    auto& items = store().items;
+    items.push_back(std::unique_ptr<AVMenuItem>(new AVMenuItem));
+    AVMenuItem* item = items.back().get();
+    item->m_title = title;
+    item->m_name = name;
+    item->m_submenu = submenu;
+    item->m_shortcut = shortcut;
+    item->m_flags = flags;
+    item->m_icon = icon;
+    if (submenu)
+        submenu->m_parentItem = item;
+    return item;
+}
+
+void AVMenubar::addMenu(AVMenu* menu, int index)
+{
+    if (!menu)
+        return;
+    m_menus.erase(std::remove(m_menus.begin(), m_menus.end(), menu), m_menus.end());
+    const int at = index < 0 || index > static_cast<int>(m_menus.size()) ? static_cast<int>(m_menus.size()) : index;
+    m_menus.insert(m_menus.begin() + at, menu);
+}
+
+AVMenu* AVMenubar::menuByName(const std::string& name) const
+{
+    for (AVMenu* menu : m_menus)
+        if (AVMenu* found = findMenu(menu, name, 0))
+            return found;
+    return nullptr;
+}
+
+AVMenuItem* AVMenubar::menuItemByName(const std::string& name) const
+{
+    for (AVMenu* menu : m_menus)
+        if (AVMenuItem* found = findItem(menu, name, 0))
+            return found;
+    return nullptr;
+}
+
+std::string AVMenubar::describe() const
+{
+    std::string out;
+    for (const AVMenu* menu : m_menus) {
+        out += menu->title() + " <" + menu->name() + ">\n";
+        describeMenu(menu, 1, out);
+    }
+    return out;
+}
+
+AVMenubar& menubar()
+{
+    static AVMenubar* instance = buildHostMenubar();
+    return *instance;
+}
+
+void setProcedureErrorReport(std::function<void(const std::string&)> report) { errorReport() = std::move(report); }
+void reportProcedureError(const std::string& message) { errorReport()(message); }
+
+} // namespace host

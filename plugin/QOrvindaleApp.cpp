@@ -1,0 +1,17 @@
+#include "QOrvindaleApp.h"
+
+#include <QFileOpenEvent>
+
+#include "TolvekOrvindaleInit.h"
+
+QOrvindaleApp::QOrvindaleApp(int& argc, char** argv, bool gui) : QApplication(argc, argv, gui) {}
+
+bool QOrvindaleApp::event(QEvent* event)
+{
+    if (event->type() == QEvent::FileOpen) {
+        const QString path = static_cast<QFileOpenEvent*>(event)->file();
+        OpenFileInHost(path.toUtf8().toStdString());
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,32 @@
+// Where tests find the built programs, the plug-in and their scratch space.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+inline std::string binDir() { return ORVINDALE_BIN_DIR; }
+inline std::string pluginDir() { return ORVINDALE_PLUGIN_DIR; }
+inline std::string sourceDir() { return ORVINDALE_SOURCE_DIR; }
+
+// A fresh folder removed when the object goes away.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Runs a command line through the shell; answers its exit code and puts
+// what it printed (stdout and stderr together) in
+// `output`.
+int runCommand(const std::string& commandLine, std::string& output);
+
+} // namespace testsupport
