@@ -3,7 +3,7 @@
 #   orvindale_test_folders(<prefix> <root> LIBRARIES <libs...>)
 function(orvindale_test_folders prefix root)
   cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${root} ${root}/*)
   foreach(child IN LISTS children)
     if(NOT IS_DIRECTORY ${root}/${child} OR child STREQUAL "support" OR child STREQUAL "data")
       continue()
