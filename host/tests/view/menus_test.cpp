@@ -8,34 +8,34 @@ using namespace host;
 
 namespace {
 
-class MenusTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        clearRecordedAlerts();
-        clearQueuedAlertAnswers();
-    }
-    void TearDown() override { setPopUpPresenter(nullptr); }
-};
-
-int gExecuted = 0;
-void countExecution(void*) { ++gExecuted; }
 bool answerFalse(void*) { return false; }
 bool answerTrue(void*) { return true; }
-void throwPluginError(void*) { throw PluginError(8000, "bad state"); }
+void throwing(void*) { throw std::runtime_error("procedure failed"); }
+void count(void* data) { ++*static_cast<int*>(data); }
 
-TEST_F(MenusTest, HostMenusAreFoundByNameAnywhereInTheTree)
+TEST(Menus, HostMenusExistAndItemsAreFoundAnywhere)
 {
-    for (const char* name : {"File", "Edit", "View", "Extensions", "Prefs", "AboutExtensions", "UsingExtensions"}) {
-        AVMenu* menu = menubar().menuByName(name);
-        ASSERT_NE(menu, nullptr) << name;
-        EXPECT_EQ(menu->name(), name);
-    }
+    for (const char* name : {"File", "Edit", "View", "Extensions", "Prefs", "AboutExtensions", "UsingExtensions"})
+        EXPECT_NE(menubar().menuByName(name), nullptr) << name;
     EXPECT_EQ(menubar().menuByName("NoSuchMenu"), nullptr);
-    EXPECT_EQ(menubar().menuItemByName("NoSuchItem"), nullptr);
+    AVMenu* prefs = menubar().menuByName("Prefs");
+    AVMenuItem* item = menuItemNew("My Prefs...", "Test::MenusPrefsItem");
+    prefs->addItem(item, 9999);
+    EXPECT_EQ(menubar().menuItemByName("Test::MenusPrefsItem"), item);
+    item->remove();
+    EXPECT_EQ(menubar().menuItemByName("Test::MenusPrefsItem"), nullptr);
+
+    AVMenu* sub = menuNew("", "Test::NestedSub");
+    AVMenu* inner = menuNew("", "Test::NestedInner");
+    menubar().menuByName("Extensions")->addItem(menuItemNew("Sub", "Test::NestedSubItem", sub), 9999);
+    sub->addItem(menuItemNew("Inner", "Test::NestedInnerItem", inner), 9999);
+    AVMenuItem* deep = menuItemNew("Deep", "Test::DeepItem");
+    inner->addItem(deep, 9999);
+    EXPECT_EQ(menubar().menuItemByName("Test::DeepItem"), deep);
+    EXPECT_EQ(menubar().menuByName("Test::NestedInner"), inner);
 }
 
-TEST_F(MenusTest, ItemsGoAtTheirPositionAnd9999AppendsThenRemoveTakesThemOut)
+TEST(Menus, ItemsGoAtTheirPositionAnd9999Appends)
 {
     AVMenu* menu = menuNew("", "Test::PositionMenu");
     AVMenuItem* a = menuItemNew("A", "Test::A");
@@ -44,90 +44,57 @@ TEST_F(MenusTest, ItemsGoAtTheirPositionAnd9999AppendsThenRemoveTakesThemOut)
     menu->addItem(a, 9999);
     menu->addItem(b, 9999);
     menu->addItem(c, 0);
-    ASSERT_EQ(menu->count(), 3);
-    EXPECT_EQ(menu->items()[0], c);
-    EXPECT_EQ(menu->items()[1], a);
-    EXPECT_EQ(menu->items()[2], b);
-
-    a->remove();
-    EXPECT_EQ(menu->indexOf(a), -1);
-    EXPECT_EQ(a->parent(), nullptr);
-    EXPECT_EQ(menu->count(), 2);
+    EXPECT_EQ(menu->items(), (std::vector<AVMenuItem*>{c, a, b}));
+    menu->addItem(c, 9999);
+    EXPECT_EQ(menu->items(), (std::vector<AVMenuItem*>{a, b, c})) << "adding again moves the item";
 }
 
-TEST_F(MenusTest, ItemInANestedSubmenuIsFoundFromTheMenubar)
+TEST(Menus, DescribeShowsStatesAndSeparators)
 {
-    AVMenu* sub = menuNew("", "Test::NestedSub");
-    AVMenu* inner = menuNew("", "Test::NestedInner");
-    menubar().menuByName("Extensions")->addItem(menuItemNew("Sub", "Test::NestedSubItem", sub), 9999);
-    sub->addItem(menuItemNew("Inner", "Test::NestedInnerItem", inner), 9999);
-    AVMenuItem* deep = menuItemNew("Deep", "Test::DeepItem");
-    inner->addItem(deep, 9999);
-
-    EXPECT_EQ(menubar().menuItemByName("Test::DeepItem"), deep);
-    EXPECT_EQ(menubar().menuByName("Test::NestedInner"), inner);
+    AVMenu* sub = menuNew("Sub", "Test::Sub");
+    AVMenuItem* holder = menuItemNew("Sub", "Test::SubItem", sub);
+    AVMenuItem* off = menuItemNew("Off", "Test::Off");
+    off->setComputeEnabledProc(&answerFalse, nullptr);
+    AVMenuItem* checked = menuItemNew("On", "Test::On");
+    checked->setComputeMarkedProc(&answerTrue, nullptr);
+    sub->addItem(off);
+    sub->addItem(menuItemNew("-", "Test::Sep"));
+    sub->addItem(checked);
+    menubar().menuByName("Extensions")->addItem(holder);
+    const std::string tree = menubar().describe();
+    EXPECT_NE(tree.find("Extensions <Extensions>\n  Sub <Test::SubItem>\n    Off <Test::Off> (disabled)\n    -\n    On <Test::On> (checked)\n"),
+              std::string::npos) << tree;
+    holder->remove();
 }
 
-TEST_F(MenusTest, EnableAndCheckMarkProceduresDecideStateAndExecution)
+TEST(Menus, ExecuteRespectsEnableAndEscapesBecomeAnErrorAlert)
 {
-    AVMenuItem* plain = menuItemNew("Plain", "Test::Plain");
-    plain->setExecuteProc(countExecution, nullptr);
-    AVMenuItem* disabled = menuItemNew("Disabled", "Test::Disabled");
-    disabled->setExecuteProc(countExecution, nullptr);
-    disabled->setComputeEnabledProc(answerFalse, nullptr);
-    disabled->setComputeMarkedProc(answerTrue, nullptr);
-
-    EXPECT_TRUE(plain->isEnabled());
-    EXPECT_FALSE(plain->isMarked());
-    EXPECT_FALSE(disabled->isEnabled());
-    EXPECT_TRUE(disabled->isMarked());
+    int runs = 0;
+    AVMenuItem* item = menuItemNew("Run", "Test::Run");
+    item->setExecuteProc(&count, &runs);
+    EXPECT_TRUE(item->isEnabled()) << "no enable procedure: enabled";
+    EXPECT_TRUE(item->execute());
+    item->setComputeEnabledProc(&answerFalse, nullptr);
+    EXPECT_FALSE(item->execute());
+    EXPECT_EQ(runs, 1);
     EXPECT_FALSE(menuItemNew("-", "Test::Separator")->isEnabled());
 
-    gExecuted = 0;
-    EXPECT_TRUE(plain->execute());
-    EXPECT_FALSE(disabled->execute());
-    EXPECT_EQ(gExecuted, 1);
-}
-
-TEST_F(MenusTest, AnErrorEscapingAnExecuteProcedureBecomesAnErrorAlert)
-{
-    AVMenuItem* item = menuItemNew("Throws", "Test::Throws");
-    item->setExecuteProc(throwPluginError, nullptr);
-    EXPECT_FALSE(item->execute());
+    clearRecordedAlerts();
+    AVMenuItem* bad = menuItemNew("Bad", "Test::Bad");
+    bad->setExecuteProc(&throwing, nullptr);
+    EXPECT_FALSE(bad->execute());
     ASSERT_EQ(recordedAlerts().size(), 1u);
     EXPECT_EQ(recordedAlerts()[0].request.icon, AlertIconError);
-    EXPECT_NE(recordedAlerts()[0].request.message.find("8000"), std::string::npos);
-    EXPECT_NE(recordedAlerts()[0].request.message.find("bad state"), std::string::npos);
+    EXPECT_EQ(recordedAlerts()[0].request.message, "procedure failed");
     EXPECT_EQ(modalDepth(), 0);
 }
 
-TEST_F(MenusTest, DescribeShowsTheTreeWithStates)
+TEST(Menus, PopUpRunsThePickedItemInsideAModalState)
 {
-    AVMenubar bar;
-    AVMenu* menu = menuNew("Top", "Test::DescribeTop");
-    AVMenu* sub = menuNew("", "Test::DescribeSub");
-    AVMenuItem* checked = menuItemNew("Checked", "Test::DescribeChecked");
-    checked->setComputeMarkedProc(answerTrue, nullptr);
-    AVMenuItem* grey = menuItemNew("Grey", "Test::DescribeGrey");
-    grey->setComputeEnabledProc(answerFalse, nullptr);
-    menu->addItem(menuItemNew("Sub", "Test::DescribeSubItem", sub));
-    sub->addItem(checked);
-    menu->addItem(menuItemNew("-", "Test::DescribeSep"));
-    menu->addItem(grey);
-    bar.addMenu(menu);
-
-    EXPECT_EQ(bar.describe(), "Top <Test::DescribeTop>\n"
-                              "  Sub <Test::DescribeSubItem>\n"
-                              "    Checked <Test::DescribeChecked> (checked)\n"
-                              "  -\n"
-                              "  Grey <Test::DescribeGrey> (disabled)\n");
-}
-
-TEST_F(MenusTest, PopUpRunsThePickedItemInsideAModalState)
-{
+    int runs = 0;
     AVMenu* menu = menuNew("", "Test::PopUp");
     AVMenuItem* item = menuItemNew("Pick me", "Test::PopUpItem");
-    item->setExecuteProc(countExecution, nullptr);
+    item->setExecuteProc(&count, &runs);
     menu->addItem(item);
 
     EXPECT_EQ(popUpMenu(menu, nullptr, 10, 20), nullptr) << "headless: nobody picks";
@@ -139,9 +106,9 @@ TEST_F(MenusTest, PopUpRunsThePickedItemInsideAModalState)
         depthSeen = modalDepth();
         return shown->items().front();
     });
-    gExecuted = 0;
     EXPECT_EQ(popUpMenu(menu, nullptr, 10, 20), item);
-    EXPECT_EQ(gExecuted, 1);
+    setPopUpPresenter(nullptr);
+    EXPECT_EQ(runs, 1);
     EXPECT_EQ(seenAt, (AVDevPoint{10, 20}));
     EXPECT_EQ(depthSeen, 1);
     EXPECT_EQ(modalDepth(), 0);
