@@ -12,6 +12,8 @@
 //   data).
 // - Strings, binary blocks and nested cabinets answered by a get are the
 //   cabinet's own: valid until the entry is replaced or removed.
+// - A put takes over what it is handed (host blocks, nested cabinets,
+//   pointers) even when it raises; a refused pointer is destroyed at once.
 // - A typed pointer carries a type name and a destroy procedure; the
 //   procedure runs exactly once, when the entry is replaced or removed or
 //   the cabinet is destroyed. Pointers are neither copied nor written to
@@ -82,12 +84,11 @@ public:
     void putAtom(std::string_view key, ASAtom value);
     // An 8-bit string is a C string: the value ends at its first zero byte.
     void putString(std::string_view key, std::string_view value);
-    // Takes over a zero-terminated block from hostMalloc. The block is the
-    // cabinet's from this call on, even when the put raises.
+    // Takes over a zero-terminated block from hostMalloc.
     void putStringBlock(std::string_view key, char* block);
     void putText(std::string_view key, const ASText& value);
     void putBinary(std::string_view key, const void* bytes, size_t size);
-    // Takes over `size` bytes from hostMalloc, as putStringBlock does.
+    // Takes over `size` bytes from hostMalloc.
     void putBinaryBlock(std::string_view key, void* block, size_t size);
     // The cabinet takes over `value` (a null one stores an empty cabinet).
     void putCabinet(std::string_view key, std::unique_ptr<ASCab> value);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "host/cabinet.h"
@@ -62,6 +63,9 @@ private:
 // The alternatives follow CabinetValueKind from Null on.
 using Value = std::variant<std::monostate, int32_t, bool, double, AtomValue, StringValue, ASText, BinaryValue,
                            std::unique_ptr<ASCab>, PointerValue>;
+
+static_assert(std::is_same_v<std::variant_alternative_t<size_t(CabinetValueKind::Integer) - 1, Value>, int32_t>);
+static_assert(std::is_same_v<std::variant_alternative_t<size_t(CabinetValueKind::Pointer) - 1, Value>, PointerValue>);
 
 inline CabinetValueKind kindOfValue(const Value& value) { return static_cast<CabinetValueKind>(value.index() + 1); }
 

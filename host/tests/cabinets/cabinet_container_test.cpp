@@ -190,6 +190,13 @@ TEST(CabinetContainer, PointerDestroyRunsExactlyOnce)
         }
         EXPECT_EQ(destroyed, 1);
     }
+
+    // A refused put has taken the pointer over too.
+    int destroyed = 0;
+    ASCab cabinet;
+    EXPECT_THROW(cabinet.putPointer(std::string(cabinetLimits::maxKeyBytes + 1, 'k'), "int*", &destroyed, countDestroy), HostError);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(cabinet.count(), 0u);
 }
 
 TEST(CabinetContainer, DestroyProcedureMayUseTheCabinetAndMayThrow)
