@@ -16,16 +16,22 @@ std::string buildTextPdf(const std::vector<TextPdfPage>& pages)
     QPDF pdf;
     pdf.emptyPDF();
     QPDFPageDocumentHelper pageHelper(pdf);
+    std::map<std::string, QPDFObjectHandle> fontObjects; // one per standard font, shared by the pages
     for (const TextPdfPage& spec : pages) {
         QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
         for (const auto& [resourceName, baseFont] : spec.fonts) {
+            if (fontObjects.count(baseFont)) {
+                fonts.replaceKey("/" + resourceName, fontObjects[baseFont]);
+                continue;
+            }
             QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
             font.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
             font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
             font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + baseFont));
             if (baseFont != "Symbol" && baseFont != "ZapfDingbats")
                 font.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
-            fonts.replaceKey("/" + resourceName, pdf.makeIndirectObject(font));
+            fontObjects[baseFont] = pdf.makeIndirectObject(font);
+            fonts.replaceKey("/" + resourceName, fontObjects[baseFont]);
         }
         QPDFObjectHandle resources = QPDFObjectHandle::parse("<< " + spec.moreResources + " >>");
         resources.replaceKey("/Font", fonts);
