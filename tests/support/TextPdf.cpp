@@ -11,6 +11,27 @@
 
 namespace testsupport {
 
+namespace {
+
+std::string writtenBytes(QPDF& pdf)
+{
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setDeterministicID(true);
+    writer.write();
+    auto buffer = writer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+}
+
+} // namespace
+
+TextPdfPage pageWithLine(const std::string& text)
+{
+    TextPdfPage page;
+    page.content = showText("F1", 12, 72, 700, text);
+    return page;
+}
+
 std::string buildTextPdf(const std::vector<TextPdfPage>& pages)
 {
     QPDF pdf;
@@ -44,12 +65,17 @@ std::string buildTextPdf(const std::vector<TextPdfPage>& pages)
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, spec.content));
         pageHelper.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
     }
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.setDeterministicID(true);
-    writer.write();
-    auto buffer = writer.getBufferSharedPointer();
-    return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+    return writtenBytes(pdf);
+}
+
+std::string buildTextPdfWithFont(const TextPdfPage& page, const std::function<QPDFObjectHandle(QPDF&)>& makeFont)
+{
+    const std::string plain = buildTextPdf({page});
+    QPDF pdf;
+    pdf.processMemoryFile("plain", plain.data(), plain.size());
+    QPDFObjectHandle pageObject = QPDFPageDocumentHelper(pdf).getAllPages().at(0).getObjectHandle();
+    pageObject.getKey("/Resources").getKey("/Font").replaceKey("/F1", makeFont(pdf));
+    return writtenBytes(pdf);
 }
 
 std::string showText(const std::string& font, double size, double x, double y, const std::string& text)

@@ -1,9 +1,13 @@
 // Small PDFs with text, written with qpdf, for tests that read text back.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+class QPDF;
+class QPDFObjectHandle;
 
 namespace testsupport {
 
@@ -19,8 +23,16 @@ struct TextPdfPage {
     std::string moreResources;
 };
 
+// A page with one line of `text`: font resource F1 at 12 points, at
+// (72, 700).
+TextPdfPage pageWithLine(const std::string& text);
+
 // The bytes of a PDF with these pages.
 std::string buildTextPdf(const std::vector<TextPdfPage>& pages);
+
+// The bytes of a one-page PDF whose font resource F1 is the dictionary
+// `makeFont` makes in the document (the page's own F1 is replaced).
+std::string buildTextPdfWithFont(const TextPdfPage& page, const std::function<QPDFObjectHandle(QPDF&)>& makeFont);
 
 // A content-stream piece that shows `text` with font resource `font` at
 // `size`, placed at (x, y) in user space.

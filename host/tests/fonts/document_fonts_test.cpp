@@ -4,7 +4,6 @@
 
 #include "TestPaths.h"
 #include "TextPdf.h"
-#include "fonts_test_support.h"
 #include "host/fonts.h"
 #include "host/words.h"
 
@@ -65,7 +64,7 @@ TEST(DocumentFonts, NamesASubsetFontAsTheWordFinderDoes)
 {
     const std::optional<SystemFont> font = findSystemFont("NimbusSans-Regular");
     ASSERT_TRUE(font.has_value());
-    const std::string bytes = withFont("Subset", [&](QPDF& pdf) {
+    const std::string bytes = testsupport::buildTextPdfWithFont(testsupport::pageWithLine("Subset"), [&](QPDF& pdf) {
         QPDFObjectHandle dictionary = makeSystemFontDictionary(pdf, *font, true);
         dictionary.replaceKey("/BaseFont", QPDFObjectHandle::newName("/ABCDEF+NimbusSans-Regular"));
         dictionary.getKey("/FontDescriptor").replaceKey("/FontName", QPDFObjectHandle::newName("/ABCDEF+NimbusSans-Regular"));

@@ -2,15 +2,11 @@
 // FreeType, and embedding checked with pdffonts, pdftotext and qpdf.
 #include <gtest/gtest.h>
 
-#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 #include <sstream>
 
 #include "TestPaths.h"
 #include "TextPdf.h"
-#include "fonts_test_support.h"
 #include "host/fonts.h"
 #include "host/words.h"
 
@@ -139,7 +135,7 @@ TEST(SystemFonts, EmbeddedFontsAreListedAsEmbeddedAndShowTheirText)
         const FontMetrics metrics = systemFontMetrics(*font);
         testsupport::ScratchFolder folder;
         const std::string path = folder.file("embedded.pdf");
-        const std::string bytes = withFont("Embedded text", [&](QPDF& pdf) { return makeSystemFontDictionary(pdf, *font, true); });
+        const std::string bytes = testsupport::buildTextPdfWithFont(testsupport::pageWithLine("Embedded text"), [&](QPDF& pdf) { return makeSystemFontDictionary(pdf, *font, true); });
         testsupport::writeBytes(path, bytes);
 
         const std::vector<FontRow> rows = pdffontsRows(path);
@@ -169,7 +165,7 @@ TEST(SystemFonts, AFontLeftOutIsListedAsNotEmbedded)
     ASSERT_TRUE(font.has_value());
     testsupport::ScratchFolder folder;
     const std::string path = folder.file("referenced.pdf");
-    testsupport::writeBytes(path, withFont("Referenced", [&](QPDF& pdf) { return makeSystemFontDictionary(pdf, *font, false); }));
+    testsupport::writeBytes(path, testsupport::buildTextPdfWithFont(testsupport::pageWithLine("Referenced"), [&](QPDF& pdf) { return makeSystemFontDictionary(pdf, *font, false); }));
     const std::vector<FontRow> rows = pdffontsRows(path);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].embedded, "no");
