@@ -152,11 +152,12 @@ void GlyphCollector::drawChar(GfxState* state, double x, double y, double dx, do
     glyph.ascent = facts.ascent;
     glyph.descent = facts.descent;
 
-    // Glyphs whose middle lies off the displayed page are not on it.
-    const double middle = (glyph.ascent + glyph.descent) / 2;
-    const double centreX = glyph.originX + glyph.advanceX / 2 + glyph.upX * middle;
-    const double centreY = glyph.originY + glyph.advanceY / 2 + glyph.upY * middle;
-    if (centreX < 0 || centreY < 0 || centreX > m_page.width || centreY > m_page.height) {
+    // A glyph is on the displayed page when its advance, from its origin,
+    // touches the page (the rule pdftotext follows too).
+    const double endX = glyph.originX + glyph.advanceX;
+    const double endY = glyph.originY + glyph.advanceY;
+    if (std::max(glyph.originX, endX) < 0 || std::min(glyph.originX, endX) > m_page.width
+        || std::max(glyph.originY, endY) < 0 || std::min(glyph.originY, endY) > m_page.height) {
         m_pendingBreak = true;
         return;
     }
