@@ -10,3 +10,7 @@ public:
     QOrvindaleApp(int& argc, char** argv, bool gui);
     bool event(QEvent* event) override;
 };
+
+// What the application object does with an event: a file-open event opens
+// the file in the host and is handled; every other event is not.
+bool HandleApplicationEvent(QEvent* event);

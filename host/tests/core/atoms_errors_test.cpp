@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "host/core.h"
+
+using namespace host;
+
+TEST(Atoms, SameTextSameAtomAndCaseMatters)
+{
+    const ASAtom page = atomFromString("Page");
+    EXPECT_EQ(page, atomFromString(std::string("Pa") + "ge"));
+    EXPECT_NE(page, atomFromString("page"));
+    EXPECT_NE(page, NullAtom);
+    EXPECT_STREQ(atomToString(page), "Page");
+}
+
+TEST(Atoms, AnyBytesAreAllowedAndNullAtomAnswersEmptyText)
+{
+    for (const char* text : {"Tolvek::OrvindalePlugin", "Content Assembly", "1.3", "", "ca", "CA"}) {
+        const ASAtom atom = atomFromString(text);
+        EXPECT_NE(atom, NullAtom) << text;
+        EXPECT_STREQ(atomToString(atom), text);
+    }
+    EXPECT_STREQ(atomToString(NullAtom), "");
+    EXPECT_EQ(atomExists("never made as an atom 8f2c"), NullAtom);
+}
+
+TEST(Errors, HostErrorCarriesCodeAndMessage)
+{
+    try {
+        raise(errors::FileNotFound, "/nowhere.pdf");
+        FAIL();
+    } catch (const HostError& error) {
+        EXPECT_EQ(error.code(), errors::FileNotFound);
+        EXPECT_NE(std::string(error.what()).find("/nowhere.pdf"), std::string::npos);
+    }
+    EXPECT_NE(errorMessage(0x12345678).find("0x12345678"), std::string::npos);
+}
+
+TEST(Errors, MessageIntoSmallBufferIsTerminatedAndWhole)
+{
+    char buffer[8];
+    errorMessage(errors::FileNotFound, buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer), std::string(errorMessage(errors::FileNotFound)).substr(0, 7));
+}
+
+TEST(Errors, GuardTurnsEveryEscapeIntoAReport)
+{
+    std::string reported;
+    auto report = [&](const std::string& message) { reported = message; };
+    EXPECT_TRUE(guardBoundary([] {}, report));
+    EXPECT_FALSE(guardBoundary([] { throw PluginError(-108, "memory"); }, report));
+    EXPECT_NE(reported.find("-108"), std::string::npos);
+    EXPECT_FALSE(guardBoundary([] { throw 42; }, report));
+    EXPECT_EQ(reported, "Unknown error");
+}
+
+TEST(Versions, AreasCanPlayAnOlderHost)
+{
+    EXPECT_NE(acquireFunctionTable("Forms", makeVersion(1, 2)), nullptr);
+    setAreaVersion(Area::Forms, makeVersion(1, 0));
+    EXPECT_EQ(acquireFunctionTable("Forms", makeVersion(1, 2)), nullptr);
+    resetAreaVersions();
+    EXPECT_NE(acquireFunctionTable("Forms", makeVersion(1, 2)), nullptr);
+    EXPECT_EQ(acquireFunctionTable("NoSuchTable", 0), nullptr);
+}
