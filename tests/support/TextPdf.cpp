@@ -9,6 +9,8 @@
 #include <qpdf/QPDFWriter.hh>
 #include <sstream>
 
+#include "host/pd.h"
+
 namespace testsupport {
 
 namespace {
@@ -68,14 +70,14 @@ std::string buildTextPdf(const std::vector<TextPdfPage>& pages)
     return writtenBytes(pdf);
 }
 
-std::string buildTextPdfWithFont(const TextPdfPage& page, const std::function<QPDFObjectHandle(QPDF&)>& makeFont)
+std::string buildTextPdfWithFont(const TextPdfPage& page, const std::function<host::CosObj(const host::CosDoc&)>& makeFont)
 {
-    const std::string plain = buildTextPdf({page});
-    QPDF pdf;
-    pdf.processMemoryFile("plain", plain.data(), plain.size());
-    QPDFObjectHandle pageObject = QPDFPageDocumentHelper(pdf).getAllPages().at(0).getObjectHandle();
-    pageObject.getKey("/Resources").getKey("/Font").replaceKey("/F1", makeFont(pdf));
-    return writtenBytes(pdf);
+    const host::PDDoc doc = host::openDocumentFromMemory(buildTextPdf({page}), "text");
+    const host::CosObj resources = host::cosDictGet(host::acquirePage(doc, 0).dict(), "Resources");
+    host::cosDictPut(host::cosDictGet(resources, "Font"), "F1", makeFont(host::cosDocOf(doc)));
+    std::string bytes = host::saveDocumentToMemory(doc);
+    host::closeDocument(doc);
+    return bytes;
 }
 
 std::string showText(const std::string& font, double size, double x, double y, const std::string& text)

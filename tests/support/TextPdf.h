@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-class QPDF;
-class QPDFObjectHandle;
+#include "host/cos.h"
 
 namespace testsupport {
 
@@ -31,8 +30,9 @@ TextPdfPage pageWithLine(const std::string& text);
 std::string buildTextPdf(const std::vector<TextPdfPage>& pages);
 
 // The bytes of a one-page PDF whose font resource F1 is the dictionary
-// `makeFont` makes in the document (the page's own F1 is replaced).
-std::string buildTextPdfWithFont(const TextPdfPage& page, const std::function<QPDFObjectHandle(QPDF&)>& makeFont);
+// `makeFont` makes in the document (the page's own F1 is replaced), put in
+// and written out through the host's document layer.
+std::string buildTextPdfWithFont(const TextPdfPage& page, const std::function<host::CosObj(const host::CosDoc&)>& makeFont);
 
 // A content-stream piece that shows `text` with font resource `font` at
 // `size`, placed at (x, y) in user space.

@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-
 #include "host/core.h"
+#include "host/cos.h"
 #include "host/fixed.h"
 
 namespace host {
+
+class PDDoc;
 
 // Font descriptor flags (the /Flags of a font descriptor).
 namespace fontflags {
@@ -102,15 +102,21 @@ FontMetrics systemFontMetrics(const SystemFont& font);
 
 // ---- Font dictionaries -----------------------------------------------------------
 
-// A standard Type 1 font dictionary (indirect) in `pdf`: WinAnsiEncoding
-// except for Symbol and ZapfDingbats, never embedded. Raises FontNotFound
+// A new standard Type 1 font dictionary (indirect) in `doc`:
+// WinAnsiEncoding except for Symbol and ZapfDingbats, never embedded, its
+// /BaseFont the standard name the spelling stands for. Raises FontNotFound
 // for a name that is no standard font.
-QPDFObjectHandle makeStandardFontDictionary(QPDF& pdf, std::string_view spelling);
-// A simple font dictionary (indirect) for a system font, with
+CosObj makeStandardFontDictionary(const CosDoc& doc, std::string_view spelling);
+// A new simple font dictionary (indirect) in `doc` for a system font, with
 // WinAnsiEncoding, /Widths for codes 32 to 255 and a font descriptor;
 // embedded, the whole font file goes in as /FontFile2 (TrueType) or as
 // /FontFile3 of subtype /OpenType (CFF outlines, font subtype /Type1).
-QPDFObjectHandle makeSystemFontDictionary(QPDF& pdf, const SystemFont& font, bool embed);
+CosObj makeSystemFontDictionary(const CosDoc& doc, const SystemFont& font, bool embed);
+// The metrics of a simple font dictionary: a standard font's from its AFM
+// file, overridden by what the dictionary itself gives (/Widths, the font
+// descriptor's values). Raises FontNotFound for a composite font, or for a
+// font that is neither standard nor carries /Widths.
+FontMetrics fontMetricsOf(const CosObj& fontDictionary);
 
 // ---- The fonts of a document --------------------------------------------------------
 
@@ -130,8 +136,11 @@ struct DocumentFont {
 // Every font the pages firstPage..lastPage (0-based, inclusive) use, in
 // their resources, form XObjects and annotation appearances: each font
 // dictionary once, where it first comes, page by page and within a page in
-// the order of its resources. Raises PDDocOpen/PDDocPassword
-// for unreadable bytes and PDPageRange for a range outside the document.
+// the order of its resources. Raises PDPageRange for a range outside the
+// document.
+std::vector<DocumentFont> documentFonts(const PDDoc& doc, int firstPage, int lastPage);
+// The same over the bytes of a PDF; raises PDDocOpen or PDDocPassword for
+// bytes it cannot read.
 std::vector<DocumentFont> documentFonts(const std::string& pdfBytes, int firstPage, int lastPage);
 
 } // namespace host

@@ -7,6 +7,8 @@
 
 namespace host {
 
+class PDDoc;
+
 // Renders the pages of one PDF. Opening parses the file once.
 class PageRenderer {
 public:
@@ -32,5 +34,9 @@ private:
 
 // One page rendered from the bytes of a PDF (see PageRenderer::render).
 QImage renderPage(const QByteArray& pdfBytes, int pageIndex, double zoom, int rotation = 0);
+// One page of an open document as it is now: the document is written out
+// only when it changed since it was last read (the word finder reads the
+// same bytes).
+QImage renderPage(const PDDoc& doc, int pageIndex, double zoom, int rotation = 0);
 
 } // namespace host

@@ -136,16 +136,19 @@ private:
     std::vector<Word> m_words;
 };
 
+class PDDoc;
 class PopplerDocument;
 
 // Finds words in the bytes of one PDF. Opening parses the file once; each
-// page is read when asked for.
+// page is read when asked for, and the page read last is kept, since
+// callers often ask for the same page again.
 class WordFinder {
 public:
     // Raises PDDocPassword when the document needs a password, PDDocOpen
     // when the bytes are no readable PDF.
     explicit WordFinder(std::string pdfBytes);
     explicit WordFinder(std::shared_ptr<const std::string> pdfBytes);
+    explicit WordFinder(std::shared_ptr<PopplerDocument> document);
     ~WordFinder();
     WordFinder(const WordFinder&) = delete;
     WordFinder& operator=(const WordFinder&) = delete;
@@ -155,8 +158,15 @@ public:
     PageWords pageWords(int pageIndex) const;
 
 private:
-    std::unique_ptr<PopplerDocument> m_document;
+    std::shared_ptr<PopplerDocument> m_document;
+    mutable std::unique_ptr<PageWords> m_lastPage;
 };
+
+// The word finder of an open document as it is now: the document is
+// written out when it changed since the last call (its change counter
+// moved), and the same finder serves every call until the next change.
+// Raises PDBadObject for a closed document.
+std::shared_ptr<const WordFinder> wordFinderFor(const PDDoc& doc);
 
 // A text selection made of whole words of one page (copies of them: the
 // selection outlives the page's word list).

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "host/fonts.h"
+#include "text/document_snapshot.h"
 #include "text/poppler_document.h"
 
 namespace host {
@@ -78,6 +79,11 @@ std::vector<DocumentFont> scanFonts(const PopplerDocument& document, int firstPa
 }
 
 } // namespace
+
+std::vector<DocumentFont> documentFonts(const PDDoc& doc, int firstPage, int lastPage)
+{
+    return scanFonts(*currentSnapshot(doc).document, firstPage, lastPage);
+}
 
 std::vector<DocumentFont> documentFonts(const std::string& pdfBytes, int firstPage, int lastPage)
 {

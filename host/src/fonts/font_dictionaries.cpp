@@ -1,4 +1,7 @@
 // Font dictionaries for the fonts the host can put into a document.
+#include <qpdf/QPDF.hh>
+
+#include "cos/doc_state.h"
 #include "host/files.h"
 #include "host/fonts.h"
 
@@ -47,10 +50,18 @@ QPDFObjectHandle fontProgram(QPDF& pdf, const SystemFont& font)
     return stream;
 }
 
+// A new object changes the document like any other edit.
+CosObj added(const QPDFObjectHandle& object)
+{
+    detail::touchOwner(object);
+    return CosObj(object);
+}
+
 } // namespace
 
-QPDFObjectHandle makeStandardFontDictionary(QPDF& pdf, std::string_view spelling)
+CosObj makeStandardFontDictionary(const CosDoc& doc, std::string_view spelling)
 {
+    QPDF& pdf = doc.qpdf();
     const std::optional<std::string> baseFont = standardFontName(spelling);
     if (!baseFont)
         raise(errors::FontNotFound, "no standard font is called " + std::string(spelling));
@@ -60,11 +71,12 @@ QPDFObjectHandle makeStandardFontDictionary(QPDF& pdf, std::string_view spelling
     font.replaceKey("/BaseFont", name(*baseFont));
     if (*baseFont != "Symbol" && *baseFont != "ZapfDingbats")
         font.replaceKey("/Encoding", name("WinAnsiEncoding"));
-    return pdf.makeIndirectObject(font);
+    return added(pdf.makeIndirectObject(font));
 }
 
-QPDFObjectHandle makeSystemFontDictionary(QPDF& pdf, const SystemFont& systemFont, bool embed)
+CosObj makeSystemFontDictionary(const CosDoc& doc, const SystemFont& systemFont, bool embed)
 {
+    QPDF& pdf = doc.qpdf();
     const FontMetrics metrics = systemFontMetrics(systemFont);
     QPDFObjectHandle descriptor = fontDescriptor(pdf, metrics);
     if (embed)
@@ -84,7 +96,7 @@ QPDFObjectHandle makeSystemFontDictionary(QPDF& pdf, const SystemFont& systemFon
     font.replaceKey("/Widths", widths);
     font.replaceKey("/Encoding", name("WinAnsiEncoding"));
     font.replaceKey("/FontDescriptor", descriptor);
-    return pdf.makeIndirectObject(font);
+    return added(pdf.makeIndirectObject(font));
 }
 
 } // namespace host

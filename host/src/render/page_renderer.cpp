@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "host/core.h"
-#include "text/poppler_document.h"
+#include "text/document_snapshot.h"
 
 namespace host {
 
@@ -74,6 +74,19 @@ QImage PageRenderer::render(int pageIndex, double zoom, int rotation) const
 QImage renderPage(const QByteArray& pdfBytes, int pageIndex, double zoom, int rotation)
 {
     return PageRenderer(pdfBytes).render(pageIndex, zoom, rotation);
+}
+
+} // namespace host
+
+namespace host {
+
+QImage renderPage(const PDDoc& doc, int pageIndex, double zoom, int rotation)
+{
+    const DocumentSnapshot snapshot = currentSnapshot(doc);
+    const std::string& bytes = *snapshot.document->bytes();
+    // The snapshot holds the bytes for as long as this call reads them.
+    const QByteArray view = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return PageRenderer(view).render(pageIndex, zoom, rotation);
 }
 
 } // namespace host

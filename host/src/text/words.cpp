@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "host/core.h"
+#include "text/document_snapshot.h"
 #include "text/glyph_collector.h"
 #include "text/poppler_document.h"
 #include "text/word_builder.h"
@@ -74,8 +75,14 @@ bool skipAnnotation(Annot*, void*) { return false; }
 WordFinder::WordFinder(std::string pdfBytes) : WordFinder(std::make_shared<const std::string>(std::move(pdfBytes))) {}
 
 WordFinder::WordFinder(std::shared_ptr<const std::string> pdfBytes)
-    : m_document(std::make_unique<PopplerDocument>(std::move(pdfBytes)))
+    : m_document(std::make_shared<PopplerDocument>(std::move(pdfBytes)))
 {
+}
+
+WordFinder::WordFinder(std::shared_ptr<PopplerDocument> document) : m_document(std::move(document))
+{
+    if (!m_document)
+        raise(errors::BadParameter, "no document");
 }
 
 WordFinder::~WordFinder() = default;
@@ -85,11 +92,16 @@ int WordFinder::pageCount() const { return m_document->pageCount(); }
 PageWords WordFinder::pageWords(int pageIndex) const
 {
     m_document->checkPageIndex(pageIndex);
+    if (m_lastPage && m_lastPage->pageIndex() == pageIndex)
+        return *m_lastPage;
     GlyphCollector collector;
     m_document->pdf().displayPage(&collector, pageIndex + 1, 72, 72, 0, false, true, false, nullptr, nullptr,
                                   skipAnnotation, nullptr);
-    return PageWords(pageIndex, orderWords(WordBuilder::build(collector.takePage())));
+    m_lastPage = std::make_unique<PageWords>(pageIndex, orderWords(WordBuilder::build(collector.takePage())));
+    return *m_lastPage;
 }
+
+std::shared_ptr<const WordFinder> wordFinderFor(const PDDoc& doc) { return currentSnapshot(doc).words; }
 
 // ---- TextSelection -----------------------------------------------------------
 

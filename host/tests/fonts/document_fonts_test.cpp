@@ -64,10 +64,11 @@ TEST(DocumentFonts, NamesASubsetFontAsTheWordFinderDoes)
 {
     const std::optional<SystemFont> font = findSystemFont("NimbusSans-Regular");
     ASSERT_TRUE(font.has_value());
-    const std::string bytes = testsupport::buildTextPdfWithFont(testsupport::pageWithLine("Subset"), [&](QPDF& pdf) {
-        QPDFObjectHandle dictionary = makeSystemFontDictionary(pdf, *font, true);
-        dictionary.replaceKey("/BaseFont", QPDFObjectHandle::newName("/ABCDEF+NimbusSans-Regular"));
-        dictionary.getKey("/FontDescriptor").replaceKey("/FontName", QPDFObjectHandle::newName("/ABCDEF+NimbusSans-Regular"));
+    const std::string bytes = testsupport::buildTextPdfWithFont(testsupport::pageWithLine("Subset"), [&](const CosDoc& doc) {
+        const CosObj dictionary = makeSystemFontDictionary(doc, *font, true);
+        const CosObj subsetName = cosNewName(doc, false, atomFromString("ABCDEF+NimbusSans-Regular"));
+        cosDictPut(dictionary, "BaseFont", subsetName);
+        cosDictPut(cosDictGet(dictionary, "FontDescriptor"), "FontName", subsetName);
         return dictionary;
     });
     const std::vector<DocumentFont> fonts = documentFonts(bytes, 0, 0);

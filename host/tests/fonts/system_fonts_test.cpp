@@ -135,7 +135,7 @@ TEST(SystemFonts, EmbeddedFontsAreListedAsEmbeddedAndShowTheirText)
         const FontMetrics metrics = systemFontMetrics(*font);
         testsupport::ScratchFolder folder;
         const std::string path = folder.file("embedded.pdf");
-        const std::string bytes = testsupport::buildTextPdfWithFont(testsupport::pageWithLine("Embedded text"), [&](QPDF& pdf) { return makeSystemFontDictionary(pdf, *font, true); });
+        const std::string bytes = testsupport::buildTextPdfWithFont(testsupport::pageWithLine("Embedded text"), [&](const CosDoc& doc) { return makeSystemFontDictionary(doc, *font, true); });
         testsupport::writeBytes(path, bytes);
 
         const std::vector<FontRow> rows = pdffontsRows(path);
@@ -165,7 +165,7 @@ TEST(SystemFonts, AFontLeftOutIsListedAsNotEmbedded)
     ASSERT_TRUE(font.has_value());
     testsupport::ScratchFolder folder;
     const std::string path = folder.file("referenced.pdf");
-    testsupport::writeBytes(path, testsupport::buildTextPdfWithFont(testsupport::pageWithLine("Referenced"), [&](QPDF& pdf) { return makeSystemFontDictionary(pdf, *font, false); }));
+    testsupport::writeBytes(path, testsupport::buildTextPdfWithFont(testsupport::pageWithLine("Referenced"), [&](const CosDoc& doc) { return makeSystemFontDictionary(doc, *font, false); }));
     const std::vector<FontRow> rows = pdffontsRows(path);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].embedded, "no");

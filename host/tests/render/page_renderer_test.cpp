@@ -68,7 +68,7 @@ TEST(PageRenderer, DrawsTextInAnEmbeddedSystemFont)
     page.width = 200;
     page.height = 50;
     page.content = testsupport::showText("F1", 30, 10, 15, "Ink");
-    const std::string bytes = testsupport::buildTextPdfWithFont(page, [&](QPDF& pdf) { return makeSystemFontDictionary(pdf, *font, true); });
+    const std::string bytes = testsupport::buildTextPdfWithFont(page, [&](const CosDoc& doc) { return makeSystemFontDictionary(doc, *font, true); });
     const QImage image = renderPage(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), 0, 1.0);
     int inked = 0;
     for (int y = 0; y < image.height(); ++y)

@@ -7,6 +7,7 @@
 #include "TextPdf.h"
 #include "host/core.h"
 #include "host/words.h"
+#include "word_texts.h"
 
 using namespace host;
 using testsupport::buildTextPdf;
@@ -16,14 +17,6 @@ using testsupport::TextPdfPage;
 namespace {
 
 double toPoints(ASFixed value) { return fixedToDouble(value); }
-
-std::vector<std::string> texts(const PageWords& words)
-{
-    std::vector<std::string> result;
-    for (const Word& word : words)
-        result.push_back(word.text());
-    return result;
-}
 
 } // namespace
 
