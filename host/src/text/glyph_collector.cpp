@@ -164,7 +164,8 @@ void GlyphCollector::drawChar(GfxState* state, double x, double y, double dx, do
 
     glyph.style = styleFor(state, facts, glyph.size);
     glyph.firstCodePoint = static_cast<uint32_t>(m_page.codePoints.size());
-    const int count = std::min(uLen, 0xFFFF);
+    // No glyph may stand for more characters than a word can hold.
+    const int count = std::min(uLen, static_cast<int>(MaxWordCharacters));
     glyph.codePointCount = static_cast<uint16_t>(count);
     m_page.codePoints.insert(m_page.codePoints.end(), u, u + count);
     glyph.breakBefore = m_pendingBreak;
