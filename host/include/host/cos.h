@@ -211,8 +211,6 @@ private:
     std::unordered_map<Key, QPDFObjectHandle, KeyHash> m_pages;
 };
 
-class CosCopier;
-
 // Copies `source` with every object it references into `target`. Objects
 // shared inside the copied graph are copied once and cycles are kept as
 // cycles. Page objects are never copied: a reference to a page becomes the
