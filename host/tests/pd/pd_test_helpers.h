@@ -27,6 +27,10 @@ inline std::vector<std::string> labelsOf(const host::PDDoc& doc)
     std::vector<std::string> labels;
     for (int index = 0; index < host::pageCount(doc); ++index) {
         host::CosObj content = host::cosDictGet(host::acquirePage(doc, index).dict(), "Contents");
+        if (host::cosType(content) != host::CosType::Stream) {
+            labels.emplace_back();
+            continue;
+        }
         const std::string data = host::cosStreamData(content, host::CosStreamMode::Decoded);
         const size_t open = data.find('(');
         const size_t close = data.find(')', open);
