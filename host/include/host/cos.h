@@ -198,6 +198,8 @@ public:
     // The counterpart, or the null object with `found` false.
     CosObj find(const CosObj& sourcePage, bool& found) const;
     bool empty() const { return m_pages.empty(); }
+    // Keeps the entries whose target page `keep` answers true for.
+    void retainIf(const std::function<bool(const CosObj& targetPage)>& keep);
 
 private:
     struct Key {

@@ -23,6 +23,11 @@ CosObj CosPageMap::find(const CosObj& sourcePage, bool& found) const
     return found ? CosObj(hit->second) : CosObj();
 }
 
+void CosPageMap::retainIf(const std::function<bool(const CosObj& targetPage)>& keep)
+{
+    std::erase_if(m_pages, [&](const auto& entry) { return !keep(CosObj(entry.second)); });
+}
+
 namespace detail {
 namespace {
 
@@ -135,8 +140,6 @@ QPDFObjectHandle CosCopier::translate(QPDFObjectHandle item, int depth)
 QPDFObjectHandle CosCopier::copyIndirect(QPDFObjectHandle item)
 {
     const QPDFObjGen og = item.getObjGen();
-    if (auto hit = m_overrides.find(og); hit != m_overrides.end())
-        return hit->second;
     if (auto hit = m_copies.find(og); hit != m_copies.end())
         return hit->second;
 

@@ -17,6 +17,9 @@ namespace host::detail {
 // once), the pages inserted and the form fields created or joined.
 struct InsertSession {
     std::weak_ptr<DocState> source;
+    // The source's change counter when the copies were made: copies of a
+    // source changed since are stale.
+    uint64_t sourceChangeCount = 0;
     std::unique_ptr<CosCopier> copier;
     ObjGenMap<QPDFObjectHandle> fields;
 };

@@ -36,11 +36,15 @@ InsertSession& sessionFor(DocState& target, DocState& source)
         return !alive || !alive->qpdf;
     });
     auto& slot = target.insertSessions[source.document().getUniqueId()];
-    if (!slot) {
+    if (!slot || slot->sourceChangeCount != source.changeCount) {
         slot = std::make_shared<InsertSession>();
         slot->source = source.weak_from_this();
+        slot->sourceChangeCount = source.changeCount;
         slot->copier = std::make_unique<CosCopier>(target.document(), source.document());
     }
+    // Pages deleted from the target since stand for nothing any more.
+    slot->copier->pages().retainIf(
+        [&](const CosObj& page) { return target.pageNumberOf(page.handle().getObjGen()) >= 0; });
     return *slot;
 }
 

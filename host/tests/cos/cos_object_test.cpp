@@ -237,6 +237,19 @@ TEST_F(CosObjectTest, EveryChangeSetsNeedsSaveAndBumpsTheCounter)
     EXPECT_FALSE(documentFlags(pd) & docflags::NeedsSave);
 }
 
+TEST_F(CosObjectTest, AnObjectOfAnotherDocumentMustBeCopiedFirst)
+{
+    PDDoc other = createDocument();
+    CosObj foreign = cosNewDict(cosDocOf(other), true);
+    CosObj dict = cosNewDict(doc, true);
+    CosObj array = cosNewArray(doc, true);
+    EXPECT_EQ(codeOf([&] { cosDictPut(dict, "X", foreign); }), errors::CosBadObject);
+    EXPECT_EQ(codeOf([&] { cosArrayPut(array, 0, foreign); }), errors::CosBadObject);
+    EXPECT_EQ(codeOf([&] { cosArrayInsert(array, 0, foreign); }), errors::CosBadObject);
+    cosDictPut(dict, "X", cosCopyObject(foreign, doc));
+    EXPECT_EQ(cosDocOf(cosDictGet(dict, "X")), doc);
+}
+
 TEST_F(CosObjectTest, ObjectsOfAClosedDocumentRaiseInsteadOfCrashing)
 {
     PDDoc other = createDocument();

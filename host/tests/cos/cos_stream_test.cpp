@@ -77,10 +77,11 @@ TEST(CosStreamTest, RawDataOfAnEncryptedFileIsDecrypted)
     CosObj content = firstPageContent(source);
     const std::string raw = cosStreamData(content, CosStreamMode::Raw);
 
-    // Written unencrypted under the same filters, the raw bytes decode.
+    // Written unencrypted under the same filters, the raw bytes decode
+    // (attributes of another document are copied over by the call).
     PDDoc target = createDocument();
-    CosObj attributes = cosCopyObject(cosStreamAttributes(content), cosDocOf(target));
-    CosObj copy = cosNewStream(cosDocOf(target), raw, attributes);
+    CosObj copy = cosNewStream(cosDocOf(target), raw, cosStreamAttributes(content));
+    EXPECT_EQ(cosDocOf(cosStreamAttributes(copy)), cosDocOf(target));
     EXPECT_NE(cosStreamData(copy, CosStreamMode::Decoded).find("(Secret words) Tj"), std::string::npos);
 }
 

@@ -203,6 +203,31 @@ TEST_F(PdInsertTest, SharedResourcesAreCopiedOnceAcrossCalls)
     saveChecked(target, "shared.pdf");
 }
 
+TEST_F(PdInsertTest, CopiesAreMadeAgainWhenTheSourceChanged)
+{
+    PDDoc source = fixture(testsupport::PdfBuilder().pages(2));
+    PDDoc target = createDocument();
+    insertPages(target, AfterLastPage, source, 0, 1, 0);
+    CosObj font = cosDictGet(cosDictGet(cosDictGet(acquirePage(source, 1).dict(), "Resources"), "Font"), "F1");
+    cosDictPut(font, "BaseFont", cosNewName(cosDocOf(source), false, atomFromString("Courier")));
+    insertPages(target, AfterLastPage, source, 1, 1, 0);
+    EXPECT_EQ(objectsOfType(target, "/Font"), 2);
+    CosObj copied = cosDictGet(cosDictGet(cosDictGet(acquirePage(target, 1).dict(), "Resources"), "Font"), "F1");
+    EXPECT_EQ(std::string(atomToString(cosNameValue(cosDictGet(copied, "BaseFont")))), "Courier");
+}
+
+TEST_F(PdInsertTest, AReferenceToAnInsertedPageDeletedSinceBecomesNull)
+{
+    PDDoc source = fixture(testsupport::PdfBuilder().pages(2).linkToDest(1, 0));
+    PDDoc target = createDocument();
+    insertPages(target, AfterLastPage, source, 0, 1, 0);
+    deletePages(target, 0, 0);
+    insertPages(target, AfterLastPage, source, 1, 1, 0);
+    CosObj link = cosArrayGet(cosDictGet(acquirePage(target, 0).dict(), "Annots"), 0);
+    EXPECT_EQ(targetPage(target, cosDictGet(link, "Dest")), -1);
+    saveChecked(target, "deleted.pdf");
+}
+
 TEST_F(PdInsertTest, TheOutlineComesWholeIntoATargetWithoutBookmarks)
 {
     PDDoc source = fixture(testsupport::PdfBuilder()
