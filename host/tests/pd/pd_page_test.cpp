@@ -184,6 +184,16 @@ TEST(PdPageTest, DeletingPagesKeepsTheOthersWhole)
         PDDoc reread = openDocument(ASPathName(path));
         EXPECT_EQ(pageBox(acquirePage(reread, 0), PageBox::Media), rect(0, 0, 300, 300));
     }
+    // Page edits after a rebuild still land where they should.
+    PDDoc rebuilt = build();
+    deletePages(rebuilt, 2, 35);
+    ASSERT_EQ(labelsOf(rebuilt), labels({"Page1", "Page2", "Page37", "Page38", "Page39", "Page40"}));
+    createPage(rebuilt, 2, rect(0, 0, 50, 50));
+    movePage(rebuilt, BeforeFirstPage, 5);
+    deletePages(rebuilt, 1, 1);
+    EXPECT_EQ(labelsOf(rebuilt), labels({"Page39", "Page2", "Page37", "", "Page38", "Page40"}));
+    EXPECT_EQ(pageNumber(acquirePage(rebuilt, 4)), 4);
+
     PDDoc doc = build();
     for (auto [first, last] : {std::pair{-1, 0}, std::pair{2, 1}, std::pair{0, 40}}) {
         EXPECT_EQ(codeOf([&] { deletePages(doc, first, last); }), errors::PDPageRange);
