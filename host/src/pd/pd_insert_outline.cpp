@@ -81,7 +81,12 @@ void insertOutline(InsertContext& context)
     // Copy depth first in document order; every item's copy is appended to
     // its parent's copy, so siblings keep their order. Counts are set
     // afterwards, children before parents.
-    std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> stack; // (source item, parent copy)
+    struct Step {
+        QPDFObjectHandle item;
+        QPDFObjectHandle parentCopy;
+        size_t depth;
+    };
+    std::vector<Step> stack;
     std::vector<Pending> copied;
     ObjGenSet seen;
     auto pushChildren = [&](QPDFObjectHandle sourceParent, QPDFObjectHandle parentCopy, size_t depth) {
@@ -95,23 +100,17 @@ void insertOutline(InsertContext& context)
             children.push_back(child);
         }
         for (auto child = children.rbegin(); child != children.rend(); ++child)
-            stack.emplace_back(*child, parentCopy);
+            stack.push_back({*child, parentCopy, depth});
     };
-    std::vector<size_t> depths;
-    pushChildren(sourceRoot, parent, 0);
-    depths.assign(stack.size(), 1);
+    pushChildren(sourceRoot, parent, 1);
     while (!stack.empty()) {
-        auto [item, parentCopy] = stack.back();
+        const Step step = stack.back();
         stack.pop_back();
-        const size_t depth = depths.back();
-        depths.pop_back();
         QPDFObjectHandle copy = context.target.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        context.copier.copyEntries(item, copy, {"/Parent", "/First", "/Last", "/Next", "/Prev", "/Count", "/SE"});
-        appendChild(parentCopy, copy);
-        copied.push_back({item, copy});
-        const size_t before = stack.size();
-        pushChildren(item, copy, depth);
-        depths.insert(depths.end(), stack.size() - before, depth + 1);
+        context.copier.copyEntries(step.item, copy, {"/Parent", "/First", "/Last", "/Next", "/Prev", "/Count", "/SE"});
+        appendChild(step.parentCopy, copy);
+        copied.push_back({step.item, copy});
+        pushChildren(step.item, copy, step.depth + 1);
     }
     context.copier.finish();
 

@@ -254,6 +254,18 @@ TEST_F(PdInsertTest, TheOutlineComesWholeIntoATargetWithoutBookmarks)
     EXPECT_NE(output.find("Section"), std::string::npos) << output;
 }
 
+TEST_F(PdInsertTest, ACyclicOutlineIsCopiedOnce)
+{
+    PDDoc source = fixture(testsupport::PdfBuilder().pages(1).bookmark("One", 0).bookmark("Two", 0).bookmark("Child", 0, 1));
+    CosObj root = cosDictGet(documentCatalog(source), "Outlines");
+    CosObj two = cosDictGet(root, "Last");
+    cosDictPut(two, "Next", cosDictGet(root, "First"));
+    cosDictPut(cosDictGet(two, "First"), "First", two);
+    PDDoc target = createDocument();
+    insertPages(target, AfterLastPage, source, 0, 1, insertflags::Bookmarks);
+    EXPECT_EQ(outlineShape(target), (std::vector<std::string>{"One", "Two", "-Child"}));
+}
+
 TEST_F(PdInsertTest, AnOutlineJoinsAnExistingOneBeneathANewBookmark)
 {
     testsupport::PdfBuilder().labelPrefix("S").pages(2).bookmark("First", 0).bookmark("Second", 1, 1).write(file("part.pdf"));
