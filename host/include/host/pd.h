@@ -254,7 +254,9 @@ constexpr uint32_t All = 0x1000;
 // the source's file name, or its title when it has no file) otherwise.
 // With Threads, each source thread with beads on inserted pages becomes a
 // new thread made of those beads. The source is only read and may be closed
-// afterwards.
+// afterwards. Copies made for one source are reused by later calls with
+// the same source while it stays unchanged; a page deleted from the target
+// since no longer stands for its source page.
 void insertPages(const PDDoc& target, int afterIndex, const PDDoc& source, int firstPage, int count,
                  uint32_t flags);
 

@@ -2,7 +2,9 @@
 // form fields, outline, threads, document-level content.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +35,10 @@ struct InsertContext {
     std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> pages;
     // Titles the bookmark that holds the source's outline.
     std::string sourceLabel;
+    // The target's fields by partial name under each parent (the form's
+    // top level under the null object number), built when first asked
+    // during this call and kept up to date as fields are added.
+    std::map<QPDFObjGen, std::unordered_map<std::string, QPDFObjectHandle>> fieldNames;
 };
 
 // Joins the copy `widget` of the source widget `sourceWidget` to the

@@ -66,16 +66,59 @@ QPDFObjectHandle targetForm(InsertContext& context)
     return form;
 }
 
-// The field among `siblings` named `name`; an uninitialised handle if none.
-QPDFObjectHandle findNamed(QPDFObjectHandle siblings, const std::string& name)
+void addKid(QPDFObjectHandle parent, QPDFObjectHandle kid)
 {
-    if (!siblings.isArray())
-        return QPDFObjectHandle();
-    for (auto& sibling : siblings.getArrayAsVector()) {
-        if (sibling.isDictionary() && sibling.hasKey("/T") && partialName(sibling) == name)
-            return sibling;
+    QPDFObjectHandle kids = parent.getKey("/Kids");
+    if (!kids.isArray()) {
+        kids = QPDFObjectHandle::newArray();
+        parent.replaceKey("/Kids", kids);
     }
-    return QPDFObjectHandle();
+    for (auto& existing : kids.getArrayAsVector()) {
+        if (existing.getObjGen() == kid.getObjGen())
+            return;
+    }
+    kids.appendItem(kid);
+}
+
+// The fields under `parent` (uninitialised: the form's top level) by name.
+std::unordered_map<std::string, QPDFObjectHandle>& namesUnder(InsertContext& context, QPDFObjectHandle parent,
+                                                              QPDFObjectHandle siblings)
+{
+    const QPDFObjGen key = parent.isInitialized() ? parent.getObjGen() : QPDFObjGen();
+    auto [entry, added] = context.fieldNames.try_emplace(key);
+    if (added && siblings.isArray()) {
+        for (auto& sibling : siblings.getArrayAsVector()) {
+            if (sibling.isDictionary() && sibling.hasKey("/T"))
+                entry->second.try_emplace(partialName(sibling), sibling);
+        }
+    }
+    return entry->second;
+}
+
+// The field under `parent` named like `field`; uninitialised if none.
+QPDFObjectHandle findNamed(InsertContext& context, QPDFObjectHandle parent, QPDFObjectHandle siblings,
+                           QPDFObjectHandle field)
+{
+    if (!field.hasKey("/T"))
+        return QPDFObjectHandle();
+    auto& names = namesUnder(context, parent, siblings);
+    const auto found = names.find(partialName(field));
+    return found == names.end() ? QPDFObjectHandle() : found->second;
+}
+
+// Adds `field` under `parent` (uninitialised: the form's top level).
+void addField(InsertContext& context, QPDFObjectHandle form, QPDFObjectHandle parent, QPDFObjectHandle field)
+{
+    QPDFObjectHandle siblings = parent.isInitialized() ? parent.getKey("/Kids") : form.getKey("/Fields");
+    auto& names = namesUnder(context, parent, siblings);
+    if (parent.isInitialized()) {
+        field.replaceKey("/Parent", parent);
+        addKid(parent, field);
+    } else {
+        form.getKey("/Fields").appendItem(field);
+    }
+    if (field.hasKey("/T"))
+        names.try_emplace(partialName(field), field);
 }
 
 // Replaces `from` by `to` in the /Annots of the page holding `from`.
@@ -123,20 +166,6 @@ void separateWidget(InsertContext& context, QPDFObjectHandle field)
     replaceInAnnots(context.target, field, widget);
 }
 
-void addKid(QPDFObjectHandle parent, QPDFObjectHandle kid)
-{
-    QPDFObjectHandle kids = parent.getKey("/Kids");
-    if (!kids.isArray()) {
-        kids = QPDFObjectHandle::newArray();
-        parent.replaceKey("/Kids", kids);
-    }
-    for (auto& existing : kids.getArrayAsVector()) {
-        if (existing.getObjGen() == kid.getObjGen())
-            return;
-    }
-    kids.appendItem(kid);
-}
-
 } // namespace
 
 void attachWidgetFields(InsertContext& context, QPDFObjectHandle sourceWidget, QPDFObjectHandle widget)
@@ -165,8 +194,8 @@ void attachWidgetFields(InsertContext& context, QPDFObjectHandle sourceWidget, Q
         QPDFObjectHandle mapped;
         if (auto known = context.session.fields.find(field.getObjGen()); known != context.session.fields.end())
             mapped = known->second;
-        else if (field.hasKey("/T"))
-            mapped = findNamed(siblings, partialName(field));
+        else
+            mapped = findNamed(context, parent, siblings, field);
 
         if (widgetIsField) {
             if (mapped.isInitialized() && mapped.getObjGen() != widget.getObjGen()) {
@@ -178,12 +207,7 @@ void attachWidgetFields(InsertContext& context, QPDFObjectHandle sourceWidget, Q
                 addKid(mapped, widget);
             } else {
                 context.session.fields[field.getObjGen()] = widget;
-                if (parent.isInitialized()) {
-                    widget.replaceKey("/Parent", parent);
-                    addKid(parent, widget);
-                } else {
-                    form.getKey("/Fields").appendItem(widget);
-                }
+                addField(context, form, parent, widget);
             }
             return;
         }
@@ -192,12 +216,7 @@ void attachWidgetFields(InsertContext& context, QPDFObjectHandle sourceWidget, Q
             mapped = context.target.makeIndirectObject(QPDFObjectHandle::newDictionary());
             context.copier.bind(field, mapped);
             context.copier.copyEntries(field, mapped, {"/Kids", "/Parent"});
-            if (parent.isInitialized()) {
-                mapped.replaceKey("/Parent", parent);
-                addKid(parent, mapped);
-            } else {
-                form.getKey("/Fields").appendItem(mapped);
-            }
+            addField(context, form, parent, mapped);
         } else {
             separateWidget(context, mapped);
         }
