@@ -206,6 +206,7 @@ TEST_F(CosObjectTest, StringsKeepZeroBytesThroughASave)
     cosDictPut(documentCatalog(pd), "Test", info);
     createPage(pd, AfterLastPage, ASFixedRect{0, fixedFromInt(100), fixedFromInt(100), 0});
     saveDocument(pd, ASPathName(folder.file("zero.pdf")), saveflags::Full);
+    EXPECT_TRUE(testsupport::qpdfCheck(folder.file("zero.pdf")));
 
     PDDoc reread = openDocument(ASPathName(folder.file("zero.pdf")));
     CosObj raw = cosDictGet(cosDictGet(documentCatalog(reread), "Test"), "Raw");

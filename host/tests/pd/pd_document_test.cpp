@@ -124,6 +124,7 @@ TEST_F(PdDocumentTest, InformationEntriesAreRawBytesOrText)
     EXPECT_TRUE(cosDictGet(documentInfoDict(doc), "Author").isNull());
 
     saveDocument(doc, ASPathName(file("info.pdf")), saveflags::Full);
+    EXPECT_TRUE(testsupport::qpdfCheck(file("info.pdf")));
     PDDoc reread = openDocument(ASPathName(file("info.pdf")));
     EXPECT_EQ(infoEntry(reread, "Title"), utf16);
     std::string output;
@@ -141,6 +142,7 @@ TEST_F(PdDocumentTest, PageModeAndVersion)
     EXPECT_EQ(cosDictGet(documentCatalog(doc), "PageMode"), cosNewName(cosDocOf(doc), false, atomFromString("UseOutlines")));
     createPage(doc, AfterLastPage, pdtest::rect(0, 0, 100, 100));
     saveDocument(doc, ASPathName(file("mode.pdf")), saveflags::Full);
+    EXPECT_TRUE(testsupport::qpdfCheck(file("mode.pdf")));
     PDDoc reread = openDocument(ASPathName(file("mode.pdf")));
     EXPECT_EQ(pageMode(reread), PageMode::UseOutlines);
     EXPECT_EQ(pdfVersion(reread), (PdfVersion{1, 7}));

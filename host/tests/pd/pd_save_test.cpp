@@ -97,6 +97,8 @@ TEST_F(PdSaveTest, SaveAsRebindsTheDocumentAndWriteCopyChangesNothing)
     EXPECT_FALSE(documentFlags(doc) & docflags::NeedsSave);
     EXPECT_EQ(didSave, 1);
     EXPECT_EQ(savedPath, file("renamed.pdf"));
+    EXPECT_TRUE(testsupport::qpdfCheck(file("copy.pdf")));
+    EXPECT_TRUE(testsupport::qpdfCheck(file("renamed.pdf")));
     EXPECT_EQ(infoText(openDocument(ASPathName(file("original.pdf"))), "Subject"), "")
         << "the file the document came from is untouched";
 }
@@ -109,6 +111,8 @@ TEST_F(PdSaveTest, UnreferencedObjectsAreKeptUnlessAskedToRemove)
     cosDictPut(orphan, "Marker", cosNewString(cosDocOf(doc), false, "NobodyRefersToMe"));
     saveDocument(doc, ASPathName(file("kept.pdf")), saveflags::Full, SaveMode::WriteCopy);
     saveDocument(doc, ASPathName(file("dropped.pdf")), saveflags::Full | saveflags::RemoveUnreferenced, SaveMode::WriteCopy);
+    EXPECT_TRUE(testsupport::qpdfCheck(file("kept.pdf")));
+    EXPECT_TRUE(testsupport::qpdfCheck(file("dropped.pdf")));
     EXPECT_NE(contentsOf(file("kept.pdf")).find("NobodyRefersToMe"), std::string::npos);
     EXPECT_EQ(contentsOf(file("dropped.pdf")).find("NobodyRefersToMe"), std::string::npos);
     EXPECT_EQ(saveDocumentToMemory(doc).substr(0, 5), "%PDF-");
