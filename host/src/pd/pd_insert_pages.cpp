@@ -15,18 +15,6 @@ using namespace detail;
 // them on itself since it leaves its source tree.
 constexpr const char* InheritedKeys[] = {"/Resources", "/MediaBox", "/CropBox", "/Rotate"};
 
-QPDFObjectHandle inheritedValue(QPDFObjectHandle page, const char* key)
-{
-    QPDFObjectHandle node = page.getKey("/Parent");
-    for (int depth = 0; depth < MaxFieldDepth && node.isDictionary(); ++depth) {
-        QPDFObjectHandle value = node.getKey(key);
-        if (!value.isNull())
-            return value;
-        node = node.getKey("/Parent");
-    }
-    return QPDFObjectHandle::newNull();
-}
-
 InsertSession& sessionFor(DocState& target, DocState& source)
 {
     // Sessions of documents closed since are dead: their copier refers to a
@@ -141,7 +129,7 @@ void insertPages(const PDDoc& target, int afterIndex, const PDDoc& source, int f
             copier.copyEntries(sourcePage, page, {"/Parent", "/Annots", "/B"});
             for (const char* key : InheritedKeys) {
                 if (!page.hasKey(key)) {
-                    QPDFObjectHandle value = inheritedValue(sourcePage, key);
+                    QPDFObjectHandle value = inheritedAttribute(sourcePage, key);
                     if (!value.isNull())
                         page.replaceKey(key, copier.copy(value));
                 }
