@@ -218,7 +218,7 @@ PDPage createPage(const PDDoc& doc, int afterIndex, const ASFixedRect& mediaBox)
 // the range is not inside the document.
 void deletePages(const PDDoc& doc, int first, int last);
 // Moves page `pageIndex` after page `afterIndex`, both numbered as before
-// the move (BeforeFirstPage: to the front). A page moved forward past
+// the move (BeforeFirstPage: to the front; AfterLastPage: to the end). A page moved forward past
 // `afterIndex` > `pageIndex` ends at `afterIndex`; moved back it ends at
 // `afterIndex` + 1.
 void movePage(const PDDoc& doc, int afterIndex, int pageIndex);
@@ -266,6 +266,7 @@ namespace saveflags {
 // Every save writes a complete file; Full is accepted for clarity.
 constexpr uint32_t Full = 0x01;
 constexpr uint32_t Linearized = 0x04;
+// Accepted for callers that pass it: saved files always hold binary data.
 constexpr uint32_t BinaryOK = 0x10;
 // Drop objects nothing refers to (kept otherwise).
 constexpr uint32_t RemoveUnreferenced = 0x20;
