@@ -16,8 +16,8 @@ constexpr size_t kDateTextSize = 200;
 
 void RequireCosHost()
 {
-    ORV_REQUIRE_HOST(host::Area::Cos, 2, 0, "CosObjGetType");
-    ORV_REQUIRE_HOST(host::Area::Core, 2, 0, "ASAtomFromString");
+    ORV_REQUIRE_HOST(host::Area::Cos, 2, 0, "gCosVersion >=CosHFT_VERSION_2");
+    ORV_REQUIRE_HOST(host::Area::Core, 2, 0, "gCoreVersion >=CoreHFT_VERSION_2");
 }
 
 std::string DateTimeText(const QString& text) { return host::utf8Prefix(text.toStdString(), kDateTextSize - 1); }

@@ -8,7 +8,7 @@
 
 namespace {
 
-void RequireCosHost() { ORV_REQUIRE_HOST(host::Area::Cos, 2, 0, "CosObjGetType"); }
+void RequireCosHost() { ORV_REQUIRE_HOST(host::Area::Cos, 2, 0, "gCosVersion >=CosHFT_VERSION_2"); }
 
 } // namespace
 

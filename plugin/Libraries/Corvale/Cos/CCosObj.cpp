@@ -11,8 +11,8 @@ namespace {
 
 void RequireCosHost()
 {
-    ORV_REQUIRE_HOST(host::Area::Cos, 2, 0, "CosObjGetType");
-    ORV_REQUIRE_HOST(host::Area::Core, 2, 0, "ASAtomGetString");
+    ORV_REQUIRE_HOST(host::Area::Cos, 2, 0, "gCosVersion >=CosHFT_VERSION_2");
+    ORV_REQUIRE_HOST(host::Area::Core, 2, 0, "gCoreVersion >=CoreHFT_VERSION_2");
 }
 
 } // namespace

@@ -17,6 +17,6 @@ const size_t UCosKeysFilters::kEntryCount = sizeof(kEntries) / sizeof(kEntries[0
 void UCosKeysFilters::InitializeCosKeysFilters()
 {
     // Checked here so that a refusal names this initialiser.
-    ORV_REQUIRE_HOST(host::Area::Core, 2, 0, "ASAtomFromString");
+    ORV_REQUIRE_HOST(host::Area::Core, 2, 0, "gCoreVersion >=CoreHFT_VERSION_2");
     FillCosKeyTable(kEntries, kEntryCount);
 }
