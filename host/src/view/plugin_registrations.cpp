@@ -1,5 +1,6 @@
 #include "host/plugin_registrations.h"
 
+#include "annot_drawing.h"
 #include "registries.h"
 
 namespace host {
@@ -10,6 +11,7 @@ void forgetPluginRegistrations()
     forgetSelections();
     forgetIdleProcs();
     forgetNotifications();
+    forgetAnnotHandlers();
 }
 
 } // namespace host
