@@ -1,6 +1,7 @@
 #include "host/plugin_registrations.h"
 
 #include "annot_drawing.h"
+#include "batch/command_state.h"
 #include "registries.h"
 
 namespace host {
@@ -12,6 +13,7 @@ void forgetPluginRegistrations()
     forgetIdleProcs();
     forgetNotifications();
     forgetAnnotHandlers();
+    forgetCommandHandlers();
 }
 
 } // namespace host
