@@ -152,14 +152,19 @@ AVCommandStatus reset(AVCommand command)
 
 bool init()
 {
-    AVMenu* extensions = menubar().menuByName("Extensions");
-    addItem(extensions, "Ask", "Test::AskItem", ask, haveFrontDoc, answeredSecond);
-    addItem(extensions, "Fail", "Test::FailItem", fail, nullptr, nullptr);
-    addItem(extensions, "Stamp", "Test::StampItem", runStamp, haveFrontDoc, nullptr);
-
-    AVToolBar* bar = toolBarNew("Test::ProbeToolbar", "Probe Toolbar");
-    addButton(bar, "Test:Ask", "Ask", ask);
-    addButton(bar, "Test:Stamp", "Stamp \"now\"", runStamp);
+    // Loaded again in the same process, the probe finds what it made.
+    if (!menubar().menuItemByName("Test::AskItem")) {
+        AVMenu* extensions = menubar().menuByName("Extensions");
+        addItem(extensions, "Ask", "Test::AskItem", ask, haveFrontDoc, answeredSecond);
+        addItem(extensions, "Fail", "Test::FailItem", fail, nullptr, nullptr);
+        addItem(extensions, "Stamp", "Test::StampItem", runStamp, haveFrontDoc, nullptr);
+    }
+    if (!toolBarByName("Test::ProbeToolbar")) {
+        AVToolBar* bar = toolBarNew("Test::ProbeToolbar", "Probe Toolbar");
+        addButton(bar, "Test:Ask", "Ask", ask);
+        addButton(bar, "Test:Stamp", "Stamp \"now\"", runStamp);
+    }
+    gLastAnswer = 0;
 
     // The record comes from the host's allocator and goes back at unload,
     // while the command stays registered.

@@ -66,7 +66,8 @@ struct FileResult {
 
 using FileResultProc = std::function<void(const FileResult&)>;
 
-// Runs the sequence on each file: each file is opened as the front
+// Runs the sequence on each file. Each step's parameters go over the
+// parameters its command starts with. Each file is opened as the front
 // document, every step runs on it in order, and the document is saved as
 // the options say when it has unsaved changes at the end. A file that
 // cannot be opened, a step that fails or a failed save fails that file and

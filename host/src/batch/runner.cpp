@@ -29,8 +29,12 @@ std::vector<PreparedStep> prepare(const BatchSequence& sequence, const BatchRunO
             AVCommand command = commandNew(atomFromString(step.command));
             steps.push_back({command, step.command});
             setCommandUIPolicy(command, options.showDialogs ? CommandUIInteractive : CommandUISilent);
-            const ASCab none;
-            commandSetParams(command, step.params ? *step.params : none);
+            // The step's entries go over the command's own defaults.
+            ASCab params;
+            commandGetParams(command, params);
+            if (step.params)
+                params.copyFrom(*step.params);
+            commandSetParams(command, params);
         }
     } catch (...) {
         for (const PreparedStep& step : steps)
