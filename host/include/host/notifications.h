@@ -12,12 +12,15 @@
 #include <functional>
 
 #include "host/core.h"
-#include "host/cos.h"
-#include "host/pd.h"
 #include "host/view_alerts.h"
 #include "host/view_types.h"
 
 namespace host {
+
+class CosObj;
+class PDDoc;
+class PDPage;
+
 namespace notify {
 
 struct AVDocDidOpen {
