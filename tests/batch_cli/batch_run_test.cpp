@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "SimplePdf.h"
+#include "DamagedPdf.h"
+#include "PdfFixtures.h"
 #include "TestPaths.h"
 
 using testsupport::runCommand;
@@ -36,7 +37,7 @@ protected:
     }
     std::string pdf(const std::string& name, int pages = 2)
     {
-        testsupport::writeSimplePdf(folder.file(name), pages);
+        testsupport::PdfBuilder().pages(pages).write(folder.file(name));
         return name;
     }
     std::string info(const std::string& name, const std::string& key)
@@ -55,7 +56,7 @@ protected:
 TEST_F(BatchRun, ACommandRunsOnEveryFileAndADamagedOneFailsWithExitOne)
 {
     pdf("one.pdf");
-    testsupport::writeDamagedPdf(folder.file("broken.pdf"));
+    testsupport::writeUnrepairablePdf(folder.file("broken.pdf"));
     pdf("three.pdf", 3);
     std::string out, err;
     EXPECT_EQ(batch("--command Test_Stamp --set Text:string=Checked --output-dir out one.pdf broken.pdf three.pdf", out, err), 1)

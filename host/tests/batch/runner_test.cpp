@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "SimplePdf.h"
+#include "DamagedPdf.h"
+#include "PdfFixtures.h"
 #include "TestPaths.h"
 #include "host/batch.h"
 #include "host/batch_sequence.h"
@@ -79,7 +80,7 @@ protected:
     std::string pdf(const std::string& name, int pages = 2)
     {
         const std::string path = folder.file(name);
-        testsupport::writeSimplePdf(path, pages);
+        testsupport::PdfBuilder().pages(pages).write(path);
         return path;
     }
     testsupport::ScratchFolder folder;
@@ -88,7 +89,7 @@ protected:
 TEST_F(RunnerTest, EachFileRunsOnItsOwnAndADamagedOneFailsWithoutStoppingTheOthers)
 {
     const std::string damaged = folder.file("damaged.pdf");
-    testsupport::writeDamagedPdf(damaged);
+    testsupport::writeUnrepairablePdf(damaged);
     const std::vector<std::string> files = {pdf("a.pdf"), damaged, pdf("c.pdf", 3)};
     BatchRunOptions options;
     options.save = ChangedDocuments::SaveIntoFolder;
@@ -136,7 +137,7 @@ TEST_F(RunnerTest, AnOutputFolderNeverOverwritesAnInputOrAnEarlierOutput)
 {
     const std::string input = pdf("same.pdf");
     fs::create_directories(folder.file("other"));
-    testsupport::writeSimplePdf(folder.file("other/same.pdf"), 1);
+    testsupport::PdfBuilder().pages(1).write(folder.file("other/same.pdf"));
     BatchRunOptions options;
     options.save = ChangedDocuments::SaveIntoFolder;
     options.saveTarget = folder.path().string();

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "SimplePdf.h"
+#include "DamagedPdf.h"
+#include "PdfFixtures.h"
 #include "TestPaths.h"
 #include "host/notifications.h"
 #include "host/view_alerts.h"
@@ -51,7 +52,7 @@ protected:
     std::string pdf(const std::string& name, int pages)
     {
         const std::string path = folder.file(name);
-        testsupport::writeSimplePdf(path, pages);
+        testsupport::PdfBuilder().pages(pages).write(path);
         return path;
     }
     testsupport::ScratchFolder folder;
@@ -91,7 +92,7 @@ TEST_F(DocumentsTest, OpenedFilesComeToTheFrontAndClosingBringsTheOtherBack)
 TEST_F(DocumentsTest, AFileThatCannotBeOpenedIsReportedWithAnAlertAndNoWindow)
 {
     const std::string damaged = folder.file("damaged.pdf");
-    testsupport::writeDamagedPdf(damaged);
+    testsupport::writeUnrepairablePdf(damaged);
     const std::string text = folder.file("notes.txt");
     FILE* out = fopen(text.c_str(), "w");
     fputs("just some text\n", out);

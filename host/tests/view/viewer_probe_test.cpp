@@ -3,7 +3,7 @@
 // answered by script.
 #include <gtest/gtest.h>
 
-#include "SimplePdf.h"
+#include "PdfFixtures.h"
 #include "TestPaths.h"
 #include "host/batch.h"
 #include "host/loader.h"
@@ -35,7 +35,7 @@ protected:
     }
     AVDoc* openInFront(const std::string& name, int pages)
     {
-        testsupport::writeSimplePdf(folder.file(name), pages);
+        testsupport::PdfBuilder().pages(pages).write(folder.file(name));
         return openDocFromFile(ASPathName(folder.file(name)));
     }
     bool treeHas(const std::string& line) { return menubar().describe().find(line + "\n") != std::string::npos; }
