@@ -1,9 +1,12 @@
 // A plug-in for the tests of the viewer model and the batch runner: a menu
 // item that asks with an alert, a toolbar, and a batch command "Test_Stamp"
 // that works one page per call, reporting progress, and stamps the
-// document's information when it gets through.
+// document's information when it gets through (waiting "DelayMs" per
+// page, so that a test can interrupt it).
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "host/batch.h"
 #include "host/loader.h"
@@ -127,6 +130,8 @@ AVCommandStatus work(AVCommand command)
         monitor->beginOperation(data);
         monitor->setDuration(pages, data);
     }
+    if (params && params->getInteger("DelayMs") > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(params->getInteger("DelayMs")));
     monitor->setCurrValue(++page, data);
     state->putInteger("page", page);
     if (page < pages)

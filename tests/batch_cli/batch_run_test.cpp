@@ -25,10 +25,11 @@ protected:
     }
     // Runs the batch runner in the scratch folder; stdout goes to `out`,
     // stderr to `err`. Answers the exit status.
-    int batch(const std::string& arguments, std::string& out, std::string& err)
+    // `prefix` goes before the program (a wrapper such as timeout).
+    int batch(const std::string& arguments, std::string& out, std::string& err, const std::string& prefix = "")
     {
         const std::string errFile = folder.file("stderr.txt");
-        const int status = runCommand("cd '" + folder.path().string() + "' && { " + testsupport::binDir() +
+        const int status = runCommand("cd '" + folder.path().string() + "' && { " + prefix + testsupport::binDir() +
                                           "/orvindale-batch --plugin-dir plugins " + arguments + " 2>'" + errFile + "'; }",
                                       out);
         std::ifstream in(errFile);
@@ -117,6 +118,19 @@ TEST_F(BatchRun, AMenuItemRunsWithTheFileInFrontAndItsAlertIsAnsweredByScript)
 
     EXPECT_EQ(batch("--exec Test::NoSuchItem a.pdf", out, err), 1);
     EXPECT_NE(err.find("Test::NoSuchItem"), std::string::npos);
+}
+
+TEST_F(BatchRun, CtrlCCancelsTheRunningCommandAndTheFilesAfterIt)
+{
+    pdf("long.pdf", 400);
+    pdf("next.pdf");
+    std::string out, err;
+    // SIGINT after a second, while the first file is half a minute from done.
+    const int status = batch("--command Test_Stamp --set DelayMs:int=75 --save long.pdf next.pdf", out, err,
+                             "timeout --preserve-status -s INT 1 ");
+    EXPECT_EQ(status, 3) << out << err;
+    EXPECT_EQ(out, "long.pdf: cancelled\nnext.pdf: cancelled\n");
+    EXPECT_EQ(info("long.pdf", "Stamp"), "");
 }
 
 TEST_F(BatchRun, ListsCommandsAndToolbars)
