@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "COrvindalePrefs.h"
 #include "QOrvindaleApp.h"
 #include "host/files.h"
 #include "host/viewer_open.h"
 
 const host::FunctionTable* gAcroFormHFT = nullptr;
+COrvindalePrefs* smOrvindalePreferences = nullptr;
 
 namespace {
 
