@@ -1,10 +1,40 @@
 #include "COrvindalePrefs.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include "UOrvindaleUtils.h"
 
 using namespace OrvindalePrefKeys;
+
+namespace {
+
+struct KeyDefault {
+    const char* key;
+    QVariant missing;
+};
+
+const KeyDefault kKeys[] = {
+    {LogStatus, false},
+    {LnkMakeReportLandscape, false},
+    {LnkUseCsvOutput, false},
+    {LnkReportOnWeblinks, false},
+    {LnkCheckNamedDestinations, false},
+    {LnkCheckBadLinks, false},
+    {LnkCheckWebLinks, false},
+    {LnkUseBaseURLOnConvert, false},
+    {BmkConvertChilds, false},
+    {BmkValidChilds, false},
+    {BmkDeadChildsOnly, false},
+    {SIgnorePageRotations, false},
+    {SEnableLogging, false},
+    {SWriteToNewFile, false},
+    {IMPUnits, 0},
+    {SUseRomanNumerals, 0},
+    {SBatesFixedLength, COrvindalePrefs::kDefaultBatesFixedLength},
+};
+
+} // namespace
 
 COrvindalePrefs::COrvindalePrefs()
     : mSettings(new QSettings(UOrvindaleUtils::GetSettingsFolder() + kFileName, QSettings::IniFormat))
@@ -13,6 +43,14 @@ COrvindalePrefs::COrvindalePrefs()
 
 COrvindalePrefs::~COrvindalePrefs()
 {
+    // Qt writes only changed keys; a store that was never changed still
+    // leaves a file holding the settings as they stand.
+    if (!QFileInfo::exists(mSettings->fileName())) {
+        UOrvindaleUtils::GetSettingsFolder();
+        for (const KeyDefault& each : kKeys)
+            if (!mSettings->contains(each.key))
+                mSettings->setValue(each.key, each.missing);
+    }
     mSettings->sync();
     delete mSettings;
 }

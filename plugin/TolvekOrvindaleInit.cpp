@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 
 #include "COrvindalePrefs.h"
+#include "CReportsSystem.h"
 #include "QOrvindaleApp.h"
+#include "UOrvindaleUtils.h"
 #include "host/files.h"
 #include "host/viewer_open.h"
 
@@ -46,6 +48,95 @@ void StopApplicationObject()
     }
 }
 
+void CreateSettingsStore() { smOrvindalePreferences = new COrvindalePrefs; }
+
+// Deleting the store writes its file.
+void DeleteSettingsStore()
+{
+    delete smOrvindalePreferences;
+    smOrvindalePreferences = nullptr;
+}
+
+// Asked for only so that they exist; no function writes there yet.
+void CreateReportFolders()
+{
+    UOrvindaleUtils::GetReportsFolder();
+    UOrvindaleUtils::GetAppLogFolder();
+}
+
+void AnnounceLoad()
+{
+    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
+    log.UpdateLog(log.GetTime() + "Tolvek PDF Orvindale Plugin Loaded");
+}
+
+struct SequenceStep {
+    const char* what;
+    void (*run)();
+};
+
+// Start-up, in exactly this order. A step whose module is not built yet has
+// no procedure and is skipped (nothing stands in for it); the module's own
+// procedure takes its place here when the module arrives.
+const SequenceStep kStartupSequence[] = {
+    {"Qt application object, style sheet, Forms table, application names", &StartApplicationObject},
+    {"SetupHelpAndAboutMenu", nullptr},
+    {"SetupSplitMergeMenu", nullptr},
+    {"SetupStamperMenu", nullptr},
+    {"SetupRadideziveMenu", nullptr},
+    {"SetupVezaviMenu", nullptr},
+    {"SetupTOCMenu", nullptr},
+    {"SetupImpositionMenu", nullptr},
+    {"SetupDataleafMenu", nullptr},
+    {"SetupTolvekOrvindalePrefsMenuItem", nullptr},
+    {"PIInitializeSplitCommandHandler", nullptr},
+    {"PIInitializeStampCommandHandler", nullptr},
+    {"PIInitializeVezaviCommandHandler", nullptr},
+    {"PIInitializeReportCommandHandler", nullptr},
+    {"PIInitializeRadideziveCommandHandler", nullptr},
+    {"PIInitializeTOCCommandHandler", nullptr},
+    {"settings store", &CreateSettingsStore},
+    {"application-data folders", &UOrvindaleUtils::SetupAppDataFolders},
+    {"InitForPageMarkers", nullptr},
+    {"USProfilesMenu::RefreshStampDocMenuItems", nullptr},
+    {"page-element undo controller", nullptr},
+    {"stamp clipboard", nullptr},
+    {"link selection server (-108 when none results)", nullptr},
+    {"link tool (-108 when none results)", nullptr},
+    {"InitializeHeaderSelectionTool", nullptr},
+    {"InitializeFooterSelectionTool", nullptr},
+    {"InitializeRectangleSelectionTool", nullptr},
+    {"UCosKeys::InitializeCosKeys", nullptr},
+    {"UCosKeysFilters::InitializeCosKeysFilters", nullptr},
+    {"reports and application-log folders", &CreateReportFolders},
+    {"load announced to the log", &AnnounceLoad},
+};
+
+// Unload, in exactly this order; skipped steps as above.
+const SequenceStep kUnloadSequence[] = {
+    {"PITerminateSplitCommandHandler", nullptr},
+    {"PITerminateStampCommandHandler", nullptr},
+    {"PITerminateRadideziveCommandHandler", nullptr},
+    {"PITerminateVezaviCommandHandler", nullptr},
+    {"PITerminateReportCommandHandler", nullptr},
+    {"PITerminateTOCCommandHandler", nullptr},
+    {"UnregisterPageMarksAnnotHandler", nullptr},
+    {"link selection server", nullptr},
+    {"link tool", nullptr},
+    {"stamp clipboard", nullptr},
+    {"page-element undo controller", nullptr},
+    {"settings store, which writes its file", &DeleteSettingsStore},
+    {"pending Qt events, Qt application object", &StopApplicationObject},
+};
+
+template <size_t Count>
+void RunSequence(const SequenceStep (&steps)[Count])
+{
+    for (const SequenceStep& step : steps)
+        if (step.run)
+            step.run();
+}
+
 } // namespace
 
 bool PIHandshake(uint32_t handshakeVersion, void* handshakeData)
@@ -68,13 +159,13 @@ bool PluginImportReplaceAndRegister() { return true; }
 
 bool PluginInit()
 {
-    StartApplicationObject();
+    RunSequence(kStartupSequence);
     return true;
 }
 
 bool PluginUnload()
 {
-    StopApplicationObject();
+    RunSequence(kUnloadSequence);
     return true;
 }
 

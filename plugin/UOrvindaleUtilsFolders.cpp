@@ -71,6 +71,11 @@ QString UOrvindaleUtils::GetAppDataFolder()
 
 void UOrvindaleUtils::SetupAppDataFolders()
 {
+    // A new account may not have its data folder yet (the desktop makes it
+    // on first use); the tree needs it.
+    const QString root = GetAppDataFolder();
+    if (!QFileInfo(root).isDir())
+        QDir().mkpath(root);
     EnsureTreeFolder(kTolvekFolder);
     EnsureTreeFolder(kPluginFolder);
 }

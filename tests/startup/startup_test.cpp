@@ -1,0 +1,78 @@
+// Start-up and unload of the plug-in, called directly and through the
+// batch runner.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+
+#include "AppDataScope.h"
+#include "COrvindalePrefs.h"
+#include "CReportsSystem.h"
+#include "TestPaths.h"
+#include "TolvekOrvindaleInit.h"
+#include "UOrvindaleUtils.h"
+
+namespace {
+
+const char* kTreeFolders[] = {"Tolvek", "Tolvek/PDF Orvindale", "Tolvek/PDF Orvindale/Reports",
+                              "Tolvek/PDF Orvindale/Reports/Action Reports", "Tolvek/PDF Orvindale/Reports/App Log"};
+
+} // namespace
+
+TEST(Startup, AFirstStartBuildsTheFolderTreeAndUnloadWritesTheSettingsFile)
+{
+    testsupport::AppDataScope scope;
+    QCoreApplication::setApplicationName("someone else");
+    QStringList heard;
+    UOrvindaleUtils::gReportsSystem.SetLineListener([&](const QString& line) { heard += line; });
+
+    ASSERT_TRUE(PluginInit());
+    EXPECT_EQ(QCoreApplication::applicationName(), "PDF Orvindale");
+    EXPECT_EQ(QCoreApplication::organizationName(), "Tolvek");
+    for (const char* folder : kTreeFolders)
+        EXPECT_TRUE(QFileInfo(scope.dataHome() + "/" + folder).isDir()) << folder;
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_TRUE(heard[0].endsWith(" : Tolvek PDF Orvindale Plugin Loaded")) << heard[0].toStdString();
+
+    ASSERT_NE(smOrvindalePreferences, nullptr);
+    smOrvindalePreferences->SSetBatesFixedLength(9);
+    const QString settingsFile = scope.dataHome() + "/Tolvek/PDF Orvindale/Settings/OrvindaleSettings.osetf";
+    EXPECT_FALSE(QFileInfo::exists(settingsFile));
+
+    ASSERT_TRUE(PluginUnload());
+    UOrvindaleUtils::gReportsSystem.SetLineListener(nullptr);
+    EXPECT_EQ(smOrvindalePreferences, nullptr);
+    ASSERT_TRUE(QFileInfo::exists(settingsFile));
+    QSettings file(settingsFile, QSettings::IniFormat);
+    EXPECT_EQ(file.value(OrvindalePrefKeys::SBatesFixedLength).toInt(), 9);
+    EXPECT_FALSE(file.value(OrvindalePrefKeys::LogStatus).toBool());
+}
+
+TEST(Startup, AnUnchangedStoreStillLeavesItsFileAtUnload)
+{
+    testsupport::AppDataScope scope;
+    ASSERT_TRUE(PluginInit());
+    ASSERT_TRUE(PluginUnload());
+    COrvindalePrefs reread;
+    EXPECT_TRUE(QFileInfo::exists(reread.FilePath()));
+    EXPECT_EQ(reread.SGetBatesFixedLength(), 6);
+}
+
+TEST(Startup, TheBatchRunnerLoadsThePluginIntoAnEmptyHome)
+{
+    testsupport::ScratchFolder home;
+    const std::string data = home.file("data");
+    std::string output;
+    ASSERT_EQ(testsupport::runCommand("HOME=" + home.path().string() + " XDG_DATA_HOME=" + data + " "
+                                          + testsupport::binDir() + "/orvindale-batch --list-menus",
+                                      output),
+              0)
+        << output;
+    EXPECT_NE(output.find("Extensions <Extensions>\n"), std::string::npos) << output;
+    for (const char* folder : kTreeFolders)
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(data) + "/" + folder).isDir()) << folder;
+    EXPECT_TRUE(
+        QFileInfo::exists(QString::fromStdString(data) + "/Tolvek/PDF Orvindale/Settings/OrvindaleSettings.osetf"));
+}
