@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Writes the sample documents of samples/ (run from the repository root).
+
+The samples are plain PDF 1.6 files written object by object so that their
+contents are known exactly: a handbook with chapters, bookmarks, links, named
+destinations, an article thread and page marks; and short letters to merge.
+"""
+import os
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SAMPLES = os.path.join(HERE, "..", "samples")
+
+
+def pdf_string(text):
+    data = text.encode("latin-1")
+    return b"(" + data.replace(b"\\", b"\\\\").replace(b"(", b"\\(").replace(b")", b"\\)") + b")"
+
+
+class Writer:
+    def __init__(self):
+        self.objects = []  # bytes or None until set
+
+    def reserve(self):
+        self.objects.append(None)
+        return len(self.objects)
+
+    def set(self, number, body):
+        self.objects[number - 1] = body if isinstance(body, bytes) else body.encode("latin-1")
+
+    def add(self, body):
+        number = self.reserve()
+        self.set(number, body)
+        return number
+
+    def stream(self, data, extra=""):
+        packed = zlib.compress(data)
+        return self.add(("<< /Length %d /Filter /FlateDecode %s>>\nstream\n" % (len(packed), extra)).encode() + packed + b"\nendstream")
+
+    def write(self, path, root, info):
+        out = bytearray(b"%PDF-1.6\n%\xe2\xe3\xcf\xd3\n")
+        offsets = []
+        for number, body in enumerate(self.objects, start=1):
+            offsets.append(len(out))
+            out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+        xref = len(out)
+        out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(self.objects) + 1)
+        for offset in offsets:
+            out += b"%010d 00000 n \n" % offset
+        out += b"trailer\n<< /Size %d /Root %d 0 R /Info %d 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
+            len(self.objects) + 1, root, info, xref)
+        with open(path, "wb") as f:
+            f.write(out)
+
+
+def text_content(lines):
+    """lines: (x, y, size, text) in Helvetica."""
+    parts = []
+    for x, y, size, text in lines:
+        parts.append(b"BT /F1 %d Tf %d %d Td " % (size, x, y) + pdf_string(text) + b" Tj ET")
+    return b"\n".join(parts) + b"\n"
+
+
+def handbook(path):
+    chapters = [("Getting Started", 5), ("Working with Files", 6), ("Page Layout", 5),
+                ("Links and Navigation", 6), ("Printing", 4), ("Reference", 4)]
+    w = Writer()
+    catalog, pages_root, outlines, info = w.reserve(), w.reserve(), w.reserve(), w.reserve()
+    font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
+    resources = w.add("<< /Font << /F1 %d 0 R >> >>" % font)
+    page_numbers = []  # object numbers
+    chapter_first = []
+    layout = []  # (chapter index, section index)
+    for c, (title, count) in enumerate(chapters):
+        chapter_first.append(len(layout))
+        for s in range(count):
+            layout.append((c, s))
+    total = len(layout)
+    page_objects = [w.reserve() for _ in range(total)]
+    thread_pages = []
+    for index, (c, s) in enumerate(layout):
+        title, count = chapters[c]
+        lines = [(72, 740, 10, "Orvindale Handbook - %s" % title)]
+        if s == 0:
+            lines.append((72, 690, 24, "Chapter %d: %s" % (c + 1, title)))
+        else:
+            lines.append((72, 690, 16, "Section %d.%d" % (c + 1, s)))
+        for k in range(12):
+            lines.append((72, 640 - 22 * k, 11, "Paragraph %d of section %d.%d explains one more detail of %s." % (k + 1, c + 1, s, title.lower())))
+        lines.append((300, 40, 10, "Page %d" % (index + 1)))
+        annots = []
+        if index == 1:  # contents page links to every chapter
+            for n, first in enumerate(chapter_first):
+                y = 380 - 20 * n
+                lines.append((90, y, 12, "Go to chapter %d" % (n + 1)))
+                if n % 2 == 0:
+                    annots.append(w.add("<< /Type /Annot /Subtype /Link /Rect [86 %d 260 %d] /Border [0 0 1] /Dest [%d 0 R /XYZ 0 792 0] >>" % (y - 4, y + 14, page_objects[first])))
+                else:
+                    annots.append(w.add("<< /Type /Annot /Subtype /Link /Rect [86 %d 260 %d] /Border [0 0 1] /A << /S /GoTo /D (chapter%d) >> >>" % (y - 4, y + 14, n + 1)))
+        if index == total - 1:
+            lines.append((90, 100, 12, "Visit the project page"))
+            annots.append(w.add("<< /Type /Annot /Subtype /Link /Rect [86 96 260 114] /Border [0 0 0] /A << /S /URI /URI (https://example.org/orvindale) >> >>"))
+        if s == 0:  # a page mark where every chapter begins
+            mark = "<< /Type /Annot /Subtype /QMPX:ASM /Rect [0 682 288 792] /F 4 /QMPX_FName (%s) /QMPX_FTitle (%s) /QMPX_FSubj (Handbook) /QMPX_FAuth (Orvindale Samples) /QMPX_FKeywd (handbook, chapter %d) >>" % (
+                "chapter-%02d" % (c + 1), title, c + 1)
+            annots.append(w.add(mark))
+        content = w.stream(text_content(lines))
+        entry = "<< /Type /Page /Parent %d 0 R /Contents %d 0 R" % (pages_root, content)
+        if index == 7:
+            entry += " /Rotate 90"
+        if annots:
+            entry += " /Annots [%s]" % " ".join("%d 0 R" % a for a in annots)
+        if c == 3:
+            thread_pages.append(index)
+        w.set(page_objects[index], entry + " >>")
+    w.set(pages_root, "<< /Type /Pages /Count %d /Kids [%s] /Resources %d 0 R /MediaBox [0 0 612 792] >>" % (
+        total, " ".join("%d 0 R" % p for p in page_objects), resources))
+
+    # Bookmarks: one per chapter, one per section below it.
+    chapter_items = [w.reserve() for _ in chapters]
+    for c, (title, count) in enumerate(chapters):
+        first = chapter_first[c]
+        kids = [w.reserve() for _ in range(count - 1)]
+        for s, kid in enumerate(kids, start=1):
+            links = []
+            if s > 1:
+                links.append("/Prev %d 0 R" % kids[s - 2])
+            if s < len(kids):
+                links.append("/Next %d 0 R" % kids[s])
+            w.set(kid, "<< /Title %s /Parent %d 0 R /Dest [%d 0 R /Fit] %s >>" % (
+                pdf_string("Section %d.%d" % (c + 1, s)).decode("latin-1"), chapter_items[c], page_objects[first + s], " ".join(links)))
+        entry = "<< /Title %s /Parent %d 0 R /A << /S /GoTo /D (chapter%d) >>" % (
+            pdf_string("Chapter %d: %s" % (c + 1, title)).decode("latin-1"), outlines, c + 1)
+        if kids:
+            entry += " /First %d 0 R /Last %d 0 R /Count %d" % (kids[0], kids[-1], -len(kids) if c % 2 else len(kids))
+        if c > 0:
+            entry += " /Prev %d 0 R" % chapter_items[c - 1]
+        if c < len(chapters) - 1:
+            entry += " /Next %d 0 R" % chapter_items[c + 1]
+        w.set(chapter_items[c], entry + " >>")
+    w.set(outlines, "<< /Type /Outlines /First %d 0 R /Last %d 0 R /Count %d >>" % (chapter_items[0], chapter_items[-1], len(chapters)))
+
+    names = " ".join("(chapter%d) [%d 0 R /XYZ 0 792 0]" % (c + 1, page_objects[chapter_first[c]]) for c in range(len(chapters)))
+    dests = w.add("<< /Names [%s] >>" % names)
+
+    # An article thread through the chapter on links.
+    thread = w.reserve()
+    beads = [w.reserve() for _ in thread_pages]
+    for k, bead in enumerate(beads):
+        entry = "<< /Type /Bead /T %d 0 R /N %d 0 R /V %d 0 R /P %d 0 R /R [72 300 540 700] >>" % (
+            thread, beads[(k + 1) % len(beads)], beads[k - 1], page_objects[thread_pages[k]])
+        w.set(bead, entry)
+    w.set(thread, "<< /Type /Thread /F %d 0 R /I << /Title (Links in depth) >> >>" % beads[0])
+    for k, index in enumerate(thread_pages):
+        body = w.objects[page_objects[index] - 1].decode("latin-1")
+        w.set(page_objects[index], body[:-3] + " /B [%d 0 R] >>" % beads[k])
+
+    w.set(catalog, "<< /Type /Catalog /Pages %d 0 R /Outlines %d 0 R /Names << /Dests %d 0 R >> /Threads [%d 0 R] /PageMode /UseOutlines >>" % (
+        pages_root, outlines, dests, thread))
+    w.set(info, "<< /Title (Orvindale Handbook) /Author (Orvindale Samples) /Subject (A sample manual) /Keywords (sample, handbook) /Creator (make-samples.py) >>")
+    w.write(path, catalog, info)
+
+
+def letter(path, number, pages):
+    w = Writer()
+    catalog, pages_root, info = w.reserve(), w.reserve(), w.reserve()
+    font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
+    kids = []
+    for p in range(pages):
+        lines = [(72, 720, 18, "Letter %d" % number), (72, 690, 12, "Page %d of %d" % (p + 1, pages))]
+        lines += [(72, 650 - 20 * k, 11, "Line %d of letter %d, page %d." % (k + 1, number, p + 1)) for k in range(8)]
+        content = w.stream(text_content(lines))
+        kids.append(w.add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 595 842] /Contents %d 0 R /Resources << /Font << /F1 %d 0 R >> >> >>" % (pages_root, content, font)))
+    w.set(pages_root, "<< /Type /Pages /Count %d /Kids [%s] >>" % (pages, " ".join("%d 0 R" % k for k in kids)))
+    w.set(catalog, "<< /Type /Catalog /Pages %d 0 R >>" % pages_root)
+    w.set(info, "<< /Title (Letter %d) /Author (Orvindale Samples) >>" % number)
+    w.write(path, catalog, info)
+
+
+if __name__ == "__main__":
+    os.makedirs(SAMPLES, exist_ok=True)
+    handbook(os.path.join(SAMPLES, "handbook.pdf"))
+    for number, pages in ((1, 2), (2, 3), (3, 1)):
+        letter(os.path.join(SAMPLES, "letter-%d.pdf" % number), number, pages)
