@@ -1,0 +1,67 @@
+// The deep copier behind cosCopyObject and page insertion.
+//
+// It copies breadth first through a work list, so long chains of indirect
+// objects (outlines, bead rings) cannot exhaust the stack, and remembers
+// every indirect object it copied, so shared objects are copied once and
+// cycles stay cycles. Page objects are never copied: they map through the
+// page map, or become null.
+#pragma once
+
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <qpdf/QPDF.hh>
+
+#include "cos/doc_state.h"
+#include "host/cos.h"
+
+namespace host::detail {
+
+using ObjGenSet = std::unordered_set<QPDFObjGen, ObjGenHash>;
+
+class CosCopier {
+public:
+    // `source` is the document copied from (the target itself for a copy
+    // inside one document).
+    CosCopier(QPDF& target, QPDF& source);
+
+    CosPageMap& pages() { return m_pages; }
+    bool sameDocument() const { return &m_target == &m_source; }
+
+    // The copy of `source` in the target (references of indirect objects
+    // are answered at once; their content is filled by finish()).
+    QPDFObjectHandle copy(QPDFObjectHandle source);
+    // From now on `target` stands for `source`.
+    void bind(const QPDFObjectHandle& source, const QPDFObjectHandle& target);
+    // Consulted before everything else until clearOverrides().
+    void setOverride(const QPDFObjectHandle& source, const QPDFObjectHandle& target);
+    void clearOverrides();
+    // Puts the copies of `source`'s entries into the dictionary `target`,
+    // leaving out `skip` (keys with their slash).
+    void copyEntries(QPDFObjectHandle source, QPDFObjectHandle target, const std::vector<std::string_view>& skip);
+    // Fills every object answered so far. Call before using the copies.
+    void finish();
+    // Whether `object` is a page of the source document.
+    bool isSourcePage(QPDFObjectHandle object);
+
+private:
+    QPDFObjectHandle translate(QPDFObjectHandle item, int depth);
+    QPDFObjectHandle copyIndirect(QPDFObjectHandle item);
+    QPDFObjectHandle copyScalar(QPDFObjectHandle item);
+    void fill(QPDFObjectHandle source, QPDFObjectHandle target);
+
+    QPDF& m_target;
+    QPDF& m_source;
+    CosPageMap m_pages;
+    ObjGenMap<QPDFObjectHandle> m_copies;
+    ObjGenMap<QPDFObjectHandle> m_overrides;
+    std::deque<std::pair<QPDFObjectHandle, QPDFObjectHandle>> m_pending;
+    bool m_pageSetKnown = false;
+    ObjGenSet m_sourcePages;
+};
+
+} // namespace host::detail

@@ -1,0 +1,216 @@
+// Deep copy of Cos objects, inside one document or into another.
+#include "cos/cos_copier.h"
+
+#include <algorithm>
+
+#include "cos/doc_state.h"
+
+namespace host {
+
+// ---- The page map -----------------------------------------------------------
+
+void CosPageMap::add(const CosObj& sourcePage, const CosObj& targetPage)
+{
+    const QPDFObjGen og = sourcePage.handle().getObjGen();
+    m_pages[Key{og.getObj(), og.getGen()}] = targetPage.handle();
+}
+
+CosObj CosPageMap::find(const CosObj& sourcePage, bool& found) const
+{
+    const QPDFObjGen og = sourcePage.handle().getObjGen();
+    const auto hit = m_pages.find(Key{og.getObj(), og.getGen()});
+    found = hit != m_pages.end();
+    return found ? CosObj(hit->second) : CosObj();
+}
+
+namespace detail {
+namespace {
+
+// Direct objects nest only as deep as a parser allows; this bounds objects
+// made in memory too.
+constexpr int MaxDirectDepth = 256;
+
+bool hasType(QPDFObjectHandle& dict, const char* type)
+{
+    if (!dict.isDictionary())
+        return false;
+    QPDFObjectHandle value = dict.getKey("/Type");
+    return value.isName() && value.getName() == type;
+}
+
+} // namespace
+
+CosCopier::CosCopier(QPDF& target, QPDF& source) : m_target(target), m_source(source) {}
+
+bool CosCopier::isSourcePage(QPDFObjectHandle object)
+{
+    if (!m_pageSetKnown) {
+        m_pageSetKnown = true;
+        try {
+            for (const auto& page : m_source.getAllPages())
+                m_sourcePages.insert(page.getObjGen());
+        } catch (const std::exception&) {
+            // A page tree that cannot be read: /Type alone decides below.
+        }
+    }
+    return m_sourcePages.count(object.getObjGen()) || hasType(object, "/Page");
+}
+
+void CosCopier::bind(const QPDFObjectHandle& source, const QPDFObjectHandle& target)
+{
+    m_copies[source.getObjGen()] = target;
+}
+
+void CosCopier::setOverride(const QPDFObjectHandle& source, const QPDFObjectHandle& target)
+{
+    m_overrides[source.getObjGen()] = target;
+}
+
+void CosCopier::clearOverrides()
+{
+    m_overrides.clear();
+}
+
+QPDFObjectHandle CosCopier::copy(QPDFObjectHandle source)
+{
+    return translate(source, 0);
+}
+
+QPDFObjectHandle CosCopier::copyScalar(QPDFObjectHandle item)
+{
+    switch (item.getTypeCode()) {
+    case ::ot_integer:
+        return QPDFObjectHandle::newInteger(item.getIntValue());
+    case ::ot_real:
+        return QPDFObjectHandle::newReal(item.getRealValue());
+    case ::ot_boolean:
+        return QPDFObjectHandle::newBool(item.getBoolValue());
+    case ::ot_name:
+        return QPDFObjectHandle::newName(item.getName());
+    case ::ot_string:
+        return QPDFObjectHandle::newString(item.getStringValue());
+    default:
+        return QPDFObjectHandle::newNull();
+    }
+}
+
+QPDFObjectHandle CosCopier::translate(QPDFObjectHandle item, int depth)
+{
+    if (item.isIndirect()) {
+        // Objects already in the target stay as they are, unless this is a
+        // copy inside one document.
+        if (!sameDocument() && item.getOwningQPDF() == &m_target)
+            return item;
+        return copyIndirect(item);
+    }
+    if (depth > MaxDirectDepth)
+        raise(errors::CosBadObject, "objects nested too deeply");
+    if (item.isDictionary()) {
+        QPDFObjectHandle result = QPDFObjectHandle::newDictionary();
+        for (auto& [key, value] : item.getDictAsMap()) {
+            if (!value.isNull())
+                result.replaceKey(key, translate(value, depth + 1));
+        }
+        return result;
+    }
+    if (item.isArray()) {
+        QPDFObjectHandle result = QPDFObjectHandle::newArray();
+        for (auto& value : item.getArrayAsVector())
+            result.appendItem(translate(value, depth + 1));
+        return result;
+    }
+    return copyScalar(item);
+}
+
+QPDFObjectHandle CosCopier::copyIndirect(QPDFObjectHandle item)
+{
+    const QPDFObjGen og = item.getObjGen();
+    if (auto hit = m_overrides.find(og); hit != m_overrides.end())
+        return hit->second;
+    if (auto hit = m_copies.find(og); hit != m_copies.end())
+        return hit->second;
+
+    if (item.isDictionary() && isSourcePage(item)) {
+        bool found = false;
+        CosObj counterpart = m_pages.find(CosObj(item), found);
+        if (found)
+            return counterpart.handle();
+        return sameDocument() ? item : QPDFObjectHandle::newNull();
+    }
+    if (hasType(item, "/Pages"))
+        return sameDocument() ? item : QPDFObjectHandle::newNull();
+
+    QPDFObjectHandle shell;
+    if (item.isStream())
+        shell = m_target.newStream();
+    else if (item.isDictionary())
+        shell = m_target.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    else if (item.isArray())
+        shell = m_target.makeIndirectObject(QPDFObjectHandle::newArray());
+    else if (item.isNull())
+        return QPDFObjectHandle::newNull();
+    else
+        shell = m_target.makeIndirectObject(copyScalar(item));
+    m_copies[og] = shell;
+    if (item.isStream() || item.isDictionary() || item.isArray())
+        m_pending.emplace_back(item, shell);
+    return shell;
+}
+
+void CosCopier::copyEntries(QPDFObjectHandle source, QPDFObjectHandle target, const std::vector<std::string_view>& skip)
+{
+    for (auto& [key, value] : source.getDictAsMap()) {
+        if (value.isNull() || std::find(skip.begin(), skip.end(), key) != skip.end())
+            continue;
+        target.replaceKey(key, translate(value, 1));
+    }
+}
+
+void CosCopier::fill(QPDFObjectHandle source, QPDFObjectHandle target)
+{
+    if (source.isStream()) {
+        // The writer computes /Length again; a reference to a length object
+        // would only drag it along.
+        QPDFObjectHandle dict = target.getDict();
+        copyEntries(source.getDict(), dict, {"/Length"});
+        // Raw data is still encoded but decrypted: it stays valid under the
+        // copied filters, and the source may be closed afterwards.
+        std::shared_ptr<Buffer> data = source.getRawStreamData();
+        target.replaceStreamData(data, QPDFObjectHandle(), QPDFObjectHandle());
+    } else if (source.isDictionary()) {
+        copyEntries(source, target, {});
+    } else if (source.isArray()) {
+        for (auto& value : source.getArrayAsVector())
+            target.appendItem(translate(value, 1));
+    }
+}
+
+void CosCopier::finish()
+{
+    while (!m_pending.empty()) {
+        auto [source, target] = m_pending.front();
+        m_pending.pop_front();
+        fill(source, target);
+    }
+}
+
+} // namespace detail
+
+CosObj cosCopyObject(const CosObj& source, const CosDoc& target, const CosPageMap& pages)
+{
+    QPDF& targetQpdf = target.qpdf();
+    QPDFObjectHandle handle = source.handle();
+    QPDF* owner = handle.getOwningQPDF();
+    return detail::translateErrors(errors::CosBadObject, [&] {
+        detail::CosCopier copier(targetQpdf, owner ? *owner : targetQpdf);
+        copier.pages() = pages;
+        QPDFObjectHandle copy = copier.copy(handle);
+        copier.finish();
+        if (!copy.isIndirect() && !copy.getOwningQPDF())
+            copy.setObjectDescription(&targetQpdf, "copied object");
+        target.state()->touch();
+        return CosObj(copy);
+    });
+}
+
+} // namespace host

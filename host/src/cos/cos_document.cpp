@@ -1,0 +1,137 @@
+// The shared document state and the registry that finds it from a qpdf
+// object.
+#include "cos/doc_state.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include "host/cos.h"
+#include "host/pd.h"
+
+namespace host::detail {
+namespace {
+
+std::mutex& registryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::unordered_map<const QPDF*, DocState*>& registry()
+{
+    static std::unordered_map<const QPDF*, DocState*> documents;
+    return documents;
+}
+
+} // namespace
+
+DocState::DocState(std::shared_ptr<QPDF> document) : qpdf(std::move(document))
+{
+    std::lock_guard lock(registryMutex());
+    registry()[qpdf.get()] = this;
+}
+
+DocState::~DocState()
+{
+    close();
+}
+
+void DocState::close()
+{
+    if (!qpdf)
+        return;
+    {
+        std::lock_guard lock(registryMutex());
+        registry().erase(qpdf.get());
+    }
+    insertSessions.clear();
+    observers.clear();
+    qpdf.reset();
+}
+
+QPDF& DocState::document()
+{
+    if (!qpdf)
+        raise(errors::PDBadObject, "the document is closed");
+    return *qpdf;
+}
+
+void DocState::touch()
+{
+    flags |= docflags::NeedsSave;
+    ++changeCount;
+}
+
+void DocState::notify(const DocNotification& notification)
+{
+    // An observer may remove itself (or others) while it runs.
+    const auto snapshot = observers;
+    for (const auto& [id, observer] : snapshot) {
+        try {
+            observer(notification);
+        } catch (...) {
+        }
+    }
+}
+
+const std::vector<QPDFObjectHandle>& DocState::pages()
+{
+    return translateErrors(errors::PDBadObject, [&]() -> const std::vector<QPDFObjectHandle>& {
+        return document().getAllPages();
+    });
+}
+
+int DocState::pageNumberOf(const QPDFObjGen& page)
+{
+    if (pageIndexVersion != pageListVersion || pageIndex.empty()) {
+        pageIndex.clear();
+        const auto& list = pages();
+        pageIndex.reserve(list.size());
+        for (size_t index = 0; index < list.size(); ++index)
+            pageIndex.emplace(list[index].getObjGen(), static_cast<int>(index));
+        pageIndexVersion = pageListVersion;
+    }
+    const auto found = pageIndex.find(page);
+    return found == pageIndex.end() ? -1 : found->second;
+}
+
+void DocState::pagesChanged()
+{
+    ++pageListVersion;
+    touch();
+}
+
+std::shared_ptr<DocState> stateOf(const QPDF* qpdf)
+{
+    if (!qpdf)
+        return {};
+    std::lock_guard lock(registryMutex());
+    const auto found = registry().find(qpdf);
+    if (found == registry().end())
+        return {};
+    return found->second->shared_from_this();
+}
+
+std::shared_ptr<DocState> stateOf(const QPDFObjectHandle& handle)
+{
+    return stateOf(handle.getOwningQPDF());
+}
+
+void touchOwner(const QPDFObjectHandle& handle)
+{
+    if (auto state = stateOf(handle))
+        state->touch();
+}
+
+} // namespace host::detail
+
+namespace host {
+
+QPDF& CosDoc::qpdf() const
+{
+    if (!m_state)
+        raise(errors::PDBadObject, "no document");
+    return m_state->document();
+}
+
+} // namespace host

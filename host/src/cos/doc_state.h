@@ -1,0 +1,95 @@
+// The bookkeeping shared by a CosDoc and the PDDoc of the same document.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <unordered_map>
+#include <vector>
+
+#include <qpdf/QPDF.hh>
+
+#include "host/core.h"
+
+namespace host {
+struct DocNotification;
+}
+
+namespace host::detail {
+
+struct InsertSession;
+
+struct ObjGenHash {
+    size_t operator()(const QPDFObjGen& og) const
+    {
+        return std::hash<int64_t>()((int64_t(og.getObj()) << 16) ^ og.getGen());
+    }
+};
+template <typename T>
+using ObjGenMap = std::unordered_map<QPDFObjGen, T, ObjGenHash>;
+
+struct DocState : std::enable_shared_from_this<DocState> {
+    explicit DocState(std::shared_ptr<QPDF> document);
+    ~DocState();
+    DocState(const DocState&) = delete;
+    DocState& operator=(const DocState&) = delete;
+
+    std::shared_ptr<QPDF> qpdf;
+    // The file the document was read from or last saved as; empty for a
+    // document made in memory.
+    std::string path;
+    uint32_t flags = 0;
+    uint64_t changeCount = 0;
+    std::vector<std::pair<int, std::function<void(const DocNotification&)>>> observers;
+    int nextObserverId = 1;
+    // What page insertion remembers per source document (by qpdf's unique
+    // id), so that pages inserted by several calls share their resources.
+    std::map<unsigned long long, std::shared_ptr<InsertSession>> insertSessions;
+    // Page numbers by page object, rebuilt when the page list changed.
+    uint64_t pageListVersion = 0;
+    uint64_t pageIndexVersion = ~uint64_t(0);
+    ObjGenMap<int> pageIndex;
+
+    // The pages in order (qpdf's own cache of the page tree).
+    const std::vector<QPDFObjectHandle>& pages();
+    // The number of a page object, -1 when it is not a page here.
+    int pageNumberOf(const QPDFObjGen& page);
+    // After pages were added, removed or moved.
+    void pagesChanged();
+
+    // Drops the qpdf document; later calls on the handles raise.
+    void close();
+    QPDF& document();
+    // Called after every change made through the host layer.
+    void touch();
+    void notify(const DocNotification& notification);
+};
+
+// The state of the document a qpdf object belongs to; null when the qpdf
+// document is not one of ours.
+std::shared_ptr<DocState> stateOf(const QPDF* qpdf);
+// The state of the document that owns `handle`, if any.
+std::shared_ptr<DocState> stateOf(const QPDFObjectHandle& handle);
+// Marks the owner of `handle` changed (no-op for an object with no owner).
+void touchOwner(const QPDFObjectHandle& handle);
+
+// Runs `body`, turning qpdf's and the standard library's exceptions into a
+// host error with `code` (host errors pass through unchanged).
+template <typename Body>
+auto translateErrors(ErrorCode code, Body&& body) -> decltype(body())
+{
+    try {
+        return body();
+    } catch (const HostError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        raise(errors::OutOfMemory);
+    } catch (const std::exception& error) {
+        raise(code, error.what());
+    }
+}
+
+} // namespace host::detail

@@ -1,0 +1,173 @@
+// Documents: open, create, close, flags and observers.
+#include <filesystem>
+
+#include <qpdf/QPDFExc.hh>
+
+#include "pd/pd_state.h"
+
+namespace host {
+namespace {
+
+using detail::openState;
+
+PDDoc adopt(std::shared_ptr<QPDF> qpdf, std::string path)
+{
+    auto state = std::make_shared<detail::DocState>(std::move(qpdf));
+    state->path = std::move(path);
+    return PDDoc(state);
+}
+
+std::shared_ptr<QPDF> newQpdf(const OpenOptions& options)
+{
+    auto qpdf = std::make_shared<QPDF>();
+    qpdf->setSuppressWarnings(true);
+    qpdf->setAttemptRecovery(options.allowRepair);
+    return qpdf;
+}
+
+// Opens with `process`, mapping qpdf's failures to the host's codes.
+template <typename Process>
+void processGuarded(const std::string& name, Process&& process)
+{
+    try {
+        process();
+    } catch (const QPDFExc& error) {
+        switch (error.getErrorCode()) {
+        case qpdf_e_password:
+            raise(errors::PDDocPassword, name);
+        case qpdf_e_damaged_pdf:
+            raise(errors::PDDocDamaged, name + ": " + error.getMessageDetail());
+        default:
+            raise(errors::PDDocOpen, name + ": " + error.getMessageDetail());
+        }
+    } catch (const HostError&) {
+        throw;
+    } catch (const std::exception& error) {
+        raise(errors::PDDocOpen, name + ": " + error.what());
+    }
+}
+
+} // namespace
+
+PDDoc openDocument(const ASPathName& path, const OpenOptions& options)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path.path(), error);
+    if (error || !std::filesystem::exists(status))
+        raise(errors::FileNotFound, path.path());
+    // A FIFO or a device would block the reader or never end.
+    if (!std::filesystem::is_regular_file(status))
+        raise(errors::PDDocOpen, path.path() + " is not a regular file");
+    auto qpdf = newQpdf(options);
+    processGuarded(path.path(), [&] {
+        qpdf->processFile(path.path().c_str(), options.password.empty() ? nullptr : options.password.c_str());
+    });
+    return adopt(std::move(qpdf), path.path());
+}
+
+PDDoc openDocumentFromMemory(std::string bytes, const std::string& name, const OpenOptions& options)
+{
+    auto qpdf = newQpdf(options);
+    auto data = std::make_shared<std::string>(std::move(bytes));
+    processGuarded(name, [&] {
+        qpdf->processMemoryFile(name.c_str(), data->data(), data->size(),
+                                options.password.empty() ? nullptr : options.password.c_str());
+    });
+    // qpdf reads the bytes lazily: they live as long as the document.
+    std::shared_ptr<QPDF> owner(qpdf.get(), [qpdf, data](QPDF*) mutable {
+        qpdf.reset();
+        data.reset();
+    });
+    return adopt(std::move(owner), std::string());
+}
+
+PDDoc createDocument()
+{
+    auto qpdf = std::make_shared<QPDF>();
+    qpdf->setSuppressWarnings(true);
+    qpdf->emptyPDF();
+    qpdf->getRoot().replaceKey("/Version", QPDFObjectHandle::newName("/1.7"));
+    return adopt(std::move(qpdf), std::string());
+}
+
+void closeDocument(const PDDoc& doc)
+{
+    if (doc.state())
+        doc.state()->close();
+}
+
+bool isDocumentOpen(const PDDoc& doc)
+{
+    return doc.state() && doc.state()->qpdf;
+}
+
+CosDoc cosDocOf(const PDDoc& doc)
+{
+    openState(doc);
+    return CosDoc(doc.state());
+}
+
+PDDoc pdDocOf(const CosDoc& doc)
+{
+    if (!doc.state() || !doc.state()->qpdf)
+        raise(errors::PDBadObject, "the document is not open");
+    return PDDoc(doc.state());
+}
+
+ASPathName documentPath(const PDDoc& doc)
+{
+    return ASPathName(openState(doc).path);
+}
+
+CosObj documentCatalog(const PDDoc& doc)
+{
+    QPDF& qpdf = openState(doc).document();
+    return detail::translateErrors(errors::PDBadObject, [&] { return CosObj(qpdf.getRoot()); });
+}
+
+CosObj documentInfoDict(const PDDoc& doc)
+{
+    QPDF& qpdf = openState(doc).document();
+    return detail::translateErrors(errors::PDBadObject, [&] {
+        QPDFObjectHandle info = qpdf.getTrailer().getKey("/Info");
+        return info.isDictionary() ? CosObj(info) : CosObj();
+    });
+}
+
+uint32_t documentFlags(const PDDoc& doc)
+{
+    return openState(doc).flags;
+}
+
+void setDocumentFlags(const PDDoc& doc, uint32_t flags)
+{
+    openState(doc).flags |= flags;
+}
+
+void clearDocumentFlags(const PDDoc& doc, uint32_t flags)
+{
+    openState(doc).flags &= ~flags;
+}
+
+uint64_t documentChangeCount(const PDDoc& doc)
+{
+    return openState(doc).changeCount;
+}
+
+int addDocumentObserver(const PDDoc& doc, DocObserver observer)
+{
+    auto& state = openState(doc);
+    const int id = state.nextObserverId++;
+    state.observers.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void removeDocumentObserver(const PDDoc& doc, int id)
+{
+    if (!isDocumentOpen(doc))
+        return;
+    auto& observers = doc.state()->observers;
+    std::erase_if(observers, [id](const auto& entry) { return entry.first == id; });
+}
+
+} // namespace host

@@ -1,0 +1,12 @@
+// The page that the front document's view shows, for the "current page"
+// choice of the page dialogs. The viewer layer installs the source that
+// answers it; without a source there is no front view.
+#pragma once
+
+#include <functional>
+
+// Answers the 0-based page index shown, or -1 when no document is shown.
+using CurrentViewPageSource = std::function<int()>;
+
+void SetCurrentViewPageSource(CurrentViewPageSource source);
+int GetCurrentViewPage();

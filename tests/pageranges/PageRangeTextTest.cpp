@@ -1,0 +1,130 @@
+// Page-range texts over a 20-page document: the grammar's results, the one
+// message every malformed text answers, and texts of any length.
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CPageRange.h"
+
+namespace {
+
+using Intervals = std::vector<std::pair<int, int>>;
+
+Intervals IntervalsOf(const CPageRange& range)
+{
+    Intervals intervals;
+    for (int i = 0; i < range.GetTotalIntervals(); ++i)
+        intervals.emplace_back(range.GetInterval(i)->GetFrom(), range.GetInterval(i)->GetTo());
+    return intervals;
+}
+
+Intervals Pages(std::initializer_list<int> pages)
+{
+    Intervals intervals;
+    for (int page : pages)
+        intervals.emplace_back(page, page);
+    return intervals;
+}
+
+Intervals PagesFrom(int first, int last, int step)
+{
+    Intervals intervals;
+    for (int page = first; page <= last; page += step)
+        intervals.emplace_back(page, page);
+    return intervals;
+}
+
+Intervals Join(Intervals first, const Intervals& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+TEST(PageRangeTextTest, ParsesEveryFormOfToken)
+{
+    struct Case {
+        const char* text;
+        Intervals expected;
+    } cases[] = {
+        {"1-3,5", {{1, 3}, {5, 5}}},
+        {"1 3 5", Pages({1, 3, 5})},
+        // Commas separate first: the token "1 3" reads as 1.
+        {"1 3,5", Pages({1, 5})},
+        {"1-6odd", Pages({1, 3, 5})},
+        // No comma, so the space separates "odd" into a token of its own.
+        {"1-6 odd", Join({{1, 6}}, PagesFrom(1, 19, 2))},
+        {"1-6 odd,9", Pages({1, 3, 5, 9})},
+        {"6-1even", Pages({6, 4, 2})},
+        {"9-2odd", Pages({9, 7, 5, 3})},
+        {"10-3odd", Pages({9, 7, 5, 3})},
+        {"2-9oddeven", Pages({3, 5, 7, 9})},
+        {"10-2", {{10, 2}}},
+        {"odd", PagesFrom(1, 19, 2)},
+        {"even", PagesFrom(2, 20, 2)},
+        {"oddly", PagesFrom(1, 19, 2)},
+        {"evenodd", PagesFrom(1, 19, 2)},
+        {"3x", Pages({3})},
+        {"3 x,4", Pages({3, 4})},
+        {"4-4odd", {}},
+        {"5-5odd", Pages({5})},
+        {" 2 - 4 ,7", {{2, 4}, {7, 7}}},
+        {"20", Pages({20})},
+    };
+    for (const auto& c : cases) {
+        CPageRange range(20);
+        EXPECT_TRUE(range.SetPageRange(c.text)) << c.text << ": " << range.GetError();
+        EXPECT_EQ(IntervalsOf(range), c.expected) << c.text;
+    }
+}
+
+TEST(PageRangeTextTest, MalformedTextsAnswerTheWellDefinedMessage)
+{
+    const char* texts[] = {
+        "", "1,2,", "1,2 ", "1,,2", "0", "abc", "-5", "5-", "ODD", "21", "1-21", "21-1", "0-3",
+        "3-0", "1, 2", "99999999999999999999",
+    };
+    for (const char* text : texts) {
+        CPageRange range(20);
+        EXPECT_FALSE(range.SetPageRange(text)) << text;
+        EXPECT_EQ(std::string(range.GetError()), "The page range " + std::string(text) + " must be well defined.");
+    }
+}
+
+TEST(PageRangeTextTest, TextsOfAnyLengthAreParsedWhole)
+{
+    // A valid text far beyond the 255 bytes a token or message once held.
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += std::to_string(i % 20 + 1) + (i % 2 ? "," : "-20,");
+    many.pop_back();
+    CPageRange range(20);
+    EXPECT_TRUE(range.SetPageRange(many.c_str())) << range.GetError();
+    EXPECT_EQ(range.GetTotalIntervals(), 2000);
+    // 1000 single pages, and 100 rounds of k-20 for k = 1, 3, ..., 19.
+    EXPECT_EQ(range.GetTotalPagesInIntervals(), 1000 + 100 * 110);
+
+    // One very long token, and a long text that fails: the message keeps
+    // the whole text.
+    for (const std::string& text : {std::string(300, '1'), many + ",x", std::string(100000, ' '),
+                                    std::string(5000, '7') + "-" + std::string(5000, '8') + "odd"}) {
+        CPageRange failing(20);
+        EXPECT_FALSE(failing.SetPageRange(text.c_str()));
+        EXPECT_TRUE(std::string(failing.GetError()) == "The page range " + text + " must be well defined.")
+            << text.size() << " bytes";
+    }
+}
+
+TEST(PageRangeTextTest, AFailedTextReplacesTheIntervals)
+{
+    CPageRange range(20);
+    ASSERT_TRUE(range.SetPageRange("1-3"));
+    EXPECT_FALSE(range.SetPageRange("x"));
+    EXPECT_EQ(range.GetTotalIntervals(), 0);
+    EXPECT_FALSE(range.IsInPageRange(0));
+    // A successful setting keeps the last message.
+    EXPECT_TRUE(range.SetPageRange("2"));
+    EXPECT_STREQ(range.GetError(), "The page range x must be well defined.");
+}
+
+} // namespace
