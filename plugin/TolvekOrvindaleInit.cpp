@@ -8,6 +8,7 @@
 #include "QOrvindaleApp.h"
 #include "UOrvindaleUtils.h"
 #include "host/files.h"
+#include "host/notifications.h"
 #include "host/viewer_open.h"
 
 const host::FunctionTable* gAcroFormHFT = nullptr;
@@ -63,6 +64,10 @@ void CreateReportFolders()
     UOrvindaleUtils::GetReportsFolder();
     UOrvindaleUtils::GetAppLogFolder();
 }
+
+// The host keeps notifications after a plug-in unloads; the objects they
+// would reach are gone by then.
+void UnregisterNotifications() { host::unregisterNotificationsOf(GetExtensionName()); }
 
 void AnnounceLoad()
 {
@@ -121,6 +126,7 @@ const SequenceStep kUnloadSequence[] = {
     {"PITerminateReportCommandHandler", nullptr},
     {"PITerminateTOCCommandHandler", nullptr},
     {"UnregisterPageMarksAnnotHandler", nullptr},
+    {"the plug-in's notifications", &UnregisterNotifications},
     {"link selection server", nullptr},
     {"link tool", nullptr},
     {"stamp clipboard", nullptr},

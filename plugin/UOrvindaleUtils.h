@@ -57,6 +57,25 @@ public:
     // Symbolic links and hidden entries are never followed or listed.
     static QStringList SearchFilesInDir(QDir folder, QStringList suffixes, bool recursive, QProgressDialog* progress);
 
+    // ---- Alerts ------------------------------------------------------------------
+    // The host's alert with a title, over the front document when there is
+    // one; returns when the user closes it.
+    static void AlertNoteWithTitle(const QString& title, const QString& message);
+    // With "Yes" and "No": true only for "Yes".
+    static bool AlertConfirmWithTitle(const QString& title, const QString& message);
+
+    // ---- Commands of the host's own menus ------------------------------------------
+    // Opens the user guide of the application-data folder in the viewer, or
+    // says that it is missing.
+    static void OpenHelpExec(void* clientData);
+
+    // ---- Stopping a running stamp job ------------------------------------------------
+    static void SetStampAborted(bool aborted);
+    static bool CheckStampAbort();
+
     // ---- The application log ----------------------------------------------------
     static CReportsSystem gReportsSystem;
+
+private:
+    static bool mStampAborted;
 };

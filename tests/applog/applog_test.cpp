@@ -8,8 +8,11 @@
 #include "AppDataScope.h"
 #include "COrvindalePrefs.h"
 #include "CReportsSystem.h"
+#include "DocumentLogFacts.h"
 #include "UOrvindaleUtils.h"
 #include "host/core.h"
+#include "host/files.h"
+#include "host/pd.h"
 
 namespace {
 
@@ -25,6 +28,16 @@ public:
 
 private:
     std::optional<LogDocumentFacts> m_facts;
+};
+
+// The facts of one open document, standing for the front document.
+class OneDocument : public LogDocumentFactsSource {
+public:
+    explicit OneDocument(host::PDDoc doc) : m_doc(std::move(doc)) {}
+    std::optional<LogDocumentFacts> FrontDocumentFacts() override { return DocumentLogFacts(m_doc); }
+
+private:
+    host::PDDoc m_doc;
 };
 
 class FailingFacts : public LogDocumentFactsSource {
@@ -116,4 +129,35 @@ TEST_F(ApplicationLog, TheSinkAcceptsEveryLineAndHandsItToTheListener)
     EXPECT_TRUE(log.UpdateLog("unheard"));
     ASSERT_EQ(heard.size(), 2);
     EXPECT_TRUE(heard[1].endsWith(" : PDF Doc has been saved"));
+}
+
+TEST_F(ApplicationLog, ATwelvePageDocumentOfVersionOneSixGivesItsFactsInOrder)
+{
+    prefs->LogSetStatus(true);
+    host::PDDoc made = host::createDocument();
+    for (int i = 0; i < 12; ++i)
+        host::createPage(made, host::AfterLastPage, {0, host::fixedFromInt(842), host::fixedFromInt(595), 0});
+    const std::string drafted = scope.scratch().file("drafted.pdf"), twelve = scope.scratch().file("twelve.pdf");
+    host::saveDocument(made, host::ASPathName(drafted), host::saveflags::Full);
+    host::closeDocument(made);
+    std::string output;
+    ASSERT_EQ(testsupport::runCommand("qpdf --empty --force-version=1.6 --pages " + drafted + " -- " + twelve, output), 0) << output;
+
+    host::PDDoc doc = host::openDocument(host::ASPathName(twelve));
+    ASSERT_TRUE(host::infoEntry(doc, "Creator").empty());
+    ASSERT_TRUE(host::infoEntry(doc, "Producer").empty());
+    OneDocument front(doc);
+    log.SetDocumentFactsSource(&front);
+    const QStringList fields = fieldsOf(log.ConstructLogInfo("SUndo", "Started"));
+    ASSERT_EQ(fields.size(), 7);
+    EXPECT_TRUE(kTimeShape.match(fields[0]).hasMatch());
+    EXPECT_EQ(fields.mid(1), QStringList({"SUndo", "12", "1.6", "", "", "Started"}));
+
+    // Text entries are decoded (UTF-16 included) and kept to 250 bytes.
+    host::setInfoText(doc, "Creator", "\xE6\x9B\xB8\xE3\x81\x8D\xE6\x89\x8B");
+    host::setInfoText(doc, "Producer", std::string(300, 'p'));
+    const LogDocumentFacts facts = DocumentLogFacts(doc);
+    EXPECT_EQ(facts.creator, QString::fromUtf8("\xE6\x9B\xB8\xE3\x81\x8D\xE6\x89\x8B"));
+    EXPECT_EQ(facts.producer, QString(250, 'p'));
+    host::closeDocument(doc);
 }

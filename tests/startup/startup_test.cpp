@@ -13,6 +13,7 @@
 #include "TestPaths.h"
 #include "TolvekOrvindaleInit.h"
 #include "UOrvindaleUtils.h"
+#include "host/notifications.h"
 
 namespace {
 
@@ -75,4 +76,23 @@ TEST(Startup, TheBatchRunnerLoadsThePluginIntoAnEmptyHome)
         EXPECT_TRUE(QFileInfo(QString::fromStdString(data) + "/" + folder).isDir()) << folder;
     EXPECT_TRUE(
         QFileInfo::exists(QString::fromStdString(data) + "/Tolvek/PDF Orvindale/Settings/OrvindaleSettings.osetf"));
+}
+
+namespace {
+int sgCalls = 0;
+void CountCall(host::AVDoc*, void*) { ++sgCalls; }
+} // namespace
+
+TEST(Startup, NoNotificationOfThePluginReachesItAfterUnload)
+{
+    testsupport::AppDataScope scope;
+    ASSERT_TRUE(PluginInit());
+    host::registerNotification<host::notify::AVDocDidClose>(&CountCall, GetExtensionName(), nullptr);
+    host::registerNotification<host::notify::AVDocDidClose>(&CountCall, host::atomFromString("Other::Plugin"), nullptr);
+    host::sendNotification<host::notify::AVDocDidClose>(static_cast<host::AVDoc*>(nullptr));
+    EXPECT_EQ(sgCalls, 2);
+    ASSERT_TRUE(PluginUnload());
+    host::sendNotification<host::notify::AVDocDidClose>(static_cast<host::AVDoc*>(nullptr));
+    EXPECT_EQ(sgCalls, 3);
+    host::unregisterNotificationsOf(host::atomFromString("Other::Plugin"));
 }

@@ -1,0 +1,26 @@
+#include "DocumentLogFacts.h"
+
+#include "host/text.h"
+
+namespace {
+
+constexpr size_t kInfoBytes = 250;
+
+QString InfoText(const host::PDDoc& doc, const char* key)
+{
+    return QString::fromStdString(host::utf8Prefix(host::infoText(doc, key), kInfoBytes));
+}
+
+} // namespace
+
+LogDocumentFacts DocumentLogFacts(const host::PDDoc& doc)
+{
+    LogDocumentFacts facts;
+    facts.pageCount = host::pageCount(doc);
+    const host::PdfVersion version = host::pdfVersion(doc);
+    facts.majorVersion = version.major;
+    facts.minorVersion = version.minor;
+    facts.creator = InfoText(doc, "Creator");
+    facts.producer = InfoText(doc, "Producer");
+    return facts;
+}

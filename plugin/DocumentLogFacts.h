@@ -1,0 +1,10 @@
+// What the application log tells about a document.
+#pragma once
+
+#include "CReportsSystem.h"
+#include "host/pd.h"
+
+// Page count, PDF version, and the "Creator" and "Producer" entries decoded
+// from PDF text and cut to 250 bytes on a character boundary.
+LogDocumentFacts DocumentLogFacts(const host::PDDoc& doc);
+
