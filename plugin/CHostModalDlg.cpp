@@ -10,9 +10,9 @@ StHostModalState::StHostModalState() : mEntered(smHeld == 0)
 {
     if (!mEntered)
         return;
-    ORV_REQUIRE_HOST(host::Area::View, 6, 0, "AVWindowNew");
+    ORV_REQUIRE_HOST(host::Area::View, 6, 0, "gAcroViewVersion >=0x00060000");
     host::AVWindow* token = host::windowNew(host::WindowLayerModal, host::WindowFlagModal, nullptr, GetExtensionName());
-    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "AVAppBeginModal");
+    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
     host::beginModal(token);
     ++smHeld;
 }
@@ -23,7 +23,7 @@ void StHostModalState::Leave()
         return;
     mEntered = false;
     --smHeld;
-    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "AVAppEndModal");
+    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
     host::endModal();
 }
 

@@ -16,7 +16,7 @@ const QString kUserGuide = QStringLiteral("/Tolvek/PDF Orvindale/TolvekPDFOrvind
 
 int ShowAlert(const QString& title, const QString& message, std::vector<std::string> buttons)
 {
-    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "AVAppGetActiveDoc");
+    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
     host::AlertRequest request;
     request.parent = host::activeDoc();
     request.title = title.toUtf8().toStdString();
@@ -24,7 +24,7 @@ int ShowAlert(const QString& title, const QString& message, std::vector<std::str
     request.icon = host::AlertIconNote;
     request.beep = true;
     request.buttons = std::move(buttons);
-    ORV_REQUIRE_HOST(host::Area::View, 5, 0, "AVAlertWithParams");
+    ORV_REQUIRE_HOST(host::Area::View, 5, 0, "gAcroViewVersion >=0x00050000");
     return host::alert(std::move(request));
 }
 
@@ -49,7 +49,7 @@ void UOrvindaleUtils::OpenHelpExec(void*)
                            QStringLiteral("The user guide was not found at %1.").arg(path));
         return;
     }
-    ORV_REQUIRE_HOST(host::Area::View, 6, 0, "AVDocOpenFromFile");
+    ORV_REQUIRE_HOST(host::Area::View, 6, 0, "gAcroViewVersion >=0x00060000");
     host::viewerOpenDocument(host::pathFromText(path.toUtf8().toStdString(), host::PathSpecType::CString));
 }
 
