@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "AppDataScope.h"
+#include "PdfFixtures.h"
 #include "COrvindalePrefs.h"
 #include "CReportsSystem.h"
 #include "DocumentLogFacts.h"
@@ -134,12 +135,8 @@ TEST_F(ApplicationLog, TheSinkAcceptsEveryLineAndHandsItToTheListener)
 TEST_F(ApplicationLog, ATwelvePageDocumentOfVersionOneSixGivesItsFactsInOrder)
 {
     prefs->LogSetStatus(true);
-    host::PDDoc made = host::createDocument();
-    for (int i = 0; i < 12; ++i)
-        host::createPage(made, host::AfterLastPage, {0, host::fixedFromInt(842), host::fixedFromInt(595), 0});
     const std::string drafted = scope.scratch().file("drafted.pdf"), twelve = scope.scratch().file("twelve.pdf");
-    host::saveDocument(made, host::ASPathName(drafted), host::saveflags::Full);
-    host::closeDocument(made);
+    testsupport::PdfBuilder().pages(12).write(drafted);
     std::string output;
     ASSERT_EQ(testsupport::runCommand("qpdf --empty --force-version=1.6 --pages " + drafted + " -- " + twelve, output), 0) << output;
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AppDataScope.h"
+#include "PdfFixtures.h"
 #include "Libraries/Corvale/Acrobat/CAcroASCab.h"
 #include "Libraries/Corvale/CrossPlatform/CBridgeFile.h"
 #include "UOrvindaleUtils.h"
@@ -20,13 +21,13 @@
 
 namespace {
 
+// A document of `pages` pages, written by qpdf and opened by the host.
 host::PDDoc makeDocument(int pages)
 {
-    host::PDDoc doc = host::createDocument();
-    const host::ASFixedRect letter{0, host::fixedFromInt(792), host::fixedFromInt(612), 0};
-    for (int i = 0; i < pages; ++i)
-        host::createPage(doc, host::AfterLastPage, letter);
-    return doc;
+    const testsupport::ScratchFolder folder;
+    const std::string path = folder.file("pages.pdf");
+    testsupport::PdfBuilder().pages(pages).write(path);
+    return host::openDocumentFromMemory(host::readWholeFile(host::ASPathName(path)), path);
 }
 
 std::unique_ptr<host::ASCab> settingsCabinet()
@@ -181,9 +182,8 @@ TEST_F(CabinetFiles, AThreePageDocumentComesBackFromACabinetAndLeavesNoTemporary
     const std::string copy = scope.scratch().file("restored.pdf");
     host::saveDocument(restored, host::ASPathName(copy), host::saveflags::Full, host::SaveMode::WriteCopy);
     host::closeDocument(restored);
-    std::string pages;
-    ASSERT_EQ(testsupport::runCommand("qpdf --show-npages " + copy, pages), 0) << pages;
-    EXPECT_EQ(pages, "3\n");
+    EXPECT_EQ(testsupport::pdfInfoPages(copy), 3);
+    EXPECT_EQ(testsupport::pdfText(copy, 3, 3), "Page3");
 
     // The free function leaves the file to its caller.
     TFileSpecifier kept;
