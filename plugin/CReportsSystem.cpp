@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "COrvindalePrefs.h"
+#include "DocumentLogFacts.h"
 #include "UOrvindaleUtils.h"
 
 CReportsSystem UOrvindaleUtils::gReportsSystem;
@@ -17,8 +18,9 @@ bool LoggingIsOn() { return smOrvindalePreferences && smOrvindalePreferences->Lo
 // A host error while reading the facts must not fail the command that logs.
 std::optional<LogDocumentFacts> ReadFacts(LogDocumentFactsSource* source)
 {
+    static CFrontDocumentLogFacts frontDocument;
     if (!source)
-        return std::nullopt;
+        source = &frontDocument;
     try {
         return source->FrontDocumentFacts();
     } catch (...) {

@@ -39,7 +39,7 @@ public:
     // The sink: accepts every line.
     bool UpdateLog(const QString& line);
 
-    // Not owned; null means no document facts are known.
+    // Not owned; null (the default) means the viewer's front document.
     void SetDocumentFactsSource(LogDocumentFactsSource* source) { mFactsSource = source; }
     LogDocumentFactsSource* DocumentFactsSource() const { return mFactsSource; }
     // Called with every line handed to the sink.

@@ -1,6 +1,8 @@
 #include "DocumentLogFacts.h"
 
+#include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "host/text.h"
+#include "host/view_documents.h"
 
 namespace {
 
@@ -23,4 +25,13 @@ LogDocumentFacts DocumentLogFacts(const host::PDDoc& doc)
     facts.creator = InfoText(doc, "Creator");
     facts.producer = InfoText(doc, "Producer");
     return facts;
+}
+
+std::optional<LogDocumentFacts> CFrontDocumentLogFacts::FrontDocumentFacts()
+{
+    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
+    const host::AVDoc* front = host::activeDoc();
+    if (!front)
+        return std::nullopt;
+    return DocumentLogFacts(front->pdDoc());
 }

@@ -8,3 +8,9 @@
 // from PDF text and cut to 250 bytes on a character boundary.
 LogDocumentFacts DocumentLogFacts(const host::PDDoc& doc);
 
+
+// The facts of the viewer's front document; none when no document is open.
+class CFrontDocumentLogFacts : public LogDocumentFactsSource {
+public:
+    std::optional<LogDocumentFacts> FrontDocumentFacts() override;
+};

@@ -4,15 +4,19 @@
 #include <QCoreApplication>
 
 #include "COrvindalePrefs.h"
+#include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "CReportsSystem.h"
 #include "QOrvindaleApp.h"
 #include "UOrvindaleUtils.h"
 #include "host/files.h"
 #include "host/notifications.h"
+#include "host/view_documents.h"
 #include "host/viewer_open.h"
 
 const host::FunctionTable* gAcroFormHFT = nullptr;
 COrvindalePrefs* smOrvindalePreferences = nullptr;
+host::notify::PDDocDidSave::Proc sm_DocDidSaveProc = nullptr;
+host::notify::AVDocDidOpen::Proc sm_DocDidOpenProc = nullptr;
 
 namespace {
 
@@ -69,10 +73,24 @@ void CreateReportFolders()
 // would reach are gone by then.
 void UnregisterNotifications() { host::unregisterNotificationsOf(GetExtensionName()); }
 
-void AnnounceLoad()
+void LogPlainLine(const char* text)
 {
     CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
-    log.UpdateLog(log.GetTime() + "Tolvek PDF Orvindale Plugin Loaded");
+    log.UpdateLog(log.GetTime() + text);
+}
+
+void AnnounceLoad() { LogPlainLine("Tolvek PDF Orvindale Plugin Loaded"); }
+
+void RegisterDocDidSave()
+{
+    sm_DocDidSaveProc = &DocDidSaveProc;
+    host::registerNotification<host::notify::PDDocDidSave>(sm_DocDidSaveProc, GetExtensionName(), nullptr);
+}
+
+void RegisterDocDidOpen()
+{
+    sm_DocDidOpenProc = &DocDidOpenProc;
+    host::registerNotification<host::notify::AVDocDidOpen>(sm_DocDidOpenProc, GetExtensionName(), nullptr);
 }
 
 struct SequenceStep {
@@ -115,6 +133,8 @@ const SequenceStep kStartupSequence[] = {
     {"UCosKeysFilters::InitializeCosKeysFilters", nullptr},
     {"reports and application-log folders", &CreateReportFolders},
     {"load announced to the log", &AnnounceLoad},
+    {"document-did-save notification", &RegisterDocDidSave},
+    {"document-did-open notification", &RegisterDocDidOpen},
 };
 
 // Unload, in exactly this order; skipped steps as above.
@@ -174,6 +194,21 @@ bool PluginUnload()
     RunSequence(kUnloadSequence);
     return true;
 }
+
+void DocDidSaveProc(host::PDDoc doc, host::ErrorCode error, void*)
+{
+    // A failed save leaves the file as it was: the records stay undoable.
+    if (error != 0)
+        return;
+    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
+    if (!host::docFromPDDoc(doc))
+        return;
+    // Clearing the page-element undo records of the document comes here
+    // with the undo controller (see the start-up sequence).
+    LogPlainLine("PDF Doc has been saved");
+}
+
+void DocDidOpenProc(host::AVDoc*, host::ErrorCode, void*) {}
 
 bool PluginOwnsApplication() { return sgOwnsApplication; }
 

@@ -65,8 +65,7 @@ public:
     static bool AlertConfirmWithTitle(const QString& title, const QString& message);
 
     // ---- Commands of the host's own menus ------------------------------------------
-    // Opens the user guide of the application-data folder in the viewer, or
-    // says that it is missing.
+    // Opens the user guide of the application-data folder in a viewer window.
     static void OpenHelpExec(void* clientData);
 
     // ---- Stopping a running stamp job ------------------------------------------------

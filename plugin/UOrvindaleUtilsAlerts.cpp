@@ -1,6 +1,4 @@
 // Alerts, the stamp-abort flag and the commands of the host's own menus.
-#include <QFileInfo>
-
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "UOrvindaleUtils.h"
 #include "host/files.h"
@@ -43,12 +41,9 @@ bool UOrvindaleUtils::AlertConfirmWithTitle(const QString& title, const QString&
 
 void UOrvindaleUtils::OpenHelpExec(void*)
 {
+    // The guide is not installed by the plug-in; when it is missing, the
+    // viewer's open call says so in its own alert.
     const QString path = GetAppDataFolder() + kUserGuide;
-    if (!QFileInfo(path).isFile()) {
-        AlertNoteWithTitle(QStringLiteral("Tolvek PDF Orvindale"),
-                           QStringLiteral("The user guide was not found at %1.").arg(path));
-        return;
-    }
     ORV_REQUIRE_HOST(host::Area::View, 6, 0, "gAcroViewVersion >=0x00060000");
     host::viewerOpenDocument(host::pathFromText(path.toUtf8().toStdString(), host::PathSpecType::CString));
 }

@@ -1,12 +1,12 @@
 // Alerts, the modal-dialog convention and the help command.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "AppDataScope.h"
+#include "PdfFixtures.h"
 #include "CHostModalDlg.h"
 #include "UOrvindaleUtils.h"
 #include "host/view_alerts.h"
@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override
     {
-        host::setActiveDoc(nullptr);
+        host::closeAllDocs();
         host::clearQueuedAlertAnswers();
     }
 };
@@ -64,9 +64,10 @@ TEST_F(AlertsTest, AConfirmIsTrueOnlyForYes)
 TEST_F(AlertsTest, ANoteShowsTheHostsButtonOverTheFrontDocumentIfAny)
 {
     UOrvindaleUtils::AlertNoteWithTitle(QString::fromUtf8("R\xC3\xA9sultat"), "Nothing open");
-    int stand_in = 0;
-    auto* front = reinterpret_cast<host::AVDoc*>(&stand_in);
-    host::setActiveDoc(front);
+    testsupport::ScratchFolder folder;
+    testsupport::PdfBuilder().pages(1).write(folder.file("front.pdf"));
+    host::AVDoc* front = host::openDocFromFile(host::ASPathName(folder.file("front.pdf")));
+    ASSERT_NE(front, nullptr);
     UOrvindaleUtils::AlertNoteWithTitle("Result", "Over the document");
 
     const auto& alerts = host::recordedAlerts();
@@ -146,25 +147,19 @@ TEST_F(AlertsTest, TheUserGuideOpensWhenPresentAndIsReportedMissingOtherwise)
 {
     testsupport::AppDataScope scope;
     UOrvindaleUtils::SetupAppDataFolders();
-    std::vector<std::string> opened;
-    host::setDocumentOpener([&](const host::ASPathName& path) {
-        opened.push_back(path.path());
-        return true;
-    });
-    const QString guide = scope.dataHome() + "/Tolvek/PDF Orvindale/TolvekPDFOrvindaleUserGuide.pdf";
+    const std::string guide = scope.dataHome().toStdString() + "/Tolvek/PDF Orvindale/TolvekPDFOrvindaleUserGuide.pdf";
 
     UOrvindaleUtils::OpenHelpExec(nullptr);
-    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(host::activeDoc(), nullptr);
     ASSERT_EQ(host::recordedAlerts().size(), 1u);
-    EXPECT_NE(host::recordedAlerts()[0].request.message.find(guide.toStdString()), std::string::npos);
+    EXPECT_NE(host::recordedAlerts()[0].request.message.find("TolvekPDFOrvindaleUserGuide.pdf"), std::string::npos);
 
-    QFile file(guide);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    testsupport::PdfBuilder().pages(1).write(guide);
     UOrvindaleUtils::OpenHelpExec(nullptr);
-    EXPECT_EQ(opened, std::vector<std::string>{guide.toStdString()});
+    ASSERT_NE(host::activeDoc(), nullptr);
+    EXPECT_EQ(host::documentPath(host::activeDoc()->pdDoc()).path(), guide);
     EXPECT_EQ(host::recordedAlerts().size(), 1u);
-    host::setDocumentOpener(nullptr);
+    host::closeAllDocs();
 }
 
 TEST(StampAbort, AnAbortLastsUntilTheNextJobStarts)

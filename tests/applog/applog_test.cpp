@@ -14,6 +14,7 @@
 #include "host/core.h"
 #include "host/files.h"
 #include "host/pd.h"
+#include "host/view_documents.h"
 
 namespace {
 
@@ -29,16 +30,6 @@ public:
 
 private:
     std::optional<LogDocumentFacts> m_facts;
-};
-
-// The facts of one open document, standing for the front document.
-class OneDocument : public LogDocumentFactsSource {
-public:
-    explicit OneDocument(host::PDDoc doc) : m_doc(std::move(doc)) {}
-    std::optional<LogDocumentFacts> FrontDocumentFacts() override { return DocumentLogFacts(m_doc); }
-
-private:
-    host::PDDoc m_doc;
 };
 
 class FailingFacts : public LogDocumentFactsSource {
@@ -107,6 +98,8 @@ TEST_F(ApplicationLog, AnActivityLineHoldsSevenQuotedFieldsInOrder)
               QStringList({"TOC", "3", "1.7", QString::fromUtf8("Writ\xC3\xA9r"), "qpdf", "Finished with Accept"}));
 }
 
+// Without a front document (null source) or with unreadable facts the
+// document fields stay empty.
 TEST_F(ApplicationLog, UnreadableDocumentFactsLeaveTheirFieldsEmpty)
 {
     prefs->LogSetStatus(true);
@@ -140,11 +133,12 @@ TEST_F(ApplicationLog, ATwelvePageDocumentOfVersionOneSixGivesItsFactsInOrder)
     std::string output;
     ASSERT_EQ(testsupport::runCommand("qpdf --empty --force-version=1.6 --pages " + drafted + " -- " + twelve, output), 0) << output;
 
-    host::PDDoc doc = host::openDocument(host::ASPathName(twelve));
+    // The log reads the viewer's front document.
+    host::AVDoc* front = host::openDocFromFile(host::ASPathName(twelve));
+    ASSERT_NE(front, nullptr);
+    const host::PDDoc doc = front->pdDoc();
     ASSERT_TRUE(host::infoEntry(doc, "Creator").empty());
     ASSERT_TRUE(host::infoEntry(doc, "Producer").empty());
-    OneDocument front(doc);
-    log.SetDocumentFactsSource(&front);
     const QStringList fields = fieldsOf(log.ConstructLogInfo("SUndo", "Started"));
     ASSERT_EQ(fields.size(), 7);
     EXPECT_TRUE(kTimeShape.match(fields[0]).hasMatch());
@@ -156,5 +150,7 @@ TEST_F(ApplicationLog, ATwelvePageDocumentOfVersionOneSixGivesItsFactsInOrder)
     const LogDocumentFacts facts = DocumentLogFacts(doc);
     EXPECT_EQ(facts.creator, QString::fromUtf8("\xE6\x9B\xB8\xE3\x81\x8D\xE6\x89\x8B"));
     EXPECT_EQ(facts.producer, QString(250, 'p'));
-    host::closeDocument(doc);
+    host::closeDoc(front);
+    EXPECT_EQ(fieldsOf(log.ConstructLogInfo("SUndo", "Finished with Accept")).mid(1),
+              QStringList({"SUndo", "", "", "", "", "Finished with Accept"}));
 }

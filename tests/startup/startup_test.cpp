@@ -13,7 +13,11 @@
 #include "TestPaths.h"
 #include "TolvekOrvindaleInit.h"
 #include "UOrvindaleUtils.h"
+#include "PdfFixtures.h"
+#include "host/files.h"
 #include "host/notifications.h"
+#include "host/pd.h"
+#include "host/view_documents.h"
 
 namespace {
 
@@ -95,4 +99,35 @@ TEST(Startup, NoNotificationOfThePluginReachesItAfterUnload)
     host::sendNotification<host::notify::AVDocDidClose>(static_cast<host::AVDoc*>(nullptr));
     EXPECT_EQ(sgCalls, 3);
     host::unregisterNotificationsOf(host::atomFromString("Other::Plugin"));
+}
+
+TEST(Startup, SavingADocumentShownInAWindowIsLoggedUntilUnload)
+{
+    testsupport::AppDataScope scope;
+    const std::string source = scope.scratch().file("shown.pdf");
+    testsupport::PdfBuilder().pages(2).write(source);
+    QStringList heard;
+    UOrvindaleUtils::gReportsSystem.SetLineListener([&](const QString& line) { heard += line; });
+    ASSERT_TRUE(PluginInit());
+    heard.clear();
+
+    host::AVDoc* shown = host::openDocFromFile(host::ASPathName(source));
+    ASSERT_NE(shown, nullptr);
+    host::saveDocument(shown->pdDoc(), host::ASPathName(scope.scratch().file("saved.pdf")), host::saveflags::Full);
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_TRUE(heard[0].endsWith(" : PDF Doc has been saved")) << heard[0].toStdString();
+
+    // Without a window, and after a failed save, nothing is said.
+    host::PDDoc windowless = host::openDocument(host::ASPathName(source));
+    host::saveDocument(windowless, host::ASPathName(scope.scratch().file("quiet.pdf")), host::saveflags::Full);
+    DocDidSaveProc(windowless, 0, nullptr);
+    DocDidSaveProc(shown->pdDoc(), host::errors::PDDocSave, nullptr);
+    EXPECT_EQ(heard.size(), 1);
+    host::closeDocument(windowless);
+
+    ASSERT_TRUE(PluginUnload());
+    host::saveDocument(shown->pdDoc(), host::ASPathName(scope.scratch().file("after.pdf")), host::saveflags::Full);
+    EXPECT_EQ(heard.size(), 1);
+    UOrvindaleUtils::gReportsSystem.SetLineListener(nullptr);
+    host::closeAllDocs();
 }
