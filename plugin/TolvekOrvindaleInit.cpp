@@ -100,7 +100,9 @@ struct SequenceStep {
 
 // Start-up, in exactly this order. A step whose module is not built yet has
 // no procedure and is skipped (nothing stands in for it); the module's own
-// procedure takes its place here when the module arrives.
+// procedure takes its place here when the module arrives. Until the
+// page-element undo controller arrives, DocDidSaveProc has no undo records
+// to clear.
 const SequenceStep kStartupSequence[] = {
     {"Qt application object, style sheet, Forms table, application names", &StartApplicationObject},
     {"SetupHelpAndAboutMenu", nullptr},
@@ -203,8 +205,8 @@ void DocDidSaveProc(host::PDDoc doc, host::ErrorCode error, void*)
     ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
     if (!host::docFromPDDoc(doc))
         return;
-    // Clearing the page-element undo records of the document comes here
-    // with the undo controller (see the start-up sequence).
+    // The page-element undo records of the document are cleared here once
+    // the undo controller exists (see the start-up sequence).
     LogPlainLine("PDF Doc has been saved");
 }
 
