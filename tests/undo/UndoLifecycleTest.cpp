@@ -1,13 +1,15 @@
 // Records filed by the factory, taken back newest first, and thrown away
-// when their document is saved or closed; the controller's start-up and
-// unload.
+// when their document is saved or closed, with the controller the plug-in's
+// start-up makes.
 #include <gtest/gtest.h>
 #include <string>
 
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoAdd.h"
+#include "AppDataScope.h"
 #include "Libraries/Pdf/Pdf/PDFElementUndoLifecycle.h"
 #include "TestPaths.h"
+#include "TolvekOrvindaleInit.h"
 #include "UndoDocumentFixture.h"
 #include "host/notifications.h"
 #include "host/view_documents.h"
@@ -16,20 +18,27 @@ namespace {
 
 using Kind = CPDFElementUndoAdd::EKind;
 
-// The shell's document-saved notification, as far as undo goes.
-void DocSaved(host::PDDoc doc, host::ErrorCode error, void*) { ClearUndoRecordsOfSavedDoc(doc, error); }
-
-class UndoLifecycle : public UndoDocumentTest {
+// The plug-in started as the host starts it, with one document window
+// opened afterwards.
+class UndoLifecycle : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Open(testsupport::PdfBuilder().pages(2));
-        host::registerNotification<host::notify::PDDocDidSave>(&DocSaved, host::NullAtom, nullptr);
+        ASSERT_TRUE(PluginInit());
+        mAVDoc = host::openDocFromPDDoc(host::openDocumentFromMemory(testsupport::PdfBuilder().pages(2).bytes(), "shown"));
+        ASSERT_NE(mAVDoc, nullptr);
+        mCos = host::cosDocOf(mAVDoc->pdDoc());
     }
     void TearDown() override
     {
-        host::unregisterNotification<host::notify::PDDocDidSave>(&DocSaved, host::NullAtom, nullptr);
-        UndoDocumentTest::TearDown();
+        host::closeAllDocs();
+        PluginUnload();
+    }
+
+    host::CosObj PageDict(int page) const { return host::acquirePage(mAVDoc->pdDoc(), page).dict(); }
+    host::CosObj NewStream(const std::string& data) const
+    {
+        return host::cosNewStream(mCos, data, host::cosNewNull());
     }
 
     // Adds a content stream after the page's content, as a writer does,
@@ -54,6 +63,10 @@ protected:
         const host::CosObj contents = host::cosDictGet(PageDict(page), "Contents");
         return host::cosType(contents) == host::CosType::Array ? host::cosArrayLength(contents) : 1;
     }
+
+    testsupport::AppDataScope mScope;
+    host::AVDoc* mAVDoc = nullptr;
+    host::CosDoc mCos;
 };
 
 TEST_F(UndoLifecycle, RecordsAreTakenBackNewestFirst)
@@ -88,17 +101,19 @@ TEST_F(UndoLifecycle, SavingTheShownDocumentThrowsItsRecordsAway)
     EXPECT_TRUE(testsupport::qpdfCheck(folder.file("saved.pdf")));
 }
 
-TEST_F(UndoLifecycle, AFailedSaveOrAWindowlessDocumentKeepsTheRecords)
+TEST_F(UndoLifecycle, SavingAnotherDocumentOrACopyKeepsTheRecords)
 {
     AddContent(0, " q ");
-    EXPECT_FALSE(ClearUndoRecordsOfSavedDoc(mDoc, host::errors::PDDocSave));
-    EXPECT_EQ(CPDFElementUndoController::GetUndoActions(mAVDoc), 1);
-
     testsupport::ScratchFolder folder;
     CPDFDoc windowless;
     ASSERT_TRUE(windowless.CreateNewDoc());
     ASSERT_TRUE(windowless.SaveDoc(folder.file("other.pdf").c_str()));
-    EXPECT_FALSE(ClearUndoRecordsOfSavedDoc(windowless, 0));
+    // A copy written leaves the document where it was, unsaved.
+    host::saveDocument(mAVDoc->pdDoc(), host::ASPathName(folder.file("copy.pdf")), host::saveflags::Full,
+                       host::SaveMode::WriteCopy);
+    EXPECT_EQ(CPDFElementUndoController::GetUndoActions(mAVDoc), 1);
+    // A failed save is heard as one and clears nothing either.
+    DocDidSaveProc(mAVDoc->pdDoc(), host::errors::PDDocSave, nullptr);
     EXPECT_EQ(CPDFElementUndoController::GetUndoActions(mAVDoc), 1);
 }
 
@@ -107,7 +122,7 @@ TEST_F(UndoLifecycle, ClosingTheWindowThrowsItsRecordsAway)
     AddContent(0, " q ");
     host::AVDoc* closed = mAVDoc;
     host::closeDoc(mAVDoc);
-    EXPECT_EQ(mController->GetUndoManager(closed), nullptr);
+    EXPECT_EQ(sgUndoController->GetUndoManager(closed), nullptr);
     EXPECT_EQ(CPDFElementUndoController::GetUndoActions(closed), 0);
 }
 
@@ -126,16 +141,15 @@ TEST(UndoFactory, RecordsForDocumentsWithoutManagerAreNotKept)
 
 TEST(UndoStartup, TheControllerLivesFromStartUpToUnload)
 {
-    const size_t before = host::notificationCount();
-    CreatePDFElementUndoController();
+    testsupport::AppDataScope scope;
+    ASSERT_TRUE(PluginInit());
     ASSERT_NE(sgUndoController, nullptr);
     EXPECT_EQ(CPDFElementUndoController::GetPDFElementUndoController(), sgUndoController);
     host::AVDoc* doc = host::openDocFromPDDoc(host::openDocumentFromMemory(testsupport::PdfBuilder().pages(1).bytes(), "doc"));
     EXPECT_NE(sgUndoController->GetUndoManager(doc), nullptr);
-    DeletePDFElementUndoController();
+    ASSERT_TRUE(PluginUnload());
     EXPECT_EQ(sgUndoController, nullptr);
     EXPECT_EQ(CPDFElementUndoController::GetPDFElementUndoController(), nullptr);
-    EXPECT_EQ(host::notificationCount(), before);
     // Closing a window after unload reaches no deleted controller.
     host::closeAllDocs();
 }

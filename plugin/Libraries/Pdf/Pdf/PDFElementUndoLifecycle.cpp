@@ -2,9 +2,8 @@
 
 #include <new>
 
-#include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Libraries/Corvale/Headers/CorvaleErrors.h"
-#include "host/view_documents.h"
+#include "host/core.h"
 
 CPDFElementUndoController* sgUndoController = nullptr;
 
@@ -19,16 +18,4 @@ void DeletePDFElementUndoController()
 {
     delete sgUndoController;
     sgUndoController = nullptr;
-}
-
-bool ClearUndoRecordsOfSavedDoc(const host::PDDoc& doc, host::ErrorCode error)
-{
-    if (error != 0)
-        return false;
-    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=AcroViewHFT_VERSION_2");
-    host::AVDoc* avDoc = host::docFromPDDoc(doc);
-    if (!avDoc)
-        return false;
-    CPDFElementUndoController::ClearStack(avDoc);
-    return true;
 }
