@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "QOrvindaleApp.h"
+#include "TolvekOrvindaleMenus.h"
 #include "host/files.h"
 #include "host/viewer_open.h"
 
@@ -44,6 +45,21 @@ void StopApplicationObject()
     }
 }
 
+// Start-up steps 6 to 9: every module's menus and buttons, in the order
+// that fixes the order of the plug-in's submenu and toolbar.
+void SetupMenusAndToolbars()
+{
+    SetupHelpAndAboutMenu();
+    SetupSplitMergeMenu();
+    SetupStamperMenu();
+    SetupRadideziveMenu();
+    SetupVezaviMenu();
+    SetupTOCMenu();
+    SetupImpositionMenu();
+    SetupDataleafMenu();
+    SetupTolvekOrvindalePrefsMenuItem();
+}
+
 } // namespace
 
 bool PIHandshake(uint32_t handshakeVersion, void* handshakeData)
@@ -67,6 +83,7 @@ bool PluginImportReplaceAndRegister() { return true; }
 bool PluginInit()
 {
     StartApplicationObject();
+    SetupMenusAndToolbars();
     return true;
 }
 

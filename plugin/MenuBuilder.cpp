@@ -1,0 +1,93 @@
+#include "MenuBuilder.h"
+
+#include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Libraries/OVLib/Utilities/COVIconHelper.h"
+#include "host/menus.h"
+#include "host/view_toolbars.h"
+
+namespace {
+
+// Items go to the end of their menu.
+constexpr int kAtTheEnd = 9999;
+constexpr int kLabelPriority = 700;
+
+void SetItemProcedures(host::AVMenuItem* item, const MenuProcedureNames& names)
+{
+    const MenuProcedures procedures = ResolveMenuProcedures(names);
+    if (procedures.execute)
+        item->setExecuteProc(procedures.execute, nullptr);
+    if (procedures.enable)
+        item->setComputeEnabledProc(procedures.enable, nullptr);
+    if (procedures.marked)
+        item->setComputeMarkedProc(procedures.marked, nullptr);
+}
+
+void SetButtonProcedures(host::AVToolButton* button, const MenuProcedureNames& names)
+{
+    const MenuProcedures procedures = ResolveMenuProcedures(names);
+    if (procedures.execute)
+        button->setExecuteProc(procedures.execute, nullptr);
+    if (procedures.enable)
+        button->setComputeEnabledProc(procedures.enable, nullptr);
+}
+
+// A button as both toolbars make it: name, icon, procedures, help text and
+// label; the flags 1 and 0 are long-menus-only and not a separator.
+host::AVToolButton* NewButton(const char* name, const char* icon, const MenuProcedureNames& procedures,
+                              const char* helpText, const char* label)
+{
+    ORV_REQUIRE_HOST(host::Area::View, 6, 0, "AVToolButtonSetLabelText");
+    host::AVToolButton* button =
+        host::toolButtonNew(host::atomFromString(name), COVIconHelper::CreateFromPNG(icon), true, false);
+    SetButtonProcedures(button, procedures);
+    button->setHelpText(helpText);
+    return button;
+}
+
+} // namespace
+
+bool IsForThisHost(const MenuEntry& entry)
+{
+    if (entry.upToViewerMajor == 0)
+        return true;
+    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "AVAppGetVersion");
+    return host::viewerVersion().major <= entry.upToViewerMajor;
+}
+
+host::AVMenuItem* AddMenuEntry(host::AVMenu* parent, const MenuEntry& entry)
+{
+    if (!parent || !IsForThisHost(entry))
+        return nullptr;
+    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "AVMenuItemNew");
+    host::AVIcon* icon = COVIconHelper::CreateFromPNG(entry.icon);
+    host::AVMenu* submenu = entry.submenuName ? host::menuNew("", entry.submenuName) : nullptr;
+    host::AVMenuItem* item = host::menuItemNew(entry.title, entry.name, submenu, 0, entry.flags, icon);
+    SetItemProcedures(item, entry.procedures);
+    parent->addItem(item, kAtTheEnd);
+    for (const MenuEntry& child : entry.submenuEntries)
+        AddMenuEntry(submenu, child);
+    return item;
+}
+
+host::AVToolButton* AddToolbarButton(host::AVToolBar* toolbar, const ToolbarButtonEntry& entry,
+                                     host::AVMenu* dropDown)
+{
+    if (!toolbar)
+        return nullptr;
+    host::AVToolButton* button = NewButton(entry.title, entry.icon, entry.procedures, entry.title, entry.title);
+    if (dropDown)
+        button->setMenu(dropDown);
+    button->setLabel(host::ASText::fromUtf8(entry.title), kLabelPriority);
+    toolbar->addButton(button, true, nullptr);
+    return button;
+}
+
+host::AVToolButton* AddDeadLinkButton(host::AVToolBar* toolbar, const DeadLinkButtonEntry& entry)
+{
+    if (!toolbar)
+        return nullptr;
+    host::AVToolButton* button = NewButton(entry.name, entry.icon, entry.procedures, entry.helpText, entry.label);
+    button->setLabel(host::ASText::fromUtf8(entry.label), kLabelPriority);
+    toolbar->addButton(button, false, nullptr);
+    return button;
+}
