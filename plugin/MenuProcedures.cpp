@@ -2,7 +2,13 @@
 
 namespace {
 
-bool IsBuilt(const char* name) { return !name || FindBuiltMenuProcedure(name); }
+const BuiltMenuProcedure* Find(std::span<const BuiltMenuProcedure> built, const char* name)
+{
+    for (const BuiltMenuProcedure& procedure : built)
+        if (std::string_view(name) == procedure.name)
+            return &procedure;
+    return nullptr;
+}
 
 } // namespace
 
@@ -30,30 +36,27 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
     return procedures;
 }
 
-const BuiltMenuProcedure* FindBuiltMenuProcedure(std::string_view name)
-{
-    for (const BuiltMenuProcedure& procedure : BuiltMenuProcedures())
-        if (name == procedure.name)
-            return &procedure;
-    return nullptr;
-}
-
 bool ModuleNotBuiltEnabled(void*) { return false; }
 
 MenuProcedures ResolveMenuProcedures(const MenuProcedureNames& names)
 {
+    return ResolveMenuProcedures(names, BuiltMenuProcedures());
+}
+
+MenuProcedures ResolveMenuProcedures(const MenuProcedureNames& names, std::span<const BuiltMenuProcedure> built)
+{
+    const BuiltMenuProcedure* execute = names.execute ? Find(built, names.execute) : nullptr;
+    const BuiltMenuProcedure* enable = names.enable ? Find(built, names.enable) : nullptr;
+    const BuiltMenuProcedure* marked = names.marked ? Find(built, names.marked) : nullptr;
     MenuProcedures procedures;
-    if (!names.execute && !names.enable && !names.marked)
-        return procedures;
-    if (!IsBuilt(names.execute) || !IsBuilt(names.enable) || !IsBuilt(names.marked)) {
+    const bool allBuilt = (!names.execute || (execute && execute->execute)) && (!names.enable || (enable && enable->test))
+                          && (!names.marked || (marked && marked->test));
+    if (!allBuilt) {
         procedures.enable = &ModuleNotBuiltEnabled;
         return procedures;
     }
-    if (names.execute)
-        procedures.execute = FindBuiltMenuProcedure(names.execute)->execute;
-    if (names.enable)
-        procedures.enable = FindBuiltMenuProcedure(names.enable)->test;
-    if (names.marked)
-        procedures.marked = FindBuiltMenuProcedure(names.marked)->test;
+    procedures.execute = execute ? execute->execute : nullptr;
+    procedures.enable = enable ? enable->test : nullptr;
+    procedures.marked = marked ? marked->test : nullptr;
     return procedures;
 }

@@ -3,6 +3,7 @@
 // when it is built; until then its items stay disabled.
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,11 +25,6 @@ struct MenuProcedures {
     host::AVComputeMarkedProc marked = nullptr;
 };
 
-MenuProcedures ResolveMenuProcedures(const MenuProcedureNames& names);
-
-// The enable procedure of every item whose module is not built yet.
-bool ModuleNotBuiltEnabled(void* clientData);
-
 // One built procedure under its name. Execute procedures fill `execute`;
 // enable and check-mark procedures fill `test`.
 struct BuiltMenuProcedure {
@@ -37,6 +33,12 @@ struct BuiltMenuProcedure {
     host::AVComputeEnabledProc test;
 };
 
+// Resolves against every procedure bound so far.
+MenuProcedures ResolveMenuProcedures(const MenuProcedureNames& names);
+MenuProcedures ResolveMenuProcedures(const MenuProcedureNames& names, std::span<const BuiltMenuProcedure> built);
+
+// The enable procedure of every item whose module is not built yet.
+bool ModuleNotBuiltEnabled(void* clientData);
+
 // Every procedure bound so far.
 const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures();
-const BuiltMenuProcedure* FindBuiltMenuProcedure(std::string_view name);
