@@ -1,6 +1,6 @@
-// The menu tree as a user of the batch runner sees it: every item the
-// plug-in puts into the host's menus, compared with the expected tree kept
-// as data.
+// The menus and toolbars as a user of the batch runner sees them: every
+// item the plug-in puts into the host's menus and every toolbar it makes,
+// compared with the expected trees kept as data.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -70,6 +70,17 @@ std::string PluginPartOf(const std::string& listing)
     return out;
 }
 
+// What the batch runner prints on standard output for `action`.
+std::string BatchListing(const std::string& action)
+{
+    std::string output;
+    const int status = testsupport::runCommand("{ " + testsupport::binDir() + "/orvindale-batch " + action
+                                                   + " 2>/dev/null; }",
+                                               output);
+    EXPECT_EQ(status, 0) << output;
+    return output;
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path);
@@ -82,12 +93,16 @@ std::string ReadFile(const std::string& path)
 
 TEST(MenuTree, TheBatchRunnerListsEveryPluginMenuAsExpected)
 {
-    std::string output;
-    ASSERT_EQ(testsupport::runCommand(testsupport::binDir() + "/orvindale-batch --list-menus 2>/dev/null", output), 0)
-        << output;
     const std::string expected = ReadFile(std::string(ORVINDALE_TEST_DATA) + "/expected-menus.txt");
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(PluginPartOf(output), expected);
+    EXPECT_EQ(PluginPartOf(BatchListing("--list-menus")), expected);
+}
+
+TEST(MenuTree, TheBatchRunnerListsThePluginsToolbarsAsExpected)
+{
+    const std::string expected = ReadFile(std::string(ORVINDALE_TEST_DATA) + "/expected-toolbars.txt");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(BatchListing("--list-toolbars"), expected);
 }
 
 TEST(MenuTree, ThePluginPartKeepsTheWayThroughTheHostMenusAndDropsTheRest)
