@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "QOrvindaleApp.h"
+#include "RectangleSelectionTool.h"
 #include "TolvekOrvindaleMenus.h"
 #include "host/files.h"
 #include "host/viewer_open.h"
@@ -84,6 +85,8 @@ bool PluginInit()
 {
     StartApplicationObject();
     SetupMenusAndToolbars();
+    // Start-up step 19: the word-pick tool.
+    InitializeRectangleSelectionTool();
     return true;
 }
 
