@@ -1,5 +1,7 @@
 #include "MenuProcedures.h"
 
+#include "UOrvindaleUtils.h"
+
 namespace {
 
 const BuiltMenuProcedure* Find(std::span<const BuiltMenuProcedure> built, const char* name)
@@ -18,6 +20,7 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
     // names its menu table uses, as it is built.
     static const std::vector<BuiltMenuProcedure> procedures = {
         // The shell: preferences, About and the user guide (UOrvindaleUtils).
+        {"UOrvindaleUtils::OpenHelpExec", &UOrvindaleUtils::OpenHelpExec, nullptr},
 
         // Split and merge (USMCallbacks).
 
