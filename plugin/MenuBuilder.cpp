@@ -11,35 +11,27 @@ namespace {
 constexpr int kAtTheEnd = 9999;
 constexpr int kLabelPriority = 700;
 
-void SetItemProcedures(host::AVMenuItem* item, const MenuProcedureNames& names)
+// Execute and enable procedures, which items and buttons both carry.
+template <typename Target>
+MenuProcedures SetProcedures(Target* target, const MenuProcedureNames& names)
 {
     const MenuProcedures procedures = ResolveMenuProcedures(names);
     if (procedures.execute)
-        item->setExecuteProc(procedures.execute, nullptr);
+        target->setExecuteProc(procedures.execute, nullptr);
     if (procedures.enable)
-        item->setComputeEnabledProc(procedures.enable, nullptr);
-    if (procedures.marked)
-        item->setComputeMarkedProc(procedures.marked, nullptr);
+        target->setComputeEnabledProc(procedures.enable, nullptr);
+    return procedures;
 }
 
-void SetButtonProcedures(host::AVToolButton* button, const MenuProcedureNames& names)
-{
-    const MenuProcedures procedures = ResolveMenuProcedures(names);
-    if (procedures.execute)
-        button->setExecuteProc(procedures.execute, nullptr);
-    if (procedures.enable)
-        button->setComputeEnabledProc(procedures.enable, nullptr);
-}
-
-// A button as both toolbars make it: name, icon, procedures, help text and
-// label; the flags 1 and 0 are long-menus-only and not a separator.
+// A button as both toolbars make it: name, icon, procedures and help text;
+// the flags 1 and 0 are long-menus-only and not a separator.
 host::AVToolButton* NewButton(const char* name, const char* icon, const MenuProcedureNames& procedures,
-                              const char* helpText, const char* label)
+                              const char* helpText)
 {
     ORV_REQUIRE_HOST(host::Area::View, 6, 0, "AVToolButtonSetLabelText");
     host::AVToolButton* button =
         host::toolButtonNew(host::atomFromString(name), COVIconHelper::CreateFromPNG(icon), true, false);
-    SetButtonProcedures(button, procedures);
+    SetProcedures(button, procedures);
     button->setHelpText(helpText);
     return button;
 }
@@ -62,7 +54,8 @@ host::AVMenuItem* AddMenuEntry(host::AVMenu* parent, const MenuEntry& entry)
     host::AVIcon* icon = COVIconHelper::CreateFromPNG(entry.icon);
     host::AVMenu* submenu = entry.submenuName ? host::menuNew("", entry.submenuName) : nullptr;
     host::AVMenuItem* item = host::menuItemNew(entry.title, entry.name, submenu, 0, entry.flags, icon);
-    SetItemProcedures(item, entry.procedures);
+    if (const MenuProcedures procedures = SetProcedures(item, entry.procedures); procedures.marked)
+        item->setComputeMarkedProc(procedures.marked, nullptr);
     parent->addItem(item, kAtTheEnd);
     for (const MenuEntry& child : entry.submenuEntries)
         AddMenuEntry(submenu, child);
@@ -74,7 +67,7 @@ host::AVToolButton* AddToolbarButton(host::AVToolBar* toolbar, const ToolbarButt
 {
     if (!toolbar)
         return nullptr;
-    host::AVToolButton* button = NewButton(entry.title, entry.icon, entry.procedures, entry.title, entry.title);
+    host::AVToolButton* button = NewButton(entry.title, entry.icon, entry.procedures, entry.title);
     if (dropDown)
         button->setMenu(dropDown);
     button->setLabel(host::ASText::fromUtf8(entry.title), kLabelPriority);
@@ -86,7 +79,7 @@ host::AVToolButton* AddDeadLinkButton(host::AVToolBar* toolbar, const DeadLinkBu
 {
     if (!toolbar)
         return nullptr;
-    host::AVToolButton* button = NewButton(entry.name, entry.icon, entry.procedures, entry.helpText, entry.label);
+    host::AVToolButton* button = NewButton(entry.name, entry.icon, entry.procedures, entry.helpText);
     button->setLabel(host::ASText::fromUtf8(entry.label), kLabelPriority);
     toolbar->addButton(button, false, nullptr);
     return button;
