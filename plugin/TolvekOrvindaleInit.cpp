@@ -11,6 +11,8 @@
 #include "Libraries/Pdf/Pdf/PDFElementUndoLifecycle.h"
 #include "CReportsSystem.h"
 #include "QOrvindaleApp.h"
+#include "RectangleSelectionTool.h"
+#include "TolvekOrvindaleMenus.h"
 #include "UOrvindaleUtils.h"
 #include "host/files.h"
 #include "host/notifications.h"
@@ -107,15 +109,15 @@ struct SequenceStep {
 // procedure takes its place here when the module arrives.
 const SequenceStep kStartupSequence[] = {
     {"Qt application object, style sheet, Forms table, application names", &StartApplicationObject},
-    {"SetupHelpAndAboutMenu", nullptr},
-    {"SetupSplitMergeMenu", nullptr},
-    {"SetupStamperMenu", nullptr},
-    {"SetupRadideziveMenu", nullptr},
-    {"SetupVezaviMenu", nullptr},
-    {"SetupTOCMenu", nullptr},
-    {"SetupImpositionMenu", nullptr},
-    {"SetupDataleafMenu", nullptr},
-    {"SetupTolvekOrvindalePrefsMenuItem", nullptr},
+    {"SetupHelpAndAboutMenu", &SetupHelpAndAboutMenu},
+    {"SetupSplitMergeMenu", &SetupSplitMergeMenu},
+    {"SetupStamperMenu", &SetupStamperMenu},
+    {"SetupRadideziveMenu", &SetupRadideziveMenu},
+    {"SetupVezaviMenu", &SetupVezaviMenu},
+    {"SetupTOCMenu", &SetupTOCMenu},
+    {"SetupImpositionMenu", &SetupImpositionMenu},
+    {"SetupDataleafMenu", &SetupDataleafMenu},
+    {"SetupTolvekOrvindalePrefsMenuItem", &SetupTolvekOrvindalePrefsMenuItem},
     {"PIInitializeSplitCommandHandler", nullptr},
     {"PIInitializeStampCommandHandler", nullptr},
     {"PIInitializeVezaviCommandHandler", nullptr},
@@ -132,7 +134,7 @@ const SequenceStep kStartupSequence[] = {
     {"link tool (-108 when none results)", nullptr},
     {"InitializeHeaderSelectionTool", nullptr},
     {"InitializeFooterSelectionTool", nullptr},
-    {"InitializeRectangleSelectionTool", nullptr},
+    {"InitializeRectangleSelectionTool", &InitializeRectangleSelectionTool},
     {"UCosKeys::InitializeCosKeys", &UCosKeys::InitializeCosKeys},
     {"UCosKeysFilters::InitializeCosKeysFilters", &UCosKeysFilters::InitializeCosKeysFilters},
     {"reports and application-log folders", &CreateReportFolders},

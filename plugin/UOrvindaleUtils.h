@@ -1,14 +1,20 @@
 // Static services every module shares: the plug-in's folders and paths,
 // temporary files, last-visited folders, file search, alerts, the
-// modal-dialog convention and the host menu commands.
+// modal-dialog convention, the host menu commands, and the picker combo
+// boxes and font lists.
 #pragma once
 
 #include <QDir>
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QProgressDialog;
 class CReportsSystem;
+
+namespace host {
+struct DocumentFont;
+}
 
 class UOrvindaleUtils {
 public:
@@ -71,6 +77,32 @@ public:
     // ---- Stopping a running stamp job ------------------------------------------------
     static void SetStampAborted(bool aborted);
     static bool CheckStampAbort();
+
+    // ---- Picker combo boxes and the font lists ------------------------------------
+    // Each picker replaces the combo box's model and drop-down view with a
+    // one-column table of entries that carry small pictures. Dialogs store
+    // the chosen entry as its index.
+
+    // Colours: "(none)" first when `withNone`, then the ten named colours and
+    // "Custom...". Each colour entry carries its swatch colour under item-data
+    // role Qt::UserRole + 1; "Custom..." (entry 11) carries the custom colour
+    // under Qt::UserRole.
+    static void SetupColorPickerComboBox(QComboBox* comboBox, bool withNone);
+    static void SetupLineWeightPickerComboBox(QComboBox* comboBox);
+    static void SetupLineStylePickerComboBox(QComboBox* comboBox);
+    static void SetupUnderlineStylePickerComboBox(QComboBox* comboBox);
+    // Appends the 14 standard font names after the items already there.
+    static void SetupStandardFontsComboBox(QComboBox* comboBox);
+
+    // Between a colour picker index (with "(none)") and a colour laid out
+    // 0x00BBGGRR, -1 meaning none.
+    static int GetColorPickerColor(int index);
+    static int GetColorPickerIndex(int color);
+    static int GetLineWeightPickerIndex(double weight);
+
+    // Adds the font's name to the combo box given as client data; answers
+    // true so that the enumeration of a document's fonts goes on.
+    static bool MyFontEnumProc(const host::DocumentFont& font, void* clientData);
 
     // ---- The application log ----------------------------------------------------
     static CReportsSystem gReportsSystem;
