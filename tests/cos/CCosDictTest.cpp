@@ -102,6 +102,11 @@ TEST_F(CCosDictTest, AddKeyReplacesAndRemoveKeyOfAMissingKeyIsQuiet)
     EXPECT_NO_THROW(dict.RemoveKey(host::atomFromString("Other"), true));
     dict.RemoveKey(key, true);
     EXPECT_FALSE(dict.KnownKey(key));
+
+    // A removal the host refuses throws -43 only when asked to.
+    dict.SetCosObj(Array());
+    EXPECT_NO_THROW(dict.RemoveKey(key, false));
+    EXPECT_EQ(ThrownBy([&] { dict.RemoveKey(key, true); }), -43);
 }
 
 TEST_F(CCosDictTest, AFailedStoreThrowsMemoryFull)

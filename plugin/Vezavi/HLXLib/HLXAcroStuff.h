@@ -60,7 +60,7 @@ void CopyDictContentsIntoDict(const host::CosObj& source, const host::CosObj& ta
 // ---- Text and time ----
 
 // The system's short date, one space, its time (with seconds when asked),
-// as asked for; `buffer` must hold both and the space.
+// as asked for. Each text is cut to 199 bytes, so `buffer` needs 400.
 void HLXGetCurrentDateAsString(char* buffer, bool withDate, bool withTime, bool withSeconds);
 // Sixtieths of a second since the system started.
 uint32_t HLXTickCount();
