@@ -1,0 +1,75 @@
+// Helpers shared by the navigation and interaction objects: actions,
+// destinations, annotations, outlines, threads, named destinations, fields.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <qpdf/QPDF.hh>
+
+#include "host/pd.h"
+#include "pd/pd_state.h"
+
+namespace host::detail {
+
+// Walks of structures read from files stop at these bounds.
+constexpr int MaxWalkDepth = 512;
+constexpr size_t MaxWalkLength = 1000000;
+
+// The document `doc` names, open; raises PDBadObject otherwise.
+inline QPDF& qpdfOf(const PDDoc& doc)
+{
+    return openState(doc).document();
+}
+
+// Marks `doc` changed (needs-save flag, change counter).
+inline void touch(const PDDoc& doc)
+{
+    openState(doc).touch();
+}
+
+// The document that owns `handle`; raises PDBadObject when it has none or
+// it is closed.
+PDDoc docOfHandle(const QPDFObjectHandle& handle);
+
+// A name object from its text without the slash.
+inline QPDFObjectHandle nameObject(std::string_view text)
+{
+    return QPDFObjectHandle::newName("/" + std::string(text));
+}
+
+// The atom of a name object (NullAtom for anything else).
+ASAtom atomOfName(QPDFObjectHandle name);
+
+// Whether `dict` is a dictionary whose /Type (or, with `subtypeKey`, /S or
+// /Subtype) is the name `value` (with its slash).
+bool hasName(QPDFObjectHandle dict, const char* key, const char* value);
+
+// A direct object made here that knows its document, so that cosDocOf
+// answers it.
+QPDFObjectHandle owned(QPDFObjectHandle handle, QPDF& qpdf);
+
+// A number written with the precision fixed point holds.
+inline QPDFObjectHandle fixedNumber(ASFixed value)
+{
+    return QPDFObjectHandle::newReal(fixedToDouble(value), 5, true);
+}
+
+// The number, or `fallback` for anything else (null included).
+ASFixed fixedOr(QPDFObjectHandle value, ASFixed fallback);
+
+// A rectangle array [l b r t] read normalised; false when malformed.
+bool readRectArray(QPDFObjectHandle value, ASFixedRect& rect);
+
+// Per-document state of an area, made on first use and dropped on close.
+template <typename T>
+T& areaCache(const PDDoc& doc, const std::string& area)
+{
+    auto& slot = openState(doc).areaCaches[area];
+    if (!slot)
+        slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+}
+
+} // namespace host::detail
