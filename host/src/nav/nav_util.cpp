@@ -60,3 +60,75 @@ bool readRectArray(QPDFObjectHandle value, ASFixedRect& rect)
 }
 
 } // namespace host::detail
+
+namespace host::detail {
+
+QPDFObjectHandle colorArray(const PDColorValue& color)
+{
+    QPDFObjectHandle array = QPDFObjectHandle::newArray();
+    for (int index = 0; index < colorComponents(color.space); ++index)
+        array.appendItem(fixedNumber(color.value[index]));
+    return array;
+}
+
+bool readColorArray(QPDFObjectHandle array, PDColorValue& color)
+{
+    if (!array.isArray())
+        return false;
+    const int count = array.getArrayNItems();
+    PDColorValue result;
+    switch (count) {
+    case 1:
+        result.space = PDColorSpace::Gray;
+        break;
+    case 3:
+        result.space = PDColorSpace::RGB;
+        break;
+    case 4:
+        result.space = PDColorSpace::CMYK;
+        break;
+    default:
+        return false;
+    }
+    for (int index = 0; index < count; ++index) {
+        QPDFObjectHandle item = array.getArrayItem(index);
+        if (!item.isNumber())
+            return false;
+        result.value[index] = fixedOr(item, 0);
+    }
+    color = result;
+    return true;
+}
+
+QPDFObjectHandle actionOrDest(QPDFObjectHandle item)
+{
+    QPDFObjectHandle action = item.getKey("/A");
+    if (action.isDictionary())
+        return action;
+    QPDFObjectHandle dest = item.getKey("/Dest");
+    if (dest.isNull())
+        return QPDFObjectHandle::newNull();
+    // Without this an item that uses /Dest would read as having no action,
+    // and dead-link passes would delete working links.
+    QPDFObjectHandle goTo = QPDFObjectHandle::newDictionary();
+    goTo.replaceKey("/S", nameObject("GoTo"));
+    goTo.replaceKey("/D", dest);
+    if (QPDF* owner = item.getOwningQPDF())
+        owned(goTo, *owner);
+    return goTo;
+}
+
+void putAction(QPDFObjectHandle item, QPDFObjectHandle action)
+{
+    if (!action.isNull() && !action.isDictionary())
+        raise(errors::BadParameter, "an action set on an item is a dictionary");
+    translateErrors(errors::PDBadObject, [&] {
+        item.removeKey("/Dest");
+        if (action.isNull())
+            item.removeKey("/A");
+        else
+            item.replaceKey("/A", action);
+    });
+}
+
+} // namespace host::detail

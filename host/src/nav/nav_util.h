@@ -73,3 +73,21 @@ T& areaCache(const PDDoc& doc, const std::string& area)
 }
 
 } // namespace host::detail
+
+#include "host/color.h"
+
+namespace host::detail {
+
+// [g], [r g b] or [c m y k].
+QPDFObjectHandle colorArray(const PDColorValue& color);
+// False for anything but an array of 1, 3 or 4 numbers.
+bool readColorArray(QPDFObjectHandle array, PDColorValue& color);
+
+// The action of a link or bookmark: /A when it is a dictionary; else, with
+// /Dest, a direct GoTo built from it (not put into the item); else null.
+QPDFObjectHandle actionOrDest(QPDFObjectHandle item);
+// Writes /A and removes /Dest; a null action removes both. Anything but a
+// dictionary or null raises BadParameter.
+void putAction(QPDFObjectHandle item, QPDFObjectHandle action);
+
+} // namespace host::detail
