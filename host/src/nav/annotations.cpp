@@ -30,11 +30,6 @@ QPDFObjectHandle annotDict(const PDAnnot& annot)
     return dict;
 }
 
-bool sameAnnot(QPDFObjectHandle item, QPDFObjectHandle dict)
-{
-    return CosObj(item) == CosObj(dict);
-}
-
 } // namespace
 
 PDAnnot createAnnot(const PDPage& page, ASAtom subtype, const ASFixedRect& rect)
@@ -71,7 +66,7 @@ int annotIndex(const PDPage& page, const PDAnnot& annot)
     QPDFObjectHandle dict = annot.cosObj().handle();
     const int count = annots.getArrayNItems();
     for (int index = 0; index < count; ++index) {
-        if (sameAnnot(annots.getArrayItem(index), dict))
+        if (detail::sameHandle(annots.getArrayItem(index), dict))
             return index;
     }
     return -1;

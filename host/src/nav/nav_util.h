@@ -33,6 +33,12 @@ inline void touch(const PDDoc& doc)
 // it is closed.
 PDDoc docOfHandle(const QPDFObjectHandle& handle);
 
+// The same object: the same indirect object, or the same direct container.
+inline bool sameHandle(QPDFObjectHandle a, QPDFObjectHandle b)
+{
+    return CosObj(a) == CosObj(b);
+}
+
 // A name object from its text without the slash.
 inline QPDFObjectHandle nameObject(std::string_view text)
 {

@@ -10,7 +10,7 @@ namespace host {
 namespace {
 
 using detail::itemDict;
-using detail::sameItem;
+using detail::sameHandle;
 using detail::translateErrors;
 
 // The items an item shows in its parent: itself, and its descendants when
@@ -28,7 +28,7 @@ void adjustCounts(QPDFObjectHandle node, const PDDoc& doc, int delta)
     for (int guard = 0; node.isDictionary() && guard <= detail::MaxWalkDepth; ++guard) {
         QPDFObjectHandle count = node.getKey("/Count");
         const int magnitude = std::abs(count.isInteger() ? count.getIntValueAsInt() : 0) + delta;
-        const bool isRoot = root.isDictionary() && sameItem(node, root);
+        const bool isRoot = root.isDictionary() && sameHandle(node, root);
         const bool open = isRoot || detail::itemIsOpen(node);
         detail::writeItemCount(node, open ? magnitude : -magnitude);
         if (!open || isRoot)
@@ -71,7 +71,7 @@ void checkNotAbove(QPDFObjectHandle item, QPDFObjectHandle place)
 {
     std::unordered_set<QPDFObjGen, detail::ObjGenHash> seen;
     for (int guard = 0; place.isDictionary() && guard <= detail::MaxWalkDepth; ++guard) {
-        if (sameItem(place, item))
+        if (sameHandle(place, item))
             raise(errors::BadParameter, "a bookmark cannot move below itself");
         if (place.isIndirect() && !seen.insert(place.getObjGen()).second)
             return;
@@ -96,7 +96,7 @@ Placement prepare(const PDBookmark& item, const PDBookmark& place, bool placeIsP
     detail::ensureOutlineRepaired(item.doc());
     Placement placement{itemDict(item), itemDict(place, placeIsParent)};
     if (!placeIsParent) {
-        if (sameItem(placement.item, placement.parent))
+        if (sameHandle(placement.item, placement.parent))
             raise(errors::BadParameter, "a bookmark is not its own sibling");
         placement.parent = placement.parent.getKey("/Parent");
         if (!placement.parent.isDictionary())

@@ -15,11 +15,6 @@ QPDFObjectHandle ensureOutlinesDict(const PDDoc& doc);
 QPDFObjectHandle itemDict(const PDBookmark& bookmark, bool create = false);
 PDBookmark wrapItem(const PDDoc& doc, QPDFObjectHandle dict);
 
-inline bool sameItem(QPDFObjectHandle a, QPDFObjectHandle b)
-{
-    return CosObj(a) == CosObj(b);
-}
-
 // Repairs the outline (cycles, depth, counts) unless nothing changed the
 // document since the last repair or edit of the outline.
 void ensureOutlineRepaired(const PDDoc& doc);

@@ -53,11 +53,11 @@ int repairNode(QPDFObjectHandle node, bool isRoot, int depth, ItemSet& seen, siz
     QPDFObjectHandle child = node.getKey("/First");
     while (child.isDictionary() && budget > 0 && firstMeeting(child, seen)) {
         --budget;
-        if (!sameItem(child.getKey("/Parent"), node))
+        if (!sameHandle(child.getKey("/Parent"), node))
             child.replaceKey("/Parent", node);
         if (previous.isNull())
             child.removeKey("/Prev");
-        else if (!sameItem(child.getKey("/Prev"), previous))
+        else if (!sameHandle(child.getKey("/Prev"), previous))
             child.replaceKey("/Prev", previous);
         const bool childOpen = itemIsOpen(child);
         const int below = repairNode(child, false, depth + 1, seen, budget);
@@ -75,7 +75,7 @@ int repairNode(QPDFObjectHandle node, bool isRoot, int depth, ItemSet& seen, siz
     }
     if (previous.isNull())
         node.removeKey("/Last");
-    else if (!sameItem(node.getKey("/Last"), previous))
+    else if (!sameHandle(node.getKey("/Last"), previous))
         node.replaceKey("/Last", previous);
     writeItemCount(node, open ? shown : -shown);
     return shown;

@@ -46,7 +46,7 @@ PDBookmark wrapItem(const PDDoc& doc, QPDFObjectHandle dict)
     if (!dict.isDictionary())
         return PDBookmark();
     QPDFObjectHandle outlines = outlinesDict(doc);
-    const bool root = outlines.isDictionary() && sameItem(outlines, dict);
+    const bool root = outlines.isDictionary() && sameHandle(outlines, dict);
     return PDBookmark(doc, CosObj(dict), root);
 }
 
@@ -130,7 +130,7 @@ int bookmarkDepth(const PDBookmark& bookmark)
         std::unordered_set<QPDFObjGen, detail::ObjGenHash> seen;
         int depth = -1;
         while (node.isDictionary() && depth <= detail::MaxWalkDepth) {
-            if (outlines.isDictionary() && detail::sameItem(node, outlines))
+            if (outlines.isDictionary() && detail::sameHandle(node, outlines))
                 return depth;
             if (node.isIndirect() && !seen.insert(node.getObjGen()).second)
                 break;
