@@ -13,6 +13,7 @@ public:
     // cut short or written past the array.
     TFileSpecifier(const char* inPath);
     TFileSpecifier(char* inPath);
+    TFileSpecifier(const TFileSpecifier& other) = default;
 
     TFileSpecifier operator=(const char* inPath);
     TFileSpecifier operator=(TFileSpecifier& other);

@@ -1,6 +1,6 @@
 #include "global/LengthUnits.h"
 
-int units = kMillimetre;
+TUnits units = kMillimetre;
 
 // Several factors differ from the exact ones (millimetre to point is 2.83,
 // point to millimetre 0.353); the values are the system's own.

@@ -5,11 +5,11 @@
 // caller uses one family; neither is derived from the other.
 #pragma once
 
-enum TUnits { kMillimetre = 0, kCentimetre = 1, kInch = 2, kPoint = 3 };
+enum TUnits : int { kMillimetre = 0, kCentimetre = 1, kInch = 2, kPoint = 3 };
 
 // The unit of the position fields of the dialogs that offer a choice;
 // selects the unit of _2Fixed and Fixed2_. Millimetre at start-up.
-extern int units;
+extern TUnits units;
 
 // Row = from unit, column = to unit, both in TUnits order.
 extern const double UnitsTable[4][4];

@@ -40,7 +40,7 @@ TEST(LengthUnitsTest, PointFunctionsUseTheA4AndInchRatios)
 
 TEST(LengthUnitsTest, TheChosenUnitSelectsTheConversion)
 {
-    const int saved = units;
+    const TUnits saved = units;
     struct Case {
         int unit;
         double toPoints;   // _2Fixed(1.0)
@@ -50,7 +50,7 @@ TEST(LengthUnitsTest, TheChosenUnitSelectsTheConversion)
         {kInch, 72.0, 1.0}, {kPoint, 1.0, 72.0}, {4, 1.0, 72.0}, {-1, 1.0, 72.0},
     };
     for (const auto& c : cases) {
-        units = c.unit;
+        units = static_cast<TUnits>(c.unit);
         EXPECT_DOUBLE_EQ(_2Fixed(1.0), c.toPoints) << c.unit;
         EXPECT_DOUBLE_EQ(Fixed2_(72.0), c.fromPoints) << c.unit;
     }

@@ -6,19 +6,10 @@
 #include <vector>
 
 #include "CPageRange.h"
+#include "IntervalList.h"
 #include "CurrentViewPage.h"
 
 namespace {
-
-using Intervals = std::vector<std::pair<int, int>>;
-
-Intervals IntervalsOf(const CPageRange& range)
-{
-    Intervals intervals;
-    for (int i = 0; i < range.GetTotalIntervals(); ++i)
-        intervals.emplace_back(range.GetInterval(i)->GetFrom(), range.GetInterval(i)->GetTo());
-    return intervals;
-}
 
 class PageRangeModesTest : public ::testing::Test {
 protected:

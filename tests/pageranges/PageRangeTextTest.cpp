@@ -6,18 +6,9 @@
 #include <vector>
 
 #include "CPageRange.h"
+#include "IntervalList.h"
 
 namespace {
-
-using Intervals = std::vector<std::pair<int, int>>;
-
-Intervals IntervalsOf(const CPageRange& range)
-{
-    Intervals intervals;
-    for (int i = 0; i < range.GetTotalIntervals(); ++i)
-        intervals.emplace_back(range.GetInterval(i)->GetFrom(), range.GetInterval(i)->GetTo());
-    return intervals;
-}
 
 Intervals Pages(std::initializer_list<int> pages)
 {

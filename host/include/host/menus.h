@@ -2,14 +2,22 @@
 // items; an item may open a submenu. Items are found by their
 // language-independent name. Every menu and item lives until the process
 // ends, so a handle never dangles, even after removal.
+//
+// The host's own menus exist from the start: "File", "Edit" (with the
+// selection commands and the "Prefs" submenu), "View" (with the "Toolbars"
+// submenu of show/hide items), "Extensions", "Window" and "Help" (with the
+// "AboutExtensions" and "UsingExtensions" submenus).
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "host/view_types.h"
+
 namespace host {
 
+class AVIcon;
 class AVMenu;
 
 using AVExecuteProc = void (*)(void* clientData);
@@ -34,28 +42,29 @@ public:
     AVMenu* parent() const { return m_parent; }
     char shortcut() const { return m_shortcut; }
     unsigned flags() const { return m_flags; }
-    const std::string& iconPath() const { return m_icon; }
-    void setIcon(std::string path) { m_icon = std::move(path); }
+    AVIcon* icon() const { return m_icon; }
+    void setIcon(AVIcon* icon) { m_icon = icon; }
 
     void setExecuteProc(AVExecuteProc proc, void* clientData) { m_execute = proc; m_executeData = clientData; }
     void setComputeEnabledProc(AVComputeEnabledProc proc, void* clientData) { m_enabled = proc; m_enabledData = clientData; }
     void setComputeMarkedProc(AVComputeMarkedProc proc, void* clientData) { m_marked = proc; m_markedData = clientData; }
+    bool hasExecuteProc() const { return m_execute != nullptr; }
 
     // An item with no enable procedure is enabled; a separator never is.
     bool isEnabled() const;
     bool isMarked() const;
     // Runs the execute procedure if the item is enabled. Anything thrown by
-    // the procedure is reported through the viewer's error report and the
-    // call answers false.
+    // the procedure becomes an error alert and the call answers false.
     bool execute();
     // Takes the item out of its menu.
     void remove();
 
 private:
-    friend AVMenuItem* menuItemNew(const std::string&, const std::string&, AVMenu*, char, unsigned, const std::string&);
+    friend AVMenuItem* menuItemNew(const std::string&, const std::string&, AVMenu*, char, unsigned, AVIcon*);
     friend class AVMenu;
     AVMenuItem() = default;
-    std::string m_title, m_name, m_icon;
+    std::string m_title, m_name;
+    AVIcon* m_icon = nullptr;
     AVMenu* m_submenu = nullptr;
     AVMenu* m_parent = nullptr;
     char m_shortcut = 0;
@@ -75,17 +84,19 @@ public:
     AVMenuItem* parentItem() const { return m_parentItem; }
     const std::vector<AVMenuItem*>& items() const { return m_items; }
     int count() const { return static_cast<int>(m_items.size()); }
-    // Adds at `index`; an index past the end (or AppendMenuItem) appends.
+    // Adds at `index`; a negative index or one past the end (such as 9999
+    // or AppendMenuItem) appends. An item already in a menu moves.
     void addItem(AVMenuItem* item, int index = AppendMenuItem);
     // The index of an item, or -1.
     int indexOf(const AVMenuItem* item) const;
+    // Searches this menu only; the menubar searches the whole tree.
     AVMenuItem* itemByName(const std::string& name) const;
     static constexpr int AppendMenuItem = 0x7FFFFFFF;
 
 private:
     friend AVMenu* menuNew(const std::string&, const std::string&);
     friend class AVMenuItem;
-    friend AVMenuItem* menuItemNew(const std::string&, const std::string&, AVMenu*, char, unsigned, const std::string&);
+    friend AVMenuItem* menuItemNew(const std::string&, const std::string&, AVMenu*, char, unsigned, AVIcon*);
     AVMenu() = default;
     std::string m_title, m_name;
     AVMenuItem* m_parentItem = nullptr;
@@ -95,13 +106,14 @@ private:
 AVMenu* menuNew(const std::string& title, const std::string& name);
 // A title of "-" makes a separator.
 AVMenuItem* menuItemNew(const std::string& title, const std::string& name, AVMenu* submenu = nullptr,
-                        char shortcut = 0, unsigned flags = 0, const std::string& icon = {});
+                        char shortcut = 0, unsigned flags = 0, AVIcon* icon = nullptr);
 
 // The menubar: the top-level menus of the viewer.
 class AVMenubar {
 public:
     const std::vector<AVMenu*>& menus() const { return m_menus; }
     void addMenu(AVMenu* menu, int index = AVMenu::AppendMenuItem);
+    void removeMenu(AVMenu* menu);
     // Searches every menu and submenu.
     AVMenu* menuByName(const std::string& name) const;
     AVMenuItem* menuItemByName(const std::string& name) const;
@@ -116,9 +128,13 @@ private:
 // The process's menubar, built with the host's own menus on first use.
 AVMenubar& menubar();
 
-// Where errors escaping from plug-in procedures are reported (an alert in
-// the window, stderr headless). The viewer model replaces it.
-void setProcedureErrorReport(std::function<void(const std::string&)> report);
-void reportProcedureError(const std::string& message);
+// Pops a menu up at a point of a page view (the view may be null) and runs
+// the item the user picks, when it is enabled. Answers the item picked, or
+// null when none was.
+AVMenuItem* popUpMenu(AVMenu* menu, AVPageView* view, AVDevCoord x, AVDevCoord y);
+// Shows a pop-up menu and answers the item picked (or null). Headless there
+// is no one to pick: the default presenter picks nothing.
+using PopUpPresenter = std::function<AVMenuItem*(AVMenu* menu, AVPageView* view, AVDevPoint at)>;
+void setPopUpPresenter(PopUpPresenter presenter);
 
 } // namespace host

@@ -1,4 +1,5 @@
 #include "host/loader.h"
+#include "host/plugin_registrations.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -118,6 +119,7 @@ void PluginLoader::unloadAll()
         // them (meta-objects, atexit handlers) until the process ends.
         m_plugins.pop_back();
     }
+    forgetPluginRegistrations();
 }
 
 std::string pluginFolder(const std::string& commandLineChoice, const std::string& programPath)

@@ -1,11 +1,13 @@
 #include "host/menus.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 #include <memory>
 
 #include "host/core.h"
+#include "host/view_alerts.h"
+#include "host/view_modal.h"
+#include "host_commands.h"
 
 namespace host {
 namespace {
@@ -22,12 +24,10 @@ MenuStore& store()
     return *instance;
 }
 
-std::function<void(const std::string&)>& errorReport()
+PopUpPresenter& popUpPresenter()
 {
-    static std::function<void(const std::string&)> report = [](const std::string& message) {
-        std::fprintf(stderr, "%s\n", message.c_str());
-    };
-    return report;
+    static PopUpPresenter* presenter = new PopUpPresenter;
+    return *presenter;
 }
 
 AVMenuItem* findItem(const AVMenu* menu, const std::string& name, int depth)
@@ -76,28 +76,48 @@ void describeMenu(const AVMenu* menu, int level, std::string& out)
     }
 }
 
+void addSubmenu(AVMenu* parent, const std::string& title, const std::string& name)
+{
+    parent->addItem(menuItemNew(title, name + "Item", menuNew(title, name)));
+}
+
+void fillEditMenu(AVMenu* edit)
+{
+    addSelectionCommands(edit);
+    edit->addItem(menuItemNew("-", "EditSeparatorPrefs"));
+    addSubmenu(edit, "Preferences", "Prefs");
+}
+
+void fillViewMenu(AVMenu* view) { addSubmenu(view, "Toolbars", ToolbarsMenuName); }
+
+void fillHelpMenu(AVMenu* help)
+{
+    addSubmenu(help, "About Extensions", "AboutExtensions");
+    addSubmenu(help, "Using Extensions", "UsingExtensions");
+}
+
 // The host's own menus: what a plug-in finds by name and adds to.
 struct HostMenuSpec {
     const char* title;
     const char* name;
-    std::vector<std::pair<const char*, const char*>> submenus; // title, name
+    void (*fill)(AVMenu*);
 };
 
 AVMenubar* buildHostMenubar()
 {
-    static const std::vector<HostMenuSpec> kHostMenus = {
-        {"File", "File", {}},
-        {"Edit", "Edit", {{"Preferences", "Prefs"}}},
-        {"View", "View", {}},
-        {"Extensions", "Extensions", {}},
-        {"Window", "Window", {}},
-        {"Help", "Help", {{"About Extensions", "AboutExtensions"}, {"Using Extensions", "UsingExtensions"}}},
+    static const HostMenuSpec kHostMenus[] = {
+        {"File", "File", nullptr},
+        {"Edit", "Edit", fillEditMenu},
+        {"View", "View", fillViewMenu},
+        {"Extensions", "Extensions", nullptr},
+        {"Window", "Window", nullptr},
+        {"Help", "Help", fillHelpMenu},
     };
     auto* bar = new AVMenubar;
     for (const auto& spec : kHostMenus) {
         AVMenu* menu = menuNew(spec.title, spec.name);
-        for (const auto& [title, name] : spec.submenus)
-            menu->addItem(menuItemNew(title, std::string(name) + "Item", menuNew(title, name)));
+        if (spec.fill)
+            spec.fill(menu);
         bar->addMenu(menu);
     }
     return bar;
@@ -112,7 +132,7 @@ bool AVMenuItem::isEnabled() const
     if (!m_enabled)
         return true;
     bool enabled = false;
-    guardBoundary([&] { enabled = m_enabled(m_enabledData); }, reportProcedureError);
+    callPlugin([&] { enabled = m_enabled(m_enabledData); });
     return enabled;
 }
 
@@ -121,7 +141,7 @@ bool AVMenuItem::isMarked() const
     if (!m_marked)
         return false;
     bool marked = false;
-    guardBoundary([&] { marked = m_marked(m_markedData); }, reportProcedureError);
+    callPlugin([&] { marked = m_marked(m_markedData); });
     return marked;
 }
 
@@ -129,7 +149,7 @@ bool AVMenuItem::execute()
 {
     if (!m_execute || !isEnabled())
         return false;
-    return guardBoundary([&] { m_execute(m_executeData); }, reportProcedureError);
+    return callPlugin([&] { m_execute(m_executeData); });
 }
 
 void AVMenuItem::remove()
@@ -175,7 +195,7 @@ AVMenu* menuNew(const std::string& title, const std::string& name)
 }
 
 AVMenuItem* menuItemNew(const std::string& title, const std::string& name, AVMenu* submenu, char shortcut,
-                        unsigned flags, const std::string& icon)
+                        unsigned flags, AVIcon* icon)
 {
     auto& items = store().items;
     items.push_back(std::unique_ptr<AVMenuItem>(new AVMenuItem));
@@ -232,7 +252,25 @@ AVMenubar& menubar()
     return *instance;
 }
 
-void setProcedureErrorReport(std::function<void(const std::string&)> report) { errorReport() = std::move(report); }
-void reportProcedureError(const std::string& message) { errorReport()(message); }
+void AVMenubar::removeMenu(AVMenu* menu)
+{
+    m_menus.erase(std::remove(m_menus.begin(), m_menus.end(), menu), m_menus.end());
+}
+
+void setPopUpPresenter(PopUpPresenter presenter) { popUpPresenter() = std::move(presenter); }
+
+AVMenuItem* popUpMenu(AVMenu* menu, AVPageView* view, AVDevCoord x, AVDevCoord y)
+{
+    if (!menu || !popUpPresenter())
+        return nullptr;
+    AVMenuItem* picked = nullptr;
+    {
+        ModalScope modal;
+        picked = popUpPresenter()(menu, view, AVDevPoint{x, y});
+    }
+    if (picked)
+        picked->execute();
+    return picked;
+}
 
 } // namespace host

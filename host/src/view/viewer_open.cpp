@@ -1,6 +1,6 @@
 #include "host/viewer_open.h"
 
-#include "host/menus.h"
+#include "host/view_alerts.h"
 
 namespace host {
 namespace {

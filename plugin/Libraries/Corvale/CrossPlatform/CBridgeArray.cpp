@@ -15,6 +15,36 @@ void* ReadItem(const void* item)
     return value;
 }
 
+struct SearchResult {
+    int32_t found = -1;
+    int32_t lastMiddle = 0;
+    int lastComparison = 0;
+};
+
+// The binary search over sorted items; compare(stored) answers how the stored
+// item sorts against what is sought.
+template <typename Compare>
+SearchResult SearchSorted(const std::vector<void*>& items, Compare compare)
+{
+    SearchResult result;
+    int32_t low = 0;
+    int32_t high = static_cast<int32_t>(items.size()) - 1;
+    while (low <= high) {
+        const int32_t middle = low + (high - low) / 2;
+        result.lastMiddle = middle;
+        result.lastComparison = compare(items[static_cast<size_t>(middle)]);
+        if (result.lastComparison == 0) {
+            result.found = middle;
+            break;
+        }
+        if (result.lastComparison > 0)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return result;
+}
+
 } // namespace
 
 CBridgeArray::CBridgeArray()
@@ -178,39 +208,14 @@ void CBridgeArray::Sort(bool force)
 int32_t CBridgeArray::BinarySearch(void* item) const
 {
     ORV_ASSERT(mComparator != NULL);
-    int32_t low = 0;
-    int32_t high = static_cast<int32_t>(mItems.size()) - 1;
-    while (low <= high) {
-        const int32_t middle = low + (high - low) / 2;
-        void* stored = ItemAt(middle);
-        const int c = mComparator->Compare(&stored, &item, kItemSize, kItemSize);
-        if (c == 0)
-            return middle;
-        if (c > 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    return -1;
+    return SearchSorted(mItems, [&](void* stored) { return mComparator->Compare(&stored, &item, kItemSize, kItemSize); })
+        .found;
 }
 
 int32_t CBridgeArray::BinarySearchByKey(const void* key) const
 {
     ORV_ASSERT(mComparator != NULL);
-    int32_t low = 0;
-    int32_t high = static_cast<int32_t>(mItems.size()) - 1;
-    while (low <= high) {
-        const int32_t middle = low + (high - low) / 2;
-        void* stored = ItemAt(middle);
-        const int c = mComparator->CompareToKey(&stored, kItemSize, key);
-        if (c == 0)
-            return middle;
-        if (c > 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    return -1;
+    return SearchSorted(mItems, [&](void* stored) { return mComparator->CompareToKey(&stored, kItemSize, key); }).found;
 }
 
 int32_t CBridgeArray::FetchInsertIndexOf(const void* item)
@@ -219,23 +224,10 @@ int32_t CBridgeArray::FetchInsertIndexOf(const void* item)
     if (!mSorted || !item)
         return kIndexLast;
     void* newItem = ReadItem(item);
-    int32_t low = 0;
-    int32_t high = static_cast<int32_t>(mItems.size()) - 1;
-    int32_t place = 0;
-    int c = 0;
-    while (low <= high) {
-        const int32_t middle = low + (high - low) / 2;
-        place = middle;
-        void* stored = ItemAt(middle);
-        c = mComparator->Compare(&stored, &newItem, kItemSize, kItemSize);
-        if (c == 0)
-            break;
-        if (c > 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    if (c < 0)
-        place += 1;
-    return place;
+    const SearchResult result =
+        SearchSorted(mItems, [&](void* stored) { return mComparator->Compare(&stored, &newItem, kItemSize, kItemSize); });
+    // An equal item was met: the new one goes before it. Otherwise the
+    // search ended beside the place, after the item last met when that one
+    // sorts before the new item.
+    return result.lastComparison < 0 ? result.lastMiddle + 1 : result.lastMiddle;
 }

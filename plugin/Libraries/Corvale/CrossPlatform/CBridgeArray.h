@@ -65,8 +65,6 @@ public:
     virtual int32_t FetchInsertIndexOf(const void* item);
 
 private:
-    void* ItemAt(int32_t index) const { return mItems[static_cast<std::size_t>(index)]; }
-
     std::vector<void*> mItems;
     CBridgeArrayComparator* mComparator;
     bool mSorted;

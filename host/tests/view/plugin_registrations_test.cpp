@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "host/notifications.h"
+#include "host/plugin_registrations.h"
+#include "host/view_documents.h"
+#include "host/view_idle.h"
+#include "host/view_selection.h"
+#include "host/view_tools.h"
+
+using namespace host;
+
+namespace {
+
+void idle(void*) {}
+void closed(AVDoc*, void*) {}
+
+TEST(PluginRegistrationsTest, AfterUnloadNothingPointsIntoAPluginAnyMore)
+{
+    auto* tool = new AVToolRec;
+    tool->getType = [](AVTool) { return atomFromString("Test:Unloaded"); };
+    ASSERT_TRUE(registerTool(tool));
+    ASSERT_TRUE(setActiveTool(tool, true));
+    AVDocSelectionServerRec server;
+    server.getType = [] { return atomFromString("Test:Unloaded"); };
+    ASSERT_TRUE(registerSelectionServer(&server));
+    int doc = 0, data = 0;
+    AVDoc* fakeDoc = reinterpret_cast<AVDoc*>(&doc);
+    ASSERT_TRUE(docSetSelection(fakeDoc, atomFromString("Test:Unloaded"), &data, false));
+    registerIdleProc(idle, nullptr, 0);
+    registerNotification<notify::AVDocDidClose>(closed, atomFromString("Test"), nullptr);
+
+    forgetPluginRegistrations();
+    delete tool; // the plug-in frees its record at unload, as it may
+
+    EXPECT_EQ(toolType(activeTool()), atomFromString(HandToolName));
+    EXPECT_EQ(registeredTools().size(), 1u);
+    EXPECT_EQ(toolByName(atomFromString("Test:Unloaded")), nullptr);
+    EXPECT_EQ(selectionServerByType(atomFromString("Test:Unloaded")), nullptr);
+    EXPECT_EQ(docSelection(fakeDoc), nullptr);
+    EXPECT_EQ(idleProcCount(), 0u);
+    EXPECT_EQ(notificationCount(), 0u);
+    EXPECT_FALSE(dispatchClick(nullptr, 1, 1));
+}
+
+} // namespace
