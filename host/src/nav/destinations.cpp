@@ -138,7 +138,7 @@ DestinationAttributes destinationAttributes(const PDViewDestination& dest, const
         attributes.fit = detail::atomOfName(array.getArrayItem(1));
         if (const FitShape* shape = shapeOf(attributes.fit)) {
             for (size_t index = 0; index < shape->params.size(); ++index) {
-                QPDFObjectHandle item = array.getArrayItem(static_cast<int>(index) + 2);
+                QPDFObjectHandle item = detail::arrayItem(array, static_cast<int>(index) + 2);
                 if (shape->params[index] == Param::Zoom) {
                     const ASFixed zoom = detail::fixedOr(item, NoZoom);
                     attributes.zoom = zoom > 0 ? zoom : NoZoom;

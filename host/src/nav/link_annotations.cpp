@@ -52,10 +52,10 @@ PDLinkBorder linkBorder(const PDAnnot& annot)
         PDLinkBorder border;
         QPDFObjectHandle array = dict.getKey("/Border");
         if (array.isArray()) {
-            border.hCornerRadius = intOr(array.getArrayItem(0), 0);
-            border.vCornerRadius = intOr(array.getArrayItem(1), 0);
-            border.width = intOr(array.getArrayItem(2), 1);
-            readDashes(array.getArrayItem(3), border);
+            border.hCornerRadius = intOr(detail::arrayItem(array, 0), 0);
+            border.vCornerRadius = intOr(detail::arrayItem(array, 1), 0);
+            border.width = intOr(detail::arrayItem(array, 2), 1);
+            readDashes(detail::arrayItem(array, 3), border);
         }
         // A border style dictionary takes precedence over /Border.
         QPDFObjectHandle style = dict.getKey("/BS");

@@ -62,6 +62,14 @@ inline QPDFObjectHandle fixedNumber(ASFixed value)
     return QPDFObjectHandle::newReal(fixedToDouble(value), 5, true);
 }
 
+// The item at `index`; null past the end (qpdf would warn).
+inline QPDFObjectHandle arrayItem(QPDFObjectHandle array, int index)
+{
+    if (!array.isArray() || index < 0 || index >= array.getArrayNItems())
+        return QPDFObjectHandle::newNull();
+    return array.getArrayItem(index);
+}
+
 // The number, or `fallback` for anything else (null included).
 ASFixed fixedOr(QPDFObjectHandle value, ASFixed fallback);
 
