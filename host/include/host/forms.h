@@ -86,7 +86,9 @@ void regenerateAppearance(const PDField& field);
 
 // Makes the widgets of pages first..last (0-based, inclusive) part of the
 // page content, then takes them off the pages and out of the form; fields
-// left without widgets go too, and the form when no field is left.
+// left without widgets go too, and the form when no field is left. Text
+// and choice widgets without an appearance (or all of them, when the form
+// asks viewers to draw appearances) are drawn from their values first.
 void flattenPages(const PDDoc& doc, int first, int last);
 
 } // namespace host

@@ -78,18 +78,35 @@ void removeFromForm(QPDF& qpdf, QPDFObjectHandle widget)
     }
 }
 
+// A text or choice widget is drawn from its value when it has no normal
+// appearance, or when the form asks viewers to draw every appearance:
+// otherwise flattening would keep a stale or empty one.
+void drawIfNeeded(QPDF& qpdf, QPDFObjectHandle widget, bool formNeedsAppearances)
+{
+    QPDFObjectHandle field = widget.hasKey("/T") ? widget : widget.getKey("/Parent");
+    const ASAtom type = detail::atomOfName(detail::inheritedEntry(field, "/FT"));
+    if (type != atomFromString("Tx") && type != atomFromString("Ch"))
+        return;
+    if (formNeedsAppearances || !QPDFAnnotationObjectHelper(widget).getAppearanceStream("/N").isStream())
+        detail::drawWidgetAppearance(qpdf, field, widget);
+}
+
 bool flattenPage(QPDF& qpdf, QPDFObjectHandle page, int rotation)
 {
     QPDFObjectHandle annots = page.getKey("/Annots");
     if (!annots.isArray())
         return false;
     std::string content;
-    QPDFObjectHandle xobjects;
+    QPDFObjectHandle xobjects = QPDFObjectHandle::newNull();
     int counter = 0;
+    QPDFObjectHandle form = detail::acroForm(qpdf);
+    const bool formNeedsAppearances = form.isDictionary() && form.getKey("/NeedAppearances").isBool()
+                                      && form.getKey("/NeedAppearances").getBoolValue();
     std::vector<QPDFObjectHandle> flattened;
     for (auto& annot : annots.getArrayAsVector()) {
         if (!detail::hasName(annot, "/Subtype", "/Widget"))
             continue;
+        drawIfNeeded(qpdf, annot, formNeedsAppearances);
         QPDFAnnotationObjectHelper helper(annot);
         QPDFObjectHandle appearance = helper.getAppearanceStream("/N");
         if (appearance.isStream()) {
