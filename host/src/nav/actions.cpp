@@ -19,9 +19,11 @@ QPDFObjectHandle newIndirectAction(QPDF& qpdf, ASAtom subtype)
 {
     if (subtype == NullAtom)
         raise(errors::BadParameter, "an action needs a subtype");
-    QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
-    dict.replaceKey("/S", detail::nameObject(atomToString(subtype)));
-    return qpdf.makeIndirectObject(dict);
+    return translateErrors(errors::PDBadObject, [&] {
+        QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
+        dict.replaceKey("/S", detail::nameObject(atomToString(subtype)));
+        return qpdf.makeIndirectObject(dict);
+    });
 }
 
 } // namespace

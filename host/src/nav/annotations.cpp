@@ -42,7 +42,7 @@ PDAnnot createAnnot(const PDPage& page, ASAtom subtype, const ASFixedRect& rect)
     dict.replaceKey("/Type", detail::nameObject("Annot"));
     dict.replaceKey("/Subtype", detail::nameObject(atomToString(subtype)));
     dict.replaceKey("/Rect", detail::rectArray(rect));
-    PDAnnot annot(CosObj(qpdf.makeIndirectObject(dict)));
+    PDAnnot annot(CosObj(translateErrors(errors::PDBadObject, [&] { return qpdf.makeIndirectObject(dict); })));
     detail::touch(page.doc());
     return annot;
 }

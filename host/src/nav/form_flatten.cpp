@@ -164,7 +164,7 @@ void flattenPages(const PDDoc& doc, int first, int last)
         QPDFObjectHandle form = detail::acroForm(qpdf);
         QPDFObjectHandle fields = form.isNull() ? form : form.getKey("/Fields");
         if (form.isDictionary() && (!fields.isArray() || fields.getArrayNItems() == 0))
-            qpdf.getRoot().removeKey("/AcroForm");
+            detail::catalogOf(qpdf).removeKey("/AcroForm");
     });
     detail::touch(doc);
 }

@@ -59,7 +59,7 @@ QPDFObjectHandle inheritedEntry(QPDFObjectHandle field, const char* key)
 
 QPDFObjectHandle acroForm(QPDF& qpdf)
 {
-    QPDFObjectHandle form = qpdf.getRoot().getKey("/AcroForm");
+    QPDFObjectHandle form = detail::catalogOf(qpdf).getKey("/AcroForm");
     return form.isDictionary() ? form : QPDFObjectHandle::newNull();
 }
 

@@ -30,7 +30,7 @@ std::string keyText(QPDFObjectHandle key)
 
 QPDFObjectHandle destsTree(QPDF& qpdf)
 {
-    QPDFObjectHandle names = qpdf.getRoot().getKey("/Names");
+    QPDFObjectHandle names = detail::catalogOf(qpdf).getKey("/Names");
     return names.isDictionary() ? names.getKey("/Dests") : QPDFObjectHandle::newNull();
 }
 
@@ -216,7 +216,7 @@ QPDFObjectHandle writeTree(QPDF& qpdf, const std::vector<Entry>& sorted)
 
 void setTree(QPDF& qpdf, QPDFObjectHandle root)
 {
-    QPDFObjectHandle catalog = qpdf.getRoot();
+    QPDFObjectHandle catalog = detail::catalogOf(qpdf);
     QPDFObjectHandle names = catalog.getKey("/Names");
     if (!names.isDictionary()) {
         names = QPDFObjectHandle::newDictionary();
@@ -306,7 +306,7 @@ std::vector<NamedDestination> namedDestinations(const PDDoc& doc)
             seenNames.insert(name);
             result.push_back({name, CosObj(destinationOf(value))});
         }
-        QPDFObjectHandle dests = qpdf.getRoot().getKey("/Dests");
+        QPDFObjectHandle dests = detail::catalogOf(qpdf).getKey("/Dests");
         if (dests.isDictionary()) {
             for (auto& [key, value] : dests.getDictAsMap()) {
                 std::string name = key.substr(1);
@@ -325,7 +325,7 @@ CosObj lookupNamedDestination(const PDDoc& doc, std::string_view name)
         const std::string key(name);
         QPDFObjectHandle value = destinationOf(treeLookup(destsTree(qpdf), key));
         if (value.isNull() && !key.empty()) {
-            QPDFObjectHandle dests = qpdf.getRoot().getKey("/Dests");
+            QPDFObjectHandle dests = detail::catalogOf(qpdf).getKey("/Dests");
             if (dests.isDictionary())
                 value = destinationOf(dests.getKey("/" + key));
         }
@@ -368,7 +368,7 @@ bool removeNamedDestination(const PDDoc& doc, std::string_view name)
             rewriteTree(qpdf, std::move(entries));
             found = true;
         }
-        QPDFObjectHandle dests = qpdf.getRoot().getKey("/Dests");
+        QPDFObjectHandle dests = detail::catalogOf(qpdf).getKey("/Dests");
         if (!key.empty() && dests.isDictionary() && dests.hasKey("/" + key)) {
             dests.removeKey("/" + key);
             found = true;

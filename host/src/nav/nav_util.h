@@ -23,6 +23,12 @@ inline QPDF& qpdfOf(const PDDoc& doc)
     return openState(doc).document();
 }
 
+// The catalog; a document without one raises PDBadObject.
+inline QPDFObjectHandle catalogOf(QPDF& qpdf)
+{
+    return translateErrors(errors::PDBadObject, [&] { return qpdf.getRoot(); });
+}
+
 // Marks `doc` changed (needs-save flag, change counter).
 inline void touch(const PDDoc& doc)
 {

@@ -110,9 +110,12 @@ Placement prepare(const PDBookmark& item, const PDBookmark& place, bool placeIsP
 // Builds a new bookmark dictionary (not linked).
 QPDFObjectHandle newItem(const PDDoc& doc, std::string_view titleUtf8)
 {
-    QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
-    dict.replaceKey("/Title", QPDFObjectHandle::newString(utf8ToPdfText(titleUtf8)));
-    return detail::qpdfOf(doc).makeIndirectObject(dict);
+    QPDF& qpdf = detail::qpdfOf(doc);
+    return translateErrors(errors::PDBadObject, [&] {
+        QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
+        dict.replaceKey("/Title", QPDFObjectHandle::newString(utf8ToPdfText(titleUtf8)));
+        return qpdf.makeIndirectObject(dict);
+    });
 }
 
 // Frees `item` and everything below it.

@@ -11,7 +11,7 @@ namespace detail {
 
 QPDFObjectHandle outlinesDict(const PDDoc& doc)
 {
-    QPDFObjectHandle outlines = qpdfOf(doc).getRoot().getKey("/Outlines");
+    QPDFObjectHandle outlines = detail::catalogOf(qpdfOf(doc)).getKey("/Outlines");
     return outlines.isDictionary() ? outlines : QPDFObjectHandle::newNull();
 }
 
@@ -24,7 +24,7 @@ QPDFObjectHandle ensureOutlinesDict(const PDDoc& doc)
     QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
     dict.replaceKey("/Type", nameObject("Outlines"));
     outlines = qpdf.makeIndirectObject(dict);
-    qpdf.getRoot().replaceKey("/Outlines", outlines);
+    detail::catalogOf(qpdf).replaceKey("/Outlines", outlines);
     return outlines;
 }
 

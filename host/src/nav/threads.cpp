@@ -14,7 +14,7 @@ using detail::translateErrors;
 
 QPDFObjectHandle threadsArray(QPDF& qpdf, bool create)
 {
-    QPDFObjectHandle root = qpdf.getRoot();
+    QPDFObjectHandle root = detail::catalogOf(qpdf);
     QPDFObjectHandle threads = root.getKey("/Threads");
     if (!threads.isArray() && create) {
         threads = QPDFObjectHandle::newArray();
