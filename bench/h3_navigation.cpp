@@ -2,7 +2,7 @@
 // generated document:
 //   1. read every link's action and target page, and every bookmark's
 //      title, action and target page (a quarter, half and all of the size);
-//   2. look names up in a /Dests name tree (5,000 and 50,000 names, tree
+//   2. look names up in a /Dests name tree (500, 5,000 and 50,000 names, tree
 //      written by qpdf's name-tree helper).
 //
 //   h3_navigation [--links N] [--bookmarks N] [--names N] [--repeat N]
@@ -222,7 +222,7 @@ void measureLookups(const Options& options)
     using namespace host;
     constexpr int Lookups = 200000;
     std::printf("\n| name-tree lookup | names | ours (us/lookup) | qpdf (us/lookup) |\n|---|---|---|---|\n");
-    for (int names : {options.names / 10, options.names}) {
+    for (int names : {options.names / 100, options.names / 10, options.names}) {
         const std::string path = "/tmp/h3_navigation_names.pdf";
         writeDocument(path, 0, 0, names);
         PDDoc doc = openDocument(ASPathName(path));

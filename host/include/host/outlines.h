@@ -34,9 +34,11 @@ public:
     // Null for the root of a document that has no /Outlines yet.
     const CosObj& dict() const { return m_dict; }
     bool isRoot() const { return m_root; }
+    // Two handles on the root are equal even when one was taken before the
+    // root's dictionary was made.
     bool operator==(const PDBookmark& other) const
     {
-        return m_doc == other.m_doc && m_root == other.m_root && m_dict == other.m_dict;
+        return m_doc == other.m_doc && m_root == other.m_root && (m_root || m_dict == other.m_dict);
     }
 
 private:

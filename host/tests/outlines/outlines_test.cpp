@@ -81,6 +81,7 @@ TEST(Outlines, BuiltReorderedAndRetitledOutlinesReadBackIdenticallyWithQpdf)
     PDBookmark root = outlineRoot(doc);
     EXPECT_FALSE(bookmarkHasChildren(root));
     PDBookmark intro = addNewChild(root, "Introduction");
+    EXPECT_EQ(outlineRoot(doc), root) << "the root taken before it had a dictionary";
     PDBookmark second = addNewChild(root, "Zweites Kapitel – Übersicht");
     PDBookmark third = addNewChild(root, "第三章");
     PDBookmark detail = addNewChild(second, "Détails");
