@@ -55,8 +55,8 @@ PDAnnot annotAt(const PDPage& page, int index);
 // -1 when the annotation is not on this page.
 int annotIndex(const PDPage& page, const PDAnnot& annot);
 // Puts the annotation after the one at `afterIndex` (-1: first;
-// AfterLastPage: last) and sets its /P. An annotation already on the page
-// raises BadParameter.
+// AfterLastPage or an index past the end: last) and sets its /P. An
+// annotation already on the page raises BadParameter.
 void addAnnot(const PDPage& page, int afterIndex, const PDAnnot& annot);
 // Takes the annotation at `index` off the page (the object stays).
 void removeAnnot(const PDPage& page, int index);
@@ -108,7 +108,8 @@ void setHighlightMode(const PDAnnot& annot, int mode);
 // /A when it is a dictionary; else, with /Dest, a GoTo action built from
 // it (not written into the document); else the null action.
 PDAction linkAction(const PDAnnot& annot);
-// Writes /A and removes /Dest; the null action removes both.
+// Writes /A and removes /Dest (a bare named destination becomes /Dest);
+// the null action removes both.
 void setLinkAction(const PDAnnot& annot, const PDAction& action);
 
 // ---- Copy and paste ---------------------------------------------------------------

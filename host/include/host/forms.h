@@ -49,9 +49,10 @@ constexpr uint32_t Combo = 1u << 17;
 // in the stable order above, each once.
 std::vector<PDField> formFields(const PDDoc& doc);
 // The field of that full name (terminal or not), or the null field. The
-// index behind it is built once and kept while names still match, so a
-// lookup costs the same in a form of any size, and fields renamed through
-// Cos are found under their new names.
+// index behind it is built once and kept while the names it answers still
+// match, so a lookup costs the same in a form of any size; a name it lacks
+// is looked for again in a rebuilt index when the document changed since,
+// so fields renamed through Cos are found under their new names.
 PDField fieldByName(const PDDoc& doc, std::string_view fullName);
 std::string fieldFullName(const PDField& field);
 bool fieldIsTerminal(const PDField& field);

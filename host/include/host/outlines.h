@@ -122,7 +122,8 @@ bool bookmarkIsOpen(const PDBookmark& bookmark);
 void setBookmarkOpen(const PDBookmark& bookmark, bool open);
 // /A, or a GoTo built from /Dest; the null action when it has neither.
 PDAction bookmarkAction(const PDBookmark& bookmark);
-// Writes /A and removes /Dest; the null action removes both.
+// Writes /A and removes /Dest (a bare named destination becomes /Dest);
+// the null action removes both.
 void setBookmarkAction(const PDBookmark& bookmark, const PDAction& action);
 
 } // namespace host

@@ -85,10 +85,12 @@ void addAnnot(const PDPage& page, int afterIndex, const PDAnnot& annot)
             pageObject.replaceKey("/Annots", annots);
         }
         const int count = annots.getArrayNItems();
-        if (afterIndex == AfterLastPage)
-            afterIndex = count - 1;
-        if (afterIndex < -1 || afterIndex >= count)
+        if (afterIndex < -1 && afterIndex != AfterLastPage)
             raise(errors::BadParameter, "no annotation " + std::to_string(afterIndex) + " to add after");
+        // Callers name the last annotation as count - 1, or as 0 on an
+        // empty page: both mean the end.
+        if (afterIndex == AfterLastPage || afterIndex >= count)
+            afterIndex = count - 1;
         if (afterIndex + 1 == count)
             annots.appendItem(dict);
         else

@@ -120,14 +120,16 @@ QPDFObjectHandle actionOrDest(QPDFObjectHandle item)
 
 void putAction(QPDFObjectHandle item, QPDFObjectHandle action)
 {
-    if (!action.isNull() && !action.isDictionary())
-        raise(errors::BadParameter, "an action set on an item is a dictionary");
+    if (!action.isNull() && !action.isDictionary() && !action.isString() && !action.isName())
+        raise(errors::BadParameter, "an action set on an item is a dictionary or a named destination");
     translateErrors(errors::PDBadObject, [&] {
         item.removeKey("/Dest");
-        if (action.isNull())
-            item.removeKey("/A");
-        else
+        item.removeKey("/A");
+        // A bare named destination has no dictionary to be an /A.
+        if (action.isDictionary())
             item.replaceKey("/A", action);
+        else if (!action.isNull())
+            item.replaceKey("/Dest", action);
     });
 }
 

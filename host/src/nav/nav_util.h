@@ -106,8 +106,9 @@ bool readColorArray(QPDFObjectHandle array, PDColorValue& color);
 // The action of a link or bookmark: /A when it is a dictionary; else, with
 // /Dest, a direct GoTo built from it (not put into the item); else null.
 QPDFObjectHandle actionOrDest(QPDFObjectHandle item);
-// Writes /A and removes /Dest; a null action removes both. Anything but a
-// dictionary or null raises BadParameter.
+// Writes /A and removes /Dest; a bare named destination is written as
+// /Dest instead; a null action removes both. Anything else raises
+// BadParameter.
 void putAction(QPDFObjectHandle item, QPDFObjectHandle action);
 
 } // namespace host::detail

@@ -51,6 +51,10 @@ TEST(Annotations, CreatedOffThePageThenAddedRemovedAndFound)
     EXPECT_FALSE(annotAt(page, 0) == annotAt(page, 1));
 
     EXPECT_EQ(codeOf([&] { addAnnot(page, 0, note); }), errors::BadParameter);
+    EXPECT_EQ(codeOf([&] { addAnnot(page, -5, createAnnot(page, atom("Text"), {})); }), errors::BadParameter);
+    PDPage empty = acquirePage(doc, 1);
+    addAnnot(empty, 0, createAnnot(empty, atom("Text"), {}));
+    EXPECT_EQ(annotCount(empty), 1) << "after annotation 0 of an empty page: the end";
     EXPECT_EQ(codeOf([&] { annotAt(page, 3); }), errors::BadParameter);
     removeAnnot(page, 0);
     EXPECT_EQ(annotCount(page), 2);
@@ -163,8 +167,12 @@ TEST(LinkAnnotations, ALinkWithDestAnswersAGoToAndSettingAnActionReplacesIt)
     setLinkAction(destLink, other);
     EXPECT_FALSE(cosDictKnown(destLink.cosObj(), "Dest"));
     EXPECT_EQ(linkAction(destLink), other);
+    setLinkAction(destLink, actionFromCosObj(cosNewString(cosDocOf(doc), false, "chapter")));
+    EXPECT_FALSE(cosDictKnown(destLink.cosObj(), "A"));
+    EXPECT_EQ(cosStringValue(cosDictGet(destLink.cosObj(), "Dest")), "chapter");
     setLinkAction(destLink, PDAction());
     EXPECT_TRUE(linkAction(destLink).isNull());
+    EXPECT_FALSE(cosDictKnown(destLink.cosObj(), "Dest"));
 
     PDAnnot note = createAnnot(page, atom("Text"), pdtest::rect(0, 0, 1, 1));
     EXPECT_TRUE(linkAction(note).isNull());
@@ -215,6 +223,12 @@ TEST(CopyPaste, APageTheTargetLacksBecomesNullAndActionsCopyTheSameWay)
     PDAnnot pasted = pasteAnnot(acquirePage(small, 0), link, ASFixedPoint{});
     EXPECT_TRUE(cosArrayGet(cosDictGet(cosDictGet(pasted.cosObj(), "A"), "D"), 0).isNull());
     EXPECT_EQ(pageCount(small), 2);
+
+    // A GoTo built from a link's /Dest copies like any other action.
+    PDDoc destSource = fixture(testsupport::PdfBuilder().pages(2).linkToDest(0, 1), "dest.pdf");
+    std::shared_ptr<const PDCopyData> built = copyAction(linkAction(annotAt(acquirePage(destSource, 0), 0)));
+    closeDocument(destSource);
+    EXPECT_EQ(destinationAttributes(resolveActionDestination(pasteAction(small, built), small), small).page, 1);
 
     PDAction copied = pasteAction(small, action);
     EXPECT_STREQ(atomToString(actionSubtype(copied)), "GoTo");
