@@ -81,8 +81,9 @@ bool widgetBackgroundColor(const PDAnnot& widget, PDColorValue& color);
 // /MK /BC and /BG (null: no colour), then the widget's appearance again.
 void setWidgetColors(const PDAnnot& widget, const PDColorValue* border, const PDColorValue* background);
 // Draws the normal appearance of each widget of a text or choice field
-// from its value, /DA and /MK: background, border, then the text (one line,
-// or the value's lines for a multiline field) in the /DA font.
+// from its value, /DA, /Q and /MK: background, border, then the text (one
+// line, or the value's lines for a multiline field) in the /DA font, left,
+// centred or right. A /DA size of 0 fits the text to the widget.
 void regenerateAppearance(const PDField& field);
 
 // Makes the widgets of pages first..last (0-based, inclusive) part of the

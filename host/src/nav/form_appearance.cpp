@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include <qpdf/QUtil.hh>
+
+#include "host/fonts.h"
 #include "host/text.h"
 #include "nav/form_tree.h"
 
@@ -16,6 +19,7 @@ namespace {
 constexpr const char* DefaultAppearance = "/Helv 0 Tf 0 g";
 constexpr double Padding = 2;
 constexpr double AutoSizeLimit = 12;
+constexpr double MinimumAutoSize = 4;
 
 struct Appearance {
     std::string fontName = "/Helv";
@@ -55,47 +59,6 @@ Appearance parseAppearance(const std::string& da)
     return appearance;
 }
 
-// WinAnsi bytes of UTF-8 text, for the standard fonts; characters the
-// encoding lacks become '?'.
-std::string winAnsi(std::string_view utf8)
-{
-    static const std::array<std::pair<char32_t, unsigned char>, 9> extras = {{
-        {0x20AC, 0x80}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97}, {0x2018, 0x91},
-        {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2026, 0x85},
-    }};
-    std::string out;
-    const std::string clean = utf8Sanitized(utf8);
-    for (size_t index = 0; index < clean.size();) {
-        const unsigned char lead = clean[index];
-        char32_t code = lead;
-        size_t length = 1;
-        if (lead >= 0xF0) {
-            code = lead & 0x07;
-            length = 4;
-        } else if (lead >= 0xE0) {
-            code = lead & 0x0F;
-            length = 3;
-        } else if (lead >= 0xC0) {
-            code = lead & 0x1F;
-            length = 2;
-        }
-        for (size_t more = 1; more < length && index + more < clean.size(); ++more)
-            code = (code << 6) | (static_cast<unsigned char>(clean[index + more]) & 0x3F);
-        index += length;
-        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
-            out += static_cast<char>(code);
-            continue;
-        }
-        char mapped = '?';
-        for (const auto& [from, to] : extras) {
-            if (from == code)
-                mapped = static_cast<char>(to);
-        }
-        out += mapped;
-    }
-    return out;
-}
-
 std::string number(double value)
 {
     char buffer[32];
@@ -133,12 +96,23 @@ QPDFObjectHandle fontFor(QPDF& qpdf, const std::string& name)
         if (fonts.isDictionary() && fonts.getKey(name).isDictionary())
             return fonts.getKey(name);
     }
-    QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
-    font.replaceKey("/Type", nameObject("Font"));
-    font.replaceKey("/Subtype", nameObject("Type1"));
-    font.replaceKey("/BaseFont", nameObject("Helvetica"));
-    font.replaceKey("/Encoding", nameObject("WinAnsiEncoding"));
-    return qpdf.makeIndirectObject(font);
+    return makeStandardFontDictionary(CosDoc(stateOf(&qpdf)), "Helvetica").handle();
+}
+
+// The widths of the font, Helvetica's when the dictionary gives none.
+FontMetrics metricsFor(QPDFObjectHandle font)
+{
+    try {
+        return fontMetricsOf(CosObj(font));
+    } catch (const HostError&) {
+        return standardFontMetrics("Helvetica");
+    }
+}
+
+double textWidth(const FontMetrics& metrics, std::string_view bytes, double size)
+{
+    const ASFixedRect box = textRunBox(metrics, bytes, size);
+    return fixedToDouble(box.right) - fixedToDouble(box.left);
 }
 
 std::vector<std::string> lines(const std::string& text, bool multiline)
@@ -193,9 +167,25 @@ void drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle w
     if (flags & fieldflags::Password)
         value = std::string(value.size(), '*');
 
+    QPDFObjectHandle font = fontFor(qpdf, appearance.fontName);
+    const FontMetrics metrics = metricsFor(font);
+    std::vector<std::string> textLines;
+    for (const std::string& line : lines(value, multiline))
+        textLines.push_back(QUtil::utf8_to_win_ansi(utf8Sanitized(line)));
     double size = appearance.fontSize;
-    if (size <= 0)
-        size = std::clamp((height - 2 * Padding) * 0.8, 4.0, AutoSizeLimit);
+    if (size <= 0) {
+        // Auto size: fits the height, and a single line the width too.
+        size = std::clamp((height - 2 * Padding) * 0.8, MinimumAutoSize, AutoSizeLimit);
+        const double unitWidth = textWidth(metrics, textLines.front(), 1);
+        if (!multiline && unitWidth > 0)
+            size = std::clamp((width - 2 * Padding) / unitWidth, MinimumAutoSize, size);
+    }
+    QPDFObjectHandle quadding = inheritedEntry(field, "/Q");
+    if (!quadding.isInteger()) {
+        QPDFObjectHandle form = acroForm(qpdf);
+        quadding = form.isNull() ? form : form.getKey("/Q");
+    }
+    const long long alignment = quadding.isInteger() ? quadding.getIntValue() : 0;
 
     std::string content;
     QPDFObjectHandle characteristics = widget.getKey("/MK");
@@ -206,19 +196,23 @@ void drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle w
         content += fillOperator(color, true) + " 1 w 0.5 0.5 " + number(width - 1) + " " + number(height - 1) + " re S\n";
     content += "/Tx BMC\nq\n1 1 " + number(width - 2) + " " + number(height - 2) + " re W n\nBT\n";
     content += appearance.fontName + " " + number(size) + " Tf " + appearance.colorOperators + "\n";
-    const std::vector<std::string> textLines = lines(value, multiline);
     const double leading = size * 1.15;
     double y = multiline ? height - Padding - size : (height - size) / 2 + size * 0.22;
-    content += number(Padding) + " " + number(y) + " Td\n";
+    double x = 0;
     for (size_t index = 0; index < textLines.size(); ++index) {
-        if (index > 0)
-            content += "0 " + number(-leading) + " Td\n";
-        content += QPDFObjectHandle::newString(winAnsi(textLines[index])).unparse() + " Tj\n";
+        // Each line is placed from the previous one's start.
+        const double lineWidth = textWidth(metrics, textLines[index], size);
+        const double start = alignment == 1   ? (width - lineWidth) / 2
+                             : alignment == 2 ? width - Padding - lineWidth
+                                              : Padding;
+        content += number(start - x) + " " + number(index == 0 ? y : -leading) + " Td\n";
+        content += QPDFObjectHandle::newString(textLines[index]).unparse() + " Tj\n";
+        x = start;
     }
     content += "ET\nQ\nEMC\n";
 
     QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-    fonts.replaceKey(appearance.fontName, fontFor(qpdf, appearance.fontName));
+    fonts.replaceKey(appearance.fontName, font);
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     resources.replaceKey("/Font", fonts);
     QPDFObjectHandle bbox = QPDFObjectHandle::newArray();

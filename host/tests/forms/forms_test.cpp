@@ -114,6 +114,46 @@ TEST(Forms, AppearancesShowTheValueAndTheWidgetColours)
     EXPECT_NE(drawn.find("(99 \\(net\\)) Tj"), std::string::npos);
 }
 
+// Where the first line of text starts, from the first Td after Tf.
+double firstTextX(const std::string& drawn)
+{
+    const size_t font = drawn.find(" Tf ");
+    const size_t line = drawn.find('\n', font);
+    return std::atof(drawn.c_str() + line + 1);
+}
+
+// The font size the appearance sets.
+double fontSize(const std::string& drawn)
+{
+    const size_t font = drawn.find(" Tf ");
+    const size_t start = drawn.rfind(' ', font - 1);
+    return std::atof(drawn.c_str() + start + 1);
+}
+
+TEST(Forms, AppearancesAlignTheTextAndFitAutoSizedText)
+{
+    PDDoc doc = formFixture();
+    PDField total = fieldByName(doc, "total");
+    PDAnnot widget = fieldWidgets(total)[0];
+    setFieldValueText(total, "42");
+    const double left = firstTextX(appearanceOf(widget));
+    EXPECT_DOUBLE_EQ(left, 2);
+    const double autoSize = fontSize(appearanceOf(widget));
+    cosDictPut(total.cosObj(), "Q", cosNewInteger(cosDocOf(doc), false, 1));
+    regenerateAppearance(total);
+    const double centred = firstTextX(appearanceOf(widget));
+    cosDictPut(total.cosObj(), "Q", cosNewInteger(cosDocOf(doc), false, 2));
+    regenerateAppearance(total);
+    const double right = firstTextX(appearanceOf(widget));
+    EXPECT_LT(left, centred);
+    EXPECT_LT(centred, right);
+    const ASFixedRect rect = annotRect(widget);
+    EXPECT_LT(right, fixedToDouble(rect.right - rect.left)) << "the text still starts inside the widget";
+
+    setFieldValueText(total, std::string(200, 'W'));
+    EXPECT_LT(fontSize(appearanceOf(widget)), autoSize) << "a long value is set smaller";
+}
+
 TEST(Forms, ButtonsTakeTheirValueAsAState)
 {
     PDDoc doc = createDocument();
