@@ -46,8 +46,9 @@ constexpr uint32_t Combo = 1u << 17;
 } // namespace fieldflags
 
 // Every field with no child field (a field whose kids are only widgets),
-// in the stable order above, each once.
-std::vector<PDField> formFields(const PDDoc& doc);
+// in the stable order above, each once; with `includeParents`, the fields
+// that hold other fields too, each before its children.
+std::vector<PDField> formFields(const PDDoc& doc, bool includeParents = false);
 // The field of that full name (terminal or not), or the null field. The
 // index behind it is built once and kept while the names it answers still
 // match, so a lookup costs the same in a form of any size; a name it lacks

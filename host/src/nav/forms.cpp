@@ -154,13 +154,13 @@ bool hasState(QPDFObjectHandle widget, const std::string& state)
 
 } // namespace
 
-std::vector<PDField> formFields(const PDDoc& doc)
+std::vector<PDField> formFields(const PDDoc& doc, bool includeParents)
 {
     QPDF& qpdf = detail::qpdfOf(doc);
     return translateErrors(errors::PDBadObject, [&] {
         std::vector<PDField> fields;
         detail::walkFields(qpdf, [&](QPDFObjectHandle field, const std::string&, bool terminal) {
-            if (terminal)
+            if (terminal || includeParents)
                 fields.emplace_back(CosObj(field));
         });
         return fields;

@@ -47,6 +47,7 @@ TEST(Forms, TerminalFieldsInAStableOrderWithFullNames)
     const std::vector<PDField> fields = formFields(doc);
     EXPECT_EQ(names(fields), (std::vector<std::string>{"person.name", "person.city", "total"}));
     EXPECT_EQ(names(formFields(doc)), names(fields)) << "the same order every time";
+    EXPECT_EQ(names(formFields(doc, true)), (std::vector<std::string>{"person", "person.name", "person.city", "total"}));
     EXPECT_EQ(fieldWidgets(fields[0]).size(), 2u) << "one field, two widgets";
     EXPECT_EQ(fieldWidgets(fields[2]).size(), 1u) << "a field that is its own widget";
     EXPECT_STREQ(atomToString(fieldType(fields[0])), "Tx");
