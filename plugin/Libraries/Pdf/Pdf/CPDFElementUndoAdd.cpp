@@ -8,6 +8,7 @@
 
 #include "Libraries/Corvale/Headers/CorvaleErrors.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoController.h"
+#include "host/annotations.h"
 #include "host/page_resources.h"
 #include "host/view_documents.h"
 
@@ -97,9 +98,9 @@ bool CPDFElementUndoAdd::Undo()
             RemoveNamedResource(*page, category, viewerMajor);
         } else if (mKind == kAnnot && !objectIsNull) {
             page = host::acquirePage(doc, static_cast<int>(mPageNum));
-            mResult = RemoveAnnotation(*page);
+            RemoveAnnotation(*page);
         }
-        if (mResult && !objectIsNull && viewerMajor <= kLastDestroyingHost)
+        if (!objectIsNull && viewerMajor <= kLastDestroyingHost)
             host::cosDestroyObject(mObject);
     } catch (const host::HostError&) {
         mResult = false;
@@ -137,14 +138,10 @@ bool CPDFElementUndoAdd::RemoveContentStream(const host::PDPage& page)
     }
 }
 
-bool CPDFElementUndoAdd::RemoveAnnotation(const host::PDPage& page)
+void CPDFElementUndoAdd::RemoveAnnotation(const host::PDPage& page)
 {
-    const host::CosObj annotations = host::cosDictGet(page.dict(), "Annots");
-    const int index = host::cosType(annotations) == host::CosType::Array ? IndexIn(annotations, mObject) : -1;
-    if (index < 0)
-        return false;
-    host::cosArrayRemove(annotations, index);
-    return true;
+    // One no longer on its page has the index -1, which the host refuses.
+    host::removeAnnot(page, host::annotIndex(page, host::annotFromCosObj(mObject)));
 }
 
 void CPDFElementUndoAdd::RemoveNamedResource(const host::PDPage& page, const char* category, int16_t viewerMajor)

@@ -55,7 +55,7 @@ public:
 
 private:
     bool RemoveContentStream(const host::PDPage& page);
-    bool RemoveAnnotation(const host::PDPage& page);
+    void RemoveAnnotation(const host::PDPage& page);
     void RemoveNamedResource(const host::PDPage& page, const char* category, int16_t viewerMajor);
 
     host::CosObj mObject;
