@@ -39,32 +39,51 @@ QPDFObjectHandle treeRoot(QPDF& qpdf, const PDNameTree& tree)
     return names.isDictionary() ? names.getKey(treeKeyName(tree)) : QPDFObjectHandle::newNull();
 }
 
-// Every entry of the tree in tree order, keys as stored. Nodes seen before,
-// and nodes deeper than the walk bound, are left out.
-std::vector<StoredEntry> treeEntries(QPDFObjectHandle root)
+// Visits the nodes below `root` depth first, kids in order, each node
+// once and within the walk bounds. `visit(node, kids)` puts into `kids`
+// the kids to enter, and answers false to end the walk.
+template <typename Visit>
+void walkNodes(QPDFObjectHandle root, Visit&& visit)
 {
-    std::vector<StoredEntry> entries;
     std::unordered_set<QPDFObjGen, detail::ObjGenHash> seen;
     std::vector<std::pair<QPDFObjectHandle, int>> work{{root, 0}};
-    while (!work.empty() && entries.size() < detail::MaxWalkLength) {
+    std::vector<QPDFObjectHandle> kids;
+    size_t visits = 0;
+    while (!work.empty() && ++visits < detail::MaxWalkLength) {
         auto [node, depth] = work.back();
         work.pop_back();
         if (!node.isDictionary() || depth > detail::MaxWalkDepth)
             continue;
         if (node.isIndirect() && !seen.insert(node.getObjGen()).second)
             continue;
+        kids.clear();
+        if (!visit(node, kids))
+            return;
+        for (auto kid = kids.rbegin(); kid != kids.rend(); ++kid)
+            work.emplace_back(*kid, depth + 1);
+    }
+}
+
+std::vector<QPDFObjectHandle> kidsOf(QPDFObjectHandle node)
+{
+    QPDFObjectHandle kids = node.getKey("/Kids");
+    return kids.isArray() ? kids.getArrayAsVector() : std::vector<QPDFObjectHandle>();
+}
+
+// Every entry of the tree in tree order, keys as stored.
+std::vector<StoredEntry> treeEntries(QPDFObjectHandle root)
+{
+    std::vector<StoredEntry> entries;
+    walkNodes(root, [&](QPDFObjectHandle node, std::vector<QPDFObjectHandle>& kids) {
         QPDFObjectHandle names = node.getKey("/Names");
         if (names.isArray()) {
             const int count = names.getArrayNItems();
             for (int index = 0; index + 1 < count; index += 2)
                 entries.push_back({names.getArrayItem(index), names.getArrayItem(index + 1)});
         }
-        QPDFObjectHandle kids = node.getKey("/Kids");
-        if (kids.isArray()) {
-            for (int index = kids.getArrayNItems() - 1; index >= 0; --index)
-                work.emplace_back(kids.getArrayItem(index), depth + 1);
-        }
-    }
+        kids = kidsOf(node);
+        return entries.size() < detail::MaxWalkLength;
+    });
     return entries;
 }
 
@@ -104,34 +123,25 @@ int leafPosition(QPDFObjectHandle names, const std::string& key, bool& found)
 // the kids per node. Kids without /Limits are searched as well.
 QPDFObjectHandle treeLookup(QPDFObjectHandle root, const std::string& key)
 {
-    std::unordered_set<QPDFObjGen, detail::ObjGenHash> seen;
-    std::vector<std::pair<QPDFObjectHandle, int>> work{{root, 0}};
-    size_t visits = 0;
-    while (!work.empty() && ++visits < detail::MaxWalkLength) {
-        auto [node, depth] = work.back();
-        work.pop_back();
-        if (!node.isDictionary() || depth > detail::MaxWalkDepth)
-            continue;
-        if (node.isIndirect() && !seen.insert(node.getObjGen()).second)
-            continue;
+    QPDFObjectHandle found = QPDFObjectHandle::newNull();
+    walkNodes(root, [&](QPDFObjectHandle node, std::vector<QPDFObjectHandle>& kids) {
         QPDFObjectHandle names = node.getKey("/Names");
         if (names.isArray()) {
-            bool found = false;
-            const int pair = leafPosition(names, key, found);
-            if (found)
-                return names.getArrayItem(pair * 2 + 1);
+            bool inLeaf = false;
+            const int pair = leafPosition(names, key, inLeaf);
+            if (inLeaf) {
+                found = names.getArrayItem(pair * 2 + 1);
+                return false;
+            }
         }
-        QPDFObjectHandle kids = node.getKey("/Kids");
-        if (!kids.isArray())
-            continue;
-        for (int index = kids.getArrayNItems() - 1; index >= 0; --index) {
-            QPDFObjectHandle kid = kids.getArrayItem(index);
+        for (QPDFObjectHandle kid : kidsOf(node)) {
             std::string low, high;
             if (!limitsOf(kid, low, high) || (low <= key && key <= high))
-                work.emplace_back(kid, depth + 1);
+                kids.push_back(kid);
         }
-    }
-    return QPDFObjectHandle::newNull();
+        return true;
+    });
+    return found;
 }
 
 QPDFObjectHandle keyString(const std::string& key)

@@ -278,6 +278,31 @@ bool CPDFAction::Creating(Calls&& calls)
     }
 }
 
+bool CPDFAction::TakesText(CString& text) const
+{
+    if (mPDDoc.isNull())
+        return false;
+    text.TrimLeft();
+    return !text.IsEmpty();
+}
+
+void CPDFAction::NewGoToR(const host::CosObj& fileSpec, const host::CosObj& dest)
+{
+    const host::PDAction action = host::newAction(mPDDoc, Atom("GoToR"));
+    mAction = action;
+    host::cosDictPut(action.cosObj(), "F", fileSpec);
+    host::cosDictPut(action.cosObj(), "D", dest);
+}
+
+bool CPDFAction::PutNamedDestination(const CString& name)
+{
+    return Creating([&] {
+        const host::CosObj dict = mAction.cosObj();
+        host::cosDictPut(dict, "D", host::cosNewString(host::cosDocOf(dict), false, Bytes(name)));
+        return true;
+    });
+}
+
 bool CPDFAction::CreateGoTo(int32_t page)
 {
     if (mPDDoc.isNull())
@@ -327,10 +352,7 @@ bool CPDFAction::CreateGoToR(const host::ASPathName& path, int32_t page, const h
         const host::CosObj dest = host::cosNewArray(doc, false, 2);
         host::cosArrayPut(dest, 0, host::cosNewInteger(doc, false, page));
         host::cosArrayPut(dest, 1, host::cosNewName(doc, false, FitTypeAtom(kFit)));
-        const host::PDAction action = host::newAction(mPDDoc, Atom("GoToR"));
-        mAction = action;
-        host::cosDictPut(action.cosObj(), "F", spec.cosObj());
-        host::cosDictPut(action.cosObj(), "D", dest);
+        NewGoToR(spec.cosObj(), dest);
         return true;
     });
 }
@@ -339,11 +361,7 @@ bool CPDFAction::CreateGoToR(const host::ASPathName& path, CString name, const h
 {
     if (!CreateGoToR(path, 0, base))
         return false;
-    return Creating([&] {
-        const host::CosObj dict = mAction.cosObj();
-        host::cosDictPut(dict, "D", host::cosNewString(host::cosDocOf(dict), false, Bytes(name)));
-        return true;
-    });
+    return PutNamedDestination(name);
 }
 
 host::CosObj CPDFAction::GetSimpleFileSpecsCosFromPath(const char* path)
@@ -390,10 +408,7 @@ void CPDFAction::AppendFitParameters(const host::CosObj& array, const host::CosD
 
 bool CPDFAction::CreateGoToR(CString path, int32_t page)
 {
-    if (mPDDoc.isNull())
-        return false;
-    path.TrimLeft();
-    if (path.IsEmpty())
+    if (!TakesText(path))
         return false;
     return Creating([&] {
         const host::CosDoc doc = host::cosDocOf(mPDDoc);
@@ -402,10 +417,7 @@ bool CPDFAction::CreateGoToR(CString path, int32_t page)
         host::cosArrayPut(dest, 0, host::cosNewInteger(doc, false, page));
         host::cosArrayPut(dest, 1, host::cosNewName(doc, false, mFitType));
         AppendFitParameters(dest, doc);
-        const host::PDAction action = host::newAction(mPDDoc, Atom("GoToR"));
-        mAction = action;
-        host::cosDictPut(action.cosObj(), "F", spec);
-        host::cosDictPut(action.cosObj(), "D", dest);
+        NewGoToR(spec, dest);
         return true;
     });
 }
@@ -414,19 +426,12 @@ bool CPDFAction::CreateGoToR(CString path, CString name)
 {
     if (!CreateGoToR(CString(path), 0))
         return false;
-    return Creating([&] {
-        const host::CosObj dict = mAction.cosObj();
-        host::cosDictPut(dict, "D", host::cosNewString(host::cosDocOf(dict), false, Bytes(name)));
-        return true;
-    });
+    return PutNamedDestination(name);
 }
 
 bool CPDFAction::CreateLaunch(CString path)
 {
-    if (mPDDoc.isNull())
-        return false;
-    path.TrimLeft();
-    if (path.IsEmpty())
+    if (!TakesText(path))
         return false;
     return Creating([&] {
         const host::PDFileSpec spec = host::fileSpecFromCosObj(GetSimpleFileSpecsCosFromPath(path));
@@ -437,10 +442,7 @@ bool CPDFAction::CreateLaunch(CString path)
 
 bool CPDFAction::CreateURI(CString address)
 {
-    if (mPDDoc.isNull())
-        return false;
-    address.TrimLeft();
-    if (address.IsEmpty())
+    if (!TakesText(address))
         return false;
     return Creating([&] {
         const host::PDAction action = host::newAction(mPDDoc, Atom("URI"));

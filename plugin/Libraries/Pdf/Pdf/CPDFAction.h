@@ -126,6 +126,13 @@ private:
     // The creators' error frame: keeps the host's text of the error.
     template <typename Calls>
     bool Creating(Calls&& calls);
+    // A creator's input: a document, and a text that is not empty once
+    // its leading spaces are removed.
+    bool TakesText(CString& text) const;
+    // A new "GoToR" in the document with its /F and /D.
+    void NewGoToR(const host::CosObj& fileSpec, const host::CosObj& dest);
+    // The named creators' second step: /D becomes the name.
+    bool PutNamedDestination(const CString& name);
     // The coordinates and zoom that follow the fit name in a "GoToR" by
     // path text.
     void AppendFitParameters(const host::CosObj& array, const host::CosDoc& doc) const;

@@ -46,7 +46,18 @@ public:
     bool SetAction(const host::PDAction& action);
 
 protected:
-    // Keeps the host's text of a caught error for whoever debugs.
+    // Runs host calls that answer true; a host error answers false and
+    // keeps the host's text of it for whoever debugs.
+    template <typename Calls>
+    bool RecordingErrors(Calls&& calls)
+    {
+        try {
+            return calls();
+        } catch (const host::HostError& error) {
+            RecordError(error);
+            return false;
+        }
+    }
     void RecordError(const host::HostError& error);
 
     host::PDAnnot mAnnot;

@@ -35,14 +35,11 @@ host::PDAction CPDFLinkAnnot::GetAction() const
 
 bool CPDFLinkAnnot::SetAction(const host::PDAction& action)
 {
-    try {
+    return RecordingErrors([&] {
         orvindale::RequireNavigationHost();
         host::setLinkAction(mAnnot, action);
         return true;
-    } catch (const host::HostError& error) {
-        RecordError(error);
-        return false;
-    }
+    });
 }
 
 void CPDFLinkAnnot::SetHiliteStyle(int32_t mode)
@@ -60,23 +57,20 @@ int32_t CPDFLinkAnnot::GetBorderWidth() const
 
 bool CPDFLinkAnnot::SetBorderWidth(int32_t width)
 {
-    try {
+    return RecordingErrors([&] {
         orvindale::RequireNavigationHost();
         host::PDLinkBorder border = host::linkBorder(mAnnot);
         border.width = width;
         host::setLinkBorder(mAnnot, border);
         return true;
-    } catch (const host::HostError& error) {
-        RecordError(error);
-        return false;
-    }
+    });
 }
 
 bool CPDFLinkAnnot::SetBorderDash(int32_t code)
 {
     if (code < 0 || code >= static_cast<int32_t>(kDashPatterns.size()))
         return false;
-    try {
+    return RecordingErrors([&] {
         orvindale::RequireNavigationHost();
         const DashPattern& pattern = kDashPatterns[code];
         host::PDLinkBorder border = host::linkBorder(mAnnot);
@@ -85,10 +79,7 @@ bool CPDFLinkAnnot::SetBorderDash(int32_t code)
             border.dashes[index] = host::fixedFromInt(pattern.lengths[index]);
         host::setLinkBorder(mAnnot, border);
         return true;
-    } catch (const host::HostError& error) {
-        RecordError(error);
-        return false;
-    }
+    });
 }
 
 bool CPDFLinkAnnot::SetBorderStyle(int32_t style)
