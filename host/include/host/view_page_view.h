@@ -146,6 +146,14 @@ public:
     // the viewer document draws annotations through their handlers).
     void setDrawProc(std::function<void(AVPageView&, const AVDevRect&)> draw) { m_draw = std::move(draw); }
 
+    // ---- Rubber bands -----------------------------------------------------------
+    // Inverts the pixels along a rectangle's outline, as tools draw a rubber
+    // band: inverting the same outline again erases it. The outline's area
+    // is invalidated so that it is drawn.
+    void invertRectOutline(const AVDevRect& rect);
+    // The outlines showing now, in the order drawn (normalised).
+    const std::vector<AVDevRect>& invertedOutlines() const { return m_inverted; }
+
 private:
     struct Placed {
         int page;
@@ -177,6 +185,7 @@ private:
     AVDevRect m_invalidArea;
     int m_draws = 0;
     std::function<void(AVPageView&, const AVDevRect&)> m_draw;
+    std::vector<AVDevRect> m_inverted;
     mutable std::vector<Placed> m_layoutCache;
     mutable bool m_layoutValid = false;
     mutable uint64_t m_layoutRevision = 0;
