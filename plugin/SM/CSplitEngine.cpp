@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QDir>
 #include <cstdio>
 #include <set>
@@ -11,6 +10,7 @@
 #include "SM/CFragment.h"
 #include "SM/SplitOutputFiles.h"
 #include "SM/SplitParams.h"
+#include "global/TempFiles.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
@@ -278,14 +278,11 @@ bool CSplitEngine::CreateTempFile()
         mTempIsCopy = false;
         return true;
     }
-    QTemporaryFile file(QDir::tempPath() + "/pdfXXXXXX.tmp");
-    file.setAutoRemove(false);
-    if (!file.open())
-        return false;
-    mTempPath = file.fileName().toStdString();
-    file.close();
     mTempIsCopy = true;
     try {
+        TFileSpecifier tempFile;
+        GetTempName(tempFile);
+        mTempPath = static_cast<const char*>(tempFile);
         const host::ASPathName tempPath(mTempPath);
         host::saveDocument(mSourceDoc, tempPath, host::saveflags::Full, host::SaveMode::WriteCopy);
         mTempDoc = host::openDocument(tempPath);
@@ -316,8 +313,10 @@ void CSplitEngine::DeleteTempFile()
             host::closeDocument(mTempDoc);
         // The copy holds the whole of the user's document: it never stays
         // behind in the temporary folder.
-        if (!mTempPath.empty())
-            std::remove(mTempPath.c_str());
+        if (!mTempPath.empty()) {
+            TFileSpecifier tempFile(mTempPath.c_str());
+            ::DeleteTempFile(tempFile);
+        }
     }
     mTempDoc = {};
     mTempPath.clear();
