@@ -10,7 +10,8 @@
 
 #include "CHostModalDlg.h"
 #include "host/cabinet.h"
-#include "ui_CSplitDlg.h"
+
+class Ui_SplitDlg;
 
 class CSplitDlg : public CHostModalDlg {
     Q_OBJECT
@@ -25,8 +26,6 @@ public:
     // A new cabinet made from the widgets.
     std::unique_ptr<host::ASCab> GetParams() const;
 
-    Ui_SplitDlg& Form() { return mForm; }
-
 public slots:
     bool doValidate();
     void doUpdateDlg();
@@ -40,7 +39,7 @@ private:
     void Inform(const QString& title, const QString& text);
 
     std::unique_ptr<host::ASCab> mParams;
-    Ui_SplitDlg mForm;
+    std::unique_ptr<Ui_SplitDlg> mForm;
 };
 
 // The settings name and the last-visited key of the dialog.

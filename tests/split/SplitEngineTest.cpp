@@ -2,11 +2,11 @@
 // linearisation, the working copy, progress, cancel and refused folders.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "AppDataScope.h"
 #include "PdfFixtures.h"
 #include "SM/SplitParams.h"
 #include "SplitTestSupport.h"
@@ -27,33 +27,7 @@ std::string ReadBytes(const std::string& path)
     return bytes.str();
 }
 
-// Points the temporary folder at a scratch folder for one test, so that a
-// working copy left behind would show.
-class TempFolderScope {
-public:
-    explicit TempFolderScope(const std::string& folder)
-    {
-        const char* old = std::getenv("TMPDIR");
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        std::filesystem::create_directories(folder);
-        setenv("TMPDIR", folder.c_str(), 1);
-    }
-    ~TempFolderScope()
-    {
-        if (m_had)
-            setenv("TMPDIR", m_old.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
-
-bool FolderIsEmpty(const std::string& folder) { return std::filesystem::is_empty(folder); }
+bool FolderIsEmpty(const QString& folder) { return std::filesystem::is_empty(folder.toStdString()); }
 
 // Records every progress text, and requests a cancel when one is shown for
 // the `occurrence`-th time.
@@ -160,7 +134,7 @@ TEST(SplitByPageGroups, FastWebViewOutputsAreLinearisedAndTitlesComeFromTheirNam
 TEST(SplitByPageGroups, TheWorkingCopyIsRemovedAndTheSourceLeftAlone)
 {
     SplitFixture split(6);
-    const TempFolderScope temp(split.folder.file("tmp"));
+    const testsupport::AppDataScope temp;
     host::setInfoText(split.source, "Title", "Numbered");
     // The open action follows its page into the output that holds it.
     const host::CosObj catalog = host::documentCatalog(split.source);
@@ -172,7 +146,7 @@ TEST(SplitByPageGroups, TheWorkingCopyIsRemovedAndTheSourceLeftAlone)
     const uint64_t changes = host::documentChangeCount(split.source);
 
     EXPECT_EQ(split.Run(*split.Params(3)), CSplitEngine::Outcome::Done);
-    EXPECT_TRUE(FolderIsEmpty(split.folder.file("tmp")));
+    EXPECT_TRUE(FolderIsEmpty(temp.tempFolder()));
     EXPECT_EQ(host::documentChangeCount(split.source), changes);
     EXPECT_TRUE(host::isDocumentOpen(split.source));
 
@@ -189,7 +163,7 @@ TEST(SplitByPageGroups, TheWorkingCopyIsRemovedAndTheSourceLeftAlone)
 TEST(SplitByPageGroups, ACancelAfterTheFirstOutputLeavesOneCompleteFileAndNoCopy)
 {
     SplitFixture split(9);
-    const TempFolderScope temp(split.folder.file("tmp"));
+    const testsupport::AppDataScope temp;
     auto params = split.Params(3);
     params->putBoolean(kShowProgressReport, true);
     bool result = true;
@@ -204,7 +178,7 @@ TEST(SplitByPageGroups, ACancelAfterTheFirstOutputLeavesOneCompleteFileAndNoCopy
     EXPECT_EQ(split.Outputs(), std::vector<std::string>{"report_1.pdf"});
     EXPECT_TRUE(testsupport::qpdfCheck(split.Out("report_1.pdf")));
     EXPECT_EQ(split.Text("report_1.pdf"), Labels({1, 2, 3}));
-    EXPECT_TRUE(FolderIsEmpty(split.folder.file("tmp")));
+    EXPECT_TRUE(FolderIsEmpty(temp.tempFolder()));
     EXPECT_FALSE(host::progressState().running);
 
     // A cancel while an output is being filled: that output is not written.
@@ -255,11 +229,11 @@ TEST(SplitByPageGroups, PageByPageCopyAndNavigationOffGiveTheSamePages)
     auto params = split.Params(3);
     params->putBoolean(kPageByPageCopy, true);
     params->putBoolean(kUpdateNavigationalElements, false);
-    const TempFolderScope temp(split.folder.file("tmp"));
+    const testsupport::AppDataScope temp;
     EXPECT_EQ(split.Run(*params), CSplitEngine::Outcome::Done);
     EXPECT_EQ(split.Text("report_1.pdf"), Labels({1, 2, 3}));
     EXPECT_EQ(split.Text("report_2.pdf"), Labels({4, 5}));
-    EXPECT_TRUE(FolderIsEmpty(split.folder.file("tmp")));
+    EXPECT_TRUE(FolderIsEmpty(temp.tempFolder()));
 }
 
 } // namespace
