@@ -40,11 +40,9 @@ print(f"{best} {peak} {first:.2f} {last:.2f} {len(times)}")
 PY
 }
 
-split() {
-  "$ROOT/build/bin/orvindale-batch" --command QMPX_Split --set PagesPerFile:int="$1" \
-    --set UseFileNameAsBase:bool=false --set BaseFileName:string=part --set TargetFolderName:string=out \
-    --set FastWebView:bool="$2" --set UpdateNavigationalElements:bool="$3" in.pdf
-}
+# The batch runner's split with a group size, fast web view and navigation.
+SPLIT=("$ROOT/build/bin/orvindale-batch" --command QMPX_Split --set UseFileNameAsBase:bool=false
+       --set BaseFileName:string=part --set TargetFolderName:string=out)
 
 printf '%-40s %9s %10s %14s %14s %8s\n' "run" "best (s)" "peak (KB)" "ms/output 1st" "ms/output last" "outputs"
 row() {
@@ -55,7 +53,9 @@ row() {
 }
 for size in 1 100; do
   row "qpdf --split-pages=$size" qpdf --split-pages="$size" in.pdf out/part.pdf
-  row "split $size/file (plain)" split "$size" false false
-  row "split $size/file (navigation copy)" split "$size" false true
-  row "split $size/file (defaults: +fast web view)" split "$size" true true
+  for options in "false false plain" "false true navigation copy" "true true defaults: +fast web view"; do
+    read -r fast navigation label <<<"$options"
+    row "split $size/file ($label)" "${SPLIT[@]}" --set PagesPerFile:int="$size" \
+      --set FastWebView:bool="$fast" --set UpdateNavigationalElements:bool="$navigation" in.pdf
+  done
 done

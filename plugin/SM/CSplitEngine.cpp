@@ -10,6 +10,7 @@
 #include "SM/CFragment.h"
 #include "SM/SplitOutputFiles.h"
 #include "SM/SplitParams.h"
+#include "Vezavi/CFindReplace.h"
 #include "global/TempFiles.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
@@ -286,6 +287,10 @@ bool CSplitEngine::CreateTempFile()
         const host::ASPathName tempPath(mTempPath);
         host::saveDocument(mSourceDoc, tempPath, host::saveflags::Full, host::SaveMode::WriteCopy);
         mTempDoc = host::openDocument(tempPath);
+        // Bookmarks that name their destination are made to aim at the page
+        // itself, in the working copy only: the user's document is left as
+        // it is.
+        ConvertBookmarkNamedDestinations(mTempDoc);
     } catch (const host::HostError&) {
         DeleteTempFile();
         return false;

@@ -10,6 +10,8 @@
 #include "PdfFixtures.h"
 #include "SM/SplitParams.h"
 #include "SplitTestSupport.h"
+#include "host/actions.h"
+#include "host/outlines.h"
 #include "host/view_alerts.h"
 #include "host/view_progress.h"
 
@@ -234,6 +236,37 @@ TEST(SplitByPageGroups, PageByPageCopyAndNavigationOffGiveTheSamePages)
     EXPECT_EQ(split.Text("report_1.pdf"), Labels({1, 2, 3}));
     EXPECT_EQ(split.Text("report_2.pdf"), Labels({4, 5}));
     EXPECT_TRUE(FolderIsEmpty(temp.tempFolder()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SplitByPageGroups, BookmarksToNamedDestinationsAimAtTheirPageInTheOutputs)
+{
+    testsupport::ScratchFolder folder;
+    testsupport::PdfBuilder().pages(6).namedDestination("chapter", 4).write(folder.file("named.pdf"));
+    SplitFixture split(1);
+    host::closeDocument(split.source);
+    split.source = host::openDocument(host::ASPathName(folder.file("named.pdf")));
+    const host::CosDoc cos = host::cosDocOf(split.source);
+    const host::CosObj goTo = host::cosNewDict(cos, false);
+    host::cosDictPut(goTo, "S", host::cosNewName(cos, false, host::atomFromString("GoTo")));
+    host::cosDictPut(goTo, "D", host::cosNewString(cos, false, "chapter"));
+    const host::PDBookmark chapter = host::addNewChild(host::outlineRoot(split.source), "Chapter");
+    host::setBookmarkAction(chapter, host::PDAction(goTo));
+    const uint64_t changes = host::documentChangeCount(split.source);
+
+    EXPECT_EQ(split.Run(*split.Params(3)), CSplitEngine::Outcome::Done);
+    EXPECT_EQ(host::documentChangeCount(split.source), changes) << "the user's document is not converted";
+    host::PDDoc second = host::openDocument(host::ASPathName(split.Out("report_2.pdf")));
+    const host::PDBookmark copied = host::bookmarkFirstChild(host::outlineRoot(second));
+    ASSERT_TRUE(host::bookmarkIsValid(copied));
+    EXPECT_EQ(host::bookmarkTitle(copied), "Chapter");
+    const host::PDViewDestination target = host::resolveActionDestination(host::bookmarkAction(copied), second);
+    ASSERT_TRUE(host::destinationIsValid(target));
+    EXPECT_EQ(host::destinationAttributes(target, second).page, 1);
+    host::closeDocument(second);
 }
 
 } // namespace
