@@ -1,4 +1,4 @@
-// orvindale-batch: the headless runner. Loads the plug-in, and runs what the
+// orvindale-batch: the headless runner. Loads the plug-ins and runs what the
 // command line asks.
 #include <QApplication>
 #include <cstdio>
@@ -6,83 +6,40 @@
 #include <string>
 #include <vector>
 
-#include "host/core.h"
+#include "actions.h"
+#include "console.h"
 #include "host/loader.h"
-#include "host/menus.h"
+#include "host/view_documents.h"
+#include "options.h"
 
-namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-
-const char* kUsage =
-    "usage: orvindale-batch [--plugin-dir DIR] COMMAND\n"
-    "commands:\n"
-    "  --version       print the version and exit\n"
-    "  --list-menus    print the menu tree after loading the plug-ins\n"
-    "  --help          print this text\n";
-
-struct Options {
-    std::string pluginDir;
-    bool listMenus = false;
-    bool version = false;
-    bool help = false;
-};
-
-bool parse(int argc, char** argv, Options& options, std::string& problem)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--plugin-dir") {
-            if (i + 1 >= argc) {
-                problem = "--plugin-dir needs a folder";
-                return false;
-            }
-            options.pluginDir = argv[++i];
-        } else if (argument.rfind("--plugin-dir=", 0) == 0) {
-            options.pluginDir = argument.substr(13);
-        } else if (argument == "--list-menus") {
-            options.listMenus = true;
-        } else if (argument == "--version") {
-            options.version = true;
-        } else if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else {
-            problem = "unknown argument: " + argument;
-            return false;
-        }
-    }
-    if (!options.listMenus && !options.version && !options.help) {
-        problem = "nothing to do";
-        return false;
-    }
-    return true;
-}
-
-} // namespace
+using namespace batchcli;
 
 int main(int argc, char** argv)
 {
     Options options;
     std::string problem;
-    if (!parse(argc, argv, options, problem)) {
+    if (!parseOptions(argc, argv, options, problem)) {
         std::fprintf(stderr, "orvindale-batch: %s\n%s", problem.c_str(), kUsage);
         return kExitUsage;
     }
-    if (options.help) {
+    if (options.action == Action::Help) {
         std::fputs(kUsage, stdout);
         return kExitOk;
     }
-    if (options.version) {
+    if (options.action == Action::Version) {
         std::printf("orvindale-batch %s\n", ORVINDALE_VERSION);
         return kExitOk;
     }
 
-    // Headless: the plug-in's widgets are made but never shown on a screen.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Headless: the plug-in's widgets are made but never shown, unless
+    // commands may show their dialogs.
+    if (!options.dialog)
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    answerAlertsOnStderr(options.answers);
+    showProgressOnTerminal();
+    cancelOnInterrupt();
 
     host::PluginLoader loader;
     std::vector<std::string> problems;
@@ -95,9 +52,8 @@ int main(int argc, char** argv)
         return kExitFailure;
     }
 
-    int result = kExitOk;
-    if (options.listMenus)
-        std::fputs(host::menubar().describe().c_str(), stdout);
+    const int status = runAction(options);
+    host::closeAllDocs();
     loader.unloadAll();
-    return result;
+    return status;
 }

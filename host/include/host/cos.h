@@ -12,7 +12,10 @@
 // dictionary with the same entries.
 //
 // Every change made through these calls sets the document's needs-save flag
-// and bumps its change counter (see pd.h).
+// and bumps its change counter (see pd.h). An indirect object of one
+// document cannot be put into another's containers (CosBadObject): copy it
+// with cosCopyObject first. Failures of the PDF library while reading a
+// damaged object come back as host errors, never as other exceptions.
 #pragma once
 
 #include <cstdint>
@@ -167,9 +170,9 @@ bool cosEnumerate(const CosObj& container, const CosEnumProc& visit);
 // ---- Streams ----------------------------------------------------------------
 
 // A new indirect stream holding `bytes` exactly as given, described by the
-// entries of `attributes` (a dictionary, or null for none). When the
-// attributes name filters, the bytes are taken as already encoded by them.
-// /Length is set from the data.
+// entries of `attributes` (a dictionary, or null for none; one of another
+// document is copied over first). When the attributes name filters, the
+// bytes are taken as already encoded by them. /Length is set from the data.
 CosObj cosNewStream(const CosDoc& doc, std::string_view bytes, const CosObj& attributes);
 // The same, taking `length` bytes from the current position of `source`
 // (-1: everything up to its end), unchanged.
@@ -198,6 +201,8 @@ public:
     // The counterpart, or the null object with `found` false.
     CosObj find(const CosObj& sourcePage, bool& found) const;
     bool empty() const { return m_pages.empty(); }
+    // Keeps the entries whose target page `keep` answers true for.
+    void retainIf(const std::function<bool(const CosObj& targetPage)>& keep);
 
 private:
     struct Key {
@@ -210,8 +215,6 @@ private:
     };
     std::unordered_map<Key, QPDFObjectHandle, KeyHash> m_pages;
 };
-
-class CosCopier;
 
 // Copies `source` with every object it references into `target`. Objects
 // shared inside the copied graph are copied once and cycles are kept as

@@ -16,6 +16,11 @@
 #include "host/view_types.h"
 
 namespace host {
+
+class CosObj;
+class PDDoc;
+class PDPage;
+
 namespace notify {
 
 struct AVDocDidOpen {
@@ -50,6 +55,23 @@ constexpr int16_t PageViewZoomChanged = 0x4;
 struct AVPageViewDidChange {
     static constexpr int id = 7;
     using Proc = void (*)(AVPageView* view, int16_t how, void* clientData);
+};
+
+// A document with a viewer window was saved as a file.
+struct PDDocDidSave {
+    static constexpr int id = 8;
+    using Proc = void (*)(PDDoc doc, ErrorCode error, void* clientData);
+};
+// The content of a page of a document with a viewer window changed.
+struct PDPageContentsDidChange {
+    static constexpr int id = 9;
+    using Proc = void (*)(PDPage page, void* clientData);
+};
+// An annotation (its dictionary) changed: `key` names the entry changed,
+// NullAtom when it is not one entry.
+struct PDAnnotDidChange {
+    static constexpr int id = 10;
+    using Proc = void (*)(CosObj annot, ASAtom key, ErrorCode error, void* clientData);
 };
 
 } // namespace notify

@@ -218,7 +218,7 @@ PDPage createPage(const PDDoc& doc, int afterIndex, const ASFixedRect& mediaBox)
 // the range is not inside the document.
 void deletePages(const PDDoc& doc, int first, int last);
 // Moves page `pageIndex` after page `afterIndex`, both numbered as before
-// the move (BeforeFirstPage: to the front). A page moved forward past
+// the move (BeforeFirstPage: to the front; AfterLastPage: to the end). A page moved forward past
 // `afterIndex` > `pageIndex` ends at `afterIndex`; moved back it ends at
 // `afterIndex` + 1.
 void movePage(const PDDoc& doc, int afterIndex, int pageIndex);
@@ -254,7 +254,9 @@ constexpr uint32_t All = 0x1000;
 // the source's file name, or its title when it has no file) otherwise.
 // With Threads, each source thread with beads on inserted pages becomes a
 // new thread made of those beads. The source is only read and may be closed
-// afterwards.
+// afterwards. Copies made for one source are reused by later calls with
+// the same source while it stays unchanged; a page deleted from the target
+// since no longer stands for its source page.
 void insertPages(const PDDoc& target, int afterIndex, const PDDoc& source, int firstPage, int count,
                  uint32_t flags);
 
@@ -264,6 +266,7 @@ namespace saveflags {
 // Every save writes a complete file; Full is accepted for clarity.
 constexpr uint32_t Full = 0x01;
 constexpr uint32_t Linearized = 0x04;
+// Accepted for callers that pass it: saved files always hold binary data.
 constexpr uint32_t BinaryOK = 0x10;
 // Drop objects nothing refers to (kept otherwise).
 constexpr uint32_t RemoveUnreferenced = 0x20;

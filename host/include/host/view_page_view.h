@@ -23,6 +23,7 @@
 //   whole numbers: a mapped point is rounded to the nearest.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -55,9 +56,12 @@ struct PageGeometry {
 
 // The pages a view shows. The viewer document answers from its PDF
 // document; tests give fixed pages.
+// `revision` (optional) changes whenever the pages may have: the view
+// lays its pages out again then.
 struct PageSource {
     std::function<int()> count;
     std::function<PageGeometry(int page)> geometry;
+    std::function<uint64_t()> revision;
 };
 
 class AVPageView {
@@ -109,7 +113,10 @@ public:
     // The page the mapping calls without a page number use: the current
     // page unless set otherwise.
     int drawingPage() const;
+    // -1: follow the current page.
     void setDrawingPage(int page);
+    // The page set, or -1 when the drawing page follows the current page.
+    int explicitDrawingPage() const { return m_drawingPage; }
     // Page space to device space for a page (the documented mapping).
     DoubleMatrix pageToDeviceMatrix(int page) const;
     DoubleMatrix deviceToPageMatrix(int page) const;
@@ -172,6 +179,7 @@ private:
     std::function<void(AVPageView&, const AVDevRect&)> m_draw;
     mutable std::vector<Placed> m_layoutCache;
     mutable bool m_layoutValid = false;
+    mutable uint64_t m_layoutRevision = 0;
 };
 
 } // namespace host

@@ -56,8 +56,5 @@ bool docClearSelection(AVDoc* doc, bool highlight);
 ASAtom docSelectionType(AVDoc* doc);
 AVSelectionData docSelection(AVDoc* doc);
 void docShowSelection(AVDoc* doc);
-// The viewer forgets a closing document's selection (without calling its
-// server: the document is going away).
-void forgetDocSelection(AVDoc* doc);
 
 } // namespace host

@@ -1,6 +1,6 @@
-// Opening a file as a document in a viewer window. The viewer model (or the
-// workbench window over it) installs the opener; without one, the request is
-// reported and refused.
+// Opening a file as a document in a viewer window. Without an opener of its
+// own (the workbench installs one), the viewer model opens the file as a
+// viewer document; a failure is reported with an alert.
 #pragma once
 
 #include <functional>

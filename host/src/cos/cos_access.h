@@ -30,4 +30,15 @@ QPDFObjectHandle dictionaryOf(const CosObj& obj);
 // The array itself; raises CosTypeMismatch for anything else.
 QPDFObjectHandle arrayOf(const CosObj& obj);
 
+// Raises CosBadObject when `value` is an indirect object of another
+// document than `container`'s: it has to be copied first (cosCopyObject).
+inline void checkSameDocument(const QPDFObjectHandle& container, const QPDFObjectHandle& value)
+{
+    if (!value.isIndirect())
+        return;
+    const QPDF* owner = container.getOwningQPDF();
+    if (owner && value.getOwningQPDF() != owner)
+        raise(errors::CosBadObject, "the object belongs to another document; copy it first");
+}
+
 } // namespace host::detail

@@ -50,6 +50,7 @@ void cosArrayPut(const CosObj& array, int index, const CosObj& value)
 {
     checkIndex(index);
     QPDFObjectHandle handle = detail::arrayOf(array);
+    detail::checkSameDocument(handle, value.handle());
     detail::translateErrors(errors::CosBadObject, [&] {
         padTo(handle, index + 1);
         handle.setArrayItem(index, value.handle());
@@ -61,6 +62,7 @@ void cosArrayInsert(const CosObj& array, int index, const CosObj& value)
 {
     checkIndex(index);
     QPDFObjectHandle handle = detail::arrayOf(array);
+    detail::checkSameDocument(handle, value.handle());
     detail::translateErrors(errors::CosBadObject, [&] {
         if (index >= handle.getArrayNItems()) {
             padTo(handle, index);

@@ -26,8 +26,11 @@ using ObjGenSet = std::unordered_set<QPDFObjGen, ObjGenHash>;
 class CosCopier {
 public:
     // `source` is the document copied from (the target itself for a copy
-    // inside one document).
-    CosCopier(QPDF& target, QPDF& source);
+    // inside one document). With `shareTargetObjects`, indirect objects
+    // that already belong to the target are used as they are even inside
+    // one document (page insertion); without it a copy inside one document
+    // duplicates them.
+    CosCopier(QPDF& target, QPDF& source, bool shareTargetObjects = true);
 
     CosPageMap& pages() { return m_pages; }
     bool sameDocument() const { return &m_target == &m_source; }
@@ -56,6 +59,7 @@ private:
 
     QPDF& m_target;
     QPDF& m_source;
+    bool m_shareTargetObjects;
     CosPageMap m_pages;
     ObjGenMap<QPDFObjectHandle> m_copies;
     ObjGenMap<QPDFObjectHandle> m_overrides;

@@ -23,6 +23,11 @@ CosObj CosPageMap::find(const CosObj& sourcePage, bool& found) const
     return found ? CosObj(hit->second) : CosObj();
 }
 
+void CosPageMap::retainIf(const std::function<bool(const CosObj& targetPage)>& keep)
+{
+    std::erase_if(m_pages, [&](const auto& entry) { return !keep(CosObj(entry.second)); });
+}
+
 namespace detail {
 namespace {
 
@@ -40,7 +45,10 @@ bool hasType(QPDFObjectHandle& dict, const char* type)
 
 } // namespace
 
-CosCopier::CosCopier(QPDF& target, QPDF& source) : m_target(target), m_source(source) {}
+CosCopier::CosCopier(QPDF& target, QPDF& source, bool shareTargetObjects)
+    : m_target(target), m_source(source), m_shareTargetObjects(shareTargetObjects)
+{
+}
 
 bool CosCopier::isSourcePage(QPDFObjectHandle object)
 {
@@ -97,10 +105,17 @@ QPDFObjectHandle CosCopier::copyScalar(QPDFObjectHandle item)
 QPDFObjectHandle CosCopier::translate(QPDFObjectHandle item, int depth)
 {
     if (item.isIndirect()) {
-        // Objects already in the target stay as they are, unless this is a
-        // copy inside one document.
-        if (!sameDocument() && item.getOwningQPDF() == &m_target)
+        if (auto hit = m_overrides.find(item.getObjGen()); hit != m_overrides.end())
+            return hit->second;
+        // Objects already in the target stay as they are (pages still map).
+        if (item.getOwningQPDF() == &m_target && (m_shareTargetObjects || !sameDocument())) {
+            if (sameDocument() && item.isDictionary() && isSourcePage(item)) {
+                bool found = false;
+                CosObj counterpart = m_pages.find(CosObj(item), found);
+                return found ? counterpart.handle() : item;
+            }
             return item;
+        }
         return copyIndirect(item);
     }
     if (depth > MaxDirectDepth)
@@ -125,8 +140,6 @@ QPDFObjectHandle CosCopier::translate(QPDFObjectHandle item, int depth)
 QPDFObjectHandle CosCopier::copyIndirect(QPDFObjectHandle item)
 {
     const QPDFObjGen og = item.getObjGen();
-    if (auto hit = m_overrides.find(og); hit != m_overrides.end())
-        return hit->second;
     if (auto hit = m_copies.find(og); hit != m_copies.end())
         return hit->second;
 
@@ -202,7 +215,7 @@ CosObj cosCopyObject(const CosObj& source, const CosDoc& target, const CosPageMa
     QPDFObjectHandle handle = source.handle();
     QPDF* owner = handle.getOwningQPDF();
     return detail::translateErrors(errors::CosBadObject, [&] {
-        detail::CosCopier copier(targetQpdf, owner ? *owner : targetQpdf);
+        detail::CosCopier copier(targetQpdf, owner ? *owner : targetQpdf, false);
         copier.pages() = pages;
         QPDFObjectHandle copy = copier.copy(handle);
         copier.finish();

@@ -30,6 +30,7 @@ CosObj get(const CosObj& dict, const std::string& key)
 void put(const CosObj& dict, const std::string& key, const CosObj& value)
 {
     QPDFObjectHandle handle = detail::dictionaryOf(dict);
+    detail::checkSameDocument(handle, value.handle());
     detail::translateErrors(errors::CosBadObject, [&] {
         if (value.isNull())
             handle.removeKey(key);

@@ -21,8 +21,10 @@ QPDFObjectHandle streamOf(const CosObj& obj)
 CosObj cosNewStream(const CosDoc& doc, std::string_view bytes, const CosObj& attributes)
 {
     QPDF& qpdf = doc.qpdf();
-    QPDFObjectHandle dict = attributes.isNull() ? QPDFObjectHandle::newDictionary()
-                                                : detail::dictionaryOf(attributes).shallowCopy();
+    // Attributes of another document are copied over with what they refer to.
+    const QPDF* owner = attributes.handle().getOwningQPDF();
+    const CosObj own = owner && owner != &qpdf ? cosCopyObject(attributes, doc) : attributes;
+    QPDFObjectHandle dict = own.isNull() ? QPDFObjectHandle::newDictionary() : detail::dictionaryOf(own).shallowCopy();
     return detail::translateErrors(errors::CosStream, [&] {
         dict.removeKey("/Length");
         QPDFObjectHandle stream = qpdf.newStream();

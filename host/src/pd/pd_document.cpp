@@ -62,7 +62,7 @@ PDDoc openDocument(const ASPathName& path, const OpenOptions& options)
     processGuarded(path.path(), [&] {
         qpdf->processFile(path.path().c_str(), options.password.empty() ? nullptr : options.password.c_str());
     });
-    return adopt(std::move(qpdf), path.path());
+    return adopt(std::move(qpdf), std::filesystem::absolute(path.path()).string());
 }
 
 PDDoc openDocumentFromMemory(std::string bytes, const std::string& name, const OpenOptions& options)

@@ -10,29 +10,12 @@ namespace {
 using detail::openState;
 using detail::translateErrors;
 
-// A page tree deeper than this is damaged or hostile.
-constexpr int MaxTreeDepth = 64;
-
 // PDF's defaults when a page has no usable media box: US Letter.
 constexpr double LetterWidth = 612;
 constexpr double LetterHeight = 792;
 
 // The key of each box, by PageBox.
 constexpr std::array<const char*, 5> BoxKeys = {"/MediaBox", "/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"};
-
-// The value of an inheritable attribute: on the page or on its nearest
-// ancestor that has it. Answers a null handle when none has it.
-QPDFObjectHandle inherited(QPDFObjectHandle page, const char* key)
-{
-    QPDFObjectHandle node = page;
-    for (int depth = 0; depth < MaxTreeDepth && node.isDictionary(); ++depth) {
-        QPDFObjectHandle value = node.getKey(key);
-        if (!value.isNull())
-            return value;
-        node = node.getKey("/Parent");
-    }
-    return QPDFObjectHandle::newNull();
-}
 
 bool readRect(QPDFObjectHandle value, ASFixedRect& rect)
 {
@@ -53,7 +36,7 @@ bool readRect(QPDFObjectHandle value, ASFixedRect& rect)
 ASFixedRect mediaBox(QPDFObjectHandle page)
 {
     ASFixedRect rect;
-    if (readRect(inherited(page, "/MediaBox"), rect))
+    if (readRect(detail::inheritedAttribute(page, "/MediaBox"), rect))
         return rect;
     return ASFixedRect{0, fixedFromDouble(LetterHeight), fixedFromDouble(LetterWidth), 0};
 }
@@ -61,7 +44,7 @@ ASFixedRect mediaBox(QPDFObjectHandle page)
 ASFixedRect cropBox(QPDFObjectHandle page)
 {
     ASFixedRect rect;
-    if (readRect(inherited(page, "/CropBox"), rect))
+    if (readRect(detail::inheritedAttribute(page, "/CropBox"), rect))
         return rect;
     return mediaBox(page);
 }
@@ -147,7 +130,7 @@ int pageRotation(const PDPage& page)
 {
     QPDFObjectHandle dict = pageHandle(page);
     return translateErrors(errors::PDBadObject, [&] {
-        QPDFObjectHandle value = inherited(dict, "/Rotate");
+        QPDFObjectHandle value = detail::inheritedAttribute(dict, "/Rotate");
         if (!value.isInteger())
             return 0;
         const long long degrees = ((value.getIntValue() % 360) + 360) % 360;

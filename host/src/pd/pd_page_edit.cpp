@@ -1,4 +1,5 @@
 // Adding, deleting and moving pages.
+#include "pd/insert_parts.h"
 #include "pd/pd_state.h"
 
 namespace host {
@@ -10,19 +11,6 @@ using detail::translateErrors;
 // Deleting more pages than this rebuilds the page list once instead of
 // removing page by page (each removal renumbers the pages after it).
 constexpr int RebuildThreshold = 16;
-
-// Puts `page` (an indirect page dictionary not in the tree) after page
-// `afterIndex` (BeforeFirstPage, AfterLastPage allowed).
-void placePage(QPDF& qpdf, const std::vector<QPDFObjectHandle>& pages, QPDFObjectHandle page, int afterIndex)
-{
-    const int count = static_cast<int>(pages.size());
-    if (afterIndex == BeforeFirstPage || (count == 0 && afterIndex == AfterLastPage))
-        qpdf.addPage(page, true);
-    else if (afterIndex == AfterLastPage || afterIndex == count - 1)
-        qpdf.addPage(page, false);
-    else
-        qpdf.addPageAt(page, false, pages[afterIndex]);
-}
 
 void checkAfterIndex(int afterIndex, int count)
 {
@@ -61,7 +49,7 @@ PDPage createPage(const PDDoc& doc, int afterIndex, const ASFixedRect& mediaBox)
         dict.replaceKey("/MediaBox", detail::rectArray(mediaBox));
         dict.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
         QPDFObjectHandle indirect = qpdf.makeIndirectObject(dict);
-        placePage(qpdf, state.pages(), indirect, afterIndex);
+        detail::placePage(qpdf, state.pages(), indirect, afterIndex);
         return indirect;
     });
     state.pagesChanged();
@@ -120,4 +108,18 @@ void movePage(const PDDoc& doc, int afterIndex, int pageIndex)
     state.pagesChanged();
 }
 
+namespace detail {
+
+void placePage(QPDF& qpdf, const std::vector<QPDFObjectHandle>& pages, QPDFObjectHandle page, int afterIndex)
+{
+    const int count = static_cast<int>(pages.size());
+    if (afterIndex == BeforeFirstPage || (count == 0 && afterIndex == AfterLastPage))
+        qpdf.addPage(page, true);
+    else if (afterIndex == AfterLastPage || afterIndex == count - 1)
+        qpdf.addPage(page, false);
+    else
+        qpdf.addPageAt(page, false, pages[afterIndex]);
+}
+
+} // namespace detail
 } // namespace host

@@ -14,6 +14,23 @@ inline DocState& openState(const PDDoc& doc)
     return *doc.state();
 }
 
+// A page tree deeper than this is damaged or hostile.
+constexpr int MaxPageTreeDepth = 64;
+
+// The value of an inheritable page attribute: on the page or on its nearest
+// ancestor that has it; a null handle when none has it.
+inline QPDFObjectHandle inheritedAttribute(QPDFObjectHandle page, const char* key)
+{
+    QPDFObjectHandle node = page;
+    for (int depth = 0; depth < MaxPageTreeDepth && node.isDictionary(); ++depth) {
+        QPDFObjectHandle value = node.getKey(key);
+        if (!value.isNull())
+            return value;
+        node = node.getKey("/Parent");
+    }
+    return QPDFObjectHandle::newNull();
+}
+
 // A rectangle as PDF writes it: [left bottom right top], normalised.
 inline QPDFObjectHandle rectArray(const ASFixedRect& rect)
 {

@@ -1,17 +1,172 @@
 #include "host/view_documents.h"
 
+#include <algorithm>
+
+#include "annot_drawing.h"
+#include "host/notifications.h"
+#include "host/view_alerts.h"
+#include "host/view_selection.h"
+
 namespace host {
 namespace {
 
-AVDoc*& front()
+struct DocumentState {
+    std::vector<std::unique_ptr<AVDoc>> open;
+    AVDoc* front = nullptr;
+};
+
+DocumentState& state()
 {
-    static AVDoc* doc = nullptr;
-    return doc;
+    static DocumentState* instance = new DocumentState;
+    return *instance;
+}
+
+std::string titleFor(const PDDoc& doc, const std::string& tempTitle)
+{
+    if (!tempTitle.empty())
+        return tempTitle;
+    const ASPathName path = documentPath(doc);
+    return path.isNull() ? "Untitled" : path.fileName();
+}
+
+PageSource pagesOf(const PDDoc& doc)
+{
+    PageSource source;
+    source.count = [doc] { return isDocumentOpen(doc) ? pageCount(doc) : 0; };
+    source.geometry = [doc](int page) {
+        const PDPage handle = acquirePage(doc, page);
+        return PageGeometry{pageBox(handle, PageBox::Crop), pageRotation(handle)};
+    };
+    source.revision = [doc] { return isDocumentOpen(doc) ? documentChangeCount(doc) : 0; };
+    return source;
 }
 
 } // namespace
 
-AVDoc* activeDoc() { return front(); }
-void setActiveDoc(AVDoc* doc) { front() = doc; }
+AVDoc::AVDoc(PDDoc doc, std::string title) : m_doc(std::move(doc)), m_title(std::move(title))
+{
+    m_view = std::make_unique<AVPageView>(this, pagesOf(m_doc));
+    m_view->setDrawProc([](AVPageView& view, const AVDevRect& area) { drawAnnotations(view, area); });
+    const bool namedByFile = m_title == titleFor(m_doc, {});
+    m_observer = addDocumentObserver(m_doc, [this, namedByFile](const DocNotification& what) {
+        if (what.event == DocEvent::PageContentsChanged) {
+            m_view->invalidateRect(nullptr);
+            if (what.page >= 0 && what.page < pageCount(m_doc))
+                sendNotification<notify::PDPageContentsDidChange>(acquirePage(m_doc, what.page));
+        } else if (what.event == DocEvent::DidSave) {
+            if (namedByFile)
+                m_title = titleFor(m_doc, {});
+            sendNotification<notify::PDDocDidSave>(m_doc, ErrorCode(0));
+        }
+    });
+}
+
+AVDoc::~AVDoc()
+{
+    if (isDocumentOpen(m_doc))
+        removeDocumentObserver(m_doc, m_observer);
+}
+
+AVDoc* openDocFromFile(const ASPathName& path, const std::string& tempTitle)
+{
+    PDDoc doc;
+    try {
+        doc = openDocument(path);
+    } catch (const HostError& error) {
+        alert({nullptr, "", "The file \"" + path.fileName() + "\" could not be opened: " + error.what(), AlertIconError,
+               false, {"OK"}});
+        return nullptr;
+    }
+    return openDocFromPDDoc(doc, tempTitle);
+}
+
+AVDoc* openDocFromPDDoc(const PDDoc& doc, const std::string& tempTitle)
+{
+    if (doc.isNull() || !isDocumentOpen(doc))
+        return nullptr;
+    if (AVDoc* shown = docFromPDDoc(doc)) {
+        setActiveDoc(shown);
+        return shown;
+    }
+    state().open.push_back(std::unique_ptr<AVDoc>(new AVDoc(doc, titleFor(doc, tempTitle))));
+    AVDoc* opened = state().open.back().get();
+    sendNotification<notify::AVDocDidOpen>(opened, ErrorCode(0));
+    setActiveDoc(opened);
+    return opened;
+}
+
+void closeDoc(AVDoc* doc)
+{
+    auto& open = state().open;
+    auto found = std::find_if(open.begin(), open.end(), [&](const auto& owned) { return owned.get() == doc; });
+    if (found == open.end())
+        return;
+    sendNotification<notify::AVDocWillClose>(doc);
+    // The procedures may have closed it meanwhile.
+    found = std::find_if(open.begin(), open.end(), [&](const auto& owned) { return owned.get() == doc; });
+    if (found == open.end())
+        return;
+    if (state().front == doc) {
+        AVDoc* next = nullptr;
+        for (const auto& other : open)
+            if (other.get() != doc)
+                next = other.get();
+        setActiveDoc(next);
+    }
+    found = std::find_if(open.begin(), open.end(), [&](const auto& owned) { return owned.get() == doc; });
+    std::unique_ptr<AVDoc> closing = std::move(*found);
+    open.erase(found);
+    docClearSelection(doc, false);
+    const PDDoc pdDoc = doc->pdDoc();
+    removeDocumentObserver(pdDoc, doc->m_observer);
+    closeDocument(pdDoc);
+    sendNotification<notify::AVDocDidClose>(doc);
+}
+
+void closeAllDocs()
+{
+    while (!state().open.empty())
+        closeDoc(state().open.back().get());
+}
+
+AVDoc* docFromPDDoc(const PDDoc& doc)
+{
+    for (const auto& owned : state().open)
+        if (owned->pdDoc() == doc)
+            return owned.get();
+    return nullptr;
+}
+
+std::vector<AVDoc*> openDocs()
+{
+    std::vector<AVDoc*> docs;
+    for (const auto& owned : state().open)
+        docs.push_back(owned.get());
+    return docs;
+}
+
+bool isDocOpen(const AVDoc* doc)
+{
+    for (const auto& owned : state().open)
+        if (owned.get() == doc)
+            return true;
+    return false;
+}
+
+AVDoc* activeDoc() { return state().front; }
+
+void setActiveDoc(AVDoc* doc)
+{
+    DocumentState& s = state();
+    if (doc == s.front || (doc && !isDocOpen(doc)))
+        return;
+    AVDoc* old = s.front;
+    s.front = doc;
+    if (old && isDocOpen(old))
+        sendNotification<notify::AVDocDidDeactivate>(old);
+    if (doc)
+        sendNotification<notify::AVDocDidActivate>(doc);
+    sendNotification<notify::AVAppFrontDocDidChange>(doc);
+}
 
 } // namespace host

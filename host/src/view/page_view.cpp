@@ -81,9 +81,11 @@ void AVPageView::pagesChanged()
 
 const std::vector<AVPageView::Placed>& AVPageView::layout() const
 {
-    if (!m_layoutValid) {
+    const uint64_t revision = m_pages.revision ? m_pages.revision() : 0;
+    if (!m_layoutValid || revision != m_layoutRevision) {
         m_layoutCache = computeLayout();
         m_layoutValid = true;
+        m_layoutRevision = revision;
     }
     return m_layoutCache;
 }

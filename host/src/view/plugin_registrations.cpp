@@ -1,5 +1,7 @@
 #include "host/plugin_registrations.h"
 
+#include "annot_drawing.h"
+#include "batch/command_state.h"
 #include "registries.h"
 
 namespace host {
@@ -10,6 +12,8 @@ void forgetPluginRegistrations()
     forgetSelections();
     forgetIdleProcs();
     forgetNotifications();
+    forgetAnnotHandlers();
+    forgetCommandHandlers();
 }
 
 } // namespace host

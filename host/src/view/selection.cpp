@@ -248,8 +248,6 @@ void docShowSelection(AVDoc* doc)
         callPlugin([&] { server->showSelection(doc, data); });
 }
 
-void forgetDocSelection(AVDoc* doc) { state().selections.erase(doc); }
-
 void forgetSelections()
 {
     state().selections.clear();

@@ -1,6 +1,6 @@
 #include "host/viewer_open.h"
 
-#include "host/view_alerts.h"
+#include "host/view_documents.h"
 
 namespace host {
 namespace {
@@ -15,11 +15,9 @@ void setDocumentOpener(DocumentOpener newOpener) { opener() = std::move(newOpene
 
 bool viewerOpenDocument(const ASPathName& path)
 {
-    if (!opener()) {
-        reportProcedureError("Cannot open " + path.path() + ": this host has no document window.");
-        return false;
-    }
-    return opener()(path);
+    if (opener())
+        return opener()(path);
+    return openDocFromFile(path) != nullptr;
 }
 
 } // namespace host

@@ -27,12 +27,15 @@ TEST(Menus, HostMenusExistAndItemsAreFoundAnywhere)
 
     AVMenu* sub = menuNew("", "Test::NestedSub");
     AVMenu* inner = menuNew("", "Test::NestedInner");
-    menubar().menuByName("Extensions")->addItem(menuItemNew("Sub", "Test::NestedSubItem", sub), 9999);
+    AVMenuItem* holder = menuItemNew("Sub", "Test::NestedSubItem", sub);
+    menubar().menuByName("Window")->addItem(holder, 9999);
     sub->addItem(menuItemNew("Inner", "Test::NestedInnerItem", inner), 9999);
     AVMenuItem* deep = menuItemNew("Deep", "Test::DeepItem");
     inner->addItem(deep, 9999);
     EXPECT_EQ(menubar().menuItemByName("Test::DeepItem"), deep);
     EXPECT_EQ(menubar().menuByName("Test::NestedInner"), inner);
+    holder->remove();
+    EXPECT_EQ(menubar().menuItemByName("Test::DeepItem"), nullptr);
 }
 
 TEST(Menus, ItemsGoAtTheirPositionAnd9999Appends)

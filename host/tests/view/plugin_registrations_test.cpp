@@ -23,9 +23,9 @@ TEST(PluginRegistrationsTest, AfterUnloadNothingPointsIntoAPluginAnyMore)
     AVDocSelectionServerRec server;
     server.getType = [] { return atomFromString("Test:Unloaded"); };
     ASSERT_TRUE(registerSelectionServer(&server));
-    int doc = 0, data = 0;
-    AVDoc* fakeDoc = reinterpret_cast<AVDoc*>(&doc);
-    ASSERT_TRUE(docSetSelection(fakeDoc, atomFromString("Test:Unloaded"), &data, false));
+    int data = 0;
+    AVDoc* doc = openDocFromPDDoc(createDocument());
+    ASSERT_TRUE(docSetSelection(doc, atomFromString("Test:Unloaded"), &data, false));
     registerIdleProc(idle, nullptr, 0);
     registerNotification<notify::AVDocDidClose>(closed, atomFromString("Test"), nullptr);
 
@@ -36,7 +36,7 @@ TEST(PluginRegistrationsTest, AfterUnloadNothingPointsIntoAPluginAnyMore)
     EXPECT_EQ(registeredTools().size(), 1u);
     EXPECT_EQ(toolByName(atomFromString("Test:Unloaded")), nullptr);
     EXPECT_EQ(selectionServerByType(atomFromString("Test:Unloaded")), nullptr);
-    EXPECT_EQ(docSelection(fakeDoc), nullptr);
+    EXPECT_EQ(docSelection(doc), nullptr);
     EXPECT_EQ(idleProcCount(), 0u);
     EXPECT_EQ(notificationCount(), 0u);
     EXPECT_FALSE(dispatchClick(nullptr, 1, 1));

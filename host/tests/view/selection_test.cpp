@@ -51,18 +51,15 @@ protected:
         const AVDocSelectionServerRec fields = makeServer(fieldType);
         ASSERT_TRUE(registerSelectionServer(&links));
         ASSERT_TRUE(registerSelectionServer(&fields));
-        setActiveDoc(doc());
+        m_doc = openDocFromPDDoc(createDocument());
+        ASSERT_EQ(activeDoc(), m_doc);
     }
-    void TearDown() override
-    {
-        forgetDocSelection(doc());
-        setActiveDoc(nullptr);
-    }
-    AVDoc* doc() { return reinterpret_cast<AVDoc*>(&m_docMarker); }
+    void TearDown() override { closeAllDocs(); }
+    AVDoc* doc() { return m_doc; }
     std::string one = "one", two = "two";
 
 private:
-    int m_docMarker = 0;
+    AVDoc* m_doc = nullptr;
 };
 
 TEST_F(SelectionTest, SettingASelectionTellsTheOldServerItLosesAndTheNewOneItGets)
@@ -100,7 +97,7 @@ TEST_F(SelectionTest, EditCommandsGoToTheServerOfTheFrontDocumentsSelection)
     gCanCopy = false;
     EXPECT_FALSE(copy->isEnabled());
 
-    setActiveDoc(nullptr);
+    closeDoc(doc());
     EXPECT_FALSE(del->isEnabled()) << "no front document";
 }
 

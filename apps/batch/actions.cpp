@@ -1,0 +1,154 @@
+#include "actions.h"
+
+#include <cstdio>
+
+#include "host/batch.h"
+#include "host/batch_sequence.h"
+#include "host/menus.h"
+#include "host/view_progress.h"
+#include "host/view_toolbars.h"
+
+namespace batchcli {
+namespace {
+
+void complain(const std::string& message) { std::fprintf(stderr, "orvindale-batch: %s\n", message.c_str()); }
+
+host::BatchRunOptions runOptions(const Options& options)
+{
+    host::BatchRunOptions run;
+    run.showDialogs = options.dialog;
+    run.saveTarget = options.saveTarget;
+    switch (options.save) {
+    case SaveChoice::None:
+        run.save = host::ChangedDocuments::Keep;
+        break;
+    case SaveChoice::InPlace:
+        run.save = host::ChangedDocuments::SaveInPlace;
+        break;
+    case SaveChoice::As:
+        run.save = host::ChangedDocuments::SaveAs;
+        break;
+    case SaveChoice::IntoFolder:
+        run.save = host::ChangedDocuments::SaveIntoFolder;
+        break;
+    }
+    return run;
+}
+
+// The result line of a file, and a note when a change was not written.
+void printResult(const host::FileResult& result)
+{
+    switch (result.outcome) {
+    case host::FileOutcome::Done:
+        std::printf("%s: done\n", result.file.c_str());
+        std::fflush(stdout);
+        if (result.changed && result.savedTo.empty())
+            complain(result.file + ": changed but not saved (use --save, --save-as or --output-dir)");
+        break;
+    case host::FileOutcome::Cancelled:
+        std::printf("%s: cancelled\n", result.file.c_str());
+        break;
+    case host::FileOutcome::Failed:
+        std::printf("%s: failed: %s\n", result.file.c_str(), result.reason.c_str());
+        break;
+    }
+    std::fflush(stdout);
+}
+
+int exitStatus(const std::vector<host::FileResult>& results)
+{
+    bool failed = false;
+    for (const auto& result : results) {
+        if (result.outcome == host::FileOutcome::Cancelled)
+            return kExitCancelled;
+        failed = failed || result.outcome == host::FileOutcome::Failed;
+    }
+    return failed ? kExitFailure : kExitOk;
+}
+
+// The one-command sequence of --command: parameters from --params, then
+// each --set in order. Answers false (usage error) when they are not valid.
+bool commandSequence(const Options& options, host::BatchSequence& sequence)
+{
+    auto params = std::make_unique<host::ASCab>();
+    if (!options.paramsFile.empty()) {
+        try {
+            host::cabinetReadFileInto(*params, host::ASPathName(options.paramsFile));
+        } catch (const host::HostError& error) {
+            complain("--params " + options.paramsFile + ": " + error.what());
+            return false;
+        }
+    }
+    for (const std::string& setting : options.settings) {
+        std::string problem;
+        if (!host::putTypedSetting(*params, setting, problem)) {
+            complain("--set " + problem);
+            return false;
+        }
+    }
+    sequence.steps.push_back({options.actionArgument, std::move(params)});
+    return true;
+}
+
+int runOnFiles(const Options& options)
+{
+    host::BatchSequence sequence;
+    if (options.action == Action::Command) {
+        if (!commandSequence(options, sequence))
+            return kExitUsage;
+    } else {
+        try {
+            sequence = host::readSequenceFile(host::ASPathName(options.actionArgument));
+        } catch (const host::HostError& error) {
+            complain("--sequence " + options.actionArgument + ": " + error.what());
+            return kExitUsage;
+        }
+    }
+    try {
+        return exitStatus(host::runSequence(sequence, options.files, runOptions(options), printResult));
+    } catch (const host::HostError& error) {
+        complain(error.what());
+        return kExitFailure;
+    }
+}
+
+int execMenuItem(const Options& options)
+{
+    try {
+        const host::FileResult result =
+            host::executeMenuItemOnFile(options.actionArgument, options.files.front(), runOptions(options));
+        printResult(result);
+        return exitStatus({result});
+    } catch (const host::HostError& error) {
+        complain(error.what());
+        return kExitFailure;
+    }
+}
+
+} // namespace
+
+int runAction(const Options& options)
+{
+    host::clearCancel();
+    switch (options.action) {
+    case Action::ListMenus:
+        std::fputs(host::menubar().describe().c_str(), stdout);
+        return kExitOk;
+    case Action::ListToolbars:
+        std::fputs(host::describeToolBars().c_str(), stdout);
+        return kExitOk;
+    case Action::ListCommands:
+        for (const std::string& name : host::registeredCommandNames())
+            std::printf("%s\n", name.c_str());
+        return kExitOk;
+    case Action::Command:
+    case Action::Sequence:
+        return runOnFiles(options);
+    case Action::Exec:
+        return execMenuItem(options);
+    default:
+        return kExitUsage;
+    }
+}
+
+} // namespace batchcli

@@ -1,0 +1,28 @@
+// What orvindale-batch shows on the terminal besides its result lines:
+// alerts with their scripted answers, a progress line, and Ctrl+C as the
+// user's cancel.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/view_alerts.h"
+
+namespace batchcli {
+
+// "alert: TITLE: MESSAGE [BUTTON | BUTTON] -> ANSWER", one line (line
+// breaks of the message written as "\n").
+std::string describeAlert(const host::AlertRequest& request, int answer);
+
+// Answers alerts from `answers` in order (then with the first button) and
+// prints each on stderr.
+void answerAlertsOnStderr(const std::vector<int>& answers);
+
+// A progress line on stderr for operations that run for a while, when
+// stderr is a terminal.
+void showProgressOnTerminal();
+
+// The first Ctrl+C requests cancel; a second one ends the program.
+void cancelOnInterrupt();
+
+} // namespace batchcli

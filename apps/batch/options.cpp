@@ -1,0 +1,191 @@
+#include "options.h"
+
+#include <cstdlib>
+
+namespace batchcli {
+
+const char* const kUsage =
+    "usage: orvindale-batch [--plugin-dir DIR] ACTION\n"
+    "actions:\n"
+    "  --version                 print the version and exit\n"
+    "  --help                    print this text\n"
+    "  --list-menus              print the menu tree after loading the plug-ins\n"
+    "  --list-commands           print the registered batch command names\n"
+    "  --list-toolbars           print every toolbar and its buttons\n"
+    "  --command NAME [--params FILE] [--set KEY:TYPE=VALUE]... FILE...\n"
+    "                            run a batch command on each file\n"
+    "                            (TYPE: int, bool, double, string, text, atom)\n"
+    "  --sequence SEQUENCE FILE...\n"
+    "                            run a sequence file on each file\n"
+    "  --exec NAME FILE          execute the menu item NAME with FILE in front\n"
+    "options:\n"
+    "  --dialog                  let commands show their dialogs (needs a display)\n"
+    "  --save                    write changed documents over their files\n"
+    "  --save-as PATH            write the changed document to PATH (one file)\n"
+    "  --output-dir DIR          write changed documents into DIR\n"
+    "  --answer N                answer the next alert with button N (repeatable)\n"
+    "Without --save, --save-as or --output-dir changed documents are not written.\n"
+    "Exit status: 0 all done, 1 a file failed, 2 usage error, 3 cancelled.\n";
+
+namespace {
+
+bool hasDisplay()
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+// The actions and the option that introduces each.
+struct ActionFlag {
+    const char* flag;
+    Action action;
+    bool takesArgument;
+};
+
+constexpr ActionFlag kActions[] = {
+    {"--help", Action::Help, false},         {"-h", Action::Help, false},
+    {"--version", Action::Version, false},   {"--list-menus", Action::ListMenus, false},
+    {"--list-commands", Action::ListCommands, false}, {"--list-toolbars", Action::ListToolbars, false},
+    {"--command", Action::Command, true},    {"--sequence", Action::Sequence, true},
+    {"--exec", Action::Exec, true},
+};
+
+bool parseAnswer(const std::string& text, int& answer)
+{
+    if (text.size() != 1 || text[0] < '1' || text[0] > '3')
+        return false;
+    answer = text[0] - '0';
+    return true;
+}
+
+bool checkCombination(const Options& options, std::string& problem)
+{
+    const bool runsFiles =
+        options.action == Action::Command || options.action == Action::Sequence || options.action == Action::Exec;
+    if (options.action == Action::None) {
+        problem = "nothing to do";
+        return false;
+    }
+    if (!runsFiles && !options.files.empty()) {
+        problem = "unexpected argument: " + options.files.front();
+        return false;
+    }
+    if (runsFiles && options.files.empty()) {
+        problem = "no input file";
+        return false;
+    }
+    if (options.action == Action::Exec && options.files.size() != 1) {
+        problem = "--exec takes one file";
+        return false;
+    }
+    if (options.action != Action::Command && (!options.paramsFile.empty() || !options.settings.empty())) {
+        problem = "--params and --set go with --command";
+        return false;
+    }
+    if (!runsFiles && options.save != SaveChoice::None) {
+        problem = "--save, --save-as and --output-dir go with an action on files";
+        return false;
+    }
+    if (options.save == SaveChoice::As && options.files.size() != 1) {
+        problem = "--save-as takes one input file";
+        return false;
+    }
+    if (options.dialog && options.action != Action::Command && options.action != Action::Sequence) {
+        problem = "--dialog goes with --command or --sequence";
+        return false;
+    }
+    if (options.dialog && !hasDisplay()) {
+        problem = "--dialog needs a display";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool parseOptions(int argc, char** argv, Options& options, std::string& problem)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        std::string inlineValue;
+        bool hasInlineValue = false;
+        if (argument.rfind("--", 0) == 0 && argument.find('=') != std::string::npos) {
+            inlineValue = argument.substr(argument.find('=') + 1);
+            argument = argument.substr(0, argument.find('='));
+            hasInlineValue = true;
+        }
+        // The value of an option: after '=' or the next argument.
+        auto value = [&](std::string& into) {
+            if (hasInlineValue) {
+                into = inlineValue;
+                return true;
+            }
+            if (i + 1 >= argc) {
+                problem = argument + " needs a value";
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+
+        const ActionFlag* actionFlag = nullptr;
+        for (const auto& candidate : kActions)
+            if (argument == candidate.flag)
+                actionFlag = &candidate;
+        if (actionFlag) {
+            if (options.action != Action::None) {
+                problem = "one action at a time: " + argument;
+                return false;
+            }
+            options.action = actionFlag->action;
+            if (actionFlag->takesArgument && !value(options.actionArgument))
+                return false;
+            continue;
+        }
+
+        std::string text;
+        if (argument == "--plugin-dir") {
+            if (!value(options.pluginDir))
+                return false;
+        } else if (argument == "--params") {
+            if (!value(options.paramsFile))
+                return false;
+        } else if (argument == "--set") {
+            if (!value(text))
+                return false;
+            options.settings.push_back(text);
+        } else if (argument == "--answer") {
+            int answer = 0;
+            if (!value(text))
+                return false;
+            if (!parseAnswer(text, answer)) {
+                problem = "--answer takes a button number from 1 to 3";
+                return false;
+            }
+            options.answers.push_back(answer);
+        } else if (argument == "--dialog") {
+            options.dialog = true;
+        } else if (argument == "--save" || argument == "--save-as" || argument == "--output-dir") {
+            if (options.save != SaveChoice::None) {
+                problem = "choose one of --save, --save-as and --output-dir";
+                return false;
+            }
+            options.save = argument == "--save" ? SaveChoice::InPlace
+                           : argument == "--save-as" ? SaveChoice::As
+                                                     : SaveChoice::IntoFolder;
+            if (options.save != SaveChoice::InPlace && !value(options.saveTarget))
+                return false;
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            problem = "unknown argument: " + argument;
+            return false;
+        } else {
+            options.files.push_back(argument);
+        }
+    }
+    if (options.action == Action::Help || options.action == Action::Version)
+        return true;
+    return checkCombination(options, problem);
+}
+
+} // namespace batchcli

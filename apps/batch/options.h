@@ -1,0 +1,33 @@
+// The command line of orvindale-batch.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace batchcli {
+
+enum class Action { None, Help, Version, ListMenus, ListCommands, ListToolbars, Command, Sequence, Exec };
+
+enum class SaveChoice { None, InPlace, As, IntoFolder };
+
+struct Options {
+    Action action = Action::None;
+    // The command name, sequence file or menu item name of the action.
+    std::string actionArgument;
+    std::string pluginDir;
+    std::string paramsFile;
+    std::vector<std::string> settings; // KEY:TYPE=VALUE, in order
+    std::vector<int> answers;
+    bool dialog = false;
+    SaveChoice save = SaveChoice::None;
+    std::string saveTarget;
+    std::vector<std::string> files;
+};
+
+extern const char* const kUsage;
+
+// Answers false with the reason in `problem` for a command line that is not
+// one orvindale-batch runs.
+bool parseOptions(int argc, char** argv, Options& options, std::string& problem);
+
+} // namespace batchcli

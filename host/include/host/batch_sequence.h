@@ -1,0 +1,86 @@
+// Batch sequences: several commands, each with its parameters, run on each
+// input file in turn. Our own sequence file format is described in
+// docs/batch-sequence-format.md.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/cabinet.h"
+#include "host/files.h"
+
+namespace host {
+
+// Puts one typed entry given as "KEY:TYPE=VALUE" into a cabinet. TYPE is
+// int, bool, double, string, text or atom; the key is everything before
+// the last ':' ahead of the first '='. A malformed setting changes nothing
+// and answers false, with what is wrong in `problem`.
+bool putTypedSetting(ASCab& cabinet, std::string_view setting, std::string& problem);
+
+struct SequenceStep {
+    std::string command;
+    std::unique_ptr<ASCab> params;
+};
+
+struct BatchSequence {
+    std::vector<SequenceStep> steps;
+};
+
+// Reads a sequence file. Cabinet files it names are found relative to the
+// sequence file's folder. Raises errors::BadParameter (naming the line) for
+// a malformed file, and the file and cabinet errors of what it reads.
+BatchSequence readSequenceFile(const ASPathName& path);
+BatchSequence parseSequence(std::string_view text, const ASPathName& folder);
+
+// ---- Running ------------------------------------------------------------------
+
+// What happens to a document that the commands changed.
+enum class ChangedDocuments {
+    Keep,        // not written
+    SaveInPlace, // written over the input
+    SaveAs,      // written to one path (one input file only)
+    SaveIntoFolder,
+};
+
+struct BatchRunOptions {
+    // Commands show their dialogs (once, before the first file); otherwise
+    // they run silently on their parameters.
+    bool showDialogs = false;
+    ChangedDocuments save = ChangedDocuments::Keep;
+    // The path (SaveAs) or folder (SaveIntoFolder).
+    std::string saveTarget;
+};
+
+enum class FileOutcome { Done, Cancelled, Failed };
+
+struct FileResult {
+    std::string file;
+    FileOutcome outcome = FileOutcome::Done;
+    std::string reason;  // why it failed
+    bool changed = false;
+    std::string savedTo; // empty when nothing was written
+};
+
+using FileResultProc = std::function<void(const FileResult&)>;
+
+// Runs the sequence on each file. Each step's parameters go over the
+// parameters its command starts with. Each file is opened as the front
+// document, every step runs on it in order, and the document is saved as
+// the options say when it has unsaved changes at the end. A file that
+// cannot be opened, a step that fails or a failed save fails that file and
+// the next file still runs; a cancelled step cancels that file and every
+// file after it. `onResult` hears each file as it finishes. Raises
+// errors::BatchCommandUnknown before any file is touched when a step names
+// no registered command.
+std::vector<FileResult> runSequence(const BatchSequence& sequence, const std::vector<std::string>& files,
+                                    const BatchRunOptions& options, const FileResultProc& onResult = {});
+
+// Opens the file as the front document, executes the menu item of that
+// language-independent name, and saves the document as the options say.
+// Raises errors::BadParameter when there is no such item.
+FileResult executeMenuItemOnFile(const std::string& itemName, const std::string& file, const BatchRunOptions& options);
+
+} // namespace host

@@ -1,0 +1,223 @@
+#include <filesystem>
+#include <set>
+
+#include "host/batch.h"
+#include "host/batch_sequence.h"
+#include "host/menus.h"
+#include "host/view_alerts.h"
+#include "host/view_documents.h"
+#include "host/view_idle.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A command of the run, with what it needs to be told apart in messages.
+struct PreparedStep {
+    AVCommand command;
+    std::string name;
+};
+
+// Creates every command before any file is opened, so that an unknown
+// name stops the run before it touches anything.
+std::vector<PreparedStep> prepare(const BatchSequence& sequence, const BatchRunOptions& options)
+{
+    std::vector<PreparedStep> steps;
+    try {
+        for (const SequenceStep& step : sequence.steps) {
+            AVCommand command = commandNew(atomFromString(step.command));
+            steps.push_back({command, step.command});
+            setCommandUIPolicy(command, options.showDialogs ? CommandUIInteractive : CommandUISilent);
+            // The step's entries go over the command's own defaults.
+            ASCab params;
+            commandGetParams(command, params);
+            if (step.params)
+                params.copyFrom(*step.params);
+            commandSetParams(command, params);
+        }
+    } catch (...) {
+        for (const PreparedStep& step : steps)
+            commandDestroy(step.command);
+        throw;
+    }
+    return steps;
+}
+
+AVDoc* openAsFront(const std::string& file, FileResult& result)
+{
+    try {
+        AVDoc* doc = openDocFromPDDoc(openDocument(ASPathName(file)));
+        if (doc)
+            return doc;
+        result.reason = "cannot show the document";
+    } catch (const HostError& error) {
+        result.reason = error.what();
+    }
+    result.outcome = FileOutcome::Failed;
+    return nullptr;
+}
+
+bool samePath(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
+}
+
+// Where a changed document goes; empty when it stays unsaved.
+std::string savePathFor(const FileResult& result, const BatchRunOptions& options, std::string& refusal)
+{
+    switch (options.save) {
+    case ChangedDocuments::Keep:
+        return {};
+    case ChangedDocuments::SaveInPlace:
+        return result.file;
+    case ChangedDocuments::SaveAs:
+        return options.saveTarget;
+    case ChangedDocuments::SaveIntoFolder: {
+        const std::string target = (fs::path(options.saveTarget) / fs::path(result.file).filename()).string();
+        if (samePath(target, result.file))
+            refusal = "the output folder holds the input itself; not overwriting it";
+        return target;
+    }
+    }
+    return {};
+}
+
+// Saves a changed document as the options say, and closes its window.
+void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std::set<std::string>& written)
+{
+    const PDDoc pdDoc = doc->pdDoc();
+    if (result.outcome == FileOutcome::Done && isDocumentOpen(pdDoc)) {
+        result.changed = (documentFlags(pdDoc) & docflags::NeedsSave) != 0;
+        std::string refusal;
+        const std::string target = result.changed ? savePathFor(result, options, refusal) : std::string();
+        const std::string key = target.empty() ? target : fs::absolute(target).lexically_normal().string();
+        if (refusal.empty() && !key.empty() && written.count(key))
+            refusal = "the output " + target + " was already written for another input; not overwriting it";
+        if (!refusal.empty()) {
+            result.outcome = FileOutcome::Failed;
+            result.reason = refusal;
+        } else if (!target.empty()) {
+            try {
+                if (options.save == ChangedDocuments::SaveIntoFolder)
+                    fs::create_directories(options.saveTarget);
+                saveDocument(pdDoc, ASPathName(target), saveflags::Full);
+                result.savedTo = target;
+                written.insert(key);
+            } catch (const std::exception& error) {
+                result.outcome = FileOutcome::Failed;
+                result.reason = std::string("cannot save: ") + error.what();
+            }
+        }
+    }
+    if (isDocOpen(doc))
+        closeDoc(doc);
+}
+
+void report(std::vector<FileResult>& results, FileResult result, const FileResultProc& onResult)
+{
+    if (onResult)
+        onResult(result);
+    results.push_back(std::move(result));
+}
+
+// Runs every step on the front document; answers how the file ended.
+void runSteps(const std::vector<PreparedStep>& steps, AVDoc* doc, FileResult& result)
+{
+    for (const PreparedStep& step : steps) {
+        const AVCommandStatus status = commandRunOnDocument(step.command, doc->pdDoc(), doc);
+        runAllIdleProcsNow();
+        if (status == CommandCancelled) {
+            result.outcome = FileOutcome::Cancelled;
+            return;
+        }
+        if (status != CommandDone) {
+            const std::string why = commandLastError(step.command);
+            result.outcome = FileOutcome::Failed;
+            result.reason = (steps.size() > 1 ? step.name + ": " : std::string()) + (why.empty() ? "the command failed" : why);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+std::vector<FileResult> runSequence(const BatchSequence& sequence, const std::vector<std::string>& files,
+                                    const BatchRunOptions& options, const FileResultProc& onResult)
+{
+    const std::vector<PreparedStep> steps = prepare(sequence, options);
+    std::vector<FileResult> results;
+    std::set<std::string> written;
+
+    FileOutcome everyFile = FileOutcome::Done;
+    std::string everyReason;
+    for (const PreparedStep& step : steps) {
+        const AVCommandStatus dialog = commandShowDialog(step.command);
+        if (dialog == CommandCancelled || dialog == CommandInError) {
+            everyFile = dialog == CommandCancelled ? FileOutcome::Cancelled : FileOutcome::Failed;
+            everyReason = step.name + ": " + commandLastError(step.command);
+            break;
+        }
+    }
+    if (everyFile == FileOutcome::Done)
+        for (const PreparedStep& step : steps)
+            commandPreflightSequence(step.command);
+
+    for (const std::string& file : files) {
+        FileResult result{file};
+        if (everyFile == FileOutcome::Done && cancelRequested())
+            everyFile = FileOutcome::Cancelled;
+        if (everyFile != FileOutcome::Done) {
+            result.outcome = everyFile;
+            result.reason = everyReason;
+            report(results, std::move(result), onResult);
+            continue;
+        }
+        if (AVDoc* doc = openAsFront(file, result)) {
+            runSteps(steps, doc, result);
+            finish(doc, options, result, written);
+        }
+        if (result.outcome == FileOutcome::Cancelled)
+            everyFile = FileOutcome::Cancelled;
+        report(results, std::move(result), onResult);
+    }
+
+    if (everyFile != FileOutcome::Failed)
+        for (const PreparedStep& step : steps)
+            commandPostflightSequence(step.command);
+    for (const PreparedStep& step : steps)
+        commandDestroy(step.command);
+    return results;
+}
+
+FileResult executeMenuItemOnFile(const std::string& itemName, const std::string& file, const BatchRunOptions& options)
+{
+    AVMenuItem* item = menubar().menuItemByName(itemName);
+    if (!item)
+        raise(errors::BadParameter, "no menu item is named \"" + itemName + "\"");
+    FileResult result{file};
+    AVDoc* doc = openAsFront(file, result);
+    if (!doc)
+        return result;
+    const size_t alertsBefore = recordedAlerts().size();
+    if (!item->isEnabled()) {
+        result.outcome = FileOutcome::Failed;
+        result.reason = "the menu item \"" + itemName + "\" is disabled";
+    } else if (!item->execute()) {
+        result.outcome = FileOutcome::Failed;
+        const auto& alerts = recordedAlerts();
+        result.reason = alerts.size() > alertsBefore && alerts.back().request.icon == AlertIconError
+                            ? alerts.back().request.message
+                            : "the menu item \"" + itemName + "\" did not run";
+    }
+    runAllIdleProcsNow();
+    endProgressIfRunning();
+    if (result.outcome == FileOutcome::Done && cancelRequested())
+        result.outcome = FileOutcome::Cancelled;
+    std::set<std::string> written;
+    finish(doc, options, result, written);
+    return result;
+}
+
+} // namespace host

@@ -1,0 +1,192 @@
+// The 14 standard fonts: their names, the spellings that mean them, and
+// their metrics from the AFM files of the URW faces made to match them.
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <mutex>
+
+#include "fonts/afm.h"
+#include "fonts/win_ansi.h"
+#include "host/files.h"
+#include "host/fonts.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* AfmFolder = "/usr/share/fonts/type1/urw-base35/";
+
+struct StandardFace {
+    const char* name;
+    const char* urwFile;
+    int32_t flags;
+};
+
+using namespace fontflags;
+// The standard fonts in the usual order, each with its URW counterpart.
+constexpr StandardFace Faces[] = {
+    {"Courier", "NimbusMonoPS-Regular", FixedPitch | Serif | Nonsymbolic},
+    {"Courier-Bold", "NimbusMonoPS-Bold", FixedPitch | Serif | Nonsymbolic},
+    {"Courier-Oblique", "NimbusMonoPS-Italic", FixedPitch | Serif | Nonsymbolic | Italic},
+    {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic", FixedPitch | Serif | Nonsymbolic | Italic},
+    {"Helvetica", "NimbusSans-Regular", Nonsymbolic},
+    {"Helvetica-Bold", "NimbusSans-Bold", Nonsymbolic},
+    {"Helvetica-Oblique", "NimbusSans-Italic", Nonsymbolic | Italic},
+    {"Helvetica-BoldOblique", "NimbusSans-BoldItalic", Nonsymbolic | Italic},
+    {"Times-Roman", "NimbusRoman-Regular", Serif | Nonsymbolic},
+    {"Times-Bold", "NimbusRoman-Bold", Serif | Nonsymbolic},
+    {"Times-Italic", "NimbusRoman-Italic", Serif | Nonsymbolic | Italic},
+    {"Times-BoldItalic", "NimbusRoman-BoldItalic", Serif | Nonsymbolic | Italic},
+    {"Symbol", "StandardSymbolsPS", Symbolic},
+    {"ZapfDingbats", "D050000L", Symbolic},
+};
+
+// Other spellings of a family (lower case, no blanks), and of a style
+// after "," or "-".
+struct FamilySpelling {
+    const char* spelling;
+    const char* family;
+};
+constexpr FamilySpelling FamilySpellings[] = {
+    {"courier", "Courier"},         {"couriernew", "Courier"},     {"couriernewpsmt", "Courier"},
+    {"helvetica", "Helvetica"},     {"arial", "Helvetica"},        {"arialmt", "Helvetica"},
+    {"times", "Times"},             {"timesroman", "Times"},       {"timesnewroman", "Times"},
+    {"timesnewromanps", "Times"},   {"timesnewromanpsmt", "Times"}, {"symbol", "Symbol"},
+    {"zapfdingbats", "ZapfDingbats"},
+};
+
+enum class Style { Regular, Bold, Italic, BoldItalic };
+struct StyleSpelling {
+    const char* spelling;
+    Style style;
+};
+constexpr StyleSpelling StyleSpellings[] = {
+    {"", Style::Regular},          {"roman", Style::Regular},         {"regular", Style::Regular},
+    {"bold", Style::Bold},         {"boldmt", Style::Bold},           {"italic", Style::Italic},
+    {"italicmt", Style::Italic},   {"oblique", Style::Italic},        {"bolditalic", Style::BoldItalic},
+    {"bolditalicmt", Style::BoldItalic}, {"boldoblique", Style::BoldItalic},
+};
+
+// The standard font of a family in a style, in the order of Style.
+struct FamilyFaces {
+    const char* family;
+    const char* faces[4];
+};
+constexpr FamilyFaces FacesByStyle[] = {
+    {"Courier", {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"}},
+    {"Helvetica", {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"}},
+    {"Times", {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"}},
+    {"Symbol", {"Symbol", nullptr, nullptr, nullptr}},
+    {"ZapfDingbats", {"ZapfDingbats", nullptr, nullptr, nullptr}},
+};
+
+std::string folded(std::string_view text)
+{
+    std::string result;
+    for (char c : text)
+        if (c != ' ')
+            result += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return result;
+}
+
+const StandardFace* faceNamed(std::string_view name)
+{
+    for (const StandardFace& face : Faces)
+        if (name == face.name)
+            return &face;
+    return nullptr;
+}
+
+double glyphEdge(const AfmFont& afm, const char* glyph, int edge, double fallback)
+{
+    auto found = afm.glyphs.find(glyph);
+    return found != afm.glyphs.end() ? found->second.box[edge] : fallback;
+}
+
+FontMetrics metricsFromAfm(const AfmFont& afm, const StandardFace& face)
+{
+    FontMetrics metrics;
+    metrics.name = face.name;
+    metrics.flags = face.flags;
+    metrics.winAnsi = !(face.flags & Symbolic);
+    metrics.bbox = afm.fontBBox;
+    metrics.italicAngle = afm.italicAngle;
+    // The URW files leave Ascender and Descender at 0; the AFM format
+    // defines them as the top of "d" and the bottom of "p".
+    metrics.ascent = afm.ascender.value_or(0) != 0 ? *afm.ascender : glyphEdge(afm, "d", 3, afm.fontBBox[3]);
+    metrics.descent = afm.descender.value_or(0) != 0 ? *afm.descender : glyphEdge(afm, "p", 1, afm.fontBBox[1]);
+    metrics.capHeight = afm.capHeight.value_or(0) != 0 ? *afm.capHeight : glyphEdge(afm, "H", 3, metrics.ascent);
+    metrics.stemV = afm.stdVW.value_or(0);
+    if (metrics.winAnsi) {
+        for (int code = 0; code < 256; ++code) {
+            const WinAnsiGlyph glyph = winAnsiGlyph(static_cast<uint8_t>(code));
+            if (!glyph.name)
+                continue;
+            auto found = afm.glyphs.find(glyph.name);
+            if (found != afm.glyphs.end())
+                metrics.widths[code] = found->second.width;
+        }
+    } else {
+        for (const auto& [name, glyph] : afm.glyphs)
+            if (glyph.code >= 0)
+                metrics.widths[glyph.code] = glyph.width;
+    }
+    return metrics;
+}
+
+} // namespace
+
+const std::vector<std::string>& standardFontNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> result;
+        for (const StandardFace& face : Faces)
+            result.emplace_back(face.name);
+        return result;
+    }();
+    return names;
+}
+
+std::optional<std::string> standardFontName(std::string_view spelling)
+{
+    const std::string key = folded(spelling);
+    for (const StandardFace& face : Faces)
+        if (key == folded(face.name))
+            return std::string(face.name);
+    const size_t separator = key.find_first_of(",-");
+    const std::string familyPart = key.substr(0, separator);
+    const std::string stylePart = separator == std::string::npos ? std::string() : key.substr(separator + 1);
+    const auto family = std::find_if(std::begin(FamilySpellings), std::end(FamilySpellings),
+                                     [&](const FamilySpelling& f) { return familyPart == f.spelling; });
+    const auto style = std::find_if(std::begin(StyleSpellings), std::end(StyleSpellings),
+                                    [&](const StyleSpelling& s) { return stylePart == s.spelling; });
+    if (family == std::end(FamilySpellings) || style == std::end(StyleSpellings))
+        return std::nullopt;
+    for (const FamilyFaces& faces : FacesByStyle)
+        if (std::string_view(faces.family) == family->family && faces.faces[static_cast<int>(style->style)])
+            return std::string(faces.faces[static_cast<int>(style->style)]);
+    return std::nullopt;
+}
+
+const FontMetrics& standardFontMetrics(std::string_view spelling)
+{
+    const std::optional<std::string> name = standardFontName(spelling);
+    if (!name)
+        raise(errors::FontNotFound, "no standard font is called " + std::string(spelling));
+    static std::mutex mutex;
+    static std::map<std::string, FontMetrics> loaded;
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto found = loaded.find(*name);
+    if (found != loaded.end())
+        return found->second;
+    const StandardFace& face = *faceNamed(*name);
+    const ASPathName path(std::string(AfmFolder) + face.urwFile + ".afm");
+    if (!fileExists(path))
+        raise(errors::FontNotFound, "the metrics of " + *name + " are missing: " + path.path());
+    const std::optional<AfmFont> afm = parseAfm(readWholeFile(path));
+    if (!afm)
+        raise(errors::FontNotFound, "unreadable metrics for " + *name + ": " + path.path());
+    return loaded.emplace(*name, metricsFromAfm(*afm, face)).first->second;
+}
+
+} // namespace host

@@ -1,0 +1,60 @@
+// The parts of page insertion, one file each: pages and annotations,
+// form fields, outline, threads, document-level content.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cos/cos_copier.h"
+#include "pd/pd_state.h"
+
+namespace host::detail {
+
+// What insertion remembers about one source document inside one target,
+// across calls: the copies made so far (so shared resources are copied
+// once), the pages inserted and the form fields created or joined.
+struct InsertSession {
+    std::weak_ptr<DocState> source;
+    // The source's change counter when the copies were made: copies of a
+    // source changed since are stale.
+    uint64_t sourceChangeCount = 0;
+    std::unique_ptr<CosCopier> copier;
+    ObjGenMap<QPDFObjectHandle> fields;
+};
+
+struct InsertContext {
+    QPDF& target;
+    QPDF& source;
+    InsertSession& session;
+    CosCopier& copier;
+    // (source page, inserted page) of this call, in order.
+    std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> pages;
+    // Titles the bookmark that holds the source's outline.
+    std::string sourceLabel;
+    // The target's fields by partial name under each parent (the form's
+    // top level under the null object number), built when first asked
+    // during this call and kept up to date as fields are added.
+    std::map<QPDFObjGen, std::unordered_map<std::string, QPDFObjectHandle>> fieldNames;
+};
+
+// Joins the copy `widget` of the source widget `sourceWidget` to the
+// target's form: its fields come along (or join same-named fields).
+void attachWidgetFields(InsertContext& context, QPDFObjectHandle sourceWidget, QPDFObjectHandle widget);
+void insertOutline(InsertContext& context);
+void insertThreads(InsertContext& context);
+void insertDocumentContent(InsertContext& context);
+
+// Puts `page` (an indirect page dictionary not in the tree) after page
+// `afterIndex` of the list `pages` (BeforeFirstPage, AfterLastPage allowed).
+void placePage(QPDF& qpdf, const std::vector<QPDFObjectHandle>& pages, QPDFObjectHandle page, int afterIndex);
+
+// Walks of structures read from files stop at these bounds.
+constexpr int MaxFieldDepth = 64;
+constexpr int MaxOutlineDepth = 512;
+constexpr size_t MaxChainLength = 1000000;
+
+} // namespace host::detail

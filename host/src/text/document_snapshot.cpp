@@ -1,0 +1,60 @@
+#include "text/document_snapshot.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "cos/doc_state.h"
+
+namespace host {
+
+namespace {
+
+struct CachedSnapshot {
+    std::weak_ptr<detail::DocState> state;
+    uint64_t changeCount = 0;
+    DocumentSnapshot snapshot;
+};
+
+std::mutex& cacheMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<CachedSnapshot>& cache()
+{
+    static std::vector<CachedSnapshot> entries;
+    return entries;
+}
+
+} // namespace
+
+DocumentSnapshot currentSnapshot(const PDDoc& doc)
+{
+    const uint64_t changeCount = documentChangeCount(doc); // raises for a closed document
+    const std::lock_guard<std::mutex> lock(cacheMutex());
+    std::vector<CachedSnapshot>& entries = cache();
+    // Documents gone or closed free their snapshots here.
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const CachedSnapshot& entry) {
+                                     const auto state = entry.state.lock();
+                                     return !state || !state->qpdf;
+                                 }),
+                  entries.end());
+    auto found = std::find_if(entries.begin(), entries.end(),
+                              [&](const CachedSnapshot& entry) { return entry.state.lock() == doc.state(); });
+    if (found != entries.end() && found->changeCount == changeCount)
+        return found->snapshot;
+
+    DocumentSnapshot snapshot;
+    snapshot.document = std::make_shared<PopplerDocument>(std::make_shared<const std::string>(saveDocumentToMemory(doc)));
+    snapshot.words = std::make_shared<const WordFinder>(snapshot.document);
+    if (found == entries.end())
+        found = entries.insert(entries.end(), CachedSnapshot{doc.state(), changeCount, {}});
+    found->changeCount = changeCount;
+    found->snapshot = snapshot;
+    return snapshot;
+}
+
+} // namespace host

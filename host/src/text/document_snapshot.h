@@ -1,0 +1,23 @@
+// A document's current bytes as poppler reads them, kept until the
+// document changes: what the word finder, the font scan and the page
+// images of an open document read.
+#pragma once
+
+#include <memory>
+
+#include "host/pd.h"
+#include "host/words.h"
+#include "text/poppler_document.h"
+
+namespace host {
+
+struct DocumentSnapshot {
+    std::shared_ptr<PopplerDocument> document;
+    std::shared_ptr<const WordFinder> words;
+};
+
+// Writes the document out again only when its change counter moved since
+// the last call. Raises PDBadObject for a closed document.
+DocumentSnapshot currentSnapshot(const PDDoc& doc);
+
+} // namespace host

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DamagedPdf.h"
+#include "PdfFixtures.h"
+#include "TestPaths.h"
+#include "host/batch.h"
+#include "host/batch_sequence.h"
+#include "host/menus.h"
+#include "host/view_alerts.h"
+#include "host/view_documents.h"
+#include "host/view_modal.h"
+
+using namespace host;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets the document's "Stamp" to the "Text" parameter, one page per call;
+// fails when the parameter "Fail" is true.
+AVCommandHandlerRec infoHandler()
+{
+    AVCommandHandlerRec handler;
+    handler.work = [](AVCommand command) {
+        const ASCab* params = commandGetCab(command, CommandParamsCab, false);
+        if (params && params->getBoolean("Fail")) {
+            void* data = nullptr;
+            commandReportProc(command, &data)(CommandReportError, errors::PDBadObject, nullptr, nullptr, nullptr, data);
+            return CommandInError;
+        }
+        ASCab* state = commandGetCab(command, CommandStateCab, true);
+        void* data = nullptr;
+        ASProgressMonitor monitor = commandProgressMonitor(command, &data);
+        const int page = state->getInteger("page") + 1;
+        state->putInteger("page", page);
+        monitor->setCurrValue(page, data);
+        if (page < pageCount(commandPDDoc(command)))
+            return CommandWorking;
+        setInfoText(commandPDDoc(command), "Stamp", params ? params->getString("Text", "") : "");
+        return CommandDone;
+    };
+    return handler;
+}
+
+// What an independent reader finds in the document information.
+std::string stampOf(const std::string& path)
+{
+    std::string output;
+    testsupport::runCommand("pdfinfo -custom '" + path + "'", output);
+    const size_t at = output.find("Stamp:");
+    if (at == std::string::npos)
+        return "";
+    const size_t start = output.find_first_not_of(' ', at + 6);
+    return output.substr(start, output.find('\n', start) - start);
+}
+
+BatchSequence oneStep(const std::string& text, bool fail = false)
+{
+    BatchSequence sequence;
+    sequence.steps.push_back({"Test_Info", std::make_unique<ASCab>()});
+    sequence.steps.back().params->putString("Text", text);
+    sequence.steps.back().params->putBoolean("Fail", fail);
+    return sequence;
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const AVCommandHandlerRec handler = infoHandler();
+        ASSERT_TRUE(registerCommandHandler(atomFromString("Test_Info"), &handler));
+        clearCancel();
+        requestCancelAfterSteps(0);
+        clearRecordedAlerts();
+    }
+    void TearDown() override { clearCancel(); }
+    std::string pdf(const std::string& name, int pages = 2)
+    {
+        const std::string path = folder.file(name);
+        testsupport::PdfBuilder().pages(pages).write(path);
+        return path;
+    }
+    testsupport::ScratchFolder folder;
+};
+
+TEST_F(RunnerTest, EachFileRunsOnItsOwnAndADamagedOneFailsWithoutStoppingTheOthers)
+{
+    const std::string damaged = folder.file("damaged.pdf");
+    testsupport::writeUnrepairablePdf(damaged);
+    const std::vector<std::string> files = {pdf("a.pdf"), damaged, pdf("c.pdf", 3)};
+    BatchRunOptions options;
+    options.save = ChangedDocuments::SaveIntoFolder;
+    options.saveTarget = folder.file("out");
+    std::vector<std::string> heard;
+    const auto results =
+        runSequence(oneStep("Approved"), files, options, [&](const FileResult& r) { heard.push_back(r.file); });
+    EXPECT_EQ(heard, files);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].outcome, FileOutcome::Done);
+    EXPECT_EQ(results[1].outcome, FileOutcome::Failed);
+    EXPECT_NE(results[1].reason.find("damaged.pdf"), std::string::npos) << results[1].reason;
+    EXPECT_EQ(results[2].outcome, FileOutcome::Done);
+    EXPECT_EQ(results[0].savedTo, folder.file("out/a.pdf"));
+    EXPECT_EQ(stampOf(folder.file("out/a.pdf")), "Approved");
+    EXPECT_EQ(stampOf(folder.file("out/c.pdf")), "Approved");
+    EXPECT_EQ(stampOf(files[0]), "") << "the input is left alone";
+    EXPECT_TRUE(openDocs().empty()) << "every window is closed again";
+    EXPECT_EQ(modalDepth(), 0);
+}
+
+TEST_F(RunnerTest, ChangedDocumentsAreWrittenOnlyWhereTheOptionsSay)
+{
+    const std::string input = pdf("keep.pdf");
+    const auto kept = runSequence(oneStep("Kept"), {input}, {});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].changed);
+    EXPECT_TRUE(kept[0].savedTo.empty());
+    EXPECT_EQ(stampOf(input), "");
+
+    BatchRunOptions inPlace;
+    inPlace.save = ChangedDocuments::SaveInPlace;
+    EXPECT_EQ(runSequence(oneStep("InPlace"), {input}, inPlace)[0].savedTo, input);
+    EXPECT_EQ(stampOf(input), "InPlace");
+
+    BatchRunOptions as;
+    as.save = ChangedDocuments::SaveAs;
+    as.saveTarget = folder.file("renamed.pdf");
+    EXPECT_EQ(runSequence(oneStep("As"), {input}, as)[0].outcome, FileOutcome::Done);
+    EXPECT_EQ(stampOf(folder.file("renamed.pdf")), "As");
+    EXPECT_EQ(stampOf(input), "InPlace");
+}
+
+TEST_F(RunnerTest, AnOutputFolderNeverOverwritesAnInputOrAnEarlierOutput)
+{
+    const std::string input = pdf("same.pdf");
+    fs::create_directories(folder.file("other"));
+    testsupport::PdfBuilder().pages(1).write(folder.file("other/same.pdf"));
+    BatchRunOptions options;
+    options.save = ChangedDocuments::SaveIntoFolder;
+    options.saveTarget = folder.path().string();
+    const auto intoOwnFolder = runSequence(oneStep("X"), {input}, options);
+    EXPECT_EQ(intoOwnFolder[0].outcome, FileOutcome::Failed);
+    EXPECT_NE(intoOwnFolder[0].reason.find("not overwriting"), std::string::npos);
+    EXPECT_EQ(stampOf(input), "");
+
+    options.saveTarget = folder.file("out");
+    const auto clash = runSequence(oneStep("Y"), {input, folder.file("other/same.pdf")}, options);
+    EXPECT_EQ(clash[0].outcome, FileOutcome::Done);
+    EXPECT_EQ(clash[1].outcome, FileOutcome::Failed);
+    EXPECT_NE(clash[1].reason.find("already written"), std::string::npos);
+}
+
+TEST_F(RunnerTest, ACancelledFileCancelsTheRestAndNothingIsSaved)
+{
+    const std::vector<std::string> files = {pdf("one.pdf", 2), pdf("two.pdf", 5), pdf("three.pdf", 2)};
+    BatchRunOptions options;
+    options.save = ChangedDocuments::SaveInPlace;
+    requestCancelAfterSteps(4);
+    const auto results = runSequence(oneStep("Z"), files, options);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].outcome, FileOutcome::Done);
+    EXPECT_EQ(results[1].outcome, FileOutcome::Cancelled);
+    EXPECT_EQ(results[2].outcome, FileOutcome::Cancelled);
+    EXPECT_EQ(stampOf(files[0]), "Z");
+    EXPECT_EQ(stampOf(files[1]), "");
+    EXPECT_EQ(stampOf(files[2]), "");
+    EXPECT_EQ(modalDepth(), 0);
+}
+
+TEST_F(RunnerTest, AFailingStepNamesItselfAndTheDocumentStaysUnsaved)
+{
+    BatchSequence sequence = oneStep("first");
+    sequence.steps.push_back({"Test_Info", std::make_unique<ASCab>()});
+    sequence.steps.back().params->putBoolean("Fail", true);
+    const std::string input = pdf("steps.pdf");
+    BatchRunOptions options;
+    options.save = ChangedDocuments::SaveInPlace;
+    const auto results = runSequence(sequence, {input}, options);
+    EXPECT_EQ(results[0].outcome, FileOutcome::Failed);
+    EXPECT_EQ(results[0].reason, "Test_Info: " + errorMessage(errors::PDBadObject));
+    EXPECT_EQ(stampOf(input), "");
+}
+
+TEST_F(RunnerTest, AnUnknownCommandStopsTheRunBeforeAnyFile)
+{
+    BatchSequence sequence = oneStep("x");
+    sequence.steps.push_back({"Test_Unknown", std::make_unique<ASCab>()});
+    bool heard = false;
+    try {
+        runSequence(sequence, {pdf("untouched.pdf")}, {}, [&](const FileResult&) { heard = true; });
+        FAIL() << "no error";
+    } catch (const HostError& error) {
+        EXPECT_EQ(error.code(), errors::BatchCommandUnknown);
+    }
+    EXPECT_FALSE(heard);
+    EXPECT_TRUE(openDocs().empty());
+}
+
+void stampFront(void*) { setInfoText(activeDoc()->pdDoc(), "Stamp", "from an item"); }
+void throwFromItem(void*) { throw PluginError(8002, "item failed"); }
+bool never(void*) { return false; }
+
+TEST_F(RunnerTest, AMenuItemRunsWithTheFileAsTheFrontDocument)
+{
+    AVMenu* extensions = menubar().menuByName("Extensions");
+    const struct {
+        const char* name;
+        AVExecuteProc execute;
+        AVComputeEnabledProc enabled;
+    } items[] = {{"Test::RunnerStamp", stampFront, nullptr},
+                 {"Test::RunnerThrows", throwFromItem, nullptr},
+                 {"Test::RunnerDisabled", stampFront, never}};
+    for (const auto& spec : items) {
+        AVMenuItem* item = menuItemNew(spec.name, spec.name);
+        item->setExecuteProc(spec.execute, nullptr);
+        item->setComputeEnabledProc(spec.enabled, nullptr);
+        extensions->addItem(item);
+    }
+    const std::string input = pdf("item.pdf");
+    BatchRunOptions options;
+    options.save = ChangedDocuments::SaveInPlace;
+    const FileResult done = executeMenuItemOnFile("Test::RunnerStamp", input, options);
+    EXPECT_EQ(done.outcome, FileOutcome::Done);
+    EXPECT_EQ(stampOf(input), "from an item");
+
+    const FileResult thrown = executeMenuItemOnFile("Test::RunnerThrows", input, options);
+    EXPECT_EQ(thrown.outcome, FileOutcome::Failed);
+    EXPECT_EQ(thrown.reason, "Plug-in error 8002: item failed");
+    const FileResult disabled = executeMenuItemOnFile("Test::RunnerDisabled", input, options);
+    EXPECT_EQ(disabled.outcome, FileOutcome::Failed);
+    EXPECT_NE(disabled.reason.find("disabled"), std::string::npos);
+    const FileResult missing = executeMenuItemOnFile("Test::RunnerStamp", folder.file("missing.pdf"), options);
+    EXPECT_EQ(missing.outcome, FileOutcome::Failed);
+    EXPECT_THROW(executeMenuItemOnFile("Test::NoSuchItem", input, options), HostError);
+    EXPECT_TRUE(openDocs().empty());
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// Deep copies between documents: sharing, cycles, page references, stream
+// data, and no trace of the source page tree.
+#include <gtest/gtest.h>
+
+#include <qpdf/QPDF.hh>
+
+#include "PdfFixtures.h"
+#include "TestPaths.h"
+#include "host/cos.h"
+#include "host/pd.h"
+
+using namespace host;
+
+namespace {
+
+// The page objects (by /Type) among all objects of the document.
+int pageObjectsIn(const PDDoc& doc)
+{
+    int count = 0;
+    for (auto& object : cosDocOf(doc).qpdf().getAllObjects()) {
+        if (object.isDictionary() && object.getKey("/Type").isName() && object.getKey("/Type").getName() == "/Page")
+            ++count;
+    }
+    return count;
+}
+
+CosObj goTo(const CosDoc& doc, const CosObj& page)
+{
+    CosObj action = cosNewDict(doc, true);
+    cosDictPut(action, "S", cosNewName(doc, false, atomFromString("GoTo")));
+    CosObj dest = cosNewArray(doc, false);
+    cosArrayPut(dest, 0, page);
+    cosArrayPut(dest, 1, cosNewName(doc, false, atomFromString("Fit")));
+    cosDictPut(action, "D", dest);
+    return action;
+}
+
+TEST(CosCopyTest, SharedObjectsAreCopiedOnceAndCyclesStayCycles)
+{
+    PDDoc sourcePd = createDocument();
+    CosDoc source = cosDocOf(sourcePd);
+    CosObj shared = cosNewDict(source, true);
+    cosDictPut(shared, "V", cosNewInteger(source, false, 1));
+    CosObj top = cosNewDict(source, true);
+    cosDictPut(top, "X", shared);
+    cosDictPut(top, "Y", shared);
+    cosDictPut(top, "Self", top);
+
+    PDDoc targetPd = createDocument();
+    CosDoc target = cosDocOf(targetPd);
+    const int before = static_cast<int>(target.qpdf().getObjectCount());
+    CosObj copy = cosCopyObject(top, target);
+    EXPECT_EQ(cosDocOf(copy), target);
+    EXPECT_EQ(cosDictGet(copy, "X"), cosDictGet(copy, "Y"));
+    EXPECT_EQ(cosDictGet(copy, "Self"), copy);
+    EXPECT_EQ(cosIntegerValue(cosDictGet(cosDictGet(copy, "X"), "V")), 1);
+    EXPECT_EQ(static_cast<int>(target.qpdf().getObjectCount()), before + 2);
+}
+
+TEST(CosCopyTest, PageReferencesMapThroughThePageMapOrBecomeNull)
+{
+    testsupport::ScratchFolder folder;
+    PDDoc sourcePd = openDocumentFromMemory(testsupport::PdfBuilder().pages(3).bytes(), "source");
+    CosDoc source = cosDocOf(sourcePd);
+    CosObj toMapped = goTo(source, acquirePage(sourcePd, 1).dict());
+    CosObj toUnmapped = goTo(source, acquirePage(sourcePd, 2).dict());
+
+    PDDoc targetPd = createDocument();
+    PDPage targetPage = createPage(targetPd, AfterLastPage, ASFixedRect{0, fixedFromInt(792), fixedFromInt(612), 0});
+    CosPageMap pages;
+    pages.add(acquirePage(sourcePd, 1).dict(), targetPage.dict());
+
+    CosObj mapped = cosCopyObject(toMapped, cosDocOf(targetPd), pages);
+    CosObj unmapped = cosCopyObject(toUnmapped, cosDocOf(targetPd), pages);
+    EXPECT_EQ(cosArrayGet(cosDictGet(mapped, "D"), 0), targetPage.dict());
+    EXPECT_TRUE(cosArrayGet(cosDictGet(unmapped, "D"), 0).isNull());
+    EXPECT_EQ(cosArrayLength(cosDictGet(unmapped, "D")), 2) << "the destination keeps its shape";
+
+    // The source page tree was never dragged along.
+    closeDocument(sourcePd);
+    EXPECT_EQ(pageCount(targetPd), 1);
+    EXPECT_EQ(pageObjectsIn(targetPd), 1);
+    cosDictPut(documentCatalog(targetPd), "Mapped", mapped);
+    cosDictPut(documentCatalog(targetPd), "Unmapped", unmapped);
+    saveDocument(targetPd, ASPathName(folder.file("t.pdf")), saveflags::Full);
+    EXPECT_TRUE(testsupport::qpdfCheck(folder.file("t.pdf")));
+    EXPECT_EQ(testsupport::pdfInfoPages(folder.file("t.pdf")), 1);
+}
+
+TEST(CosCopyTest, ACopiedFlateStreamDecodesToTheSameBytesAfterTheSourceCloses)
+{
+    testsupport::ScratchFolder folder;
+    PDDoc sourcePd = openDocumentFromMemory(testsupport::PdfBuilder().page().text("Stream words").bytes(), "source");
+    CosObj content = cosDictGet(acquirePage(sourcePd, 0).dict(), "Contents");
+    const std::string decoded = cosStreamData(content, CosStreamMode::Decoded);
+
+    PDDoc targetPd = createDocument();
+    CosObj copy = cosCopyObject(content, cosDocOf(targetPd));
+    closeDocument(sourcePd);
+    EXPECT_EQ(atomToString(cosNameValue(cosDictGet(copy, "Filter"))), std::string("FlateDecode"));
+    cosDictPut(documentCatalog(targetPd), "Copied", copy);
+    createPage(targetPd, AfterLastPage, ASFixedRect{0, fixedFromInt(100), fixedFromInt(100), 0});
+    saveDocument(targetPd, ASPathName(folder.file("c.pdf")), saveflags::Full);
+    EXPECT_TRUE(testsupport::qpdfCheck(folder.file("c.pdf")));
+
+    PDDoc reread = openDocument(ASPathName(folder.file("c.pdf")));
+    EXPECT_EQ(cosStreamData(cosDictGet(documentCatalog(reread), "Copied"), CosStreamMode::Decoded), decoded);
+}
+
+TEST(CosCopyTest, ACopyInsideOneDocumentDuplicatesButKeepsPageReferences)
+{
+    PDDoc pd = openDocumentFromMemory(testsupport::PdfBuilder().pages(2).bytes(), "doc");
+    CosDoc doc = cosDocOf(pd);
+    CosObj page = acquirePage(pd, 1).dict();
+    CosObj action = goTo(doc, page);
+    CosObj copy = cosCopyObject(action, doc);
+    EXPECT_NE(copy, action);
+    EXPECT_EQ(cosArrayGet(cosDictGet(copy, "D"), 0), page);
+}
+
+TEST(CosCopyTest, LongChainsOfReferencesDoNotExhaustTheStack)
+{
+    PDDoc sourcePd = createDocument();
+    CosDoc source = cosDocOf(sourcePd);
+    const int length = 100000;
+    CosObj first = cosNewDict(source, true);
+    CosObj item = first;
+    for (int index = 1; index < length; ++index) {
+        CosObj next = cosNewDict(source, true);
+        cosDictPut(item, "Next", next);
+        item = next;
+    }
+    cosDictPut(item, "Next", first);
+
+    PDDoc targetPd = createDocument();
+    CosObj copy = cosCopyObject(first, cosDocOf(targetPd));
+    int walked = 1;
+    for (CosObj at = cosDictGet(copy, "Next"); at != copy; at = cosDictGet(at, "Next"))
+        ++walked;
+    EXPECT_EQ(walked, length);
+}
+
+} // namespace

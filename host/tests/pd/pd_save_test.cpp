@@ -1,0 +1,149 @@
+// Saving: over the source file, linearized, save-as against write-a-copy,
+// unreferenced objects, and failures that leave the old file intact.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <qpdf/QPDF.hh>
+
+#include "PdfFixtures.h"
+#include "TestPaths.h"
+#include "pd_test_helpers.h"
+
+using namespace host;
+using pdtest::codeOf;
+
+namespace {
+
+std::string contentsOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::vector<std::string> folderEntries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PdSaveTest : public ::testing::Test {
+protected:
+    testsupport::ScratchFolder folder;
+    std::string file(const std::string& name) { return folder.file(name); }
+};
+
+TEST_F(PdSaveTest, SavingOverTheSourceFileGivesAValidFile)
+{
+    testsupport::PdfBuilder().pages(5).bookmark("Start", 0).write(file("doc.pdf"));
+    PDDoc doc = openDocument(ASPathName(file("doc.pdf")));
+    deletePages(doc, 1, 1);
+    setInfoText(doc, "Title", "Rewritten");
+    saveDocument(doc, ASPathName(file("doc.pdf")), saveflags::Full | saveflags::RemoveUnreferenced);
+
+    std::string report;
+    EXPECT_TRUE(testsupport::qpdfCheck(file("doc.pdf"), &report)) << report;
+    EXPECT_EQ(testsupport::pdfText(file("doc.pdf")), "Page1 Page3 Page4 Page5");
+    // The open document still reads its pages, and saves again.
+    EXPECT_EQ(pdtest::labelsOf(doc), (std::vector<std::string>{"Page1", "Page3", "Page4", "Page5"}));
+    deletePages(doc, 0, 0);
+    saveDocument(doc, ASPathName(file("doc.pdf")), saveflags::Full);
+    EXPECT_TRUE(testsupport::qpdfCheck(file("doc.pdf")));
+    EXPECT_EQ(testsupport::pdfText(file("doc.pdf")), "Page3 Page4 Page5");
+    EXPECT_EQ(infoText(openDocument(ASPathName(file("doc.pdf"))), "Title"), "Rewritten");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"doc.pdf"}) << "no temporary file is left";
+}
+
+TEST_F(PdSaveTest, ALinearizedSavePassesTheLinearizationCheck)
+{
+    PDDoc doc = openDocumentFromMemory(testsupport::PdfBuilder().pages(4).linkToDest(0, 3).bytes(), "doc");
+    saveDocument(doc, ASPathName(file("fast.pdf")), saveflags::Full | saveflags::Linearized | saveflags::RemoveUnreferenced);
+    std::string report;
+    EXPECT_TRUE(testsupport::qpdfCheckLinearization(file("fast.pdf"), &report)) << report;
+    EXPECT_TRUE(testsupport::qpdfCheck(file("fast.pdf")));
+    EXPECT_EQ(testsupport::pdfInfoPages(file("fast.pdf")), 4);
+}
+
+TEST_F(PdSaveTest, SaveAsRebindsTheDocumentAndWriteCopyChangesNothing)
+{
+    testsupport::PdfBuilder().pages(1).write(file("original.pdf"));
+    PDDoc doc = openDocument(ASPathName(file("original.pdf")));
+    int didSave = 0;
+    std::string savedPath;
+    addDocumentObserver(doc, [&](const DocNotification& n) {
+        if (n.event == DocEvent::DidSave) {
+            ++didSave;
+            savedPath = n.path;
+        }
+    });
+    setInfoText(doc, "Subject", "changed");
+    ASSERT_TRUE(documentFlags(doc) & docflags::NeedsSave);
+
+    saveDocument(doc, ASPathName(file("copy.pdf")), saveflags::Full, SaveMode::WriteCopy);
+    EXPECT_EQ(documentPath(doc).path(), file("original.pdf"));
+    EXPECT_TRUE(documentFlags(doc) & docflags::NeedsSave);
+    EXPECT_EQ(didSave, 0);
+    EXPECT_EQ(infoText(openDocument(ASPathName(file("copy.pdf"))), "Subject"), "changed");
+
+    saveDocument(doc, ASPathName(file("renamed.pdf")), saveflags::Full, SaveMode::SaveAs);
+    EXPECT_EQ(documentPath(doc).path(), file("renamed.pdf"));
+    EXPECT_FALSE(documentFlags(doc) & docflags::NeedsSave);
+    EXPECT_EQ(didSave, 1);
+    EXPECT_EQ(savedPath, file("renamed.pdf"));
+    EXPECT_TRUE(testsupport::qpdfCheck(file("copy.pdf")));
+    EXPECT_TRUE(testsupport::qpdfCheck(file("renamed.pdf")));
+    EXPECT_EQ(infoText(openDocument(ASPathName(file("original.pdf"))), "Subject"), "")
+        << "the file the document came from is untouched";
+}
+
+TEST_F(PdSaveTest, UnreferencedObjectsAreKeptUnlessAskedToRemove)
+{
+    PDDoc doc = createDocument();
+    createPage(doc, AfterLastPage, pdtest::rect(0, 0, 100, 100));
+    CosObj orphan = cosNewDict(cosDocOf(doc), true);
+    cosDictPut(orphan, "Marker", cosNewString(cosDocOf(doc), false, "NobodyRefersToMe"));
+    saveDocument(doc, ASPathName(file("kept.pdf")), saveflags::Full, SaveMode::WriteCopy);
+    saveDocument(doc, ASPathName(file("dropped.pdf")), saveflags::Full | saveflags::RemoveUnreferenced, SaveMode::WriteCopy);
+    EXPECT_TRUE(testsupport::qpdfCheck(file("kept.pdf")));
+    EXPECT_TRUE(testsupport::qpdfCheck(file("dropped.pdf")));
+    EXPECT_NE(contentsOf(file("kept.pdf")).find("NobodyRefersToMe"), std::string::npos);
+    EXPECT_EQ(contentsOf(file("dropped.pdf")).find("NobodyRefersToMe"), std::string::npos);
+    EXPECT_EQ(saveDocumentToMemory(doc).substr(0, 5), "%PDF-");
+}
+
+// Stream data that cannot be produced: the writer fails half way.
+class FailingData : public QPDFObjectHandle::StreamDataProvider {
+public:
+    void provideStreamData(QPDFObjGen const&, Pipeline*) override { throw std::runtime_error("disk on fire"); }
+};
+
+TEST_F(PdSaveTest, AFailedSaveRaisesAndLeavesTheOldFileIntact)
+{
+    std::ofstream(file("target.pdf")) << "old bytes";
+    PDDoc doc = createDocument();
+    createPage(doc, AfterLastPage, pdtest::rect(0, 0, 100, 100));
+    QPDF& qpdf = cosDocOf(doc).qpdf();
+    QPDFObjectHandle stream = qpdf.newStream();
+    stream.replaceStreamData(std::make_shared<FailingData>(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    qpdf.getRoot().replaceKey("/Broken", stream);
+
+    EXPECT_EQ(codeOf([&] { saveDocument(doc, ASPathName(file("target.pdf")), saveflags::Full); }), errors::PDDocSave);
+    EXPECT_EQ(contentsOf(file("target.pdf")), "old bytes");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"target.pdf"});
+    EXPECT_EQ(documentPath(doc).path(), "");
+
+    qpdf.getRoot().removeKey("/Broken");
+    std::filesystem::create_directory(file("folder.pdf"));
+    EXPECT_EQ(codeOf([&] { saveDocument(doc, ASPathName(file("folder.pdf")), saveflags::Full); }), errors::PDDocSave);
+    EXPECT_EQ(codeOf([&] { saveDocument(doc, ASPathName(file("missing/out.pdf")), saveflags::Full); }), errors::PDDocSave);
+    EXPECT_TRUE(std::filesystem::is_directory(file("folder.pdf")));
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+// Helpers shared by the PD tests.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/cos.h"
+#include "host/pd.h"
+
+namespace pdtest {
+
+// The code of the host error `body` raises; 0 when it raises none.
+inline host::ErrorCode codeOf(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const host::HostError& error) {
+        return error.code();
+    }
+    return 0;
+}
+
+// The first text each page's content shows (the fixture's page label).
+inline std::vector<std::string> labelsOf(const host::PDDoc& doc)
+{
+    std::vector<std::string> labels;
+    for (int index = 0; index < host::pageCount(doc); ++index) {
+        host::CosObj content = host::cosDictGet(host::acquirePage(doc, index).dict(), "Contents");
+        if (host::cosType(content) != host::CosType::Stream) {
+            labels.emplace_back();
+            continue;
+        }
+        const std::string data = host::cosStreamData(content, host::CosStreamMode::Decoded);
+        const size_t open = data.find('(');
+        const size_t close = data.find(')', open);
+        labels.push_back(open == std::string::npos ? std::string() : data.substr(open + 1, close - open - 1));
+    }
+    return labels;
+}
+
+inline host::ASFixedRect rect(double left, double bottom, double right, double top)
+{
+    using host::fixedFromDouble;
+    return host::ASFixedRect{fixedFromDouble(left), fixedFromDouble(top), fixedFromDouble(right), fixedFromDouble(bottom)};
+}
+
+} // namespace pdtest

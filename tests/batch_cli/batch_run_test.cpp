@@ -1,0 +1,188 @@
+// The batch runner running commands, sequences and menu items on files, with
+// the viewer probe plug-in beside the real one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "DamagedPdf.h"
+#include "PdfFixtures.h"
+#include "TestPaths.h"
+
+using testsupport::runCommand;
+
+namespace {
+
+class BatchRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(folder.file("plugins"));
+        std::filesystem::copy_file(std::string(ORVINDALE_BUILD_DIR) + "/testmodules/viewer_probe.so",
+                                   folder.file("plugins/viewer_probe.so"));
+        std::filesystem::copy_file(testsupport::pluginDir() + "/OrvindalePlugin.so",
+                                   folder.file("plugins/OrvindalePlugin.so"));
+    }
+    // Runs the batch runner in the scratch folder; stdout goes to `out`,
+    // stderr to `err`. Answers the exit status.
+    // `prefix` goes before the program (a wrapper such as timeout).
+    int batch(const std::string& arguments, std::string& out, std::string& err, const std::string& prefix = "")
+    {
+        const std::string errFile = folder.file("stderr.txt");
+        const int status = runCommand("cd '" + folder.path().string() + "' && { " + prefix + testsupport::binDir() +
+                                          "/orvindale-batch --plugin-dir plugins " + arguments + " 2>'" + errFile + "'; }",
+                                      out);
+        std::ifstream in(errFile);
+        err.assign(std::istreambuf_iterator<char>(in), {});
+        return status;
+    }
+    std::string pdf(const std::string& name, int pages = 2)
+    {
+        testsupport::PdfBuilder().pages(pages).write(folder.file(name));
+        return name;
+    }
+    std::string info(const std::string& name, const std::string& key)
+    {
+        std::string output;
+        runCommand("pdfinfo -custom '" + folder.file(name) + "'", output);
+        const size_t at = output.find(key + ":");
+        if (at == std::string::npos)
+            return "";
+        const size_t start = output.find_first_not_of(' ', at + key.size() + 1);
+        return output.substr(start, output.find('\n', start) - start);
+    }
+    testsupport::ScratchFolder folder;
+};
+
+TEST_F(BatchRun, ACommandRunsOnEveryFileAndADamagedOneFailsWithExitOne)
+{
+    pdf("one.pdf");
+    testsupport::writeUnrepairablePdf(folder.file("broken.pdf"));
+    pdf("three.pdf", 3);
+    std::string out, err;
+    EXPECT_EQ(batch("--command Test_Stamp --set Text:string=Checked --output-dir out one.pdf broken.pdf three.pdf", out, err), 1)
+        << err;
+    EXPECT_EQ(out.substr(0, out.find("broken.pdf")), "one.pdf: done\n");
+    EXPECT_NE(out.find("\nbroken.pdf: failed: "), std::string::npos) << out;
+    EXPECT_NE(out.find("damaged"), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.rfind("three.pdf")), "three.pdf: done\n");
+    EXPECT_EQ(info("out/one.pdf", "Stamp"), "Checked");
+    EXPECT_EQ(info("out/three.pdf", "Stamp"), "Checked");
+    EXPECT_EQ(info("one.pdf", "Stamp"), "");
+}
+
+TEST_F(BatchRun, AllDoneExitsWithZeroAndUnsavedChangesAreMentioned)
+{
+    pdf("a.pdf");
+    std::string out, err;
+    EXPECT_EQ(batch("--command Test_Stamp a.pdf", out, err), 0);
+    EXPECT_EQ(out, "a.pdf: done\n");
+    EXPECT_NE(err.find("a.pdf: changed but not saved"), std::string::npos) << err;
+    EXPECT_EQ(info("a.pdf", "Stamp"), "");
+
+    EXPECT_EQ(batch("--command Test_Stamp --save a.pdf", out, err), 0);
+    EXPECT_EQ(info("a.pdf", "Stamp"), "stamped") << "the command's default parameters";
+    EXPECT_EQ(err.find("not saved"), std::string::npos);
+}
+
+TEST_F(BatchRun, ParametersComeFromACabinetFileThenFromSettings)
+{
+    pdf("a.pdf");
+    std::ofstream(folder.file("run.sequence")) << "orvindale-sequence 1\ncommand Test_Stamp\nset Text:string=Séquence\n";
+    std::string out, err;
+    EXPECT_EQ(batch("--sequence run.sequence --save-as seq.pdf a.pdf", out, err), 0) << err;
+    EXPECT_EQ(info("seq.pdf", "Stamp"), "Séquence");
+
+    std::ofstream(folder.file("bad.sequence")) << "orvindale-sequence 1\nset Text:text=x\n";
+    EXPECT_EQ(batch("--sequence bad.sequence a.pdf", out, err), 2);
+    EXPECT_NE(err.find("line 2"), std::string::npos) << err;
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(BatchRun, AMenuItemRunsWithTheFileInFrontAndItsAlertIsAnsweredByScript)
+{
+    pdf("a.pdf");
+    std::string out, err;
+    EXPECT_EQ(batch("--answer 2 --exec Test::AskItem --save-as answered.pdf a.pdf", out, err), 0) << err;
+    EXPECT_EQ(out, "a.pdf: done\n");
+    EXPECT_NE(err.find("alert: Probe: Which links? [All | Cancel | Dead] -> 2\n"), std::string::npos) << err;
+    EXPECT_EQ(info("answered.pdf", "Answer"), "2");
+
+    EXPECT_EQ(batch("--exec Test::AskItem --save a.pdf", out, err), 0);
+    EXPECT_NE(err.find("-> 1\n"), std::string::npos) << "without --answer the first button";
+    EXPECT_EQ(info("a.pdf", "Answer"), "1");
+
+    EXPECT_EQ(batch("--exec Test::FailItem a.pdf", out, err), 1);
+    EXPECT_EQ(out, "a.pdf: failed: Plug-in error 8000: the probe failed on purpose\n");
+    EXPECT_NE(err.find("alert: Error: Plug-in error 8000"), std::string::npos) << err;
+
+    EXPECT_EQ(batch("--exec Test::NoSuchItem a.pdf", out, err), 1);
+    EXPECT_NE(err.find("Test::NoSuchItem"), std::string::npos);
+}
+
+TEST_F(BatchRun, CtrlCCancelsTheRunningCommandAndTheFilesAfterIt)
+{
+    pdf("long.pdf", 400);
+    pdf("next.pdf");
+    std::string out, err;
+    // SIGINT after a second, while the first file is half a minute from done.
+    const int status = batch("--command Test_Stamp --set DelayMs:int=75 --save long.pdf next.pdf", out, err,
+                             "timeout --preserve-status -s INT 1 ");
+    EXPECT_EQ(status, 3) << out << err;
+    EXPECT_EQ(out, "long.pdf: cancelled\nnext.pdf: cancelled\n");
+    EXPECT_EQ(info("long.pdf", "Stamp"), "");
+}
+
+TEST_F(BatchRun, ListsCommandsAndToolbars)
+{
+    std::string out, err;
+    EXPECT_EQ(batch("--list-commands", out, err), 0);
+    EXPECT_NE(out.find("Test_Stamp\n"), std::string::npos) << out;
+    EXPECT_EQ(batch("--list-toolbars", out, err), 0);
+    EXPECT_NE(out.find("Test::ProbeToolbar \"Probe Toolbar\"\n"
+                       "  Test:Ask \"Ask\"\n"
+                       "  Test:Stamp \"Stamp \\\"now\\\"\"\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(batch("--list-menus", out, err), 0);
+    EXPECT_NE(out.find("  Ask <Test::AskItem> (disabled)\n"), std::string::npos) << "no front document";
+    EXPECT_NE(out.find("    Probe Toolbar <ShowHideToolbarTest::ProbeToolbar> (checked)\n"), std::string::npos) << out;
+}
+
+TEST_F(BatchRun, AnUnknownCommandFailsBeforeAnyFile)
+{
+    pdf("a.pdf");
+    std::string out, err;
+    EXPECT_EQ(batch("--command Test_Nothing a.pdf", out, err), 1);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("Test_Nothing"), std::string::npos) << err;
+}
+
+TEST_F(BatchRun, UsageErrorsExitWithTwo)
+{
+    pdf("a.pdf");
+    const char* lines[] = {
+        "--command Test_Stamp",
+        "--command Test_Stamp --set Text=x a.pdf",
+        "--command Test_Stamp --set Count:int=x a.pdf",
+        "--command Test_Stamp --params missing.cab a.pdf",
+        "--command Test_Stamp --save --output-dir out a.pdf",
+        "--command Test_Stamp --save-as x.pdf a.pdf a.pdf",
+        "--exec Test::AskItem a.pdf a.pdf",
+        "--sequence missing.sequence a.pdf",
+        "--list-menus a.pdf",
+        "--list-menus --list-commands",
+        "--answer 4 --exec Test::AskItem a.pdf",
+        "--set Text:string=x --exec Test::AskItem a.pdf",
+        "--dialog --exec Test::AskItem a.pdf",
+    };
+    for (const char* line : lines) {
+        std::string out, err;
+        EXPECT_EQ(batch(line, out, err), 2) << line << "\n" << err;
+        EXPECT_EQ(out, "") << line;
+    }
+    std::string out, err;
+    EXPECT_EQ(batch("DISPLAY= WAYLAND_DISPLAY= --dialog --command Test_Stamp a.pdf", out, err), 2);
+}
+
+} // namespace
