@@ -1,0 +1,92 @@
+// Drawing over the pages of a page view: what tools, selection servers and
+// annotation handlers draw (selection outlines, handles, rubber bands, page
+// marks), in device space.
+//
+// Each page view has a drawing surface the size of its aperture, laid over
+// the page images. What is drawn stays until that area of the view is drawn
+// again: drawNow clears the area it draws before the annotation handlers
+// draw into it, and a change of aperture clears it all. Inverting the same
+// rectangle twice restores what was there. The workbench shows the surface
+// over the pages; headless it is kept all the same, so that what a plug-in
+// drew can be read back.
+#pragma once
+
+#include <QImage>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+#include "host/fixed.h"
+#include "host/view_types.h"
+
+class QPainter;
+
+namespace host {
+
+enum PDColorSpace : int {
+    ColorSpaceDeviceGray = 0,
+    ColorSpaceDeviceRGB = 1,
+    ColorSpaceDeviceCMYK = 2,
+};
+
+// A colour: its space and its components (0 to 1 as fixed point).
+struct PDColorValueRec {
+    int space = ColorSpaceDeviceRGB;
+    ASFixed value[4] = {0, 0, 0, 0};
+};
+
+class PageViewSurface {
+public:
+    // Both layers are empty images until something is drawn.
+    const QImage& drawn() const { return m_drawn; }
+    // White where the pixels under it are inverted.
+    const QImage& inverted() const { return m_inverted; }
+    bool isBlank() const { return m_drawn.isNull(); }
+
+    // The colour that fills, outlines and text are drawn in; black at first.
+    const PDColorValueRec& color() const { return m_color; }
+    void setColor(const PDColorValueRec& color) { m_color = color; }
+
+    void setSize(AVDevCoord width, AVDevCoord height);
+    void clear(const AVDevRect& area);
+    // Paints the surface over what `painter` has drawn of the pages, the
+    // painter's origin at the aperture's top-left corner.
+    void paintOver(QPainter& painter, const AVDevRect& area) const;
+
+    // Called with the area each draw or clear changed (the workbench
+    // repaints it).
+    void setChangedProc(std::function<void(const AVDevRect&)> changed) { m_changed = std::move(changed); }
+
+    // Used by the drawing calls below.
+    QImage& drawnLayer();
+    QImage& invertedLayer();
+    void changed(const AVDevRect& area) const;
+
+private:
+    AVDevCoord m_width = 0, m_height = 0;
+    QImage m_drawn, m_inverted;
+    PDColorValueRec m_color;
+    std::function<void(const AVDevRect&)> m_changed;
+};
+
+// The colour as RGB (gray and CMYK converted), each 0 to 255.
+QRgb rgbOfColor(const PDColorValueRec& color);
+
+// A null colour sets black.
+void pageViewSetColor(AVPageView* view, const PDColorValueRec* color);
+PDColorValueRec pageViewGetColor(AVPageView* view);
+// Fills the rectangle with the current colour.
+void pageViewDrawRect(AVPageView* view, const AVDevRect& rect);
+// Draws the outline inside the rectangle with the current colour; a dash
+// array (lengths in device units, drawn and left out in turn) may be null.
+void pageViewDrawRectOutline(AVPageView* view, const AVDevRect& rect, AVDevCoord lineWidth, const ASFixed* dashArray,
+                             size_t dashCount);
+// Inverts the pixels of the rectangle (highlight or not, the same here).
+void pageViewInvertRect(AVPageView* view, const AVDevRect& rect, bool highlight);
+// Inverts a one-unit outline along the inside of the rectangle.
+void pageViewInvertRectOutline(AVPageView* view, const AVDevRect& rect);
+// Text in the current colour, wrapped inside the rectangle from its top
+// left, lines broken at newlines; what does not fit is cut.
+void pageViewDrawText(AVPageView* view, const AVDevRect& rect, std::string_view utf8, int pointSize);
+
+} // namespace host
