@@ -38,6 +38,8 @@ int main(int argc, char** argv)
         workbench::MainWindow window;
         window.updateFromHost();
         window.show();
+        for (const QString& path : parser.positionalArguments())
+            window.openFile(path);
         result = application.exec();
     }
     loader.unloadAll();
