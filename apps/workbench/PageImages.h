@@ -22,12 +22,11 @@ public:
     // PixelLimit pixels it is rendered smaller (the caller scales it up). A
     // page that cannot be rendered answers a null image.
     QImage image(int page, double zoom, QSize shown);
-    // Whether the document changed since the images were made.
-    bool isStale() const;
 
     static constexpr double PixelLimit = 40e6;
 
 private:
+    bool isStale() const;
     void startOver();
 
     host::PDDoc m_doc;

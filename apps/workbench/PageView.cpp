@@ -62,6 +62,7 @@ PageView::PageView(host::AVDoc* doc, CommandRunner run, QWidget* parent)
     : QAbstractScrollArea(parent), m_doc(doc), m_run(std::move(run)),
       m_images(std::make_unique<PageImages>(doc->pdDoc()))
 {
+    m_seenRevision = host::documentChangeCount(doc->pdDoc());
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -82,8 +83,12 @@ void PageView::refresh()
 {
     if (!host::isDocOpen(m_doc))
         return;
-    if (m_images->isStale())
+    // Any change to the document (a split, a stamp, a new link) shows.
+    const uint64_t revision = host::documentChangeCount(m_doc->pdDoc());
+    if (revision != m_seenRevision) {
+        m_seenRevision = revision;
         view()->invalidateRect(nullptr);
+    }
     if (view()->hasInvalidArea()) {
         const host::AVDevRect area = view()->invalidArea();
         view()->drawNow();

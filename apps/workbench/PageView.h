@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <cstdint>
 #include <memory>
 
 #include "CommandRunner.h"
@@ -70,6 +71,7 @@ private:
     QPoint m_mouse;
     QPoint m_panFrom;
     bool m_syncing = false;
+    uint64_t m_seenRevision = 0;
 };
 
 } // namespace workbench
