@@ -77,7 +77,8 @@ QAction* MenuBarBuilder::addHostItem(Mirror& mirror, host::AVMenuItem* item)
     }
     auto* action = new QAction(actionText(item->title()), mirror.menu);
     action->setObjectName(QString::fromStdString(item->name()));
-    action->setShortcut(shortcutOf(item->shortcut(), item->flags()));
+    const QKeySequence own = shortcutOf(item->shortcut(), item->flags());
+    action->setShortcut(own.isEmpty() ? standardShortcutOf(item->name()) : own);
     if (item->icon())
         action->setIcon(iconOf(item->icon()));
     connect(action, &QAction::triggered, this, [this, item] { m_run([item] { item->execute(); }); });

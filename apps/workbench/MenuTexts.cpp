@@ -29,4 +29,18 @@ QKeySequence shortcutOf(char key, unsigned flags)
     return QKeySequence(QKeyCombination(modifiers, code));
 }
 
+QKeySequence standardShortcutOf(const std::string& itemName)
+{
+    static const std::pair<const char*, QKeySequence::StandardKey> kStandard[] = {
+        {"Cut", QKeySequence::Cut},
+        {"Copy", QKeySequence::Copy},
+        {"Paste", QKeySequence::Paste},
+        {"SelectAll", QKeySequence::SelectAll},
+    };
+    for (const auto& [name, key] : kStandard)
+        if (itemName == name)
+            return QKeySequence(key);
+    return {};
+}
+
 } // namespace workbench

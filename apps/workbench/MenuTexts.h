@@ -16,4 +16,9 @@ QString actionText(const std::string& title);
 // shortcut.
 QKeySequence shortcutOf(char key, unsigned flags);
 
+// The platform's keys for the host's own Edit items that have none of
+// their own (Cut, Copy, Paste, Select All); none for other items. Delete
+// gets none: that key goes to the active tool.
+QKeySequence standardShortcutOf(const std::string& itemName);
+
 } // namespace workbench

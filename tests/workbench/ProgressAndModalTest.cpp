@@ -13,6 +13,7 @@
 
 #include "MainWindow.h"
 #include "ProgressDialog.h"
+#include "host/view_idle.h"
 #include "host/view_modal.h"
 #include "host/view_progress.h"
 
@@ -128,6 +129,31 @@ TEST(ModalGuardTest, InputToTheWindowIsHeldWhileTheViewerIsModal)
 
     QTest::keyClicks(field, "abc");
     EXPECT_EQ(field->text(), "abc");
+}
+
+void countIdle(void* data) { ++*static_cast<int*>(data); }
+
+// Takes the window's events for a while.
+void idleFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(IdleTest, IdleProceduresRunWhileTheWindowIsIdleButNotWhileItIsModal)
+{
+    MainWindow window;
+    int calls = 0;
+    host::registerIdleProc(countIdle, &calls, 0);
+    host::beginModal(nullptr);
+    idleFor(300);
+    EXPECT_EQ(calls, 0);
+    host::endModal();
+    idleFor(300);
+    EXPECT_GT(calls, 0);
+    host::unregisterIdleProc(countIdle, &calls);
 }
 
 } // namespace
