@@ -70,10 +70,11 @@ void DocumentTabs::addDocument(host::AVDoc* doc)
     if (!doc || tabOf(doc))
         return;
     auto* tab = new DocumentTab(doc, m_run, this);
-    connect(tab->pageView(), &PageView::viewChanged, this, &DocumentTabs::frontChanged);
+    connect(tab->pageView(), &PageView::viewChanged, this, &DocumentTabs::viewChanged);
     m_following = true;
     addTab(tab, tab->title());
     m_following = false;
+    emit frontChanged();
 }
 
 void DocumentTabs::removeDocument(host::AVDoc* doc)
@@ -84,6 +85,7 @@ void DocumentTabs::removeDocument(host::AVDoc* doc)
     m_following = true;
     removeTab(indexOf(tab));
     m_following = false;
+    emit frontChanged();
     // The document goes away once its closing notifications are over.
     tab->deleteLater();
 }

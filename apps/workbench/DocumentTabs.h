@@ -32,8 +32,10 @@ public:
     void refresh();
 
 signals:
-    // The front document, or what it shows, changed.
+    // Another document came to the front, or documents came or went.
     void frontChanged();
+    // The page, zoom or layout a page view shows changed.
+    void viewChanged();
 
 private:
     void addDocument(host::AVDoc* doc);

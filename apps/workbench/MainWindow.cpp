@@ -48,7 +48,8 @@ const QString kPdfFilter = QStringLiteral("PDF files (*.pdf);;All files (*)");
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), m_recent(std::make_unique<RecentFiles>()), m_progress(new ProgressDialog(this)),
-      m_modalGuard(new ModalGuard(this)), m_idle(new QTimer(this)), m_status(new QLabel(this))
+      m_modalGuard(new ModalGuard(this)), m_idle(new QTimer(this)), m_menuUpdate(new QTimer(this)),
+      m_status(new QLabel(this))
 {
     setWindowTitle(QString::fromLatin1(kWindowTitle));
     resize(1000, 800);
@@ -59,6 +60,12 @@ MainWindow::MainWindow(QWidget* parent)
     setCentralWidget(m_documents);
     statusBar()->addPermanentWidget(m_status);
     connect(m_documents, &DocumentTabs::frontChanged, this, &MainWindow::frontChanged);
+    connect(m_documents, &DocumentTabs::viewChanged, this, &MainWindow::showStatus);
+    m_menuUpdate->setSingleShot(true);
+    connect(m_menuUpdate, &QTimer::timeout, this, [this] {
+        fillWindowMenu();
+        m_menus->update();
+    });
     createOwnActions();
     installPresenters();
     updateFromHost();
@@ -201,8 +208,8 @@ void MainWindow::fillWindowMenu()
         m_windowActions << action;
     }
     m_menus->setOwnActions("Window", m_windowActions);
-    m_menus->update();
-    qDeleteAll(old);
+    for (QAction* action : old)
+        action->deleteLater();
 }
 
 DocumentTab* MainWindow::frontDocument() const { return m_documents->currentDocument(); }
@@ -212,6 +219,13 @@ void MainWindow::frontChanged()
     DocumentTab* front = frontDocument();
     for (QAction* action : m_documentActions)
         action->setEnabled(front != nullptr);
+    showStatus();
+    m_menuUpdate->start(0);
+}
+
+void MainWindow::showStatus()
+{
+    DocumentTab* front = frontDocument();
     QString title = QString::fromLatin1(kWindowTitle);
     QString status;
     if (front) {
@@ -224,7 +238,6 @@ void MainWindow::frontChanged()
     }
     setWindowTitle(title);
     m_status->setText(status);
-    fillWindowMenu();
 }
 
 void MainWindow::runCommand(const std::function<void()>& command)
@@ -243,11 +256,12 @@ void MainWindow::runCommand(const std::function<void()>& command)
 
 void MainWindow::updateFromHost()
 {
+    fillWindowMenu();
     m_menus->update();
     m_toolbars->update();
     m_toolbars->refreshStates();
     m_documents->refresh();
-    frontChanged();
+    showStatus();
 }
 
 void MainWindow::onIdle()
@@ -312,7 +326,7 @@ void MainWindow::applyToFront(ViewCommand command)
         applyViewCommand(*front->pageView()->view(), command);
         front->pageView()->refresh();
         front->pageView()->viewport()->update();
-        frontChanged();
+        showStatus();
     }
 }
 
@@ -322,7 +336,7 @@ void MainWindow::goToPageOfFront(int page)
         front->pageView()->view()->goToPage(page);
         front->pageView()->refresh();
         front->pageView()->viewport()->update();
-        frontChanged();
+        showStatus();
     }
 }
 

@@ -71,6 +71,7 @@ private:
     void fillRecentMenu();
     void fillWindowMenu();
     void frontChanged();
+    void showStatus();
     void onIdle();
     QString chooseSavePath();
 
@@ -81,6 +82,9 @@ private:
     ProgressDialog* m_progress;
     ModalGuard* m_modalGuard;
     QTimer* m_idle;
+    // Menus are filled again from the event loop, never inside the trigger
+    // of one of their actions.
+    QTimer* m_menuUpdate;
     QLabel* m_status;
     QMenu* m_recentMenu = nullptr;
     QList<QAction*> m_documentActions;

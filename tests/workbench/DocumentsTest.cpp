@@ -2,11 +2,15 @@
 // active tab), failures, documents a plug-in opens, saving, and closing
 // with the save question.
 #include <QApplication>
+#include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 #include "PdfFixtures.h"
+#include "MenuBarBuilder.h"
 #include "RecentFiles.h"
+#include "host/menus.h"
 #include "WorkbenchFixture.h"
 #include "host/pd.h"
 
@@ -44,6 +48,50 @@ TEST_F(DocumentsTest, SeveralDocumentsOpenInTabsAndTheFrontFollowsTheActiveTab)
     EXPECT_EQ(tabs.currentIndex(), 1);
 
     EXPECT_EQ(workbench::RecentFiles().files().value(0).toStdString(), sample("letter-2.pdf"));
+}
+
+TEST_F(DocumentsTest, TheWindowMenuListsTheDocumentsAndBringsOneToTheFront)
+{
+    ASSERT_TRUE(window->openFile(QString::fromStdString(sample("letter-1.pdf"))));
+    ASSERT_TRUE(window->openFile(QString::fromStdString(sample("letter-2.pdf"))));
+    settle();
+    QMenu* menu = window->menus().menuFor(host::menubar().menuByName("Window"));
+    emit menu->aboutToShow();
+    const QList<QAction*> entries = menu->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), "letter-1.pdf");
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_TRUE(entries[1]->isChecked());
+    emit menu->aboutToHide();
+
+    entries[0]->trigger();
+    EXPECT_EQ(host::activeDoc(), window->documents().documents()[0]->doc());
+    EXPECT_EQ(window->documents().currentIndex(), 0);
+    settle();
+}
+
+void openLetter(void*)
+{
+    host::openDocFromFile(host::pathFromText(testsupport::sourceDir() + "/samples/letter-1.pdf"));
+}
+
+TEST_F(DocumentsTest, AMenuItemThatOpensADocumentBringsItToTheFront)
+{
+    host::AVMenuItem* item = host::menuItemNew("Merge Documents...", "Test::MergeOpens");
+    item->setExecuteProc(openLetter, nullptr);
+    host::menubar().menuByName("Extensions")->addItem(item);
+    window->updateFromHost();
+    // Triggered from its menu, the item's own action must outlive the
+    // window's update.
+    QMenu* extensions = window->menus().menuFor(host::menubar().menuByName("Extensions"));
+    emit extensions->aboutToShow();
+    emit extensions->aboutToHide();
+    window->menus().actionFor(item)->trigger();
+    settle();
+    ASSERT_EQ(window->documents().count(), 1);
+    EXPECT_EQ(front()->doc(), host::activeDoc());
+    EXPECT_NE(window->menus().actionFor(item), nullptr);
+    item->remove();
 }
 
 TEST_F(DocumentsTest, AFileThatCannotBeOpenedGivesAnAlertNamingTheFileAndTheReason)
