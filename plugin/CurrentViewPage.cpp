@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "host/view_documents.h"
+
 namespace {
 
 CurrentViewPageSource& Source()
@@ -16,6 +18,8 @@ void SetCurrentViewPageSource(CurrentViewPageSource source) { Source() = std::mo
 
 int GetCurrentViewPage()
 {
-    const CurrentViewPageSource& source = Source();
-    return source ? source() : -1;
+    if (const CurrentViewPageSource& source = Source())
+        return source();
+    host::AVDoc* front = host::activeDoc();
+    return front && front->pageView() ? front->pageView()->pageNumber() : -1;
 }

@@ -1,6 +1,6 @@
 // The page that the front document's view shows, for the "current page"
-// choice of the page dialogs. The viewer layer installs the source that
-// answers it; without a source there is no front view.
+// choice of the page dialogs: the viewer's front document's page view,
+// unless a source is installed (tests use one).
 #pragma once
 
 #include <functional>

@@ -3,11 +3,22 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "COrvindalePrefs.h"
+#include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "CReportsSystem.h"
 #include "QOrvindaleApp.h"
+#include "RectangleSelectionTool.h"
+#include "TolvekOrvindaleMenus.h"
+#include "UOrvindaleUtils.h"
 #include "host/files.h"
+#include "host/notifications.h"
+#include "host/view_documents.h"
 #include "host/viewer_open.h"
 
 const host::FunctionTable* gAcroFormHFT = nullptr;
+COrvindalePrefs* smOrvindalePreferences = nullptr;
+host::notify::PDDocDidSave::Proc sm_DocDidSaveProc = nullptr;
+host::notify::AVDocDidOpen::Proc sm_DocDidOpenProc = nullptr;
 
 namespace {
 
@@ -44,6 +55,118 @@ void StopApplicationObject()
     }
 }
 
+void CreateSettingsStore() { smOrvindalePreferences = new COrvindalePrefs; }
+
+// Deleting the store writes its file.
+void DeleteSettingsStore()
+{
+    delete smOrvindalePreferences;
+    smOrvindalePreferences = nullptr;
+}
+
+// Asked for only so that they exist; no function writes there yet.
+void CreateReportFolders()
+{
+    UOrvindaleUtils::GetReportsFolder();
+    UOrvindaleUtils::GetAppLogFolder();
+}
+
+// The host keeps notifications after a plug-in unloads; the objects they
+// would reach are gone by then.
+void UnregisterNotifications() { host::unregisterNotificationsOf(GetExtensionName()); }
+
+void LogPlainLine(const char* text)
+{
+    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
+    log.UpdateLog(log.GetTime() + text);
+}
+
+void AnnounceLoad() { LogPlainLine("Tolvek PDF Orvindale Plugin Loaded"); }
+
+void RegisterDocDidSave()
+{
+    sm_DocDidSaveProc = &DocDidSaveProc;
+    host::registerNotification<host::notify::PDDocDidSave>(sm_DocDidSaveProc, GetExtensionName(), nullptr);
+}
+
+void RegisterDocDidOpen()
+{
+    sm_DocDidOpenProc = &DocDidOpenProc;
+    host::registerNotification<host::notify::AVDocDidOpen>(sm_DocDidOpenProc, GetExtensionName(), nullptr);
+}
+
+struct SequenceStep {
+    const char* what;
+    void (*run)();
+};
+
+// Start-up, in exactly this order. A step whose module is not built yet has
+// no procedure and is skipped (nothing stands in for it); the module's own
+// procedure takes its place here when the module arrives. Until the
+// page-element undo controller arrives, DocDidSaveProc has no undo records
+// to clear.
+const SequenceStep kStartupSequence[] = {
+    {"Qt application object, style sheet, Forms table, application names", &StartApplicationObject},
+    {"SetupHelpAndAboutMenu", &SetupHelpAndAboutMenu},
+    {"SetupSplitMergeMenu", &SetupSplitMergeMenu},
+    {"SetupStamperMenu", &SetupStamperMenu},
+    {"SetupRadideziveMenu", &SetupRadideziveMenu},
+    {"SetupVezaviMenu", &SetupVezaviMenu},
+    {"SetupTOCMenu", &SetupTOCMenu},
+    {"SetupImpositionMenu", &SetupImpositionMenu},
+    {"SetupDataleafMenu", &SetupDataleafMenu},
+    {"SetupTolvekOrvindalePrefsMenuItem", &SetupTolvekOrvindalePrefsMenuItem},
+    {"PIInitializeSplitCommandHandler", nullptr},
+    {"PIInitializeStampCommandHandler", nullptr},
+    {"PIInitializeVezaviCommandHandler", nullptr},
+    {"PIInitializeReportCommandHandler", nullptr},
+    {"PIInitializeRadideziveCommandHandler", nullptr},
+    {"PIInitializeTOCCommandHandler", nullptr},
+    {"settings store", &CreateSettingsStore},
+    {"application-data folders", &UOrvindaleUtils::SetupAppDataFolders},
+    {"InitForPageMarkers", nullptr},
+    {"USProfilesMenu::RefreshStampDocMenuItems", nullptr},
+    {"page-element undo controller", nullptr},
+    {"stamp clipboard", nullptr},
+    {"link selection server (-108 when none results)", nullptr},
+    {"link tool (-108 when none results)", nullptr},
+    {"InitializeHeaderSelectionTool", nullptr},
+    {"InitializeFooterSelectionTool", nullptr},
+    {"InitializeRectangleSelectionTool", &InitializeRectangleSelectionTool},
+    {"UCosKeys::InitializeCosKeys", nullptr},
+    {"UCosKeysFilters::InitializeCosKeysFilters", nullptr},
+    {"reports and application-log folders", &CreateReportFolders},
+    {"load announced to the log", &AnnounceLoad},
+    {"document-did-save notification", &RegisterDocDidSave},
+    {"document-did-open notification", &RegisterDocDidOpen},
+};
+
+// Unload, in exactly this order; skipped steps as above.
+const SequenceStep kUnloadSequence[] = {
+    {"PITerminateSplitCommandHandler", nullptr},
+    {"PITerminateStampCommandHandler", nullptr},
+    {"PITerminateRadideziveCommandHandler", nullptr},
+    {"PITerminateVezaviCommandHandler", nullptr},
+    {"PITerminateReportCommandHandler", nullptr},
+    {"PITerminateTOCCommandHandler", nullptr},
+    {"UnregisterPageMarksAnnotHandler", nullptr},
+    {"the plug-in's notifications", &UnregisterNotifications},
+    {"link selection server", nullptr},
+    {"link tool", nullptr},
+    {"stamp clipboard", nullptr},
+    {"page-element undo controller", nullptr},
+    {"settings store, which writes its file", &DeleteSettingsStore},
+    {"pending Qt events, Qt application object", &StopApplicationObject},
+};
+
+template <size_t Count>
+void RunSequence(const SequenceStep (&steps)[Count])
+{
+    for (const SequenceStep& step : steps)
+        if (step.run)
+            step.run();
+}
+
 } // namespace
 
 bool PIHandshake(uint32_t handshakeVersion, void* handshakeData)
@@ -66,15 +189,30 @@ bool PluginImportReplaceAndRegister() { return true; }
 
 bool PluginInit()
 {
-    StartApplicationObject();
+    RunSequence(kStartupSequence);
     return true;
 }
 
 bool PluginUnload()
 {
-    StopApplicationObject();
+    RunSequence(kUnloadSequence);
     return true;
 }
+
+void DocDidSaveProc(host::PDDoc doc, host::ErrorCode error, void*)
+{
+    // A failed save leaves the file as it was: the records stay undoable.
+    if (error != 0)
+        return;
+    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
+    if (!host::docFromPDDoc(doc))
+        return;
+    // The page-element undo records of the document are cleared here once
+    // the undo controller exists (see the start-up sequence).
+    LogPlainLine("PDF Doc has been saved");
+}
+
+void DocDidOpenProc(host::AVDoc*, host::ErrorCode, void*) {}
 
 bool PluginOwnsApplication() { return sgOwnsApplication; }
 

@@ -6,6 +6,7 @@
 
 #include "host/core.h"
 #include "host/loader.h"
+#include "host/notifications.h"
 
 bool PIHandshake(uint32_t handshakeVersion, void* handshakeData);
 host::ASAtom GetExtensionName();
@@ -13,6 +14,14 @@ bool PluginExportHFTs();
 bool PluginImportReplaceAndRegister();
 bool PluginInit();
 bool PluginUnload();
+
+// The document notifications of the shell. A saved document that is shown
+// in a window loses its page-element undo records and is logged.
+void DocDidSaveProc(host::PDDoc doc, host::ErrorCode error, void* clientData);
+void DocDidOpenProc(host::AVDoc* doc, host::ErrorCode error, void* clientData);
+// The procedures as registered with the viewer; null before start-up.
+extern host::notify::PDDocDidSave::Proc sm_DocDidSaveProc;
+extern host::notify::AVDocDidOpen::Proc sm_DocDidOpenProc;
 
 // The "Forms" function table, fetched at start-up; null until then.
 extern const host::FunctionTable* gAcroFormHFT;

@@ -134,7 +134,7 @@ void PageView::paintEvent(QPaintEvent* event)
         painter.setPen(Qt::black);
         painter.drawRect(shown.adjusted(-1, -1, 0, 0));
     }
-    model->surface().paintOver(painter, devRectOf(area));
+    host::paintOverPages(painter, *model, devRectOf(area));
 }
 
 void PageView::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,7 @@
 // Drawing over the pages of a page view: what tools, selection servers and
-// annotation handlers draw (selection outlines, handles, rubber bands, page
-// marks), in device space.
+// annotation handlers draw (selection outlines, handles, flashes, page
+// marks), in device space. Rubber bands are the page view's own inverted
+// outlines (AVPageView::invertRectOutline), which stay until inverted again.
 //
 // Each page view has a drawing surface the size of its aperture, laid over
 // the page images. What is drawn stays until that area of the view is drawn
@@ -69,6 +70,11 @@ private:
     std::function<void(const AVDevRect&)> m_changed;
 };
 
+// Paints what is shown over the pages of a view (its surface, then its
+// inverted outlines) onto what `painter` has drawn of the pages, the
+// painter's origin at the aperture's top-left corner.
+void paintOverPages(QPainter& painter, AVPageView& view, const AVDevRect& area);
+
 // The colour as RGB (gray and CMYK converted), each 0 to 255.
 QRgb rgbOfColor(const PDColorValueRec& color);
 
@@ -83,8 +89,6 @@ void pageViewDrawRectOutline(AVPageView* view, const AVDevRect& rect, AVDevCoord
                              size_t dashCount);
 // Inverts the pixels of the rectangle (highlight or not, the same here).
 void pageViewInvertRect(AVPageView* view, const AVDevRect& rect, bool highlight);
-// Inverts a one-unit outline along the inside of the rectangle.
-void pageViewInvertRectOutline(AVPageView* view, const AVDevRect& rect);
 // Text in the current colour, wrapped inside the rectangle from its top
 // left, lines broken at newlines; what does not fit is cut.
 void pageViewDrawText(AVPageView* view, const AVDevRect& rect, std::string_view utf8, int pointSize);

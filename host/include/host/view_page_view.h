@@ -157,6 +157,14 @@ public:
     // drawNow clears the area it draws first.
     PageViewSurface& surface() { return *m_surface; }
 
+    // ---- Rubber bands -----------------------------------------------------------
+    // Inverts the pixels along a rectangle's outline, as tools draw a rubber
+    // band: inverting the same outline again erases it. The outline's area
+    // is invalidated so that it is drawn.
+    void invertRectOutline(const AVDevRect& rect);
+    // The outlines showing now, in the order drawn (normalised).
+    const std::vector<AVDevRect>& invertedOutlines() const { return m_inverted; }
+
 private:
     struct Placed {
         int page;
@@ -189,6 +197,7 @@ private:
     int m_draws = 0;
     std::function<void(AVPageView&, const AVDevRect&)> m_draw;
     std::unique_ptr<PageViewSurface> m_surface;
+    std::vector<AVDevRect> m_inverted;
     mutable std::vector<Placed> m_layoutCache;
     mutable bool m_layoutValid = false;
     mutable uint64_t m_layoutRevision = 0;

@@ -95,6 +95,31 @@ void PageViewSurface::changed(const AVDevRect& area) const
         m_changed(area);
 }
 
+void paintOverPages(QPainter& painter, AVPageView& view, const AVDevRect& area)
+{
+    view.surface().paintOver(painter, area);
+    if (view.invertedOutlines().empty())
+        return;
+    painter.save();
+    painter.setClipRect(qrectOf(area));
+    painter.setCompositionMode(QPainter::CompositionMode_Difference);
+    const QColor white(255, 255, 255);
+    for (const AVDevRect& outline : view.invertedOutlines()) {
+        // The edges themselves are the outline's pixels: four strips that do
+        // not overlap, so that no pixel is inverted twice.
+        const QRect r(QPoint(outline.left, outline.top), QPoint(outline.right, outline.bottom));
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), white);
+        if (r.height() > 1)
+            painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), white);
+        if (r.height() > 2) {
+            painter.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), white);
+            if (r.width() > 1)
+                painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), white);
+        }
+    }
+    painter.restore();
+}
+
 QRgb rgbOfColor(const PDColorValueRec& color)
 {
     double v[4];
@@ -164,26 +189,6 @@ void pageViewInvertRect(AVPageView* view, const AVDevRect& rect, bool)
     if (!view)
         return;
     toggle(view->surface().invertedLayer(), qrectOf(rect));
-    view->surface().changed(rect);
-}
-
-void pageViewInvertRectOutline(AVPageView* view, const AVDevRect& rect)
-{
-    if (!view)
-        return;
-    const QRect r = qrectOf(rect);
-    if (r.isEmpty())
-        return;
-    QImage& layer = view->surface().invertedLayer();
-    // Four strips that do not overlap, so that no pixel is toggled twice.
-    toggle(layer, QRect(r.left(), r.top(), r.width(), 1));
-    if (r.height() > 1)
-        toggle(layer, QRect(r.left(), r.bottom(), r.width(), 1));
-    if (r.height() > 2) {
-        toggle(layer, QRect(r.left(), r.top() + 1, 1, r.height() - 2));
-        if (r.width() > 1)
-            toggle(layer, QRect(r.right(), r.top() + 1, 1, r.height() - 2));
-    }
     view->surface().changed(rect);
 }
 

@@ -397,6 +397,20 @@ void AVPageView::drawNow()
         m_draw(*this, area);
 }
 
+void AVPageView::invertRectOutline(const AVDevRect& rect)
+{
+    const AVDevRect outline = normalised(rect);
+    const auto shown = std::find(m_inverted.begin(), m_inverted.end(), outline);
+    if (shown != m_inverted.end())
+        m_inverted.erase(shown);
+    else
+        m_inverted.push_back(outline);
+    // The outline's pixels lie on its edges, which a rectangle of no width
+    // still has.
+    const AVDevRect area{outline.left, outline.top, outline.right + 1, outline.bottom + 1};
+    invalidateRect(&area);
+}
+
 void AVPageView::pageChanged(int16_t how) { sendNotification<notify::AVPageViewDidChange>(this, how); }
 
 } // namespace host

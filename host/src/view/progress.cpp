@@ -11,6 +11,9 @@ struct ProgressMonitorState {
     ProgressState shown;
     ProgressPresenter* presenter = nullptr;
     int cancelAfterSteps = 0;
+    // A duration set while no operation runs belongs to the next one: jobs
+    // set it just before they begin.
+    int32_t durationForNext = -1;
 };
 
 ProgressMonitorState& state()
@@ -30,6 +33,9 @@ void beginOperation(void*)
     beginModal(nullptr);
     s.shown = ProgressState{};
     s.shown.running = true;
+    if (s.durationForNext >= 0)
+        s.shown.duration = s.durationForNext;
+    s.durationForNext = -1;
     if (s.presenter)
         s.presenter->began(s.shown);
 }
@@ -54,7 +60,10 @@ void changed()
 
 void setDuration(int32_t duration, void*)
 {
-    state().shown.duration = duration < 0 ? 0 : duration;
+    ProgressMonitorState& s = state();
+    s.shown.duration = duration < 0 ? 0 : duration;
+    if (!s.shown.running)
+        s.durationForNext = s.shown.duration;
     changed();
 }
 

@@ -27,7 +27,7 @@ QImage shownOverWhite(AVPageView& view)
     QImage screen(view.aperture().right, view.aperture().bottom, QImage::Format_RGB32);
     screen.fill(Qt::white);
     QPainter painter(&screen);
-    view.surface().paintOver(painter, view.aperture());
+    paintOverPages(painter, view, view.aperture());
     return screen;
 }
 
@@ -83,17 +83,20 @@ TEST(PageViewDrawingTest, InvertingTwiceRestoresTheView)
         EXPECT_EQ(restored.pixel(p), qRgb(255, 255, 255));
 }
 
-TEST(PageViewDrawingTest, AnInvertedOutlineTouchesEveryBorderPixelOnce)
+TEST(PageViewDrawingTest, RubberBandOutlinesShowInvertedOnTheirEdgesUntilInvertedAgain)
 {
     AVPageView view(nullptr, onePage());
     view.setApertureSize(100, 80);
-    pageViewInvertRectOutline(&view, {10, 10, 20, 16});
+    view.invertRectOutline({10, 10, 20, 16});
     const QImage shown = shownOverWhite(view);
-    for (const QPoint corner : {QPoint(10, 10), QPoint(19, 10), QPoint(10, 15), QPoint(19, 15)})
+    for (const QPoint corner : {QPoint(10, 10), QPoint(20, 10), QPoint(10, 16), QPoint(20, 16), QPoint(15, 16)})
         EXPECT_EQ(shown.pixel(corner), qRgb(0, 0, 0)) << corner.x() << "," << corner.y();
     EXPECT_EQ(shown.pixel(15, 12), qRgb(255, 255, 255));
-    EXPECT_EQ(shown.pixel(20, 16), qRgb(255, 255, 255));
-    pageViewInvertRectOutline(&view, {10, 10, 20, 16});
+    EXPECT_EQ(shown.pixel(21, 17), qRgb(255, 255, 255));
+
+    view.drawNow();
+    EXPECT_EQ(shownOverWhite(view).pixel(10, 10), qRgb(0, 0, 0)) << "a redraw keeps the band";
+    view.invertRectOutline({10, 10, 20, 16});
     EXPECT_EQ(shownOverWhite(view).pixel(10, 10), qRgb(255, 255, 255));
 }
 

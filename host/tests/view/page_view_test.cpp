@@ -231,3 +231,20 @@ TEST(PageViewTest, ADocumentWithoutPagesShowsNothing)
 }
 
 } // namespace
+
+TEST(PageViewTest, AnOutlineInvertedTwiceIsErasedAndEachInversionIsRedrawn)
+{
+    Pages pages;
+    pages.geometry = {{box(0, 0, 100, 100), 0}};
+    AVPageView view(nullptr, pages.source());
+    view.drawNow();
+    view.invertRectOutline({50, 60, 10, 20});
+    EXPECT_EQ(view.invertedOutlines(), (std::vector<AVDevRect>{{10, 20, 50, 60}}));
+    ASSERT_TRUE(view.hasInvalidArea());
+    EXPECT_EQ(view.invalidArea(), (AVDevRect{10, 20, 51, 61}));
+    view.invertRectOutline({30, 30, 30, 30});
+    view.invertRectOutline({10, 20, 50, 60});
+    EXPECT_EQ(view.invertedOutlines(), (std::vector<AVDevRect>{{30, 30, 30, 30}}));
+    view.invertRectOutline({30, 30, 30, 30});
+    EXPECT_TRUE(view.invertedOutlines().empty());
+}

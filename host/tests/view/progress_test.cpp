@@ -64,6 +64,17 @@ TEST_F(ProgressTest, AnOperationIsAModalStateLeftOnceWhateverTheCalls)
     EXPECT_EQ(modalDepth(), 0) << "an operation a job left running is closed by the host";
 }
 
+TEST_F(ProgressTest, ADurationSetJustBeforeTheOperationBeginsIsKept)
+{
+    monitor->setDuration(10, clientData);
+    monitor->beginOperation(clientData);
+    EXPECT_EQ(monitor->getDuration(clientData), 10);
+    monitor->endOperation(clientData);
+    monitor->beginOperation(clientData);
+    EXPECT_EQ(monitor->getDuration(clientData), 0) << "only the next operation takes it";
+    monitor->endOperation(clientData);
+}
+
 TEST_F(ProgressTest, CancelAfterThreeStepsIsStickyUntilCleared)
 {
     void* cancelData = nullptr;

@@ -1,0 +1,107 @@
+#include "COrvindalePrefs.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include "UOrvindaleUtils.h"
+
+using namespace OrvindalePrefKeys;
+
+namespace {
+
+struct KeyDefault {
+    const char* key;
+    QVariant missing;
+};
+
+const KeyDefault kKeys[] = {
+    {LogStatus, false},
+    {LnkMakeReportLandscape, false},
+    {LnkUseCsvOutput, false},
+    {LnkReportOnWeblinks, false},
+    {LnkCheckNamedDestinations, false},
+    {LnkCheckBadLinks, false},
+    {LnkCheckWebLinks, false},
+    {LnkUseBaseURLOnConvert, false},
+    {BmkConvertChilds, false},
+    {BmkValidChilds, false},
+    {BmkDeadChildsOnly, false},
+    {SIgnorePageRotations, false},
+    {SEnableLogging, false},
+    {SWriteToNewFile, false},
+    {IMPUnits, 0},
+    {SUseRomanNumerals, 0},
+    {SBatesFixedLength, COrvindalePrefs::kDefaultBatesFixedLength},
+};
+
+} // namespace
+
+COrvindalePrefs::COrvindalePrefs()
+    : mSettings(new QSettings(UOrvindaleUtils::GetSettingsFolder() + kFileName, QSettings::IniFormat))
+{
+}
+
+COrvindalePrefs::~COrvindalePrefs()
+{
+    // Qt writes only changed keys; a store that was never changed still
+    // leaves a file holding the settings as they stand.
+    if (!QFileInfo::exists(mSettings->fileName())) {
+        UOrvindaleUtils::GetSettingsFolder();
+        for (const KeyDefault& each : kKeys)
+            if (!mSettings->contains(each.key))
+                mSettings->setValue(each.key, each.missing);
+    }
+    mSettings->sync();
+    delete mSettings;
+}
+
+void COrvindalePrefs::PrefsSync() { mSettings->sync(); }
+
+QString COrvindalePrefs::FilePath() const { return mSettings->fileName(); }
+
+bool COrvindalePrefs::GetBool(const char* key) const { return mSettings->value(key).toBool(); }
+
+int COrvindalePrefs::GetInt(const char* key, int missing) const { return mSettings->value(key, missing).toInt(); }
+
+void COrvindalePrefs::Set(const char* key, bool value) { mSettings->setValue(key, value); }
+
+void COrvindalePrefs::Set(const char* key, int value) { mSettings->setValue(key, value); }
+
+bool COrvindalePrefs::LogGetStatus() const { return GetBool(LogStatus); }
+void COrvindalePrefs::LogSetStatus(bool value) { Set(LogStatus, value); }
+
+bool COrvindalePrefs::LnkGetMakeReportLandscape() const { return GetBool(LnkMakeReportLandscape); }
+void COrvindalePrefs::LnkSetMakeReportLandscape(bool value) { Set(LnkMakeReportLandscape, value); }
+bool COrvindalePrefs::LnkGetUseCsvOutput() const { return GetBool(LnkUseCsvOutput); }
+void COrvindalePrefs::LnkSetUseCsvOutput(bool value) { Set(LnkUseCsvOutput, value); }
+bool COrvindalePrefs::LnkGetReportOnWeblinks() const { return GetBool(LnkReportOnWeblinks); }
+void COrvindalePrefs::LnkSetReportOnWeblinks(bool value) { Set(LnkReportOnWeblinks, value); }
+bool COrvindalePrefs::LnkGetCheckNamedDestinations() const { return GetBool(LnkCheckNamedDestinations); }
+void COrvindalePrefs::LnkSetCheckNamedDestinations(bool value) { Set(LnkCheckNamedDestinations, value); }
+bool COrvindalePrefs::LnkGetCheckBadLinks() const { return GetBool(LnkCheckBadLinks); }
+void COrvindalePrefs::LnkSetCheckBadLinks(bool value) { Set(LnkCheckBadLinks, value); }
+bool COrvindalePrefs::LnkGetCheckWebLinks() const { return GetBool(LnkCheckWebLinks); }
+void COrvindalePrefs::LnkSetCheckWebLinks(bool value) { Set(LnkCheckWebLinks, value); }
+bool COrvindalePrefs::LnkGetUseBaseURLOnConvert() const { return GetBool(LnkUseBaseURLOnConvert); }
+void COrvindalePrefs::LnkSetUseBaseURLOnConvert(bool value) { Set(LnkUseBaseURLOnConvert, value); }
+
+bool COrvindalePrefs::BmkGetConvertChilds() const { return GetBool(BmkConvertChilds); }
+void COrvindalePrefs::BmkSetConvertChilds(bool value) { Set(BmkConvertChilds, value); }
+bool COrvindalePrefs::BmkGetValidChilds() const { return GetBool(BmkValidChilds); }
+void COrvindalePrefs::BmkSetValidChilds(bool value) { Set(BmkValidChilds, value); }
+bool COrvindalePrefs::BmkGetDeadChildsOnly() const { return GetBool(BmkDeadChildsOnly); }
+void COrvindalePrefs::BmkSetDeadChildsOnly(bool value) { Set(BmkDeadChildsOnly, value); }
+
+bool COrvindalePrefs::SGetIgnorePageRotations() const { return GetBool(SIgnorePageRotations); }
+void COrvindalePrefs::SSetIgnorePageRotations(bool value) { Set(SIgnorePageRotations, value); }
+bool COrvindalePrefs::SGetEnableLogging() const { return GetBool(SEnableLogging); }
+void COrvindalePrefs::SSetEnableLogging(bool value) { Set(SEnableLogging, value); }
+bool COrvindalePrefs::SGetWriteToNewFile() const { return GetBool(SWriteToNewFile); }
+void COrvindalePrefs::SSetWriteToNewFile(bool value) { Set(SWriteToNewFile, value); }
+
+int COrvindalePrefs::IMPGetUnits() const { return GetInt(IMPUnits); }
+void COrvindalePrefs::IMPSetUnits(int value) { Set(IMPUnits, value); }
+int COrvindalePrefs::SGetUseRomanNumerals() const { return GetInt(SUseRomanNumerals); }
+void COrvindalePrefs::SSetUseRomanNumerals(int value) { Set(SUseRomanNumerals, value); }
+int COrvindalePrefs::SGetBatesFixedLength() const { return GetInt(SBatesFixedLength, kDefaultBatesFixedLength); }
+void COrvindalePrefs::SSetBatesFixedLength(int value) { Set(SBatesFixedLength, value); }

@@ -1,0 +1,97 @@
+// The user's preferences: one INI file in the settings folder, 17 keys
+// grouped by module prefix. One instance lives while the plug-in is loaded.
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+// The keys, exactly as they stand in the file.
+namespace OrvindalePrefKeys {
+inline constexpr const char* LogStatus = "Log::Status";
+inline constexpr const char* LnkMakeReportLandscape = "Lnk:GetMakeReportLandscape";
+inline constexpr const char* LnkUseCsvOutput = "Lnk:GetUseCsvOutput";
+inline constexpr const char* LnkReportOnWeblinks = "Lnk:GetReportOnWeblinks";
+inline constexpr const char* LnkCheckNamedDestinations = "Lnk:GetCheckNamedDestinations";
+inline constexpr const char* LnkCheckBadLinks = "Lnk:GetCheckBadLinks";
+inline constexpr const char* LnkCheckWebLinks = "Lnk:GetCheckWebLinks";
+inline constexpr const char* LnkUseBaseURLOnConvert = "Lnk:GetUseBaseURLOnConvert";
+inline constexpr const char* BmkConvertChilds = "Bmk:GetConvertChilds";
+inline constexpr const char* BmkValidChilds = "Bmk:GetValidChilds";
+inline constexpr const char* BmkDeadChildsOnly = "Bmk:GetDeadChildsOnly";
+inline constexpr const char* SIgnorePageRotations = "S:IgnorePageRotations";
+inline constexpr const char* SEnableLogging = "S:EnableLogging";
+inline constexpr const char* SWriteToNewFile = "S:WriteToNewFile";
+inline constexpr const char* IMPUnits = "Imp::Units";
+inline constexpr const char* SUseRomanNumerals = "S:UseRomanNumerals";
+inline constexpr const char* SBatesFixedLength = "S:BatesFixedLength";
+} // namespace OrvindalePrefKeys
+
+class COrvindalePrefs {
+public:
+    static constexpr const char* kFileName = "/OrvindaleSettings.osetf";
+    // Applies only when the key is missing; a value that is not a number reads 0.
+    static constexpr int kDefaultBatesFixedLength = 6;
+
+    // Opens the settings object on the file; nothing is read yet.
+    COrvindalePrefs();
+    // Writes pending changes to the file.
+    ~COrvindalePrefs();
+    COrvindalePrefs(const COrvindalePrefs&) = delete;
+    COrvindalePrefs& operator=(const COrvindalePrefs&) = delete;
+
+    void PrefsSync();
+    QString FilePath() const;
+
+    bool LogGetStatus() const;
+    void LogSetStatus(bool value);
+
+    bool LnkGetMakeReportLandscape() const;
+    void LnkSetMakeReportLandscape(bool value);
+    bool LnkGetUseCsvOutput() const;
+    void LnkSetUseCsvOutput(bool value);
+    bool LnkGetReportOnWeblinks() const;
+    void LnkSetReportOnWeblinks(bool value);
+    bool LnkGetCheckNamedDestinations() const;
+    void LnkSetCheckNamedDestinations(bool value);
+    bool LnkGetCheckBadLinks() const;
+    void LnkSetCheckBadLinks(bool value);
+    bool LnkGetCheckWebLinks() const;
+    void LnkSetCheckWebLinks(bool value);
+    bool LnkGetUseBaseURLOnConvert() const;
+    void LnkSetUseBaseURLOnConvert(bool value);
+
+    bool BmkGetConvertChilds() const;
+    void BmkSetConvertChilds(bool value);
+    bool BmkGetValidChilds() const;
+    void BmkSetValidChilds(bool value);
+    bool BmkGetDeadChildsOnly() const;
+    void BmkSetDeadChildsOnly(bool value);
+
+    bool SGetIgnorePageRotations() const;
+    void SSetIgnorePageRotations(bool value);
+    bool SGetEnableLogging() const;
+    void SSetEnableLogging(bool value);
+    bool SGetWriteToNewFile() const;
+    void SSetWriteToNewFile(bool value);
+
+    // The index of "Inches", "cm", "mm", "Points" in the preferences list.
+    int IMPGetUnits() const;
+    void IMPSetUnits(int value);
+    // 0 "No", 1 "Uppercase", 2 "Lowercase".
+    int SGetUseRomanNumerals() const;
+    void SSetUseRomanNumerals(int value);
+    int SGetBatesFixedLength() const;
+    void SSetBatesFixedLength(int value);
+
+private:
+    bool GetBool(const char* key) const;
+    int GetInt(const char* key, int missing = 0) const;
+    void Set(const char* key, bool value);
+    void Set(const char* key, int value);
+
+    QSettings* mSettings;
+};
+
+// The settings store while the plug-in is loaded; null before start-up.
+extern COrvindalePrefs* smOrvindalePreferences;

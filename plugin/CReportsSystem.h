@@ -1,0 +1,51 @@
+// The application log: time-stamped lines of command activity. The sink
+// keeps nothing; a listener (tests, a future log file) may read the lines.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// What an activity line tells about the front document.
+struct LogDocumentFacts {
+    int pageCount = 0;
+    int majorVersion = 0;
+    int minorVersion = 0;
+    QString creator;
+    QString producer;
+};
+
+// Where the log learns the front document's facts; none when no document
+// is active or its facts cannot be read.
+class LogDocumentFactsSource {
+public:
+    virtual ~LogDocumentFactsSource() = default;
+    virtual std::optional<LogDocumentFacts> FrontDocumentFacts() = 0;
+};
+
+class CReportsSystem {
+public:
+    // "dd/MM/yyyy - hh:mm:ss : ", kept in front of every line.
+    static constexpr const char* kTimeFormat = "dd/MM/yyyy - hh:mm:ss : ";
+
+    CReportsSystem() = default;
+    ~CReportsSystem() = default;
+
+    QString GetTime() const;
+    // One quoted, semicolon-separated activity line: time, category, page
+    // count, PDF version, Creator, Producer, text. A null string when
+    // "Log::Status" is off.
+    QString ConstructLogInfo(const QString& category, const QString& text);
+    // The sink: accepts every line.
+    bool UpdateLog(const QString& line);
+
+    // Not owned; null (the default) means the viewer's front document.
+    void SetDocumentFactsSource(LogDocumentFactsSource* source) { mFactsSource = source; }
+    LogDocumentFactsSource* DocumentFactsSource() const { return mFactsSource; }
+    // Called with every line handed to the sink.
+    void SetLineListener(std::function<void(const QString&)> listener) { mListener = std::move(listener); }
+
+private:
+    LogDocumentFactsSource* mFactsSource = nullptr;
+    std::function<void(const QString&)> mListener;
+};

@@ -1,0 +1,5 @@
+#include "CTreeView.h"
+
+CTreeView::CTreeView(QWidget* parent) : QTreeView(parent) {}
+
+CTreeView::~CTreeView() = default;

@@ -1,0 +1,5 @@
+#include "UCheckForAbort.h"
+
+#include "host/view_progress.h"
+
+bool UCheckForAbort::CheckForAbort() { return host::cancelRequested(); }

@@ -1,0 +1,30 @@
+// The one way every menu item, submenu and toolbar button of the plug-in is
+// made: from a row of the menu tables.
+#pragma once
+
+#include "MenuTables.h"
+
+namespace host {
+class AVMenu;
+class AVMenuItem;
+class AVToolBar;
+class AVToolButton;
+} // namespace host
+
+// Adds the entry at the end of `parent`: its icon, the item, its
+// procedures, and for an entry that carries a submenu the new submenu with
+// its own entries. Answers the item, or null when the entry is not for this
+// host's version.
+host::AVMenuItem* AddMenuEntry(host::AVMenu* parent, const MenuEntry& entry);
+
+// Adds a module's button to the end of `toolbar` (null: no toolbar, no
+// button is made) with its title as name, help text and label.
+// `dropDown` (may be null) is the menu the button drops down.
+host::AVToolButton* AddToolbarButton(host::AVToolBar* toolbar, const ToolbarButtonEntry& button,
+                                     host::AVMenu* dropDown);
+
+// Adds a dead-link button to the end of `toolbar`.
+host::AVToolButton* AddDeadLinkButton(host::AVToolBar* toolbar, const DeadLinkButtonEntry& button);
+
+// Whether an entry is made on this host.
+bool IsForThisHost(const MenuEntry& entry);

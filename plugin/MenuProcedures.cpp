@@ -1,0 +1,65 @@
+#include "MenuProcedures.h"
+
+#include "UOrvindaleUtils.h"
+
+namespace {
+
+const BuiltMenuProcedure* Find(std::span<const BuiltMenuProcedure> built, const char* name)
+{
+    for (const BuiltMenuProcedure& procedure : built)
+        if (std::string_view(name) == procedure.name)
+            return &procedure;
+    return nullptr;
+}
+
+} // namespace
+
+const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
+{
+    // Each module adds its own procedures to its own section, under the
+    // names its menu table uses, as it is built.
+    static const std::vector<BuiltMenuProcedure> procedures = {
+        // The shell: preferences, About and the user guide (UOrvindaleUtils).
+        {"UOrvindaleUtils::OpenHelpExec", &UOrvindaleUtils::OpenHelpExec, nullptr},
+
+        // Split and merge (USMCallbacks).
+
+        // Stamps (USCallbacks).
+
+        // Bookmarks (UBCallbacks).
+
+        // Links (ULCallbacks, the link audit and the reports).
+
+        // Table of contents (UTocCallbacks).
+
+        // Imposition (UIMPCallbacks).
+
+        // Mail merge (UDCallbacks).
+    };
+    return procedures;
+}
+
+bool ModuleNotBuiltEnabled(void*) { return false; }
+
+MenuProcedures ResolveMenuProcedures(const MenuProcedureNames& names)
+{
+    return ResolveMenuProcedures(names, BuiltMenuProcedures());
+}
+
+MenuProcedures ResolveMenuProcedures(const MenuProcedureNames& names, std::span<const BuiltMenuProcedure> built)
+{
+    const BuiltMenuProcedure* execute = names.execute ? Find(built, names.execute) : nullptr;
+    const BuiltMenuProcedure* enable = names.enable ? Find(built, names.enable) : nullptr;
+    const BuiltMenuProcedure* marked = names.marked ? Find(built, names.marked) : nullptr;
+    MenuProcedures procedures;
+    const bool allBuilt = (!names.execute || (execute && execute->execute)) && (!names.enable || (enable && enable->test))
+                          && (!names.marked || (marked && marked->test));
+    if (!allBuilt) {
+        procedures.enable = &ModuleNotBuiltEnabled;
+        return procedures;
+    }
+    procedures.execute = execute ? execute->execute : nullptr;
+    procedures.enable = enable ? enable->test : nullptr;
+    procedures.marked = marked ? marked->test : nullptr;
+    return procedures;
+}

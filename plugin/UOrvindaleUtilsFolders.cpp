@@ -1,0 +1,198 @@
+// The application-data folder tree, temporary files, folder tokens,
+// last-visited folders and the file search of UOrvindaleUtils.
+#include "UOrvindaleUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "host/core.h"
+
+namespace {
+
+// Qt's data location ends in the organisation and application names.
+const QString kOrganisationAndApplication = QStringLiteral("/Tolvek/PDF Orvindale");
+
+// The tree under the application-data folder.
+const QString kTolvekFolder = QStringLiteral("/Tolvek");
+const QString kPluginFolder = QStringLiteral("/Tolvek/PDF Orvindale");
+const QString kSettingsFolder = QStringLiteral("/Tolvek/PDF Orvindale/Settings");
+const QString kProfilesFolder = QStringLiteral("/Tolvek/PDF Orvindale/Profiles");
+const QString kReportsFolder = QStringLiteral("/Tolvek/PDF Orvindale/Reports");
+const QString kActionReportsFolder = QStringLiteral("/Tolvek/PDF Orvindale/Reports/Action Reports");
+const QString kAppLogFolder = QStringLiteral("/Tolvek/PDF Orvindale/Reports/App Log");
+
+const QString kLastVisitedFile = QStringLiteral("/LastVisitedLocations.msf");
+
+const QString kPluginFolderToken = QStringLiteral("#STAMPER_PLUGIN_FOLDER#");
+const QString kProgramDataToken = QStringLiteral("#PROGRAMDATA_FOLDER#");
+
+// In the order they are tested.
+const QStringList kIllegalNameCharacters = {"/", "\\", "?", "%", "*", ":", "|", "\"", "<", ">"};
+
+// A million names per prefix: this many collisions in a row means the folder
+// is unusable, not unlucky.
+constexpr int kTempNameAttempts = 64;
+
+// Makes one folder level when it is missing; a failure shows later, when the
+// caller uses the folder.
+QString EnsureFolder(const QString& path)
+{
+    if (!QFileInfo(path).isDir())
+        QDir().mkdir(path);
+    return path;
+}
+
+QString EnsureTreeFolder(const QString& tail) { return EnsureFolder(UOrvindaleUtils::GetAppDataFolder() + tail); }
+
+QString ForwardSlashes(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
+
+QString LastVisitedStorePath() { return UOrvindaleUtils::GetSettingsFolder() + kLastVisitedFile; }
+
+} // namespace
+
+QString UOrvindaleUtils::GetAppDataFolder()
+{
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const int cut = location.lastIndexOf(kOrganisationAndApplication);
+    // Before the application names are set the location names another
+    // program; the user's data folder is then the generic one.
+    if (cut < 0)
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return location.left(cut);
+}
+
+void UOrvindaleUtils::SetupAppDataFolders()
+{
+    // A new account may not have its data folder yet (the desktop makes it
+    // on first use); the tree needs it.
+    const QString root = GetAppDataFolder();
+    if (!QFileInfo(root).isDir())
+        QDir().mkpath(root);
+    EnsureTreeFolder(kTolvekFolder);
+    EnsureTreeFolder(kPluginFolder);
+}
+
+QString UOrvindaleUtils::GetSettingsFolder() { return EnsureTreeFolder(kSettingsFolder); }
+
+QString UOrvindaleUtils::GetStamperProfilesFolder() { return EnsureTreeFolder(kProfilesFolder); }
+
+QString UOrvindaleUtils::GetReportsFolder()
+{
+    EnsureTreeFolder(kReportsFolder);
+    return EnsureTreeFolder(kActionReportsFolder);
+}
+
+QString UOrvindaleUtils::GetAppLogFolder()
+{
+    EnsureTreeFolder(kReportsFolder);
+    return EnsureTreeFolder(kAppLogFolder);
+}
+
+QString UOrvindaleUtils::GetTempFilePath(const QString& prefix)
+{
+    // The shared temporary folder is open to every user: the file is created
+    // here and now (never through an existing name or link), so nobody can
+    // plant a file or link under the name between this call and its use.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    // Qt answers nothing for a temporary folder that does not exist.
+    if (folder.isEmpty())
+        host::raise(host::errors::FileOpen, "the temporary folder does not exist");
+    const QString base = folder + QLatin1Char('/') + prefix;
+    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+        const quint32 number = QRandomGenerator::system()->bounded(1000000u);
+        const QString path = base + QStringLiteral("%1.tmp").arg(number, 6, 10, QLatin1Char('0'));
+        const int descriptor = ::open(QFile::encodeName(path).constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            return path;
+        }
+        if (errno != EEXIST)
+            host::raise(host::errors::FileOpen, "cannot create a temporary file " + path.toStdString() + ": "
+                                                    + std::strerror(errno));
+    }
+    host::raise(host::errors::FileOpen, "no free temporary file name for " + base.toStdString());
+}
+
+bool UOrvindaleUtils::CheckForIlegalPathChars(const QString& name)
+{
+    for (const QString& character : kIllegalNameCharacters)
+        if (name.contains(character))
+            return false;
+    return true;
+}
+
+QString UOrvindaleUtils::SetRelativePath(QString path)
+{
+    path = ForwardSlashes(path);
+    const QString current = QDir::currentPath();
+    if (path.contains(current))
+        return path.replace(current, kPluginFolderToken);
+    const QString appData = GetAppDataFolder();
+    if (path.contains(appData))
+        path.replace(appData, kProgramDataToken);
+    return path;
+}
+
+QString UOrvindaleUtils::GetRelativePath(QString path)
+{
+    path = ForwardSlashes(path);
+    if (path.contains(kPluginFolderToken))
+        path.replace(kPluginFolderToken, QDir::currentPath());
+    if (path.contains(kProgramDataToken))
+        path.replace(kProgramDataToken, GetAppDataFolder());
+    return path;
+}
+
+QString UOrvindaleUtils::GetLastVisitedLocation(const QString& key)
+{
+    QSettings store(LastVisitedStorePath(), QSettings::IniFormat);
+    if (store.contains(key))
+        return store.value(key).toString();
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+void UOrvindaleUtils::SaveLastVisitedLocation(const QString& key, const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    QString folder = ForwardSlashes(path).replace(QLatin1Char(':'), QLatin1Char('/'));
+    folder.truncate(qMax(0, folder.lastIndexOf(QLatin1Char('/'))));
+    QSettings store(LastVisitedStorePath(), QSettings::IniFormat);
+    store.setValue(key, folder);
+}
+
+QStringList UOrvindaleUtils::SearchFilesInDir(QDir folder, QStringList suffixes, bool recursive,
+                                              QProgressDialog* progress)
+{
+    folder.setSorting(QDir::Name);
+    folder.setFilter(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList entries = folder.entryList();
+    if (progress)
+        progress->setMaximum(entries.size());
+
+    QStringList found;
+    for (int counter = 0; counter < entries.size(); ++counter) {
+        if (progress)
+            progress->setValue(counter);
+        const QFileInfo entry(folder.absolutePath() + QLatin1Char('/') + entries[counter]);
+        if (entry.isSymLink())
+            continue;
+        if (entry.isDir()) {
+            if (recursive)
+                found += SearchFilesInDir(QDir(entry.filePath()), suffixes, recursive, nullptr);
+            continue;
+        }
+        if (suffixes.contains(entry.suffix(), Qt::CaseInsensitive))
+            found += ForwardSlashes(folder.absolutePath() + QLatin1Char('/') + entry.fileName());
+    }
+    return found;
+}

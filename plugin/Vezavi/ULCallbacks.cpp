@@ -1,0 +1,3 @@
+#include "ULCallbacks.h"
+
+host::AVMenu* ULCallbacks::smRightClickMenu = nullptr;

@@ -1,0 +1,141 @@
+#include "global/CabinetFiles.h"
+
+#include <QByteArray>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "UOrvindaleUtils.h"
+#include "global/TempFiles.h"
+#include "host/files.h"
+#include "host/view_cursors.h"
+
+namespace {
+
+constexpr const char* kNamedCabinetFormat = "/OVBookmark_%1.ini";
+constexpr const char* kFileSizeSuffix = "FileSize";
+
+host::ASPathName PathOf(const TFileSpecifier& file)
+{
+    return host::pathFromText(static_cast<const char*>(file), host::PathSpecType::CString);
+}
+
+// The busy cursor for the length of a scope, then the cursor shown before.
+class StBusyCursor {
+public:
+    StBusyCursor() : mPrevious(host::currentCursor()) { host::setCursor(host::standardCursor(host::cursors::Busy)); }
+    ~StBusyCursor() { host::setCursor(mPrevious); }
+    StBusyCursor(const StBusyCursor&) = delete;
+    StBusyCursor& operator=(const StBusyCursor&) = delete;
+
+private:
+    host::AVCursor mPrevious;
+};
+
+std::string FileSizeKey(const char* key) { return std::string(key) + kFileSizeSuffix; }
+
+} // namespace
+
+bool SaveAsCabToFile(host::ASCabinet cab, TFileSpecifier& file)
+{
+    if (!cab || !*static_cast<const char*>(file))
+        return false;
+    try {
+        host::cabinetWriteFile(*cab, PathOf(file));
+        return true;
+    } catch (const host::HostError&) {
+        return false;
+    }
+}
+
+bool LoadAsCabFromFile(host::ASCabinet cab, TFileSpecifier& file)
+{
+    if (!cab || !*static_cast<const char*>(file))
+        return false;
+    try {
+        host::cabinetReadFileInto(*cab, PathOf(file));
+        return true;
+    } catch (const host::HostError&) {
+        return false;
+    }
+}
+
+void GetRegFileName(TFileSpecifier& file, const char* name)
+{
+    try {
+        const QByteArray tail = (UOrvindaleUtils::GetSettingsFolder()
+                                 + QString::fromLatin1(kNamedCabinetFormat).arg(QString::fromUtf8(name)))
+                                    .toUtf8();
+        const std::string path = std::string(static_cast<const char*>(file)) + tail.constData();
+        file = path.c_str();
+    } catch (...) {
+    }
+}
+
+bool SaveAsCabToReg(host::ASCabinet cab, const char* name)
+{
+    if (!cab)
+        return false;
+    StBusyCursor busy;
+    TFileSpecifier file;
+    GetRegFileName(file, name);
+    return SaveAsCabToFile(cab, file);
+}
+
+bool LoadAsCabFromReg(host::ASCabinet cab, const char* name)
+{
+    if (!cab)
+        return false;
+    StBusyCursor busy;
+    TFileSpecifier file;
+    GetRegFileName(file, name);
+    return LoadAsCabFromFile(cab, file);
+}
+
+bool ASCabPutPDF(host::ASCabinet cab, const char* key, host::PDDoc doc)
+{
+    if (!cab || !key || !*key || doc.isNull())
+        return false;
+    try {
+        // A full save straight into memory: no temporary file to leak.
+        const std::string bytes = host::saveDocumentToMemory(
+            doc, host::saveflags::Full | host::saveflags::BinaryOK | host::saveflags::RemoveUnreferenced);
+        if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+            return false;
+        const std::string sizeKey = FileSizeKey(key);
+        // The longer key goes first: when the host refuses it, nothing has changed.
+        cab->putInteger(sizeKey, static_cast<int32_t>(bytes.size()));
+        cab->remove(key);
+        cab->putBinary(key, bytes.data(), bytes.size());
+        return true;
+    } catch (const host::HostError&) {
+        return false;
+    }
+}
+
+host::PDDoc ASCabGetPDF(host::ASCabinet cab, const char* key, TFileSpecifier& file)
+{
+    if (!cab || !key)
+        return {};
+    size_t size = 0;
+    const void* bytes = cab->getBinary(key, &size);
+    if (!bytes || size == 0)
+        return {};
+    try {
+        GetTempName(file);
+    } catch (...) {
+        return {};
+    }
+    try {
+        const host::ASPathName path = PathOf(file);
+        {
+            auto out = host::ASFile::open(path, host::FileMode::Write);
+            out->write(bytes, size);
+            out->flush();
+        }
+        return host::openDocument(path);
+    } catch (const host::HostError&) {
+        DeleteTempFile(file);
+        return {};
+    }
+}

@@ -1,0 +1,35 @@
+// Cabinets kept in files: files the user names, named settings cabinets in
+// the settings folder ("OVBookmark_<name>.ini"), and whole PDF documents
+// stored inside a cabinet.
+//
+// Loading merges: entries of the caller's cabinet that the file lacks stay.
+// A failed load leaves the cabinet as it was. A save writes a new file and
+// renames it into place, so a failed save leaves the old file whole; it
+// answers false and the caller tells the user.
+#pragma once
+
+#include "MAC/TFileSpecifier.h"
+#include "host/cabinet.h"
+#include "host/pd.h"
+
+// Answers whether the file was written; a null cabinet writes nothing.
+bool SaveAsCabToFile(host::ASCabinet cab, TFileSpecifier& file);
+// Answers whether a cabinet was read and merged in; a missing or malformed
+// file changes nothing.
+bool LoadAsCabFromFile(host::ASCabinet cab, TFileSpecifier& file);
+
+// Appends the settings folder and "/OVBookmark_<name>.ini" to the text in
+// file; leaves file as it was when the result would not fit.
+void GetRegFileName(TFileSpecifier& file, const char* name);
+// The named settings cabinet, saved and loaded under the busy cursor.
+bool SaveAsCabToReg(host::ASCabinet cab, const char* name);
+bool LoadAsCabFromReg(host::ASCabinet cab, const char* name);
+
+// Stores every byte of the document's full save under `key` and their count
+// under key + "FileSize", replacing both. False for a null document or any
+// failure (the cabinet is then unchanged).
+bool ASCabPutPDF(host::ASCabinet cab, const char* key, host::PDDoc doc);
+// Writes the stored bytes to a new temporary file, named in `file`, and
+// opens it. The caller closes the document, then deletes the file with
+// DeleteTempFile. A null document on failure, with no file left behind.
+host::PDDoc ASCabGetPDF(host::ASCabinet cab, const char* key, TFileSpecifier& file);

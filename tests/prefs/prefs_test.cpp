@@ -1,0 +1,120 @@
+// The settings store over "OrvindaleSettings.osetf".
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSettings>
+#include <memory>
+
+#include "AppDataScope.h"
+#include "COrvindalePrefs.h"
+#include "UOrvindaleUtils.h"
+
+namespace {
+
+struct BoolKey {
+    const char* key;
+    bool (COrvindalePrefs::*get)() const;
+    void (COrvindalePrefs::*set)(bool);
+};
+
+struct IntKey {
+    const char* key;
+    int (COrvindalePrefs::*get)() const;
+    void (COrvindalePrefs::*set)(int);
+    int missing;
+};
+
+using namespace OrvindalePrefKeys;
+
+const BoolKey kBoolKeys[] = {
+    {LogStatus, &COrvindalePrefs::LogGetStatus, &COrvindalePrefs::LogSetStatus},
+    {LnkMakeReportLandscape, &COrvindalePrefs::LnkGetMakeReportLandscape, &COrvindalePrefs::LnkSetMakeReportLandscape},
+    {LnkUseCsvOutput, &COrvindalePrefs::LnkGetUseCsvOutput, &COrvindalePrefs::LnkSetUseCsvOutput},
+    {LnkReportOnWeblinks, &COrvindalePrefs::LnkGetReportOnWeblinks, &COrvindalePrefs::LnkSetReportOnWeblinks},
+    {LnkCheckNamedDestinations, &COrvindalePrefs::LnkGetCheckNamedDestinations,
+     &COrvindalePrefs::LnkSetCheckNamedDestinations},
+    {LnkCheckBadLinks, &COrvindalePrefs::LnkGetCheckBadLinks, &COrvindalePrefs::LnkSetCheckBadLinks},
+    {LnkCheckWebLinks, &COrvindalePrefs::LnkGetCheckWebLinks, &COrvindalePrefs::LnkSetCheckWebLinks},
+    {LnkUseBaseURLOnConvert, &COrvindalePrefs::LnkGetUseBaseURLOnConvert, &COrvindalePrefs::LnkSetUseBaseURLOnConvert},
+    {BmkConvertChilds, &COrvindalePrefs::BmkGetConvertChilds, &COrvindalePrefs::BmkSetConvertChilds},
+    {BmkValidChilds, &COrvindalePrefs::BmkGetValidChilds, &COrvindalePrefs::BmkSetValidChilds},
+    {BmkDeadChildsOnly, &COrvindalePrefs::BmkGetDeadChildsOnly, &COrvindalePrefs::BmkSetDeadChildsOnly},
+    {SIgnorePageRotations, &COrvindalePrefs::SGetIgnorePageRotations, &COrvindalePrefs::SSetIgnorePageRotations},
+    {SEnableLogging, &COrvindalePrefs::SGetEnableLogging, &COrvindalePrefs::SSetEnableLogging},
+    {SWriteToNewFile, &COrvindalePrefs::SGetWriteToNewFile, &COrvindalePrefs::SSetWriteToNewFile},
+};
+
+const IntKey kIntKeys[] = {
+    {IMPUnits, &COrvindalePrefs::IMPGetUnits, &COrvindalePrefs::IMPSetUnits, 0},
+    {SUseRomanNumerals, &COrvindalePrefs::SGetUseRomanNumerals, &COrvindalePrefs::SSetUseRomanNumerals, 0},
+    {SBatesFixedLength, &COrvindalePrefs::SGetBatesFixedLength, &COrvindalePrefs::SSetBatesFixedLength, 6},
+};
+
+class SettingsStore : public ::testing::Test {
+protected:
+    void SetUp() override { UOrvindaleUtils::SetupAppDataFolders(); }
+    QString settingsFile() const { return UOrvindaleUtils::GetSettingsFolder() + "/OrvindaleSettings.osetf"; }
+    testsupport::AppDataScope scope;
+};
+
+} // namespace
+
+TEST_F(SettingsStore, WithoutAFileEveryKeyReadsItsDefault)
+{
+    COrvindalePrefs prefs;
+    EXPECT_EQ(prefs.FilePath(), settingsFile());
+    for (const auto& each : kBoolKeys)
+        EXPECT_FALSE((prefs.*each.get)()) << each.key;
+    for (const auto& each : kIntKeys)
+        EXPECT_EQ((prefs.*each.get)(), each.missing) << each.key;
+}
+
+TEST_F(SettingsStore, EveryKeyRoundTripsThroughTheFileUnderItsOwnName)
+{
+    {
+        COrvindalePrefs prefs;
+        int value = 1;
+        for (const auto& each : kBoolKeys)
+            (prefs.*each.set)(true);
+        for (const auto& each : kIntKeys)
+            (prefs.*each.set)(++value);
+        // Not yet written, but already read back by the same store.
+        EXPECT_TRUE(prefs.LnkGetCheckWebLinks());
+        EXPECT_EQ(prefs.SGetBatesFixedLength(), 4);
+    } // the destructor writes the file
+
+    ASSERT_TRUE(QFile::exists(settingsFile()));
+    QSettings file(settingsFile(), QSettings::IniFormat);
+    for (const auto& each : kBoolKeys)
+        EXPECT_TRUE(file.value(each.key).toBool()) << each.key;
+    EXPECT_EQ(file.value(IMPUnits).toInt(), 2);
+    EXPECT_EQ(file.value(SUseRomanNumerals).toInt(), 3);
+    EXPECT_EQ(file.value(SBatesFixedLength).toInt(), 4);
+
+    // Each setter writes only its own key.
+    COrvindalePrefs prefs;
+    for (const auto& each : kBoolKeys) {
+        (prefs.*each.set)(false);
+        for (const auto& other : kBoolKeys)
+            EXPECT_EQ((prefs.*other.get)(), &other > &each) << each.key << " touched " << other.key;
+    }
+}
+
+TEST_F(SettingsStore, ASyncedValueReachesANewStoreOnTheSameFile)
+{
+    COrvindalePrefs first;
+    first.SSetBatesFixedLength(8);
+    first.PrefsSync();
+    COrvindalePrefs second;
+    EXPECT_EQ(second.SGetBatesFixedLength(), 8);
+}
+
+TEST_F(SettingsStore, TheBatesDefaultAppliesOnlyToAMissingKey)
+{
+    {
+        QSettings file(settingsFile(), QSettings::IniFormat);
+        file.setValue(SBatesFixedLength, "abc");
+    }
+    COrvindalePrefs prefs;
+    EXPECT_EQ(prefs.SGetBatesFixedLength(), 0);
+}

@@ -1,0 +1,133 @@
+// Start-up and unload of the plug-in, called directly and through the
+// batch runner.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+
+#include "AppDataScope.h"
+#include "COrvindalePrefs.h"
+#include "CReportsSystem.h"
+#include "TestPaths.h"
+#include "TolvekOrvindaleInit.h"
+#include "UOrvindaleUtils.h"
+#include "PdfFixtures.h"
+#include "host/files.h"
+#include "host/notifications.h"
+#include "host/pd.h"
+#include "host/view_documents.h"
+
+namespace {
+
+const char* kTreeFolders[] = {"Tolvek", "Tolvek/PDF Orvindale", "Tolvek/PDF Orvindale/Reports",
+                              "Tolvek/PDF Orvindale/Reports/Action Reports", "Tolvek/PDF Orvindale/Reports/App Log"};
+
+} // namespace
+
+TEST(Startup, AFirstStartBuildsTheFolderTreeAndUnloadWritesTheSettingsFile)
+{
+    testsupport::AppDataScope scope;
+    QCoreApplication::setApplicationName("someone else");
+    QStringList heard;
+    UOrvindaleUtils::gReportsSystem.SetLineListener([&](const QString& line) { heard += line; });
+
+    ASSERT_TRUE(PluginInit());
+    EXPECT_EQ(QCoreApplication::applicationName(), "PDF Orvindale");
+    EXPECT_EQ(QCoreApplication::organizationName(), "Tolvek");
+    for (const char* folder : kTreeFolders)
+        EXPECT_TRUE(QFileInfo(scope.dataHome() + "/" + folder).isDir()) << folder;
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_TRUE(heard[0].endsWith(" : Tolvek PDF Orvindale Plugin Loaded")) << heard[0].toStdString();
+
+    ASSERT_NE(smOrvindalePreferences, nullptr);
+    smOrvindalePreferences->SSetBatesFixedLength(9);
+    const QString settingsFile = scope.dataHome() + "/Tolvek/PDF Orvindale/Settings/OrvindaleSettings.osetf";
+    EXPECT_FALSE(QFileInfo::exists(settingsFile));
+
+    ASSERT_TRUE(PluginUnload());
+    UOrvindaleUtils::gReportsSystem.SetLineListener(nullptr);
+    EXPECT_EQ(smOrvindalePreferences, nullptr);
+    ASSERT_TRUE(QFileInfo::exists(settingsFile));
+    QSettings file(settingsFile, QSettings::IniFormat);
+    EXPECT_EQ(file.value(OrvindalePrefKeys::SBatesFixedLength).toInt(), 9);
+    EXPECT_FALSE(file.value(OrvindalePrefKeys::LogStatus).toBool());
+}
+
+TEST(Startup, AnUnchangedStoreStillLeavesItsFileAtUnload)
+{
+    testsupport::AppDataScope scope;
+    ASSERT_TRUE(PluginInit());
+    ASSERT_TRUE(PluginUnload());
+    COrvindalePrefs reread;
+    EXPECT_TRUE(QFileInfo::exists(reread.FilePath()));
+    EXPECT_EQ(reread.SGetBatesFixedLength(), 6);
+}
+
+TEST(Startup, TheBatchRunnerLoadsThePluginIntoAnEmptyHome)
+{
+    testsupport::ScratchFolder home;
+    const std::string data = home.file("data");
+    std::string output;
+    ASSERT_EQ(testsupport::runCommand("HOME=" + home.path().string() + " XDG_DATA_HOME=" + data + " "
+                                          + testsupport::binDir() + "/orvindale-batch --list-menus",
+                                      output),
+              0)
+        << output;
+    EXPECT_NE(output.find("Extensions <Extensions>\n"), std::string::npos) << output;
+    for (const char* folder : kTreeFolders)
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(data) + "/" + folder).isDir()) << folder;
+    EXPECT_TRUE(
+        QFileInfo::exists(QString::fromStdString(data) + "/Tolvek/PDF Orvindale/Settings/OrvindaleSettings.osetf"));
+}
+
+namespace {
+int sgCalls = 0;
+void CountCall(host::AVDoc*, void*) { ++sgCalls; }
+} // namespace
+
+TEST(Startup, NoNotificationOfThePluginReachesItAfterUnload)
+{
+    testsupport::AppDataScope scope;
+    ASSERT_TRUE(PluginInit());
+    host::registerNotification<host::notify::AVDocDidClose>(&CountCall, GetExtensionName(), nullptr);
+    host::registerNotification<host::notify::AVDocDidClose>(&CountCall, host::atomFromString("Other::Plugin"), nullptr);
+    host::sendNotification<host::notify::AVDocDidClose>(static_cast<host::AVDoc*>(nullptr));
+    EXPECT_EQ(sgCalls, 2);
+    ASSERT_TRUE(PluginUnload());
+    host::sendNotification<host::notify::AVDocDidClose>(static_cast<host::AVDoc*>(nullptr));
+    EXPECT_EQ(sgCalls, 3);
+    host::unregisterNotificationsOf(host::atomFromString("Other::Plugin"));
+}
+
+TEST(Startup, SavingADocumentShownInAWindowIsLoggedUntilUnload)
+{
+    testsupport::AppDataScope scope;
+    const std::string source = scope.scratch().file("shown.pdf");
+    testsupport::PdfBuilder().pages(2).write(source);
+    QStringList heard;
+    UOrvindaleUtils::gReportsSystem.SetLineListener([&](const QString& line) { heard += line; });
+    ASSERT_TRUE(PluginInit());
+    heard.clear();
+
+    host::AVDoc* shown = host::openDocFromFile(host::ASPathName(source));
+    ASSERT_NE(shown, nullptr);
+    host::saveDocument(shown->pdDoc(), host::ASPathName(scope.scratch().file("saved.pdf")), host::saveflags::Full);
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_TRUE(heard[0].endsWith(" : PDF Doc has been saved")) << heard[0].toStdString();
+
+    // Without a window, and after a failed save, nothing is said.
+    host::PDDoc windowless = host::openDocument(host::ASPathName(source));
+    host::saveDocument(windowless, host::ASPathName(scope.scratch().file("quiet.pdf")), host::saveflags::Full);
+    DocDidSaveProc(windowless, 0, nullptr);
+    DocDidSaveProc(shown->pdDoc(), host::errors::PDDocSave, nullptr);
+    EXPECT_EQ(heard.size(), 1);
+    host::closeDocument(windowless);
+
+    ASSERT_TRUE(PluginUnload());
+    host::saveDocument(shown->pdDoc(), host::ASPathName(scope.scratch().file("after.pdf")), host::saveflags::Full);
+    EXPECT_EQ(heard.size(), 1);
+    UOrvindaleUtils::gReportsSystem.SetLineListener(nullptr);
+    host::closeAllDocs();
+}
