@@ -63,6 +63,9 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_documents, &DocumentTabs::viewChanged, this, &MainWindow::showStatus);
     m_menuUpdate->setSingleShot(true);
     connect(m_menuUpdate, &QTimer::timeout, this, [this] {
+        // A running command brings everything up to date when it ends.
+        if (m_commandRunning)
+            return;
         fillWindowMenu();
         m_menus->update();
     });
@@ -87,8 +90,11 @@ void MainWindow::installPresenters()
         QWidget* active = QApplication::activeModalWidget();
         return active ? active : this;
     });
-    host::setPopUpPresenter([](host::AVMenu* menu, host::AVPageView*, host::AVDevPoint) {
-        return pickFromPopUpMenu(menu, QCursor::pos());
+    host::setPopUpPresenter([this](host::AVMenu* menu, host::AVPageView* view, host::AVDevPoint at) {
+        // At the point of the page view it was asked for, else at the mouse.
+        DocumentTab* tab = view && view->doc() ? m_documents->tabOf(view->doc()) : nullptr;
+        const QPoint where = tab ? tab->pageView()->viewport()->mapToGlobal(QPoint(at.x, at.y)) : QCursor::pos();
+        return pickFromPopUpMenu(menu, where);
     });
     host::setCursorPresenter([this](host::AVCursor cursor) {
         DocumentTab* front = frontDocument();

@@ -2,6 +2,7 @@
 // and cursor requests reach the active tool in the view's device space;
 // what tools and annotation handlers draw shows over the page; the hand
 // tool drags the page.
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "ViewCommands.h"
 #include "WorkbenchFixture.h"
 #include "host/cos.h"
+#include "host/menus.h"
 #include "host/pd.h"
 #include "host/view_annot_handlers.h"
 #include "host/view_cursors.h"
@@ -212,6 +214,34 @@ TEST_F(ToolsTest, AnnotationHandlersDrawTheirMarksOnThePage)
     const QImage shown = viewport->grab().toImage();
     EXPECT_EQ(qGray(shown.pixel(box.left(), box.center().y())), 0) << "the frame";
     EXPECT_EQ(qGray(shown.pixel(box.center())), 255) << "the white inside";
+}
+
+int gContextRuns = 0;
+host::AVMenu* gContextMenu = nullptr;
+
+TEST_F(ToolsTest, ARightClickMenuPopsUpAtThePointAndRunsTheItemPicked)
+{
+    gContextMenu = host::menuNew("Links", "Test::ContextMenu");
+    host::AVMenuItem* copy = host::menuItemNew("Copy Links", "Test::ContextCopy");
+    copy->setExecuteProc([](void*) { ++gContextRuns; }, nullptr);
+    gContextMenu->addItem(host::menuItemNew("Properties", "Test::ContextProperties"));
+    gContextMenu->addItem(copy);
+    RecordingTool tool;
+    tool.record.doRightClick = [](host::AVTool, host::AVPageView* view, host::AVDevCoord x, host::AVDevCoord y, int16_t,
+                                  int16_t) { return host::popUpMenu(gContextMenu, view, x, y) != nullptr; };
+
+    QPoint shownAt;
+    QTimer::singleShot(50, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        shownAt = popup->pos();
+        // The person picks the second item.
+        popup->setActiveAction(popup->actions().value(1));
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, QPoint(120, 140));
+    EXPECT_EQ(gContextRuns, 1);
+    EXPECT_EQ(shownAt, viewport->mapToGlobal(QPoint(120, 140)));
 }
 
 TEST_F(ToolsTest, TheHandToolDragsThePage)
