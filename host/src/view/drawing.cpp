@@ -40,8 +40,12 @@ void toggle(QImage& layer, const QRect& rect)
 
 void PageViewSurface::setSize(AVDevCoord width, AVDevCoord height)
 {
-    m_width = std::max<AVDevCoord>(width, 1);
-    m_height = std::max<AVDevCoord>(height, 1);
+    width = std::max<AVDevCoord>(width, 1);
+    height = std::max<AVDevCoord>(height, 1);
+    if (width == m_width && height == m_height)
+        return;
+    m_width = width;
+    m_height = height;
     const bool wasBlank = isBlank();
     m_drawn = QImage();
     m_inverted = QImage();
