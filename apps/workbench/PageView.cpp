@@ -29,10 +29,6 @@ PageView* gTracking = nullptr;
 constexpr int kPollMs = 10;
 const QColor kBackground(0x80, 0x80, 0x80);
 
-QRect qrectOf(const host::AVDevRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
-
-host::AVDevRect devRectOf(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
-
 int16_t modifierFlags(Qt::KeyboardModifiers modifiers)
 {
     int16_t flags = 0;
@@ -66,7 +62,7 @@ PageView::PageView(host::AVDoc* doc, CommandRunner run, QWidget* parent)
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    view()->surface().setChangedProc([this](const host::AVDevRect& area) { viewport()->update(qrectOf(area)); });
+    view()->surface().setChangedProc([this](const host::AVDevRect& area) { viewport()->update(host::qrectOfDeviceRect(area)); });
 }
 
 PageView::~PageView()
@@ -92,7 +88,7 @@ void PageView::refresh()
     if (view()->hasInvalidArea()) {
         const host::AVDevRect area = view()->invalidArea();
         view()->drawNow();
-        viewport()->update(qrectOf(area));
+        viewport()->update(host::qrectOfDeviceRect(area));
     }
     syncScrollBars();
 }
@@ -124,7 +120,7 @@ void PageView::paintEvent(QPaintEvent* event)
     host::AVPageView* model = view();
     const int first = model->firstVisiblePage(), last = model->lastVisiblePage();
     for (int page = first; page >= 0 && page <= last; ++page) {
-        const QRect shown = qrectOf(model->pageDeviceRect(page));
+        const QRect shown = host::qrectOfDeviceRect(model->pageDeviceRect(page));
         if (!shown.intersects(area))
             continue;
         const QImage image = m_images->image(page, model->zoom(), shown.size());
@@ -134,7 +130,7 @@ void PageView::paintEvent(QPaintEvent* event)
         painter.setPen(Qt::black);
         painter.drawRect(shown.adjusted(-1, -1, 0, 0));
     }
-    host::paintOverPages(painter, *model, devRectOf(area));
+    host::paintOverPages(painter, *model, host::deviceRectOfQRect(area));
 }
 
 void PageView::resizeEvent(QResizeEvent* event)

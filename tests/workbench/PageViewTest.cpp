@@ -19,7 +19,7 @@ namespace {
 
 class PageViewTest : public WorkbenchFixture {
 protected:
-    QRect pageRect(int page) const { return qrectOf(frontView()->pageDeviceRect(page)); }
+    QRect pageRect(int page) const { return host::qrectOfDeviceRect(frontView()->pageDeviceRect(page)); }
 };
 
 TEST_F(PageViewTest, ThePageIsDrawnWhereTheModelPlacesItAndZoomCommandsChangeIt)
@@ -110,7 +110,7 @@ TEST_F(PageViewTest, AChangeToTheDocumentIsVisibleAtOnce)
     const std::string path = scratch.file("plain.pdf");
     testsupport::PdfBuilder().page(400, 400).write(path);
     ASSERT_TRUE(window->openFile(QString::fromStdString(path)));
-    const QRect square = qrectOf(frontView()->pageRectToDevice(
+    const QRect square = host::qrectOfDeviceRect(frontView()->pageRectToDevice(
         {host::fixedFromInt(200), host::fixedFromInt(300), host::fixedFromInt(300), host::fixedFromInt(200)}));
     EXPECT_EQ(darkPixels(frontImage(), square), 0);
 

@@ -79,7 +79,7 @@ TEST_F(ScreenshotTest, TheWindowShowsThePageWithThePlugInsMenuAndToolbar)
     const QImage saved(path);
     ASSERT_FALSE(saved.isNull());
     workbench::PageView* pageView = front()->pageView();
-    const QRect page = qrectOf(frontView()->pageDeviceRect(0))
+    const QRect page = host::qrectOfDeviceRect(frontView()->pageDeviceRect(0))
                            .translated(pageView->viewport()->mapTo(window.get(), QPoint()))
                            .intersected(saved.rect());
     EXPECT_GT(darkPixels(saved, page), 500) << "the page's text shows";

@@ -74,7 +74,7 @@ struct RecordingTool {
     {
         clicks.push_back({view, {x, y}, flags, count});
         if (drawOnClick) {
-            const host::PDColorValueRec red{host::ColorSpaceDeviceRGB, {host::FixedOne, 0, 0, 0}};
+            const host::PDColorValue red{host::PDColorSpace::RGB, {host::FixedOne, 0, 0, 0}};
             host::pageViewSetColor(view, &red);
             host::pageViewDrawRect(view, {x, y, x + 20, y + 20});
         }
@@ -179,7 +179,7 @@ struct MarkHandler {
         record.draw = [](host::AVAnnotHandler handler, const host::CosObj& annot, host::AVPageView* view) {
             ++reinterpret_cast<MarkHandler*>(handler)->draws;
             const host::AVDevRect box = host::annotViewBBox(view, annot);
-            const host::PDColorValueRec white{host::ColorSpaceDeviceRGB, {host::FixedOne, host::FixedOne, host::FixedOne, 0}};
+            const host::PDColorValue white{host::PDColorSpace::RGB, {host::FixedOne, host::FixedOne, host::FixedOne, 0}};
             host::pageViewSetColor(view, &white);
             host::pageViewDrawRect(view, box);
             host::pageViewSetColor(view, nullptr);
@@ -210,7 +210,7 @@ TEST_F(ToolsTest, AnnotationHandlersDrawTheirMarksOnThePage)
 
     window->updateFromHost();
     EXPECT_GT(handler.draws, 0);
-    const QRect box = qrectOf(host::annotViewBBox(frontView(), annot));
+    const QRect box = host::qrectOfDeviceRect(host::annotViewBBox(frontView(), annot));
     const QImage shown = viewport->grab().toImage();
     EXPECT_EQ(qGray(shown.pixel(box.left(), box.center().y())), 0) << "the frame";
     EXPECT_EQ(qGray(shown.pixel(box.center())), 255) << "the white inside";

@@ -18,6 +18,7 @@
 #include "TestPaths.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
+#include "host/view_drawing.h"
 #include "host/view_page_view.h"
 
 namespace workbenchtest {
@@ -71,8 +72,6 @@ protected:
     testsupport::ScratchFolder scratch;
     std::unique_ptr<workbench::MainWindow> window;
 };
-
-inline QRect qrectOf(const host::AVDevRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 
 // Pixels darker than mid-grey inside `area`.
 inline int darkPixels(const QImage& image, const QRect& area)

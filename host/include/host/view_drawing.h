@@ -13,28 +13,18 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <cstddef>
 #include <functional>
 #include <string_view>
 
+#include "host/color.h"
 #include "host/fixed.h"
 #include "host/view_types.h"
 
 class QPainter;
 
 namespace host {
-
-enum PDColorSpace : int {
-    ColorSpaceDeviceGray = 0,
-    ColorSpaceDeviceRGB = 1,
-    ColorSpaceDeviceCMYK = 2,
-};
-
-// A colour: its space and its components (0 to 1 as fixed point).
-struct PDColorValueRec {
-    int space = ColorSpaceDeviceRGB;
-    ASFixed value[4] = {0, 0, 0, 0};
-};
 
 class PageViewSurface {
 public:
@@ -45,8 +35,8 @@ public:
     bool isBlank() const { return m_drawn.isNull(); }
 
     // The colour that fills, outlines and text are drawn in; black at first.
-    const PDColorValueRec& color() const { return m_color; }
-    void setColor(const PDColorValueRec& color) { m_color = color; }
+    const PDColorValue& color() const { return m_color; }
+    void setColor(const PDColorValue& color) { m_color = color; }
 
     void setSize(AVDevCoord width, AVDevCoord height);
     void clear(const AVDevRect& area);
@@ -66,7 +56,7 @@ public:
 private:
     AVDevCoord m_width = 0, m_height = 0;
     QImage m_drawn, m_inverted;
-    PDColorValueRec m_color;
+    PDColorValue m_color;
     std::function<void(const AVDevRect&)> m_changed;
 };
 
@@ -75,12 +65,18 @@ private:
 // painter's origin at the aperture's top-left corner.
 void paintOverPages(QPainter& painter, AVPageView& view, const AVDevRect& area);
 
+// Device rectangles as Qt rectangles and back: right and bottom lie just
+// outside, as in Qt's QRect(x, y, width, height). A device rectangle given
+// the wrong way round is normalised.
+QRect qrectOfDeviceRect(const AVDevRect& rect);
+AVDevRect deviceRectOfQRect(const QRect& rect);
+
 // The colour as RGB (gray and CMYK converted), each 0 to 255.
-QRgb rgbOfColor(const PDColorValueRec& color);
+QRgb rgbOfColor(const PDColorValue& color);
 
 // A null colour sets black.
-void pageViewSetColor(AVPageView* view, const PDColorValueRec* color);
-PDColorValueRec pageViewGetColor(AVPageView* view);
+void pageViewSetColor(AVPageView* view, const PDColorValue* color);
+PDColorValue pageViewGetColor(AVPageView* view);
 // Fills the rectangle with the current colour.
 void pageViewDrawRect(AVPageView* view, const AVDevRect& rect);
 // Draws the outline inside the rectangle with the current colour; a dash

@@ -11,12 +11,6 @@
 namespace host {
 namespace {
 
-QRect qrectOf(const AVDevRect& r)
-{
-    return QRect(QPoint(std::min(r.left, r.right), std::min(r.top, r.bottom)),
-                 QSize(std::abs(r.right - r.left), std::abs(r.bottom - r.top)));
-}
-
 int channel(double value) { return static_cast<int>(std::clamp(value, 0.0, 1.0) * 255.0 + 0.5); }
 
 void blankImage(QImage& image, AVDevCoord width, AVDevCoord height)
@@ -37,6 +31,14 @@ void toggle(QImage& layer, const QRect& rect)
 }
 
 } // namespace
+
+QRect qrectOfDeviceRect(const AVDevRect& r)
+{
+    return QRect(QPoint(std::min(r.left, r.right), std::min(r.top, r.bottom)),
+                 QSize(std::abs(r.right - r.left), std::abs(r.bottom - r.top)));
+}
+
+AVDevRect deviceRectOfQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 void PageViewSurface::setSize(AVDevCoord width, AVDevCoord height)
 {
@@ -72,7 +74,7 @@ void PageViewSurface::clear(const AVDevRect& area)
 {
     if (isBlank())
         return;
-    const QRect rect = qrectOf(area);
+    const QRect rect = qrectOfDeviceRect(area);
     for (QImage* layer : {&m_drawn, &m_inverted}) {
         QPainter painter(layer);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -85,7 +87,7 @@ void PageViewSurface::paintOver(QPainter& painter, const AVDevRect& area) const
 {
     if (isBlank())
         return;
-    const QRect rect = qrectOf(area);
+    const QRect rect = qrectOfDeviceRect(area);
     painter.save();
     painter.drawImage(rect, m_drawn, rect);
     painter.setCompositionMode(QPainter::CompositionMode_Difference);
@@ -105,7 +107,7 @@ void paintOverPages(QPainter& painter, AVPageView& view, const AVDevRect& area)
     if (view.invertedOutlines().empty())
         return;
     painter.save();
-    painter.setClipRect(qrectOf(area));
+    painter.setClipRect(qrectOfDeviceRect(area));
     painter.setCompositionMode(QPainter::CompositionMode_Difference);
     const QColor white(255, 255, 255);
     for (const AVDevRect& outline : view.invertedOutlines()) {
@@ -124,15 +126,15 @@ void paintOverPages(QPainter& painter, AVPageView& view, const AVDevRect& area)
     painter.restore();
 }
 
-QRgb rgbOfColor(const PDColorValueRec& color)
+QRgb rgbOfColor(const PDColorValue& color)
 {
     double v[4];
     for (int i = 0; i < 4; ++i)
         v[i] = fixedToDouble(color.value[i]);
     switch (color.space) {
-    case ColorSpaceDeviceGray:
+    case PDColorSpace::Gray:
         return qRgb(channel(v[0]), channel(v[0]), channel(v[0]));
-    case ColorSpaceDeviceCMYK: {
+    case PDColorSpace::CMYK: {
         const double k = 1.0 - std::clamp(v[3], 0.0, 1.0);
         return qRgb(channel((1.0 - v[0]) * k), channel((1.0 - v[1]) * k), channel((1.0 - v[2]) * k));
     }
@@ -141,13 +143,13 @@ QRgb rgbOfColor(const PDColorValueRec& color)
     }
 }
 
-void pageViewSetColor(AVPageView* view, const PDColorValueRec* color)
+void pageViewSetColor(AVPageView* view, const PDColorValue* color)
 {
     if (view)
-        view->surface().setColor(color ? *color : PDColorValueRec{});
+        view->surface().setColor(color ? *color : PDColorValue{});
 }
 
-PDColorValueRec pageViewGetColor(AVPageView* view) { return view ? view->surface().color() : PDColorValueRec{}; }
+PDColorValue pageViewGetColor(AVPageView* view) { return view ? view->surface().color() : PDColorValue{}; }
 
 void pageViewDrawRect(AVPageView* view, const AVDevRect& rect)
 {
@@ -156,7 +158,7 @@ void pageViewDrawRect(AVPageView* view, const AVDevRect& rect)
     PageViewSurface& surface = view->surface();
     {
         QPainter painter(&surface.drawnLayer());
-        painter.fillRect(qrectOf(rect), QColor(rgbOfColor(surface.color())));
+        painter.fillRect(qrectOfDeviceRect(rect), QColor(rgbOfColor(surface.color())));
     }
     surface.changed(rect);
 }
@@ -167,7 +169,7 @@ void pageViewDrawRectOutline(AVPageView* view, const AVDevRect& rect, AVDevCoord
     if (!view || lineWidth <= 0)
         return;
     PageViewSurface& surface = view->surface();
-    const QRect area = qrectOf(rect);
+    const QRect area = qrectOfDeviceRect(rect);
     {
         QPainter painter(&surface.drawnLayer());
         QPen pen(QColor(rgbOfColor(surface.color())));
@@ -192,7 +194,7 @@ void pageViewInvertRect(AVPageView* view, const AVDevRect& rect, bool)
 {
     if (!view)
         return;
-    toggle(view->surface().invertedLayer(), qrectOf(rect));
+    toggle(view->surface().invertedLayer(), qrectOfDeviceRect(rect));
     view->surface().changed(rect);
 }
 
@@ -201,7 +203,7 @@ void pageViewDrawText(AVPageView* view, const AVDevRect& rect, std::string_view 
     if (!view)
         return;
     PageViewSurface& surface = view->surface();
-    const QRect area = qrectOf(rect);
+    const QRect area = qrectOfDeviceRect(rect);
     {
         QPainter painter(&surface.drawnLayer());
         QFont font = painter.font();

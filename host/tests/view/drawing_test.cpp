@@ -16,9 +16,9 @@ PageSource onePage()
     return {[] { return 1; }, [](int) { return PageGeometry{{0, fixedFromInt(200), fixedFromInt(100), 0}, 0}; }};
 }
 
-PDColorValueRec rgb(double r, double g, double b)
+PDColorValue rgb(double r, double g, double b)
 {
-    return {ColorSpaceDeviceRGB, {fixedFromDouble(r), fixedFromDouble(g), fixedFromDouble(b), 0}};
+    return {PDColorSpace::RGB, {fixedFromDouble(r), fixedFromDouble(g), fixedFromDouble(b), 0}};
 }
 
 // The surface as a person sees it over a white page.
@@ -36,10 +36,10 @@ TEST(PageViewDrawingTest, FillsAndOutlinesUseTheCurrentColour)
     AVPageView view(nullptr, onePage());
     view.setApertureSize(100, 80);
     EXPECT_EQ(pageViewGetColor(&view).value[0], 0) << "black at first";
-    const PDColorValueRec red = rgb(1, 0, 0);
+    const PDColorValue red = rgb(1, 0, 0);
     pageViewSetColor(&view, &red);
     pageViewDrawRect(&view, {10, 10, 20, 20});
-    const PDColorValueRec blue = rgb(0, 0, 1);
+    const PDColorValue blue = rgb(0, 0, 1);
     pageViewSetColor(&view, &blue);
     pageViewDrawRectOutline(&view, {40, 10, 80, 50}, 2, nullptr, 0);
 
@@ -143,11 +143,11 @@ TEST(PageViewDrawingTest, TextStaysInsideItsRectangle)
 TEST(PageViewDrawingTest, ColoursOfEverySpaceBecomeRgb)
 {
     const auto f = [](double v) { return fixedFromDouble(v); };
-    EXPECT_EQ(rgbOfColor({ColorSpaceDeviceGray, {f(0.5), 0, 0, 0}}), qRgb(128, 128, 128));
-    EXPECT_EQ(rgbOfColor({ColorSpaceDeviceRGB, {f(1), f(0.5), 0, 0}}), qRgb(255, 128, 0));
-    EXPECT_EQ(rgbOfColor({ColorSpaceDeviceCMYK, {0, f(1), f(1), 0}}), qRgb(255, 0, 0));
-    EXPECT_EQ(rgbOfColor({ColorSpaceDeviceCMYK, {0, 0, 0, f(1)}}), qRgb(0, 0, 0));
-    EXPECT_EQ(rgbOfColor({ColorSpaceDeviceRGB, {f(2), f(-1), 0, 0}}), qRgb(255, 0, 0)) << "clamped";
+    EXPECT_EQ(rgbOfColor({PDColorSpace::Gray, {f(0.5), 0, 0, 0}}), qRgb(128, 128, 128));
+    EXPECT_EQ(rgbOfColor({PDColorSpace::RGB, {f(1), f(0.5), 0, 0}}), qRgb(255, 128, 0));
+    EXPECT_EQ(rgbOfColor({PDColorSpace::CMYK, {0, f(1), f(1), 0}}), qRgb(255, 0, 0));
+    EXPECT_EQ(rgbOfColor({PDColorSpace::CMYK, {0, 0, 0, f(1)}}), qRgb(0, 0, 0));
+    EXPECT_EQ(rgbOfColor({PDColorSpace::RGB, {f(2), f(-1), 0, 0}}), qRgb(255, 0, 0)) << "clamped";
 }
 
 } // namespace
