@@ -15,7 +15,11 @@ host::ASAtom owner() { return host::atomFromString("Orvindale:Workbench"); }
 DocumentTabs::DocumentTabs(CommandRunner run, QWidget* parent) : QTabWidget(parent), m_run(std::move(run))
 {
     setDocumentMode(true);
-    setTabsClosable(false);
+    setTabsClosable(true);
+    connect(this, &QTabWidget::tabCloseRequested, this, [this](int index) {
+        if (auto* tab = qobject_cast<DocumentTab*>(widget(index)))
+            emit closeRequested(tab);
+    });
     host::registerNotification<host::notify::AVDocDidOpen>(docDidOpen, owner(), this);
     host::registerNotification<host::notify::AVDocWillClose>(docWillClose, owner(), this);
     host::registerNotification<host::notify::AVAppFrontDocDidChange>(frontDocDidChange, owner(), this);

@@ -36,6 +36,8 @@ signals:
     void frontChanged();
     // The page, zoom or layout a page view shows changed.
     void viewChanged();
+    // The person clicked a tab's close button.
+    void closeRequested(DocumentTab* tab);
 
 private:
     void addDocument(host::AVDoc* doc);

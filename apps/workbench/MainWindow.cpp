@@ -61,6 +61,10 @@ MainWindow::MainWindow(QWidget* parent)
     statusBar()->addPermanentWidget(m_status);
     connect(m_documents, &DocumentTabs::frontChanged, this, &MainWindow::frontChanged);
     connect(m_documents, &DocumentTabs::viewChanged, this, &MainWindow::showStatus);
+    connect(m_documents, &DocumentTabs::closeRequested, this, [this](DocumentTab* tab) {
+        if (host::modalDepth() == 0)
+            closeDocument(tab);
+    });
     m_menuUpdate->setSingleShot(true);
     connect(m_menuUpdate, &QTimer::timeout, this, [this] {
         // A running command brings everything up to date when it ends.
@@ -317,12 +321,13 @@ bool MainWindow::saveFrontAs(const QString& path)
     return saved;
 }
 
-bool MainWindow::closeFront()
+bool MainWindow::closeFront() { return closeDocument(frontDocument()); }
+
+bool MainWindow::closeDocument(DocumentTab* tab)
 {
-    DocumentTab* front = frontDocument();
     bool closed = false;
-    if (front)
-        runCommand([&] { closed = front->closeAsking([this] { return chooseSavePath(); }); });
+    if (tab)
+        runCommand([&] { closed = tab->closeAsking([this] { return chooseSavePath(); }); });
     return closed;
 }
 

@@ -48,6 +48,7 @@ public:
     bool saveFront();
     bool saveFrontAs(const QString& path);
     bool closeFront();
+    bool closeDocument(DocumentTab* tab);
     void applyToFront(ViewCommand command);
     void goToPageOfFront(int page);
 

@@ -195,10 +195,12 @@ TEST_F(DocumentsTest, ClosingAChangedDocumentAsksWhetherToSaveIt)
         EXPECT_EQ(rotationOfFile(path), c.rotationOnDisk) << "answer " << c.answer;
     }
 
-    // Unchanged: closed without a question.
+    // Unchanged: closed without a question, here by its tab's close button.
     ASSERT_TRUE(window->openFile(QString::fromStdString(sample("letter-2.pdf"))));
     host::clearRecordedAlerts();
-    EXPECT_TRUE(window->closeFront());
+    emit window->documents().tabCloseRequested(0);
+    settle();
+    EXPECT_EQ(window->documents().count(), 0);
     EXPECT_TRUE(host::recordedAlerts().empty());
 }
 
