@@ -4,9 +4,12 @@
 
 #include "SM/CSplitEngine.h"
 #include "SM/SplitOutputFiles.h"
+#include "SM/SplitPageMarkRecord.h"
+#include "SM/SplitPageMarks.h"
 #include "SM/SplitParams.h"
 #include "SM/USMUtils.h"
 #include "host/cos.h"
+#include "host/text.h"
 
 namespace {
 
@@ -14,35 +17,6 @@ namespace {
 // count they expect plus this margin.
 constexpr int kDefaultMapSize = 2000;
 constexpr int kMapMargin = 5;
-
-// The source document's information dictionary is copied into one of the
-// output's own; a new document has none until an entry is set.
-host::CosObj InfoDictOf(const host::PDDoc& doc)
-{
-    host::CosObj info = host::documentInfoDict(doc);
-    if (info.isNull()) {
-        host::setInfoEntry(doc, "Title", "-");
-        host::setInfoEntry(doc, "Title", "");
-        info = host::documentInfoDict(doc);
-    }
-    return info;
-}
-
-// The page an open action (or a bare destination) aims at; null for
-// actions that go elsewhere or name their destination.
-host::CosObj DestinationPage(const host::CosObj& openAction)
-{
-    host::CosObj destination = openAction;
-    if (host::cosType(openAction) == host::CosType::Dictionary) {
-        if (!USMUtils::CosNameEqualCharStr(host::cosDictGet(openAction, "S"), "GoTo"))
-            return {};
-        destination = host::cosDictGet(openAction, "D");
-    }
-    if (host::cosType(destination) != host::CosType::Array)
-        return {};
-    const host::CosObj page = host::cosArrayGet(destination, 0);
-    return host::cosType(page) == host::CosType::Dictionary ? page : host::CosObj();
-}
 
 } // namespace
 
@@ -56,6 +30,15 @@ void CFragment::Reset()
     mMapBackToOriginalPageNum.clear();
     mFragNum = 0;
     mPagesInserted = false;
+    mSavedPath = {};
+    mOutputPageOfSourcePage.clear();
+    mCurrentOrigPage = 0;
+    mActionsDoc = {};
+    mUnfixedPages = 0;
+    mNumBookmarks = 0;
+    mBookmarksDone = 0;
+    mNumNames = 0;
+    mNamesDone = 0;
 }
 
 void CFragment::InitialisePageMap(int size)
@@ -83,23 +66,16 @@ bool CFragment::Create(int fragNum, int pagesHint)
     return true;
 }
 
-bool CFragment::Create(const host::PDDoc& document)
+host::CosObj CFragment::InfoDict()
 {
-    mExists = false;
-    if (document.isNull())
-        return false;
-    mFragNum = 1;
-    mWrapsExistingDoc = true;
-    mEngine->ProgMonSetTask("Preparing split file", false);
-    try {
-        mDoc = document;
-        mCosDoc = host::cosDocOf(document);
-        InitialisePageMap(host::pageCount(document));
-    } catch (const host::HostError&) {
-        return false;
+    host::CosObj info = host::documentInfoDict(mDoc);
+    if (info.isNull()) {
+        // A new document has none until an entry is set.
+        host::setInfoEntry(mDoc, "Title", "-");
+        info = host::documentInfoDict(mDoc);
+        host::cosDictRemove(info, "Title");
     }
-    mExists = true;
-    return true;
+    return info;
 }
 
 bool CFragment::AddThisPairToMapBackToOriginalPageNumArray(int outputPage, int copyPage)
@@ -130,16 +106,16 @@ bool CFragment::AddPage(int firstPage, int pageCount)
     if (pageCount <= 0)
         return true;
 
-    uint32_t flags = host::insertflags::Threads;
-    if (!mPagesInserted && mEngine->mBookmarkState != SplitParams::kBookmarksRemoveAll)
-        flags |= host::insertflags::Bookmarks;
+    // Bookmarks never come with the pages: each output builds the outline
+    // that concerns it when it is saved. Article threads are rebuilt per
+    // output when navigation is updated, and otherwise come as the host
+    // copies them.
+    const uint32_t flags = mEngine->mUpdateNavigationalElements ? 0 : host::insertflags::Threads;
     mPagesInserted = true;
     try {
         if (mEngine->mPageByPageCopy) {
-            for (int page = firstPage; page <= lastPage; ++page) {
+            for (int page = firstPage; page <= lastPage; ++page)
                 host::insertPages(mDoc, host::AfterLastPage, mEngine->mTempDoc, page - 1, 1, flags);
-                flags &= ~host::insertflags::Bookmarks;
-            }
         } else {
             host::insertPages(mDoc, host::AfterLastPage, mEngine->mTempDoc, firstPage - 1, pageCount, flags);
         }
@@ -149,87 +125,6 @@ bool CFragment::AddPage(int firstPage, int pageCount)
         return false;
     }
     return true;
-}
-
-bool CFragment::UpdateNavigationalElements()
-{
-    if (mEngine->DoCancel())
-        return true;
-    mEngine->ProgMonSetTask("Updating UI", false);
-    if (!mEngine->mUpdateNavigationalElements)
-        return true;
-    try {
-        if (host::pageCount(mDoc) == 0 || mEngine->mNumPages == 0)
-            return true;
-        mEngine->ProgMonSetTask("Copying info dictionary", true);
-        const host::CosObj sourceInfo = host::documentInfoDict(mEngine->mSourceDoc);
-        if (!sourceInfo.isNull())
-            USMUtils::CopyDictContentsIntoDict(sourceInfo, InfoDictOf(mDoc));
-    } catch (const host::HostError&) {
-        // The information entries are a courtesy; the output stays usable.
-    }
-    CopyRootStuffFromSource();
-    mEngine->ProgMonSetTask("Fixing named dests", true);
-    return true;
-}
-
-void CFragment::CopyRootStuffFromSource()
-{
-    mEngine->ProgMonSetTask("Copying root data", true);
-    try {
-        const host::CosObj sourceCatalog = host::documentCatalog(mEngine->mSourceDoc);
-        const host::CosObj catalog = host::documentCatalog(mDoc);
-        if (!USMUtils::CosObjIsThisType(sourceCatalog, host::CosType::Dictionary) ||
-            !USMUtils::CosObjIsThisType(catalog, host::CosType::Dictionary))
-            return;
-        USMUtils::CopySubDictToDict("PageLayout", sourceCatalog, catalog);
-        USMUtils::CopySubDictToDict("PageMode", sourceCatalog, catalog);
-        if (mEngine->mUpdateNavigationalElements) {
-            CopyOpenAction();
-            USMUtils::CopySubDictToDict("URI", sourceCatalog, catalog);
-            USMUtils::CopySubDictToDict("ViewerPreferences", sourceCatalog, catalog);
-        }
-    } catch (const host::HostError&) {
-    }
-}
-
-host::CosObj CFragment::OutputPageForSourcePage(const host::CosObj& sourcePage) const
-{
-    const int sourceIndex = host::pageNumberOfDict(mEngine->mSourceDoc, sourcePage);
-    if (sourceIndex < 0)
-        return {};
-    if (mWrapsExistingDoc)
-        return host::acquirePage(mDoc, sourceIndex).dict();
-    const auto index = static_cast<size_t>(sourceIndex);
-    if (index >= mEngine->mPagesIntoWhichFrag.size() || mEngine->mPagesIntoWhichFrag[index] != mFragNum)
-        return {};
-    const int outputIndex = mEngine->mPageInFrag[index];
-    if (outputIndex < 0 || outputIndex >= host::pageCount(mDoc))
-        return {};
-    return host::acquirePage(mDoc, outputIndex).dict();
-}
-
-void CFragment::CopyOpenAction()
-{
-    try {
-        const host::CosObj openAction = host::cosDictGet(host::documentCatalog(mEngine->mSourceDoc), "OpenAction");
-        if (openAction.isNull())
-            return;
-        // The open action aims at a page of the document being split: in this
-        // output it must aim at that page's copy, and an output that does not
-        // hold the page gets no open action (never a copy of the source page).
-        host::CosPageMap pages;
-        const host::CosObj sourcePage = DestinationPage(openAction);
-        if (!sourcePage.isNull()) {
-            const host::CosObj outputPage = OutputPageForSourcePage(sourcePage);
-            if (outputPage.isNull())
-                return;
-            pages.add(sourcePage, outputPage);
-        }
-        host::cosDictPut(host::documentCatalog(mDoc), "OpenAction", host::cosCopyObject(openAction, mCosDoc, pages));
-    } catch (const host::HostError&) {
-        // The output keeps no open action.
-    }
 }
 
 void CFragment::SetDocTitleFromPath(const host::ASPathName& path)
@@ -246,10 +141,39 @@ void CFragment::SetDocTitleFromPath(const host::ASPathName& path)
     }
 }
 
+void CFragment::SetDocInfo(const markStructType* markRecord)
+{
+    if (!markRecord)
+        return;
+    // Empty texts are written too: the mark decides, not the source.
+    try {
+        const host::CosObj info = InfoDict();
+        for (const auto& [key, text] : {std::pair<const char*, const std::string&>{"Title", markRecord->title},
+                                        {"Subject", markRecord->subject},
+                                        {"Author", markRecord->author},
+                                        {"Keywords", markRecord->keywords}})
+            host::cosDictPut(info, key, host::cosNewString(mCosDoc, false, host::utf8ToPdfText(text)));
+    } catch (const host::HostError&) {
+    }
+}
+
+void CFragment::RemoveNameMarks()
+{
+    try {
+        const int pages = host::pageCount(mDoc);
+        for (int index = 0; index < pages; ++index)
+            SplitPageMarks::RemoveMarksFromPage(host::acquirePage(mDoc, index));
+    } catch (const host::HostError&) {
+        // The output keeps the marks that could not be taken off.
+    }
+}
+
 bool CFragment::Save(const host::ASPathName& path)
 {
     if (mEngine->CheckForCancel())
         return false;
+    if (mEngine->mBookmarkState != SplitParams::kBookmarksRemoveAll)
+        FixBookmarks();
     mEngine->ProgMonSetTask("Saving file", false);
     uint32_t flags = host::saveflags::Full | host::saveflags::RemoveUnreferenced;
     if (mEngine->mFastWebView)
@@ -280,7 +204,7 @@ bool CFragment::Save(const host::ASPathName& path)
 bool CFragment::Close()
 {
     mEngine->ProgMonSetTask("Done with file", false);
-    if (!mDoc.isNull() && !mWrapsExistingDoc) {
+    if (!mDoc.isNull()) {
         try {
             host::closeDocument(mDoc);
         } catch (const host::HostError&) {

@@ -298,17 +298,66 @@ bool CSplitEngine::CreateTempFile()
     return true;
 }
 
-bool CSplitEngine::UpdateNavigationalElementsInTempFile()
+bool CSplitEngine::PrepareNavigationalElements()
 {
-    if (!mUpdateNavigationalElements)
-        return true;
     if (mTempDoc.isNull())
         return false;
-    CFragment fragment(this);
-    if (fragment.Create(mTempDoc))
-        fragment.UpdateNavigationalElements();
-    fragment.Close();
+    ProgMonSetTask("Preparing split file", false);
+    try {
+        if (mBookmarkState != SplitParams::kBookmarksRemoveAll)
+            mOutline = std::make_unique<SplitOutline>(mTempDoc);
+        if (mUpdateNavigationalElements)
+            mNamedDests = std::make_unique<SplitNamedDestinations>(mSourceDoc);
+    } catch (const host::HostError&) {
+        // Outputs then go without what could not be read.
+    }
     return true;
+}
+
+bool CSplitEngine::MakeOutputs()
+{
+    bool result = false;
+    ProgMonStart();
+    try {
+        result = CreateTempFile();
+        if (!result)
+            ReportFailure("A working copy of the document could not be made.");
+        result = result && PrepareNavigationalElements();
+        result = result && Fragmentize();
+    } catch (const std::exception& error) {
+        ReportFailure(std::string("The split stopped: ") + error.what());
+        result = false;
+    }
+    ProgMonStop();
+    Cleanup();
+    return result && GetOutcome() == Outcome::Done;
+}
+
+bool CSplitEngine::CreateAndSaveFragment(int pagesHint, int firstPage, int lastPage, const host::ASPathName& path,
+                                         const markStructType* markRecord)
+{
+    CFragment fragment(this);
+    bool made = fragment.Create(mCurrentFrag, pagesHint);
+    for (int page = firstPage; made && page <= lastPage; ++page)
+        made = fragment.AddThisPairToMapBackToOriginalPageNumArray(page - firstPage, page);
+    made = made && fragment.AddPage(firstPage + 1, lastPage - firstPage + 1);
+    made = made && fragment.UpdateNavigationalElements();
+    if (made) {
+        if (mUpdateTitle)
+            fragment.SetDocTitleFromPath(path);
+        fragment.RemoveNameMarks();
+        fragment.SetDocInfo(markRecord);
+        made = fragment.Save(path);
+    }
+    fragment.Close();
+    if (!made) {
+        // The message was shown where the output failed; a cancel is no
+        // failure.
+        if (!DoCancel())
+            MarkFailed();
+        mCurrentFrag = mNumFrags;
+    }
+    return made;
 }
 
 void CSplitEngine::DeleteTempFile()
@@ -330,6 +379,8 @@ void CSplitEngine::DeleteTempFile()
 
 bool CSplitEngine::Cleanup()
 {
+    mOutline.reset();
+    mNamedDests.reset();
     DeleteTempFile();
     DestroyPagesIntoWhichArrays();
     DisposePathArray();

@@ -20,6 +20,9 @@
 #include <vector>
 
 #include "SM/SplitFileNames.h"
+#include "SM/SplitNamedDestinations.h"
+#include "SM/SplitOutline.h"
+#include "SM/SplitPageMarkRecord.h"
 #include "host/batch.h"
 #include "host/cabinet.h"
 #include "host/files.h"
@@ -76,8 +79,21 @@ public:
 
     // ---- Working copy ------------------------------------------------------
     bool CreateTempFile();
-    bool UpdateNavigationalElementsInTempFile();
+    // Reads once what every output's navigation is fixed from: the working
+    // copy's outline (unless bookmarks are removed) and, when navigation is
+    // updated, the source's named destinations. Each output is then fixed
+    // against itself (CFragment::UpdateNavigationalElements); the working
+    // copy is never changed.
+    bool PrepareNavigationalElements();
     void DeleteTempFile();
+    const SplitOutline* Outline() const { return mOutline.get(); }
+    const SplitNamedDestinations* NamedDestinations() const { return mNamedDests.get(); }
+
+    // One output of pages firstPage to lastPage (0-based) under `path`, with
+    // the information of a page mark when one is given: made, fixed, saved
+    // and closed. False when it was not saved; the caller's loop then ends.
+    bool CreateAndSaveFragment(int pagesHint, int firstPage, int lastPage, const host::ASPathName& path,
+                               const markStructType* markRecord);
 
     // ---- Progress and cancel -------------------------------------------------
     void ProgMonStart();
@@ -133,6 +149,13 @@ public:
     host::PDDoc mTempDoc;
 
 protected:
+    // What follows a successful set-up in every variant: the progress
+    // monitor, the working copy, the navigation read once, Fragmentize, and
+    // the clean-up, whatever happened. True when every output was made.
+    bool MakeOutputs();
+    // The planned names made unique, in output order: among themselves and
+    // against files already in their folders ("name(2).pdf").
+    void ResolveFreePathNames();
     // Refuses, with a message, a split that would write outside a usable
     // folder: no folder at all, the file-system root, or a source without a
     // folder when the outputs go beside it.
@@ -144,9 +167,6 @@ protected:
     void MarkFailed() { mFailed = true; }
 
 private:
-    // The planned names made unique, in output order: among themselves and
-    // against files already in their folders ("name(2).pdf").
-    void ResolveFreePathNames();
     SplitFileNames::Scheme NamingScheme() const;
 
     std::vector<host::ASPathName> mPathNames;
@@ -162,4 +182,6 @@ private:
     int32_t mSubCurrValue = 0;
     bool mFailed = false;
     std::string mFailureMessage;
+    std::unique_ptr<SplitOutline> mOutline;
+    std::unique_ptr<SplitNamedDestinations> mNamedDests;
 };

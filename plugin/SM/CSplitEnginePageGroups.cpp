@@ -1,6 +1,6 @@
 #include "SM/CSplitEnginePageGroups.h"
 
-#include "SM/CFragment.h"
+#include <algorithm>
 
 CSplitEnginePageGroups::~CSplitEnginePageGroups() { Cleanup(); }
 
@@ -35,25 +35,9 @@ bool CSplitEnginePageGroups::Fragmentize()
         ProgMonSetCurrValue(n, false);
         if (DoCancel())
             break;
-        const host::ASPathName path = GetPathNameForThisZBFragNum(n - 1);
-        CFragment fragment(this);
-        bool saved = fragment.Create(n, mPagesPerFile);
-        if (saved && !mUpdateNavigationalElements)
-            for (int i = 0; i < count && saved; ++i)
-                saved = fragment.AddThisPairToMapBackToOriginalPageNumArray(i, firstIndex + i);
-        saved = saved && fragment.AddPage(firstIndex + 1, count);
-        saved = saved && fragment.UpdateNavigationalElements();
-        if (saved && mUpdateTitle)
-            fragment.SetDocTitleFromPath(path);
-        saved = saved && fragment.Save(path);
-        fragment.Close();
-        if (DoCancel())
+        if (!CreateAndSaveFragment(mPagesPerFile, firstIndex, firstIndex + count - 1, GetPathNameForThisZBFragNum(n - 1),
+                                   nullptr))
             break;
-        if (!saved) {
-            // The message was shown where the output failed.
-            MarkFailed();
-            break;
-        }
     }
     return true;
 }
@@ -63,19 +47,5 @@ bool CSplitEnginePageGroups::Split()
     if (!CSplitEngine::Split() || !CalculateNumFrags() || !SetupSplittingArrays() || !TransposePages() ||
         !BuildFragPathNames())
         return false;
-    bool result = false;
-    ProgMonStart();
-    try {
-        result = CreateTempFile();
-        if (!result)
-            ReportFailure("A working copy of the document could not be made.");
-        result = result && UpdateNavigationalElementsInTempFile();
-        result = result && Fragmentize();
-    } catch (const std::exception& error) {
-        ReportFailure(std::string("The split stopped: ") + error.what());
-        result = false;
-    }
-    ProgMonStop();
-    Cleanup();
-    return result && GetOutcome() == Outcome::Done;
+    return MakeOutputs();
 }

@@ -228,10 +228,9 @@ bool CSplitEnginePageRange::AddThisPageRangeToFragment(int first, int last)
                 return false;
         }
     }
-    if (!mUpdateNavigationalElements)
-        for (int i = 0; i <= last - first; ++i)
-            if (!mFragment->AddThisPairToMapBackToOriginalPageNumArray(mPagesInCurrentFrag + i, first + i - 1))
-                return false;
+    for (int i = 0; i <= last - first; ++i)
+        if (!mFragment->AddThisPairToMapBackToOriginalPageNumArray(mPagesInCurrentFrag + i, first + i - 1))
+            return false;
     if (!mFragment->AddPage(first, last - first + 1)) {
         mPagesRefused = true;
         return false;
@@ -334,23 +333,15 @@ bool CSplitEnginePageRange::Split()
     if (!CSplitEngine::Split() || !CalculateNumFrags() || !SetupSplittingArrays() || !TransposePages() ||
         !BuildFragPathNames())
         return false;
-    bool result = false;
-    ProgMonStart();
-    try {
-        result = CreateTempFile();
-        if (!result)
-            ReportFailure("A working copy of the document could not be made.");
-        result = result && UpdateNavigationalElementsInTempFile();
-        result = result && Fragmentize();
-    } catch (const std::exception& error) {
-        ReportFailure(std::string("The split stopped: ") + error.what());
-        result = false;
-    }
-    if (mFragment->Exists()) {
+    return MakeOutputs();
+}
+
+bool CSplitEnginePageRange::Cleanup()
+{
+    // An output left open by a failure or a cancel is closed unsaved.
+    if (mFragment && mFragment->Exists()) {
         mFragment->Close();
         mFragment->Reset();
     }
-    ProgMonStop();
-    Cleanup();
-    return result && GetOutcome() == Outcome::Done;
+    return CSplitEngine::Cleanup();
 }

@@ -40,6 +40,7 @@ public:
     bool BuildFragPathNames() override;
     bool TransposePages() override;
     bool Fragmentize() override;
+    bool Cleanup() override;
 
     // The tokenizer and the parser over mPageRange.
     char CurChar() const;

@@ -3,11 +3,12 @@
 #include <memory>
 
 #include "SM/CSplitDlg.h"
+#include "SM/CSplitEngineBookmarks.h"
 #include "SM/CSplitEnginePageGroups.h"
+#include "SM/CSplitEnginePageMarks.h"
 #include "SM/CSplitEnginePageRange.h"
 #include "SM/SplitParams.h"
 #include "SM/SplitParamsDescription.h"
-#include "host/view_alerts.h"
 
 namespace {
 
@@ -16,28 +17,18 @@ constexpr const char* kPImyCmdCmdTitle = "Split";
 
 host::AVCommandHandlerRec sgHandler;
 
-// The engine of a method; null for a method that has none yet (the caller
-// says so) or is no method at all.
+// The engine of a method; null for what is no method at all.
 std::unique_ptr<CSplitEngine> MakeEngine(int32_t method)
 {
     switch (method) {
     case SplitParams::kMethodPageGroups:
         return std::make_unique<CSplitEnginePageGroups>();
+    case SplitParams::kMethodPageMarks:
+        return std::make_unique<CSplitEnginePageMarks>();
+    case SplitParams::kMethodBookmarks:
+        return std::make_unique<CSplitEngineBookmarks>();
     case SplitParams::kMethodPageRange:
         return std::make_unique<CSplitEnginePageRange>();
-    default:
-        return nullptr;
-    }
-}
-
-// Methods whose engines are not built yet.
-const char* NotAvailableMessage(int32_t method)
-{
-    switch (method) {
-    case SplitParams::kMethodPageMarks:
-        return "Split by page marks is not available yet.";
-    case SplitParams::kMethodBookmarks:
-        return "Split by bookmarks is not available yet.";
     default:
         return nullptr;
     }
@@ -206,11 +197,6 @@ host::AVCommandStatus CommandWorkProc(host::AVCommand command)
         if (!params || document.isNull())
             return host::CommandInError;
         const int32_t method = SplitParams::GetInteger(*params, SplitParams::kSplitOperation);
-        if (const char* message = NotAvailableMessage(method)) {
-            host::alertNote(message);
-            ReportToHost(command, message);
-            return host::CommandInError;
-        }
         std::unique_ptr<CSplitEngine> engine = MakeEngine(method);
         if (!engine)
             return host::CommandReady;

@@ -95,7 +95,9 @@ TEST(SplitThroughTheBatchRunner, RunsAndReportsEachEnding)
     EXPECT_FALSE(std::filesystem::exists(folder.file("out/report_1(2).pdf")));
 
     EXPECT_EQ(Batch(folder, common + "--set SplitOperation:int=1 ten.pdf", output), 1);
-    EXPECT_NE(output.find("ten.pdf: failed: Split by page marks is not available yet."), std::string::npos) << output;
+    EXPECT_NE(output.find("ten.pdf: failed: Document has no page marks, so you cannot split by page marks."),
+              std::string::npos)
+        << output;
 
     EXPECT_EQ(Batch(folder, common + "--set SplitOperation:int=3 '--set' 'PageRange:string=1-3;4-x;' ten.pdf", output), 1);
     EXPECT_NE(output.find("ten.pdf: failed: What you have typed"), std::string::npos) << output;

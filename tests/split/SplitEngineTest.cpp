@@ -170,8 +170,7 @@ TEST(SplitByPageGroups, ACancelAfterTheFirstOutputLeavesOneCompleteFileAndNoCopy
     params->putBoolean(kShowProgressReport, true);
     bool result = true;
     {
-        // The first "Done with file" closes the working copy's pass.
-        ProgressWatcher watcher("1 of 3 : Done with file", 2);
+        ProgressWatcher watcher("1 of 3 : Done with file");
         EXPECT_EQ(split.Run(*params, &result), CSplitEngine::Outcome::Cancelled);
         EXPECT_NE(std::find(watcher.texts.begin(), watcher.texts.end(), "1 of 3 : Saving file"), watcher.texts.end())
             << ::testing::PrintToString(watcher.texts);

@@ -9,7 +9,10 @@
 // needs-save flag.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "host/cos.h"
 #include "host/pd.h"
@@ -46,6 +49,11 @@ CosObj nameTreeLookup(const PDNameTree& tree, std::string_view key);
 // key; makes the tree when missing. The tree stays sorted, its /Limits
 // right and its leaves evenly filled.
 void nameTreePut(const PDNameTree& tree, std::string_view key, const CosObj& value);
+// Replaces the whole tree by one holding exactly `entries` (string keys,
+// sorted here; a key given twice keeps its last value), balanced like every
+// tree written here: one walk instead of one put per entry. The values
+// belong to the tree's document. An empty list leaves an empty tree.
+void nameTreeReplaceEntries(const PDNameTree& tree, const std::vector<std::pair<std::string, CosObj>>& entries);
 // Removes `key`; answers whether it was there.
 bool nameTreeRemove(const PDNameTree& tree, std::string_view key);
 // Calls `visit` with each key and value in tree order, keys as stored (a

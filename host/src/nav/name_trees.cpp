@@ -354,6 +354,24 @@ void nameTreePut(const PDNameTree& tree, std::string_view key, const CosObj& val
     detail::touch(tree.doc());
 }
 
+void nameTreeReplaceEntries(const PDNameTree& tree, const std::vector<std::pair<std::string, CosObj>>& entries)
+{
+    QPDF& qpdf = detail::qpdfOf(tree.doc());
+    for (const auto& entry : entries) {
+        const QPDFObjectHandle& value = entry.second.handle();
+        if (value.isIndirect() && value.getOwningQPDF() != &qpdf)
+            raise(errors::CosBadObject, "the object belongs to another document; copy it first");
+    }
+    translateErrors(errors::PDBadObject, [&] {
+        std::vector<StoredEntry> stored;
+        stored.reserve(entries.size());
+        for (const auto& [key, value] : entries)
+            stored.push_back({keyString(key), value.handle()});
+        rewriteTree(qpdf, tree, stored);
+    });
+    detail::touch(tree.doc());
+}
+
 bool nameTreeRemove(const PDNameTree& tree, std::string_view key)
 {
     QPDF& qpdf = detail::qpdfOf(tree.doc());

@@ -2,7 +2,9 @@
 // values and keys as stored, trees of other keys beside /Dests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <qpdf/QPDF.hh>
@@ -87,6 +89,39 @@ TEST(NameTrees, EnumerationGivesKeysAsStoredAndStopsWhenAsked)
     EXPECT_TRUE(nameTreeRemove(dests, "b"));
     EXPECT_FALSE(nameTreeRemove(dests, "b"));
     EXPECT_EQ(namedDestinations(doc).size(), 2u);
+}
+
+
+TEST(NameTrees, ReplacingTheEntriesWritesOneSortedBalancedTree)
+{
+    PDDoc doc = plainDocument();
+    PDDoc other = plainDocument();
+    const PDNameTree dests = documentNameTree(doc, atomFromString("Dests"));
+    nameTreePut(dests, "old", cosNewInteger(cosDocOf(doc), false, 0));
+    std::vector<std::pair<std::string, CosObj>> entries;
+    // More than one leaf holds, given out of order, one key twice.
+    for (int index = 300; index-- > 0;)
+        entries.emplace_back("n" + std::to_string(1000 + index), cosNewInteger(cosDocOf(doc), false, index));
+    entries.emplace_back("n1007", cosNewInteger(cosDocOf(doc), false, -7));
+    nameTreeReplaceEntries(dests, entries);
+
+    QPDF written;
+    const std::string bytes = saveDocumentToMemory(doc);
+    written.processMemoryFile("replaced.pdf", bytes.data(), bytes.size());
+    QPDFObjectHandle root = written.getRoot().getKey("/Names").getKey("/Dests");
+    EXPECT_TRUE(root.getKey("/Kids").isArray()) << "300 names make more than one leaf";
+    QPDFNameTreeObjectHelper tree(root, written);
+    std::vector<std::string> keys;
+    for (auto& [key, value] : tree)
+        keys.push_back(key);
+    ASSERT_EQ(keys.size(), 300u) << "the old entry is gone and the repeated key counts once";
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    QPDFObjectHandle value;
+    ASSERT_TRUE(tree.findObject("n1007", value));
+    EXPECT_EQ(value.getIntValue(), -7);
+
+    const CosObj foreign = cosNewDict(cosDocOf(other), true);
+    EXPECT_THROW(nameTreeReplaceEntries(dests, {{"x", foreign}}), HostError);
 }
 
 } // namespace

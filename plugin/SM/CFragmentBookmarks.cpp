@@ -1,0 +1,130 @@
+// Bookmarks of a split output: the bookmarks of the working copy that lead
+// into this output, their ancestors, and the bookmarks that lead to no page
+// (web addresses, other files) where their parent is kept; with their
+// titles, colours, styles and actions, open or closed as "BookmarkState"
+// asks. The outline is built from the working copy's, read once for the
+// whole split, so its shape is always the source's.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "SM/CFragment.h"
+#include "SM/CSplitEngine.h"
+#include "SM/SplitOutline.h"
+#include "SM/SplitParams.h"
+#include "SM/USMUtils.h"
+#include "host/actions.h"
+#include "host/outlines.h"
+#include "host/text.h"
+
+namespace {
+
+constexpr size_t kTitleProgressLimit = 300;
+
+// The open state "BookmarkState" gives a bookmark that has children.
+bool OpenState(int32_t bookmarkState, const host::PDBookmark& source, bool leadsHere)
+{
+    switch (bookmarkState) {
+    case SplitParams::kBookmarksExpandAll:
+        return true;
+    case SplitParams::kBookmarksCollapseAll:
+        return false;
+    case SplitParams::kBookmarksExpandLocal:
+        return leadsHere;
+    default:
+        return host::bookmarkIsOpen(source);
+    }
+}
+
+} // namespace
+
+void CFragment::FixBookmarks()
+{
+    mEngine->ProgMonSetTask("Fixing bookmarks", true);
+    const SplitOutline* outline = mEngine->Outline();
+    if (!outline || outline->Empty() || mDoc.isNull())
+        return;
+    try {
+        if (mOutputPageOfSourcePage.empty())
+            IndexSourcePages();
+        std::vector<bool> leadsHere;
+        const std::vector<bool> kept = outline->Kept(
+            [&](int page) {
+                return page < static_cast<int>(mOutputPageOfSourcePage.size()) &&
+                       mOutputPageOfSourcePage[static_cast<size_t>(page)] >= 0;
+            },
+            leadsHere);
+        const std::vector<SplitOutline::Node>& nodes = outline->Nodes();
+        mNumBookmarks = static_cast<int32_t>(std::count(kept.begin(), kept.end(), true));
+        if (mNumBookmarks == 0)
+            return;
+        mEngine->ProgMonSetDuration(mNumBookmarks, true);
+
+        // Every action is made before the outline is built: building it
+        // then never has to look over the outline again.
+        host::CosPageMap pages;
+        const int pageCount = host::pageCount(mDoc);
+        for (int index = 0; index < pageCount && index < static_cast<int>(mMapBackToOriginalPageNum.size()); ++index) {
+            const int copyPage = mMapBackToOriginalPageNum[static_cast<size_t>(index)];
+            if (copyPage >= 0 && copyPage < host::pageCount(mEngine->mTempDoc))
+                pages.add(host::acquirePage(mEngine->mTempDoc, copyPage).dict(), OutputPage(index));
+        }
+        mActionsDoc = mEngine->mTempDoc;
+        mCurrentOrigPage = -1;
+        std::vector<host::CosObj> actions(nodes.size());
+        for (size_t index = 0; index < nodes.size(); ++index) {
+            if (!kept[index] || nodes[index].action.isNull())
+                continue;
+            host::CosObj action = host::cosCopyObject(nodes[index].action, mCosDoc, pages);
+            if (mEngine->mUpdateNavigationalElements) {
+                host::CosObj newAction;
+                bool changed = false;
+                FixAction(nodes[index].action, action, &newAction, &changed);
+                if (changed)
+                    action = newAction;
+            }
+            if (USMUtils::CosObjIsThisType(action, host::CosType::Array)) {
+                const host::CosObj goTo = host::cosNewDict(mCosDoc, false, 2);
+                host::cosDictPut(goTo, "S", host::cosNewName(mCosDoc, false, host::atomFromString("GoTo")));
+                host::cosDictPut(goTo, "D", action);
+                action = goTo;
+            }
+            actions[index] = action;
+        }
+
+        std::vector<host::PDBookmark> items(nodes.size());
+        const host::PDBookmark root = host::outlineRoot(mDoc);
+        mBookmarksDone = 0;
+        for (size_t index = 0; index < nodes.size(); ++index) {
+            if (!kept[index])
+                continue;
+            if (mEngine->DoCancel())
+                return;
+            const host::PDBookmark& source = nodes[index].bookmark;
+            const host::PDBookmark& parent =
+                nodes[index].parent < 0 ? root : items[static_cast<size_t>(nodes[index].parent)];
+            const host::PDBookmark item = host::addNewChild(parent, "");
+            items[index] = item;
+            char line[kTitleProgressLimit + 64];
+            std::snprintf(line, sizeof line, "Fixing bookmark actions [%s]",
+                          host::utf8Prefix(host::bookmarkTitle(source), kTitleProgressLimit).c_str());
+            mEngine->ProgMonSetTask(line, true);
+            mEngine->ProgMonSetCurrValue(++mBookmarksDone, true);
+            host::setBookmarkTitleBytes(item, host::bookmarkTitleBytes(source));
+            host::PDColorValue color;
+            if (host::bookmarkColor(source, color))
+                host::setBookmarkColor(item, color);
+            host::setBookmarkStyle(item, host::bookmarkStyle(source));
+            if (!actions[index].isNull())
+                host::setBookmarkAction(item, host::actionFromCosObj(actions[index]));
+        }
+        for (size_t index = 0; index < nodes.size(); ++index) {
+            if (kept[index] && nodes[index].hasChildren &&
+                OpenState(mEngine->mBookmarkState, nodes[index].bookmark, leadsHere[index]))
+                host::setBookmarkOpen(items[index], true);
+        }
+    } catch (const host::HostError&) {
+        // The bookmarks made so far stay; the output is saved without the
+        // rest.
+    }
+}

@@ -1,0 +1,98 @@
+// Named destinations of a split output: the source's entries whose page
+// lies in this output, aimed at its copy of the page. Entries leading
+// elsewhere stay out, so no output carries the whole list: a go-to by name
+// into another output becomes a go-to-remote whose name that output holds.
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "SM/CFragment.h"
+#include "SM/CSplitEngine.h"
+#include "SM/SplitDestinations.h"
+#include "SM/SplitNamedDestinations.h"
+#include "SM/USMUtils.h"
+#include "host/name_trees.h"
+#include "host/text.h"
+
+namespace {
+
+// The longest progress line of one name, in bytes.
+constexpr size_t kNameProgressLimit = 1023;
+
+} // namespace
+
+void CFragment::CopyDests()
+{
+    if (mEngine->DoCancel())
+        return;
+    mEngine->ProgMonSetTask("Copying dests", true);
+    const SplitNamedDestinations* names = mEngine->NamedDestinations();
+    if (!names || !names->HasDict())
+        return;
+    try {
+        const host::CosObj catalog = host::documentCatalog(mDoc);
+        host::CosObj dests;
+        for (int source = 0; source < static_cast<int>(mOutputPageOfSourcePage.size()); ++source) {
+            const int page = mOutputPageOfSourcePage[static_cast<size_t>(source)];
+            if (page < 0)
+                continue;
+            for (const SplitNamedDestinations::Entry& entry : names->DictEntriesOnPage(source)) {
+                if (dests.isNull()) {
+                    dests = host::cosDictGet(catalog, "Dests");
+                    if (!USMUtils::CosObjIsThisType(dests, host::CosType::Dictionary)) {
+                        dests = host::cosNewDict(mCosDoc, true, 500);
+                        host::cosDictPut(catalog, "Dests", dests);
+                    }
+                }
+                const host::CosObj value = host::cosNewDict(mCosDoc, true, 1);
+                host::cosDictPut(value, "D", SplitDestinations::Retargeted(entry.destination, OutputPage(page), mCosDoc));
+                host::cosDictPut(dests, entry.name, value);
+            }
+        }
+    } catch (const host::HostError&) {
+        // The entries carried so far stay.
+    }
+}
+
+void CFragment::CopyNames()
+{
+    if (mEngine->DoCancel())
+        return;
+    mEngine->ProgMonSetTask("Copying names", true);
+    const SplitNamedDestinations* names = mEngine->NamedDestinations();
+    if (!names || !names->HasTree())
+        return;
+    try {
+        std::vector<std::pair<std::string, host::CosObj>> entries;
+        mNumNames = 0;
+        for (int source = 0; source < static_cast<int>(mOutputPageOfSourcePage.size()); ++source)
+            if (mOutputPageOfSourcePage[static_cast<size_t>(source)] >= 0)
+                mNumNames += static_cast<int32_t>(names->TreeEntriesOnPage(source).size());
+        if (mNumNames == 0)
+            return;
+        mEngine->ProgMonSetDuration(mNumNames, true);
+        mNamesDone = 0;
+        for (int source = 0; source < static_cast<int>(mOutputPageOfSourcePage.size()); ++source) {
+            const int page = mOutputPageOfSourcePage[static_cast<size_t>(source)];
+            if (page < 0)
+                continue;
+            for (const SplitNamedDestinations::Entry& entry : names->TreeEntriesOnPage(source)) {
+                if (mEngine->DoCancel())
+                    return;
+                ++mNamesDone;
+                char line[kNameProgressLimit + 1];
+                std::snprintf(line, sizeof line, "Copying name [%s]", entry.name.c_str());
+                mEngine->ProgMonSetTask(host::utf8Prefix(line, kNameProgressLimit), true);
+                mEngine->ProgMonSetCurrValue(mNamesDone, true);
+                const host::CosObj value = host::cosNewDict(mCosDoc, false, 1);
+                host::cosDictPut(value, "D",
+                                 SplitDestinations::Retargeted(entry.destination, OutputPage(page), mCosDoc));
+                entries.emplace_back(entry.name, value);
+            }
+        }
+        host::nameTreeReplaceEntries(host::documentNameTree(mDoc, host::atomFromString("Dests")), entries);
+    } catch (const host::HostError&) {
+        // The output keeps no name tree.
+    }
+}
