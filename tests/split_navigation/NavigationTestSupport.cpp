@@ -215,7 +215,13 @@ Landing Outputs::Follow(const std::string& file, Handle item)
 
 std::string Outputs::TextAt(const Landing& landing)
 {
-    return landing.file.empty() ? std::string() : PageText(landing.file, landing.page);
+    if (landing.file.empty())
+        return {};
+    auto texts = mTexts.find(landing.file);
+    if (texts == mTexts.end())
+        texts = mTexts.emplace(landing.file, PageTexts(landing.file)).first;
+    return landing.page < static_cast<int>(texts->second.size()) ? texts->second[static_cast<size_t>(landing.page)]
+                                                                 : std::string();
 }
 
 std::vector<Handle> Outputs::Annotations(const std::string& file, int page)
@@ -243,5 +249,29 @@ std::vector<std::pair<Handle, int>> Outputs::Bookmarks(const std::string& file)
 std::string Outputs::Title(Handle bookmark) { return bookmark.getKey("/Title").getUTF8Value(); }
 
 std::string PageText(const std::string& file, int page) { return testsupport::pdfText(file, page + 1, page + 1); }
+
+std::vector<std::string> PageTexts(const std::string& file)
+{
+    std::string output;
+    testsupport::runCommand("pdftotext -q '" + file + "' -", output);
+    std::vector<std::string> pages(1);
+    bool space = false;
+    for (char c : output) {
+        if (c == '\f') {
+            pages.emplace_back();
+            space = false;
+        } else if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            space = !pages.back().empty();
+        } else {
+            if (space)
+                pages.back() += ' ';
+            space = false;
+            pages.back() += c;
+        }
+    }
+    // pdftotext ends every page, the last included, with a form feed.
+    pages.pop_back();
+    return pages;
+}
 
 } // namespace navtest

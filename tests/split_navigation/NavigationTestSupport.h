@@ -80,9 +80,12 @@ public:
 private:
     Handle LookUpName(QPDF& pdf, Handle name);
     std::map<std::string, std::unique_ptr<QPDF>> mFiles;
+    std::map<std::string, std::vector<std::string>> mTexts;
 };
 
 // The text of page `page` (0-based) of a file.
 std::string PageText(const std::string& file, int page);
+// The text of every page of a file, white space folded, in one reading.
+std::vector<std::string> PageTexts(const std::string& file);
 
 } // namespace navtest
