@@ -68,15 +68,6 @@ TEST_F(SplitCommand, RegisteredOnceWithItsGlobalCommandAndProperties)
     host::commandDestroy(command);
 }
 
-// Runs orvindale-batch in `folder`; answers the exit status.
-int Batch(const testsupport::ScratchFolder& folder, const std::string& arguments, std::string& output)
-{
-    return testsupport::runCommand("cd '" + folder.path().string() + "' && " + testsupport::binDir() +
-                                       "/orvindale-batch --plugin-dir '" + testsupport::pluginDir() + "' " +
-                                       arguments + " 2>&1",
-                                   output);
-}
-
 TEST(SplitThroughTheBatchRunner, RunsAndReportsEachEnding)
 {
     testsupport::ScratchFolder folder;
@@ -85,24 +76,24 @@ TEST(SplitThroughTheBatchRunner, RunsAndReportsEachEnding)
     const std::string common = "--command QMPX_Split --set UseFileNameAsBase:bool=false --set BaseFileName:string=report "
                                "--set TargetFolderName:string=out --set FirstFileNumber:int=1 ";
     std::string output;
-    EXPECT_EQ(Batch(folder, common + "--set PagesPerFile:int=3 ten.pdf", output), 0) << output;
+    EXPECT_EQ(testsupport::runBatch(folder, common + "--set PagesPerFile:int=3 ten.pdf", output), 0) << output;
     EXPECT_NE(output.find("ten.pdf: done"), std::string::npos) << output;
     for (int n = 1; n <= 4; ++n)
         EXPECT_TRUE(testsupport::qpdfCheckLinearization(folder.file("out/report_" + std::to_string(n) + ".pdf")));
     EXPECT_EQ(testsupport::pdfText(folder.file("out/report_4.pdf")), "Page10");
 
-    EXPECT_EQ(Batch(folder, common + "--set SplitOperation:int=7 ten.pdf", output), 0) << output;
+    EXPECT_EQ(testsupport::runBatch(folder, common + "--set SplitOperation:int=7 ten.pdf", output), 0) << output;
     EXPECT_FALSE(std::filesystem::exists(folder.file("out/report_1(2).pdf")));
 
-    EXPECT_EQ(Batch(folder, common + "--set SplitOperation:int=1 ten.pdf", output), 1);
+    EXPECT_EQ(testsupport::runBatch(folder, common + "--set SplitOperation:int=1 ten.pdf", output), 1);
     EXPECT_NE(output.find("ten.pdf: failed: Document has no page marks, so you cannot split by page marks."),
               std::string::npos)
         << output;
 
-    EXPECT_EQ(Batch(folder, common + "--set SplitOperation:int=3 '--set' 'PageRange:string=1-3;4-x;' ten.pdf", output), 1);
+    EXPECT_EQ(testsupport::runBatch(folder, common + "--set SplitOperation:int=3 '--set' 'PageRange:string=1-3;4-x;' ten.pdf", output), 1);
     EXPECT_NE(output.find("ten.pdf: failed: What you have typed"), std::string::npos) << output;
 
-    EXPECT_EQ(Batch(folder, "--command QMPX_Split ten.pdf", output), 1) << "no folder given";
+    EXPECT_EQ(testsupport::runBatch(folder, "--command QMPX_Split ten.pdf", output), 1) << "no folder given";
     EXPECT_NE(output.find("ten.pdf: failed: No destination folder was chosen for the split files."), std::string::npos)
         << output;
 }

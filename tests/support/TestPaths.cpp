@@ -36,4 +36,11 @@ int runCommand(const std::string& commandLine, std::string& output)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int runBatch(const ScratchFolder& folder, const std::string& arguments, std::string& output)
+{
+    return runCommand("cd '" + folder.path().string() + "' && " + binDir() + "/orvindale-batch --plugin-dir '" +
+                          pluginDir() + "' " + arguments,
+                      output);
+}
+
 } // namespace testsupport

@@ -29,4 +29,9 @@ private:
 // `output`.
 int runCommand(const std::string& commandLine, std::string& output);
 
+// Runs orvindale-batch with the built plug-in, in `folder`, with
+// `arguments` (shell syntax); answers its exit status and puts what it
+// printed in `output`.
+int runBatch(const ScratchFolder& folder, const std::string& arguments, std::string& output);
+
 } // namespace testsupport
