@@ -33,7 +33,6 @@ void CFragment::Reset()
     mSavedPath = {};
     mOutputPageOfSourcePage.clear();
     mCurrentOrigPage = 0;
-    mActionsDoc = {};
     mUnfixedPages = 0;
     mNumBookmarks = 0;
     mBookmarksDone = 0;

@@ -151,10 +151,6 @@ private:
     // The source page of the element being fixed: the page a named action
     // steps from; -1 for bookmarks.
     int32_t mCurrentOrigPage = 0;
-    // The document whose actions are being fixed, against which their
-    // destinations resolve: the document being split for pages, the
-    // working copy for bookmarks.
-    host::PDDoc mActionsDoc;
     int mUnfixedPages = 0;
     int32_t mNumBookmarks = 0;
     int32_t mBookmarksDone = 0;

@@ -84,7 +84,7 @@ void CFragment::FixGotoActionDestination(const host::CosObj& source, const host:
                                          host::CosObj* newAction, bool* changed)
 {
     const host::CosObj destination = IsDictionary(source) ? host::cosDictGet(source, "D") : source;
-    const int targetPage = SplitDestinations::SourcePageOf(destination, mActionsDoc);
+    const int targetPage = SplitDestinations::SourcePageOf(destination, mEngine->mSourceDoc);
     if (targetPage >= 0)
         FixGoToTarget(destination, output, targetPage, newAction, changed);
 }
@@ -101,7 +101,7 @@ void CFragment::FixGoToTarget(const host::CosObj& sourceDestination, const host:
         // destinations carried into it.
         if (named)
             return;
-        const host::CosObj explicitDestination = SplitDestinations::ExplicitArrayOf(sourceDestination, mActionsDoc);
+        const host::CosObj explicitDestination = SplitDestinations::ExplicitArrayOf(sourceDestination, mEngine->mSourceDoc);
         const host::CosObj action = ActionLike(output, mCosDoc);
         host::cosDictPut(action, "S", Name(mCosDoc, "GoTo"));
         host::cosDictPut(action, "D",
@@ -114,7 +114,7 @@ void CFragment::FixGoToTarget(const host::CosObj& sourceDestination, const host:
     if (named) {
         remoteDestination = host::cosCopyObject(sourceDestination, mCosDoc);
     } else {
-        const host::CosObj explicitDestination = SplitDestinations::ExplicitArrayOf(sourceDestination, mActionsDoc);
+        const host::CosObj explicitDestination = SplitDestinations::ExplicitArrayOf(sourceDestination, mEngine->mSourceDoc);
         remoteDestination = SplitDestinations::Retargeted(
             explicitDestination, host::cosNewInteger(mCosDoc, false, target.page), mCosDoc);
     }

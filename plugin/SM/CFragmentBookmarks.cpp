@@ -69,7 +69,6 @@ void CFragment::FixBookmarks()
             if (copyPage >= 0 && copyPage < host::pageCount(mEngine->mTempDoc))
                 pages.add(host::acquirePage(mEngine->mTempDoc, copyPage).dict(), OutputPage(index));
         }
-        mActionsDoc = mEngine->mTempDoc;
         mCurrentOrigPage = -1;
         std::vector<host::CosObj> actions(nodes.size());
         for (size_t index = 0; index < nodes.size(); ++index) {

@@ -143,7 +143,6 @@ bool CFragment::FixPageActions()
     mEngine->ProgMonSetTask("Fixing links and actions", true);
     mEngine->ProgMonSetDuration(pages, true);
     mEngine->ProgMonSetCurrValue(0, true);
-    mActionsDoc = mEngine->mSourceDoc;
     mUnfixedPages = 0;
     for (int index = 0; index < pages; ++index) {
         mEngine->ProgMonSetCurrValue(index + 1, true);

@@ -10,8 +10,6 @@
 #include "SM/CFragment.h"
 #include "SM/SplitOutputFiles.h"
 #include "SM/SplitParams.h"
-#include "Vezavi/CFindReplace.h"
-#include "global/TempFiles.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
@@ -272,30 +270,11 @@ void CSplitEngine::ResolveFreePathNames()
 
 bool CSplitEngine::CreateTempFile()
 {
-    if (mSourceDoc.isNull())
-        return false;
-    if (!mUpdateNavigationalElements) {
-        mTempDoc = mSourceDoc;
-        mTempIsCopy = false;
-        return true;
-    }
-    mTempIsCopy = true;
-    try {
-        TFileSpecifier tempFile;
-        GetTempName(tempFile);
-        mTempPath = static_cast<const char*>(tempFile);
-        const host::ASPathName tempPath(mTempPath);
-        host::saveDocument(mSourceDoc, tempPath, host::saveflags::Full, host::SaveMode::WriteCopy);
-        mTempDoc = host::openDocument(tempPath);
-        // Bookmarks that name their destination are made to aim at the page
-        // itself, in the working copy only: the user's document is left as
-        // it is.
-        ConvertBookmarkNamedDestinations(mTempDoc);
-    } catch (const host::HostError&) {
-        DeleteTempFile();
-        return false;
-    }
-    return true;
+    // Every output is fixed against itself and the document is only read,
+    // with navigation updated or not: a temporary copy of it would cost a
+    // full save, a second document in memory and its removal, for nothing.
+    mTempDoc = mSourceDoc;
+    return !mTempDoc.isNull();
 }
 
 bool CSplitEngine::PrepareNavigationalElements()
@@ -360,22 +339,7 @@ bool CSplitEngine::CreateAndSaveFragment(int pagesHint, int firstPage, int lastP
     return made;
 }
 
-void CSplitEngine::DeleteTempFile()
-{
-    if (mTempIsCopy) {
-        if (!mTempDoc.isNull())
-            host::closeDocument(mTempDoc);
-        // The copy holds the whole of the user's document: it never stays
-        // behind in the temporary folder.
-        if (!mTempPath.empty()) {
-            TFileSpecifier tempFile(mTempPath.c_str());
-            ::DeleteTempFile(tempFile);
-        }
-    }
-    mTempDoc = {};
-    mTempPath.clear();
-    mTempIsCopy = false;
-}
+void CSplitEngine::DeleteTempFile() { mTempDoc = {}; }
 
 bool CSplitEngine::Cleanup()
 {

@@ -49,7 +49,7 @@ public:
     virtual bool CalculateNumFrags() = 0;
     virtual bool BuildFragPathNames();
     virtual bool TransposePages() = 0;
-    // Releases the working copy (removing a temporary file), the tables and
+    // Releases the working copy, the outline and names read, the tables and
     // the path names; a second call does nothing.
     virtual bool Cleanup();
     virtual bool Fragmentize() = 0;
@@ -78,6 +78,8 @@ public:
     const std::string& GetTargetFileName() const { return mTargetFileName; }
 
     // ---- Working copy ------------------------------------------------------
+    // The document the pages are taken from: the document being split
+    // itself, which the split only reads.
     bool CreateTempFile();
     // Reads once what every output's navigation is fixed from: the working
     // copy's outline (unless bookmarks are removed) and, when navigation is
@@ -171,8 +173,6 @@ private:
 
     std::vector<host::ASPathName> mPathNames;
     bool mPathArrayAllocated = false;
-    std::string mTempPath;
-    bool mTempIsCopy = false;
     host::ASProgressMonitor mProgMon = nullptr;
     void* mProgMonData = nullptr;
     bool mProgMonRunning = false;

@@ -83,13 +83,3 @@ void CFindReplace::ChangeAnnotActionCommand(const host::PDDoc& doc, const host::
     if (settings.getBoolean(kPILFindBmks, false))
         ChangeBookmarkActionCommand(settings, doc);
 }
-
-void ConvertBookmarkNamedDestinations(const host::PDDoc& doc)
-{
-    host::ASCab settings;
-    settings.putInteger(kPILFindType, kFindNamedDestination);
-    settings.putBoolean(kPILConvTo, true);
-    settings.putBoolean(kPILFindAll, true);
-    settings.putBoolean(kPILFindBmks, true);
-    CFindReplace::ChangeAnnotActionCommand(doc, settings, 0);
-}

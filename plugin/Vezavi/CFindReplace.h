@@ -1,7 +1,6 @@
-// Rewriting the destinations of actions. What is here is the conversion the
-// split asks for: go-to actions of a document's bookmarks that name a
-// destination become go-to actions to the page it resolves to, so that the
-// bookmarks keep their targets when pages move into other files. Text
+// Rewriting the destinations of actions. What is here is the conversion of
+// the go-to actions of a document's bookmarks that name a destination into
+// go-to actions to the page it resolves to. Text
 // replacement and the other conversions, and links and form fields, come
 // with the find-and-replace module; asking for them raises NotImplemented.
 #pragma once
@@ -39,7 +38,3 @@ public:
     static int sCounterOK;
     static int sCounterFail;
 };
-
-// Turns the named destinations of the document's bookmarks into explicit
-// page destinations (the settings the split passes).
-void ConvertBookmarkNamedDestinations(const host::PDDoc& doc);
