@@ -55,7 +55,17 @@ void CFragment::FixBookmarks()
             },
             leadsHere);
         const std::vector<SplitOutline::Node>& nodes = outline->Nodes();
-        mNumBookmarks = static_cast<int32_t>(std::count(kept.begin(), kept.end(), true));
+        // The kept bookmarks in walk order, and each node's place among
+        // them: an output holds few of the outline's bookmarks.
+        std::vector<int> keptNodes;
+        std::vector<int> place(nodes.size(), -1);
+        for (size_t index = 0; index < nodes.size(); ++index) {
+            if (kept[index]) {
+                place[index] = static_cast<int>(keptNodes.size());
+                keptNodes.push_back(static_cast<int>(index));
+            }
+        }
+        mNumBookmarks = static_cast<int32_t>(keptNodes.size());
         if (mNumBookmarks == 0)
             return;
         mEngine->ProgMonSetDuration(mNumBookmarks, true);
@@ -70,15 +80,16 @@ void CFragment::FixBookmarks()
                 pages.add(host::acquirePage(mEngine->mTempDoc, copyPage).dict(), OutputPage(index));
         }
         mCurrentOrigPage = -1;
-        std::vector<host::CosObj> actions(nodes.size());
-        for (size_t index = 0; index < nodes.size(); ++index) {
-            if (!kept[index] || nodes[index].action.isNull())
+        std::vector<host::CosObj> actions(keptNodes.size());
+        for (size_t slot = 0; slot < keptNodes.size(); ++slot) {
+            const SplitOutline::Node& node = nodes[static_cast<size_t>(keptNodes[slot])];
+            if (node.action.isNull())
                 continue;
-            host::CosObj action = host::cosCopyObject(nodes[index].action, mCosDoc, pages);
+            host::CosObj action = host::cosCopyObject(node.action, mCosDoc, pages);
             if (mEngine->mUpdateNavigationalElements) {
                 host::CosObj newAction;
                 bool changed = false;
-                FixAction(nodes[index].action, action, &newAction, &changed);
+                FixAction(node.action, action, &newAction, &changed);
                 if (changed)
                     action = newAction;
             }
@@ -88,22 +99,21 @@ void CFragment::FixBookmarks()
                 host::cosDictPut(goTo, "D", action);
                 action = goTo;
             }
-            actions[index] = action;
+            actions[slot] = action;
         }
 
-        std::vector<host::PDBookmark> items(nodes.size());
+        std::vector<host::PDBookmark> items(keptNodes.size());
         const host::PDBookmark root = host::outlineRoot(mDoc);
         mBookmarksDone = 0;
-        for (size_t index = 0; index < nodes.size(); ++index) {
-            if (!kept[index])
-                continue;
+        for (size_t slot = 0; slot < keptNodes.size(); ++slot) {
             if (mEngine->DoCancel())
                 return;
-            const host::PDBookmark& source = nodes[index].bookmark;
+            const SplitOutline::Node& node = nodes[static_cast<size_t>(keptNodes[slot])];
+            const host::PDBookmark& source = node.bookmark;
             const host::PDBookmark& parent =
-                nodes[index].parent < 0 ? root : items[static_cast<size_t>(nodes[index].parent)];
+                node.parent < 0 ? root : items[static_cast<size_t>(place[static_cast<size_t>(node.parent)])];
             const host::PDBookmark item = host::addNewChild(parent, "");
-            items[index] = item;
+            items[slot] = item;
             char line[kTitleProgressLimit + 64];
             std::snprintf(line, sizeof line, "Fixing bookmark actions [%s]",
                           host::utf8Prefix(host::bookmarkTitle(source), kTitleProgressLimit).c_str());
@@ -114,13 +124,13 @@ void CFragment::FixBookmarks()
             if (host::bookmarkColor(source, color))
                 host::setBookmarkColor(item, color);
             host::setBookmarkStyle(item, host::bookmarkStyle(source));
-            if (!actions[index].isNull())
-                host::setBookmarkAction(item, host::actionFromCosObj(actions[index]));
+            if (!actions[slot].isNull())
+                host::setBookmarkAction(item, host::actionFromCosObj(actions[slot]));
         }
-        for (size_t index = 0; index < nodes.size(); ++index) {
-            if (kept[index] && nodes[index].hasChildren &&
-                OpenState(mEngine->mBookmarkState, nodes[index].bookmark, leadsHere[index]))
-                host::setBookmarkOpen(items[index], true);
+        for (size_t slot = 0; slot < keptNodes.size(); ++slot) {
+            const auto index = static_cast<size_t>(keptNodes[slot]);
+            if (nodes[index].hasChildren && OpenState(mEngine->mBookmarkState, nodes[index].bookmark, leadsHere[index]))
+                host::setBookmarkOpen(items[slot], true);
         }
     } catch (const host::HostError&) {
         // The bookmarks made so far stay; the output is saved without the
