@@ -27,19 +27,7 @@ SOURCE_BYTES=$(stat -c %s "$WORK/plain.pdf")
 echo "machine: $(nproc) cores, $(qpdf --version | head -1)"
 echo "input: $("$DOC" count "$WORK/in.pdf"); $(stat -c %s "$WORK/in.pdf") bytes, $SOURCE_BYTES without object streams"
 
-# Runs a command REPEAT times in a fresh output folder; prints
-# "best-seconds peak-KB".
-measure() {
-  local best="" peak=0 line
-  for ((run = 0; run < REPEAT; ++run)); do
-    rm -rf "$WORK/out" && mkdir -p "$WORK/out"
-    line=$(cd "$WORK" && /usr/bin/time -f "%e %M" "$@" 2>&1 >/dev/null | tail -1)
-    read -r seconds kilobytes <<<"$line"
-    if [[ -z "$best" ]] || awk "BEGIN{exit !($seconds < $best)}"; then best=$seconds; fi
-    (( kilobytes > peak )) && peak=$kilobytes
-  done
-  echo "$best $peak"
-}
+source "$ROOT/bench/measure.sh"
 
 SPLIT=("$ROOT/build/bin/orvindale-batch" --command QMPX_Split --set UseFileNameAsBase:bool=false
        --set BaseFileName:string=part --set TargetFolderName:string=out --set FastWebView:bool=false)
@@ -48,7 +36,7 @@ printf '%-40s %8s %10s %10s %6s  %s\n' "run" "best (s)" "peak (KB)" "bytes" "x s
 row() {
   local name="$1"
   shift
-  read -r seconds kilobytes <<<"$(measure "$@")"
+  read -r seconds kilobytes <<<"$(best_and_peak "$@")"
   local bytes held
   bytes=$(cat "$WORK"/out/*.pdf | wc -c)
   held=$("$DOC" count "$WORK"/out/*.pdf | sed 's/files: [0-9]*, pages: [0-9]*, //')

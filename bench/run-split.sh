@@ -19,15 +19,10 @@ echo "machine: $(nproc) cores, $(qpdf --version | head -1); input: $PAGES pages,
 
 # Runs a command REPEAT times in a fresh output folder; prints
 # "best-seconds peak-KB first-tenth-ms last-tenth-ms outputs".
+source "$ROOT/bench/measure.sh"
 measure() {
-  local best="" peak=0 line
-  for ((run = 0; run < REPEAT; ++run)); do
-    rm -rf "$WORK/out" && mkdir -p "$WORK/out"
-    line=$(cd "$WORK" && /usr/bin/time -f "%e %M" "$@" 2>&1 >/dev/null | tail -1)
-    read -r seconds kilobytes <<<"$line"
-    if [[ -z "$best" ]] || awk "BEGIN{exit !($seconds < $best)}"; then best=$seconds; fi
-    (( kilobytes > peak )) && peak=$kilobytes
-  done
+  local best peak
+  read -r best peak <<<"$(best_and_peak "$@")"
   python3 - "$WORK/out" "$best" "$peak" <<'PY'
 import os, sys
 folder, best, peak = sys.argv[1], sys.argv[2], sys.argv[3]

@@ -20,6 +20,25 @@ namespace {
 // The longest progress line of one name, in bytes.
 constexpr size_t kNameProgressLimit = 1023;
 
+using Entries = const std::vector<SplitNamedDestinations::Entry>& (SplitNamedDestinations::*)(int) const;
+
+// Calls `visit(outputPage, entry)` for each entry of `entriesOnPage` that
+// leads to a source page this output holds (once, at its first copy);
+// stops when it answers false.
+template <typename Visit>
+void ForEachOwnEntry(const SplitNamedDestinations& names, Entries entriesOnPage,
+                     const std::vector<int>& outputPageOfSourcePage, Visit&& visit)
+{
+    for (int source = 0; source < static_cast<int>(outputPageOfSourcePage.size()); ++source) {
+        const int page = outputPageOfSourcePage[static_cast<size_t>(source)];
+        if (page < 0)
+            continue;
+        for (const SplitNamedDestinations::Entry& entry : (names.*entriesOnPage)(source))
+            if (!visit(page, entry))
+                return;
+    }
+}
+
 } // namespace
 
 void CFragment::CopyDests()
@@ -33,23 +52,21 @@ void CFragment::CopyDests()
     try {
         const host::CosObj catalog = host::documentCatalog(mDoc);
         host::CosObj dests;
-        for (int source = 0; source < static_cast<int>(mOutputPageOfSourcePage.size()); ++source) {
-            const int page = mOutputPageOfSourcePage[static_cast<size_t>(source)];
-            if (page < 0)
-                continue;
-            for (const SplitNamedDestinations::Entry& entry : names->DictEntriesOnPage(source)) {
-                if (dests.isNull()) {
-                    dests = host::cosDictGet(catalog, "Dests");
-                    if (!USMUtils::CosObjIsThisType(dests, host::CosType::Dictionary)) {
-                        dests = host::cosNewDict(mCosDoc, true, 500);
-                        host::cosDictPut(catalog, "Dests", dests);
-                    }
-                }
-                const host::CosObj value = host::cosNewDict(mCosDoc, true, 1);
-                host::cosDictPut(value, "D", SplitDestinations::Retargeted(entry.destination, OutputPage(page), mCosDoc));
-                host::cosDictPut(dests, entry.name, value);
-            }
-        }
+        ForEachOwnEntry(*names, &SplitNamedDestinations::DictEntriesOnPage, mOutputPageOfSourcePage,
+                        [&](int page, const SplitNamedDestinations::Entry& entry) {
+                            if (dests.isNull()) {
+                                dests = host::cosDictGet(catalog, "Dests");
+                                if (!USMUtils::CosObjIsThisType(dests, host::CosType::Dictionary)) {
+                                    dests = host::cosNewDict(mCosDoc, true, 500);
+                                    host::cosDictPut(catalog, "Dests", dests);
+                                }
+                            }
+                            const host::CosObj value = host::cosNewDict(mCosDoc, true, 1);
+                            host::cosDictPut(value, "D", SplitDestinations::Retargeted(entry.destination,
+                                                                                       OutputPage(page), mCosDoc));
+                            host::cosDictPut(dests, entry.name, value);
+                            return true;
+                        });
     } catch (const host::HostError&) {
         // The entries carried so far stay.
     }
@@ -66,31 +83,32 @@ void CFragment::CopyNames()
     try {
         std::vector<std::pair<std::string, host::CosObj>> entries;
         mNumNames = 0;
-        for (int source = 0; source < static_cast<int>(mOutputPageOfSourcePage.size()); ++source)
-            if (mOutputPageOfSourcePage[static_cast<size_t>(source)] >= 0)
-                mNumNames += static_cast<int32_t>(names->TreeEntriesOnPage(source).size());
+        ForEachOwnEntry(*names, &SplitNamedDestinations::TreeEntriesOnPage, mOutputPageOfSourcePage,
+                        [&](int, const SplitNamedDestinations::Entry&) {
+                            ++mNumNames;
+                            return true;
+                        });
         if (mNumNames == 0)
             return;
         mEngine->ProgMonSetDuration(mNumNames, true);
         mNamesDone = 0;
-        for (int source = 0; source < static_cast<int>(mOutputPageOfSourcePage.size()); ++source) {
-            const int page = mOutputPageOfSourcePage[static_cast<size_t>(source)];
-            if (page < 0)
-                continue;
-            for (const SplitNamedDestinations::Entry& entry : names->TreeEntriesOnPage(source)) {
-                if (mEngine->DoCancel())
-                    return;
-                ++mNamesDone;
-                char line[kNameProgressLimit + 1];
-                std::snprintf(line, sizeof line, "Copying name [%s]", entry.name.c_str());
-                mEngine->ProgMonSetTask(host::utf8Prefix(line, kNameProgressLimit), true);
-                mEngine->ProgMonSetCurrValue(mNamesDone, true);
-                const host::CosObj value = host::cosNewDict(mCosDoc, false, 1);
-                host::cosDictPut(value, "D",
-                                 SplitDestinations::Retargeted(entry.destination, OutputPage(page), mCosDoc));
-                entries.emplace_back(entry.name, value);
-            }
-        }
+        ForEachOwnEntry(*names, &SplitNamedDestinations::TreeEntriesOnPage, mOutputPageOfSourcePage,
+                        [&](int page, const SplitNamedDestinations::Entry& entry) {
+                            if (mEngine->DoCancel())
+                                return false;
+                            ++mNamesDone;
+                            char line[kNameProgressLimit + 1];
+                            std::snprintf(line, sizeof line, "Copying name [%s]", entry.name.c_str());
+                            mEngine->ProgMonSetTask(host::utf8Prefix(line, kNameProgressLimit), true);
+                            mEngine->ProgMonSetCurrValue(mNamesDone, true);
+                            const host::CosObj value = host::cosNewDict(mCosDoc, false, 1);
+                            host::cosDictPut(value, "D", SplitDestinations::Retargeted(entry.destination,
+                                                                                       OutputPage(page), mCosDoc));
+                            entries.emplace_back(entry.name, value);
+                            return true;
+                        });
+        if (mEngine->DoCancel())
+            return;
         host::nameTreeReplaceEntries(host::documentNameTree(mDoc, host::atomFromString("Dests")), entries);
     } catch (const host::HostError&) {
         // The output keeps no name tree.

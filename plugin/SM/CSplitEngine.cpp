@@ -242,9 +242,20 @@ bool CSplitEngine::FormatFragmentPathname(host::ASPathName& path, int fragNum, c
 
 bool CSplitEngine::BuildFragPathNames()
 {
+    return NameFragmentsFrom([this](int, std::string& text) {
+        text = mTargetFileName;
+        return true;
+    });
+}
+
+bool CSplitEngine::NameFragmentsFrom(const std::function<bool(int fragNum, std::string& text)>& templateOf)
+{
     for (int n = 1; n <= mNumFrags; ++n) {
+        std::string text;
+        if (!templateOf(n, text))
+            return false;
         host::ASPathName path;
-        if (!FormatFragmentPathname(path, n, mTargetFileName)) {
+        if (!FormatFragmentPathname(path, n, text)) {
             MarkFailed();
             return false;
         }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,9 +156,11 @@ protected:
     // monitor, the working copy, the navigation read once, Fragmentize, and
     // the clean-up, whatever happened. True when every output was made.
     bool MakeOutputs();
-    // The planned names made unique, in output order: among themselves and
-    // against files already in their folders ("name(2).pdf").
-    void ResolveFreePathNames();
+    // Names every output from the template text `templateOf` gives it
+    // (false: the naming fails, told by `templateOf`), then makes the
+    // names unique, in output order, among themselves and against files
+    // already in their folders ("name(2).pdf").
+    bool NameFragmentsFrom(const std::function<bool(int fragNum, std::string& text)>& templateOf);
     // Refuses, with a message, a split that would write outside a usable
     // folder: no folder at all, the file-system root, or a source without a
     // folder when the outputs go beside it.
@@ -169,6 +172,7 @@ protected:
     void MarkFailed() { mFailed = true; }
 
 private:
+    void ResolveFreePathNames();
     SplitFileNames::Scheme NamingScheme() const;
 
     std::vector<host::ASPathName> mPathNames;

@@ -217,16 +217,10 @@ bool CSplitEngineBookmarks::BuildFragPathNames()
     // name follows it directly.
     if (stem != mTargetFolderName)
         stem += '_';
-    for (int frag = 1; frag <= mNumFrags; ++frag) {
-        host::ASPathName path;
-        if (!FormatFragmentPathname(path, frag, stem + m_pBookmarkArray[static_cast<size_t>(frag) - 1].fileName)) {
-            MarkFailed();
-            return false;
-        }
-        SetPathNameForThisZBFragNum(path, frag - 1);
-    }
-    ResolveFreePathNames();
-    return true;
+    return NameFragmentsFrom([&](int frag, std::string& text) {
+        text = stem + m_pBookmarkArray[static_cast<size_t>(frag) - 1].fileName;
+        return true;
+    });
 }
 
 bool CSplitEngineBookmarks::Fragmentize()

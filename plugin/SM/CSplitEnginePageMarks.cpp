@@ -2,7 +2,6 @@
 
 #include "SM/SplitPageMarks.h"
 #include "SM/USMUtils.h"
-#include "host/annotations.h"
 
 namespace {
 
@@ -76,16 +75,9 @@ bool CSplitEnginePageMarks::BuildMarkListCab()
 {
     try {
         for (int page = 0; page < mNumPages; ++page) {
-            const host::PDPage pdPage = host::acquirePage(mSourceDoc, page);
-            const int annots = host::annotCount(pdPage);
-            for (int index = 0; index < annots; ++index) {
-                markStructType record;
-                if (SplitPageMarks::ReadMark(host::annotAt(pdPage, index).cosObj(), page, record)) {
-                    StartFragmentHere(page, record.fileName, record.title, record.subject, record.author,
-                                      record.keywords);
-                    break;
-                }
-            }
+            markStructType record;
+            if (SplitPageMarks::FirstMarkOfPage(mSourceDoc, page, record))
+                StartFragmentHere(page, record.fileName, record.title, record.subject, record.author, record.keywords);
         }
     } catch (const host::HostError&) {
         MarkFailed();
@@ -104,15 +96,9 @@ bool CSplitEnginePageMarks::CalculateNumFrags()
     mNumFrags = 0;
     try {
         for (int page = 0; page < mNumPages; ++page) {
-            const host::PDPage pdPage = host::acquirePage(mSourceDoc, page);
-            const int annots = host::annotCount(pdPage);
-            for (int index = 0; index < annots; ++index) {
-                markStructType record;
-                if (SplitPageMarks::ReadMark(host::annotAt(pdPage, index).cosObj(), page, record)) {
-                    ++mNumFrags;
-                    break;
-                }
-            }
+            markStructType record;
+            if (SplitPageMarks::FirstMarkOfPage(mSourceDoc, page, record))
+                ++mNumFrags;
         }
     } catch (const host::HostError&) {
         MarkFailed();
@@ -161,24 +147,15 @@ bool CSplitEnginePageMarks::PathFromMarkName(const std::string& name, bool fullP
 
 bool CSplitEnginePageMarks::BuildFragPathNames()
 {
-    for (int frag = 1; frag <= mNumFrags; ++frag) {
+    return NameFragmentsFrom([this](int frag, std::string& text) {
         const markStructType* record = MarkRecord(frag - 1);
-        std::string text;
-        if (!PathFromMarkName(record->fileName, mPageMarkContainsFullPath, mTargetFolderName, text)) {
-            ReportFailure("The page mark on page " + std::to_string(record->page + 1) + " names \"" +
-                          record->fileName + "\", which is not " +
-                          (mPageMarkContainsFullPath ? "a full path of a file." : "a file name in the destination folder."));
-            return false;
-        }
-        host::ASPathName path;
-        if (!FormatFragmentPathname(path, frag, text)) {
-            MarkFailed();
-            return false;
-        }
-        SetPathNameForThisZBFragNum(path, frag - 1);
-    }
-    ResolveFreePathNames();
-    return true;
+        if (PathFromMarkName(record->fileName, mPageMarkContainsFullPath, mTargetFolderName, text))
+            return true;
+        ReportFailure("The page mark on page " + std::to_string(record->page + 1) + " names \"" + record->fileName +
+                      "\", which is not " +
+                      (mPageMarkContainsFullPath ? "a full path of a file." : "a file name in the destination folder."));
+        return false;
+    });
 }
 
 bool CSplitEnginePageMarks::Fragmentize()

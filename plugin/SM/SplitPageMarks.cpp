@@ -45,6 +45,16 @@ bool ReadMark(const host::CosObj& annot, int page, markStructType& record)
     return true;
 }
 
+bool FirstMarkOfPage(const host::PDDoc& doc, int pageIndex, markStructType& record)
+{
+    const host::PDPage page = host::acquirePage(doc, pageIndex);
+    const int annots = host::annotCount(page);
+    for (int index = 0; index < annots; ++index)
+        if (ReadMark(host::annotAt(page, index).cosObj(), pageIndex, record))
+            return true;
+    return false;
+}
+
 void RemoveMarksFromPage(const host::PDPage& page)
 {
     for (int index = host::annotCount(page); index-- > 0;) {

@@ -39,12 +39,11 @@ const std::map<std::string, std::string>& TargetTexts()
     return texts;
 }
 
-class BookmarkOutputs : public ::testing::Test {
+class BookmarkOutputs : public SplitFolderTest {
 protected:
     void SetUp() override
     {
-        source = folder.file("source.pdf");
-        std::filesystem::create_directories(folder.file("out"));
+        SplitFolderTest::SetUp();
         testsupport::PdfBuilder()
             .pages(12)
             .bookmark("Part A", 0, 0)
@@ -73,12 +72,10 @@ protected:
             FindBookmark(pdf, "Chapter 2").replaceKey("/Count", Parse(pdf, "1"));
         });
     }
-    std::string Out(const std::string& name) const { return folder.file("out/" + name); }
     void SplitInSixes(int bookmarkState, bool navigation = true)
     {
-        std::filesystem::remove_all(folder.file("out"));
-        std::filesystem::create_directories(folder.file("out"));
-        auto params = Params(SplitParams::kMethodPageGroups, folder.file("out"));
+        ClearOutputs();
+        auto params = Params(SplitParams::kMethodPageGroups, OutFolder());
         params->putInteger(SplitParams::kPagesPerFile, 6);
         params->putInteger(SplitParams::kBookmarkState, bookmarkState);
         params->putBoolean(SplitParams::kUpdateNavigationalElements, navigation);
@@ -93,8 +90,6 @@ protected:
         return shape;
     }
 
-    testsupport::ScratchFolder folder;
-    std::string source;
 };
 
 TEST_F(BookmarkOutputs, EachOutputHoldsItsBookmarksAndEveryOneLeadsToItsPage)

@@ -58,29 +58,25 @@ const std::vector<LinkCase>& Cases()
     return cases;
 }
 
-class LinkFixing : public ::testing::Test {
+class LinkFixing : public SplitFolderTest {
 protected:
     void SetUp() override
     {
-        source = folder.file("source.pdf");
-        std::filesystem::create_directories(folder.file("out"));
+        SplitFolderTest::SetUp();
         testsupport::PdfBuilder().pages(10).namedDestination("near", 4).namedDestination("far", 8).write(source);
         EditPdf(source, [](QPDF& pdf) {
             for (const LinkCase& link : Cases())
                 AddLink(pdf, link.page, link.entry);
         });
     }
-    std::string Out(const std::string& name) const { return folder.file("out/" + name); }
     // The output of a source page and its index there, in groups of five.
     std::string OutputOf(int page) const { return Out(page < 5 ? "report_1.pdf" : "report_2.pdf"); }
 
-    testsupport::ScratchFolder folder;
-    std::string source;
 };
 
 TEST_F(LinkFixing, EachActionLeadsToItsPageInTheOutputThatHoldsIt)
 {
-    auto params = Params(SplitParams::kMethodPageGroups, folder.file("out"));
+    auto params = Params(SplitParams::kMethodPageGroups, OutFolder());
     params->putInteger(SplitParams::kPagesPerFile, 5);
     ASSERT_EQ(RunSplit(source, *params), CSplitEngine::Outcome::Done);
 
@@ -135,7 +131,7 @@ TEST_F(LinkFixing, AnActionSharedByPagesIsFixedForEachPage)
         for (int page = 0; page < 3; ++page)
             AddLink(pdf, page, "/A " + std::to_string(next.getObjectID()) + " 0 R");
     });
-    auto params = Params(SplitParams::kMethodPageGroups, folder.file("out"));
+    auto params = Params(SplitParams::kMethodPageGroups, OutFolder());
     params->putInteger(SplitParams::kPagesPerFile, 5);
     ASSERT_EQ(RunSplit(source, *params), CSplitEngine::Outcome::Done);
     Outputs outputs;
@@ -159,7 +155,7 @@ TEST_F(LinkFixing, WidgetActionsAndTheLeadingTriggersAreFixedTheOthersNot)
         PageObject(pdf, 0).replaceKey("/AA", Parse(pdf, "<< /O << /S /GoTo /D [{page 8} /Fit] >> >>"));
         PageObject(pdf, 5).replaceKey("/AA", Parse(pdf, "<< /C << /S /GoTo /D [{page 6} /Fit] >> >>"));
     });
-    auto params = Params(SplitParams::kMethodPageGroups, folder.file("out"));
+    auto params = Params(SplitParams::kMethodPageGroups, OutFolder());
     params->putInteger(SplitParams::kPagesPerFile, 5);
     ASSERT_EQ(RunSplit(source, *params), CSplitEngine::Outcome::Done);
 
@@ -191,7 +187,7 @@ TEST_F(LinkFixing, LinksNameTheFilesAsTheyAreWritten)
     // report_2.pdf is taken: the second output is written as
     // report_2(2).pdf, and links into it say so.
     std::ofstream(Out("report_2.pdf")) << "not mine";
-    auto params = Params(SplitParams::kMethodPageGroups, folder.file("out"));
+    auto params = Params(SplitParams::kMethodPageGroups, OutFolder());
     params->putInteger(SplitParams::kPagesPerFile, 5);
     ASSERT_EQ(RunSplit(source, *params), CSplitEngine::Outcome::Done);
     Outputs outputs;
@@ -207,7 +203,7 @@ TEST_F(LinkFixing, WithNavigationOffOutputsKeepTheCopiedActionsAndTheSourceIsUnt
     std::ifstream before(source, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(before)), {});
     const auto written = std::filesystem::last_write_time(source);
-    auto params = Params(SplitParams::kMethodPageGroups, folder.file("out"));
+    auto params = Params(SplitParams::kMethodPageGroups, OutFolder());
     params->putInteger(SplitParams::kPagesPerFile, 5);
     params->putBoolean(SplitParams::kUpdateNavigationalElements, false);
     ASSERT_EQ(RunSplit(source, *params), CSplitEngine::Outcome::Done);
@@ -231,7 +227,7 @@ TEST_F(LinkFixing, APageNamedTwiceKeepsItsLinksLocalInEachOutput)
 {
     // Page 2 in both outputs, page 4 only in the second: from the first,
     // the link to page 4 goes to the second output; there it stays local.
-    auto params = Params(SplitParams::kMethodPageRange, folder.file("out"));
+    auto params = Params(SplitParams::kMethodPageRange, OutFolder());
     params->putString(SplitParams::kPageRange, "1-3;2,4;");
     ASSERT_EQ(RunSplit(source, *params), CSplitEngine::Outcome::Done);
     Outputs outputs;

@@ -16,17 +16,11 @@ using namespace navtest;
 
 namespace {
 
-class NamedDestinations : public ::testing::Test {
+class NamedDestinations : public SplitFolderTest {
 protected:
-    void SetUp() override
-    {
-        source = folder.file("source.pdf");
-        std::filesystem::create_directories(folder.file("out"));
-    }
-    std::string Out(const std::string& name) const { return folder.file("out/" + name); }
     void SplitInFives()
     {
-        auto params = Params(SplitParams::kMethodPageGroups, folder.file("out"));
+        auto params = Params(SplitParams::kMethodPageGroups, OutFolder());
         params->putInteger(SplitParams::kPagesPerFile, 5);
         ASSERT_EQ(RunSplit(source, *params), CSplitEngine::Outcome::Done);
     }
@@ -42,8 +36,6 @@ protected:
         return names;
     }
 
-    testsupport::ScratchFolder folder;
-    std::string source;
     Outputs outputs;
 };
 

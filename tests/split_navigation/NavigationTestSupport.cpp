@@ -1,5 +1,6 @@
 #include "NavigationTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <unordered_set>
@@ -17,6 +18,7 @@
 #include "SM/CSplitEnginePageRange.h"
 #include "SM/SplitParams.h"
 #include "host/pd.h"
+#include "host/view_alerts.h"
 
 namespace navtest {
 
@@ -130,6 +132,42 @@ CSplitEngine::Outcome RunSplit(const std::string& source, const host::ASCab& par
     engine.reset();
     host::closeDocument(document);
     return outcome;
+}
+
+void SplitFolderTest::SetUp()
+{
+    std::filesystem::create_directories(OutFolder());
+    host::clearRecordedAlerts();
+}
+
+void SplitFolderTest::ClearOutputs() const
+{
+    std::filesystem::remove_all(OutFolder());
+    std::filesystem::create_directories(OutFolder());
+}
+
+std::vector<std::string> SplitFolderTest::OutputNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(OutFolder()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> SplitFolderTest::Files() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        if (entry.is_regular_file() && entry.path() != source)
+            names.push_back(std::filesystem::relative(entry.path(), folder.path()).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string SplitFolderTest::LastAlert() const
+{
+    return host::recordedAlerts().empty() ? std::string() : host::recordedAlerts().back().request.message;
 }
 
 // ---- Outputs read back ------------------------------------------------------------------

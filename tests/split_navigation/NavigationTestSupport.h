@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -48,6 +49,27 @@ std::unique_ptr<host::ASCab> Params(int method, const std::string& folder, const
 // Runs the engine of the cabinet's method on the file; `splitResult`
 // receives Split's answer.
 CSplitEngine::Outcome RunSplit(const std::string& source, const host::ASCab& params, bool* splitResult = nullptr);
+
+// A scratch folder with the source ("source.pdf") and the outputs
+// ("work/out"), which lie deep enough that a file written above them stays
+// in the scratch folder and shows among Files().
+class SplitFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    std::string OutFolder() const { return folder.file("work/out"); }
+    std::string Out(const std::string& name) const { return folder.file("work/out/" + name); }
+    // Empties the output folder.
+    void ClearOutputs() const;
+    // The names in the output folder, sorted.
+    std::vector<std::string> OutputNames() const;
+    // Every file of the scratch folder but the source, relative to it.
+    std::vector<std::string> Files() const;
+    // The message of the last alert shown; empty when none was.
+    std::string LastAlert() const;
+
+    testsupport::ScratchFolder folder;
+    std::string source = folder.file("source.pdf");
+};
 
 // ---- Outputs read back ------------------------------------------------------------------
 

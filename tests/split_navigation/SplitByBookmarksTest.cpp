@@ -8,7 +8,6 @@
 #include "PdfFixtures.h"
 #include "SM/CSplitEngineBookmarks.h"
 #include "SM/SplitParams.h"
-#include "host/view_alerts.h"
 
 using namespace navtest;
 using Node = CSplitEngineBookmarks::_bookmarkInfoNode;
@@ -51,38 +50,16 @@ TEST(BookmarkFileNames, RepeatedNamesGetNumbersWithinTheLimit)
                                                "Twenty seven character2.PDF", "Other.PDF"}));
 }
 
-class SplitByBookmarks : public ::testing::Test {
+class SplitByBookmarks : public SplitFolderTest {
 protected:
-    void SetUp() override
-    {
-        source = folder.file("manual.pdf");
-        std::filesystem::create_directories(folder.file("out"));
-        host::clearRecordedAlerts();
-    }
-    std::string Out(const std::string& name) const { return folder.file("out/" + name); }
-    std::vector<std::string> Files() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.file("out")))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     CSplitEngine::Outcome Split(int lower, int upper, const std::string& base = "Manual")
     {
-        auto params = Params(SplitParams::kMethodBookmarks, folder.file("out"), base);
+        auto params = Params(SplitParams::kMethodBookmarks, OutFolder(), base);
         params->putInteger(SplitParams::kBookmarkLowerLevel, lower);
         params->putInteger(SplitParams::kBookmarkUpperLevel, upper);
         params->putInteger(SplitParams::kOutputFilenameOptions, SplitParams::kNameNothing);
         return RunSplit(source, *params);
     }
-    std::string LastAlert() const
-    {
-        return host::recordedAlerts().empty() ? std::string() : host::recordedAlerts().back().request.message;
-    }
-
-    testsupport::ScratchFolder folder;
-    std::string source;
 };
 
 TEST_F(SplitByBookmarks, TopLevelBookmarksStartTheFilesNamedAfterThem)
@@ -97,7 +74,7 @@ TEST_F(SplitByBookmarks, TopLevelBookmarksStartTheFilesNamedAfterThem)
         .linkToDest(1, 9)
         .write(source);
     ASSERT_EQ(Split(1, 1), CSplitEngine::Outcome::Done);
-    ASSERT_EQ(Files(), (std::vector<std::string>{"Manual_Intro.pdf", "Manual_Setup.pdf", "Manual_Usage.pdf"}));
+    ASSERT_EQ(OutputNames(), (std::vector<std::string>{"Manual_Intro.pdf", "Manual_Setup.pdf", "Manual_Usage.pdf"}));
     EXPECT_EQ(testsupport::pdfText(Out("Manual_Intro.pdf")), "Page1 Page2 Page3 Page4");
     EXPECT_EQ(testsupport::pdfText(Out("Manual_Setup.pdf")), "Page5 Page6 Page7 Page8");
     EXPECT_EQ(testsupport::pdfText(Out("Manual_Usage.pdf")), "Page9 Page10 Page11 Page12");
@@ -156,8 +133,7 @@ TEST_F(SplitByBookmarks, WhereFilesBeginAndWhatTheyAreCalled)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        std::filesystem::remove_all(folder.file("out"));
-        std::filesystem::create_directories(folder.file("out"));
+        ClearOutputs();
         testsupport::PdfBuilder builder;
         builder.pages(6);
         for (const auto& [title, page, depth] : test.bookmarks)
@@ -169,7 +145,7 @@ TEST_F(SplitByBookmarks, WhereFilesBeginAndWhatTheyAreCalled)
             expectedNames.push_back(name);
             EXPECT_EQ(testsupport::pdfText(Out(name)), text) << name;
         }
-        EXPECT_EQ(Files(), expectedNames);
+        EXPECT_EQ(OutputNames(), expectedNames);
     }
 }
 
@@ -182,7 +158,7 @@ TEST_F(SplitByBookmarks, NothingToSplitAtIsToldAndWritesNothing)
     testsupport::PdfBuilder().pages(4).bookmark("Intro", 1).write(source);
     EXPECT_EQ(Split(3, 2), CSplitEngine::Outcome::Failed);
     EXPECT_EQ(LastAlert(), "None of the bookmarks point to pages in this file.  Cannot split by bookmarks.");
-    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(OutputNames().empty());
 }
 
 } // namespace

@@ -9,39 +9,22 @@
 #include "PdfFixtures.h"
 #include "SM/CSplitEnginePageMarks.h"
 #include "SM/SplitParams.h"
-#include "host/view_alerts.h"
 
 using namespace navtest;
 
 namespace {
 
-class SplitByPageMarks : public ::testing::Test {
+class SplitByPageMarks : public SplitFolderTest {
 protected:
-    void SetUp() override
-    {
-        source = folder.file("marked.pdf");
-        std::filesystem::create_directories(folder.file("work/out"));
-        host::clearRecordedAlerts();
-    }
-    std::string Out(const std::string& name) const { return folder.file("work/out/" + name); }
-    std::vector<std::string> Files() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
-            if (entry.is_regular_file() && entry.path() != source)
-                names.push_back(std::filesystem::relative(entry.path(), folder.path()).string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     CSplitEngine::Outcome Split(bool fullPath = false)
     {
-        auto params = Params(SplitParams::kMethodPageMarks, folder.file("work/out"));
+        auto params = Params(SplitParams::kMethodPageMarks, OutFolder());
         params->putInteger(SplitParams::kOutputFilenameOptions, SplitParams::kNameNothing);
         params->putBoolean(SplitParams::kPageMarkContainsFullPath, fullPath);
         return RunSplit(source, *params);
     }
-    // A source of `pages` pages with marks named by `names` on the pages
-    // given (0-based).
+    // A source of `pages` pages with a mark of each name on its page
+    // (0-based).
     void Marked(int pages, const std::vector<std::pair<int, std::string>>& marks)
     {
         testsupport::PdfBuilder().pages(pages).write(source);
@@ -50,9 +33,6 @@ protected:
                 AddPageMark(pdf, page, name);
         });
     }
-
-    testsupport::ScratchFolder folder;
-    std::string source;
 };
 
 TEST_F(SplitByPageMarks, EachMarkStartsAFileNamedAndDescribedByIt)
@@ -132,8 +112,7 @@ TEST_F(SplitByPageMarks, PagesBeforeTheFirstMarkGoNowhere)
 
     // Of two marks on a page the first counts; a mark on the last page
     // alone makes a file of that page.
-    std::filesystem::remove_all(folder.file("work/out"));
-    std::filesystem::create_directories(folder.file("work/out"));
+    ClearOutputs();
     Marked(4, {{3, "end.pdf"}, {3, "ignored.pdf"}});
     ASSERT_EQ(Split(), CSplitEngine::Outcome::Done);
     EXPECT_EQ(Files(), std::vector<std::string>{"work/out/end.pdf"});
@@ -144,9 +123,7 @@ TEST_F(SplitByPageMarks, ADocumentWithoutMarksIsToldSo)
 {
     Marked(3, {});
     EXPECT_EQ(Split(), CSplitEngine::Outcome::Failed);
-    ASSERT_FALSE(host::recordedAlerts().empty());
-    EXPECT_EQ(host::recordedAlerts().back().request.message,
-              "Document has no page marks, so you cannot split by page marks.");
+    EXPECT_EQ(LastAlert(), "Document has no page marks, so you cannot split by page marks.");
     EXPECT_TRUE(Files().empty());
 }
 
@@ -163,12 +140,11 @@ TEST_F(SplitByPageMarks, ANameFromAMarkStaysInTheDestinationFolder)
     // written.
     for (const std::string& name : {std::string(".."), std::string("dir/"), std::string("")}) {
         SCOPED_TRACE(name);
-        std::filesystem::remove_all(folder.file("work/out"));
-        std::filesystem::create_directories(folder.file("work/out"));
+        ClearOutputs();
         Marked(3, {{0, "good.pdf"}, {1, name}});
         EXPECT_EQ(Split(), CSplitEngine::Outcome::Failed);
         EXPECT_TRUE(Files().empty());
-        EXPECT_EQ(host::recordedAlerts().back().request.message,
+        EXPECT_EQ(LastAlert(),
                   "The page mark on page 2 names \"" + name + "\", which is not a file name in the destination folder.");
     }
 }
@@ -180,8 +156,7 @@ TEST_F(SplitByPageMarks, FullPathsMustBeAbsolute)
     Marked(2, {{0, elsewhere + "/part1.pdf"}, {1, "part2.pdf"}});
     EXPECT_EQ(Split(true), CSplitEngine::Outcome::Failed);
     EXPECT_TRUE(Files().empty());
-    EXPECT_EQ(host::recordedAlerts().back().request.message,
-              "The page mark on page 2 names \"part2.pdf\", which is not a full path of a file.");
+    EXPECT_EQ(LastAlert(), "The page mark on page 2 names \"part2.pdf\", which is not a full path of a file.");
 
     Marked(2, {{0, elsewhere + "/part1.pdf"}, {1, elsewhere + "/part2.PDF"}});
     ASSERT_EQ(Split(true), CSplitEngine::Outcome::Done);

@@ -13,17 +13,11 @@ using namespace navtest;
 
 namespace {
 
-class OutputContent : public ::testing::Test {
+class OutputContent : public SplitFolderTest {
 protected:
-    void SetUp() override
-    {
-        source = folder.file("source.pdf");
-        std::filesystem::create_directories(folder.file("out"));
-    }
-    std::string Out(const std::string& name) const { return folder.file("out/" + name); }
     void SplitInFives(bool navigation = true)
     {
-        auto params = Params(SplitParams::kMethodPageGroups, folder.file("out"));
+        auto params = Params(SplitParams::kMethodPageGroups, OutFolder());
         params->putInteger(SplitParams::kPagesPerFile, 5);
         params->putBoolean(SplitParams::kUpdateNavigationalElements, navigation);
         ASSERT_EQ(RunSplit(source, *params), CSplitEngine::Outcome::Done);
@@ -44,8 +38,6 @@ protected:
         return pages;
     }
 
-    testsupport::ScratchFolder folder;
-    std::string source;
     Outputs outputs;
 };
 
