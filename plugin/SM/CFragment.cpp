@@ -173,6 +173,9 @@ bool CFragment::Save(const host::ASPathName& path)
         return false;
     if (mEngine->mBookmarkState != SplitParams::kBookmarksRemoveAll)
         FixBookmarks();
+    // A cancel while the bookmarks were built leaves them unfinished.
+    if (mEngine->DoCancel())
+        return false;
     mEngine->ProgMonSetTask("Saving file", false);
     uint32_t flags = host::saveflags::Full | host::saveflags::RemoveUnreferenced;
     if (mEngine->mFastWebView)

@@ -128,4 +128,29 @@ TEST_F(NamedDestinations, ASourceWithoutNamesGivesOutputsWithoutThem)
     }
 }
 
+
+TEST_F(NamedDestinations, TreesAndOutlinesThatLeadBackOnThemselvesEnd)
+{
+    testsupport::PdfBuilder().pages(4).bookmark("One", 0).bookmark("Two", 3).write(source);
+    EditPdf(source, [](QPDF& pdf) {
+        // A kid that is the tree's own root, and a bookmark whose /Next is
+        // the first one again.
+        Handle root = pdf.makeIndirectObject(Parse(pdf, "<< /Kids [] >>"));
+        Handle leaf = pdf.makeIndirectObject(
+            Parse(pdf, "<< /Limits [(a) (b)] /Names [(a) [{page 0} /Fit] (b) [{page 3} /Fit]] >>"));
+        root.getKey("/Kids").appendItem(leaf);
+        root.getKey("/Kids").appendItem(root);
+        pdf.getRoot().replaceKey("/Names", Handle::newDictionary());
+        pdf.getRoot().getKey("/Names").replaceKey("/Dests", root);
+        Handle first = pdf.getRoot().getKey("/Outlines").getKey("/First");
+        first.getKey("/Next").replaceKey("/Next", first);
+    });
+    auto params = Params(SplitParams::kMethodPageGroups, OutFolder());
+    params->putInteger(SplitParams::kPagesPerFile, 2);
+    ASSERT_EQ(RunSplit(source, *params), CSplitEngine::Outcome::Done);
+    EXPECT_EQ(TreeNames(Out("report_1.pdf")), std::vector<std::string>{"a"});
+    EXPECT_EQ(TreeNames(Out("report_2.pdf")), std::vector<std::string>{"b"});
+    EXPECT_EQ(outputs.Bookmarks(Out("report_2.pdf")).size(), 1u);
+}
+
 } // namespace
