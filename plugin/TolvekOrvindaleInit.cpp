@@ -8,6 +8,7 @@
 #include "CReportsSystem.h"
 #include "QOrvindaleApp.h"
 #include "RectangleSelectionTool.h"
+#include "SM/Merge/MergeBatchEntry.h"
 #include "TolvekOrvindaleMenus.h"
 #include "UOrvindaleUtils.h"
 #include "host/files.h"
@@ -184,7 +185,12 @@ bool PIHandshake(uint32_t handshakeVersion, void* handshakeData)
 
 host::ASAtom GetExtensionName() { return host::atomFromString(kExtensionName); }
 
-bool PluginExportHFTs() { return true; }
+bool PluginExportHFTs()
+{
+    // The merge, for programs over the host that have no screen.
+    MergeBatchEntry::ExportMergeFunctionTable();
+    return true;
+}
 bool PluginImportReplaceAndRegister() { return true; }
 
 bool PluginInit()

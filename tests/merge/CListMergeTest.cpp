@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/resource.h>
 
 #include "MergeTestSupport.h"
 #include "SM/Merge/CListMerge.h"
@@ -204,6 +205,35 @@ TEST_F(CListMergeTest, CancelOffersTheInputsDoneSoFar)
     EXPECT_TRUE(outcome.cancelled);
     const std::string merged = Save(outcome);
     EXPECT_EQ(testsupport::pdfText(merged), "F1-1 F2-1");
+}
+
+TEST_F(CListMergeTest, AThousandFilesMergeWithFewFileDescriptors)
+{
+    const int files = 1000;
+    for (int index = 0; index < files; ++index)
+        testsupport::PdfBuilder()
+            .labelPrefix("F" + std::to_string(index) + "-")
+            .pages(2)
+            .bookmark("Mark " + std::to_string(index), 1)
+            .write(file("in" + std::to_string(index) + ".pdf"));
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = 64;
+    setrlimit(RLIMIT_NOFILE, &tight);
+    for (int index = 0; index < files; ++index)
+        Entry("in" + std::to_string(index) + ".pdf", CMergeFile::kLastPage);
+    ScriptedProgress progress;
+    const ListMergeOutcome outcome = CListMerge::Merge(List(), progress);
+    setrlimit(RLIMIT_NOFILE, &saved);
+
+    ASSERT_FALSE(outcome.document.isNull());
+    const std::string merged = Save(outcome);
+    EXPECT_EQ(testsupport::pdfInfoPages(merged), files);
+    EXPECT_EQ(testsupport::pdfText(merged, files, files), "F999-2");
+    const std::vector<std::string> outline = mergetest::OutlineOf(merged);
+    ASSERT_EQ(outline.size(), 2u * files - 1) << "the first file's outline, then one holder and item per file";
+    EXPECT_EQ(outline.back(), "-Mark 999 -> 1000");
 }
 
 TEST_F(CListMergeTest, AnEmptyListDoesNothing)

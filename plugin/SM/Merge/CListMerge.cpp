@@ -56,6 +56,7 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, Merg
         merged = host::createDocument();
     } catch (const host::HostError& error) {
         MergeReports::MergeFailed(error.what());
+        outcome.stopReason = error.what();
         outcome.stopped = true;
         return outcome;
     }
@@ -68,7 +69,7 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, Merg
         progress.SetValue(static_cast<int>(row) + 1);
         CMergeFile& entry = *entries[row];
         const std::string path = entry.GetASPathName().path();
-        MergeDocuments::OpenedInput input(MergeReports::OpenInputOrSay(path));
+        MergeDocuments::OpenedInput input(MergeReports::OpenInputOrSay(path, &outcome.stopReason));
         if (input.Get().isNull()) {
             outcome.stopped = true;
             break;
@@ -77,14 +78,15 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, Merg
         try {
             pageCount = host::pageCount(input.Get());
         } catch (const host::HostError&) {
-            MergeReports::NoteAboutFile(MergeMessages::kFileMalformed, path);
+            outcome.stopReason = MergeReports::NoteAboutFile(MergeMessages::kFileMalformed, path);
             outcome.stopped = true;
             break;
         }
         entry.SetTotalPages(pageCount);
         CPageRange range(pageCount);
         if (!ChoosePages(entry, range)) {
-            MergeReports::Note(range.GetError());
+            outcome.stopReason = range.GetError();
+            MergeReports::Note(outcome.stopReason);
             outcome.stopped = true;
             break;
         }

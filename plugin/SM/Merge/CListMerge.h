@@ -19,6 +19,8 @@ struct ListMergeOutcome {
     // An input could not be opened or its page choice does not fit it: no
     // document is offered, so that the user can mend the list and merge again.
     bool stopped = false;
+    // What the user was told when the run stopped.
+    std::string stopReason;
     // The user stopped the run; the document holds the inputs done so far.
     bool cancelled = false;
     // Inputs whose pages the host could not insert (the document lacks them).
