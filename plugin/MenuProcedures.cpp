@@ -1,5 +1,6 @@
 #include "MenuProcedures.h"
 
+#include "SM/MergeMenuProcedures.h"
 #include "UOrvindaleUtils.h"
 
 namespace {
@@ -23,6 +24,8 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
         {"UOrvindaleUtils::OpenHelpExec", &UOrvindaleUtils::OpenHelpExec, nullptr},
 
         // Split and merge (USMCallbacks).
+        {"USMCallbacks::ASM_MergeFilesCommand", &MergeMenuProcedures::ASM_MergeFilesCommand, nullptr},
+        {"USMCallbacks::ASM_MergeFilesIsEnabled", nullptr, &MergeMenuProcedures::ASM_MergeFilesIsEnabled},
 
         // Stamps (USCallbacks).
 
