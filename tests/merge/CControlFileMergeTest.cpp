@@ -158,6 +158,32 @@ TEST_F(CControlFileMergeTest, HowARunEnds)
     EXPECT_EQ(testsupport::pdfInfoPages(y), 2) << "an input is never written over";
 }
 
+TEST_F(CControlFileMergeTest, AnOutputThatCannotBeSavedIsSaidAndTheRunGoesOn)
+{
+    testsupport::PdfBuilder().pages(1).write(file("notes.txt"));
+    const std::string nowhere = file("no-such-folder/a.pdf");
+    const ControlFileOutcome middle =
+        Run(Control("-f " + nowhere + "\n" + file("x.pdf") + "\n-f " + file("b.pdf") + "\n" + file("y.pdf") + "\n"));
+    ASSERT_EQ(middle.outputs.size(), 2u);
+    EXPECT_EQ(middle.outputs[0].outcome, host::FileOutcome::Failed);
+    EXPECT_TRUE(middle.outputs[0].savedTo.empty());
+    EXPECT_EQ(middle.outputs[1].outcome, host::FileOutcome::Done);
+    EXPECT_FALSE(middle.lastSaveFailed);
+    EXPECT_EQ(AlertMessages().front(), "The target file cannot be saved.");
+    EXPECT_EQ(testsupport::pdfText(file("b.pdf")), "Y1 Y2");
+
+    host::clearRecordedAlerts();
+    const ControlFileOutcome last = Run(Control("-f " + file("b.pdf") + "\n" + file("x.pdf") + "\n-f " + nowhere + "\n"
+                                                + file("y.pdf") + "\n" + file("notes.txt") + "\n"));
+    EXPECT_TRUE(last.lastSaveFailed) << "the dialog stays open";
+    EXPECT_EQ(AlertMessages(),
+              (std::vector<std::string>{"It is not possible to convert the document to the PDF",
+                                        "The target file cannot be saved.",
+                                        "The merge did not complete. What became of each file:\n" + file("b.pdf")
+                                            + ": written\n" + nowhere + ": " + last.outputs[1].reason}));
+    EXPECT_EQ(last.outputs[1].reason.rfind("not written: ", 0), 0u) << last.outputs[1].reason;
+}
+
 TEST_F(CControlFileMergeTest, RelativePathsAreFoundFromTheControlFilesFolder)
 {
     std::filesystem::create_directory(file("in"));
