@@ -1,6 +1,7 @@
 #include "MenuProcedures.h"
 
 #include "SM/MergeMenuProcedures.h"
+#include "SM/USMCallbacks.h"
 #include "UOrvindaleUtils.h"
 
 namespace {
@@ -24,6 +25,8 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
         {"UOrvindaleUtils::OpenHelpExec", &UOrvindaleUtils::OpenHelpExec, nullptr},
 
         // Split and merge (USMCallbacks).
+        {"USMCallbacks::ASM_SplitFileCommand", &USMCallbacks::ASM_SplitFileCommand, nullptr},
+        {"USMCallbacks::ASM_SplitFileIsEnabled", nullptr, &USMCallbacks::ASM_SplitFileIsEnabled},
         {"USMCallbacks::ASM_MergeFilesCommand", &MergeMenuProcedures::ASM_MergeFilesCommand, nullptr},
         {"USMCallbacks::ASM_MergeFilesIsEnabled", nullptr, &MergeMenuProcedures::ASM_MergeFilesIsEnabled},
 

@@ -125,9 +125,10 @@ TEST_F(BatchRun, CtrlCCancelsTheRunningCommandAndTheFilesAfterIt)
     pdf("long.pdf", 400);
     pdf("next.pdf");
     std::string out, err;
-    // SIGINT after a second, while the first file is half a minute from done.
+    // SIGINT after three seconds (start-up done even on a loaded machine),
+    // while the first file is still half a minute from done.
     const int status = batch("--command Test_Stamp --set DelayMs:int=75 --save long.pdf next.pdf", out, err,
-                             "timeout --preserve-status -s INT 1 ");
+                             "timeout --preserve-status -s INT 3 ");
     EXPECT_EQ(status, 3) << out << err;
     EXPECT_EQ(out, "long.pdf: cancelled\nnext.pdf: cancelled\n");
     EXPECT_EQ(info("long.pdf", "Stamp"), "");

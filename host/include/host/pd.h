@@ -104,12 +104,15 @@ enum class DocEvent {
     PageContentsChanged,
     // The document was saved as `path` (save-as only).
     DidSave,
+    // Entry `key` of an annotation on page `page` changed.
+    AnnotationChanged,
 };
 
 struct DocNotification {
     DocEvent event;
     int page = -1;
     std::string path;
+    std::string key;
 };
 
 using DocObserver = std::function<void(const DocNotification&)>;

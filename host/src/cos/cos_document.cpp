@@ -45,6 +45,7 @@ void DocState::close()
         registry().erase(qpdf.get());
     }
     insertSessions.clear();
+    areaCaches.clear();
     observers.clear();
     qpdf.reset();
 }

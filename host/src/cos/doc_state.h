@@ -52,6 +52,9 @@ struct DocState : std::enable_shared_from_this<DocState> {
     uint64_t pageListVersion = 0;
     uint64_t pageIndexVersion = ~uint64_t(0);
     ObjGenMap<int> pageIndex;
+    // What other areas keep per document (an index of form fields, the
+    // outline's repair state), by area name; dropped on close.
+    std::map<std::string, std::shared_ptr<void>> areaCaches;
 
     // The pages in order (qpdf's own cache of the page tree).
     const std::vector<QPDFObjectHandle>& pages();

@@ -3,6 +3,7 @@
 #include "MAC/CString.h"
 #include "SM/Merge/MergeDocuments.h"
 #include "SM/Merge/MergeMessages.h"
+#include "SM/USMUtils.h"
 
 CMergeFile::CMergeFile() = default;
 
@@ -61,7 +62,7 @@ const char* CMergeFile::GetDisplayOptions()
     return mDisplayOptions.c_str();
 }
 
-uint16_t CMergeFile::IsPDFFile() const { return MergeDocuments::IsPDFFile(mPathName); }
+uint16_t CMergeFile::IsPDFFile() const { return USMUtils::IsPDFFile(mPathName); }
 
 bool CMergeFile::SetPage(int32_t page, int32_t& field, const char* belowOne, const char* beyondDocument)
 {

@@ -1,19 +1,13 @@
 #include "SM/Merge/MergeDocuments.h"
 
-#include <QString>
-
 #include "CPageRange.h"
+#include "SM/USMUtils.h"
 
 namespace MergeDocuments {
 
-bool IsPDFFile(const host::ASPathName& path)
-{
-    return QString::fromStdString(path.fileName()).contains(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-}
-
 host::PDDoc OpenInput(const host::ASPathName& path)
 {
-    if (!IsPDFFile(path))
+    if (!USMUtils::IsPDFFile(path))
         host::raise(host::errors::NotImplemented, "no conversion of " + path.path() + " into PDF");
     host::OpenOptions options;
     options.allowRepair = true;

@@ -15,12 +15,10 @@ class CPageRange;
 
 namespace MergeDocuments {
 
-// The file name contains ".pdf", in any letter case, anywhere in it.
-bool IsPDFFile(const host::ASPathName& path);
-
 // Opens an input with repair allowed and no password. Raises the host's
 // error when the file cannot be opened. This host converts no other format
-// into PDF, so a path IsPDFFile refuses raises errors::NotImplemented.
+// into PDF, so a path USMUtils::IsPDFFile refuses raises
+// errors::NotImplemented.
 host::PDDoc OpenInput(const host::ASPathName& path);
 
 // The merge's three permission requests on the whole document (content for

@@ -3,6 +3,7 @@
 #include "MAC/CString.h"
 #include "SM/Merge/MergeDocuments.h"
 #include "SM/Merge/MergeMessages.h"
+#include "SM/USMUtils.h"
 #include "host/view_alerts.h"
 
 namespace MergeReports {
@@ -35,7 +36,7 @@ host::PDDoc OpenInputOrSay(const std::string& path, std::string* said)
     const host::ASPathName pathName = host::pathFromText(path, host::PathSpecType::CString);
     if (path.empty() || !host::fileExists(pathName)) {
         message = NoteAboutFile(MergeMessages::kFileDoesNotExist, path);
-    } else if (!MergeDocuments::IsPDFFile(pathName)) {
+    } else if (!USMUtils::IsPDFFile(pathName)) {
         message = MergeMessages::kCannotConvert;
         Note(message);
     } else {

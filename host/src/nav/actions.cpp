@@ -1,0 +1,166 @@
+// Actions: from Cos objects, subtypes, creation, destruction, /Next chains.
+#include "host/actions.h"
+
+#include <unordered_set>
+
+#include "nav/nav_util.h"
+
+namespace host {
+namespace {
+
+using detail::translateErrors;
+
+bool isBareNamedDestination(QPDFObjectHandle obj)
+{
+    return obj.isString() || obj.isName();
+}
+
+QPDFObjectHandle newIndirectAction(QPDF& qpdf, ASAtom subtype)
+{
+    if (subtype == NullAtom)
+        raise(errors::BadParameter, "an action needs a subtype");
+    return translateErrors(errors::PDBadObject, [&] {
+        QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
+        dict.replaceKey("/S", detail::nameObject(atomToString(subtype)));
+        return qpdf.makeIndirectObject(dict);
+    });
+}
+
+} // namespace
+
+PDAction actionFromCosObj(const CosObj& obj)
+{
+    QPDFObjectHandle handle = obj.handle();
+    if (handle.isDictionary() || isBareNamedDestination(handle))
+        return PDAction(obj);
+    return PDAction();
+}
+
+bool actionIsValid(const PDAction& action)
+{
+    QPDFObjectHandle handle = action.cosObj().handle();
+    return translateErrors(errors::PDBadObject, [&] {
+        if (isBareNamedDestination(handle))
+            return true;
+        return handle.isDictionary() && handle.getKey("/S").isName();
+    });
+}
+
+ASAtom actionSubtype(const PDAction& action)
+{
+    if (!actionIsValid(action))
+        raise(errors::PDBadObject, "not a valid action");
+    QPDFObjectHandle handle = action.cosObj().handle();
+    if (isBareNamedDestination(handle))
+        return NullAtom;
+    return detail::atomOfName(handle.getKey("/S"));
+}
+
+PDAction newAction(const PDDoc& doc, ASAtom subtype)
+{
+    QPDF& qpdf = detail::qpdfOf(doc);
+    PDAction action(CosObj(newIndirectAction(qpdf, subtype)));
+    detail::touch(doc);
+    return action;
+}
+
+PDAction newGoToAction(const PDDoc& actionDoc, const PDViewDestination& dest, const PDDoc& destDoc)
+{
+    PDViewDestination explicitDest = resolveDestination(dest, destDoc);
+    if (!destinationIsValid(explicitDest))
+        raise(errors::BadParameter, "the destination does not resolve");
+    QPDF& qpdf = detail::qpdfOf(actionDoc);
+    QPDFObjectHandle array = explicitDest.cosObj().handle();
+    // A destination of another document is copied, its page mapped to the
+    // page of the same number here (an integer when there is none).
+    if (!(actionDoc == destDoc)) {
+        const DestinationAttributes attributes = destinationAttributes(explicitDest, destDoc);
+        PDPage page;
+        if (attributes.page >= 0 && attributes.page < pageCount(actionDoc))
+            page = acquirePage(actionDoc, attributes.page);
+        array = createDestination(actionDoc, page, attributes.fit, attributes.rect, attributes.zoom, attributes.page)
+                    .cosObj()
+                    .handle();
+    } else {
+        // The action gets its own array: editing one leaves the other.
+        array = array.shallowCopy();
+    }
+    QPDFObjectHandle dict = newIndirectAction(qpdf, atomFromString("GoTo"));
+    dict.replaceKey("/D", array);
+    detail::touch(actionDoc);
+    return PDAction(CosObj(dict));
+}
+
+PDAction newActionFromFileSpec(const PDDoc& doc, ASAtom subtype, const PDFileSpec& spec)
+{
+    if (!fileSpecIsValid(spec))
+        raise(errors::BadParameter, "not a valid file specification");
+    QPDF& qpdf = detail::qpdfOf(doc);
+    QPDFObjectHandle dict = newIndirectAction(qpdf, subtype);
+    dict.replaceKey("/F", spec.cosObj().handle());
+    detail::touch(doc);
+    return PDAction(CosObj(dict));
+}
+
+void destroyAction(const PDAction& action)
+{
+    QPDFObjectHandle handle = action.cosObj().handle();
+    if (!handle.isDictionary())
+        return;
+    PDDoc doc = detail::docOfHandle(handle);
+    translateErrors(errors::PDBadObject, [&] {
+        for (const auto& key : handle.getKeys())
+            handle.removeKey(key);
+        if (handle.isIndirect())
+            detail::qpdfOf(doc).replaceObject(handle.getObjGen(), QPDFObjectHandle::newNull());
+    });
+    detail::touch(doc);
+}
+
+std::vector<PDAction> actionChain(const PDAction& first)
+{
+    std::vector<PDAction> chain;
+    if (!actionIsValid(first))
+        return chain;
+    // Direct actions are told apart by their container, indirect ones by
+    // their number.
+    std::unordered_set<const void*> seenDirect;
+    std::unordered_set<QPDFObjGen, detail::ObjGenHash> seenIndirect;
+    auto firstVisit = [&](QPDFObjectHandle item) {
+        if (item.isIndirect())
+            return seenIndirect.insert(item.getObjGen()).second;
+        return seenDirect.insert(item.getObjectPtr()).second;
+    };
+    std::vector<QPDFObjectHandle> work{first.cosObj().handle()};
+    translateErrors(errors::PDBadObject, [&] {
+        while (!work.empty() && chain.size() < detail::MaxWalkLength) {
+            QPDFObjectHandle item = work.back();
+            work.pop_back();
+            if (!(item.isDictionary() || (chain.empty() && isBareNamedDestination(item))) || !firstVisit(item))
+                continue;
+            chain.emplace_back(CosObj(item));
+            if (!item.isDictionary())
+                continue;
+            QPDFObjectHandle next = item.getKey("/Next");
+            if (next.isArray()) {
+                // Pushed last first, so the first of them is taken next.
+                for (int index = next.getArrayNItems() - 1; index >= 0; --index)
+                    work.push_back(next.getArrayItem(index));
+            } else if (next.isDictionary()) {
+                work.push_back(next);
+            }
+        }
+    });
+    return chain;
+}
+
+PDFileSpec actionFileSpec(const PDAction& action)
+{
+    QPDFObjectHandle handle = action.cosObj().handle();
+    if (!handle.isDictionary())
+        return PDFileSpec();
+    QPDFObjectHandle spec = handle.getKey("/F");
+    return spec.isNull() ? PDFileSpec() : PDFileSpec(CosObj(spec));
+}
+
+} // namespace host

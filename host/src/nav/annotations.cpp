@@ -1,0 +1,185 @@
+// Annotations: creation, the page's list, rectangle, flags and colour.
+#include "host/annotations.h"
+
+#include "nav/nav_util.h"
+
+namespace host {
+namespace {
+
+using detail::translateErrors;
+
+QPDFObjectHandle pageDict(const PDPage& page)
+{
+    if (page.isNull())
+        raise(errors::PDBadObject, "no page");
+    detail::openState(page.doc());
+    return page.dict().handle();
+}
+
+QPDFObjectHandle annotsOf(const PDPage& page)
+{
+    QPDFObjectHandle annots = pageDict(page).getKey("/Annots");
+    return annots.isArray() ? annots : QPDFObjectHandle::newArray();
+}
+
+QPDFObjectHandle annotDict(const PDAnnot& annot)
+{
+    QPDFObjectHandle dict = annot.cosObj().handle();
+    if (!dict.isDictionary())
+        raise(errors::PDBadObject, "not an annotation");
+    return dict;
+}
+
+} // namespace
+
+PDAnnot createAnnot(const PDPage& page, ASAtom subtype, const ASFixedRect& rect)
+{
+    pageDict(page);
+    if (subtype == NullAtom)
+        raise(errors::BadParameter, "an annotation needs a subtype");
+    QPDF& qpdf = detail::qpdfOf(page.doc());
+    QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
+    dict.replaceKey("/Type", detail::nameObject("Annot"));
+    dict.replaceKey("/Subtype", detail::nameObject(atomToString(subtype)));
+    dict.replaceKey("/Rect", detail::rectArray(rect));
+    PDAnnot annot(CosObj(translateErrors(errors::PDBadObject, [&] { return qpdf.makeIndirectObject(dict); })));
+    detail::touch(page.doc());
+    return annot;
+}
+
+int annotCount(const PDPage& page)
+{
+    return translateErrors(errors::PDBadObject, [&] { return annotsOf(page).getArrayNItems(); });
+}
+
+PDAnnot annotAt(const PDPage& page, int index)
+{
+    QPDFObjectHandle annots = annotsOf(page);
+    if (index < 0 || index >= annots.getArrayNItems())
+        raise(errors::BadParameter, "annotation " + std::to_string(index) + " of " + std::to_string(annots.getArrayNItems()));
+    return PDAnnot(CosObj(annots.getArrayItem(index)));
+}
+
+int annotIndex(const PDPage& page, const PDAnnot& annot)
+{
+    QPDFObjectHandle annots = annotsOf(page);
+    QPDFObjectHandle dict = annot.cosObj().handle();
+    const int count = annots.getArrayNItems();
+    for (int index = 0; index < count; ++index) {
+        if (detail::sameHandle(annots.getArrayItem(index), dict))
+            return index;
+    }
+    return -1;
+}
+
+void addAnnot(const PDPage& page, int afterIndex, const PDAnnot& annot)
+{
+    QPDFObjectHandle dict = annotDict(annot);
+    QPDFObjectHandle pageObject = pageDict(page);
+    if (annotIndex(page, annot) >= 0)
+        raise(errors::BadParameter, "the annotation is already on the page");
+    translateErrors(errors::PDBadObject, [&] {
+        QPDFObjectHandle annots = pageObject.getKey("/Annots");
+        if (!annots.isArray()) {
+            annots = QPDFObjectHandle::newArray();
+            pageObject.replaceKey("/Annots", annots);
+        }
+        const int count = annots.getArrayNItems();
+        if (afterIndex < -1 && afterIndex != AfterLastPage)
+            raise(errors::BadParameter, "no annotation " + std::to_string(afterIndex) + " to add after");
+        // Callers name the last annotation as count - 1, or as 0 on an
+        // empty page: both mean the end.
+        if (afterIndex == AfterLastPage || afterIndex >= count)
+            afterIndex = count - 1;
+        if (afterIndex + 1 == count)
+            annots.appendItem(dict);
+        else
+            annots.insertItem(afterIndex + 1, dict);
+        dict.replaceKey("/P", pageObject);
+    });
+    detail::touch(page.doc());
+}
+
+void removeAnnot(const PDPage& page, int index)
+{
+    QPDFObjectHandle annots = annotsOf(page);
+    if (index < 0 || index >= annots.getArrayNItems())
+        raise(errors::BadParameter, "annotation " + std::to_string(index) + " of " + std::to_string(annots.getArrayNItems()));
+    translateErrors(errors::PDBadObject, [&] { annots.eraseItem(index); });
+    detail::touch(page.doc());
+}
+
+PDAnnot annotFromCosObj(const CosObj& obj)
+{
+    QPDFObjectHandle handle = obj.handle();
+    return handle.isDictionary() ? PDAnnot(obj) : PDAnnot();
+}
+
+bool annotIsValid(const PDAnnot& annot)
+{
+    QPDFObjectHandle dict = annot.cosObj().handle();
+    return translateErrors(errors::PDBadObject, [&] { return dict.isDictionary() && dict.getKey("/Subtype").isName(); });
+}
+
+ASAtom annotSubtype(const PDAnnot& annot)
+{
+    if (!annotIsValid(annot))
+        raise(errors::PDBadObject, "not a valid annotation");
+    QPDFObjectHandle dict = annot.cosObj().handle();
+    return detail::atomOfName(dict.getKey("/Subtype"));
+}
+
+ASFixedRect annotRect(const PDAnnot& annot)
+{
+    ASFixedRect rect{};
+    detail::readRectArray(annotDict(annot).getKey("/Rect"), rect);
+    return rect;
+}
+
+void setAnnotRect(const PDAnnot& annot, const ASFixedRect& rect)
+{
+    QPDFObjectHandle dict = annotDict(annot);
+    PDDoc doc = detail::docOfHandle(dict);
+    dict.replaceKey("/Rect", detail::rectArray(rect));
+    detail::touch(doc);
+}
+
+uint32_t annotFlags(const PDAnnot& annot)
+{
+    QPDFObjectHandle flags = annotDict(annot).getKey("/F");
+    return flags.isInteger() ? static_cast<uint32_t>(flags.getIntValue()) : 0;
+}
+
+void setAnnotFlags(const PDAnnot& annot, uint32_t flags)
+{
+    QPDFObjectHandle dict = annotDict(annot);
+    PDDoc doc = detail::docOfHandle(dict);
+    dict.replaceKey("/F", QPDFObjectHandle::newInteger(flags));
+    detail::touch(doc);
+}
+
+bool annotColor(const PDAnnot& annot, PDColorValue& color)
+{
+    return detail::readColorArray(annotDict(annot).getKey("/C"), color);
+}
+
+void setAnnotColor(const PDAnnot& annot, const PDColorValue& color)
+{
+    QPDFObjectHandle dict = annotDict(annot);
+    PDDoc doc = detail::docOfHandle(dict);
+    dict.replaceKey("/C", detail::colorArray(color));
+    detail::touch(doc);
+}
+
+void notifyAnnotChanged(const PDAnnot& annot, ASAtom key)
+{
+    QPDFObjectHandle dict = annotDict(annot);
+    PDDoc doc = detail::docOfHandle(dict);
+    auto& state = detail::openState(doc);
+    state.touch();
+    DocNotification notification{DocEvent::AnnotationChanged, pageNumberOfDict(doc, CosObj(dict.getKey("/P"))), {},
+                                 atomToString(key)};
+    state.notify(notification);
+}
+
+} // namespace host

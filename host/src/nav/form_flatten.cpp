@@ -1,0 +1,172 @@
+// Flattening: the widgets of pages become page content, and leave the
+// pages and the form.
+#include <qpdf/QPDFAnnotationObjectHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include "nav/form_tree.h"
+
+namespace host {
+namespace {
+
+using detail::translateErrors;
+
+// The page's own XObject resources (an inherited or shared dictionary is
+// copied first, so no other page sees the new names).
+QPDFObjectHandle ownXObjects(QPDFObjectHandle page)
+{
+    QPDFObjectHandle resources = QPDFPageObjectHelper(page).getAttribute("/Resources", true);
+    if (!resources.isDictionary()) {
+        resources = QPDFObjectHandle::newDictionary();
+        page.replaceKey("/Resources", resources);
+    } else if (resources.isIndirect()) {
+        resources = resources.shallowCopy();
+        page.replaceKey("/Resources", resources);
+    }
+    QPDFObjectHandle xobjects = resources.getKey("/XObject");
+    if (!xobjects.isDictionary())
+        xobjects = QPDFObjectHandle::newDictionary();
+    else
+        xobjects = xobjects.shallowCopy();
+    resources.replaceKey("/XObject", xobjects);
+    return xobjects;
+}
+
+std::string freeName(QPDFObjectHandle xobjects, int& counter)
+{
+    std::string name;
+    do {
+        name = "/FlatField" + std::to_string(++counter);
+    } while (xobjects.hasKey(name));
+    return name;
+}
+
+void eraseFrom(QPDFObjectHandle array, QPDFObjectHandle item)
+{
+    if (!array.isArray())
+        return;
+    for (int index = array.getArrayNItems() - 1; index >= 0; --index) {
+        if (detail::sameHandle(array.getArrayItem(index), item))
+            array.eraseItem(index);
+    }
+}
+
+// Takes a flattened widget out of the form: from its field's /Kids, and
+// every field left with no kid from its parent (or from /Fields).
+void removeFromForm(QPDF& qpdf, QPDFObjectHandle widget)
+{
+    QPDFObjectHandle fields = detail::acroForm(qpdf).isNull() ? QPDFObjectHandle::newNull()
+                                                              : detail::acroForm(qpdf).getKey("/Fields");
+    QPDFObjectHandle node = widget;
+    if (!widget.hasKey("/T")) {
+        QPDFObjectHandle parent = widget.getKey("/Parent");
+        if (!parent.isDictionary())
+            return eraseFrom(fields, widget);
+        eraseFrom(parent.getKey("/Kids"), widget);
+        node = parent;
+    }
+    for (int depth = 0; node.isDictionary() && depth <= detail::MaxFieldDepth; ++depth) {
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        const bool empty = !kids.isArray() || kids.getArrayNItems() == 0;
+        // A field that is its own widget has no kids; it goes with the widget.
+        if (!empty && !detail::sameHandle(node, widget))
+            return;
+        QPDFObjectHandle parent = node.getKey("/Parent");
+        if (!parent.isDictionary())
+            return eraseFrom(fields, node);
+        eraseFrom(parent.getKey("/Kids"), node);
+        node = parent;
+    }
+}
+
+// A text or choice widget is drawn from its value when it has no normal
+// appearance, or when the form asks viewers to draw every appearance:
+// otherwise flattening would keep a stale or empty one.
+void drawIfNeeded(QPDF& qpdf, QPDFObjectHandle widget, bool formNeedsAppearances)
+{
+    QPDFObjectHandle field = widget.hasKey("/T") ? widget : widget.getKey("/Parent");
+    const ASAtom type = detail::atomOfName(detail::inheritedEntry(field, "/FT"));
+    if (type != atomFromString("Tx") && type != atomFromString("Ch"))
+        return;
+    if (formNeedsAppearances || !QPDFAnnotationObjectHelper(widget).getAppearanceStream("/N").isStream())
+        detail::drawWidgetAppearance(qpdf, field, widget);
+}
+
+bool flattenPage(QPDF& qpdf, QPDFObjectHandle page, int rotation)
+{
+    QPDFObjectHandle annots = page.getKey("/Annots");
+    if (!annots.isArray())
+        return false;
+    std::string content;
+    QPDFObjectHandle xobjects = QPDFObjectHandle::newNull();
+    int counter = 0;
+    QPDFObjectHandle form = detail::acroForm(qpdf);
+    const bool formNeedsAppearances = form.isDictionary() && form.getKey("/NeedAppearances").isBool()
+                                      && form.getKey("/NeedAppearances").getBoolValue();
+    std::vector<QPDFObjectHandle> flattened;
+    for (auto& annot : annots.getArrayAsVector()) {
+        if (!detail::hasName(annot, "/Subtype", "/Widget"))
+            continue;
+        drawIfNeeded(qpdf, annot, formNeedsAppearances);
+        QPDFAnnotationObjectHelper helper(annot);
+        QPDFObjectHandle appearance = helper.getAppearanceStream("/N");
+        if (appearance.isStream()) {
+            if (xobjects.isNull())
+                xobjects = ownXObjects(page);
+            const std::string name = freeName(xobjects, counter);
+            const std::string drawing = helper.getPageContentForAppearance(name, rotation);
+            if (!drawing.empty()) {
+                QPDFObjectHandle dict = appearance.getDict();
+                dict.replaceKey("/Type", detail::nameObject("XObject"));
+                dict.replaceKey("/Subtype", detail::nameObject("Form"));
+                xobjects.replaceKey(name, appearance);
+                content += drawing;
+            }
+        }
+        // Hidden widgets and widgets without appearance show nothing; they
+        // leave the page all the same, as the form does.
+        flattened.push_back(annot);
+    }
+    if (flattened.empty())
+        return false;
+    if (!content.empty()) {
+        // The page's own content is wrapped so that its graphics state
+        // cannot leak into the drawings.
+        QPDFPageObjectHelper helper(page);
+        helper.addPageContents(QPDFObjectHandle::newStream(&qpdf, "q\n"), true);
+        helper.addPageContents(QPDFObjectHandle::newStream(&qpdf, "\nQ\n" + content), false);
+    }
+    for (auto& widget : flattened) {
+        eraseFrom(annots, widget);
+        removeFromForm(qpdf, widget);
+    }
+    if (annots.getArrayNItems() == 0)
+        page.removeKey("/Annots");
+    return true;
+}
+
+} // namespace
+
+void flattenPages(const PDDoc& doc, int first, int last)
+{
+    const int count = pageCount(doc);
+    if (first < 0 || last < first || last >= count)
+        raise(errors::PDPageRange, "pages " + std::to_string(first) + " to " + std::to_string(last) + " of " + std::to_string(count));
+    QPDF& qpdf = detail::qpdfOf(doc);
+    for (int index = first; index <= last; ++index) {
+        PDPage page = acquirePage(doc, index);
+        const bool changed = translateErrors(errors::PDBadObject, [&] {
+            return flattenPage(qpdf, page.dict().handle(), pageRotation(page));
+        });
+        if (changed)
+            notifyPageContentsChanged(page);
+    }
+    translateErrors(errors::PDBadObject, [&] {
+        QPDFObjectHandle form = detail::acroForm(qpdf);
+        QPDFObjectHandle fields = form.isNull() ? form : form.getKey("/Fields");
+        if (form.isDictionary() && (!fields.isArray() || fields.getArrayNItems() == 0))
+            detail::catalogOf(qpdf).removeKey("/AcroForm");
+    });
+    detail::touch(doc);
+}
+
+} // namespace host

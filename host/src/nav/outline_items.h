@@ -1,0 +1,36 @@
+// What the outline's navigation, editing and repair share.
+#pragma once
+
+#include "host/outlines.h"
+#include "nav/nav_util.h"
+
+namespace host::detail {
+
+// The catalog's /Outlines; null when the document has none.
+QPDFObjectHandle outlinesDict(const PDDoc& doc);
+// The same, made (indirect, /Type /Outlines) when missing.
+QPDFObjectHandle ensureOutlinesDict(const PDDoc& doc);
+// The dictionary behind a bookmark; for the root, made when `create`.
+// Raises PDBadObject for a null or destroyed bookmark.
+QPDFObjectHandle itemDict(const PDBookmark& bookmark, bool create = false);
+PDBookmark wrapItem(const PDDoc& doc, QPDFObjectHandle dict);
+
+// Repairs the outline (cycles, depth, counts) unless nothing changed the
+// document since the last repair or edit of the outline.
+void ensureOutlineRepaired(const PDDoc& doc);
+// Marks the document changed by an outline edit that kept the outline
+// sound, so that the next access need not repair it again.
+void touchOutline(const PDDoc& doc);
+
+// Writes /Count (removed when 0).
+void writeItemCount(QPDFObjectHandle node, int count);
+
+// The number of items shown below `item` when it is open, by walking.
+int visibleDescendants(QPDFObjectHandle item);
+inline bool itemIsOpen(QPDFObjectHandle item)
+{
+    QPDFObjectHandle count = item.getKey("/Count");
+    return count.isInteger() && count.getIntValue() > 0;
+}
+
+} // namespace host::detail

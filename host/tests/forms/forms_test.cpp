@@ -1,0 +1,238 @@
+// Form fields: order and full names, lookup after renames, values, flags,
+// widget colours, appearances and flattening read back with pdftotext.
+#include <gtest/gtest.h>
+
+#include <qpdf/QPDF.hh>
+
+#include "PdfFixtures.h"
+#include "TestPaths.h"
+#include "host/forms.h"
+#include "host/text.h"
+#include "../pd/pd_test_helpers.h"
+
+using namespace host;
+using pdtest::codeOf;
+
+namespace {
+
+PDDoc formFixture()
+{
+    return openDocumentFromMemory(testsupport::PdfBuilder()
+                                      .pages(2)
+                                      .textField("person.name", 0, "Ann")
+                                      .textField("person.city", 0)
+                                      .textField("total", 1, "12")
+                                      .textField("person.name", 1)
+                                      .bytes(),
+                                  "form.pdf");
+}
+
+std::vector<std::string> names(const std::vector<PDField>& fields)
+{
+    std::vector<std::string> result;
+    for (const auto& field : fields)
+        result.push_back(fieldFullName(field));
+    return result;
+}
+
+std::string appearanceOf(const PDAnnot& widget)
+{
+    CosObj normal = cosDictGet(cosDictGet(widget.cosObj(), "AP"), "N");
+    return cosType(normal) == CosType::Stream ? cosStreamData(normal, CosStreamMode::Decoded) : std::string();
+}
+
+TEST(Forms, TerminalFieldsInAStableOrderWithFullNames)
+{
+    PDDoc doc = formFixture();
+    const std::vector<PDField> fields = formFields(doc);
+    EXPECT_EQ(names(fields), (std::vector<std::string>{"person.name", "person.city", "total"}));
+    EXPECT_EQ(names(formFields(doc)), names(fields)) << "the same order every time";
+    EXPECT_EQ(names(formFields(doc, true)), (std::vector<std::string>{"person", "person.name", "person.city", "total"}));
+    EXPECT_EQ(fieldWidgets(fields[0]).size(), 2u) << "one field, two widgets";
+    EXPECT_EQ(fieldWidgets(fields[2]).size(), 1u) << "a field that is its own widget";
+    EXPECT_STREQ(atomToString(fieldType(fields[0])), "Tx");
+    EXPECT_TRUE(fieldIsTerminal(fields[0]));
+    EXPECT_FALSE(fieldIsTerminal(fieldByName(doc, "person")));
+}
+
+TEST(Forms, LookupByNameFollowsRenamesMadeThroughCos)
+{
+    PDDoc doc = formFixture();
+    PDField city = fieldByName(doc, "person.city");
+    ASSERT_FALSE(city.isNull());
+    EXPECT_TRUE(fieldByName(doc, "person.town").isNull());
+    cosDictPut(city.cosObj(), "T", cosNewString(cosDocOf(doc), false, utf8ToPdfText("Straße")));
+    EXPECT_TRUE(fieldByName(doc, "person.city").isNull());
+    EXPECT_EQ(fieldByName(doc, "person.Straße"), city);
+    // Renaming a parent renames every field below it.
+    PDField person = fieldByName(doc, "person");
+    cosDictPut(person.cosObj(), "T", cosNewString(cosDocOf(doc), false, "client"));
+    EXPECT_EQ(fieldByName(doc, "client.Straße"), city);
+    EXPECT_EQ(fieldFullName(city), "client.Straße");
+}
+
+TEST(Forms, ValuesAreWrittenAsPdfTextAndFlagsKeepTheOtherBits)
+{
+    PDDoc doc = formFixture();
+    PDField name = fieldByName(doc, "person.name");
+    EXPECT_EQ(fieldValueText(name), "Ann");
+    clearDocumentFlags(doc, docflags::NeedsSave);
+    setFieldValueText(name, "Zoë Ærø");
+    EXPECT_TRUE(documentFlags(doc) & docflags::NeedsSave);
+    EXPECT_EQ(cosStringValue(fieldValue(name)), utf8ToPdfText("Zoë Ærø"));
+    EXPECT_EQ(fieldValueText(name), "Zoë Ærø");
+    setFieldValueText(name, "日本");
+    EXPECT_EQ(cosStringValue(fieldValue(name)).substr(0, 2), "\xFE\xFF") << "UTF-16BE with its mark";
+    EXPECT_EQ(fieldValueText(name), "日本");
+
+    setFieldFlags(name, fieldflags::Multiline, fieldflags::Multiline);
+    setFieldFlags(name, fieldflags::ReadOnly, fieldflags::ReadOnly);
+    EXPECT_EQ(fieldFlags(name), fieldflags::ReadOnly | fieldflags::Multiline);
+    setFieldFlags(name, fieldflags::ReadOnly, 0);
+    EXPECT_EQ(fieldFlags(name), fieldflags::Multiline);
+    EXPECT_EQ(codeOf([&] { setFieldValueText(fieldByName(doc, "person"), "x"); }), errors::BadParameter);
+}
+
+TEST(Forms, AppearancesShowTheValueAndTheWidgetColours)
+{
+    PDDoc doc = formFixture();
+    PDField total = fieldByName(doc, "total");
+    setFieldValueText(total, "99 (net)");
+    PDAnnot widget = fieldWidgets(total)[0];
+    std::string drawn = appearanceOf(widget);
+    EXPECT_NE(drawn.find("(99 \\(net\\)) Tj"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("/Helv"), std::string::npos);
+
+    PDColorValue background;
+    EXPECT_FALSE(widgetBackgroundColor(widget, background));
+    const PDColorValue yellow{PDColorSpace::RGB, {FixedOne, FixedOne, 0, 0}};
+    setWidgetColors(widget, nullptr, &yellow);
+    ASSERT_TRUE(widgetBackgroundColor(widget, background));
+    EXPECT_EQ(background, yellow);
+    EXPECT_FALSE(cosDictKnown(cosDictGet(widget.cosObj(), "MK"), "BC"));
+    drawn = appearanceOf(widget);
+    EXPECT_EQ(drawn.rfind("1 1 0 rg", 0), 0u) << "the background is painted first: " << drawn;
+    EXPECT_NE(drawn.find("(99 \\(net\\)) Tj"), std::string::npos);
+}
+
+// Where the first line of text starts, from the first Td after Tf.
+double firstTextX(const std::string& drawn)
+{
+    const size_t font = drawn.find(" Tf ");
+    const size_t line = drawn.find('\n', font);
+    return std::atof(drawn.c_str() + line + 1);
+}
+
+// The font size the appearance sets.
+double fontSize(const std::string& drawn)
+{
+    const size_t font = drawn.find(" Tf ");
+    const size_t start = drawn.rfind(' ', font - 1);
+    return std::atof(drawn.c_str() + start + 1);
+}
+
+TEST(Forms, AppearancesAlignTheTextAndFitAutoSizedText)
+{
+    PDDoc doc = formFixture();
+    PDField total = fieldByName(doc, "total");
+    PDAnnot widget = fieldWidgets(total)[0];
+    setFieldValueText(total, "42");
+    const double left = firstTextX(appearanceOf(widget));
+    EXPECT_DOUBLE_EQ(left, 2);
+    const double autoSize = fontSize(appearanceOf(widget));
+    cosDictPut(total.cosObj(), "Q", cosNewInteger(cosDocOf(doc), false, 1));
+    regenerateAppearance(total);
+    const double centred = firstTextX(appearanceOf(widget));
+    cosDictPut(total.cosObj(), "Q", cosNewInteger(cosDocOf(doc), false, 2));
+    regenerateAppearance(total);
+    const double right = firstTextX(appearanceOf(widget));
+    EXPECT_LT(left, centred);
+    EXPECT_LT(centred, right);
+    const ASFixedRect rect = annotRect(widget);
+    EXPECT_LT(right, fixedToDouble(rect.right - rect.left)) << "the text still starts inside the widget";
+
+    setFieldValueText(total, std::string(200, 'W'));
+    EXPECT_LT(fontSize(appearanceOf(widget)), autoSize) << "a long value is set smaller";
+}
+
+TEST(Forms, ButtonsTakeTheirValueAsAState)
+{
+    PDDoc doc = createDocument();
+    PDPage page = createPage(doc, AfterLastPage, pdtest::rect(0, 0, 200, 200));
+    QPDF& qpdf = cosDocOf(doc).qpdf();
+    QPDFObjectHandle on = QPDFObjectHandle::newStream(&qpdf, "0 g 0 0 10 10 re f");
+    QPDFObjectHandle off = QPDFObjectHandle::newStream(&qpdf, "");
+    QPDFObjectHandle states = QPDFObjectHandle::newDictionary();
+    states.replaceKey("/Yes", on);
+    states.replaceKey("/Off", off);
+    QPDFObjectHandle appearance = QPDFObjectHandle::newDictionary();
+    appearance.replaceKey("/N", states);
+    QPDFObjectHandle box = qpdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Annot /Subtype /Widget /FT /Btn /T (agree) /Rect [ 10 10 20 20 ] /AS /Off >>"));
+    box.replaceKey("/AP", appearance);
+    box.replaceKey("/P", page.dict().handle());
+    QPDFObjectHandle annots = QPDFObjectHandle::newArray();
+    annots.appendItem(box);
+    QPDFObjectHandle pageDict = page.dict().handle();
+    pageDict.replaceKey("/Annots", annots);
+    QPDFObjectHandle fields = QPDFObjectHandle::newArray();
+    fields.appendItem(box);
+    QPDFObjectHandle form = QPDFObjectHandle::newDictionary();
+    form.replaceKey("/Fields", fields);
+    qpdf.getRoot().replaceKey("/AcroForm", form);
+
+    PDField agree = fieldByName(doc, "agree");
+    setFieldValueText(agree, "Yes");
+    EXPECT_EQ(fieldValueText(agree), "Yes");
+    EXPECT_STREQ(atomToString(cosNameValue(cosDictGet(agree.cosObj(), "AS"))), "Yes");
+    setFieldValueText(agree, "Maybe");
+    EXPECT_STREQ(atomToString(cosNameValue(cosDictGet(agree.cosObj(), "AS"))), "Off") << "no such state";
+}
+
+TEST(Forms, AFilledValueShowsInTheTextOfTheFlattenedPage)
+{
+    PDDoc doc = formFixture();
+    setFieldValueText(fieldByName(doc, "person.city"), "Grüße aus Wien");
+    setFieldValueText(fieldByName(doc, "total"), "Summe 1234");
+    flattenPages(doc, 0, pageCount(doc) - 1);
+    EXPECT_TRUE(formFields(doc).empty());
+    EXPECT_TRUE(cosDictGet(documentCatalog(doc), "AcroForm").isNull()) << "no field is left";
+
+    testsupport::ScratchFolder folder;
+    const std::string path = folder.file("flat.pdf");
+    saveDocument(doc, ASPathName(path), saveflags::Full);
+    std::string report;
+    EXPECT_TRUE(testsupport::qpdfCheck(path, &report)) << report;
+    const std::string first = testsupport::pdfText(path, 1, 1);
+    EXPECT_NE(first.find("Grüße aus Wien"), std::string::npos) << first;
+    EXPECT_NE(first.find("Ann"), std::string::npos) << "the value set in the file: " << first;
+    const std::string second = testsupport::pdfText(path, 2, 2);
+    EXPECT_NE(second.find("Summe 1234"), std::string::npos) << second;
+    EXPECT_NE(second.find("Page2"), std::string::npos) << "the page's own content stays: " << second;
+    PDDoc back = openDocument(ASPathName(path));
+    EXPECT_TRUE(cosDictGet(acquirePage(back, 0).dict(), "Annots").isNull());
+}
+
+TEST(Forms, FlatteningSomePagesKeepsTheFieldsOfTheOthers)
+{
+    PDDoc doc = formFixture();
+    flattenPages(doc, 1, 1);
+    // person.name loses its widget on page 2 and keeps the one on page 1.
+    EXPECT_EQ(names(formFields(doc)), (std::vector<std::string>{"person.name", "person.city"}));
+    EXPECT_EQ(fieldWidgets(fieldByName(doc, "person.name")).size(), 1u);
+    EXPECT_EQ(codeOf([&] { flattenPages(doc, 1, 2); }), errors::PDPageRange);
+}
+
+TEST(Forms, CyclicFieldTreesEnd)
+{
+    PDDoc doc = formFixture();
+    PDField person = fieldByName(doc, "person");
+    PDField name = fieldByName(doc, "person.name");
+    // person.name gets its own parent as a kid.
+    CosObj kids = cosDictGet(name.cosObj(), "Kids");
+    cosArrayInsert(kids, cosArrayLength(kids), person.cosObj());
+    EXPECT_EQ(names(formFields(doc)).size(), 2u);
+    EXPECT_EQ(fieldFullName(name), "person.name");
+}
+
+} // namespace
