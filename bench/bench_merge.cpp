@@ -9,9 +9,6 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -23,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "MeasuredProcess.h"
 #include "SM/Merge/CListMerge.h"
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/MergeProgress.h"
@@ -101,47 +99,6 @@ int mergeWithTheEngine(const std::string& output, const std::vector<std::string>
     return 0;
 }
 
-struct Measure {
-    double seconds = 0;
-    long peakKilobytes = 0;
-};
-
-Measure run(const std::vector<std::string>& arguments)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::cerr << arguments[0] << " failed\n";
-        std::exit(1);
-    }
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
-}
-
-Measure best(const std::vector<std::string>& arguments)
-{
-    Measure result = run(arguments);
-    for (int i = 1; i < Runs; ++i) {
-        const Measure again = run(arguments);
-        result.seconds = std::min(result.seconds, again.seconds);
-        result.peakKilobytes = std::max(result.peakKilobytes, again.peakKilobytes);
-    }
-    return result;
-}
-
 int pagesOf(const std::string& path)
 {
     QPDF pdf;
@@ -185,13 +142,13 @@ int main(int argc, char** argv)
     qpdf.insert(qpdf.end(), files.begin(), files.end());
     qpdf.insert(qpdf.end(), {"--", qpdfOut});
 
-    const Measure ours = best(engine);
-    const Measure runner = best(batch);
-    const Measure theirs = best(qpdf);
+    const bench::Measure ours = bench::bestOf(Runs, engine, "/dev/null", true);
+    const bench::Measure runner = bench::bestOf(Runs, batch, "/dev/null", true);
+    const bench::Measure theirs = bench::bestOf(Runs, qpdf, "/dev/null", true);
 
     std::printf("inputs: %d files, %d pages, %lld bytes\n", count, pages, bytes);
     std::printf("%-28s %10s %14s %8s %12s\n", "", "seconds", "peak memory", "pages", "bytes out");
-    auto line = [](const char* what, const Measure& measure, const std::string& output) {
+    auto line = [](const char* what, const bench::Measure& measure, const std::string& output) {
         std::printf("%-28s %10.3f %11ld KB %8d %12lld\n", what, measure.seconds, measure.peakKilobytes, pagesOf(output),
                     static_cast<long long>(std::filesystem::file_size(output)));
     };
