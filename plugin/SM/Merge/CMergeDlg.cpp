@@ -7,6 +7,7 @@
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/CMergeOptionsDlg.h"
 #include "SM/Merge/MergeMessages.h"
+#include "SM/Merge/MergeResources.h"
 #include "UOrvindaleUtils.h"
 #include "ui_CMergeDlg.h"
 
@@ -21,6 +22,7 @@ Qt::ItemFlags CMergeDlg::Model::flags(const QModelIndex& index) const
 
 CMergeDlg::CMergeDlg(QWidget* parent, Qt::WindowFlags flags) : CHostModalDlg(parent, flags), mModel(new Model), mForm(std::make_unique<Ui_MergeDlg>())
 {
+    RegisterMergeResources();
     mForm->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     mForm->fileListTableView->setModel(mModel);

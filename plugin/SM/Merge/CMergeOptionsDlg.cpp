@@ -3,6 +3,7 @@
 #include "CPageRange.h"
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/MergeMessages.h"
+#include "SM/Merge/MergeResources.h"
 #include "SM/Merge/MergeReports.h"
 #include "ui_CMergeOptionsDlg.h"
 
@@ -16,6 +17,7 @@ constexpr int kPageTextLimit = 1023;
 CMergeOptionsDlg::CMergeOptionsDlg(CMergeFile* file, QWidget* parent, Qt::WindowFlags flags)
     : CHostModalDlg(parent, flags), mMergeFile(file), mForm(std::make_unique<Ui_MergeOptionsDlg>())
 {
+    RegisterMergeResources();
     mForm->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
