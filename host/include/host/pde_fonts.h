@@ -40,8 +40,9 @@ private:
 };
 
 // A standard Type 1 font, never embedded, under any spelling that
-// standardFontName knows. Raises FontNotFound for other names.
-PDEFont createStandardFont(std::string_view spelling);
+// standardFontName knows, with WinAnsiEncoding or with the font's own
+// encoding. Raises FontNotFound for other names.
+PDEFont createStandardFont(std::string_view spelling, bool winAnsi);
 // A system font, its whole file embedded or not embedded. Raises
 // FontNotFound when its file cannot be read.
 PDEFont createSystemFont(const SystemFont& font, bool embed);

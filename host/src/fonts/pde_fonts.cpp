@@ -37,9 +37,16 @@ const FontMetrics& PDEFont::metrics() const
     return m_data->metrics;
 }
 
-PDEFont createStandardFont(std::string_view spelling)
+PDEFont createStandardFont(std::string_view spelling, bool winAnsi)
 {
-    return makeFont([&](const CosDoc& doc) { return makeStandardFontDictionary(doc, spelling); });
+    return makeFont([&](const CosDoc& doc) {
+        const CosObj font = makeStandardFontDictionary(doc, spelling);
+        if (winAnsi)
+            cosDictPut(font, "Encoding", cosNewName(doc, false, atomFromString("WinAnsiEncoding")));
+        else
+            cosDictRemove(font, "Encoding");
+        return font;
+    });
 }
 
 PDEFont createSystemFont(const SystemFont& font, bool embed)

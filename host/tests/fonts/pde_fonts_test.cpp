@@ -7,15 +7,19 @@ using namespace host;
 
 TEST(PDEFonts, AStandardFontKeepsItsDictionaryAndMeasuresByItsMetrics)
 {
-    const PDEFont times = createStandardFont("Times");
+    const PDEFont times = createStandardFont("Times", true);
     ASSERT_FALSE(times.isNull());
     const CosObj dictionary = times.cosObj();
     EXPECT_STREQ(atomToString(cosNameValue(cosDictGet(dictionary, "BaseFont"))), "Times-Roman");
     EXPECT_STREQ(atomToString(cosNameValue(cosDictGet(dictionary, "Encoding"))), "WinAnsiEncoding");
     EXPECT_EQ(textRunBox(times, "VODOrurivi", 12), textRunBox(standardFontMetrics("Times-Roman"), "VODOrurivi", 12));
 
-    // Symbol keeps its own encoding.
-    EXPECT_TRUE(cosDictGet(createStandardFont("Symbol").cosObj(), "Encoding").isNull());
+    // The caller chooses the encoding.
+    const PDEFont symbol = createStandardFont("Symbol", false);
+    EXPECT_TRUE(cosDictGet(symbol.cosObj(), "Encoding").isNull());
+    const PDEFont ansiSymbol = createStandardFont("symbol", true);
+    EXPECT_STREQ(atomToString(cosNameValue(cosDictGet(ansiSymbol.cosObj(), "Encoding"))), "WinAnsiEncoding");
+    EXPECT_STREQ(atomToString(cosNameValue(cosDictGet(ansiSymbol.cosObj(), "BaseFont"))), "Symbol");
     // Copies share the font.
     const PDEFont copy = times;
     EXPECT_EQ(copy, times);
@@ -42,7 +46,7 @@ TEST(PDEFonts, ASystemFontIsEmbeddedWholeOrNotAtAll)
 TEST(PDEFonts, UnknownNamesAndMissingFontsAreHostErrors)
 {
     try {
-        createStandardFont("NoSuchFace");
+        createStandardFont("NoSuchFace", true);
         FAIL() << "a font that is no standard font was made";
     } catch (const HostError& error) {
         EXPECT_EQ(error.code(), errors::FontNotFound);

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
-#include "Libraries/Pdf/Pdf/UPDFContentText.h"
+#include "Libraries/Corvale/Utilities/UFixedUtils.h"
 
 namespace {
 
@@ -15,8 +15,6 @@ namespace {
 constexpr double kPlacementPi = 3.14;
 
 host::ASFixed F(double value) { return host::fixedFromDouble(value); }
-// The host's fixed-to-real conversion answers single precision.
-double G(host::ASFixed value) { return UPDFContentText::FixedToReal(value); }
 
 // Fixed-point terms summed in fixed point, held to the fixed range.
 host::ASFixed FixedSum(std::initializer_list<int64_t> terms)
@@ -54,10 +52,10 @@ struct HalfDiagonals {
 
 HalfDiagonals HalfDiagonalsOf(const host::ASFixedRect& box, double angle)
 {
-    const double left = G(box.left);
-    const double right = G(box.right);
-    const double top = G(box.top);
-    const double bottom = G(box.bottom);
+    const double left = UFixedUtils::FixedToReal(box.left);
+    const double right = UFixedUtils::FixedToReal(box.right);
+    const double top = UFixedUtils::FixedToReal(box.top);
+    const double bottom = UFixedUtils::FixedToReal(box.bottom);
     const double a = angle * kPlacementPi / 180;
     const double diagonal = std::atan2(top - bottom, right - left);
     const double half = std::sqrt((top - bottom) * (top - bottom) + (right - left) * (right - left)) * 0.5;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "Libraries/Corvale/Utilities/UFixedUtils.h"
 #include "Libraries/Pdf/Pdf/UPDFContentText.h"
 
 namespace {
@@ -169,7 +170,7 @@ bool CPDFTextLayout::StraightLayout(Result& result)
     for (int i = 0; i < count; ++i) {
         mMeasure(mLines[i], &boxes[i]);
         mMatrix.mElementRect.right = std::max(mMatrix.mElementRect.right, WidthOf(boxes[i]));
-        unitWidths[i] = UPDFContentText::FixedToReal(WidthOf(boxes[i])) / size;
+        unitWidths[i] = UFixedUtils::FixedToReal(WidthOf(boxes[i])) / size;
         widest = std::max(widest, unitWidths[i]);
     }
     mMatrix.CalculateMatrix();
@@ -186,8 +187,8 @@ bool CPDFTextLayout::StraightLayout(Result& result)
         double dy = -spacing;
         if (i == 0) {
             // Subtracted from 0 so that a box starting at 0 moves by 0, not -0.
-            dx = 0 - UPDFContentText::FixedToReal(lastBox.left) / size;
-            dy = 0 - UPDFContentText::FixedToReal(lastBox.bottom) / size + (count - 1) * spacing;
+            dx = 0 - UFixedUtils::FixedToReal(lastBox.left) / size;
+            dy = 0 - UFixedUtils::FixedToReal(lastBox.bottom) / size + (count - 1) * spacing;
         }
         host::ASFixedRect& box = boxes[i];
         const host::ASFixed width = WidthOf(box);
@@ -264,7 +265,7 @@ bool CPDFTextLayout::RotatedLayout(Result& result)
         double x = written * advanceX + placeX;
         double y = written * advanceY + placeY + descent;
         if (centred) {
-            const double half = UPDFContentText::FixedToReal(Truncated(width / 2));
+            const double half = UFixedUtils::FixedToReal(Truncated(width / 2));
             x += -half * std::cos(angle * kLayoutPi / 180);
             y += justifyV == CPDFMatrix::kJustifyTop ? half * std::sin(angle * kLayoutPi / 180)
                                                      : -half * std::sin(angle * kLayoutPi / 180);
@@ -277,7 +278,7 @@ bool CPDFTextLayout::RotatedLayout(Result& result)
         host::ASFixedRect overhang;
         if (!mMatrix.InPageCropBox(&overhang))
             return false;
-        referenceWidth = UPDFContentText::FixedToReal(Truncated(width));
+        referenceWidth = UFixedUtils::FixedToReal(Truncated(width));
         if (right) {
             mMatrix.mIgnorePageRotation = false;
             mMatrix.CalculateMatrix();
@@ -301,15 +302,15 @@ bool CPDFTextLayout::RotatedLayout(Result& result)
         if (outcome == BreakOutcome::Fits || outcome == BreakOutcome::Split) {
             const host::ASFixedRect& crop = mMatrix.mCropBox;
             if (right) {
-                const double x = UPDFContentText::FixedToReal(crop.right - reference.h);
+                const double x = UFixedUtils::FixedToReal(crop.right - reference.h);
                 if (justifyV == CPDFMatrix::kJustifyBottom)
-                    mMatrix.SetPlace(x, UPDFContentText::FixedToReal(reference.v));
+                    mMatrix.SetPlace(x, UFixedUtils::FixedToReal(reference.v));
                 else if (justifyV == CPDFMatrix::kJustifyTop)
-                    mMatrix.SetPlace(x, UPDFContentText::FixedToReal(crop.top - reference.v));
+                    mMatrix.SetPlace(x, UFixedUtils::FixedToReal(crop.top - reference.v));
                 else if (justifyV == 2)
-                    mMatrix.SetPlace(x, UPDFContentText::FixedToReal(reference.v - (crop.top - crop.bottom) / 2));
+                    mMatrix.SetPlace(x, UFixedUtils::FixedToReal(reference.v - (crop.top - crop.bottom) / 2));
             } else {
-                mMatrix.SetPlace(UPDFContentText::FixedToReal(reference.h), UPDFContentText::FixedToReal(reference.v));
+                mMatrix.SetPlace(UFixedUtils::FixedToReal(reference.h), UFixedUtils::FixedToReal(reference.v));
             }
             mMatrix.SetCorrection(0);
             mMatrix.SetScale(size, size);

@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 
-double UPDFContentText::FixedToReal(host::ASFixed value) { return static_cast<float>(host::fixedToDouble(value)); }
+#include "Libraries/Corvale/Utilities/UFixedUtils.h"
 
 void UPDFContentText::AppendColor(CString& out, double red, double green, double blue, bool fill)
 {
@@ -38,8 +38,8 @@ void UPDFContentText::AppendDash(CString& out, double lineWidth, int dash, const
 
 void UPDFContentText::AppendMatrix(CString& out, const host::ASFixedMatrix& matrix)
 {
-    AppendFormat(out, "%f %f %f %f %f %f ", FixedToReal(matrix.a), FixedToReal(matrix.b), FixedToReal(matrix.c),
-                 FixedToReal(matrix.d), FixedToReal(matrix.h), FixedToReal(matrix.v));
+    AppendFormat(out, "%f %f %f %f %f %f ", UFixedUtils::FixedToReal(matrix.a), UFixedUtils::FixedToReal(matrix.b), UFixedUtils::FixedToReal(matrix.c),
+                 UFixedUtils::FixedToReal(matrix.d), UFixedUtils::FixedToReal(matrix.h), UFixedUtils::FixedToReal(matrix.v));
 }
 
 void UPDFContentText::AppendFormat(CString& out, const char* format, ...)

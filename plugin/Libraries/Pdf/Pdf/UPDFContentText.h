@@ -1,6 +1,6 @@
 // Pieces of the content text the page-element writers put into pages:
-// numbers as the host converts them, colours, dash patterns and matrices,
-// each written the one way every writer writes it.
+// colours, dash patterns and matrices, each written the one way every
+// writer writes it.
 #pragma once
 
 #include "MAC/CString.h"
@@ -8,9 +8,6 @@
 
 class UPDFContentText {
 public:
-    // The host's fixed-to-real conversion, which answers single precision.
-    static double FixedToReal(host::ASFixed value);
-
     // "%.2f g " when the three components are equal, else
     // "%.2f %.2f %.2f rg "; the stroke forms "G" and "RG" with `fill` false.
     static void AppendColor(CString& out, double red, double green, double blue, bool fill);
