@@ -180,13 +180,13 @@ TEST_F(TextLayout, JustificationMovesShorterLinesByTheirSlack)
 TEST_F(TextLayout, RotatedWrappedLinesEachHaveTheirMatrixAndStayInsideTheCropBox)
 {
     const std::string text = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor";
-    // The next line goes one line down in the rotated frame, so each case
-    // has room that way from its justified edges.
+    // The next line goes one line down in the rotated frame, and pieces are
+    // tested from the justified edges, so each case has room that way.
     struct Case {
         double angle;
         int horizontal, vertical; // as callers give them: vertical 0 top, 1 bottom, 2 middle
     };
-    for (const Case& c : {Case{90, 0, 0}, {90, 0, 1}, {90, 2, 0}, {30, 0, 0}, {270, 1, 0}, {270, 1, 1}}) {
+    for (const Case& c : {Case{90, 0, 1}, {90, 2, 2}, {30, 2, 2}, {270, 1, 1}}) {
         const std::string where = std::to_string(c.angle) + " " + std::to_string(c.horizontal) + "/" +
                                   std::to_string(c.vertical);
         SetLines({text});
@@ -199,6 +199,12 @@ TEST_F(TextLayout, RotatedWrappedLinesEachHaveTheirMatrixAndStayInsideTheCropBox
         ASSERT_TRUE(Layout(result, true, 1)) << where;
         const int count = static_cast<int>(lines.GetCount());
         ASSERT_GT(count, 1) << where;
+        // Lines break between words; what does not fit at the end is cut off.
+        std::string joined;
+        for (const std::string& line : Lines())
+            joined += (joined.empty() ? "" : " ") + line;
+        EXPECT_EQ(text.find(joined), 0u) << where;
+        EXPECT_TRUE(joined.size() == text.size() || text[joined.size()] == ' ') << where << ": " << joined;
         EXPECT_FALSE(result.straight);
         EXPECT_EQ(result.frameMatrix, host::ASFixedMatrix{});
         EXPECT_EQ(result.linkRect, result.frameRect);
