@@ -199,17 +199,20 @@ bool CPDFPdf::Insert(long targetPageNumber)
         const host::CosDoc cosDoc = *mPDFDoc;
         const host::CosObj resources = ResourcesOf(target, true);
 
-        // The placement: the source page's box, scaled, justified on the
-        // target page, then through the source page's default matrix.
+        // The placement: the source page as displayed (its crop box's corner
+        // at the origin, its rotation applied), scaled and justified on the
+        // target page. Placed the other way round, a scaled page whose crop
+        // box does not start at the origin would land off its place.
         const host::ASFixedRect cropBox = host::pageBox(sourcePage, host::PageBox::Crop);
+        const host::ASFixedMatrix displayed = host::pageDefaultMatrix(sourcePage);
         mPDFMatrix->SetSize(WholePoints(cropBox.right - cropBox.left), WholePoints(cropBox.bottom - cropBox.top));
         host::ASFixedMatrix scale;
         mPDFMatrix->CalculateScaleMatrix(&scale);
-        mPDFMatrix->mElementRect = host::fixedMatrixTransformRect(scale, cropBox);
+        mPDFMatrix->mElementRect =
+            host::fixedMatrixTransformRect(scale, host::fixedMatrixTransformRect(displayed, cropBox));
         mPDFMatrix->mPage = target;
         mPDFMatrix->CalculateMatrix();
-        const host::ASFixedMatrix placement =
-            host::fixedMatrixConcat(host::pageDefaultMatrix(sourcePage), mPDFMatrix->mMatrix);
+        const host::ASFixedMatrix placement = host::fixedMatrixConcat(mPDFMatrix->mMatrix, displayed);
         if (mResources.isNull())
             return false;
 
