@@ -1,5 +1,6 @@
 #include "MenuProcedures.h"
 
+#include "SM/USMCallbacks.h"
 #include "UOrvindaleUtils.h"
 
 namespace {
@@ -23,6 +24,8 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
         {"UOrvindaleUtils::OpenHelpExec", &UOrvindaleUtils::OpenHelpExec, nullptr},
 
         // Split and merge (USMCallbacks).
+        {"USMCallbacks::ASM_SplitFileCommand", &USMCallbacks::ASM_SplitFileCommand, nullptr},
+        {"USMCallbacks::ASM_SplitFileIsEnabled", nullptr, &USMCallbacks::ASM_SplitFileIsEnabled},
 
         // Stamps (USCallbacks).
 

@@ -12,6 +12,7 @@
 #include "CReportsSystem.h"
 #include "QOrvindaleApp.h"
 #include "RectangleSelectionTool.h"
+#include "SM/SplitBatchCommand.h"
 #include "TolvekOrvindaleMenus.h"
 #include "UOrvindaleUtils.h"
 #include "host/files.h"
@@ -118,7 +119,7 @@ const SequenceStep kStartupSequence[] = {
     {"SetupImpositionMenu", &SetupImpositionMenu},
     {"SetupDataleafMenu", &SetupDataleafMenu},
     {"SetupTolvekOrvindalePrefsMenuItem", &SetupTolvekOrvindalePrefsMenuItem},
-    {"PIInitializeSplitCommandHandler", nullptr},
+    {"PIInitializeSplitCommandHandler", &PIInitializeSplitCommandHandler},
     {"PIInitializeStampCommandHandler", nullptr},
     {"PIInitializeVezaviCommandHandler", nullptr},
     {"PIInitializeReportCommandHandler", nullptr},
@@ -145,7 +146,7 @@ const SequenceStep kStartupSequence[] = {
 
 // Unload, in exactly this order; skipped steps as above.
 const SequenceStep kUnloadSequence[] = {
-    {"PITerminateSplitCommandHandler", nullptr},
+    {"PITerminateSplitCommandHandler", &PITerminateSplitCommandHandler},
     {"PITerminateStampCommandHandler", nullptr},
     {"PITerminateRadideziveCommandHandler", nullptr},
     {"PITerminateVezaviCommandHandler", nullptr},
