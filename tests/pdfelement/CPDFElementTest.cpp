@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFElement.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoAdd.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
 #include "UndoableDocument.h"
+#include "host/annotations.h"
 #include "host/cos.h"
 #include "host/pd.h"
 
@@ -270,4 +272,46 @@ TEST(Element, InsertedContentIsRecordedAndUndoneWhenAsked)
     std::vector<std::string> expected = original;
     expected.push_back("unrecorded");
     EXPECT_EQ(ContentTexts(shown.PageDict(1)), expected);
+}
+
+TEST(Element, ALinkGoesOverTheElementAfterThePagesAnnotations)
+{
+    testsupport::UndoableDocument shown(testsupport::PdfBuilder().pages(3).linkToDest(0, 2).bytes());
+    const host::PDPage page = host::acquirePage(shown.Doc(), 0);
+    ASSERT_EQ(host::annotCount(page), 1);
+    const host::PDAnnot existing = host::annotAt(page, 0);
+    CPDFElement element;
+    element.SetPDFDoc(shown.Wrapper());
+    element.SetUndo(true);
+    const host::ASFixedRect rect = Rect(10, 20, 110, 60);
+
+    // No action, or one the host does not take for an action: no link.
+    EXPECT_FALSE(element.InsertAction(&rect, page));
+    CPDFAction none(shown.Doc());
+    element.SetPDFAction(&none);
+    EXPECT_FALSE(element.InsertAction(&rect, page));
+    EXPECT_EQ(host::annotCount(page), 1);
+
+    CPDFAction toPage(shown.Doc());
+    ASSERT_TRUE(toPage.CreateGoTo(1));
+    element.SetPDFAction(&toPage);
+    ASSERT_TRUE(element.InsertAction(&rect, page));
+    ASSERT_EQ(host::annotCount(page), 2);
+    EXPECT_EQ(host::annotAt(page, 0), existing);
+    const host::PDAnnot link = host::annotAt(page, 1);
+    EXPECT_STREQ(host::atomToString(host::annotSubtype(link)), "Link");
+    EXPECT_EQ(host::annotRect(link), rect);
+    EXPECT_EQ(host::linkAction(link), host::PDAction(toPage));
+    // A fresh element's link shows no border.
+    EXPECT_EQ(host::linkBorder(link).width, 0);
+
+    // On a page without annotations the link becomes the first.
+    const host::PDPage second = host::acquirePage(shown.Doc(), 1);
+    ASSERT_TRUE(element.InsertAction(&rect, second));
+    EXPECT_EQ(host::annotCount(second), 1);
+
+    EXPECT_EQ(shown.Records(), 2);
+    EXPECT_EQ(shown.UndoAll(), 0);
+    EXPECT_EQ(host::annotCount(page), 1);
+    EXPECT_EQ(host::annotCount(second), 0);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
 #include "Libraries/Pdf/Pdf/CPDFPdf.h"
@@ -15,6 +16,7 @@
 #include "PdfWordBoxes.h"
 #include "TestPaths.h"
 #include "UndoableDocument.h"
+#include "host/annotations.h"
 #include "host/cos.h"
 #include "host/pd.h"
 
@@ -392,4 +394,19 @@ TEST_F(PlacedPage, ThePlacementStartsFromThePageAsDisplayed)
         EXPECT_NEAR(words.height - corner->yMax, 65, 3) << sourcePage;
         EXPECT_LT(corner->xMax - corner->xMin, 40) << sourcePage;
     }
+}
+
+TEST_F(PlacedPage, ALinkCoversThePlacedPage)
+{
+    CPDFAction toPage(target);
+    ASSERT_TRUE(toPage.CreateGoTo(2));
+    CPDFPdf placed;
+    Prepare(placed, folder.file("source.pdf"));
+    placed.SetPDFAction(&toPage);
+    matrix.SetScale(0.25, 0.25);
+    matrix.SetPlace(10, 20);
+    ASSERT_TRUE(placed.Insert(1));
+    const host::PDPage page = host::acquirePage(target, 1);
+    ASSERT_EQ(host::annotCount(page), 1);
+    EXPECT_EQ(host::annotRect(host::annotAt(page, 0)), Rect(10, 20, 10 + 153, 20 + 198));
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
 #include "Libraries/Pdf/Pdf/CPDFText.h"
@@ -16,6 +17,7 @@
 #include "PdfWordBoxes.h"
 #include "TestPaths.h"
 #include "UndoableDocument.h"
+#include "host/annotations.h"
 #include "host/cos.h"
 #include "host/pd.h"
 
@@ -379,4 +381,26 @@ TEST(TextWriterUndo, UndoingEveryInsertionRestoresContentsAndResources)
     EXPECT_EQ(shown.UndoAll(), 0);
     EXPECT_EQ(snapshot(0), original0);
     EXPECT_EQ(snapshot(1), original1);
+}
+
+TEST_F(TextWriter, ALinkCoversThePlacedBlock)
+{
+    CPDFAction toPage(doc);
+    ASSERT_TRUE(toPage.CreateGoTo(1));
+    text.SetPDFAction(&toPage);
+    text.SetText("Linked\rtext");
+    matrix.SetJustify(2, 2);
+    ASSERT_TRUE(text.Insert(0));
+    const host::PDPage page = host::acquirePage(doc, 0);
+    ASSERT_EQ(host::annotCount(page), 1);
+    const host::ASFixedRect rect = host::annotRect(host::annotAt(page, 0));
+    // Two lines of 12 points, centred on the page.
+    EXPECT_NEAR(host::fixedToDouble(rect.top - rect.bottom), 24, 0.01);
+    EXPECT_NEAR(host::fixedToDouble(rect.left + rect.right) / 2, 306, 0.01);
+    EXPECT_NEAR(host::fixedToDouble(rect.top + rect.bottom) / 2, 396, 0.01);
+
+    // No text, no link.
+    text.SetText("");
+    ASSERT_TRUE(text.Insert(1));
+    EXPECT_EQ(host::annotCount(host::acquirePage(doc, 1)), 0);
 }

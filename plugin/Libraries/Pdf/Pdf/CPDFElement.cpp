@@ -6,6 +6,7 @@
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Libraries/Corvale/Acrobat/StAcroAcquirePage.h"
 #include "Libraries/Corvale/Utilities/UFixedUtils.h"
+#include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoAdd.h"
 #include "Libraries/Pdf/Pdf/UPDFContentText.h"
@@ -204,6 +205,25 @@ bool CPDFElement::InsertBorder(CString& out, const host::ASFixedRect& rect, cons
         }
         out += paintMode == kFill ? "f " : "S ";
         out += "Q ";
+    } catch (const host::HostError&) {
+        return false;
+    }
+    return true;
+}
+
+bool CPDFElement::InsertAction(const host::ASFixedRect* rect, const host::PDPage& page)
+{
+    if (!mPDFAction || !rect || !mPDFAction->IsPDActionValid())
+        return false;
+    try {
+        RequirePageHost();
+        const host::PDAnnot link = host::createAnnot(page, host::atomFromString("Link"), *rect);
+        host::setLinkBorder(link, mLinkBorder);
+        host::setLinkAction(link, host::PDAction(*mPDFAction));
+        // After the page's other annotations.
+        const int count = host::annotCount(page);
+        host::addAnnot(page, count > 0 ? count - 1 : 0, link);
+        RecordUndo(host::pageNumber(page), CPDFElementUndoAdd::kAnnot, link.cosObj(), "", "Annot");
     } catch (const host::HostError&) {
         return false;
     }

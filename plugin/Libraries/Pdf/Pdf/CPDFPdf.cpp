@@ -254,6 +254,10 @@ bool CPDFPdf::Insert(long targetPageNumber)
         const CString& first = behind ? border : placing;
         const CString& second = behind ? placing : border;
         result = AddContent(cosDoc, target.dict(), first, mOrder) && AddContent(cosDoc, target.dict(), second, mOrder);
+        if (mPDFAction) {
+            const host::ASFixedRect linkRect = host::fixedMatrixTransformRect(placement, cropBox);
+            InsertAction(&linkRect, target);
+        }
 
         host::notifyPageContentsChanged(target);
     } catch (const host::HostError& error) {

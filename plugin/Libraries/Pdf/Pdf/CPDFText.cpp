@@ -257,6 +257,8 @@ bool CPDFText::Insert(long page)
                 if (!AddContent(cosDoc, pageDict, *text, mOrder))
                     result = false;
             }
+            if (mPDFAction)
+                InsertAction(&placed.linkRect, pdPage);
         }
     } catch (const host::HostError& error) {
         KeepError(error);
