@@ -410,3 +410,20 @@ TEST_F(PlacedPage, ALinkCoversThePlacedPage)
     ASSERT_EQ(host::annotCount(page), 1);
     EXPECT_EQ(host::annotRect(host::annotAt(page, 0)), Rect(10, 20, 10 + 153, 20 + 198));
 }
+
+TEST_F(PlacedPage, EachPreparedPageKeepsItsOwnForm)
+{
+    CPDFPdf placed;
+    Prepare(placed, folder.file("source.pdf"), 0);
+    ASSERT_TRUE(placed.Insert(0));
+    ASSERT_TRUE(placed.SetSourcePageNum(1));
+    ASSERT_TRUE(placed.CreatePageContent(1));
+    ASSERT_TRUE(placed.InsertResources());
+    ASSERT_TRUE(placed.Insert(1));
+    ASSERT_TRUE(placed.SetSourcePageNum(0));
+    ASSERT_TRUE(placed.Insert(2));
+    const std::string path = Save("both.pdf");
+    EXPECT_EQ(testsupport::pdfText(path, 1, 1), "Source1 Target1");
+    EXPECT_EQ(testsupport::pdfText(path, 2, 2), "Source2 Target2");
+    EXPECT_EQ(testsupport::pdfText(path, 3, 3), "Source1 Target3");
+}

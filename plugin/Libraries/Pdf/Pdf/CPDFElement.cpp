@@ -105,7 +105,7 @@ bool CPDFElement::GetPageResource(long page, host::CosObj& resources)
 
 bool CPDFElement::GetName(char* buffer, const char* prefix, const host::CosObj& dict)
 {
-    if (dict.isNull() || std::strlen(prefix) > kNamePrefixLimit)
+    if (dict.isNull() || !buffer || !prefix || std::strlen(prefix) > kNamePrefixLimit)
         return false;
     RequireCosHost();
     for (int number = 0; number < kNameNumbers; ++number) {

@@ -145,8 +145,8 @@ host::CosObj CPDFPdf::FormFor(const host::CosDoc& cosDoc, const host::ASFixedMat
 {
     made = false;
     for (const PlacedForm& placed : mForms)
-        if (placed.matrix == matrix && SameDocument(placed.document, cosDoc) &&
-            host::cosType(placed.form) == host::CosType::Stream)
+        if (placed.sourcePage == mSourcePageNum && placed.resources == mResources && placed.matrix == matrix &&
+            SameDocument(placed.document, cosDoc) && host::cosType(placed.form) == host::CosType::Stream)
             return placed.form;
 
     const host::CosObj form = host::cosNewDict(cosDoc, false, 7);
@@ -179,7 +179,7 @@ host::CosObj CPDFPdf::FormFor(const host::CosDoc& cosDoc, const host::ASFixedMat
     const CString& text = *mContents[mSourcePageNum];
     const host::CosObj stream =
         host::cosNewStream(cosDoc, std::string_view(text, static_cast<size_t>(text.GetLength())), form);
-    mForms.push_back(PlacedForm{cosDoc.state(), matrix, stream});
+    mForms.push_back(PlacedForm{cosDoc.state(), mSourcePageNum, mResources, matrix, stream});
     made = true;
     return stream;
 }

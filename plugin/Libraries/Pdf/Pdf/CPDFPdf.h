@@ -51,10 +51,12 @@ public:
     bool Insert(long targetPageNumber) override;
 
 private:
-    // A form made for the prepared page in a target document, and the
-    // placement it carries.
+    // A form made in a target document for a prepared source page with its
+    // copied resources, and the placement it carries.
     struct PlacedForm {
         std::weak_ptr<void> document;
+        int32_t sourcePage;
+        host::CosObj resources;
         host::ASFixedMatrix matrix;
         host::CosObj form;
     };
