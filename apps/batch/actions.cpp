@@ -130,7 +130,8 @@ int exitStatus(const std::vector<host::FileResult>& results)
 
 int runAction(const Options& options)
 {
-    host::clearCancel();
+    // No clearing of the cancel request here: a Ctrl+C that came during
+    // start-up cancels the run.
     switch (options.action) {
     case Action::ListMenus:
         std::fputs(host::menubar().describe().c_str(), stdout);
