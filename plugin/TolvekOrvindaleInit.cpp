@@ -8,6 +8,7 @@
 #include "CReportsSystem.h"
 #include "QOrvindaleApp.h"
 #include "RectangleSelectionTool.h"
+#include "SM/PageMarkBatchCommand.h"
 #include "TolvekOrvindaleMenus.h"
 #include "UOrvindaleUtils.h"
 #include "host/files.h"
@@ -125,6 +126,9 @@ const SequenceStep kStartupSequence[] = {
     {"settings store", &CreateSettingsStore},
     {"application-data folders", &UOrvindaleUtils::SetupAppDataFolders},
     {"InitForPageMarkers", nullptr},
+    // Not a step of the host's own start-up: the batch runner's page-mark
+    // options run through this command.
+    {"page-mark batch command", &PIInitializePageMarksCommandHandler},
     {"USProfilesMenu::RefreshStampDocMenuItems", nullptr},
     {"page-element undo controller", nullptr},
     {"stamp clipboard", nullptr},
