@@ -4,7 +4,9 @@
 
 namespace batchcli {
 
-const char* const kUsage =
+namespace {
+
+const char* const kGeneralUsage =
     "usage: orvindale-batch [--plugin-dir DIR] ACTION\n"
     "actions:\n"
     "  --version                 print the version and exit\n"
@@ -17,7 +19,9 @@ const char* const kUsage =
     "                            (TYPE: int, bool, double, string, text, atom)\n"
     "  --sequence SEQUENCE FILE...\n"
     "                            run a sequence file on each file\n"
-    "  --exec NAME FILE          execute the menu item NAME with FILE in front\n"
+    "  --exec NAME FILE          execute the menu item NAME with FILE in front\n";
+
+const char* const kOptionsUsage =
     "options:\n"
     "  --dialog                  let commands show their dialogs (needs a display)\n"
     "  --save                    write changed documents over their files\n"
@@ -26,6 +30,10 @@ const char* const kUsage =
     "  --answer N                answer the next alert with button N (repeatable)\n"
     "Without --save, --save-as or --output-dir changed documents are not written.\n"
     "Exit status: 0 all done, 1 a file failed, 2 usage error, 3 cancelled.\n";
+
+} // namespace
+
+const std::string kUsage = std::string(kGeneralUsage) + kPageMarkUsage + kOptionsUsage;
 
 namespace {
 
@@ -59,10 +67,10 @@ bool parseAnswer(const std::string& text, int& answer)
     return true;
 }
 
-bool checkCombination(const Options& options, std::string& problem)
+bool checkCombination(Options& options, std::string& problem)
 {
-    const bool runsFiles =
-        options.action == Action::Command || options.action == Action::Sequence || options.action == Action::Exec;
+    const bool runsFiles = options.action == Action::Command || options.action == Action::Sequence ||
+                           options.action == Action::Exec || options.action == Action::PageMarks;
     if (options.action == Action::None) {
         problem = "nothing to do";
         return false;
@@ -99,6 +107,8 @@ bool checkCombination(const Options& options, std::string& problem)
         problem = "--dialog needs a display";
         return false;
     }
+    if (options.action == Action::PageMarks)
+        return checkPageMarkRequest(options.pageMarks, options.files, problem);
     return true;
 }
 
@@ -144,6 +154,12 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& problem)
             continue;
         }
 
+        const OptionMatch pageMark = parsePageMarkOption(argument, value, options.pageMarks, problem);
+        if (pageMark == OptionMatch::Refused)
+            return false;
+        if (pageMark == OptionMatch::Taken)
+            continue;
+
         std::string text;
         if (argument == "--plugin-dir") {
             if (!value(options.pluginDir))
@@ -185,6 +201,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& problem)
     }
     if (options.action == Action::Help || options.action == Action::Version)
         return true;
+    if (options.pageMarks.any()) {
+        if (options.action != Action::None) {
+            problem = "the page-mark options are an action of their own";
+            return false;
+        }
+        options.action = Action::PageMarks;
+    }
     return checkCombination(options, problem);
 }
 

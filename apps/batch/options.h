@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "page_mark_options.h"
+
 namespace batchcli {
 
-enum class Action { None, Help, Version, ListMenus, ListCommands, ListToolbars, Command, Sequence, Exec };
+enum class Action { None, Help, Version, ListMenus, ListCommands, ListToolbars, Command, Sequence, Exec, PageMarks };
 
 enum class SaveChoice { None, InPlace, As, IntoFolder };
 
@@ -22,9 +24,11 @@ struct Options {
     SaveChoice save = SaveChoice::None;
     std::string saveTarget;
     std::vector<std::string> files;
+    PageMarkRequest pageMarks;
 };
 
-extern const char* const kUsage;
+// The whole usage text, page-mark options included.
+extern const std::string kUsage;
 
 // Answers false with the reason in `problem` for a command line that is not
 // one orvindale-batch runs.
