@@ -5,10 +5,15 @@
 
 #include "COrvindalePrefs.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Libraries/Corvale/Cos/UCosKeys.h"
+#include "Libraries/Corvale/Cos/UCosKeysFilters.h"
+#include "Libraries/Pdf/Pdf/CPDFElementUndoController.h"
+#include "Libraries/Pdf/Pdf/PDFElementUndoLifecycle.h"
 #include "CReportsSystem.h"
 #include "QOrvindaleApp.h"
 #include "RectangleSelectionTool.h"
 #include "SM/PageMarkBatchCommand.h"
+#include "SM/SplitBatchCommand.h"
 #include "TolvekOrvindaleMenus.h"
 #include "UOrvindaleUtils.h"
 #include "host/files.h"
@@ -103,9 +108,7 @@ struct SequenceStep {
 
 // Start-up, in exactly this order. A step whose module is not built yet has
 // no procedure and is skipped (nothing stands in for it); the module's own
-// procedure takes its place here when the module arrives. Until the
-// page-element undo controller arrives, DocDidSaveProc has no undo records
-// to clear.
+// procedure takes its place here when the module arrives.
 const SequenceStep kStartupSequence[] = {
     {"Qt application object, style sheet, Forms table, application names", &StartApplicationObject},
     {"SetupHelpAndAboutMenu", &SetupHelpAndAboutMenu},
@@ -117,7 +120,7 @@ const SequenceStep kStartupSequence[] = {
     {"SetupImpositionMenu", &SetupImpositionMenu},
     {"SetupDataleafMenu", &SetupDataleafMenu},
     {"SetupTolvekOrvindalePrefsMenuItem", &SetupTolvekOrvindalePrefsMenuItem},
-    {"PIInitializeSplitCommandHandler", nullptr},
+    {"PIInitializeSplitCommandHandler", &PIInitializeSplitCommandHandler},
     {"PIInitializeStampCommandHandler", nullptr},
     {"PIInitializeVezaviCommandHandler", nullptr},
     {"PIInitializeReportCommandHandler", nullptr},
@@ -130,15 +133,15 @@ const SequenceStep kStartupSequence[] = {
     // options run through this command.
     {"page-mark batch command", &PIInitializePageMarksCommandHandler},
     {"USProfilesMenu::RefreshStampDocMenuItems", nullptr},
-    {"page-element undo controller", nullptr},
+    {"page-element undo controller", &CreatePDFElementUndoController},
     {"stamp clipboard", nullptr},
     {"link selection server (-108 when none results)", nullptr},
     {"link tool (-108 when none results)", nullptr},
     {"InitializeHeaderSelectionTool", nullptr},
     {"InitializeFooterSelectionTool", nullptr},
     {"InitializeRectangleSelectionTool", &InitializeRectangleSelectionTool},
-    {"UCosKeys::InitializeCosKeys", nullptr},
-    {"UCosKeysFilters::InitializeCosKeysFilters", nullptr},
+    {"UCosKeys::InitializeCosKeys", &UCosKeys::InitializeCosKeys},
+    {"UCosKeysFilters::InitializeCosKeysFilters", &UCosKeysFilters::InitializeCosKeysFilters},
     {"reports and application-log folders", &CreateReportFolders},
     {"load announced to the log", &AnnounceLoad},
     {"document-did-save notification", &RegisterDocDidSave},
@@ -147,7 +150,7 @@ const SequenceStep kStartupSequence[] = {
 
 // Unload, in exactly this order; skipped steps as above.
 const SequenceStep kUnloadSequence[] = {
-    {"PITerminateSplitCommandHandler", nullptr},
+    {"PITerminateSplitCommandHandler", &PITerminateSplitCommandHandler},
     {"PITerminateStampCommandHandler", nullptr},
     {"PITerminateRadideziveCommandHandler", nullptr},
     {"PITerminateVezaviCommandHandler", nullptr},
@@ -158,7 +161,7 @@ const SequenceStep kUnloadSequence[] = {
     {"link selection server", nullptr},
     {"link tool", nullptr},
     {"stamp clipboard", nullptr},
-    {"page-element undo controller", nullptr},
+    {"page-element undo controller", &DeletePDFElementUndoController},
     {"settings store, which writes its file", &DeleteSettingsStore},
     {"pending Qt events, Qt application object", &StopApplicationObject},
 };
@@ -209,10 +212,12 @@ void DocDidSaveProc(host::PDDoc doc, host::ErrorCode error, void*)
     if (error != 0)
         return;
     ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
-    if (!host::docFromPDDoc(doc))
+    host::AVDoc* shown = host::docFromPDDoc(doc);
+    if (!shown)
         return;
-    // The page-element undo records of the document are cleared here once
-    // the undo controller exists (see the start-up sequence).
+    // What was added to the document is in the file now: it can no longer
+    // be taken back.
+    CPDFElementUndoController::ClearStack(shown);
     LogPlainLine("PDF Doc has been saved");
 }
 

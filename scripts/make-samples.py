@@ -3,9 +3,14 @@
 
 The samples are plain PDF 1.6 files written object by object so that their
 contents are known exactly: a handbook with chapters, bookmarks, links, named
-destinations, an article thread and page marks; and short letters to merge.
+destinations, an article thread and page marks; short letters to merge; and a
+long document whose every page prints its number, to split.
+
+`make-samples.py --numbered PATH PAGES` writes only such a numbered document
+(the split benchmark makes its large input this way).
 """
 import os
+import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -177,8 +182,29 @@ def letter(path, number, pages):
     w.write(path, catalog, info)
 
 
+def numbered(path, pages):
+    """Every page prints "Page N of PAGES" large, so a split's outputs can be
+    checked by their text."""
+    w = Writer()
+    catalog, pages_root, info = w.reserve(), w.reserve(), w.reserve()
+    font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
+    kids = []
+    for p in range(pages):
+        content = w.stream(text_content([(72, 600, 48, "Page %d" % (p + 1)), (72, 560, 14, "of %d" % pages)]))
+        kids.append(w.add("<< /Type /Page /Parent %d 0 R /Contents %d 0 R >>" % (pages_root, content)))
+    w.set(pages_root, "<< /Type /Pages /Count %d /Kids [%s] /MediaBox [0 0 612 792] /Resources << /Font << /F1 %d 0 R >> >> >>" % (
+        pages, " ".join("%d 0 R" % k for k in kids), font))
+    w.set(catalog, "<< /Type /Catalog /Pages %d 0 R >>" % pages_root)
+    w.set(info, "<< /Title (Numbered pages) /Author (Orvindale Samples) >>")
+    w.write(path, catalog, info)
+
+
 if __name__ == "__main__":
+    if len(sys.argv) == 4 and sys.argv[1] == "--numbered":
+        numbered(sys.argv[2], int(sys.argv[3]))
+        sys.exit(0)
     os.makedirs(SAMPLES, exist_ok=True)
     handbook(os.path.join(SAMPLES, "handbook.pdf"))
     for number, pages in ((1, 2), (2, 3), (3, 1)):
         letter(os.path.join(SAMPLES, "letter-%d.pdf" % number), number, pages)
+    numbered(os.path.join(SAMPLES, "numbered.pdf"), 300)

@@ -3,14 +3,13 @@
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "SM/PageMarkDocument.h"
 #include "SM/PageMarkLog.h"
+#include "SM/SplitBatchCommand.h"
 #include "SM/USMPageMarkUtils.h"
 #include "host/batch.h"
 #include "host/cabinet.h"
 #include "host/view_documents.h"
 
 namespace {
-
-constexpr const char* kSplitCommandName = "QMPX_Split";
 
 host::AVDoc* FrontDocument()
 {

@@ -112,6 +112,10 @@ CosObj cosNewName(const CosDoc& doc, bool indirect, ASAtom name);
 CosObj cosNewString(const CosDoc& doc, bool indirect, std::string_view bytes);
 CosObj cosNewDict(const CosDoc& doc, bool indirect, int capacity = 0);
 CosObj cosNewArray(const CosDoc& doc, bool indirect, int capacity = 0);
+// Destroys an indirect object: every reference to it reads null from then
+// on, and a save leaves it out. A direct object lives in its container and
+// is left alone.
+void cosDestroyObject(const CosObj& obj);
 
 // ---- Scalar values ----------------------------------------------------------
 // A value of the wrong type raises CosTypeMismatch.

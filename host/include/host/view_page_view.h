@@ -25,9 +25,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "host/fixed.h"
+#include "host/view_drawing.h"
 #include "host/view_types.h"
 
 namespace host {
@@ -73,6 +75,9 @@ public:
     static constexpr AVDevCoord DefaultApertureHeight = 1000;
 
     AVPageView(AVDoc* doc, PageSource pages);
+    ~AVPageView();
+    AVPageView(const AVPageView&) = delete;
+    AVPageView& operator=(const AVPageView&) = delete;
 
     AVDoc* doc() const { return m_doc; }
     int pageCount() const;
@@ -105,8 +110,11 @@ public:
     AVDevRect aperture() const { return {0, 0, m_apertureWidth, m_apertureHeight}; }
     void setApertureSize(AVDevCoord width, AVDevCoord height);
     // Scrolls the canvas (clamped to it); the current page becomes the
-    // topmost visible one.
+    // topmost visible one. In single-page mode the canvas is the current
+    // page, which stays current.
     void scrollTo(AVDevCoord x, AVDevCoord y);
+    // The size of the canvas: at least the aperture's width.
+    AVDevPoint canvasSize() const;
     AVDevPoint scrollPosition() const { return {m_scrollX, m_scrollY}; }
 
     // ---- Mapping ------------------------------------------------------------
@@ -145,6 +153,9 @@ public:
     // Called by drawNow with the area to draw (the workbench repaints it;
     // the viewer document draws annotations through their handlers).
     void setDrawProc(std::function<void(AVPageView&, const AVDevRect&)> draw) { m_draw = std::move(draw); }
+    // What tools and handlers drew over the pages (see view_drawing.h);
+    // drawNow clears the area it draws first.
+    PageViewSurface& surface() { return *m_surface; }
 
     // ---- Rubber bands -----------------------------------------------------------
     // Inverts the pixels along a rectangle's outline, as tools draw a rubber
@@ -185,6 +196,7 @@ private:
     AVDevRect m_invalidArea;
     int m_draws = 0;
     std::function<void(AVPageView&, const AVDevRect&)> m_draw;
+    std::unique_ptr<PageViewSurface> m_surface;
     std::vector<AVDevRect> m_inverted;
     mutable std::vector<Placed> m_layoutCache;
     mutable bool m_layoutValid = false;

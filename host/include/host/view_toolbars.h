@@ -36,6 +36,8 @@ public:
 
     void setExecuteProc(AVExecuteProc proc, void* clientData) { m_execute = proc; m_executeData = clientData; }
     void setComputeEnabledProc(AVComputeEnabledProc proc, void* clientData) { m_enabled = proc; m_enabledData = clientData; }
+    // A button without one only opens its drop-down menu.
+    bool hasExecuteProc() const { return m_execute != nullptr; }
     void setHelpText(std::string text) { m_helpText = std::move(text); }
     const std::string& helpText() const { return m_helpText; }
     // The drop-down menu (may be null).

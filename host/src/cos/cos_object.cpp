@@ -186,6 +186,17 @@ CosObj cosNewArray(const CosDoc& doc, bool indirect, int /*capacity*/)
     return finish(doc, QPDFObjectHandle::newArray(), indirect);
 }
 
+void cosDestroyObject(const CosObj& obj)
+{
+    QPDFObjectHandle handle = obj.handle();
+    if (!handle.isIndirect())
+        return;
+    CosDoc doc = cosDocOf(obj);
+    QPDF& qpdf = doc.qpdf();
+    translateErrors(errors::CosBadObject, [&] { qpdf.replaceObject(handle.getObjGen(), QPDFObjectHandle::newNull()); });
+    doc.state()->touch();
+}
+
 // ---- Scalar values ----------------------------------------------------------
 
 int32_t cosIntegerValue(const CosObj& obj)

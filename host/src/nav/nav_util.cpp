@@ -21,6 +21,15 @@ ASAtom atomOfName(QPDFObjectHandle name)
     return atomFromString(std::string_view(name.getName()).substr(1));
 }
 
+std::string nameTreeKeyText(QPDFObjectHandle key)
+{
+    if (key.isString())
+        return key.getStringValue();
+    if (key.isName())
+        return key.getName().substr(1);
+    return std::string();
+}
+
 bool hasName(QPDFObjectHandle dict, const char* key, const char* value)
 {
     if (!dict.isDictionary())

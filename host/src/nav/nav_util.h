@@ -54,6 +54,10 @@ inline QPDFObjectHandle nameObject(std::string_view text)
 // The atom of a name object (NullAtom for anything else).
 ASAtom atomOfName(QPDFObjectHandle name);
 
+// The text of a name-tree key: a string's bytes, a name without its slash;
+// empty for anything else.
+std::string nameTreeKeyText(QPDFObjectHandle key);
+
 // Whether `dict` is a dictionary whose /Type (or, with `subtypeKey`, /S or
 // /Subtype) is the name `value` (with its slash).
 bool hasName(QPDFObjectHandle dict, const char* key, const char* value);

@@ -45,7 +45,13 @@ void transform(const DoubleMatrix& m, double x, double y, double& outX, double& 
 
 } // namespace
 
-AVPageView::AVPageView(AVDoc* doc, PageSource pages) : m_doc(doc), m_pages(std::move(pages)) {}
+AVPageView::AVPageView(AVDoc* doc, PageSource pages)
+    : m_doc(doc), m_pages(std::move(pages)), m_surface(std::make_unique<PageViewSurface>())
+{
+    m_surface->setSize(m_apertureWidth, m_apertureHeight);
+}
+
+AVPageView::~AVPageView() = default;
 
 int AVPageView::pageCount() const { return m_pages.count ? std::max(0, m_pages.count()) : 0; }
 
@@ -239,6 +245,7 @@ void AVPageView::setApertureSize(AVDevCoord width, AVDevCoord height)
 {
     m_apertureWidth = std::max<AVDevCoord>(width, 1);
     m_apertureHeight = std::max<AVDevCoord>(height, 1);
+    m_surface->setSize(m_apertureWidth, m_apertureHeight);
     m_layoutValid = false;
     if (m_zoomType != ZoomNoVary)
         zoomTo(m_zoomType, 0);
@@ -246,26 +253,32 @@ void AVPageView::setApertureSize(AVDevCoord width, AVDevCoord height)
     invalidateRect(nullptr);
 }
 
-void AVPageView::clampScroll()
+AVDevPoint AVPageView::canvasSize() const
 {
     double canvasWidth = m_apertureWidth, canvasHeight = 0;
     for (const Placed& p : layout()) {
         canvasWidth = std::max(canvasWidth, p.x + p.width);
         canvasHeight = std::max(canvasHeight, p.y + p.height);
     }
-    m_scrollX = std::clamp<AVDevCoord>(m_scrollX, 0, std::max<AVDevCoord>(0, toDevice(canvasWidth) - m_apertureWidth));
-    m_scrollY = std::clamp<AVDevCoord>(m_scrollY, 0, std::max<AVDevCoord>(0, toDevice(canvasHeight) - m_apertureHeight));
+    return {toDevice(canvasWidth), toDevice(canvasHeight)};
+}
+
+void AVPageView::clampScroll()
+{
+    const AVDevPoint canvas = canvasSize();
+    m_scrollX = std::clamp<AVDevCoord>(m_scrollX, 0, std::max<AVDevCoord>(0, canvas.x - m_apertureWidth));
+    m_scrollY = std::clamp<AVDevCoord>(m_scrollY, 0, std::max<AVDevCoord>(0, canvas.y - m_apertureHeight));
 }
 
 void AVPageView::scrollTo(AVDevCoord x, AVDevCoord y)
 {
-    if (isSinglePage(m_layout))
-        return;
     m_scrollX = x;
     m_scrollY = y;
     clampScroll();
     const int before = pageNumber();
-    const int topmost = firstVisiblePage();
+    // A page zoomed beyond the aperture is scrolled within; it stays the
+    // current page.
+    const int topmost = isSinglePage(m_layout) ? m_current : firstVisiblePage();
     if (topmost >= 0 && topmost != m_current) {
         m_current = topmost;
         m_layoutValid = false;
@@ -379,6 +392,7 @@ void AVPageView::drawNow()
     const AVDevRect area = m_invalidArea;
     m_invalid = false;
     ++m_draws;
+    m_surface->clear(area);
     if (m_draw)
         m_draw(*this, area);
 }

@@ -109,6 +109,29 @@ TEST(PageViewTest, OneColumnShowsTheVisiblePagesAndGoToPageScrollsToThePage)
     EXPECT_EQ(view.pageDeviceRect(3).top, 0);
 }
 
+TEST(PageViewTest, AZoomedSinglePageScrollsWithinItselfAndStaysCurrent)
+{
+    Pages pages;
+    for (int i = 0; i < 3; ++i)
+        pages.geometry.push_back({box(0, 0, 600, 800), 0});
+    AVPageView view(nullptr, pages.source());
+    view.setLayoutMode(LayoutSinglePage);
+    view.goToPage(1);
+    view.zoomTo(ZoomNoVary, 2);
+    EXPECT_EQ(view.canvasSize(), (AVDevPoint{1200, 1600}));
+
+    view.scrollTo(100, 300);
+    EXPECT_EQ(view.scrollPosition(), (AVDevPoint{100, 300}));
+    EXPECT_EQ(view.pageNumber(), 1);
+    EXPECT_EQ(view.pageDeviceRect(1).top, -300);
+    EXPECT_EQ(view.pageDeviceRect(1).left, -100);
+
+    view.scrollTo(5000, 5000);
+    EXPECT_EQ(view.scrollPosition(), (AVDevPoint{1200 - 800, 1600 - 1000})) << "clamped to the page";
+    view.goToPage(2);
+    EXPECT_EQ(view.scrollPosition(), (AVDevPoint{0, 0}));
+}
+
 TEST(PageViewTest, TwoColumnModesPairThePages)
 {
     Pages pages;

@@ -1,10 +1,6 @@
 #include "Libraries/Corvale/Utilities/CAcroMatrix.h"
 
-namespace {
-
-double FixedToReal(host::ASFixed value) { return static_cast<float>(host::fixedToDouble(value)); }
-
-} // namespace
+#include "Libraries/Corvale/Utilities/UFixedUtils.h"
 
 CAcroMatrix::CAcroMatrix() { SetIdentity(); }
 
@@ -36,8 +32,9 @@ void CAcroMatrix::SetMatrix(const CAcroMatrix& other) { SetMatrix(other.a, other
 
 void CAcroMatrix::SetMatrix(const host::ASFixedMatrix& fixedMatrix)
 {
-    SetMatrix(FixedToReal(fixedMatrix.a), FixedToReal(fixedMatrix.b), FixedToReal(fixedMatrix.c),
-              FixedToReal(fixedMatrix.d), FixedToReal(fixedMatrix.h), FixedToReal(fixedMatrix.v));
+    SetMatrix(UFixedUtils::FixedToReal(fixedMatrix.a), UFixedUtils::FixedToReal(fixedMatrix.b),
+              UFixedUtils::FixedToReal(fixedMatrix.c), UFixedUtils::FixedToReal(fixedMatrix.d),
+              UFixedUtils::FixedToReal(fixedMatrix.h), UFixedUtils::FixedToReal(fixedMatrix.v));
 }
 
 void CAcroMatrix::SetIdentity() { SetMatrix(1, 0, 0, 1, 0, 0); }

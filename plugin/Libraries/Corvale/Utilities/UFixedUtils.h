@@ -1,4 +1,4 @@
-// Comparisons of the host's fixed-point shapes.
+// Comparisons and conversions of the host's fixed-point shapes.
 #pragma once
 
 #include "host/fixed.h"
@@ -11,4 +11,7 @@ public:
         return first.left == second.left && first.top == second.top && first.right == second.right
             && first.bottom == second.bottom;
     }
+
+    // The host's fixed-to-real conversion, which answers single precision.
+    static double FixedToReal(host::ASFixed value) { return static_cast<float>(host::fixedToDouble(value)); }
 };

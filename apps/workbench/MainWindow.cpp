@@ -1,0 +1,369 @@
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "AlertPresenter.h"
+#include "DocumentTab.h"
+#include "DocumentTabs.h"
+#include "MenuBarBuilder.h"
+#include "ModalGuard.h"
+#include "PageView.h"
+#include "PopUpMenu.h"
+#include "ProgressDialog.h"
+#include "RecentFiles.h"
+#include "ToolbarBuilder.h"
+#include "host/files.h"
+#include "host/menus.h"
+#include "host/view_alerts.h"
+#include "host/view_cursors.h"
+#include "host/view_documents.h"
+#include "host/view_idle.h"
+#include "host/view_modal.h"
+#include "host/view_page_view.h"
+#include "host/view_progress.h"
+#include "host/view_tools.h"
+
+namespace workbench {
+namespace {
+
+constexpr const char* kWindowTitle = "Orvindale Workbench";
+// Idle procedures, toolbar enable states and changed documents are looked
+// at this often.
+constexpr int kIdleIntervalMs = 100;
+const QString kPdfFilter = QStringLiteral("PDF files (*.pdf);;All files (*)");
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), m_recent(std::make_unique<RecentFiles>()), m_progress(new ProgressDialog(this)),
+      m_modalGuard(new ModalGuard(this)), m_idle(new QTimer(this)), m_menuUpdate(new QTimer(this)),
+      m_status(new QLabel(this))
+{
+    setWindowTitle(QString::fromLatin1(kWindowTitle));
+    resize(1000, 800);
+    const CommandRunner run = [this](const std::function<void()>& command) { runCommand(command); };
+    m_menus = std::make_unique<MenuBarBuilder>(menuBar(), run);
+    m_toolbars = std::make_unique<ToolbarBuilder>(this, *m_menus, run);
+    m_documents = new DocumentTabs(run, this);
+    setCentralWidget(m_documents);
+    statusBar()->addPermanentWidget(m_status);
+    connect(m_documents, &DocumentTabs::frontChanged, this, &MainWindow::frontChanged);
+    connect(m_documents, &DocumentTabs::viewChanged, this, &MainWindow::showStatus);
+    connect(m_documents, &DocumentTabs::closeRequested, this, [this](DocumentTab* tab) {
+        if (host::modalDepth() == 0)
+            closeDocument(tab);
+    });
+    m_menuUpdate->setSingleShot(true);
+    connect(m_menuUpdate, &QTimer::timeout, this, [this] {
+        // A running command brings everything up to date when it ends.
+        if (m_commandRunning)
+            return;
+        fillWindowMenu();
+        m_menus->update();
+    });
+    createOwnActions();
+    installPresenters();
+    updateFromHost();
+    frontChanged();
+    connect(m_idle, &QTimer::timeout, this, &MainWindow::onIdle);
+    m_idle->start(kIdleIntervalMs);
+}
+
+MainWindow::~MainWindow()
+{
+    removePresenters();
+    // The tabs unregister from the host before the rest goes.
+    delete m_documents;
+}
+
+void MainWindow::installPresenters()
+{
+    installAlertPresenter([this]() -> QWidget* {
+        QWidget* active = QApplication::activeModalWidget();
+        return active ? active : this;
+    });
+    host::setPopUpPresenter([this](host::AVMenu* menu, host::AVPageView* view, host::AVDevPoint at) {
+        // At the point of the page view it was asked for, else at the mouse.
+        DocumentTab* tab = view && view->doc() ? m_documents->tabOf(view->doc()) : nullptr;
+        const QPoint where = tab ? tab->pageView()->viewport()->mapToGlobal(QPoint(at.x, at.y)) : QCursor::pos();
+        return pickFromPopUpMenu(menu, where);
+    });
+    host::setCursorPresenter([this](host::AVCursor cursor) {
+        DocumentTab* front = frontDocument();
+        QWidget* target = front ? front->pageView()->viewport() : centralWidget();
+        target->setCursor(cursor ? cursor->shape() : Qt::ArrowCursor);
+    });
+    host::setMouseSource(PageView::mouseSource());
+}
+
+void MainWindow::removePresenters()
+{
+    host::setAlertPresenter(nullptr);
+    host::setPopUpPresenter(nullptr);
+    host::setCursorPresenter(nullptr);
+    host::setMouseSource({});
+}
+
+QAction* MainWindow::addOwnAction(const QString& text, const QKeySequence& shortcut, std::function<void()> run)
+{
+    auto* action = new QAction(text, this);
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, [this, run] {
+        if (!m_commandRunning && host::modalDepth() == 0)
+            run();
+    });
+    return action;
+}
+
+void MainWindow::createOwnActions()
+{
+    QAction* open = addOwnAction(tr("Open..."), QKeySequence::Open, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, tr("Open"), {}, kPdfFilter);
+        if (!path.isEmpty())
+            openFile(path);
+    });
+    m_recentMenu = new QMenu(tr("Open Recent"), this);
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
+    QAction* close = addOwnAction(tr("Close"), QKeySequence::Close, [this] { closeFront(); });
+    QAction* save = addOwnAction(tr("Save"), QKeySequence::Save, [this] { saveFront(); });
+    QAction* saveAs = addOwnAction(tr("Save As..."), QKeySequence::SaveAs, [this] {
+        const QString path = chooseSavePath();
+        if (!path.isEmpty())
+            saveFrontAs(path);
+    });
+    QAction* quit = addOwnAction(tr("Quit"), QKeySequence::Quit, [this] { this->close(); });
+    m_menus->setOwnActions("File", {open, m_recentMenu->menuAction(), close, save, saveAs}, {quit});
+
+    const auto view = [this](ViewCommand command) { return [this, command] { applyToFront(command); }; };
+    QAction* zoomIn = addOwnAction(tr("Zoom In"), QKeySequence::ZoomIn, view(ViewCommand::ZoomIn));
+    QAction* zoomOut = addOwnAction(tr("Zoom Out"), QKeySequence::ZoomOut, view(ViewCommand::ZoomOut));
+    QAction* actual = addOwnAction(tr("Actual Size"), QKeySequence(QStringLiteral("Ctrl+0")), view(ViewCommand::ActualSize));
+    QAction* fitPage = addOwnAction(tr("Fit Page"), QKeySequence(QStringLiteral("Ctrl+1")), view(ViewCommand::FitPage));
+    QAction* fitWidth = addOwnAction(tr("Fit Width"), QKeySequence(QStringLiteral("Ctrl+2")), view(ViewCommand::FitWidth));
+    QAction* single = addOwnAction(tr("Single Page"), {}, view(ViewCommand::SinglePage));
+    QAction* continuous = addOwnAction(tr("Continuous"), {}, view(ViewCommand::Continuous));
+    auto* layouts = new QActionGroup(this);
+    for (QAction* layout : {single, continuous}) {
+        layout->setCheckable(true);
+        layouts->addAction(layout);
+    }
+    // No plain keys: the page view hands those to the active tool first.
+    QAction* previous = addOwnAction(tr("Previous Page"), {}, view(ViewCommand::PreviousPage));
+    QAction* next = addOwnAction(tr("Next Page"), {}, view(ViewCommand::NextPage));
+    QAction* first = addOwnAction(tr("First Page"), {}, view(ViewCommand::FirstPage));
+    QAction* last = addOwnAction(tr("Last Page"), {}, view(ViewCommand::LastPage));
+    QAction* goTo = addOwnAction(tr("Go to Page..."), QKeySequence(QStringLiteral("Ctrl+G")), [this] {
+        DocumentTab* front = frontDocument();
+        if (!front)
+            return;
+        host::AVPageView* model = front->pageView()->view();
+        bool ok = false;
+        const int page = QInputDialog::getInt(this, tr("Go to Page"), tr("Page:"), model->pageNumber() + 1, 1,
+                                              std::max(1, model->pageCount()), 1, &ok);
+        if (ok)
+            goToPageOfFront(page - 1);
+    });
+    const auto separator = [this] {
+        auto* made = new QAction(this);
+        made->setSeparator(true);
+        return made;
+    };
+    m_menus->setOwnActions("View", {zoomIn, zoomOut, actual, fitPage, fitWidth, separator(), single, continuous,
+                                    separator(), first, previous, next, last, goTo});
+    m_documentActions = {close, save, saveAs, zoomIn, zoomOut, actual, fitPage, fitWidth,
+                         single, continuous, previous, next, first, last, goTo};
+    connect(m_menus->menuFor(host::menubar().menuByName("View")), &QMenu::aboutToShow, this, [this, single, continuous] {
+        DocumentTab* front = frontDocument();
+        const bool isSingle = front && front->pageView()->view()->layoutMode() == host::LayoutSinglePage;
+        single->setChecked(front && isSingle);
+        continuous->setChecked(front && !isSingle);
+    });
+}
+
+void MainWindow::fillRecentMenu()
+{
+    m_recentMenu->clear();
+    for (const QString& path : m_recent->files())
+        m_recentMenu->addAction(QFileInfo(path).fileName(), this, [this, path] {
+            if (!m_commandRunning && host::modalDepth() == 0)
+                openFile(path);
+        })->setToolTip(path);
+    m_recentMenu->setEnabled(!m_recentMenu->isEmpty());
+}
+
+void MainWindow::fillWindowMenu()
+{
+    const QList<QAction*> old = m_windowActions;
+    m_windowActions.clear();
+    DocumentTab* front = frontDocument();
+    for (DocumentTab* tab : m_documents->documents()) {
+        QAction* action = addOwnAction(tab->title(), {}, [this, tab] {
+            if (m_documents->indexOf(tab) >= 0)
+                host::setActiveDoc(tab->doc());
+        });
+        action->setCheckable(true);
+        action->setChecked(tab == front);
+        m_windowActions << action;
+    }
+    m_menus->setOwnActions("Window", m_windowActions);
+    for (QAction* action : old)
+        action->deleteLater();
+}
+
+DocumentTab* MainWindow::frontDocument() const { return m_documents->currentDocument(); }
+
+void MainWindow::frontChanged()
+{
+    DocumentTab* front = frontDocument();
+    for (QAction* action : m_documentActions)
+        action->setEnabled(front != nullptr);
+    showStatus();
+    m_menuUpdate->start(0);
+}
+
+void MainWindow::showStatus()
+{
+    DocumentTab* front = frontDocument();
+    QString title = QString::fromLatin1(kWindowTitle);
+    QString status;
+    if (front) {
+        title = front->title() + QStringLiteral(" - ") + title;
+        const host::AVPageView* model = front->pageView()->view();
+        status = tr("Page %1 of %2    %3%")
+                     .arg(model->pageNumber() + 1)
+                     .arg(model->pageCount())
+                     .arg(qRound(model->zoom() * 100));
+    }
+    setWindowTitle(title);
+    m_status->setText(status);
+}
+
+void MainWindow::runCommand(const std::function<void()>& command)
+{
+    if (m_commandRunning || host::modalDepth() > 0)
+        return;
+    m_commandRunning = true;
+    host::clearCancel();
+    command();
+    host::endProgressIfRunning();
+    m_commandRunning = false;
+    // Not at once: the action that started the command may be one the
+    // update takes away.
+    QTimer::singleShot(0, this, &MainWindow::updateFromHost);
+}
+
+void MainWindow::updateFromHost()
+{
+    fillWindowMenu();
+    m_menus->update();
+    m_toolbars->update();
+    m_toolbars->refreshStates();
+    m_documents->refresh();
+    showStatus();
+}
+
+void MainWindow::onIdle()
+{
+    if (m_commandRunning || host::modalDepth() > 0)
+        return;
+    host::runIdleProcs();
+    m_toolbars->refreshStates();
+    m_documents->refresh();
+}
+
+bool MainWindow::openFile(const QString& path)
+{
+    bool opened = false;
+    runCommand([&] { opened = host::openDocFromFile(host::pathFromText(path.toStdString())) != nullptr; });
+    if (opened)
+        m_recent->add(path);
+    return opened;
+}
+
+QString MainWindow::chooseSavePath()
+{
+    if (m_chooseSavePath)
+        return m_chooseSavePath();
+    DocumentTab* front = frontDocument();
+    const QString suggested = front ? QString::fromStdString(host::documentPath(front->doc()->pdDoc()).path()) : QString();
+    return QFileDialog::getSaveFileName(this, tr("Save As"), suggested, kPdfFilter);
+}
+
+bool MainWindow::saveFront()
+{
+    DocumentTab* front = frontDocument();
+    bool saved = false;
+    if (front)
+        runCommand([&] { saved = front->save([this] { return chooseSavePath(); }); });
+    return saved;
+}
+
+bool MainWindow::saveFrontAs(const QString& path)
+{
+    DocumentTab* front = frontDocument();
+    bool saved = false;
+    if (front)
+        runCommand([&] { saved = front->saveAs(path); });
+    if (saved)
+        m_recent->add(path);
+    return saved;
+}
+
+bool MainWindow::closeFront() { return closeDocument(frontDocument()); }
+
+bool MainWindow::closeDocument(DocumentTab* tab)
+{
+    bool closed = false;
+    if (tab)
+        runCommand([&] { closed = tab->closeAsking([this] { return chooseSavePath(); }); });
+    return closed;
+}
+
+void MainWindow::applyToFront(ViewCommand command)
+{
+    if (DocumentTab* front = frontDocument()) {
+        applyViewCommand(*front->pageView()->view(), command);
+        front->pageView()->refresh();
+        front->pageView()->viewport()->update();
+        showStatus();
+    }
+}
+
+void MainWindow::goToPageOfFront(int page)
+{
+    if (DocumentTab* front = frontDocument()) {
+        front->pageView()->view()->goToPage(page);
+        front->pageView()->refresh();
+        front->pageView()->viewport()->update();
+        showStatus();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_commandRunning || host::modalDepth() > 0) {
+        event->ignore();
+        return;
+    }
+    while (frontDocument()) {
+        if (!closeFront()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+} // namespace workbench

@@ -1,0 +1,97 @@
+// The workbench's main window: the open documents in tabs over the viewer
+// model, the host's menus and toolbars, and the presenters that put the
+// model's alerts, progress, pop-up menus, cursors and mouse on screen.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "ViewCommands.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+
+namespace workbench {
+
+class DocumentTab;
+class DocumentTabs;
+class MenuBarBuilder;
+class ModalGuard;
+class ProgressDialog;
+class RecentFiles;
+class ToolbarBuilder;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Runs something that calls into the plug-in: refused while the viewer
+    // is modal or another command runs; the cancel request is cleared
+    // before, a progress operation left running is ended after, and the
+    // window is brought up to date.
+    void runCommand(const std::function<void()>& command);
+    // Brings the menu bar, toolbars and documents in line with the host's
+    // (after the plug-ins have loaded, after each command).
+    void updateFromHost();
+
+    // Opens a file as a viewer document (a failure is an alert naming the
+    // reason). Answers whether it opened.
+    bool openFile(const QString& path);
+    // The front document's commands; false when there is none or it did not
+    // happen.
+    bool saveFront();
+    bool saveFrontAs(const QString& path);
+    bool closeFront();
+    bool closeDocument(DocumentTab* tab);
+    void applyToFront(ViewCommand command);
+    void goToPageOfFront(int page);
+
+    // Where Save asks for a file name (a dialog unless a test says else).
+    void setSavePathChooser(std::function<QString()> choose) { m_chooseSavePath = std::move(choose); }
+
+    MenuBarBuilder& menus() { return *m_menus; }
+    ToolbarBuilder& toolbars() { return *m_toolbars; }
+    ProgressDialog& progress() { return *m_progress; }
+    DocumentTabs& documents() { return *m_documents; }
+    DocumentTab* frontDocument() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void installPresenters();
+    void removePresenters();
+    void createOwnActions();
+    QAction* addOwnAction(const QString& text, const QKeySequence& shortcut, std::function<void()> run);
+    void fillRecentMenu();
+    void fillWindowMenu();
+    void frontChanged();
+    void showStatus();
+    void onIdle();
+    QString chooseSavePath();
+
+    std::unique_ptr<MenuBarBuilder> m_menus;
+    std::unique_ptr<ToolbarBuilder> m_toolbars;
+    std::unique_ptr<RecentFiles> m_recent;
+    DocumentTabs* m_documents;
+    ProgressDialog* m_progress;
+    ModalGuard* m_modalGuard;
+    QTimer* m_idle;
+    // Menus are filled again from the event loop, never inside the trigger
+    // of one of their actions.
+    QTimer* m_menuUpdate;
+    QLabel* m_status;
+    QMenu* m_recentMenu = nullptr;
+    QList<QAction*> m_documentActions;
+    QList<QAction*> m_windowActions;
+    std::function<QString()> m_chooseSavePath;
+    bool m_commandRunning = false;
+};
+
+} // namespace workbench

@@ -1,0 +1,95 @@
+#include "ProgressDialog.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace workbench {
+namespace {
+
+// How often, at most, a busy job lets the window take its events.
+constexpr qint64 kEventIntervalMs = 30;
+
+} // namespace
+
+ProgressDialog::ProgressDialog(QWidget* parent)
+    : QDialog(parent), m_text(new QLabel(this)), m_bar(new QProgressBar(this)),
+      m_cancel(new QPushButton(tr("Cancel"), this))
+{
+    setWindowTitle(QString::fromLatin1(host::DefaultAlertTitle));
+    setWindowModality(Qt::ApplicationModal);
+    setMinimumWidth(360);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text);
+    layout->addWidget(m_bar);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, &ProgressDialog::reject);
+    host::setProgressPresenter(this);
+}
+
+ProgressDialog::~ProgressDialog()
+{
+    host::setProgressPresenter(nullptr);
+    if (m_busyCursor)
+        QApplication::restoreOverrideCursor();
+}
+
+void ProgressDialog::began(const host::ProgressState& state)
+{
+    m_cancel->setEnabled(true);
+    show(state);
+    if (!m_busyCursor) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_busyCursor = true;
+    }
+    QDialog::show();
+    raise();
+    takePendingEvents(true);
+}
+
+void ProgressDialog::changed(const host::ProgressState& state)
+{
+    show(state);
+    takePendingEvents(false);
+}
+
+void ProgressDialog::ended(const host::ProgressState&)
+{
+    hide();
+    if (m_busyCursor) {
+        QApplication::restoreOverrideCursor();
+        m_busyCursor = false;
+    }
+}
+
+void ProgressDialog::reject()
+{
+    // The dialog stays until the job has seen the request and ended.
+    host::requestCancel();
+    m_cancel->setEnabled(false);
+}
+
+void ProgressDialog::show(const host::ProgressState& state)
+{
+    m_text->setText(QString::fromStdString(state.text));
+    // No duration yet: a busy bar.
+    m_bar->setRange(0, state.duration > 0 ? state.duration : 0);
+    if (state.duration > 0)
+        m_bar->setValue(std::clamp(state.value, 0, state.duration));
+}
+
+void ProgressDialog::takePendingEvents(bool now)
+{
+    if (!now && m_sinceEvents.isValid() && m_sinceEvents.elapsed() < kEventIntervalMs)
+        return;
+    m_sinceEvents.restart();
+    QApplication::processEvents();
+}
+
+} // namespace workbench

@@ -1,0 +1,49 @@
+// The host's progress monitor on screen: a window with the job's text, a
+// bar and Cancel, shown while an operation runs, with the busy cursor.
+//
+// Jobs run on the one thread, so the dialog takes pending events whenever
+// the job reports progress: that is when Cancel, Escape or closing the
+// window reach it. Each of them requests cancel; the job polls for it and
+// ends the operation, which closes the dialog.
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+#include "host/view_alerts.h"
+#include "host/view_progress.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace workbench {
+
+class ProgressDialog : public QDialog, public host::ProgressPresenter {
+    Q_OBJECT
+public:
+    explicit ProgressDialog(QWidget* parent = nullptr);
+    ~ProgressDialog() override;
+
+    void began(const host::ProgressState& state) override;
+    void changed(const host::ProgressState& state) override;
+    void ended(const host::ProgressState& state) override;
+
+    QPushButton* cancelButton() const { return m_cancel; }
+
+public slots:
+    // Cancel, Escape and closing the window all come here.
+    void reject() override;
+
+private:
+    void show(const host::ProgressState& state);
+    void takePendingEvents(bool now);
+
+    QLabel* m_text;
+    QProgressBar* m_bar;
+    QPushButton* m_cancel;
+    QElapsedTimer m_sinceEvents;
+    bool m_busyCursor = false;
+};
+
+} // namespace workbench

@@ -1,0 +1,47 @@
+// orvindale-workbench: the desktop window in which the plug-in runs as in
+// its host. Loads the plug-ins, then opens the files given on the command
+// line.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "MainWindow.h"
+#include "host/loader.h"
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("orvindale-workbench"));
+    QApplication::setApplicationVersion(QStringLiteral(ORVINDALE_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The Orvindale workbench: PDF documents with the plug-in's tools."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption pluginDir(QStringLiteral("plugin-dir"), QStringLiteral("Load the plug-ins of <folder>."),
+                                 QStringLiteral("folder"));
+    parser.addOption(pluginDir);
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("PDF files to open."), QStringLiteral("[files...]"));
+    parser.process(application);
+
+    host::PluginLoader loader;
+    std::vector<std::string> problems;
+    const std::string folder = host::pluginFolder(parser.value(pluginDir).toStdString(), argv[0]);
+    loader.loadFolder(folder, problems);
+    for (const auto& reason : problems)
+        std::fprintf(stderr, "orvindale-workbench: plug-in not loaded: %s\n", reason.c_str());
+
+    int result = 0;
+    {
+        workbench::MainWindow window;
+        window.updateFromHost();
+        window.show();
+        for (const QString& path : parser.positionalArguments())
+            window.openFile(path);
+        result = application.exec();
+    }
+    loader.unloadAll();
+    return result;
+}

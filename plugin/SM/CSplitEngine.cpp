@@ -1,0 +1,445 @@
+#include "SM/CSplitEngine.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QDir>
+#include <cstdio>
+#include <set>
+
+#include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "SM/CFragment.h"
+#include "SM/SplitOutputFiles.h"
+#include "SM/SplitParams.h"
+#include "Vezavi/CFindReplace.h"
+#include "global/TempFiles.h"
+#include "host/view_alerts.h"
+#include "host/view_documents.h"
+#include "host/view_page_view.h"
+
+namespace {
+
+// The folder a user chose, normalised to end in "/" (empty stays empty).
+std::string WithFinalSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+} // namespace
+
+CSplitEngine::CSplitEngine() = default;
+
+CSplitEngine::~CSplitEngine() { Cleanup(); }
+
+void CSplitEngine::InitParams(const host::ASCab& params, const host::PDDoc& document, host::AVCommand command)
+{
+    using namespace SplitParams;
+    mCommand = command;
+    mSourceDoc = document;
+    if (document.isNull())
+        return;
+    ORV_REQUIRE_HOST(host::Area::PDModel, 6, 0, "gPDModelVersion >=PDModelHFT_VERSION_6");
+    mSourceViewDoc = host::docFromPDDoc(document);
+    mSourceCosDoc = host::cosDocOf(document);
+    mNumPages = host::pageCount(document);
+    mParams = params.duplicate();
+
+    mSplitOperation = GetInteger(*mParams, kSplitOperation);
+    mPageMarkContainsFullPath = GetBoolean(*mParams, kPageMarkContainsFullPath);
+    mPageRange = GetString(*mParams, kPageRange);
+    mBookmarkLowerLevel = GetInteger(*mParams, kBookmarkLowerLevel);
+    mBookmarkUpperLevel = GetInteger(*mParams, kBookmarkUpperLevel);
+    mPagesPerFile = GetInteger(*mParams, kPagesPerFile);
+    mFastWebView = GetBoolean(*mParams, kFastWebView);
+    mUpdateNavigationalElements = GetBoolean(*mParams, kUpdateNavigationalElements);
+    mUpdateTitle = GetBoolean(*mParams, kUpdateTitle);
+    mShowProgressReport = GetBoolean(*mParams, kShowProgressReport);
+    mPageByPageCopy = GetBoolean(*mParams, kPageByPageCopy);
+    mBookmarkState = GetInteger(*mParams, kBookmarkState);
+    mSaveAsSource = GetBoolean(*mParams, kSaveAsSource);
+    mTargetFolderName = WithFinalSlash(GetString(*mParams, kTargetFolderName));
+    mBaseFileName = GetString(*mParams, kBaseFileName);
+    mUseFileNameAsBase = GetBoolean(*mParams, kUseFileNameAsBase);
+
+    const host::ASPathName sourcePath = host::documentPath(document);
+    if (mUseFileNameAsBase)
+        mBaseFileName = sourcePath.fileName();
+    if (mSaveAsSource) {
+        mTargetFolderName = sourcePath.isNull() ? std::string() : WithFinalSlash(sourcePath.folder().path());
+    }
+    mTargetFileName = SplitFileNames::TargetFileName(mTargetFolderName, mBaseFileName);
+
+    mOutputFilenameOptions = GetInteger(*mParams, kOutputFilenameOptions);
+    mFirstFileNumber = GetInteger(*mParams, kFirstFileNumber);
+    mZeroesCount = GetInteger(*mParams, kZeroesCount);
+    mInitialized = true;
+}
+
+bool CSplitEngine::Split()
+{
+    mCancel = false;
+    mFailed = false;
+    mFailureMessage.clear();
+    if (!mInitialized) {
+        ReportFailure("Engine not initialized");
+        return false;
+    }
+    if (mSourceViewDoc && host::isDocOpen(mSourceViewDoc) && mSourceViewDoc->pageView()) {
+        mSourceViewDoc->pageView()->invalidateRect(nullptr);
+        mSourceViewDoc->pageView()->drawNow();
+    }
+    return CheckTargetFolder();
+}
+
+bool CSplitEngine::CheckTargetFolder()
+{
+    if (mTargetFolderName.empty()) {
+        ReportFailure(mSaveAsSource ? "The document has no folder of its own to hold the split files. Choose a "
+                                      "destination folder."
+                                    : "No destination folder was chosen for the split files.");
+        return false;
+    }
+    const QFileInfo folder(QString::fromUtf8(mTargetFolderName.c_str()));
+    if (QDir::cleanPath(folder.absoluteFilePath()) == "/") {
+        ReportFailure("The split files cannot be written to the root folder. Choose another destination folder.");
+        return false;
+    }
+    if (!folder.isDir()) {
+        ReportFailure("The destination folder does not exist: " + mTargetFolderName);
+        return false;
+    }
+    return true;
+}
+
+CSplitEngine::Outcome CSplitEngine::GetOutcome() const
+{
+    if (mCancel)
+        return Outcome::Cancelled;
+    return mFailed ? Outcome::Failed : Outcome::Done;
+}
+
+void CSplitEngine::ReportFailure(const std::string& message)
+{
+    mFailed = true;
+    if (mFailureMessage.empty())
+        mFailureMessage = message;
+    host::alertNote(message);
+}
+
+// ---- Tables ---------------------------------------------------------------------
+
+bool CSplitEngine::SetupSplittingArrays() { return InstantiatePagesIntoWhichArrays() && AllocatePathArray(); }
+
+bool CSplitEngine::InstantiatePagesIntoWhichArrays()
+{
+    DestroyPagesIntoWhichArrays();
+    if (mNumPages < 0)
+        return false;
+    mPagesIntoWhichFrag.assign(static_cast<size_t>(mNumPages), -1);
+    mPageInFrag.assign(static_cast<size_t>(mNumPages), -1);
+    return true;
+}
+
+void CSplitEngine::DestroyPagesIntoWhichArrays()
+{
+    mPagesIntoWhichFrag = {};
+    mPageInFrag = {};
+}
+
+bool CSplitEngine::AllocatePathArray()
+{
+    if (mNumFrags == 0) {
+        ReportFailure("Number of frags not set");
+        return false;
+    }
+    if (mPathArrayAllocated) {
+        MarkFailed();
+        return false;
+    }
+    mPathNames.assign(static_cast<size_t>(mNumFrags), host::ASPathName());
+    mPathArrayAllocated = true;
+    return true;
+}
+
+void CSplitEngine::DisposePathArray()
+{
+    mPathNames = {};
+    mPathArrayAllocated = false;
+}
+
+void CSplitEngine::ThisPageGoesIntoThisFrag(int page, int fragNum)
+{
+    if (page >= 0 && page < static_cast<int>(mPagesIntoWhichFrag.size()))
+        mPagesIntoWhichFrag[static_cast<size_t>(page)] = fragNum;
+}
+
+void CSplitEngine::ThisPageBecomesThisPageInFrag(int page, int position)
+{
+    if (page >= 0 && page < static_cast<int>(mPageInFrag.size()))
+        mPageInFrag[static_cast<size_t>(page)] = position;
+}
+
+bool CSplitEngine::GetFirstAndLastPageOfThisFrag(int fragNum, int& first, int& last) const
+{
+    if (mPagesIntoWhichFrag.empty() && mNumPages > 0)
+        return false;
+    first = mNumPages;
+    last = 0;
+    for (int page = 0; page < static_cast<int>(mPagesIntoWhichFrag.size()); ++page) {
+        if (mPagesIntoWhichFrag[static_cast<size_t>(page)] != fragNum)
+            continue;
+        first = std::min(first, page);
+        last = std::max(last, page);
+    }
+    return true;
+}
+
+void CSplitEngine::SetPathNameForThisZBFragNum(const host::ASPathName& path, int zeroBasedFrag)
+{
+    if (zeroBasedFrag >= 0 && zeroBasedFrag < static_cast<int>(mPathNames.size()))
+        mPathNames[static_cast<size_t>(zeroBasedFrag)] = path;
+}
+
+host::ASPathName CSplitEngine::GetPathNameForThisZBFragNum(int zeroBasedFrag)
+{
+    if (!mPathArrayAllocated) {
+        ReportFailure("Cannot get path names without initializing array");
+        return {};
+    }
+    if (zeroBasedFrag < 0 || zeroBasedFrag >= static_cast<int>(mPathNames.size()))
+        return {};
+    return mPathNames[static_cast<size_t>(zeroBasedFrag)];
+}
+
+// ---- Naming ---------------------------------------------------------------------
+
+SplitFileNames::Scheme CSplitEngine::NamingScheme() const
+{
+    return {mOutputFilenameOptions, mFirstFileNumber, mZeroesCount, mNumFrags};
+}
+
+void CSplitEngine::FragPageSpan(int fragNum, int& firstPage, int& lastPage) const
+{
+    int first = 0;
+    int last = 0;
+    GetFirstAndLastPageOfThisFrag(fragNum, first, last);
+    firstPage = first + 1;
+    lastPage = last + 1;
+}
+
+bool CSplitEngine::FormatFragmentPathname(host::ASPathName& path, int fragNum, const std::string& templateText)
+{
+    int firstPage = 0;
+    int lastPage = 0;
+    if (mOutputFilenameOptions == SplitParams::kNamePageRange)
+        FragPageSpan(fragNum, firstPage, lastPage);
+    try {
+        path = host::pathFromText(SplitFileNames::FragmentFileName(templateText, NamingScheme(), fragNum, firstPage, lastPage));
+    } catch (const host::HostError&) {
+        return false;
+    }
+    return !path.isNull();
+}
+
+bool CSplitEngine::BuildFragPathNames()
+{
+    for (int n = 1; n <= mNumFrags; ++n) {
+        host::ASPathName path;
+        if (!FormatFragmentPathname(path, n, mTargetFileName)) {
+            MarkFailed();
+            return false;
+        }
+        SetPathNameForThisZBFragNum(path, n - 1);
+    }
+    ResolveFreePathNames();
+    return true;
+}
+
+void CSplitEngine::ResolveFreePathNames()
+{
+    std::set<std::string> chosen;
+    for (host::ASPathName& path : mPathNames) {
+        const std::string name = SplitOutputFiles::FreeFileName(path.path(), [&](const std::string& candidate) {
+            return chosen.count(candidate) > 0 || SplitOutputFiles::EntryExists(candidate);
+        });
+        chosen.insert(name);
+        path = host::ASPathName(name);
+    }
+}
+
+// ---- Working copy -------------------------------------------------------------------
+
+bool CSplitEngine::CreateTempFile()
+{
+    if (mSourceDoc.isNull())
+        return false;
+    if (!mUpdateNavigationalElements) {
+        mTempDoc = mSourceDoc;
+        mTempIsCopy = false;
+        return true;
+    }
+    mTempIsCopy = true;
+    try {
+        TFileSpecifier tempFile;
+        GetTempName(tempFile);
+        mTempPath = static_cast<const char*>(tempFile);
+        const host::ASPathName tempPath(mTempPath);
+        host::saveDocument(mSourceDoc, tempPath, host::saveflags::Full, host::SaveMode::WriteCopy);
+        mTempDoc = host::openDocument(tempPath);
+        // Bookmarks that name their destination are made to aim at the page
+        // itself, in the working copy only: the user's document is left as
+        // it is.
+        ConvertBookmarkNamedDestinations(mTempDoc);
+    } catch (const host::HostError&) {
+        DeleteTempFile();
+        return false;
+    }
+    return true;
+}
+
+bool CSplitEngine::UpdateNavigationalElementsInTempFile()
+{
+    if (!mUpdateNavigationalElements)
+        return true;
+    if (mTempDoc.isNull())
+        return false;
+    CFragment fragment(this);
+    if (fragment.Create(mTempDoc))
+        fragment.UpdateNavigationalElements();
+    fragment.Close();
+    return true;
+}
+
+void CSplitEngine::DeleteTempFile()
+{
+    if (mTempIsCopy) {
+        if (!mTempDoc.isNull())
+            host::closeDocument(mTempDoc);
+        // The copy holds the whole of the user's document: it never stays
+        // behind in the temporary folder.
+        if (!mTempPath.empty()) {
+            TFileSpecifier tempFile(mTempPath.c_str());
+            ::DeleteTempFile(tempFile);
+        }
+    }
+    mTempDoc = {};
+    mTempPath.clear();
+    mTempIsCopy = false;
+}
+
+bool CSplitEngine::Cleanup()
+{
+    DeleteTempFile();
+    DestroyPagesIntoWhichArrays();
+    DisposePathArray();
+    mNumFrags = 0;
+    return true;
+}
+
+// ---- Progress and cancel ---------------------------------------------------------------
+
+void CSplitEngine::ProgMonStart()
+{
+    mProgMon = nullptr;
+    mProgMonData = nullptr;
+    if (mCommand)
+        mProgMon = host::commandProgressMonitor(mCommand, &mProgMonData);
+    if (!mProgMon || !mProgMon->setText)
+        mProgMon = host::documentProgressMonitor(&mProgMonData);
+    if (!mProgMon)
+        return;
+    if (mProgMon->setDuration)
+        mProgMon->setDuration(mUpdateNavigationalElements ? mNumFrags + 1 : mNumFrags, mProgMonData);
+    if (mProgMon->beginOperation)
+        mProgMon->beginOperation(mProgMonData);
+    mProgMonRunning = true;
+    if (mProgMon->setCurrValue)
+        mProgMon->setCurrValue(0, mProgMonData);
+}
+
+void CSplitEngine::ProgMonStop()
+{
+    if (mProgMon && mProgMonRunning && mProgMon->endOperation)
+        mProgMon->endOperation(mProgMonData);
+    mProgMonRunning = false;
+}
+
+void CSplitEngine::ProgMonUpdate()
+{
+    if (!mProgMon || !mProgMonRunning)
+        return;
+    std::string text = "Splitting...";
+    if (mShowProgressReport) {
+        char line[1024];
+        if (mSubDuration > 0) {
+            const int percent = static_cast<int>(static_cast<float>(mSubCurrValue) / static_cast<float>(mSubDuration) * 100.0f);
+            std::snprintf(line, sizeof line, "%d of %d : %s : %d%% %s", mCurrentFrag, mNumFrags, mTaskText.c_str(),
+                          percent, mSubTaskText.c_str());
+        } else if (!mSubTaskText.empty()) {
+            std::snprintf(line, sizeof line, "%d of %d : %s : %s", mCurrentFrag, mNumFrags, mTaskText.c_str(),
+                          mSubTaskText.c_str());
+        } else {
+            std::snprintf(line, sizeof line, "%d of %d : %s", mCurrentFrag, mNumFrags, mTaskText.c_str());
+        }
+        text = host::utf8Prefix(line, sizeof line - 1);
+    }
+    if (mProgMon->setText) {
+        const host::ASText asText = host::ASText::fromUtf8(text);
+        mProgMon->setText(&asText, mProgMonData);
+    }
+    if (mProgMon->setCurrValue)
+        mProgMon->setCurrValue(mCurrentFrag, mProgMonData);
+}
+
+void CSplitEngine::ProgMonSetTask(const std::string& text, bool isSubTask)
+{
+    if (isSubTask) {
+        mSubTaskText = text;
+    } else {
+        mTaskText = text;
+        mSubTaskText.clear();
+        mSubDuration = 0;
+        mSubCurrValue = 0;
+    }
+    ProgMonUpdate();
+}
+
+void CSplitEngine::ProgMonSetDuration(int32_t value, bool isSubTask)
+{
+    if (isSubTask) {
+        mSubDuration = value;
+        ProgMonUpdate();
+    } else if (mProgMon && mProgMon->setDuration) {
+        mProgMon->setDuration(value, mProgMonData);
+    }
+    CheckForCancel();
+}
+
+void CSplitEngine::ProgMonSetCurrValue(int32_t value, bool isSubTask)
+{
+    if (isSubTask) {
+        mSubCurrValue = value;
+        ProgMonUpdate();
+    } else if (mProgMon && mProgMon->setCurrValue) {
+        mProgMon->setCurrValue(value, mProgMonData);
+    }
+    CheckForCancel();
+}
+
+bool CSplitEngine::CheckForCancel()
+{
+    void* cancelData = nullptr;
+    const host::ASCancelProc cancel =
+        mCommand ? host::commandCancelProc(mCommand, &cancelData) : host::cancelProc(&cancelData);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!mCancel && cancel && cancel(cancelData)) {
+        mCancel = true;
+        ProgMonSetTask("Cancelling... please wait", false);
+        if (mProgMon && mProgMonRunning && mProgMon->setText) {
+            const host::ASText text = host::ASText::fromUtf8("Canceling...");
+            mProgMon->setText(&text, mProgMonData);
+        }
+    }
+    return mCancel;
+}

@@ -1,0 +1,237 @@
+#include "SM/SplitBatchCommand.h"
+
+#include <memory>
+
+#include "SM/CSplitDlg.h"
+#include "SM/CSplitEnginePageGroups.h"
+#include "SM/CSplitEnginePageRange.h"
+#include "SM/SplitParams.h"
+#include "SM/SplitParamsDescription.h"
+#include "host/view_alerts.h"
+
+namespace {
+
+constexpr const char* kPIGroupTitle = "Tolvek PDF Split & Merge";
+constexpr const char* kPImyCmdCmdTitle = "Split";
+
+host::AVCommandHandlerRec sgHandler;
+
+// The engine of a method; null for a method that has none yet (the caller
+// says so) or is no method at all.
+std::unique_ptr<CSplitEngine> MakeEngine(int32_t method)
+{
+    switch (method) {
+    case SplitParams::kMethodPageGroups:
+        return std::make_unique<CSplitEnginePageGroups>();
+    case SplitParams::kMethodPageRange:
+        return std::make_unique<CSplitEnginePageRange>();
+    default:
+        return nullptr;
+    }
+}
+
+// Methods whose engines are not built yet.
+const char* NotAvailableMessage(int32_t method)
+{
+    switch (method) {
+    case SplitParams::kMethodPageMarks:
+        return "Split by page marks is not available yet.";
+    case SplitParams::kMethodBookmarks:
+        return "Split by bookmarks is not available yet.";
+    default:
+        return nullptr;
+    }
+}
+
+// Tells the host why the command failed (the batch runner prints it).
+void ReportToHost(host::AVCommand command, const std::string& message)
+{
+    void* clientData = nullptr;
+    if (const host::AVCommandReportProc report = host::commandReportProc(command, &clientData)) {
+        const host::ASText text = host::ASText::fromUtf8(message);
+        report(host::CommandReportError, host::errors::General, &text, nullptr, nullptr, clientData);
+    }
+}
+
+void PutText(host::ASCab& cab, const char* key, const char* text) { cab.putText(key, host::ASText::fromUtf8(text)); }
+
+// A command whose parameters were set by a batch sequence is edited with
+// them; a new one (still holding the created defaults) with the dialog's
+// last settings.
+bool HoldsCreatedDefaults(const host::ASCab& params)
+{
+    host::ASCab defaults;
+    SplitParams::PutCreatedDefaults(defaults);
+    return params == defaults;
+}
+
+} // namespace
+
+void PIInitializeSplitCommandHandler()
+{
+    sgHandler = {};
+    sgHandler.initialize = &CommandInitProc;
+    sgHandler.terminate = &CommandTermProc;
+    sgHandler.registerCommands = &RegisterCommandsProc;
+    sgHandler.commandCreated = &CommandCreatedProc;
+    sgHandler.setParams = &CommandSetParamsProc;
+    sgHandler.getParams = &CommandGetParamsProc;
+    sgHandler.getProps = &CommandGetPropsProc;
+    sgHandler.showDialog = &CommandShowDialogProc;
+    sgHandler.work = &CommandWorkProc;
+    sgHandler.cancel = &CommandCancelProc;
+    sgHandler.reset = &CommandResetProc;
+    host::registerCommandHandler(host::atomFromString(kSplitCommandName), &sgHandler);
+}
+
+void PITerminateSplitCommandHandler() { sgHandler = {}; }
+
+bool CommandInitProc(host::ASAtom) { return true; }
+
+void CommandTermProc(host::ASAtom) {}
+
+void RegisterCommandsProc(host::ASAtom name)
+{
+    try {
+        if (host::findGlobalCommand(name))
+            return;
+        host::registerGlobalCommand(host::commandNew(name));
+    } catch (const host::HostError&) {
+    }
+}
+
+void CommandCreatedProc(host::AVCommand command)
+{
+    try {
+        host::ASCab params;
+        SplitParams::PutCreatedDefaults(params);
+        host::commandSetParams(command, params);
+    } catch (const host::HostError&) {
+    }
+}
+
+host::AVCommandStatus CommandSetParamsProc(host::AVCommand command, host::ASCab* params)
+{
+    try {
+        host::commandPutCab(command, host::CommandParamsCab, params ? params->duplicate() : nullptr);
+        host::commandPutCab(command, host::CommandParamsDescCab, nullptr);
+    } catch (const host::HostError&) {
+    }
+    return host::CommandReady;
+}
+
+void CommandGetParamsProc(host::AVCommand command, host::ASCab* params)
+{
+    if (!params)
+        return;
+    try {
+        params->makeEmpty();
+        if (const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, true))
+            params->copyFrom(*stored);
+    } catch (const host::HostError&) {
+    }
+}
+
+void CommandGetPropsProc(host::AVCommand command, host::ASCab* props)
+{
+    if (!props)
+        return;
+    const bool all = props->count() == 0;
+    auto wanted = [&](const char* key) { return all || props->isKnown(key); };
+    try {
+        if (wanted("GroupTitle"))
+            PutText(*props, "GroupTitle", kPIGroupTitle);
+        if (wanted("CanBatch"))
+            props->putBoolean("CanBatch", true);
+        if (wanted("CanDescribeParams"))
+            props->putBoolean("CanDescribeParams", true);
+        if (wanted("CanShowDialog"))
+            props->putBoolean("CanShowDialog", true);
+        if (wanted("GenericTitle"))
+            PutText(*props, "GenericTitle", kPImyCmdCmdTitle);
+        if (wanted("Title"))
+            PutText(*props, "Title", "Title");
+        if (wanted(host::CommandParamsDescCab)) {
+            if (const host::ASCab* desc = host::commandGetCab(command, host::CommandParamsDescCab, false)) {
+                props->putCabinet(host::CommandParamsDescCab, desc->duplicate());
+            } else {
+                host::ASCab params;
+                CommandGetParamsProc(command, &params);
+                auto built = std::make_unique<host::ASCab>();
+                PIBuildParamDescFromParams(params, *built);
+                props->putCabinet(host::CommandParamsDescCab, built->duplicate());
+                host::commandPutCab(command, host::CommandParamsDescCab, std::move(built));
+            }
+        }
+    } catch (const host::HostError&) {
+    }
+}
+
+host::AVCommandStatus CommandShowDialogProc(host::AVCommand command)
+{
+    host::AVCommandStatus status = host::CommandReady;
+    host::ASCab params;
+    try {
+        CommandGetParamsProc(command, &params);
+    } catch (const host::HostError&) {
+    }
+    std::unique_ptr<host::ASCab> chosen;
+    try {
+        CSplitDlg dialog;
+        if (!HoldsCreatedDefaults(params))
+            dialog.InitParams(params, true);
+        const int result = dialog.ExecModal();
+        dialog.raise();
+        if (result != QDialog::Accepted)
+            return host::CommandCancelled;
+        chosen = dialog.GetParams();
+    } catch (const host::HostError&) {
+        status = host::CommandInError;
+    }
+    if (chosen) {
+        try {
+            host::commandSetParams(command, *chosen);
+        } catch (const host::HostError&) {
+            status = host::CommandInError;
+        }
+    }
+    return status;
+}
+
+host::AVCommandStatus CommandWorkProc(host::AVCommand command)
+{
+    try {
+        const host::ASCab* params = host::commandGetCab(command, host::CommandParamsCab, true);
+        const host::PDDoc document = host::commandPDDoc(command);
+        if (!params || document.isNull())
+            return host::CommandInError;
+        const int32_t method = SplitParams::GetInteger(*params, SplitParams::kSplitOperation);
+        if (const char* message = NotAvailableMessage(method)) {
+            host::alertNote(message);
+            ReportToHost(command, message);
+            return host::CommandInError;
+        }
+        std::unique_ptr<CSplitEngine> engine = MakeEngine(method);
+        if (!engine)
+            return host::CommandReady;
+        engine->InitParams(*params, document, command);
+        const bool split = engine->Split();
+        // An output that failed, or a cancel, is never reported as done.
+        if (engine->GetOutcome() == CSplitEngine::Outcome::Cancelled)
+            return host::CommandCancelled;
+        if (!split || engine->GetOutcome() == CSplitEngine::Outcome::Failed) {
+            ReportToHost(command, engine->FailureMessage().empty() ? "The split failed." : engine->FailureMessage());
+            return host::CommandInError;
+        }
+        return host::CommandDone;
+    } catch (const host::HostError& error) {
+        ReportToHost(command, error.what());
+        return host::CommandInError;
+    }
+}
+
+host::AVCommandStatus CommandCancelProc(host::AVCommand command) { return PIResetCommand(command, host::CommandCancelled); }
+
+host::AVCommandStatus CommandResetProc(host::AVCommand command) { return PIResetCommand(command, host::CommandReady); }
+
+host::AVCommandStatus PIResetCommand(host::AVCommand, host::AVCommandStatus status) { return status; }

@@ -1,0 +1,23 @@
+// Output files of a split never replace an existing file: a taken name
+// becomes "name(2).pdf", "name(3).pdf" and so on beside it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace SplitOutputFiles {
+
+// Whether the folder already holds an entry (file, folder or link) of the
+// path's name.
+bool EntryExists(const std::string& path);
+
+// The planned path when `taken` refuses it, else its folder joined with the
+// complete base name of the planned name, "(", a counter from 2, ").pdf",
+// the first that `taken` accepts.
+std::string FreeFileName(const std::string& planned, const std::function<bool(const std::string&)>& taken);
+
+// Creates the file empty if and only if no entry of that name exists, so
+// that two writers never pick the same name. Answers whether it did.
+bool ReserveFile(const std::string& path);
+
+} // namespace SplitOutputFiles
