@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "SM/CommandReport.h"
 #include "SM/PageMarkDocument.h"
 #include "SM/PageMarkTextFile.h"
 #include "host/batch.h"
@@ -102,15 +103,6 @@ void Carry(const Request& request, const host::PDDoc& doc)
     host::writeFileAtomically(host::ASPathName(request.exportFile), text);
 }
 
-void ReportToHost(host::AVCommand command, const std::string& message)
-{
-    void* clientData = nullptr;
-    if (const host::AVCommandReportProc report = host::commandReportProc(command, &clientData)) {
-        const host::ASText text = host::ASText::fromUtf8(message);
-        report(host::CommandReportError, host::errors::General, &text, nullptr, nullptr, clientData);
-    }
-}
-
 host::AVCommandStatus WorkProc(host::AVCommand command)
 {
     try {
@@ -122,9 +114,9 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
         Carry(ReadRequest(params ? *params : none, doc), doc);
         return host::CommandDone;
     } catch (const Refusal& refusal) {
-        ReportToHost(command, refusal.why());
+        ReportCommandError(command, refusal.why());
     } catch (const host::HostError& error) {
-        ReportToHost(command, error.what());
+        ReportCommandError(command, error.what());
     }
     return host::CommandInError;
 }

@@ -1,7 +1,8 @@
 #include "SM/PageMarkFileName.h"
 
-#include <cstring>
 #include <string_view>
+
+#include "SM/USMUtils.h"
 
 namespace pagemark {
 namespace {
@@ -25,15 +26,6 @@ bool IsPlainAbsolutePath(std::string_view path)
     return !IsSeparator(path.back());
 }
 
-void FilterName(std::string& name)
-{
-    for (char& c : name) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127 || std::strchr("*?\"<>|:\\", c) != nullptr)
-            c = '_';
-    }
-}
-
 } // namespace
 
 bool CleanFileName(std::string& name)
@@ -46,7 +38,8 @@ bool CleanFileName(std::string& name)
     std::string last = name.substr(nameStart);
     if (last.empty() || last == "." || last == "..")
         return false;
-    FilterName(last);
+    // As the split filters the names it makes itself, full stops kept.
+    USMUtils::FilterIllegalCharactersFromThisFileName(last, false, true);
     name = folder + last;
     return true;
 }
