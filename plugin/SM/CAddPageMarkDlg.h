@@ -4,18 +4,24 @@
 // fields back when it was accepted; the dialog touches no document.
 #pragma once
 
+#include <memory>
+
 #include "CHostModalDlg.h"
-#include "ui_CAddPageMarkDlg.h"
+
+class Ui_AddPageMarkDlg;
 
 class CAddPageMarkDlg : public CHostModalDlg {
     Q_OBJECT
 public:
     explicit CAddPageMarkDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~CAddPageMarkDlg() override;
 
     // "<page> of <count>".
     void SetPages(int page, int count);
 
-    Ui_AddPageMarkDlg ui;
+    // The form; callers fill and read its line edits (include
+    // "ui_CAddPageMarkDlg.h").
+    const std::unique_ptr<Ui_AddPageMarkDlg> ui;
 
 public slots:
     // OK: a file name is required; it gets ".pdf" unless it ends in it.

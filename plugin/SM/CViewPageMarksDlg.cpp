@@ -8,6 +8,8 @@
 #include "SM/PageMarkDocument.h"
 #include "SM/PageMarkLog.h"
 #include "host/view_documents.h"
+#include "ui_CAddPageMarkDlg.h"
+#include "ui_CViewPageMarksDlg.h"
 
 namespace pagemark::entry {
 
@@ -50,21 +52,24 @@ QList<QModelIndex> SortedByRow(QList<QModelIndex> rows)
 } // namespace
 
 CViewPageMarksDlg::CViewPageMarksDlg(PageMarkEntries* entries, QWidget* parent, Qt::WindowFlags flags)
-    : CHostModalDlg(parent, flags), mModel(new QStandardItemModel(0, 1, this))
+    : CHostModalDlg(parent, flags), ui(std::make_unique<Ui_ViewPageMarksDlg>()),
+      mModel(new QStandardItemModel(0, 1, this))
 {
-    ui.setupUi(this);
+    ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     mModel->setHorizontalHeaderLabels({QStringLiteral("Page Marks")});
-    ui.pageMarksTreeView->setModel(mModel);
-    connect(ui.pageMarksTreeView, &QTreeView::clicked, this, &CViewPageMarksDlg::doUpdateDlg);
-    connect(ui.okBtn, &QPushButton::clicked, this, &CViewPageMarksDlg::accept);
-    connect(ui.cancelBtn, &QPushButton::clicked, this, &CViewPageMarksDlg::reject);
-    connect(ui.editBtn, &QPushButton::clicked, this, &CViewPageMarksDlg::doEditPageMark);
-    connect(ui.deleteBtn, &QPushButton::clicked, this, &CViewPageMarksDlg::doDeletePageMark);
+    ui->pageMarksTreeView->setModel(mModel);
+    connect(ui->pageMarksTreeView, &QTreeView::clicked, this, &CViewPageMarksDlg::doUpdateDlg);
+    connect(ui->okBtn, &QPushButton::clicked, this, &CViewPageMarksDlg::accept);
+    connect(ui->cancelBtn, &QPushButton::clicked, this, &CViewPageMarksDlg::reject);
+    connect(ui->editBtn, &QPushButton::clicked, this, &CViewPageMarksDlg::doEditPageMark);
+    connect(ui->deleteBtn, &QPushButton::clicked, this, &CViewPageMarksDlg::doDeletePageMark);
     AddEntries(entries);
     doUpdateDlg();
     pagemark::log::Write(pagemark::log::kViewer, pagemark::log::kStarted);
 }
+
+CViewPageMarksDlg::~CViewPageMarksDlg() = default;
 
 void CViewPageMarksDlg::AddEntries(PageMarkEntries* entries)
 {
@@ -76,7 +81,7 @@ void CViewPageMarksDlg::AddEntries(PageMarkEntries* entries)
 QList<QModelIndex> CViewPageMarksDlg::GetEntriesSelection() const
 {
     QList<QModelIndex> selected;
-    const QItemSelectionModel* selection = ui.pageMarksTreeView->selectionModel();
+    const QItemSelectionModel* selection = ui->pageMarksTreeView->selectionModel();
     for (int row = 0; row < mModel->rowCount(); ++row) {
         const QModelIndex index = mModel->index(row, 0);
         if (selection->isSelected(index))
@@ -87,9 +92,9 @@ QList<QModelIndex> CViewPageMarksDlg::GetEntriesSelection() const
 
 void CViewPageMarksDlg::doUpdateDlg()
 {
-    const bool selected = ui.pageMarksTreeView->selectionModel()->hasSelection();
-    ui.editBtn->setEnabled(selected);
-    ui.deleteBtn->setEnabled(selected);
+    const bool selected = ui->pageMarksTreeView->selectionModel()->hasSelection();
+    ui->editBtn->setEnabled(selected);
+    ui->deleteBtn->setEnabled(selected);
 }
 
 bool CViewPageMarksDlg::MayChangeMarks() const
@@ -109,9 +114,9 @@ void CViewPageMarksDlg::doEditPageMark()
         PageMarkEntry& entry = (*mEntries)[row];
         CAddPageMarkDlg dialog(this);
         dialog.setWindowTitle(QStringLiteral("Edit Page Mark"));
-        QLineEdit* fields[pagemark::kValueCount] = {dialog.ui.filenameLineEdit, dialog.ui.titleLineEdit,
-                                                     dialog.ui.subjectLineEdit, dialog.ui.authorLineEdit,
-                                                     dialog.ui.keywordsLineEdit};
+        QLineEdit* fields[pagemark::kValueCount] = {dialog.ui->filenameLineEdit, dialog.ui->titleLineEdit,
+                                                     dialog.ui->subjectLineEdit, dialog.ui->authorLineEdit,
+                                                     dialog.ui->keywordsLineEdit};
         for (int i = 0; i < pagemark::kValueCount; ++i)
             fields[i]->setText(entry.value(i).toString());
         dialog.SetPages(entry.value(kPage).toInt(), entry.value(kPageCount).toInt());

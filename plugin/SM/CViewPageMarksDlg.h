@@ -6,12 +6,13 @@
 #include <QList>
 #include <QModelIndex>
 #include <QVariant>
+#include <memory>
 
 #include "CHostModalDlg.h"
 #include "SM/PageMarkFormat.h"
-#include "ui_CViewPageMarksDlg.h"
 
 class QStandardItemModel;
+class Ui_ViewPageMarksDlg;
 
 // One listed mark: the five values, the 1-based page, the page count when
 // the list was built, and the row's text.
@@ -34,12 +35,11 @@ class CViewPageMarksDlg : public CHostModalDlg {
 public:
     // The list stays the caller's; the viewer changes it in place.
     CViewPageMarksDlg(PageMarkEntries* entries, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~CViewPageMarksDlg() override;
 
     void AddEntries(PageMarkEntries* entries);
     // The column-0 index of every selected row, top to bottom.
     QList<QModelIndex> GetEntriesSelection() const;
-
-    Ui_ViewPageMarksDlg ui;
 
 public slots:
     void doUpdateDlg();
@@ -53,6 +53,7 @@ private:
     // may not.
     bool MayChangeMarks() const;
 
+    const std::unique_ptr<Ui_ViewPageMarksDlg> ui;
     QStandardItemModel* mModel;
     PageMarkEntries* mEntries = nullptr;
 };

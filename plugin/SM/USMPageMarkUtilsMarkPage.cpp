@@ -8,6 +8,7 @@
 #include "SM/USMPageMarkUtils.h"
 #include "host/view_annot_handlers.h"
 #include "host/view_documents.h"
+#include "ui_CAddPageMarkDlg.h"
 
 namespace {
 
@@ -15,9 +16,9 @@ constexpr const char* kInfoKeys[] = {"Title", "Subject", "Author", "Keywords"};
 
 QLineEdit* ValueField(CAddPageMarkDlg& dialog, int value)
 {
-    QLineEdit* fields[pagemark::kValueCount] = {dialog.ui.filenameLineEdit, dialog.ui.titleLineEdit,
-                                                 dialog.ui.subjectLineEdit, dialog.ui.authorLineEdit,
-                                                 dialog.ui.keywordsLineEdit};
+    QLineEdit* fields[pagemark::kValueCount] = {dialog.ui->filenameLineEdit, dialog.ui->titleLineEdit,
+                                                 dialog.ui->subjectLineEdit, dialog.ui->authorLineEdit,
+                                                 dialog.ui->keywordsLineEdit};
     return fields[value];
 }
 
@@ -51,7 +52,7 @@ void FillWithDefaults(CAddPageMarkDlg& dialog, const host::PDDoc& doc)
     } catch (const host::HostError&) {
         // The fields filled so far keep their values.
     }
-    dialog.ui.filenameLineEdit->setText(QString::fromStdString(host::documentPath(doc).fileName()));
+    dialog.ui->filenameLineEdit->setText(QString::fromStdString(host::documentPath(doc).fileName()));
 }
 
 } // namespace
