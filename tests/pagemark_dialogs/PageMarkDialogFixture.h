@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "../pagemarks/PageMarkTestDocs.h"
-#include "COrvindalePrefs.h"
-#include "CReportsSystem.h"
+#include "../pagemarks/LogCapture.h"
 #include "ModalScript.h"
 #include "SM/CAddPageMarkDlg.h"
 #include "SM/USMPageMarkUtils.h"
 #include "TestPaths.h"
-#include "UOrvindaleUtils.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "host/view_modal.h"
@@ -62,17 +60,11 @@ protected:
     {
         host::clearRecordedAlerts();
         host::clearQueuedAlertAnswers();
-        smOrvindalePreferences = new COrvindalePrefs;
-        smOrvindalePreferences->LogSetStatus(true);
-        UOrvindaleUtils::gReportsSystem.SetLineListener([this](const QString& line) { log.push_back(line); });
     }
     void TearDown() override
     {
-        UOrvindaleUtils::gReportsSystem.SetLineListener({});
         host::closeAllDocs();
         host::clearQueuedAlertAnswers();
-        delete smOrvindalePreferences;
-        smOrvindalePreferences = nullptr;
         EXPECT_EQ(host::modalDepth(), 0);
     }
 
@@ -104,14 +96,8 @@ protected:
     {
         return (host::documentFlags(doc) & host::docflags::NeedsSave) != 0;
     }
-    bool Logged(const char* category, const char* text) const
-    {
-        for (const QString& line : log)
-            if (line.contains(QStringLiteral("\"%1\"").arg(category)) && line.endsWith(QStringLiteral("\"%1\"").arg(text)))
-                return true;
-        return false;
-    }
+    bool Logged(const char* category, const char* text) const { return log.Logged(category, text); }
 
     testsupport::ScratchFolder folder;
-    std::vector<QString> log;
+    LogCapture log;
 };

@@ -6,13 +6,11 @@
 #include <QString>
 #include <vector>
 
-#include "COrvindalePrefs.h"
-#include "CReportsSystem.h"
+#include "LogCapture.h"
 #include "PdfFixtures.h"
 #include "SM/PageMarkFormat.h"
 #include "SM/USMCallbacks.h"
 #include "TestPaths.h"
-#include "UOrvindaleUtils.h"
 #include "host/batch.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
@@ -50,17 +48,8 @@ protected:
     void SetUp() override
     {
         host::clearRecordedAlerts();
-        smOrvindalePreferences = new COrvindalePrefs;
-        smOrvindalePreferences->LogSetStatus(true);
-        UOrvindaleUtils::gReportsSystem.SetLineListener([this](const QString& line) { log.push_back(line); });
     }
-    void TearDown() override
-    {
-        UOrvindaleUtils::gReportsSystem.SetLineListener({});
-        host::closeAllDocs();
-        delete smOrvindalePreferences;
-        smOrvindalePreferences = nullptr;
-    }
+    void TearDown() override { host::closeAllDocs(); }
     host::AVDoc* OpenFront(const std::string& name)
     {
         host::AVDoc* doc = host::openDocFromFile(host::ASPathName(folder.file(name)));
@@ -78,15 +67,9 @@ protected:
                   0)
             << out;
     }
-    bool Logged(const char* category, const char* text) const
-    {
-        for (const QString& line : log)
-            if (line.contains(QStringLiteral("\"%1\"").arg(category)) && line.endsWith(QStringLiteral("\"%1\"").arg(text)))
-                return true;
-        return false;
-    }
+    bool Logged(const char* category, const char* text) const { return log.Logged(category, text); }
     testsupport::ScratchFolder folder;
-    std::vector<QString> log;
+    LogCapture log;
 };
 
 } // namespace
