@@ -132,7 +132,8 @@ int execMenuItem(const Options& options)
 
 int runAction(const Options& options)
 {
-    host::clearCancel();
+    // No clearing of the cancel request here: a Ctrl+C that came during
+    // start-up cancels the run.
     switch (options.action) {
     case Action::ListMenus:
         std::fputs(host::menubar().describe().c_str(), stdout);

@@ -31,6 +31,10 @@ int main(int argc, char** argv)
         return kExitOk;
     }
 
+    // Ctrl+C from the first moment: an interrupt during start-up cancels the
+    // run as soon as it begins, instead of killing the process half-way.
+    cancelOnInterrupt();
+
     // Headless: the plug-in's widgets are made but never shown, unless
     // commands may show their dialogs.
     if (!options.dialog)
@@ -39,7 +43,6 @@ int main(int argc, char** argv)
     QApplication application(qtArgc, argv);
     answerAlertsOnStderr(options.answers);
     showProgressOnTerminal();
-    cancelOnInterrupt();
 
     host::PluginLoader loader;
     std::vector<std::string> problems;
