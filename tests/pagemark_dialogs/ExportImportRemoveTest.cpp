@@ -105,7 +105,7 @@ TEST_F(PageMarkFiles, AFileWithABadLineIsRefusedWholeWithTheLineNamed)
 {
     const host::PDDoc doc = OpenFront(testsupport::PdfBuilder().pages(5))->pdDoc();
     Mark(doc, 2, {"kept.pdf", "", "", "", ""});
-    const std::string before = host::saveDocumentToMemory(doc);
+    const uint64_t before = host::documentChangeCount(doc);
     struct Case {
         const char* text;
         const char* note;
@@ -124,7 +124,7 @@ TEST_F(PageMarkFiles, AFileWithABadLineIsRefusedWholeWithTheLineNamed)
         USMPageMarkUtils::ImportPageMarks();
         ASSERT_EQ(host::recordedAlerts().size(), 1u) << c.text;
         EXPECT_EQ(host::recordedAlerts()[0].request.message, c.note);
-        EXPECT_EQ(host::saveDocumentToMemory(doc), before) << c.text;
+        EXPECT_EQ(host::documentChangeCount(doc), before) << c.text;
     }
     EXPECT_TRUE(Logged("CAImportMark", "Operation unsuccesful"));
 }
@@ -135,11 +135,11 @@ TEST_F(PageMarkFiles, RemovingAsksFirstThenTakesEveryMarkOffEveryPage)
     Mark(doc, 0, {"a.pdf", "", "", "", ""});
     pagemarktest::AddAnnot(doc, 2, pagemark::kSubtype, {{"QMPX_FName", "b.pdf"}});
     pagemarktest::AddAnnot(doc, 2, pagemark::kSubtype, {{"QMPX_FName", "c.pdf"}});
-    const std::string before = host::saveDocumentToMemory(doc);
+    const uint64_t before = host::documentChangeCount(doc);
 
     host::queueAlertAnswer(2);
     USMCallbacks::ASM_RemoveMarksCommand(nullptr);
-    EXPECT_EQ(host::saveDocumentToMemory(doc), before) << "declined";
+    EXPECT_EQ(host::documentChangeCount(doc), before) << "declined";
     EXPECT_EQ(host::recordedAlerts().at(0).request.message,
               "Remove all the marks for splitting in this document?  This cannot be undone.");
     EXPECT_FALSE(Logged("CARemoveMark", "Operation succesful"));

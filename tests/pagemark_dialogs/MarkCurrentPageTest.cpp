@@ -109,11 +109,11 @@ TEST_F(MarkCurrentPage, CancelLeavesThePageAsItWas)
 {
     host::AVDoc* front = OpenFront(testsupport::PdfBuilder().pages(1));
     Mark(front->pdDoc(), 0, {"kept.pdf", "T", "S", "A", "K"});
-    const std::string before = host::saveDocumentToMemory(front->pdDoc());
+    const uint64_t before = host::documentChangeCount(front->pdDoc());
     Run([](QWidget* dialog) {
         Edit(dialog, "filenameLineEdit")->setText("changed.pdf");
         return false;
     });
-    EXPECT_EQ(host::saveDocumentToMemory(front->pdDoc()), before);
+    EXPECT_EQ(host::documentChangeCount(front->pdDoc()), before);
     EXPECT_TRUE(Logged("CAPageMark", "Finished with Reject"));
 }

@@ -121,7 +121,7 @@ TEST_F(ViewPageMarks, EditOpensADialogPerSelectedRowInRowOrderAndACancelSkipsOnl
 TEST_F(ViewPageMarks, CancelChangesNothingAndADocumentWithoutMarksListsNone)
 {
     const host::PDDoc doc = MarkedDocument();
-    const std::string before = host::saveDocumentToMemory(doc);
+    const uint64_t before = host::documentChangeCount(doc);
     ModalScript script;
     script.on(ModalScript::is<CViewPageMarksDlg>(), [&](QWidget* viewer) {
         Pick(viewer, {0});
@@ -129,7 +129,7 @@ TEST_F(ViewPageMarks, CancelChangesNothingAndADocumentWithoutMarksListsNone)
         Button(viewer, "cancelBtn")->click();
     });
     EXPECT_TRUE(USMPageMarkUtils::ViewPageMarks());
-    EXPECT_EQ(host::saveDocumentToMemory(doc), before);
+    EXPECT_EQ(host::documentChangeCount(doc), before);
     EXPECT_TRUE(Logged("CAViewMarks", "Finished with Reject"));
 
     host::closeAllDocs();

@@ -99,7 +99,7 @@ TEST_F(SplitMergeMenu, MarkingADocumentThatForbidsNotesShowsTheNoteAndStillLogsT
 {
     testsupport::PdfBuilder().pages(2).encryptWithoutModify("", "owner").write(folder.file("copy-only.pdf"));
     host::AVDoc* front = OpenFront("copy-only.pdf");
-    const std::string before = host::saveDocumentToMemory(front->pdDoc());
+    const uint64_t before = host::documentChangeCount(front->pdDoc());
 
     USMCallbacks::ASM_MarkPageCommand(nullptr);
     USMCallbacks::ASM_ImportMarkPageCommand(nullptr);
@@ -112,7 +112,7 @@ TEST_F(SplitMergeMenu, MarkingADocumentThatForbidsNotesShowsTheNoteAndStillLogsT
     EXPECT_TRUE(Logged("CAImportMark", "Started"));
     EXPECT_TRUE(Logged("CARemoveMark", "Started"));
     EXPECT_FALSE(Logged("CAImportMark", "Operation succesful"));
-    EXPECT_EQ(host::documentFlags(front->pdDoc()) & host::docflags::NeedsSave, 0u);
+    EXPECT_EQ(host::documentChangeCount(front->pdDoc()), before);
 }
 
 TEST_F(SplitMergeMenu, WithoutAFrontDocumentTheCommandsDoNothingButTheStartIsLogged)
