@@ -26,6 +26,7 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
         // Split and merge (USMCallbacks).
         {"USMCallbacks::ASM_SplitFileCommand", &USMCallbacks::ASM_SplitFileCommand, nullptr},
         {"USMCallbacks::ASM_SplitFileIsEnabled", nullptr, &USMCallbacks::ASM_SplitFileIsEnabled},
+        {"USMCallbacks::ASM_MergeFilesCommand", &USMCallbacks::ASM_MergeFilesCommand, nullptr},
         {"USMCallbacks::ASM_MergeFilesIsEnabled", nullptr, &USMCallbacks::ASM_MergeFilesIsEnabled},
         {"USMCallbacks::ASM_MarkPageCommand", &USMCallbacks::ASM_MarkPageCommand, nullptr},
         {"USMCallbacks::ASM_MarkPageIsEnabled", nullptr, &USMCallbacks::ASM_MarkPageIsEnabled},

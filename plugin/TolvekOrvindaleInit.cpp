@@ -12,6 +12,7 @@
 #include "CReportsSystem.h"
 #include "QOrvindaleApp.h"
 #include "RectangleSelectionTool.h"
+#include "SM/Merge/MergeBatchEntry.h"
 #include "SM/PageMarkBatchCommand.h"
 #include "SM/SMPageMarkAnnotHandler.h"
 #include "SM/SplitBatchCommand.h"
@@ -192,7 +193,12 @@ bool PIHandshake(uint32_t handshakeVersion, void* handshakeData)
 
 host::ASAtom GetExtensionName() { return host::atomFromString(kExtensionName); }
 
-bool PluginExportHFTs() { return true; }
+bool PluginExportHFTs()
+{
+    // The merge, for programs over the host that have no screen.
+    MergeBatchEntry::ExportMergeFunctionTable();
+    return true;
+}
 bool PluginImportReplaceAndRegister() { return true; }
 
 bool PluginInit()

@@ -19,7 +19,13 @@ const char* const kGeneralUsage =
     "                            (TYPE: int, bool, double, string, text, atom)\n"
     "  --sequence SEQUENCE FILE...\n"
     "                            run a sequence file on each file\n"
-    "  --exec NAME FILE          execute the menu item NAME with FILE in front\n";
+    "  --exec NAME FILE          execute the menu item NAME with FILE in front\n"
+    "  --merge OUTPUT FILE[@PAGES]...\n"
+    "                            merge the files in order into OUTPUT; PAGES is\n"
+    "                            all, even, odd, first, last or page ranges such\n"
+    "                            as 1-3,5 or 5-3 (all pages when absent)\n"
+    "  --merge-control CONTROLFILE\n"
+    "                            make the documents a merge control file names\n";
 
 const char* const kOptionsUsage =
     "options:\n"
@@ -56,7 +62,8 @@ constexpr ActionFlag kActions[] = {
     {"--version", Action::Version, false},   {"--list-menus", Action::ListMenus, false},
     {"--list-commands", Action::ListCommands, false}, {"--list-toolbars", Action::ListToolbars, false},
     {"--command", Action::Command, true},    {"--sequence", Action::Sequence, true},
-    {"--exec", Action::Exec, true},
+    {"--exec", Action::Exec, true},          {"--merge", Action::Merge, true},
+    {"--merge-control", Action::MergeControl, true},
 };
 
 bool parseAnswer(const std::string& text, int& answer)
@@ -70,7 +77,8 @@ bool parseAnswer(const std::string& text, int& answer)
 bool checkCombination(Options& options, std::string& problem)
 {
     const bool runsFiles = options.action == Action::Command || options.action == Action::Sequence ||
-                           options.action == Action::Exec || options.action == Action::PageMarks;
+                           options.action == Action::Exec || options.action == Action::Merge ||
+                           options.action == Action::PageMarks;
     if (options.action == Action::None) {
         problem = "nothing to do";
         return false;
@@ -91,8 +99,10 @@ bool checkCombination(Options& options, std::string& problem)
         problem = "--params and --set go with --command";
         return false;
     }
-    if (!runsFiles && options.save != SaveChoice::None) {
-        problem = "--save, --save-as and --output-dir go with an action on files";
+    const bool merges = options.action == Action::Merge || options.action == Action::MergeControl;
+    if ((!runsFiles || merges) && options.save != SaveChoice::None) {
+        problem = merges ? "a merge writes the files it names; --save, --save-as and --output-dir do not go with it"
+                         : "--save, --save-as and --output-dir go with an action on files";
         return false;
     }
     if (options.save == SaveChoice::As && options.files.size() != 1) {

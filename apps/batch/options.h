@@ -8,13 +8,16 @@
 
 namespace batchcli {
 
-enum class Action { None, Help, Version, ListMenus, ListCommands, ListToolbars, Command, Sequence, Exec, PageMarks };
+enum class Action {
+    None, Help, Version, ListMenus, ListCommands, ListToolbars, Command, Sequence, Exec, Merge, MergeControl, PageMarks
+};
 
 enum class SaveChoice { None, InPlace, As, IntoFolder };
 
 struct Options {
     Action action = Action::None;
-    // The command name, sequence file or menu item name of the action.
+    // The command name, sequence file, menu item name, merge output or
+    // control file of the action.
     std::string actionArgument;
     std::string pluginDir;
     std::string paramsFile;

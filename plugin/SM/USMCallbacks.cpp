@@ -1,6 +1,10 @@
 #include "SM/USMCallbacks.h"
 
+#include <memory>
+
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "SM/Merge/CMergeDlg.h"
+#include "SM/Merge/MergeDocuments.h"
 #include "SM/PageMarkDocument.h"
 #include "SM/PageMarkLog.h"
 #include "SM/SplitBatchCommand.h"
@@ -59,6 +63,25 @@ void USMCallbacks::ASM_SplitFileCommand(void*)
 }
 
 bool USMCallbacks::ASM_SplitFileIsEnabled(void*) { return DoesActiveDocumentExistandIsUnsecured(); }
+
+void USMCallbacks::ASM_MergeFilesCommand(void*)
+{
+    host::PDDoc merged;
+    {
+        auto dialog = std::make_unique<CMergeDlg>(nullptr);
+        if (dialog->ExecModal() != QDialog::Accepted)
+            return;
+        merged = dialog->GetDocToOpen();
+    }
+    if (merged.isNull())
+        return;
+    try {
+        host::openDocFromPDDoc(merged);
+    } catch (const host::HostError&) {
+        // Nothing else is done with the document.
+        MergeDocuments::CloseQuietly(merged);
+    }
+}
 
 bool USMCallbacks::ASM_MergeFilesIsEnabled(void*) { return true; }
 

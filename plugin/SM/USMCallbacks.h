@@ -10,6 +10,9 @@ public:
     static void ASM_SplitFileCommand(void* clientData);
     static bool ASM_SplitFileIsEnabled(void* clientData);
 
+    // "Merge": the merge dialog; the document a list merge made opens in a
+    // new window under its own name.
+    static void ASM_MergeFilesCommand(void* clientData);
     static bool ASM_MergeFilesIsEnabled(void* clientData);
 
     static void ASM_MarkPageCommand(void* clientData);
