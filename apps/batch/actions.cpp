@@ -8,6 +8,7 @@
 #include "host/view_progress.h"
 #include "host/view_toolbars.h"
 #include "merge_actions.h"
+#include "page_mark_sequence.h"
 
 namespace batchcli {
 namespace {
@@ -66,6 +67,8 @@ int runOnFiles(const Options& options)
     if (options.action == Action::Command) {
         if (!commandSequence(options, sequence))
             return kExitUsage;
+    } else if (options.action == Action::PageMarks) {
+        sequence = pageMarkSequence(options.pageMarks);
     } else {
         try {
             sequence = host::readSequenceFile(host::ASPathName(options.actionArgument));
@@ -145,6 +148,7 @@ int runAction(const Options& options)
         return kExitOk;
     case Action::Command:
     case Action::Sequence:
+    case Action::PageMarks:
         return runOnFiles(options);
     case Action::Exec:
         return execMenuItem(options);

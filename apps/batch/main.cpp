@@ -22,11 +22,11 @@ int main(int argc, char** argv)
     Options options;
     std::string problem;
     if (!parseOptions(argc, argv, options, problem)) {
-        std::fprintf(stderr, "orvindale-batch: %s\n%s", problem.c_str(), kUsage);
+        std::fprintf(stderr, "orvindale-batch: %s\n%s", problem.c_str(), kUsage.c_str());
         return kExitUsage;
     }
     if (options.action == Action::Help) {
-        std::fputs(kUsage, stdout);
+        std::fputs(kUsage.c_str(), stdout);
         return kExitOk;
     }
     if (options.action == Action::Version) {

@@ -4,7 +4,9 @@
 
 namespace batchcli {
 
-const char* const kUsage =
+namespace {
+
+const char* const kGeneralUsage =
     "usage: orvindale-batch [--plugin-dir DIR] ACTION\n"
     "actions:\n"
     "  --version                 print the version and exit\n"
@@ -23,7 +25,9 @@ const char* const kUsage =
     "                            all, even, odd, first, last or page ranges such\n"
     "                            as 1-3,5 or 5-3 (all pages when absent)\n"
     "  --merge-control CONTROLFILE\n"
-    "                            make the documents a merge control file names\n"
+    "                            make the documents a merge control file names\n";
+
+const char* const kOptionsUsage =
     "options:\n"
     "  --dialog                  let commands show their dialogs (needs a display)\n"
     "  --save                    write changed documents over their files\n"
@@ -32,6 +36,10 @@ const char* const kUsage =
     "  --answer N                answer the next alert with button N (repeatable)\n"
     "Without --save, --save-as or --output-dir changed documents are not written.\n"
     "Exit status: 0 all done, 1 a file failed, 2 usage error, 3 cancelled.\n";
+
+} // namespace
+
+const std::string kUsage = std::string(kGeneralUsage) + kPageMarkUsage + kOptionsUsage;
 
 namespace {
 
@@ -66,10 +74,11 @@ bool parseAnswer(const std::string& text, int& answer)
     return true;
 }
 
-bool checkCombination(const Options& options, std::string& problem)
+bool checkCombination(Options& options, std::string& problem)
 {
-    const bool runsFiles = options.action == Action::Command || options.action == Action::Sequence
-                           || options.action == Action::Exec || options.action == Action::Merge;
+    const bool runsFiles = options.action == Action::Command || options.action == Action::Sequence ||
+                           options.action == Action::Exec || options.action == Action::Merge ||
+                           options.action == Action::PageMarks;
     if (options.action == Action::None) {
         problem = "nothing to do";
         return false;
@@ -108,6 +117,8 @@ bool checkCombination(const Options& options, std::string& problem)
         problem = "--dialog needs a display";
         return false;
     }
+    if (options.action == Action::PageMarks)
+        return checkPageMarkRequest(options.pageMarks, options.files, problem);
     return true;
 }
 
@@ -153,6 +164,12 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& problem)
             continue;
         }
 
+        const OptionMatch pageMark = parsePageMarkOption(argument, value, options.pageMarks, problem);
+        if (pageMark == OptionMatch::Refused)
+            return false;
+        if (pageMark == OptionMatch::Taken)
+            continue;
+
         std::string text;
         if (argument == "--plugin-dir") {
             if (!value(options.pluginDir))
@@ -194,6 +211,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& problem)
     }
     if (options.action == Action::Help || options.action == Action::Version)
         return true;
+    if (options.pageMarks.any()) {
+        if (options.action != Action::None) {
+            problem = "the page-mark options are an action of their own";
+            return false;
+        }
+        options.action = Action::PageMarks;
+    }
     return checkCombination(options, problem);
 }
 

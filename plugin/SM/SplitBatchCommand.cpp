@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "SM/CSplitDlg.h"
+#include "SM/CommandReport.h"
 #include "SM/CSplitEnginePageGroups.h"
 #include "SM/CSplitEnginePageRange.h"
 #include "SM/SplitParams.h"
@@ -40,16 +41,6 @@ const char* NotAvailableMessage(int32_t method)
         return "Split by bookmarks is not available yet.";
     default:
         return nullptr;
-    }
-}
-
-// Tells the host why the command failed (the batch runner prints it).
-void ReportToHost(host::AVCommand command, const std::string& message)
-{
-    void* clientData = nullptr;
-    if (const host::AVCommandReportProc report = host::commandReportProc(command, &clientData)) {
-        const host::ASText text = host::ASText::fromUtf8(message);
-        report(host::CommandReportError, host::errors::General, &text, nullptr, nullptr, clientData);
     }
 }
 
@@ -208,7 +199,7 @@ host::AVCommandStatus CommandWorkProc(host::AVCommand command)
         const int32_t method = SplitParams::GetInteger(*params, SplitParams::kSplitOperation);
         if (const char* message = NotAvailableMessage(method)) {
             host::alertNote(message);
-            ReportToHost(command, message);
+            ReportCommandError(command, message);
             return host::CommandInError;
         }
         std::unique_ptr<CSplitEngine> engine = MakeEngine(method);
@@ -220,12 +211,12 @@ host::AVCommandStatus CommandWorkProc(host::AVCommand command)
         if (engine->GetOutcome() == CSplitEngine::Outcome::Cancelled)
             return host::CommandCancelled;
         if (!split || engine->GetOutcome() == CSplitEngine::Outcome::Failed) {
-            ReportToHost(command, engine->FailureMessage().empty() ? "The split failed." : engine->FailureMessage());
+            ReportCommandError(command, engine->FailureMessage().empty() ? "The split failed." : engine->FailureMessage());
             return host::CommandInError;
         }
         return host::CommandDone;
     } catch (const host::HostError& error) {
-        ReportToHost(command, error.what());
+        ReportCommandError(command, error.what());
         return host::CommandInError;
     }
 }

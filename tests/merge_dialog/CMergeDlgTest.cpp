@@ -15,7 +15,7 @@
 #include "SM/Merge/CMergeDlg.h"
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/CMergeOptionsDlg.h"
-#include "SM/MergeMenuProcedures.h"
+#include "SM/USMCallbacks.h"
 #include "UOrvindaleUtils.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
@@ -310,14 +310,14 @@ TEST_F(CMergeDlgTest, TheMenuItemOpensTheMergedDocumentAndLogsTheDialog)
     Pdf("a.pdf", 2, "A");
     Pdf("b.pdf", 1, "B");
 
-    EXPECT_TRUE(MergeMenuProcedures::ASM_MergeFilesIsEnabled(nullptr));
+    EXPECT_TRUE(USMCallbacks::ASM_MergeFilesIsEnabled(nullptr));
     int depthInside = -1;
     WhenModal<CMergeDlg>([&](CMergeDlg* dialog) {
         depthInside = host::modalDepth();
         dialog->reject();
     });
     const size_t windowsBefore = host::openDocs().size();
-    MergeMenuProcedures::ASM_MergeFilesCommand(nullptr);
+    USMCallbacks::ASM_MergeFilesCommand(nullptr);
     EXPECT_EQ(depthInside, 1);
     EXPECT_EQ(host::modalDepth(), 0);
     EXPECT_EQ(host::openDocs().size(), windowsBefore) << "a cancelled dialog opens nothing";
@@ -326,7 +326,7 @@ TEST_F(CMergeDlgTest, TheMenuItemOpensTheMergedDocumentAndLogsTheDialog)
         AddFiles(*dialog, {"a.pdf", "b.pdf"});
         Child<QPushButton>(dialog, "mergeBtn")->click();
     });
-    MergeMenuProcedures::ASM_MergeFilesCommand(nullptr);
+    USMCallbacks::ASM_MergeFilesCommand(nullptr);
     ASSERT_EQ(host::openDocs().size(), windowsBefore + 1);
     host::AVDoc* opened = host::openDocs().back();
     EXPECT_EQ(host::pageCount(opened->pdDoc()), 3);
