@@ -8,9 +8,6 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "MeasuredProcess.h"
 #include "host/files.h"
 #include "host/words.h"
 
@@ -88,47 +86,6 @@ int findWords(const std::string& path)
     return 0;
 }
 
-struct Measure {
-    double seconds = 0;
-    long peakKilobytes = 0;
-};
-
-// Runs a program with its output to `outputPath`; its time and peak memory.
-Measure run(const std::vector<std::string>& arguments, const std::string& outputPath)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        std::freopen(outputPath.c_str(), "w", stdout);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::cerr << arguments[0] << " failed\n";
-        std::exit(1);
-    }
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
-}
-
-Measure best(const std::vector<std::string>& arguments, const std::string& outputPath)
-{
-    Measure result = run(arguments, outputPath);
-    for (int i = 1; i < Runs; ++i) {
-        const Measure again = run(arguments, outputPath);
-        result.seconds = std::min(result.seconds, again.seconds);
-        result.peakKilobytes = std::max(result.peakKilobytes, again.peakKilobytes);
-    }
-    return result;
-}
-
 size_t countOccurrences(const std::string& text, const std::string& what)
 {
     size_t count = 0;
@@ -150,8 +107,9 @@ int main(int argc, char** argv)
     generate(pdf, pages);
 
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const Measure ours = best({self, "--words", pdf}, (folder / "ours.txt").string());
-    const Measure theirs = best({"pdftotext", "-bbox", pdf, "-"}, (folder / "pdftotext.html").string());
+    const bench::Measure ours = bench::bestOf(Runs, {self, "--words", pdf}, (folder / "ours.txt").string());
+    const bench::Measure theirs =
+        bench::bestOf(Runs, {"pdftotext", "-bbox", pdf, "-"}, (folder / "pdftotext.html").string());
     const std::string ourCount = host::readWholeFile(host::ASPathName((folder / "ours.txt").string()));
     const size_t theirCount = countOccurrences(host::readWholeFile(host::ASPathName((folder / "pdftotext.html").string())), "<word ");
 

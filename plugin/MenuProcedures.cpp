@@ -26,6 +26,18 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
         // Split and merge (USMCallbacks).
         {"USMCallbacks::ASM_SplitFileCommand", &USMCallbacks::ASM_SplitFileCommand, nullptr},
         {"USMCallbacks::ASM_SplitFileIsEnabled", nullptr, &USMCallbacks::ASM_SplitFileIsEnabled},
+        {"USMCallbacks::ASM_MergeFilesCommand", &USMCallbacks::ASM_MergeFilesCommand, nullptr},
+        {"USMCallbacks::ASM_MergeFilesIsEnabled", nullptr, &USMCallbacks::ASM_MergeFilesIsEnabled},
+        {"USMCallbacks::ASM_MarkPageCommand", &USMCallbacks::ASM_MarkPageCommand, nullptr},
+        {"USMCallbacks::ASM_MarkPageIsEnabled", nullptr, &USMCallbacks::ASM_MarkPageIsEnabled},
+        {"USMCallbacks::ASM_ImportMarkPageCommand", &USMCallbacks::ASM_ImportMarkPageCommand, nullptr},
+        {"USMCallbacks::ASM_ImportMarkPageIsEnabled", nullptr, &USMCallbacks::ASM_ImportMarkPageIsEnabled},
+        {"USMCallbacks::ASM_ExportMarkPageCommand", &USMCallbacks::ASM_ExportMarkPageCommand, nullptr},
+        {"USMCallbacks::ASM_ExportMarkPageIsEnabled", nullptr, &USMCallbacks::ASM_ExportMarkPageIsEnabled},
+        {"USMCallbacks::ASM_RemoveMarksCommand", &USMCallbacks::ASM_RemoveMarksCommand, nullptr},
+        {"USMCallbacks::ASM_RemoveMarksIsEnabled", nullptr, &USMCallbacks::ASM_RemoveMarksIsEnabled},
+        {"USMCallbacks::ASM_ReportOnMarksCommand", &USMCallbacks::ASM_ReportOnMarksCommand, nullptr},
+        {"USMCallbacks::ASM_ReportOnMarksIsEnabled", nullptr, &USMCallbacks::ASM_ReportOnMarksIsEnabled},
 
         // Stamps (USCallbacks).
 

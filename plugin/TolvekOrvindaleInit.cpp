@@ -12,6 +12,9 @@
 #include "CReportsSystem.h"
 #include "QOrvindaleApp.h"
 #include "RectangleSelectionTool.h"
+#include "SM/Merge/MergeBatchEntry.h"
+#include "SM/PageMarkBatchCommand.h"
+#include "SM/SMPageMarkAnnotHandler.h"
 #include "SM/SplitBatchCommand.h"
 #include "TolvekOrvindaleMenus.h"
 #include "UOrvindaleUtils.h"
@@ -127,7 +130,10 @@ const SequenceStep kStartupSequence[] = {
     {"PIInitializeTOCCommandHandler", nullptr},
     {"settings store", &CreateSettingsStore},
     {"application-data folders", &UOrvindaleUtils::SetupAppDataFolders},
-    {"InitForPageMarkers", nullptr},
+    {"InitForPageMarkers", &InitForPageMarkers},
+    // Not a step of the host's own start-up: the batch runner's page-mark
+    // options run through this command.
+    {"page-mark batch command", &PIInitializePageMarksCommandHandler},
     {"USProfilesMenu::RefreshStampDocMenuItems", nullptr},
     {"page-element undo controller", &CreatePDFElementUndoController},
     {"stamp clipboard", nullptr},
@@ -152,7 +158,7 @@ const SequenceStep kUnloadSequence[] = {
     {"PITerminateVezaviCommandHandler", nullptr},
     {"PITerminateReportCommandHandler", nullptr},
     {"PITerminateTOCCommandHandler", nullptr},
-    {"UnregisterPageMarksAnnotHandler", nullptr},
+    {"UnregisterPageMarksAnnotHandler", &UnregisterPageMarksAnnotHandler},
     {"the plug-in's notifications", &UnregisterNotifications},
     {"link selection server", nullptr},
     {"link tool", nullptr},
@@ -187,7 +193,12 @@ bool PIHandshake(uint32_t handshakeVersion, void* handshakeData)
 
 host::ASAtom GetExtensionName() { return host::atomFromString(kExtensionName); }
 
-bool PluginExportHFTs() { return true; }
+bool PluginExportHFTs()
+{
+    // The merge, for programs over the host that have no screen.
+    MergeBatchEntry::ExportMergeFunctionTable();
+    return true;
+}
 bool PluginImportReplaceAndRegister() { return true; }
 
 bool PluginInit()

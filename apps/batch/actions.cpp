@@ -7,6 +7,8 @@
 #include "host/menus.h"
 #include "host/view_progress.h"
 #include "host/view_toolbars.h"
+#include "merge_actions.h"
+#include "page_mark_sequence.h"
 
 namespace batchcli {
 namespace {
@@ -33,37 +35,6 @@ host::BatchRunOptions runOptions(const Options& options)
         break;
     }
     return run;
-}
-
-// The result line of a file, and a note when a change was not written.
-void printResult(const host::FileResult& result)
-{
-    switch (result.outcome) {
-    case host::FileOutcome::Done:
-        std::printf("%s: done\n", result.file.c_str());
-        std::fflush(stdout);
-        if (result.changed && result.savedTo.empty())
-            complain(result.file + ": changed but not saved (use --save, --save-as or --output-dir)");
-        break;
-    case host::FileOutcome::Cancelled:
-        std::printf("%s: cancelled\n", result.file.c_str());
-        break;
-    case host::FileOutcome::Failed:
-        std::printf("%s: failed: %s\n", result.file.c_str(), result.reason.c_str());
-        break;
-    }
-    std::fflush(stdout);
-}
-
-int exitStatus(const std::vector<host::FileResult>& results)
-{
-    bool failed = false;
-    for (const auto& result : results) {
-        if (result.outcome == host::FileOutcome::Cancelled)
-            return kExitCancelled;
-        failed = failed || result.outcome == host::FileOutcome::Failed;
-    }
-    return failed ? kExitFailure : kExitOk;
 }
 
 // The one-command sequence of --command: parameters from --params, then
@@ -96,6 +67,8 @@ int runOnFiles(const Options& options)
     if (options.action == Action::Command) {
         if (!commandSequence(options, sequence))
             return kExitUsage;
+    } else if (options.action == Action::PageMarks) {
+        sequence = pageMarkSequence(options.pageMarks);
     } else {
         try {
             sequence = host::readSequenceFile(host::ASPathName(options.actionArgument));
@@ -127,6 +100,37 @@ int execMenuItem(const Options& options)
 
 } // namespace
 
+// The result line of a file, and a note when a change was not written.
+void printResult(const host::FileResult& result)
+{
+    switch (result.outcome) {
+    case host::FileOutcome::Done:
+        std::printf("%s: done\n", result.file.c_str());
+        std::fflush(stdout);
+        if (result.changed && result.savedTo.empty())
+            complain(result.file + ": changed but not saved (use --save, --save-as or --output-dir)");
+        break;
+    case host::FileOutcome::Cancelled:
+        std::printf("%s: cancelled\n", result.file.c_str());
+        break;
+    case host::FileOutcome::Failed:
+        std::printf("%s: failed: %s\n", result.file.c_str(), result.reason.c_str());
+        break;
+    }
+    std::fflush(stdout);
+}
+
+int exitStatus(const std::vector<host::FileResult>& results)
+{
+    bool failed = false;
+    for (const auto& result : results) {
+        if (result.outcome == host::FileOutcome::Cancelled)
+            return kExitCancelled;
+        failed = failed || result.outcome == host::FileOutcome::Failed;
+    }
+    return failed ? kExitFailure : kExitOk;
+}
+
 int runAction(const Options& options)
 {
     // No clearing of the cancel request here: a Ctrl+C that came during
@@ -144,9 +148,14 @@ int runAction(const Options& options)
         return kExitOk;
     case Action::Command:
     case Action::Sequence:
+    case Action::PageMarks:
         return runOnFiles(options);
     case Action::Exec:
         return execMenuItem(options);
+    case Action::Merge:
+        return runMerge(options);
+    case Action::MergeControl:
+        return runMergeControl(options);
     default:
         return kExitUsage;
     }

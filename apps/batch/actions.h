@@ -1,6 +1,9 @@
 // The actions of orvindale-batch once the plug-ins are loaded.
 #pragma once
 
+#include <vector>
+
+#include "host/batch_sequence.h"
 #include "options.h"
 
 namespace batchcli {
@@ -12,5 +15,11 @@ constexpr int kExitCancelled = 3;
 
 // Runs the action; answers the exit status.
 int runAction(const Options& options);
+
+// The result line of a file ("FILE: done", "FILE: failed: REASON", "FILE:
+// cancelled"), and a note when a change was not written.
+void printResult(const host::FileResult& result);
+// 3 when a file was cancelled, else 1 when one failed, else 0.
+int exitStatus(const std::vector<host::FileResult>& results);
 
 } // namespace batchcli

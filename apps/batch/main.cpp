@@ -1,7 +1,10 @@
 // orvindale-batch: the headless runner. Loads the plug-ins and runs what the
 // command line asks.
 #include <QApplication>
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,11 +22,11 @@ int main(int argc, char** argv)
     Options options;
     std::string problem;
     if (!parseOptions(argc, argv, options, problem)) {
-        std::fprintf(stderr, "orvindale-batch: %s\n%s", problem.c_str(), kUsage);
+        std::fprintf(stderr, "orvindale-batch: %s\n%s", problem.c_str(), kUsage.c_str());
         return kExitUsage;
     }
     if (options.action == Action::Help) {
-        std::fputs(kUsage, stdout);
+        std::fputs(kUsage.c_str(), stdout);
         return kExitOk;
     }
     if (options.action == Action::Version) {
@@ -39,6 +42,13 @@ int main(int argc, char** argv)
     // commands may show their dialogs.
     if (!options.dialog)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Without a desktop session there is no runtime folder; Qt would make the
+    // usual private one itself, with a warning on every run.
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const std::string runtime = "/tmp/runtime-" + std::to_string(getuid());
+        if (mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST)
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
+    }
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     answerAlertsOnStderr(options.answers);

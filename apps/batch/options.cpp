@@ -4,7 +4,9 @@
 
 namespace batchcli {
 
-const char* const kUsage =
+namespace {
+
+const char* const kGeneralUsage =
     "usage: orvindale-batch [--plugin-dir DIR] ACTION\n"
     "actions:\n"
     "  --version                 print the version and exit\n"
@@ -18,6 +20,14 @@ const char* const kUsage =
     "  --sequence SEQUENCE FILE...\n"
     "                            run a sequence file on each file\n"
     "  --exec NAME FILE          execute the menu item NAME with FILE in front\n"
+    "  --merge OUTPUT FILE[@PAGES]...\n"
+    "                            merge the files in order into OUTPUT; PAGES is\n"
+    "                            all, even, odd, first, last or page ranges such\n"
+    "                            as 1-3,5 or 5-3 (all pages when absent)\n"
+    "  --merge-control CONTROLFILE\n"
+    "                            make the documents a merge control file names\n";
+
+const char* const kOptionsUsage =
     "options:\n"
     "  --dialog                  let commands show their dialogs (needs a display)\n"
     "  --save                    write changed documents over their files\n"
@@ -26,6 +36,10 @@ const char* const kUsage =
     "  --answer N                answer the next alert with button N (repeatable)\n"
     "Without --save, --save-as or --output-dir changed documents are not written.\n"
     "Exit status: 0 all done, 1 a file failed, 2 usage error, 3 cancelled.\n";
+
+} // namespace
+
+const std::string kUsage = std::string(kGeneralUsage) + kPageMarkUsage + kOptionsUsage;
 
 namespace {
 
@@ -48,7 +62,8 @@ constexpr ActionFlag kActions[] = {
     {"--version", Action::Version, false},   {"--list-menus", Action::ListMenus, false},
     {"--list-commands", Action::ListCommands, false}, {"--list-toolbars", Action::ListToolbars, false},
     {"--command", Action::Command, true},    {"--sequence", Action::Sequence, true},
-    {"--exec", Action::Exec, true},
+    {"--exec", Action::Exec, true},          {"--merge", Action::Merge, true},
+    {"--merge-control", Action::MergeControl, true},
 };
 
 bool parseAnswer(const std::string& text, int& answer)
@@ -59,10 +74,11 @@ bool parseAnswer(const std::string& text, int& answer)
     return true;
 }
 
-bool checkCombination(const Options& options, std::string& problem)
+bool checkCombination(Options& options, std::string& problem)
 {
-    const bool runsFiles =
-        options.action == Action::Command || options.action == Action::Sequence || options.action == Action::Exec;
+    const bool runsFiles = options.action == Action::Command || options.action == Action::Sequence ||
+                           options.action == Action::Exec || options.action == Action::Merge ||
+                           options.action == Action::PageMarks;
     if (options.action == Action::None) {
         problem = "nothing to do";
         return false;
@@ -83,8 +99,10 @@ bool checkCombination(const Options& options, std::string& problem)
         problem = "--params and --set go with --command";
         return false;
     }
-    if (!runsFiles && options.save != SaveChoice::None) {
-        problem = "--save, --save-as and --output-dir go with an action on files";
+    const bool merges = options.action == Action::Merge || options.action == Action::MergeControl;
+    if ((!runsFiles || merges) && options.save != SaveChoice::None) {
+        problem = merges ? "a merge writes the files it names; --save, --save-as and --output-dir do not go with it"
+                         : "--save, --save-as and --output-dir go with an action on files";
         return false;
     }
     if (options.save == SaveChoice::As && options.files.size() != 1) {
@@ -99,6 +117,8 @@ bool checkCombination(const Options& options, std::string& problem)
         problem = "--dialog needs a display";
         return false;
     }
+    if (options.action == Action::PageMarks)
+        return checkPageMarkRequest(options.pageMarks, options.files, problem);
     return true;
 }
 
@@ -144,6 +164,12 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& problem)
             continue;
         }
 
+        const OptionMatch pageMark = parsePageMarkOption(argument, value, options.pageMarks, problem);
+        if (pageMark == OptionMatch::Refused)
+            return false;
+        if (pageMark == OptionMatch::Taken)
+            continue;
+
         std::string text;
         if (argument == "--plugin-dir") {
             if (!value(options.pluginDir))
@@ -185,6 +211,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& problem)
     }
     if (options.action == Action::Help || options.action == Action::Version)
         return true;
+    if (options.pageMarks.any()) {
+        if (options.action != Action::None) {
+            problem = "the page-mark options are an action of their own";
+            return false;
+        }
+        options.action = Action::PageMarks;
+    }
     return checkCombination(options, problem);
 }
 

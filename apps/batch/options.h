@@ -4,15 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "page_mark_options.h"
+
 namespace batchcli {
 
-enum class Action { None, Help, Version, ListMenus, ListCommands, ListToolbars, Command, Sequence, Exec };
+enum class Action {
+    None, Help, Version, ListMenus, ListCommands, ListToolbars, Command, Sequence, Exec, Merge, MergeControl, PageMarks
+};
 
 enum class SaveChoice { None, InPlace, As, IntoFolder };
 
 struct Options {
     Action action = Action::None;
-    // The command name, sequence file or menu item name of the action.
+    // The command name, sequence file, menu item name, merge output or
+    // control file of the action.
     std::string actionArgument;
     std::string pluginDir;
     std::string paramsFile;
@@ -22,9 +27,11 @@ struct Options {
     SaveChoice save = SaveChoice::None;
     std::string saveTarget;
     std::vector<std::string> files;
+    PageMarkRequest pageMarks;
 };
 
-extern const char* const kUsage;
+// The whole usage text, page-mark options included.
+extern const std::string kUsage;
 
 // Answers false with the reason in `problem` for a command line that is not
 // one orvindale-batch runs.

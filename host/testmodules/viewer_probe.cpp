@@ -4,6 +4,7 @@
 // document's information when it gets through (waiting "DelayMs" per
 // page, so that a test can interrupt it).
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -129,6 +130,9 @@ AVCommandStatus work(AVCommand command)
         state->putBoolean("modal", true);
         monitor->beginOperation(data);
         monitor->setDuration(pages, data);
+        // Tells a waiting test that the work has begun.
+        if (params && params->isKnown("StartedMarker"))
+            std::fclose(std::fopen(params->getString("StartedMarker", ""), "w"));
     }
     if (params && params->getInteger("DelayMs") > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(params->getInteger("DelayMs")));

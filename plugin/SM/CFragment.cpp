@@ -5,7 +5,7 @@
 #include "SM/CSplitEngine.h"
 #include "SM/SplitOutputFiles.h"
 #include "SM/SplitPageMarkRecord.h"
-#include "SM/SplitPageMarks.h"
+#include "SM/USMPageMarkUtils.h"
 #include "SM/SplitParams.h"
 #include "SM/USMUtils.h"
 #include "host/cos.h"
@@ -161,7 +161,7 @@ void CFragment::RemoveNameMarks()
     try {
         const int pages = host::pageCount(mDoc);
         for (int index = 0; index < pages; ++index)
-            SplitPageMarks::RemoveMarksFromPage(host::acquirePage(mDoc, index));
+            USMPageMarkUtils::RemoveNameMarksFromThisPage(host::acquirePage(mDoc, index));
     } catch (const host::HostError&) {
         // The output keeps the marks that could not be taken off.
     }

@@ -1,29 +1,26 @@
 #include "SM/CSplitEnginePageMarks.h"
 
-#include "SM/SplitPageMarks.h"
-#include "SM/USMUtils.h"
+#include <algorithm>
+
+#include "SM/PageMarkDocument.h"
+#include "SM/PageMarkFileName.h"
+#include "host/text.h"
 
 namespace {
 
 constexpr const char* kRecordType = "markStructType*";
+// What the split keeps of a mark's value, with room for its terminating
+// zero in the fixed fields other tools give it.
+constexpr size_t kValueLimit = 1023;
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-// An absolute path none of whose parts is empty, "." or "..".
-bool IsPlainAbsolutePath(const std::string& path)
+// The marks that start outputs: of several marks on one page, the first.
+std::vector<pagemark::Record> FirstMarkOfEachPage(const host::PDDoc& doc)
 {
-    if (path.empty() || path.front() != '/' || IsSeparator(path.back()))
-        return false;
-    for (size_t start = 1; start < path.size();) {
-        size_t end = start;
-        while (end < path.size() && !IsSeparator(path[end]))
-            ++end;
-        const std::string part = path.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
+    std::vector<pagemark::Record> marks = pagemark::CollectMarks(doc);
+    marks.erase(std::unique(marks.begin(), marks.end(),
+                            [](const pagemark::Record& a, const pagemark::Record& b) { return a.page == b.page; }),
+                marks.end());
+    return marks;
 }
 
 } // namespace
@@ -74,10 +71,10 @@ const markStructType* CSplitEnginePageMarks::MarkRecord(int index) const
 bool CSplitEnginePageMarks::BuildMarkListCab()
 {
     try {
-        for (int page = 0; page < mNumPages; ++page) {
-            markStructType record;
-            if (SplitPageMarks::FirstMarkOfPage(mSourceDoc, page, record))
-                StartFragmentHere(page, record.fileName, record.title, record.subject, record.author, record.keywords);
+        for (const pagemark::Record& mark : FirstMarkOfEachPage(mSourceDoc)) {
+            auto value = [&](pagemark::Value which) { return host::utf8Prefix(mark.values[which], kValueLimit); };
+            StartFragmentHere(mark.page - 1, value(pagemark::FileName), value(pagemark::Title),
+                              value(pagemark::Subject), value(pagemark::Author), value(pagemark::Keywords));
         }
     } catch (const host::HostError&) {
         MarkFailed();
@@ -93,13 +90,8 @@ bool CSplitEnginePageMarks::BuildMarkListCab()
 
 bool CSplitEnginePageMarks::CalculateNumFrags()
 {
-    mNumFrags = 0;
     try {
-        for (int page = 0; page < mNumPages; ++page) {
-            markStructType record;
-            if (SplitPageMarks::FirstMarkOfPage(mSourceDoc, page, record))
-                ++mNumFrags;
-        }
+        mNumFrags = static_cast<int>(FirstMarkOfEachPage(mSourceDoc).size());
     } catch (const host::HostError&) {
         MarkFailed();
         return false;
@@ -128,19 +120,17 @@ bool CSplitEnginePageMarks::PathFromMarkName(const std::string& name, bool fullP
                                              std::string& path)
 {
     if (fullPath) {
-        if (!IsPlainAbsolutePath(name))
+        // Only an absolute path whose folders are plain names keeps them.
+        std::string cleaned = name;
+        if (!pagemark::CleanFileName(cleaned) || cleaned.front() != '/')
             return false;
-        path = name;
+        path = cleaned;
         return true;
     }
-    size_t start = 0;
-    for (size_t index = 0; index < name.size(); ++index)
-        if (IsSeparator(name[index]))
-            start = index + 1;
-    std::string last = name.substr(start);
-    if (last.empty() || last == "." || last == "..")
+    const size_t separator = name.find_last_of("/\\");
+    std::string last = separator == std::string::npos ? name : name.substr(separator + 1);
+    if (!pagemark::CleanFileName(last))
         return false;
-    USMUtils::FilterIllegalCharactersFromThisFileName(last, false, true);
     path = folder + last;
     return true;
 }

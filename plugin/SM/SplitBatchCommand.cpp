@@ -4,6 +4,7 @@
 
 #include "SM/CSplitDlg.h"
 #include "SM/CSplitEngineBookmarks.h"
+#include "SM/CommandReport.h"
 #include "SM/CSplitEnginePageGroups.h"
 #include "SM/CSplitEnginePageMarks.h"
 #include "SM/CSplitEnginePageRange.h"
@@ -31,16 +32,6 @@ std::unique_ptr<CSplitEngine> MakeEngine(int32_t method)
         return std::make_unique<CSplitEnginePageRange>();
     default:
         return nullptr;
-    }
-}
-
-// Tells the host why the command failed (the batch runner prints it).
-void ReportToHost(host::AVCommand command, const std::string& message)
-{
-    void* clientData = nullptr;
-    if (const host::AVCommandReportProc report = host::commandReportProc(command, &clientData)) {
-        const host::ASText text = host::ASText::fromUtf8(message);
-        report(host::CommandReportError, host::errors::General, &text, nullptr, nullptr, clientData);
     }
 }
 
@@ -206,12 +197,12 @@ host::AVCommandStatus CommandWorkProc(host::AVCommand command)
         if (engine->GetOutcome() == CSplitEngine::Outcome::Cancelled)
             return host::CommandCancelled;
         if (!split || engine->GetOutcome() == CSplitEngine::Outcome::Failed) {
-            ReportToHost(command, engine->FailureMessage().empty() ? "The split failed." : engine->FailureMessage());
+            ReportCommandError(command, engine->FailureMessage().empty() ? "The split failed." : engine->FailureMessage());
             return host::CommandInError;
         }
         return host::CommandDone;
     } catch (const host::HostError& error) {
-        ReportToHost(command, error.what());
+        ReportCommandError(command, error.what());
         return host::CommandInError;
     }
 }

@@ -125,10 +125,16 @@ TEST_F(BatchRun, CtrlCCancelsTheRunningCommandAndTheFilesAfterIt)
     pdf("long.pdf", 400);
     pdf("next.pdf");
     std::string out, err;
-    // SIGINT after three seconds (start-up done even on a loaded machine),
-    // while the first file is still half a minute from done.
-    const int status = batch("--command Test_Stamp --set DelayMs:int=75 --save long.pdf next.pdf", out, err,
-                             "timeout --preserve-status -s INT 3 ");
+    // SIGINT once the first file's work has begun (it then has half a minute
+    // to go), however long start-up took on a loaded machine.
+    const std::string run = "cd '" + folder.path().string() + "' && " + testsupport::binDir() +
+                            "/orvindale-batch --plugin-dir plugins --command Test_Stamp --set DelayMs:int=75 "
+                            "--set StartedMarker:string=started --save long.pdf next.pdf 2>stderr.txt & pid=$!; "
+                            "for i in $(seq 600); do [ -e '" + folder.file("started") + "' ] && break; sleep 0.05; done; "
+                            "kill -INT $pid; wait $pid";
+    const int status = testsupport::runCommand(run, out);
+    std::ifstream errors(folder.file("stderr.txt"));
+    err.assign(std::istreambuf_iterator<char>(errors), {});
     EXPECT_EQ(status, 3) << out << err;
     EXPECT_EQ(out, "long.pdf: cancelled\nnext.pdf: cancelled\n");
     EXPECT_EQ(info("long.pdf", "Stamp"), "");

@@ -185,7 +185,7 @@ TEST_F(Registration, TheLinksSubmenuIsTheLinkToolsContextMenu)
 
 TEST_F(Registration, ItemsOfModulesNotBuiltAreDisabledAndDoNothing)
 {
-    for (const char* name : {"Tolvek::SMMergeMenuItemIName", "Tolvek::LNDeleteLinksMenuItemIName",
+    for (const char* name : {"Tolvek::LNDeleteLinksMenuItemIName",
                              "Tolvek::LNExportImportLinksMenuItemIName", "Tolvek::LNReportCountLinksMenuItemIName",
                              "Tolvek::DataleafMenuItemIName"}) {
         host::AVMenuItem* item = Item(name);
@@ -197,6 +197,9 @@ TEST_F(Registration, ItemsOfModulesNotBuiltAreDisabledAndDoNothing)
     EXPECT_FALSE(host::toolBarByName(menutables::kDeadLinkToolbarName)->buttons()[0]->isEnabled());
     // A built module's item runs its procedure (enabled once a document is in front).
     EXPECT_TRUE(Item("Tolvek::SMSplitMenuItemIName")->hasExecuteProc());
+    // Merge needs no document.
+    EXPECT_TRUE(Item("Tolvek::SMMergeMenuItemIName")->hasExecuteProc());
+    EXPECT_TRUE(Item("Tolvek::SMMergeMenuItemIName")->isEnabled());
     // Items that only carry a submenu stay usable.
     EXPECT_TRUE(Item("Tolvek::LNReportsMenuItemIName")->isEnabled());
     EXPECT_TRUE(host::toolBarByName(menutables::kToolbarName)->buttons()[0]->isEnabled());

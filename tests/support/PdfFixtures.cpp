@@ -192,6 +192,12 @@ PdfBuilder& PdfBuilder::textField(const std::string& fullName, int onPage, const
     return *this;
 }
 
+PdfBuilder& PdfBuilder::info(const std::string& key, const std::string& value)
+{
+    m_info.emplace_back(key, value);
+    return *this;
+}
+
 PdfBuilder& PdfBuilder::encryptWithoutModify(const std::string& userPassword, const std::string& ownerPassword)
 {
     m_encrypt = true;
@@ -491,6 +497,13 @@ std::string PdfBuilder::bytes() const
         for (auto& [index, list] : beadsOnPage)
             pages.at(index).replaceKey("/B", list);
         catalog.replaceKey("/Threads", threads);
+    }
+
+    if (!m_info.empty()) {
+        Handle info = qpdf.makeIndirectObject(Handle::newDictionary());
+        for (const auto& [key, value] : m_info)
+            info.replaceKey("/" + key, Handle::newUnicodeString(value));
+        qpdf.getTrailer().replaceKey("/Info", info);
     }
 
     QPDFWriter writer(qpdf);

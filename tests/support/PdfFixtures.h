@@ -64,6 +64,9 @@ public:
     PdfBuilder& textField(const std::string& fullName, int onPage, const std::string& value = "");
 
     // ---- The file ----
+    // An entry of the document information dictionary ("Title", "Author",
+    // ...), written as a PDF text string.
+    PdfBuilder& info(const std::string& key, const std::string& value);
     // Encrypts (AES-256) with these passwords; printing and copying stay
     // allowed, changing the document and its annotations does not.
     PdfBuilder& encryptWithoutModify(const std::string& userPassword, const std::string& ownerPassword);
@@ -126,6 +129,7 @@ private:
     std::vector<Named> m_named;
     std::vector<Thread> m_threads;
     std::vector<Field> m_fields;
+    std::vector<std::pair<std::string, std::string>> m_info;
     std::string m_userPassword;
     std::string m_ownerPassword;
     bool m_encrypt = false;

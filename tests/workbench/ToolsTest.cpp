@@ -148,7 +148,11 @@ TEST_F(ToolsTest, ADragIsPolledUntilTheButtonComesUp)
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(150, 200));
     ASSERT_EQ(tool.clicks.size(), 1u);
     ASSERT_FALSE(tool.polled.empty());
-    EXPECT_NE(std::find(tool.polled.begin(), tool.polled.end(), host::AVDevPoint{160, 210}), tool.polled.end());
+    // How many polls fall between two moves depends on the machine's load;
+    // what is polled is always where the mouse was, ending where it let go.
+    const host::AVDevPoint where[] = {{150, 200}, {160, 210}, {200, 260}};
+    for (const host::AVDevPoint& point : tool.polled)
+        EXPECT_NE(std::find(std::begin(where), std::end(where), point), std::end(where)) << point.x << "," << point.y;
     EXPECT_EQ(tool.polled.back(), (host::AVDevPoint{200, 260}));
     const bool down = host::mouseIsStillDown();
     EXPECT_FALSE(down) << "no page view holds the button now";

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/core.h"
 #include "host/cos.h"
@@ -170,6 +171,25 @@ constexpr uint32_t All = 0xFFFF;
 } // namespace permissions
 
 uint32_t documentPermissions(const PDDoc& doc);
+
+// Asking whether one operation on one kind of object is permitted, in the
+// host's numbers. The answer is PermissionGranted or PermissionDenied, or
+// PermissionUnknownRequest for a pair this host does not define.
+namespace permissionrequest {
+enum Object : int {
+    Document = 1,
+};
+enum Operation : int {
+    Modify = 3,     // change the document
+    Copy = 4,       // copy text and graphics out of it
+    Accessible = 5, // extract its content for accessibility
+    Assemble = 9,   // insert, delete, rotate and reorder its pages
+};
+} // namespace permissionrequest
+constexpr int PermissionGranted = 0;
+constexpr int PermissionDenied = -1;
+constexpr int PermissionUnknownRequest = -2;
+int permissionRequest(const PDDoc& doc, int object, int operation);
 bool hasSecurityData(const PDDoc& doc);
 // The /Filter of the encryption dictionary ("Standard"); NullAtom when the
 // document is not encrypted.
@@ -262,6 +282,14 @@ constexpr uint32_t All = 0x1000;
 // since no longer stands for its source page.
 void insertPages(const PDDoc& target, int afterIndex, const PDDoc& source, int firstPage, int count,
                  uint32_t flags);
+// The same for the pages listed, 0-based, in the order given (a page may be
+// listed more than once, and references to it then lead to its last copy).
+// One call carries the outline once, with destinations on every page
+// listed, and makes each thread of the listed pages' beads, where a call
+// per range would repeat the outline and cut threads into pieces. Raises
+// PDPageRange, before changing anything, for an index outside the source.
+void insertPageList(const PDDoc& target, int afterIndex, const PDDoc& source, const std::vector<int>& pages,
+                    uint32_t flags);
 
 // ---- Saving ------------------------------------------------------------------------
 

@@ -45,6 +45,10 @@ std::string pdfTextToUtf8(std::string_view pdfBytes);
 // a code there, else UTF-16BE with its byte-order mark.
 std::string utf8ToPdfText(std::string_view utf8);
 
+// UTF-8 text as WinAnsiEncoding bytes, the one-byte encoding of the text
+// the host's fonts set; a character without a code there becomes '?'.
+std::string utf8ToWinAnsi(std::string_view utf8);
+
 // Translates `size` bytes of a PDF text string into the host encoding,
 // writing at most `size` bytes into `out` (whole characters only). Answers
 // the count written. `out` may be the input buffer itself.

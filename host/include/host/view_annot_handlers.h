@@ -37,7 +37,11 @@ void unregisterAnnotHandler(AVAnnotHandler handler);
 AVAnnotHandler annotHandlerByType(ASAtom subtype);
 
 // Where an annotation shows in a page view: its handler's view box when it
-// has one, else its /Rect mapped to device space.
+// has one, else annotDeviceRect.
 AVDevRect annotViewBBox(AVPageView* view, const CosObj& annot);
+// The annotation's /Rect mapped to device space through the page its /P
+// names (the view's drawing page when /P names none); empty without a
+// usable /Rect.
+AVDevRect annotDeviceRect(AVPageView* view, const CosObj& annot);
 
 } // namespace host

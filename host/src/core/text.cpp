@@ -72,6 +72,8 @@ std::string pdfTextToUtf8(std::string_view pdfBytes)
     return QUtil::pdf_doc_to_utf8(bytes);
 }
 
+std::string utf8ToWinAnsi(std::string_view utf8) { return QUtil::utf8_to_win_ansi(utf8Sanitized(utf8), '?'); }
+
 std::string utf8ToPdfText(std::string_view utf8)
 {
     const std::string text = utf8Sanitized(utf8);

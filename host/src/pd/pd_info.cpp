@@ -150,6 +150,32 @@ uint32_t documentPermissions(const PDDoc& doc)
     });
 }
 
+namespace {
+
+// The permission bit that answers each request this host defines.
+struct PermissionRequestBit {
+    int object;
+    int operation;
+    uint32_t bit;
+};
+
+constexpr PermissionRequestBit kPermissionRequests[] = {
+    {permissionrequest::Document, permissionrequest::Modify, permissions::Edit},
+    {permissionrequest::Document, permissionrequest::Copy, permissions::Copy},
+    {permissionrequest::Document, permissionrequest::Accessible, permissions::Accessible},
+    {permissionrequest::Document, permissionrequest::Assemble, permissions::DocAssembly},
+};
+
+} // namespace
+
+int permissionRequest(const PDDoc& doc, int object, int operation)
+{
+    for (const auto& request : kPermissionRequests)
+        if (request.object == object && request.operation == operation)
+            return (documentPermissions(doc) & request.bit) ? PermissionGranted : PermissionDenied;
+    return PermissionUnknownRequest;
+}
+
 bool hasSecurityData(const PDDoc& doc)
 {
     QPDF& qpdf = openState(doc).document();

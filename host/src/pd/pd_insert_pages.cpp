@@ -93,21 +93,34 @@ std::string labelOf(DocState& source)
 
 void insertPages(const PDDoc& target, int afterIndex, const PDDoc& source, int firstPage, int count, uint32_t flags)
 {
+    const int sourceCount = static_cast<int>(openState(source).pages().size());
+    if (count == AllPages)
+        count = sourceCount - firstPage;
+    if (firstPage < 0 || count < 0 || firstPage + count > sourceCount)
+        raise(errors::PDPageRange, "source pages " + std::to_string(firstPage) + "+" + std::to_string(count) + " of "
+                                       + std::to_string(sourceCount));
+    std::vector<int> pages(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        pages[static_cast<size_t>(i)] = firstPage + i;
+    insertPageList(target, afterIndex, source, pages, flags);
+}
+
+void insertPageList(const PDDoc& target, int afterIndex, const PDDoc& source, const std::vector<int>& pages,
+                    uint32_t flags)
+{
     DocState& targetState = openState(target);
     DocState& sourceState = openState(source);
     QPDF& targetQpdf = targetState.document();
     QPDF& sourceQpdf = sourceState.document();
 
     const int sourceCount = static_cast<int>(sourceState.pages().size());
-    if (count == AllPages)
-        count = sourceCount - firstPage;
-    if (firstPage < 0 || count < 0 || firstPage + count > sourceCount)
-        raise(errors::PDPageRange, "source pages " + std::to_string(firstPage) + "+" + std::to_string(count) + " of "
-                                       + std::to_string(sourceCount));
+    for (int index : pages)
+        if (index < 0 || index >= sourceCount)
+            raise(errors::PDPageRange, "source page " + std::to_string(index) + " of " + std::to_string(sourceCount));
     const int targetCount = static_cast<int>(targetState.pages().size());
     if (afterIndex != BeforeFirstPage && afterIndex != AfterLastPage && (afterIndex < 0 || afterIndex >= targetCount))
         raise(errors::PDPageRange, "after page " + std::to_string(afterIndex) + " of " + std::to_string(targetCount));
-    if (count == 0)
+    if (pages.empty())
         return;
 
     translateErrors(errors::PDBadObject, [&] {
@@ -116,9 +129,12 @@ void insertPages(const PDDoc& target, int afterIndex, const PDDoc& source, int f
         CosCopier& copier = context.copier;
 
         // Every new page is known before anything is copied, so references
-        // between the inserted pages find their counterparts.
-        const std::vector<QPDFObjectHandle> sourcePages(sourceState.pages().begin() + firstPage,
-                                                        sourceState.pages().begin() + firstPage + count);
+        // between the inserted pages find their counterparts. A page listed
+        // twice is answered by its last copy.
+        std::vector<QPDFObjectHandle> sourcePages;
+        sourcePages.reserve(pages.size());
+        for (int index : pages)
+            sourcePages.push_back(sourceState.pages()[static_cast<size_t>(index)]);
         for (const auto& sourcePage : sourcePages) {
             QPDFObjectHandle page = targetQpdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
             copier.pages().add(CosObj(sourcePage), CosObj(page));

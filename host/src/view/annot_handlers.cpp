@@ -126,6 +126,13 @@ AVDevRect annotViewBBox(AVPageView* view, const CosObj& annot)
         callPlugin([&] { handler->getViewBBox(handler, view, annot, &box); });
         return box;
     }
+    return annotDeviceRect(view, annot);
+}
+
+AVDevRect annotDeviceRect(AVPageView* view, const CosObj& annot)
+{
+    if (!view)
+        return {};
     const CosObj rect = cosDictGet(annot, "Rect");
     if (cosType(rect) != CosType::Array || cosArrayLength(rect) != 4)
         return {};

@@ -2,6 +2,7 @@
 
 #include "annot_drawing.h"
 #include "batch/command_state.h"
+#include "core/exported_tables.h"
 #include "registries.h"
 
 namespace host {
@@ -14,6 +15,7 @@ void forgetPluginRegistrations()
     forgetNotifications();
     forgetAnnotHandlers();
     forgetCommandHandlers();
+    forgetExportedTables();
 }
 
 } // namespace host

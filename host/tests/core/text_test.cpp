@@ -47,3 +47,11 @@ TEST(Text, MalformedUtf8IsReplacedNotKept)
     EXPECT_EQ(utf8Sanitized("\xC3"), "\xEF\xBF\xBD");
     EXPECT_EQ(ASText::fromUtf8("x\xC0\xAFy").utf8(), "x\xEF\xBF\xBD\xEF\xBF\xBDy"); // overlong form
 }
+
+TEST(Text, WinAnsiTakesLatinLettersAndMarksTheRest)
+{
+    EXPECT_EQ(utf8ToWinAnsi("Hello"), "Hello");
+    EXPECT_EQ(utf8ToWinAnsi("caf\xC3\xA9 \xE2\x82\xAC 5"), "caf\xE9 \x80 5");
+    EXPECT_EQ(utf8ToWinAnsi("\xE4\xB8\xAD"), "?");
+    EXPECT_EQ(utf8ToWinAnsi("a\xFF" "b"), "a?b");
+}

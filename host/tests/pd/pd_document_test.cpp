@@ -103,6 +103,15 @@ TEST_F(PdDocumentTest, EncryptedFilesNeedTheirPasswordAndReportPermissions)
     PDDoc asOwner = openDocument(ASPathName(file("locked.pdf")), OpenOptions{true, "owner"});
     EXPECT_EQ(documentPermissions(asOwner), permissions::All);
 
+    // Requests answer from the same word.
+    using namespace permissionrequest;
+    EXPECT_EQ(permissionRequest(asUser, Document, Copy), PermissionGranted);
+    EXPECT_EQ(permissionRequest(asUser, Document, Accessible), PermissionGranted);
+    EXPECT_EQ(permissionRequest(asUser, Document, Assemble), PermissionDenied);
+    EXPECT_EQ(permissionRequest(asUser, Document, Modify), PermissionDenied);
+    EXPECT_EQ(permissionRequest(asOwner, Document, Assemble), PermissionGranted);
+    EXPECT_EQ(permissionRequest(asOwner, 99, Copy), PermissionUnknownRequest);
+
     PDDoc plain = openDocumentFromMemory(testsupport::PdfBuilder().pages(1).bytes(), "plain");
     EXPECT_EQ(documentPermissions(plain), permissions::All);
     EXPECT_FALSE(hasSecurityData(plain));

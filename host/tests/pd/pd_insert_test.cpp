@@ -311,6 +311,49 @@ TEST_F(PdInsertTest, ThreadsKeepTheBeadsOfInsertedPages)
     EXPECT_FALSE(cosDictKnown(acquirePage(without, 0).dict(), "B"));
 }
 
+TEST_F(PdInsertTest, APageListCarriesTheOutlineOnceAndKeepsThreadsWhole)
+{
+    PDDoc source = fixture(testsupport::PdfBuilder()
+                               .labelPrefix("S")
+                               .pages(6)
+                               .bookmark("One", 0)
+                               .bookmark("Three", 2, 1)
+                               .bookmark("Five", 4)
+                               .bookmark("Six", 5)
+                               .thread("Story", {0, 4, 2}));
+    PDDoc target = createDocument();
+    // Pages 5, 4, 3 (a descending choice), then 1.
+    insertPageList(target, AfterLastPage, source, {4, 3, 2, 0}, insertflags::Bookmarks | insertflags::Threads);
+    closeDocument(source);
+
+    EXPECT_EQ(labelsOf(target), (std::vector<std::string>{"S5", "S4", "S3", "S1"}));
+    EXPECT_EQ(outlineShape(target), (std::vector<std::string>{"One", "-Three", "Five", "Six"}));
+    CosObj one = cosDictGet(cosDictGet(documentCatalog(target), "Outlines"), "First");
+    CosObj three = cosDictGet(one, "First");
+    CosObj five = cosDictGet(one, "Next");
+    CosObj six = cosDictGet(five, "Next");
+    EXPECT_EQ(targetPage(target, cosDictGet(one, "Dest")), 3);
+    EXPECT_EQ(targetPage(target, cosDictGet(three, "Dest")), 2);
+    EXPECT_EQ(targetPage(target, cosDictGet(five, "Dest")), 0);
+    EXPECT_EQ(targetPage(target, cosDictGet(six, "Dest")), -1) << "page 6 was not listed";
+
+    CosObj threads = cosDictGet(documentCatalog(target), "Threads");
+    ASSERT_EQ(cosArrayLength(threads), 1) << "one thread, not one per page";
+    std::vector<int> beadPages;
+    CosObj first = cosDictGet(cosArrayGet(threads, 0), "F");
+    CosObj bead = first;
+    do {
+        beadPages.push_back(pageNumberOfDict(target, cosDictGet(bead, "P")));
+        bead = cosDictGet(bead, "N");
+    } while (!(bead == first) && beadPages.size() < 10);
+    EXPECT_EQ(beadPages, (std::vector<int>{3, 0, 2})) << "beads keep their order along the source thread";
+    saveChecked(target, "list.pdf");
+
+    PDDoc again = fixture(testsupport::PdfBuilder().pages(2));
+    EXPECT_EQ(codeOf([&] { insertPageList(target, AfterLastPage, again, {0, 2}, 0); }), errors::PDPageRange);
+    EXPECT_EQ(pageCount(target), 4) << "a refused list changes nothing";
+}
+
 // The full names of the target's fields (terminal or not), with the number
 // of widgets under each terminal one.
 std::map<std::string, int> fieldsOf(const PDDoc& doc)

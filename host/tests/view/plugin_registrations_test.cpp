@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/exported_tables.h"
 #include "host/notifications.h"
 #include "host/plugin_registrations.h"
 #include "host/view_documents.h"
@@ -28,6 +29,11 @@ TEST(PluginRegistrationsTest, AfterUnloadNothingPointsIntoAPluginAnyMore)
     ASSERT_TRUE(docSetSelection(doc, atomFromString("Test:Unloaded"), &data, false));
     registerIdleProc(idle, nullptr, 0);
     registerNotification<notify::AVDocDidClose>(closed, atomFromString("Test"), nullptr);
+    static const int table = 7;
+    exportFunctionTable("Test:Table", makeVersion(1, 2), &table);
+    EXPECT_EQ(importFunctionTable("Test:Table", makeVersion(1, 0)), &table);
+    EXPECT_EQ(importFunctionTable("Test:Table", makeVersion(1, 3)), nullptr) << "too old for the caller";
+    EXPECT_EQ(importFunctionTable("Test:Other", 0), nullptr);
 
     forgetPluginRegistrations();
     delete tool; // the plug-in frees its record at unload, as it may
@@ -40,6 +46,7 @@ TEST(PluginRegistrationsTest, AfterUnloadNothingPointsIntoAPluginAnyMore)
     EXPECT_EQ(idleProcCount(), 0u);
     EXPECT_EQ(notificationCount(), 0u);
     EXPECT_FALSE(dispatchClick(nullptr, 1, 1));
+    EXPECT_EQ(importFunctionTable("Test:Table", 0), nullptr);
 }
 
 } // namespace

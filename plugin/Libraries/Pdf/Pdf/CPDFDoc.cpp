@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Libraries/Pdf/Pdf/CPDFElement.h"
 #include "host/text.h"
 #include "host/view_documents.h"
 
@@ -208,6 +209,18 @@ bool CPDFDoc::CreateNewDoc()
     mPDDoc = created;
     mOwnsDoc = true;
     InsertEmptyPage(-1);
+    return true;
+}
+
+bool CPDFDoc::WrapContents()
+{
+    if (mPDDoc.isNull())
+        return false;
+    CPDFElement bracket;
+    bracket.SetPDFDoc(this);
+    const int32_t count = Guarded(0, [&] { return GetPageCount(); });
+    for (int32_t page = 0; page < count; ++page)
+        bracket.WrapContents(page);
     return true;
 }
 

@@ -73,6 +73,11 @@ public:
     // A new document with one empty page, owned; false when the wrapper
     // holds a document already or the host fails.
     bool CreateNewDoc();
+    // Brackets the content of every page with a save and a restore of the
+    // graphics state, so that what is added after it starts from the
+    // default state. Goes on past a page that fails; false only for an
+    // empty wrapper. Nothing is recorded for undo.
+    bool WrapContents();
     // The document-information entry as UTF-8 text, at most kInfoLimit
     // bytes of whole characters; empty when missing or on a host error.
     CString GetInfo(const char* key) const;

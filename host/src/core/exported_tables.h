@@ -1,0 +1,8 @@
+// The exported tables' part of forgetPluginRegistrations (internal).
+#pragma once
+
+namespace host {
+
+void forgetExportedTables();
+
+} // namespace host

@@ -1,0 +1,245 @@
+#include "Libraries/Pdf/Pdf/CPDFElement.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Libraries/Corvale/Acrobat/StAcroAcquirePage.h"
+#include "Libraries/Corvale/Utilities/UFixedUtils.h"
+#include "Libraries/Pdf/Pdf/CPDFAction.h"
+#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "Libraries/Pdf/Pdf/CPDFElementUndoAdd.h"
+#include "Libraries/Pdf/Pdf/UPDFContentText.h"
+#include "host/page_resources.h"
+
+namespace {
+
+void RequireCosHost() { ORV_REQUIRE_HOST(host::Area::Cos, 6, 0, "gCosVersion >=CosHFT_VERSION_6"); }
+
+void RequirePageHost() { ORV_REQUIRE_HOST(host::Area::PDModel, 6, 0, "gPDModelVersion >=PDModelHFT_VERSION_6"); }
+
+// Appends the point (h, v) transformed by the matrix, then the operator.
+void AppendPoint(CString& out, const host::ASFixedMatrix& matrix, host::ASFixed h, host::ASFixed v, const char* op)
+{
+    const host::ASFixedPoint point = host::fixedMatrixTransform(matrix, host::ASFixedPoint{h, v});
+    UPDFContentText::AppendFormat(out, "%f %f %s ", UFixedUtils::FixedToReal(point.h),
+                                  UFixedUtils::FixedToReal(point.v), op);
+}
+
+} // namespace
+
+CPDFElement::CPDFElement()
+    : mPDFDoc(nullptr),
+      mPDFAction(nullptr),
+      mPDFMatrix(nullptr),
+      mOrder(kOrderAfter),
+      mFillOpacity(1.0),
+      mStrokeOpacity(1.0),
+      mLineWidth(0),
+      mBorderRed(0),
+      mBorderGreen(0),
+      mBorderBlue(0),
+      mDash(0),
+      mLinkBorder{0, 0, 0, 0, {}},
+      mUndo(false),
+      mErrorString{}
+{
+}
+
+CPDFElement::~CPDFElement() = default;
+
+void CPDFElement::SetPDFDoc(CPDFDoc* doc) { mPDFDoc = doc; }
+
+bool CPDFElement::Insert(long /*page*/) { return true; }
+
+void CPDFElement::SetBorderColor(double red, double green, double blue)
+{
+    mBorderRed = red;
+    mBorderGreen = green;
+    mBorderBlue = blue;
+}
+
+void CPDFElement::SetLineWidth(double width)
+{
+    if (width > 0)
+        mLineWidth = width;
+}
+
+void CPDFElement::SetDash(int dash)
+{
+    if (dash >= 0 && dash <= 5)
+        mDash = dash;
+}
+
+void CPDFElement::SetOpacity(double opacity)
+{
+    mFillOpacity = opacity;
+    mStrokeOpacity = opacity;
+}
+
+host::CosObj CPDFElement::ResourcesOf(const host::PDPage& page, bool indirectWhenNew)
+{
+    host::CosObj resources = host::pageResources(page);
+    if (resources.isNull()) {
+        resources = host::cosNewDict(host::cosDocOf(page.doc()), indirectWhenNew, 1);
+        host::cosDictPut(page.dict(), "Resources", resources);
+    }
+    return resources;
+}
+
+bool CPDFElement::GetPageResource(long page, host::CosObj& resources)
+{
+    resources = host::CosObj();
+    if (!mPDFDoc || host::PDDoc(*mPDFDoc).isNull())
+        return false;
+    try {
+        RequirePageHost();
+        StAcroAcquirePage acquired(*mPDFDoc, page);
+        resources = ResourcesOf(acquired, false);
+    } catch (const host::HostError&) {
+        resources = host::CosObj();
+        return false;
+    }
+    return true;
+}
+
+bool CPDFElement::GetName(char* buffer, const char* prefix, const host::CosObj& dict)
+{
+    if (dict.isNull() || !buffer || !prefix || std::strlen(prefix) > kNamePrefixLimit)
+        return false;
+    RequireCosHost();
+    for (int number = 0; number < kNameNumbers; ++number) {
+        std::snprintf(buffer, kNameSize, "%s%d", prefix, number);
+        if (host::cosDictGet(dict, buffer).isNull())
+            return true;
+    }
+    return false;
+}
+
+bool CPDFElement::AddContent(const host::CosDoc& cosDoc, const host::CosObj& pageDict, const char* content, long order)
+{
+    if (!content || !*content)
+        return true;
+    try {
+        RequireCosHost();
+        const size_t length = std::strlen(content);
+        const host::CosObj attributes = host::cosNewDict(cosDoc, false, 1);
+        host::cosDictPut(attributes, "Length", host::cosNewInteger(cosDoc, false, static_cast<int32_t>(length)));
+        const host::CosObj stream = host::cosNewStream(cosDoc, std::string_view(content, length), attributes);
+
+        const host::CosObj contents = host::cosDictGet(pageDict, "Contents");
+        switch (host::cosType(contents)) {
+        case host::CosType::Null:
+            host::cosDictPut(pageDict, "Contents", stream);
+            break;
+        case host::CosType::Array:
+            if (order == kOrderAfter)
+                host::cosArrayInsert(contents, host::cosArrayLength(contents), stream);
+            else
+                host::cosArrayInsert(contents, 0, stream);
+            break;
+        case host::CosType::Stream: {
+            const host::CosObj both = host::cosNewArray(cosDoc, true, 2);
+            host::cosArrayInsert(both, 0, order == kOrderAfter ? contents : stream);
+            host::cosArrayInsert(both, 1, order == kOrderAfter ? stream : contents);
+            host::cosDictRemove(pageDict, "Contents");
+            host::cosDictPut(pageDict, "Contents", both);
+            break;
+        }
+        default:
+            // Nothing to add the stream to: this is no success, and there
+            // is nothing to undo.
+            return false;
+        }
+        if (mUndo && mPDFDoc)
+            RecordUndo(host::pageNumberOfDict(host::pdDocOf(cosDoc), pageDict), CPDFElementUndoAdd::kContent, stream,
+                       "", "Content");
+    } catch (const host::HostError&) {
+        return false;
+    }
+    return true;
+}
+
+bool CPDFElement::WrapContents(int page)
+{
+    if (!mPDFDoc || host::PDDoc(*mPDFDoc).isNull())
+        return false;
+    try {
+        RequirePageHost();
+        StAcroAcquirePage acquired(*mPDFDoc, page);
+        const host::PDPage pdPage = acquired;
+        const host::CosDoc cosDoc = *mPDFDoc;
+        AddContent(cosDoc, pdPage.dict(), " q ", kOrderBefore);
+        AddContent(cosDoc, pdPage.dict(), " Q ", kOrderAfter);
+        host::notifyPageContentsChanged(pdPage);
+    } catch (const host::HostError&) {
+        return false;
+    }
+    return true;
+}
+
+bool CPDFElement::InsertBorder(CString& out, const host::ASFixedRect& rect, const host::ASFixedMatrix& matrix,
+                               double lineWidth, int dash, double red, double green, double blue, int paintMode,
+                               const char* gsName)
+{
+    out.Empty();
+    if (lineWidth <= 0)
+        return false;
+    try {
+        out += " q ";
+        UPDFContentText::AppendColor(out, red, green, blue, paintMode == kFill);
+        UPDFContentText::AppendFormat(out, "%f w ", lineWidth);
+        UPDFContentText::AppendDash(out, lineWidth, dash, "");
+        out += "/";
+        out += gsName;
+        out += " gs ";
+        if (paintMode == kTopEdge) {
+            AppendPoint(out, matrix, rect.left, rect.top, "m");
+            AppendPoint(out, matrix, rect.right, rect.top, "l");
+        } else {
+            AppendPoint(out, matrix, rect.left, rect.bottom, "m");
+            AppendPoint(out, matrix, rect.right, rect.bottom, "l");
+            AppendPoint(out, matrix, rect.right, rect.top, "l");
+            AppendPoint(out, matrix, rect.left, rect.top, "l");
+            out += "h ";
+        }
+        out += paintMode == kFill ? "f " : "S ";
+        out += "Q ";
+    } catch (const host::HostError&) {
+        return false;
+    }
+    return true;
+}
+
+bool CPDFElement::InsertAction(const host::ASFixedRect* rect, const host::PDPage& page)
+{
+    if (!mPDFAction || !rect || !mPDFAction->IsPDActionValid())
+        return false;
+    try {
+        RequirePageHost();
+        const host::PDAnnot link = host::createAnnot(page, host::atomFromString("Link"), *rect);
+        host::setLinkBorder(link, mLinkBorder);
+        host::setLinkAction(link, host::PDAction(*mPDFAction));
+        // After the page's other annotations.
+        const int count = host::annotCount(page);
+        host::addAnnot(page, count > 0 ? count - 1 : 0, link);
+        RecordUndo(host::pageNumber(page), CPDFElementUndoAdd::kAnnot, link.cosObj(), "", "Annot");
+    } catch (const host::HostError&) {
+        return false;
+    }
+    return true;
+}
+
+void CPDFElement::RecordUndo(long page, int32_t kind, const host::CosObj& object, const char* resourceName,
+                             const char* actionText) const
+{
+    if (!mUndo || !mPDFDoc)
+        return;
+    CPDFElementUndoAdd::CreateUndoAction(*mPDFDoc, static_cast<uint32_t>(page), kind, object, resourceName,
+                                         actionText);
+}
+
+void CPDFElement::KeepError(const host::HostError& error)
+{
+    host::errorMessage(error.code(), mErrorString, sizeof mErrorString);
+}

@@ -1,0 +1,254 @@
+#include "Libraries/Pdf/Pdf/CPDFFont.h"
+
+#include <cstring>
+#include <string>
+
+#include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Libraries/Corvale/Acrobat/StAcroAcquirePage.h"
+#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "Libraries/Pdf/Pdf/CPDFElementUndoAdd.h"
+#include "MAC/CString.h"
+
+namespace {
+
+constexpr const char* kDefaultFont = "Times-Roman";
+
+void RequirePDEHost() { ORV_REQUIRE_HOST(host::Area::PDE, 6, 0, "gPDFEditWriteVersion >=PDFEditWriteHFT_VERSION_6"); }
+
+void RequireSysFontHost() { ORV_REQUIRE_HOST(host::Area::PDE, 4, 0, "gPDSysFontVersion >=PDSysFontHFT_VERSION_4"); }
+
+bool HasDocument(CPDFDoc* doc) { return doc && !host::PDDoc(*doc).isNull(); }
+
+// Only the two symbolic standard fonts keep their own encoding; the test
+// is exact, as the font list spells them.
+bool UsesWinAnsi(const char* name) { return std::strcmp(name, "Symbol") != 0 && std::strcmp(name, "ZapfDingbats") != 0; }
+
+// A scalar of the same type and value, made in `doc`.
+host::CosObj CopyScalar(const host::CosObj& value, const host::CosDoc& doc)
+{
+    switch (host::cosType(value)) {
+    case host::CosType::Integer:
+        return host::cosNewInteger(doc, false, host::cosIntegerValue(value));
+    case host::CosType::Fixed:
+        return host::cosNewReal(doc, false, host::cosRealValue(value));
+    case host::CosType::Boolean:
+        return host::cosNewBoolean(doc, false, host::cosBooleanValue(value));
+    case host::CosType::Name:
+        return host::cosNewName(doc, false, host::cosNameValue(value));
+    case host::CosType::String:
+        return host::cosNewString(doc, false, host::cosStringValue(value));
+    default:
+        return host::CosObj();
+    }
+}
+
+void Store(const CPDFFont::FontCopyContext& context, const host::CosObj& key, const host::CosObj& copy)
+{
+    if (context.mDestKind == CPDFFont::kDestArray)
+        host::cosArrayPut(context.mDest, static_cast<int>(context.mIndex), copy);
+    else
+        host::cosDictPut(context.mDest, host::cosNameValue(key), copy);
+}
+
+} // namespace
+
+CPDFFont::CPDFFont()
+    : mFillColor{0, 0, 0}, mOutline(false), mEmbedded(false), mFontResourceName{}, mIsStandard(true)
+{
+    try {
+        RequirePDEHost();
+        mPDEFont = host::createStandardFont(kDefaultFont, true);
+    } catch (const host::HostError&) {
+        mPDEFont = host::PDEFont();
+    }
+}
+
+CPDFFont::~CPDFFont() = default;
+
+void CPDFFont::ReplaceFont(const host::PDEFont& font)
+{
+    mPDEFont = font;
+    // Copies of the previous font stay where they are; the next page gets
+    // a copy of this one.
+    mCopiedInto.reset();
+    mCopy = host::CosObj();
+}
+
+bool CPDFFont::SetFontStandard(const char* name, bool /*unused*/)
+{
+    if (!HasDocument(mPDFDoc) || !name)
+        return false;
+    mEmbedded = false;
+    mIsStandard = true;
+    try {
+        RequirePDEHost();
+        ReplaceFont(host::createStandardFont(name, UsesWinAnsi(name)));
+    } catch (const host::HostError&) {
+        return false;
+    }
+    return true;
+}
+
+bool CPDFFont::SetFontNameEmbedded(const char* name, bool embedded)
+{
+    if (!HasDocument(mPDFDoc) || !name)
+        return false;
+    mEmbedded = embedded;
+    mIsStandard = false;
+    try {
+        RequireSysFontHost();
+        const std::optional<host::SystemFont> systemFont = host::findSystemFont(name);
+        if (!systemFont)
+            return true;
+        RequirePDEHost();
+        ReplaceFont(host::createSystemFont(*systemFont, embedded));
+    } catch (const host::HostError&) {
+        return false;
+    }
+    return true;
+}
+
+void CPDFFont::SetFillFontColor(double red, double green, double blue)
+{
+    mFillColor[0] = red;
+    mFillColor[1] = green;
+    mFillColor[2] = blue;
+}
+
+void CPDFFont::GetFillFontColor(double& red, double& green, double& blue) const
+{
+    red = mFillColor[0];
+    green = mFillColor[1];
+    blue = mFillColor[2];
+}
+
+host::CosObj CPDFFont::FontCopyIn(const host::CosDoc& cosDoc, bool& made)
+{
+    made = false;
+    const std::shared_ptr<void> copiedInto = mCopiedInto.lock();
+    if (copiedInto && copiedInto == cosDoc.state() && host::cosType(mCopy) == host::CosType::Dictionary)
+        return mCopy;
+
+    const host::CosObj copy = host::cosNewDict(cosDoc, true, 1);
+    FontCopyContext context{cosDoc, copy, kDestDictionary, 0, this};
+    host::cosEnumerate(mPDEFont.cosObj(), [&context](const host::CosObj& key, const host::CosObj& value) {
+        return FontCosObjEnumProc(key, value, &context);
+    });
+    mCopiedInto = cosDoc.state();
+    mCopy = copy;
+    made = true;
+    return copy;
+}
+
+bool CPDFFont::InsertFont(long page)
+{
+    if (!HasDocument(mPDFDoc))
+        return false;
+    host::CosObj resources;
+    GetPageResource(page, resources);
+    bool result = true;
+    try {
+        RequirePDEHost();
+        StAcroAcquirePage acquired(*mPDFDoc, page);
+        const host::CosDoc cosDoc = *mPDFDoc;
+        if (mPDEFont.isNull() || resources.isNull())
+            return false;
+        host::CosObj fonts = host::cosDictGet(resources, "Font");
+        if (fonts.isNull()) {
+            fonts = host::cosNewDict(cosDoc, false, 1);
+            host::cosDictPut(resources, "Font", fonts);
+        }
+        char name[kNameSize];
+        // With every name taken, no font entry is replaced.
+        if (!GetName(name, "NxF", fonts)) {
+            result = false;
+        } else {
+            std::memcpy(mFontResourceName, name, sizeof name);
+            bool made = false;
+            const host::CosObj font = FontCopyIn(cosDoc, made);
+            host::cosDictPut(fonts, mFontResourceName, font);
+            // Only the entry that made the copy names it: undoing the entries
+            // that share it must not destroy what other pages still show.
+            RecordUndo(page, CPDFElementUndoAdd::kFont, made ? font : host::CosObj(), mFontResourceName, "Font");
+        }
+        host::notifyPageContentsChanged(acquired);
+    } catch (const host::HostError&) {
+        result = false;
+    }
+    return result;
+}
+
+bool CPDFFont::GetPDETextBBox(const char* text, host::ASFixedRect* rect, double size)
+{
+    if (!text)
+        return false;
+    try {
+        RequirePDEHost();
+        *rect = host::textRunBox(mPDEFont, text, size);
+    } catch (const host::HostError&) {
+    }
+    return true;
+}
+
+bool CPDFFont::FontCosObjEnumProc(const host::CosObj& key, const host::CosObj& value, FontCopyContext* context)
+{
+    const host::CosDoc& doc = context->mCosDoc;
+    const bool underStream = context->mDestKind == kDestStreamDictionary;
+    switch (host::cosType(value)) {
+    case host::CosType::Null:
+        break;
+    case host::CosType::Dictionary: {
+        // A standard font's descriptor would tie the page to one face; the
+        // viewer's own standard font serves.
+        if (context->mFont->GetIsStandard() && !key.isNull() &&
+            CString(host::atomToString(host::cosNameValue(key))).CompareNoCase("FontDescriptor") == 0)
+            break;
+        const host::CosObj copy = host::cosNewDict(doc, !underStream, 1);
+        FontCopyContext inner{doc, copy, kDestDictionary, 0, context->mFont};
+        host::cosEnumerate(value, [&inner](const host::CosObj& k, const host::CosObj& v) {
+            return FontCosObjEnumProc(k, v, &inner);
+        });
+        Store(*context, key, copy);
+        break;
+    }
+    case host::CosType::Array: {
+        const int length = host::cosArrayLength(value);
+        const host::CosObj copy = host::cosNewArray(doc, !underStream, length);
+        for (int index = 0; index < length; ++index) {
+            const host::CosObj item = host::cosArrayGet(value, index);
+            switch (host::cosType(item)) {
+            case host::CosType::Null:
+                break;
+            case host::CosType::Dictionary:
+            case host::CosType::Array:
+            case host::CosType::Stream: {
+                FontCopyContext inner{doc, copy, kDestArray, index, context->mFont};
+                FontCosObjEnumProc(host::CosObj(), item, &inner);
+                break;
+            }
+            default:
+                host::cosArrayPut(copy, index, CopyScalar(item, doc));
+                break;
+            }
+        }
+        Store(*context, key, copy);
+        break;
+    }
+    case host::CosType::Stream: {
+        const host::CosObj attributes = host::cosNewDict(doc, false, 1);
+        FontCopyContext inner{doc, attributes, kDestStreamDictionary, 0, context->mFont};
+        host::cosEnumerate(value, [&inner](const host::CosObj& k, const host::CosObj& v) {
+            return FontCosObjEnumProc(k, v, &inner);
+        });
+        // The data stays encoded as its filters say; the copied attributes
+        // name the same filters.
+        Store(*context, key,
+              host::cosNewStream(doc, host::cosStreamData(value, host::CosStreamMode::Raw), attributes));
+        break;
+    }
+    default:
+        Store(*context, key, CopyScalar(value, doc));
+        break;
+    }
+    return true;
+}

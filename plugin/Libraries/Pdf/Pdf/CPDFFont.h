@@ -1,0 +1,82 @@
+// The font of a block of text the plug-in writes into page content: a
+// standard Type 1 font by name, or a system font, embedded or not; the
+// fill colour and outline switch the text writer reads; the measuring of
+// text set in the font; and the font's entry in a page's Font resources.
+//
+// InsertFont enters the font under the first free name NxF0 ... NxF9999
+// of the page's Font resources. The font's dictionary (with its font file
+// when embedded) is copied into a document once and every page of that
+// document refers to the one copy.
+#pragma once
+
+#include <memory>
+
+#include "Libraries/Pdf/Pdf/CPDFElement.h"
+#include "host/cos.h"
+#include "host/fixed.h"
+#include "host/pde_fonts.h"
+
+class CPDFFont : public CPDFElement {
+public:
+    // Cos type codes of the containers a copy is made into.
+    enum EDestKind : int { kDestDictionary = 6, kDestArray = 7, kDestStreamDictionary = 8 };
+
+    // What the copy procedure is handed with every entry.
+    struct FontCopyContext {
+        host::CosDoc mCosDoc;  // the document receiving the copies
+        host::CosObj mDest;    // the container receiving them
+        int mDestKind;         // EDestKind
+        long mIndex;           // the index in mDest when it is an array
+        CPDFFont* mFont;       // the font being copied
+    };
+
+    // The default font, Times-Roman, in black.
+    CPDFFont();
+    ~CPDFFont() override;
+
+    // A standard Type 1 font; WinAnsiEncoding unless the name is exactly
+    // "Symbol" or "ZapfDingbats". False, nothing changed, without a
+    // document or when the host cannot make it.
+    bool SetFontStandard(const char* name, bool unused);
+    // The system font of that name, embedded or not. A font that is not
+    // installed keeps the previous one and still answers true.
+    bool SetFontNameEmbedded(const char* name, bool embedded);
+    void SetOutlineFont(bool outline) { mOutline = outline; }
+    bool GetOutline() const { return mOutline; }
+    bool GetEmbedded() const { return mEmbedded; }
+    bool GetIsStandard() const { return mIsStandard; }
+    void SetFillFontColor(double red, double green, double blue);
+    void GetFillFontColor(double& red, double& green, double& blue) const;
+    // The name the last InsertFont gave the font; empty before the first.
+    char* GetFontResourceName() { return mFontResourceName; }
+
+    // Enters the font into the 0-based page's Font resources under a free
+    // name and records the entry for undo. False without a document, when
+    // every name is taken, or on a host error.
+    bool InsertFont(long page);
+    // The box of the text set in the font at the size, its baseline
+    // starting at the origin. False only for no text; a host failure
+    // leaves `rect` as it was.
+    bool GetPDETextBBox(const char* text, host::ASFixedRect* rect, double size);
+
+    // Copies one entry of a font's dictionary (or of a stream's or array's
+    // inside it) into the context's container. A standard font leaves its
+    // "FontDescriptor" out. Always true.
+    static bool FontCosObjEnumProc(const host::CosObj& key, const host::CosObj& value, FontCopyContext* context);
+
+private:
+    // The font's dictionary in the document: the copy made earlier, or a
+    // new one. `made` says which.
+    host::CosObj FontCopyIn(const host::CosDoc& cosDoc, bool& made);
+    void ReplaceFont(const host::PDEFont& font);
+
+    double mFillColor[3];
+    bool mOutline;
+    bool mEmbedded;
+    host::PDEFont mPDEFont;
+    char mFontResourceName[kNameSize];
+    bool mIsStandard;
+    // The document the font was last copied into, and the copy.
+    std::weak_ptr<void> mCopiedInto;
+    host::CosObj mCopy;
+};

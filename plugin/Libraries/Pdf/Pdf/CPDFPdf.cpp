@@ -1,0 +1,268 @@
+#include "Libraries/Pdf/Pdf/CPDFPdf.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Libraries/Corvale/Acrobat/StAcroAcquirePage.h"
+#include "Libraries/Corvale/Utilities/UFixedUtils.h"
+#include "Libraries/Pdf/Pdf/CPDFElementUndoAdd.h"
+#include "Libraries/Pdf/Pdf/CPDFElementUndoData.h"
+#include "Libraries/Pdf/Pdf/CPDFMatrix.h"
+#include "host/page_resources.h"
+
+namespace {
+
+void RequirePageHost() { ORV_REQUIRE_HOST(host::Area::PDModel, 6, 0, "gPDModelVersion >=PDModelHFT_VERSION_6"); }
+
+host::CosObj Name(const host::CosDoc& doc, const char* name)
+{
+    return host::cosNewName(doc, false, host::atomFromString(name));
+}
+
+host::CosObj Number(const host::CosDoc& doc, host::ASFixed value) { return host::cosNewFixed(doc, false, value); }
+
+// A whole, positive number of points.
+double WholePoints(host::ASFixed length) { return std::fabs(std::trunc(UFixedUtils::FixedToReal(length))); }
+
+// The category dictionary of the resources, made (indirect) when missing.
+host::CosObj CategoryOf(const host::CosObj& resources, const host::CosDoc& doc, const char* category)
+{
+    host::CosObj entries = host::cosDictGet(resources, category);
+    if (entries.isNull()) {
+        entries = host::cosNewDict(doc, true, 1);
+        host::cosDictPut(resources, category, entries);
+    }
+    return entries;
+}
+
+bool SameDocument(const std::weak_ptr<void>& remembered, const host::CosDoc& doc)
+{
+    const std::shared_ptr<void> held = remembered.lock();
+    return held && held == doc.state();
+}
+
+} // namespace
+
+CPDFPdf::CPDFPdf() : mSourcePageNum(0) {}
+
+CPDFPdf::~CPDFPdf() = default;
+
+bool CPDFPdf::SetSourcePageNum(int32_t pageNumber)
+{
+    mSourcePageNum = pageNumber;
+    return true;
+}
+
+bool CPDFPdf::CreatePageContent(int32_t pageNumber)
+{
+    const host::PDDoc source = *this;
+    if (source.isNull() || pageNumber < 0)
+        return false;
+    mContents.Extend(pageNumber);
+    CString& text = *mContents[pageNumber];
+    text.Empty();
+    ForgetForms();
+    bool result = true;
+    try {
+        RequirePageHost();
+        const StAcroAcquirePage page(source, pageNumber);
+        const host::CosObj contents = host::cosDictGet(host::PDPage(page).dict(), "Contents");
+        switch (host::cosType(contents)) {
+        case host::CosType::Array:
+            for (int index = 0; result && index < host::cosArrayLength(contents); ++index)
+                result = AddContentStream(host::cosArrayGet(contents, index), text);
+            break;
+        case host::CosType::Stream:
+            result = AddContentStream(contents, text);
+            break;
+        default:
+            break;
+        }
+        // The source page is only read: nothing of it changed.
+    } catch (const host::HostError& error) {
+        KeepError(error);
+        result = false;
+    }
+    return result;
+}
+
+bool CPDFPdf::AddContentStream(const host::CosObj& stream, CString& text)
+{
+    try {
+        if (host::cosType(stream) != host::CosType::Stream)
+            return false;
+        const host::CosObj length = host::cosDictGet(stream, "Length");
+        if (host::cosType(length) != host::CosType::Integer || host::cosIntegerValue(length) == 0)
+            return false;
+        const std::string data = host::cosStreamData(stream, host::CosStreamMode::Decoded);
+        // Appended by length, so that zero bytes inside the data stay.
+        const int start = text.GetLength();
+        char* buffer = text.GetBuffer(start + static_cast<int>(data.size()));
+        std::memcpy(buffer + start, data.data(), data.size());
+        text.ReleaseBuffer(start + static_cast<int>(data.size()));
+    } catch (const host::HostError& error) {
+        KeepError(error);
+        return false;
+    }
+    return true;
+}
+
+bool CPDFPdf::InsertResources()
+{
+    mResources = host::CosObj();
+    ForgetForms();
+    const host::PDDoc source = *this;
+    if (!mPDFDoc || host::PDDoc(*mPDFDoc).isNull() || source.isNull())
+        return false;
+    bool result = false;
+    try {
+        RequirePageHost();
+        if (mSourcePageNum < 0 || mSourcePageNum >= host::pageCount(source) ||
+            mSourcePageNum >= static_cast<int32_t>(mContents.GetCount()))
+            return false;
+        const StAcroAcquirePage page(source, mSourcePageNum);
+        const host::CosObj resources = host::pageResources(page);
+        if (resources.isNull())
+            return false;
+        mResources = host::cosCopyObject(resources, *mPDFDoc);
+        result = !mResources.isNull();
+        if (result)
+            RecordUndo(static_cast<long>(CPDFElementUndoData::kNoPage), CPDFElementUndoAdd::kResources, mResources,
+                       "", "Resources");
+    } catch (const host::HostError& error) {
+        KeepError(error);
+        result = false;
+    }
+    return result;
+}
+
+host::CosObj CPDFPdf::FormFor(const host::CosDoc& cosDoc, const host::ASFixedMatrix& matrix,
+                              const host::ASFixedRect& cropBox, bool& made)
+{
+    made = false;
+    for (const PlacedForm& placed : mForms)
+        if (placed.sourcePage == mSourcePageNum && placed.resources == mResources && placed.matrix == matrix &&
+            SameDocument(placed.document, cosDoc) && host::cosType(placed.form) == host::CosType::Stream)
+            return placed.form;
+
+    const host::CosObj form = host::cosNewDict(cosDoc, false, 7);
+    host::cosDictPut(form, "Type", Name(cosDoc, "XObject"));
+    host::cosDictPut(form, "Subtype", Name(cosDoc, "Form"));
+    host::cosDictPut(form, "FormType", host::cosNewInteger(cosDoc, false, 1));
+    host::cosDictPut(form, "Name", Name(cosDoc, "X"));
+    const host::CosObj box = host::cosNewArray(cosDoc, false, 4);
+    for (host::ASFixed edge : {cropBox.left, cropBox.top, cropBox.right, cropBox.bottom})
+        host::cosArrayInsert(box, host::cosArrayLength(box), Number(cosDoc, edge));
+    host::cosDictPut(form, "BBox", box);
+    const host::CosObj numbers = host::cosNewArray(cosDoc, false, 6);
+    for (host::ASFixed value : {matrix.a, matrix.b, matrix.c, matrix.d, matrix.h, matrix.v})
+        host::cosArrayInsert(numbers, host::cosArrayLength(numbers), Number(cosDoc, value));
+    host::cosDictPut(form, "Matrix", numbers);
+
+    if (host::cosIsIndirect(mResources)) {
+        // Every placement of the prepared page shares one resource dictionary.
+        host::cosDictPut(form, "Resources", mResources);
+    } else {
+        const host::CosObj own = host::cosNewDict(cosDoc, false, 1);
+        host::cosEnumerate(mResources, [&own](const host::CosObj& key, const host::CosObj& value) {
+            host::cosDictPut(own, host::cosNameValue(key), value);
+            return true;
+        });
+        host::cosDictPut(form, "Resources", own);
+        RecordUndo(static_cast<long>(CPDFElementUndoData::kNoPage), CPDFElementUndoAdd::kResources, own, "",
+                   "Resources");
+    }
+    const CString& text = *mContents[mSourcePageNum];
+    const host::CosObj stream =
+        host::cosNewStream(cosDoc, std::string_view(text, static_cast<size_t>(text.GetLength())), form);
+    mForms.push_back(PlacedForm{cosDoc.state(), mSourcePageNum, mResources, matrix, stream});
+    made = true;
+    return stream;
+}
+
+bool CPDFPdf::Insert(long targetPageNumber)
+{
+    const host::PDDoc source = *this;
+    if (!mPDFDoc || host::PDDoc(*mPDFDoc).isNull() || !mPDFMatrix || source.isNull() ||
+        static_cast<uint32_t>(mSourcePageNum) >= mContents.GetCount() || mContents[mSourcePageNum]->IsEmpty())
+        return false;
+    bool result = true;
+    try {
+        RequirePageHost();
+        const StAcroAcquirePage targetPage(*mPDFDoc, targetPageNumber);
+        const StAcroAcquirePage sourcePage(source, mSourcePageNum);
+        const host::PDPage target = targetPage;
+        const host::CosDoc cosDoc = *mPDFDoc;
+        const host::CosObj resources = ResourcesOf(target, true);
+
+        // The placement: the source page as displayed (its crop box's corner
+        // at the origin, its rotation applied), scaled and justified on the
+        // target page. Placed the other way round, a scaled page whose crop
+        // box does not start at the origin would land off its place.
+        const host::ASFixedRect cropBox = host::pageBox(sourcePage, host::PageBox::Crop);
+        const host::ASFixedMatrix displayed = host::pageDefaultMatrix(sourcePage);
+        mPDFMatrix->SetSize(WholePoints(cropBox.right - cropBox.left), WholePoints(cropBox.bottom - cropBox.top));
+        host::ASFixedMatrix scale;
+        mPDFMatrix->CalculateScaleMatrix(&scale);
+        mPDFMatrix->mElementRect =
+            host::fixedMatrixTransformRect(scale, host::fixedMatrixTransformRect(displayed, cropBox));
+        mPDFMatrix->mPage = target;
+        mPDFMatrix->CalculateMatrix();
+        const host::ASFixedMatrix placement = host::fixedMatrixConcat(mPDFMatrix->mMatrix, displayed);
+        if (mResources.isNull())
+            return false;
+
+        bool madeForm = false;
+        const host::CosObj form = FormFor(cosDoc, placement, cropBox, madeForm);
+        const host::CosObj forms = CategoryOf(resources, cosDoc, "XObject");
+        char formName[kNameSize];
+        // With every name taken, no resource of another page is replaced.
+        if (!GetName(formName, "NxX", forms))
+            return false;
+        host::cosDictPut(forms, formName, form);
+        // Only the placement that made the form names it: undoing those
+        // that share it must not destroy what other pages still show.
+        RecordUndo(targetPageNumber, CPDFElementUndoAdd::kXObject, madeForm ? form : host::CosObj(), formName,
+                   "XObject");
+
+        const host::CosObj states = CategoryOf(resources, cosDoc, "ExtGState");
+        char gsName[kNameSize];
+        if (!GetName(gsName, "NxGS", states))
+            return false;
+        const host::CosObj state = host::cosNewDict(cosDoc, true, 4);
+        host::cosDictPut(state, "Type", Name(cosDoc, "ExtGState"));
+        host::cosDictPut(state, "TR2", Name(cosDoc, "Default"));
+        host::cosDictPut(state, "ca", Number(cosDoc, host::fixedFromDouble(mFillOpacity)));
+        host::cosDictPut(state, "CA", Number(cosDoc, host::fixedFromDouble(mStrokeOpacity)));
+        host::cosDictPut(states, gsName, state);
+        RecordUndo(targetPageNumber, CPDFElementUndoAdd::kExtGState, state, gsName, "ExtGState");
+
+        CString border;
+        InsertBorder(border, cropBox, placement, mLineWidth, mDash, mBorderRed, mBorderGreen, mBorderBlue, kStroke,
+                     gsName);
+        CString placing(" q /RelativeColorimetric ri /");
+        placing += gsName;
+        placing += " gs /";
+        placing += formName;
+        placing += " Do Q ";
+        // Either way the border is drawn over the placed page.
+        const bool behind = mOrder == kOrderBefore;
+        const CString& first = behind ? border : placing;
+        const CString& second = behind ? placing : border;
+        result = AddContent(cosDoc, target.dict(), first, mOrder) && AddContent(cosDoc, target.dict(), second, mOrder);
+        if (mPDFAction) {
+            const host::ASFixedRect linkRect = host::fixedMatrixTransformRect(placement, cropBox);
+            InsertAction(&linkRect, target);
+        }
+
+        host::notifyPageContentsChanged(target);
+    } catch (const host::HostError& error) {
+        KeepError(error);
+        result = false;
+    }
+    return result;
+}

@@ -1,0 +1,75 @@
+// One page of another PDF document, the source, placed onto pages of the
+// target document as a form XObject, drawn under a graphics state that
+// carries the opacities, with a border and a link when asked.
+//
+// The writer is a page element (the target document and every placement
+// setting) and the wrapper of the source document, through which the
+// caller opens the source file. Calling order: open the source, give the
+// element its settings, SetSourcePageNum(n), CreatePageContent(n),
+// InsertResources(), then Insert(k) for each target page k.
+//
+// The source page is read, decoded and its resources copied into the
+// target once. Its content goes into the target once for every distinct
+// placement: pages on which it lands the same way share one form XObject.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Libraries/Pdf/Pdf/CContentArray.h"
+#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "Libraries/Pdf/Pdf/CPDFElement.h"
+#include "MAC/CString.h"
+#include "host/cos.h"
+#include "host/fixed.h"
+
+class CPDFPdf : public CPDFElement, public CPDFDoc {
+public:
+    CPDFPdf();
+    ~CPDFPdf() override;
+
+    // The 0-based source page to place; always true.
+    bool SetSourcePageNum(int32_t pageNumber);
+    // Reads and decodes the content of the source page into the text of
+    // that page number. False for a page that is not there, when one of
+    // its content streams has a stored length of 0 (the streams before it
+    // stay in the text), or on a host error. A page without content gives
+    // an empty text and true.
+    bool CreatePageContent(int32_t pageNumber);
+    // Appends the decoded bytes of one content stream to the text. False,
+    // nothing appended, for an object that is no stream or a stream whose
+    // stored length is 0.
+    bool AddContentStream(const host::CosObj& stream, CString& text);
+    // Copies the source page's resources (its own, or the nearest
+    // ancestor's) with everything they refer to into the target document.
+    bool InsertResources();
+    // Places the prepared source page on the 0-based target page. False,
+    // touching nothing, without a target, a matrix, a source, a prepared
+    // text or resources; false when the page has no free resource name left
+    // or the host fails (what was added by then stays, recorded for undo).
+    bool Insert(long targetPageNumber) override;
+
+private:
+    // A form made in a target document for a prepared source page with its
+    // copied resources, and the placement it carries.
+    struct PlacedForm {
+        std::weak_ptr<void> document;
+        int32_t sourcePage;
+        host::CosObj resources;
+        host::ASFixedMatrix matrix;
+        host::CosObj form;
+    };
+
+    // The form placing the prepared page under `matrix` in the document:
+    // one made before, or a new one. `made` says which.
+    host::CosObj FormFor(const host::CosDoc& cosDoc, const host::ASFixedMatrix& matrix,
+                         const host::ASFixedRect& cropBox, bool& made);
+    void ForgetForms() { mForms.clear(); }
+
+    int32_t mSourcePageNum;
+    CContentArray mContents;
+    // The copy of the source page's resources in the target document.
+    host::CosObj mResources;
+    std::vector<PlacedForm> mForms;
+};

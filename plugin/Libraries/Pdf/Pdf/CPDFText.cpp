@@ -1,0 +1,302 @@
+#include "Libraries/Pdf/Pdf/CPDFText.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Libraries/Corvale/Acrobat/StAcroAcquirePage.h"
+#include "Libraries/Corvale/Utilities/UFixedUtils.h"
+#include "Libraries/Pdf/Pdf/CCharArray.h"
+#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "Libraries/Pdf/Pdf/CPDFElementUndoAdd.h"
+#include "Libraries/Pdf/Pdf/CPDFFont.h"
+#include "Libraries/Pdf/Pdf/CPDFMatrix.h"
+#include "Libraries/Pdf/Pdf/CPDFTextLayout.h"
+#include "Libraries/Pdf/Pdf/UPDFContentText.h"
+#include "host/text.h"
+
+namespace {
+
+// Width and dash of each underline style 1 to 6; style 2 draws two lines.
+struct UnderlineStyle {
+    int style;
+    double width;
+    int dash;
+};
+constexpr UnderlineStyle kUnderlineStyles[] = {
+    {1, 1.0, 0}, {2, 1.0, 0}, {3, 3.0, 0}, {4, 1.0, 1}, {5, 1.0, 2}, {6, 1.0, 3},
+};
+constexpr int kDoubleUnderline = 2;
+
+void RequirePageHost() { ORV_REQUIRE_HOST(host::Area::PDModel, 6, 0, "gPDModelVersion >=PDModelHFT_VERSION_6"); }
+
+// Frees the lines however Insert ends.
+class StLines {
+public:
+    explicit StLines(CCharArray& lines) : mLines(lines) {}
+    ~StLines() { mLines.FreeAll(); }
+    StLines(const StLines&) = delete;
+    StLines& operator=(const StLines&) = delete;
+
+private:
+    CCharArray& mLines;
+};
+
+} // namespace
+
+CPDFText::CPDFText()
+    : mWordWrap(false),
+      mSpacing(1.0),
+      mRenderMode(0),
+      mFillBorderRed(0),
+      mFillBorderGreen(0),
+      mFillBorderBlue(0),
+      mFillBorder(false),
+      mUnderline(0),
+      mFont(new CPDFFont)
+{
+}
+
+CPDFText::~CPDFText() { delete mFont; }
+
+void CPDFText::SetPDFDoc(CPDFDoc* doc)
+{
+    CPDFElement::SetPDFDoc(doc);
+    mFont->SetPDFDoc(doc);
+}
+
+void CPDFText::SetText(const char* text)
+{
+    // Text arrives in the host's encoding; the fonts set WinAnsiEncoding.
+    mText = host::utf8ToWinAnsi(text ? text : "").c_str();
+    ReplaceSpecialChar(&mText, '\\');
+    ReplaceSpecialChar(&mText, '(');
+    ReplaceSpecialChar(&mText, ')');
+}
+
+void CPDFText::ReplaceSpecialChar(CString* text, char c)
+{
+    for (int index = 0; index < text->GetLength(); ++index)
+        if (text->GetAt(static_cast<unsigned>(index)) == c) {
+            text->Insert(index, "\\");
+            ++index;
+        }
+}
+
+void CPDFText::SetUnderline(int style)
+{
+    if (style >= 0 && style <= 6)
+        mUnderline = style;
+}
+
+void CPDFText::SetRenderMode(int mode)
+{
+    if (mode >= 0 && mode <= 3)
+        mRenderMode = mode;
+}
+
+void CPDFText::SetFillBorderColor(double red, double green, double blue)
+{
+    mFillBorderRed = red;
+    mFillBorderGreen = green;
+    mFillBorderBlue = blue;
+    mFillBorder = true;
+}
+
+void CPDFText::SetFontColor(double red, double green, double blue)
+{
+    SetBorderColor(red, green, blue);
+    mFont->SetFillFontColor(red, green, blue);
+}
+
+void CPDFText::SetFillFontColor(double red, double green, double blue) { mFont->SetFillFontColor(red, green, blue); }
+
+void CPDFText::SetOutlineFont(bool outline) { mFont->SetOutlineFont(outline); }
+
+bool CPDFText::SetFontStandard(const char* name, bool unused) { return mFont->SetFontStandard(name, unused); }
+
+bool CPDFText::SetFontNameEmbedded(const char* name, bool embedded)
+{
+    return mFont->SetFontNameEmbedded(name, embedded);
+}
+
+void CPDFText::SplitLines(CCharArray& lines) const
+{
+    const std::string_view text(mText, static_cast<size_t>(mText.GetLength()));
+    size_t start = 0;
+    for (size_t end = text.find('\r'); end != std::string_view::npos; end = text.find('\r', start)) {
+        std::string_view piece = text.substr(start, end - start);
+        while (!piece.empty() && piece.back() == ' ')
+            piece.remove_suffix(1);
+        char* line = CCharArray::NewLine(piece);
+        lines.AddItem(&line);
+        start = end + 1;
+    }
+    if (start < text.size()) {
+        char* line = CCharArray::NewLine(text.substr(start));
+        lines.AddItem(&line);
+    }
+}
+
+CString CPDFText::BlockContent(const char* gsName, double red, double green, double blue, const CString& operators,
+                               const host::ASFixedMatrix* textMatrix) const
+{
+    const bool outline = mFont->GetOutline();
+    CString content(" q ");
+    UPDFContentText::AppendColor(content, red, green, blue, true);
+    if (outline) {
+        UPDFContentText::AppendColor(content, mBorderRed, mBorderGreen, mBorderBlue, false);
+        UPDFContentText::AppendDash(content, mLineWidth, mDash, "[]0 d ");
+    }
+    content += "1 i /RelativeColorimetric ri /";
+    content += gsName;
+    content += " gs BT /";
+    content += mFont->GetFontResourceName();
+    content += " 1 Tf ";
+    if (outline) {
+        UPDFContentText::AppendFormat(content, "%d Tr ", mRenderMode);
+        if (mRenderMode == 1 || mRenderMode == 2)
+            UPDFContentText::AppendFormat(content, "%.2f w ", mLineWidth);
+    }
+    if (textMatrix) {
+        UPDFContentText::AppendMatrix(content, *textMatrix);
+        content += "Tm 0 Tw 0 Tc 100 Tz 0 TL 0 Ts ";
+    }
+    content += operators;
+    content += " ET Q ";
+    return content;
+}
+
+bool CPDFText::Insert(long page)
+{
+    if (!mPDFMatrix || !mPDFDoc || host::PDDoc(*mPDFDoc).isNull())
+        return false;
+    const double size = mPDFMatrix->mScaleY;
+    CCharArray lines;
+    const StLines freeLines(lines);
+    std::optional<StAcroAcquirePage> acquired;
+    bool result = true;
+    try {
+        RequirePageHost();
+        acquired.emplace(*mPDFDoc, page);
+        const host::PDPage pdPage = *acquired;
+        mPDFMatrix->mPage = pdPage;
+        const host::CosDoc cosDoc = *mPDFDoc;
+        const host::CosObj pageDict = pdPage.dict();
+
+        const host::CosObj resources = ResourcesOf(pdPage, false);
+        if (host::cosDictGet(resources, "Font").isNull())
+            host::cosDictPut(resources, "Font", host::cosNewDict(cosDoc, false, 1));
+
+        mFont->SetUndo(mUndo);
+        // Without an entry of its own the text would name another font.
+        if (!mFont->InsertFont(page))
+            return false;
+        double red = 0, green = 0, blue = 0;
+        mFont->GetFillFontColor(red, green, blue);
+
+        host::CosObj states = host::cosDictGet(resources, "ExtGState");
+        if (states.isNull()) {
+            states = host::cosNewDict(cosDoc, false, 1);
+            host::cosDictPut(resources, "ExtGState", states);
+        }
+        char gsName[kNameSize];
+        // With every name taken, no graphics state of another page is replaced.
+        if (!GetName(gsName, "NxGS", states))
+            return false;
+        const host::CosObj state = host::cosNewDict(cosDoc, true, 4);
+        host::cosDictPut(state, "Type", host::cosNewName(cosDoc, false, host::atomFromString("ExtGState")));
+        host::cosDictPut(state, "TR2", host::cosNewName(cosDoc, false, host::atomFromString("Default")));
+        host::cosDictPut(state, "CA", host::cosNewFixed(cosDoc, false, host::fixedFromDouble(mStrokeOpacity)));
+        host::cosDictPut(state, "ca", host::cosNewFixed(cosDoc, false, host::fixedFromDouble(mFillOpacity)));
+        host::cosDictPut(states, gsName, state);
+        RecordUndo(page, CPDFElementUndoAdd::kExtGState, state, gsName, "ExtGState");
+
+        host::ASFixedRect sample{};
+        mFont->GetPDETextBBox(kDescentSample, &sample, size);
+        const double descent = UFixedUtils::FixedToReal(sample.bottom);
+
+        SplitLines(lines);
+        CPDFTextLayout::Settings settings;
+        settings.size = size;
+        settings.descent = descent;
+        settings.spacing = mSpacing;
+        settings.wordWrap = mWordWrap;
+        settings.underline = mUnderline;
+        CPDFTextLayout layout(
+            lines, *mPDFMatrix,
+            [this, size](const char* text, host::ASFixedRect* box) { mFont->GetPDETextBBox(text, box, size); },
+            settings);
+        CPDFTextLayout::Result placed;
+        if (layout.Layout(placed)) {
+            const CString content =
+                BlockContent(gsName, red, green, blue, placed.operators, placed.straight ? &placed.textMatrix : nullptr);
+            CString underlines;
+            const long drop = host::fixedFromDouble(size + descent + 2);
+            for (const CPDFTextLayout::Underline& line : placed.underlines) {
+                CString one;
+                InsertUnderline(one, drop, line.rect, line.matrix, red, green, blue, mUnderline, gsName);
+                underlines += one;
+            }
+            CString frame;
+            CString fill;
+            if (!mFont->GetOutline()) {
+                InsertBorder(frame, placed.frameRect, placed.frameMatrix, mLineWidth, mDash, mBorderRed, mBorderGreen,
+                             mBorderBlue, kStroke, gsName);
+                if (mFillBorder)
+                    InsertBorder(fill, placed.frameRect, placed.frameMatrix, mLineWidth, mDash, mFillBorderRed,
+                                 mFillBorderGreen, mFillBorderBlue, kFill, gsName);
+            }
+            // Streams put in front each go before everything, so both
+            // orders draw fill, text, underlines, then the frame.
+            const CString* const streams[] = {&fill, &content, &underlines, &frame};
+            const bool after = mOrder == kOrderAfter;
+            for (int i = 0; i < 4; ++i) {
+                const CString* text = streams[after ? i : 3 - i];
+                if (!AddContent(cosDoc, pageDict, *text, mOrder))
+                    result = false;
+            }
+            if (mPDFAction)
+                InsertAction(&placed.linkRect, pdPage);
+        }
+    } catch (const host::HostError& error) {
+        KeepError(error);
+        result = false;
+    }
+    if (acquired) {
+        try {
+            host::notifyPageContentsChanged(*acquired);
+        } catch (const host::HostError& error) {
+            KeepError(error);
+            result = false;
+        }
+    }
+    return result;
+}
+
+bool CPDFText::InsertUnderline(CString& out, long drop, const host::ASFixedRect& rect,
+                               const host::ASFixedMatrix& matrix, double red, double green, double blue, int style,
+                               const char* gsName)
+{
+    out.Empty();
+    for (const UnderlineStyle& entry : kUnderlineStyles) {
+        if (entry.style != style)
+            continue;
+        host::ASFixedRect line = rect;
+        line.top = static_cast<host::ASFixed>(rect.top - drop);
+        if (style != kDoubleUnderline) {
+            InsertBorder(out, line, matrix, entry.width, entry.dash, red, green, blue, kTopEdge, gsName);
+            break;
+        }
+        const host::ASFixed y = line.top;
+        line.top = y + host::fixedFromDouble(1.0);
+        InsertBorder(out, line, matrix, entry.width, entry.dash, red, green, blue, kTopEdge, gsName);
+        line.top = y + host::fixedFromDouble(1.0) - host::fixedFromDouble(2.0);
+        CString second;
+        InsertBorder(second, line, matrix, entry.width, entry.dash, red, green, blue, kTopEdge, gsName);
+        out += second;
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,348 @@
+#include "Libraries/Pdf/Pdf/CPDFTextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Libraries/Corvale/Utilities/UFixedUtils.h"
+#include "Libraries/Pdf/Pdf/UPDFContentText.h"
+
+namespace {
+
+// The rotated layout measures its lines with this π; the placement matrix
+// keeps a rounder one of its own.
+constexpr double kLayoutPi = 3.1415926535;
+
+host::ASFixed F(double value) { return host::fixedFromDouble(value); }
+
+// The fixed value of a product or quotient computed in fixed units, its
+// fraction dropped.
+host::ASFixed Truncated(double fixedUnits) { return static_cast<host::ASFixed>(std::trunc(fixedUnits)); }
+
+host::ASFixed WidthOf(const host::ASFixedRect& box) { return box.right - box.left; }
+
+// Appends one line's operators: the first line's alone, every later one
+// after a blank.
+void AppendLineOperators(CString& operators, const CString& lineStart, const char* line)
+{
+    if (!operators.IsEmpty())
+        operators += " ";
+    operators += lineStart;
+    operators += "(";
+    operators += line;
+    operators += ") Tj ";
+}
+
+host::ASFixedRect Union(const host::ASFixedRect& a, const host::ASFixedRect& b)
+{
+    return host::ASFixedRect{std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right),
+                             std::min(a.bottom, b.bottom)};
+}
+
+} // namespace
+
+CPDFTextLayout::CPDFTextLayout(CCharArray& lines, CPDFMatrix& matrix, Measure measure, const Settings& settings)
+    : mLines(lines), mMatrix(matrix), mMeasure(std::move(measure)), mSettings(settings)
+{
+}
+
+bool CPDFTextLayout::Layout(Result& result)
+{
+    result = Result{};
+    if (mMatrix.mAngle == 0 || !mSettings.wordWrap)
+        return StraightLayout(result);
+    return RotatedLayout(result);
+}
+
+int CPDFTextLayout::LineCount() const { return static_cast<int>(mLines.GetCount()); }
+
+void CPDFTextLayout::PlaceMeasuredBox()
+{
+    mMatrix.CalculateMatrix();
+    mMatrix.mElementRect = host::fixedMatrixTransformRect(mMatrix.mMatrix, mMatrix.mElementRect);
+}
+
+// ---- Line breaking ------------------------------------------------------------
+
+CPDFTextLayout::BreakOutcome CPDFTextLayout::BreakLine(int index, const PieceFits& fits)
+{
+    const std::string line = mLines[index];
+    const size_t length = line.size();
+    size_t cursor = 0;
+    size_t prev = 0;
+    int words = 0;
+    bool fit = true;
+    while (fit && cursor < length) {
+        prev = cursor;
+        const size_t blank = line.find(' ', cursor);
+        const bool foundBlank = blank != std::string::npos;
+        if (foundBlank) {
+            ++words;
+            cursor = blank;
+        } else if (words > 0) {
+            cursor = length;
+        } else {
+            // An escape backslash stays with the character it escapes.
+            cursor += line[cursor] == '\\' && cursor + 1 < length ? 2 : 1;
+        }
+        const std::string piece = line.substr(0, cursor);
+        if (foundBlank)
+            ++cursor;
+        fit = fits(piece.c_str());
+    }
+    if (fit)
+        return BreakOutcome::Fits;
+    if (prev == 0 && words > 0) {
+        // The cursor stands after the first word's blank.
+        InsertLineAfter(index, std::string_view(line).substr(cursor));
+        ReplaceLine(index, std::string_view(line).substr(0, cursor - 1));
+        return BreakOutcome::Reexamine;
+    }
+    if (prev == 0) {
+        for (int last = LineCount() - 1; last >= index; --last) {
+            CCharArray::FreeLine(mLines[last]);
+            mLines.RemoveAt(last, 1);
+        }
+        return BreakOutcome::CutOff;
+    }
+    InsertLineAfter(index, std::string_view(line).substr(prev));
+    std::string_view head = std::string_view(line).substr(0, prev);
+    if (!head.empty() && head.back() == ' ')
+        head.remove_suffix(1);
+    ReplaceLine(index, head);
+    return BreakOutcome::Split;
+}
+
+void CPDFTextLayout::ReplaceLine(int index, std::string_view text)
+{
+    char* replacement = CCharArray::NewLine(text);
+    char* old = mLines[index];
+    mLines.RemoveAt(index, 1);
+    mLines.InsertItemAt(static_cast<uint32_t>(index), &replacement);
+    CCharArray::FreeLine(old);
+}
+
+void CPDFTextLayout::InsertLineAfter(int index, std::string_view text)
+{
+    char* line = CCharArray::NewLine(text);
+    mLines.InsertItemAt(static_cast<uint32_t>(index + 1), &line);
+}
+
+// ---- The straight layout ------------------------------------------------------------
+
+bool CPDFTextLayout::StraightLayout(Result& result)
+{
+    const double size = mSettings.size;
+    const double descent = mSettings.descent;
+    const double spacing = mSettings.spacing;
+    const double placeX = mMatrix.mPlaceX;
+    const double placeY = mMatrix.mPlaceY;
+
+    if (mSettings.wordWrap) {
+        // A piece fits when its box, set where a single line would go,
+        // stays inside the crop box.
+        const PieceFits fits = [&](const char* piece) {
+            mMatrix.SetScale(1, 1);
+            mMatrix.SetPlace(placeX, placeY - descent);
+            mMeasure(piece, &mMatrix.mElementRect);
+            PlaceMeasuredBox();
+            host::ASFixedRect overhang;
+            const bool inside = mMatrix.InPageCropBox(&overhang);
+            mMatrix.SetPlace(placeX, placeY);
+            return inside;
+        };
+        for (int i = 0; i < LineCount();)
+            if (BreakLine(i, fits) != BreakOutcome::Reexamine)
+                ++i;
+    }
+    const int count = LineCount();
+    if (count == 0)
+        return false;
+
+    // The block's box runs from the last line's descent up to the first
+    // line's top; the matrix justifies it on the page.
+    mMatrix.mElementRect = host::ASFixedRect{0, F(size + descent), 0, F((1 - count) * spacing * size + descent)};
+    mMatrix.SetScale(size, size);
+    mMatrix.SetCorrection(1);
+    std::vector<host::ASFixedRect> boxes(static_cast<size_t>(count));
+    std::vector<double> unitWidths(static_cast<size_t>(count));
+    double widest = 0;
+    for (int i = 0; i < count; ++i) {
+        mMeasure(mLines[i], &boxes[i]);
+        mMatrix.mElementRect.right = std::max(mMatrix.mElementRect.right, WidthOf(boxes[i]));
+        unitWidths[i] = UFixedUtils::FixedToReal(WidthOf(boxes[i])) / size;
+        widest = std::max(widest, unitWidths[i]);
+    }
+    mMatrix.CalculateMatrix();
+    result.textMatrix = mMatrix.mMatrix;
+
+    const host::ASFixedRect& lastBox = boxes.back();
+    const double widestFixedUnits = F(widest) * size;
+    double previousSlack = 0;
+    for (int i = 0; i < count; ++i) {
+        const double slack = widest - unitWidths[i];
+        const double relativeSlack = i == 0 ? slack : slack - previousSlack;
+        previousSlack = slack;
+        double dx = 0;
+        double dy = -spacing;
+        if (i == 0) {
+            // Subtracted from 0 so that a box starting at 0 moves by 0, not -0.
+            dx = 0 - UFixedUtils::FixedToReal(lastBox.left) / size;
+            dy = 0 - UFixedUtils::FixedToReal(lastBox.bottom) / size + (count - 1) * spacing;
+        }
+        host::ASFixedRect& box = boxes[i];
+        const host::ASFixed width = WidthOf(box);
+        if (mMatrix.mJustifyH == CPDFMatrix::kJustifyRight) {
+            dx += relativeSlack;
+            box.left = Truncated(widestFixedUnits - width);
+            box.right = Truncated(widestFixedUnits);
+        } else if (mMatrix.mJustifyH != CPDFMatrix::kJustifyLeft) {
+            dx += static_cast<float>(relativeSlack) / 2.0f;
+            box.left = Truncated((widestFixedUnits - width) / 2);
+            box.right = box.left + width;
+        }
+        CString move;
+        move.Format("%f %f Td ", dx, dy);
+        AppendLineOperators(result.operators, move, mLines[i]);
+    }
+
+    // The frame: from the block's origin up by whole lines, as wide as the
+    // widest line.
+    mMatrix.mElementRect.left = 0;
+    mMatrix.mElementRect.bottom = 0;
+    mMatrix.mElementRect.top = Truncated(count * spacing * F(size));
+    mMatrix.SetScale(1, 1);
+    mMatrix.CalculateMatrix();
+    result.frameRect = mMatrix.mElementRect;
+    result.frameMatrix = mMatrix.mMatrix;
+    result.linkRect = host::fixedMatrixTransformRect(mMatrix.mMatrix, mMatrix.mElementRect);
+    mMatrix.SetScale(size, size);
+
+    if (mSettings.underline > 0)
+        for (int j = 0; j < count; ++j) {
+            const host::ASFixedRect& box = boxes[static_cast<size_t>(count - 1 - j)];
+            result.underlines.push_back(
+                {host::ASFixedRect{box.left, F((j + 1) * spacing * size), box.right, F(j * spacing * size)},
+                 result.frameMatrix});
+        }
+    result.straight = true;
+    return true;
+}
+
+// ---- The rotated wrapped layout ------------------------------------------------------
+
+bool CPDFTextLayout::RotatedLayout(Result& result)
+{
+    const double size = mSettings.size;
+    const double descent = mSettings.descent;
+    const double placeX = mMatrix.mPlaceX;
+    const double placeY = mMatrix.mPlaceY;
+    const double angle = mMatrix.mAngle;
+    const double radians = angle * kLayoutPi / 180;
+    const int32_t justifyH = mMatrix.mJustifyH;
+    const int32_t justifyV = mMatrix.mJustifyV;
+    const bool right = justifyH == CPDFMatrix::kJustifyRight;
+    const bool centred = justifyH != CPDFMatrix::kJustifyLeft && !right;
+
+    // One line down in the rotated frame, as place offsets read inwards
+    // from the justified edges.
+    double advanceX = (right ? -size : size) * std::sin(radians);
+    double advanceY = size * std::cos(radians);
+    if (justifyV != CPDFMatrix::kJustifyTop)
+        advanceY = -advanceY;
+    advanceX *= mSettings.spacing;
+    advanceY *= mSettings.spacing;
+    // Right-justified pieces are tested upside down against the right edge.
+    const double fitAngle = !right ? angle : angle <= 180 ? angle + 180 : angle - 180;
+
+    int written = 0;
+    host::ASFixedPoint reference{};
+    double referenceWidth = 0;
+    const PieceFits fits = [&](const char* piece) {
+        mMeasure(piece, &mMatrix.mElementRect);
+        const host::ASFixedRect measured = mMatrix.mElementRect;
+        const double width = static_cast<double>(WidthOf(measured));
+        double x = written * advanceX + placeX;
+        double y = written * advanceY + placeY + descent;
+        if (centred) {
+            const double half = UFixedUtils::FixedToReal(Truncated(width / 2));
+            x += -half * std::cos(angle * kLayoutPi / 180);
+            y += justifyV == CPDFMatrix::kJustifyTop ? half * std::sin(angle * kLayoutPi / 180)
+                                                     : -half * std::sin(angle * kLayoutPi / 180);
+        }
+        mMatrix.SetScale(1, 1);
+        mMatrix.SetPlace(x, y);
+        mMatrix.SetCorrection(0);
+        mMatrix.SetAngle(fitAngle);
+        PlaceMeasuredBox();
+        host::ASFixedRect overhang;
+        if (!mMatrix.InPageCropBox(&overhang))
+            return false;
+        referenceWidth = UFixedUtils::FixedToReal(Truncated(width));
+        if (right) {
+            mMatrix.mIgnorePageRotation = false;
+            mMatrix.CalculateMatrix();
+            reference = host::fixedMatrixTransform(mMatrix.mMatrix,
+                                                   host::ASFixedPoint{measured.right, measured.top + F(descent)});
+            mMatrix.mIgnorePageRotation = true;
+            mMatrix.CalculateMatrix();
+        } else {
+            reference = host::ASFixedPoint{F(x), F(y)};
+        }
+        return true;
+    };
+
+    host::ASFixedRect blockBox{};
+    for (int i = 0; i < LineCount();) {
+        // An empty line has no piece of its own: it stands where an empty
+        // piece would.
+        if (mLines[i][0] == '\0')
+            fits("");
+        const BreakOutcome outcome = BreakLine(i, fits);
+        if (outcome == BreakOutcome::Fits || outcome == BreakOutcome::Split) {
+            const host::ASFixedRect& crop = mMatrix.mCropBox;
+            if (right) {
+                const double x = UFixedUtils::FixedToReal(crop.right - reference.h);
+                if (justifyV == CPDFMatrix::kJustifyBottom)
+                    mMatrix.SetPlace(x, UFixedUtils::FixedToReal(reference.v));
+                else if (justifyV == CPDFMatrix::kJustifyTop)
+                    mMatrix.SetPlace(x, UFixedUtils::FixedToReal(crop.top - reference.v));
+                else if (justifyV == 2)
+                    mMatrix.SetPlace(x, UFixedUtils::FixedToReal(reference.v - (crop.top - crop.bottom) / 2));
+            } else {
+                mMatrix.SetPlace(UFixedUtils::FixedToReal(reference.h), UFixedUtils::FixedToReal(reference.v));
+            }
+            mMatrix.SetCorrection(0);
+            mMatrix.SetScale(size, size);
+            mMatrix.SetAngle(angle);
+            mMatrix.CalculateMatrix();
+            CString lineStart;
+            UPDFContentText::AppendMatrix(lineStart, mMatrix.mMatrix);
+            lineStart += "Tm 0 Tw 0 Tc 100 Tz 0 TL 0 Ts ";
+            AppendLineOperators(result.operators, lineStart, mLines[i]);
+
+            mMatrix.mElementRect = host::ASFixedRect{0, F(size + descent), F(referenceWidth), F(descent)};
+            mMatrix.SetScale(1, 1);
+            mMatrix.CalculateMatrix();
+            if (mSettings.underline > 0)
+                result.underlines.push_back({mMatrix.mElementRect, mMatrix.mMatrix});
+            const host::ASFixedRect placed = host::fixedMatrixTransformRect(mMatrix.mMatrix, mMatrix.mElementRect);
+            blockBox = written == 0 ? placed : Union(blockBox, placed);
+            ++written;
+            ++i;
+        }
+        mMatrix.SetPlace(placeX, placeY);
+        mMatrix.SetScale(size, size);
+        mMatrix.SetAngle(angle);
+        mMatrix.SetCorrection(1);
+        if (outcome == BreakOutcome::CutOff)
+            break;
+    }
+    if (written == 0)
+        return false;
+    result.straight = false;
+    result.frameRect = blockBox;
+    result.frameMatrix = host::ASFixedMatrix{};
+    result.linkRect = blockBox;
+    return true;
+}

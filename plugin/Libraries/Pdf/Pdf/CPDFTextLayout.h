@@ -1,0 +1,89 @@
+// The layout of a text block: breaks the lines that do not fit into the
+// page's crop box, measures them, justifies them inside the block and
+// writes their text operators, with the rectangles of the underlines, the
+// frame and the link.
+//
+// Everything goes through the block's placement matrix, whose settings the
+// layout changes and restores while it measures. The straight layout (angle
+// 0, or no word wrap) gives the block one text matrix and moves from line
+// to line; the rotated wrapped layout gives every line a text matrix of its
+// own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "Libraries/Pdf/Pdf/CCharArray.h"
+#include "Libraries/Pdf/Pdf/CPDFMatrix.h"
+#include "MAC/CString.h"
+#include "host/fixed.h"
+
+class CPDFTextLayout {
+public:
+    // Writes into `box` the box of the text set at the block's size, its
+    // baseline starting at the origin.
+    using Measure = std::function<void(const char* text, host::ASFixedRect* box)>;
+
+    struct Settings {
+        double size = 12;
+        // The bottom of the block font's box, below the baseline (negative).
+        double descent = 0;
+        double spacing = 1.0;
+        bool wordWrap = false;
+        // Underline rectangles are only collected for styles above 0.
+        int32_t underline = 0;
+    };
+
+    // A line's underline: along the top edge of `rect` less the drop, in the
+    // space `matrix` maps into the page.
+    struct Underline {
+        host::ASFixedRect rect;
+        host::ASFixedMatrix matrix;
+    };
+
+    struct Result {
+        // The text operators of every line.
+        CString operators;
+        // The straight layout draws under `textMatrix`; the rotated one has
+        // a matrix in every line's operators.
+        bool straight = true;
+        host::ASFixedMatrix textMatrix;
+        // The frame and fill: the frame rectangle under the frame matrix,
+        // or the block's box on the page under the identity.
+        host::ASFixedRect frameRect{};
+        host::ASFixedMatrix frameMatrix;
+        std::vector<Underline> underlines;
+        // The placed block, for the link over it.
+        host::ASFixedRect linkRect{};
+    };
+
+    CPDFTextLayout(CCharArray& lines, CPDFMatrix& matrix, Measure measure, const Settings& settings);
+
+    // Lays the lines out, breaking, shortening or dropping them. False when
+    // no line is left to draw.
+    bool Layout(Result& result);
+
+private:
+    enum class BreakOutcome {
+        Fits,      // the whole line fits
+        Reexamine, // its first word did not fit: the word is now the line
+        CutOff,    // not even its first character fits: it and all later lines are gone
+        Split,     // the rest from a word that did not fit is the next line
+    };
+    using PieceFits = std::function<bool(const char* piece)>;
+
+    bool StraightLayout(Result& result);
+    bool RotatedLayout(Result& result);
+    BreakOutcome BreakLine(int index, const PieceFits& fits);
+    void ReplaceLine(int index, std::string_view text);
+    void InsertLineAfter(int index, std::string_view text);
+    int LineCount() const;
+    // mElementRect transformed by the newly calculated matrix.
+    void PlaceMeasuredBox();
+
+    CCharArray& mLines;
+    CPDFMatrix& mMatrix;
+    Measure mMeasure;
+    Settings mSettings;
+};

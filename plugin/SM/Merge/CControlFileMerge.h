@@ -1,0 +1,49 @@
+// Control files: each output document is named by a line whose first field
+// begins with "-f" (the path from the field's fourth character on), and the
+// input lines after it name its inputs, each as "path" or as "pages TAB
+// path". The merge builds each output in memory and saves it, linearized,
+// when the next output line or the end of the file comes; it tells the user
+// how each output ended and runs without the dialog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/batch_sequence.h"
+
+class MergeProgress;
+
+struct ControlFileCounts {
+    int inputs = 0;
+    int outputs = 0;
+};
+
+struct ControlFileOutcome {
+    // False when there was nothing to merge (no input line counted).
+    bool ran = false;
+    // Saving the last output failed: the dialog stays open.
+    bool lastSaveFailed = false;
+    // The input lines read.
+    int inputLinesRead = 0;
+    // What became of each output: done; failed with `savedTo` set when it
+    // was written but lacks pages (the run stopped or pages could not be
+    // inserted), without when it was not written; cancelled when the user
+    // stopped the run while it was being built (it is written). Pages that
+    // belong to no output come last, under the control file's own path.
+    std::vector<host::FileResult> outputs;
+};
+
+class CControlFileMerge {
+public:
+    // Counts the input and output lines (at least one output once the file
+    // was read; 0 and 0 for a file that cannot be opened).
+    static ControlFileCounts CountLines(const std::string& controlFilePath);
+
+    // Runs the control file; nothing happens when `inputCount` (the input
+    // lines counted) is 0 or less. Relative paths are found from the control
+    // file's folder.
+    static ControlFileOutcome Merge(const std::string& controlFilePath, int inputCount, MergeProgress& progress);
+
+    // The lines that say what became of each output.
+    static std::vector<std::string> DescribeOutputs(const std::vector<host::FileResult>& outputs);
+};

@@ -1,0 +1,35 @@
+// Merging the entries of the merge list, in their order, into one new
+// document: each entry gives the pages its merge mode chooses, and the
+// document information comes from the first input that has any. It tells
+// the user how the merge ended, and runs without the dialog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/pd.h"
+
+class CMergeFile;
+class MergeProgress;
+
+struct ListMergeOutcome {
+    // The merged document, which the caller then owns; null when no page was
+    // inserted or the run stopped.
+    host::PDDoc document;
+    // An input could not be opened or its page choice does not fit it: no
+    // document is offered, so that the user can mend the list and merge again.
+    bool stopped = false;
+    // What the user was told when the run stopped.
+    std::string stopReason;
+    // The user stopped the run; the document holds the inputs done so far.
+    bool cancelled = false;
+    // Inputs whose pages the host could not insert (the document lacks them).
+    std::vector<std::string> inputsWithMissingPages;
+};
+
+class CListMerge {
+public:
+    // Nothing happens for an empty list. The entries' page counts are
+    // refreshed from the opened inputs.
+    static ListMergeOutcome Merge(const std::vector<CMergeFile*>& entries, MergeProgress& progress);
+};

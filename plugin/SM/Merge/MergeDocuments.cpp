@@ -1,0 +1,104 @@
+#include "SM/Merge/MergeDocuments.h"
+
+#include "CPageRange.h"
+#include "SM/USMUtils.h"
+
+namespace MergeDocuments {
+
+host::PDDoc OpenInput(const host::ASPathName& path)
+{
+    if (!USMUtils::IsPDFFile(path))
+        host::raise(host::errors::NotImplemented, "no conversion of " + path.path() + " into PDF");
+    host::OpenOptions options;
+    options.allowRepair = true;
+    return host::openDocument(path, options);
+}
+
+bool MayBeMerged(const host::PDDoc& doc)
+{
+    using namespace host::permissionrequest;
+    for (int operation : {Accessible, Assemble, Copy})
+        if (host::permissionRequest(doc, Document, operation) != host::PermissionGranted)
+            return false;
+    return true;
+}
+
+void CloseQuietly(const host::PDDoc& doc)
+{
+    try {
+        if (!doc.isNull())
+            host::closeDocument(doc);
+    } catch (const host::HostError&) {
+    }
+}
+
+bool DocumentInfo::IsEmpty() const
+{
+    for (const std::string& entry : mEntries)
+        if (!entry.empty())
+            return false;
+    return true;
+}
+
+void DocumentInfo::ReadFrom(const host::PDDoc& doc)
+{
+    for (size_t index = 0; index < kKeys.size(); ++index) {
+        try {
+            mEntries[index] = host::infoEntry(doc, kKeys[index]);
+        } catch (const host::HostError&) {
+            mEntries[index].clear();
+        }
+    }
+}
+
+void DocumentInfo::WriteTo(const host::PDDoc& doc) const
+{
+    for (size_t index = 0; index < kKeys.size(); ++index) {
+        if (mEntries[index].empty())
+            continue;
+        try {
+            host::setInfoEntry(doc, kKeys[index], mEntries[index]);
+        } catch (const host::HostError&) {
+        }
+    }
+}
+
+void DocumentInfo::Clear()
+{
+    for (std::string& entry : mEntries)
+        entry.clear();
+}
+
+std::vector<int> PagesOf(const CPageRange& range, int pageCount)
+{
+    std::vector<int> pages;
+    auto add = [&](int page) {
+        if (page >= 1 && page <= pageCount)
+            pages.push_back(page - 1);
+    };
+    for (int index = 0; index < range.GetTotalIntervals(); ++index) {
+        const CInterval* interval = range.GetInterval(index);
+        const int from = interval->GetFrom();
+        const int to = interval->GetTo();
+        if (to >= from)
+            for (int page = from; page <= to; ++page)
+                add(page);
+        else
+            for (int page = from; page >= to; --page)
+                add(page);
+    }
+    return pages;
+}
+
+bool InsertPages(const host::PDDoc& target, const host::PDDoc& source, const std::vector<int>& pages)
+{
+    try {
+        host::insertPageList(target, host::AfterLastPage, source, pages,
+                             host::insertflags::Bookmarks | host::insertflags::Threads);
+        return true;
+    } catch (const host::HostError&) {
+        return false;
+    }
+}
+
+} // namespace MergeDocuments

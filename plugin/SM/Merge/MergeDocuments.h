@@ -1,0 +1,76 @@
+// The host documents of a merge: opening an input and asking whether it
+// may be merged, its document information, and inserting the pages a
+// choice names into the merged document. The merge reaches the host's
+// documents only through these.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "host/files.h"
+#include "host/pd.h"
+
+class CPageRange;
+
+namespace MergeDocuments {
+
+// Opens an input with repair allowed and no password. Raises the host's
+// error when the file cannot be opened. This host converts no other format
+// into PDF, so a path USMUtils::IsPDFFile refuses raises
+// errors::NotImplemented.
+host::PDDoc OpenInput(const host::ASPathName& path);
+
+// The merge's three permission requests on the whole document (content for
+// accessibility, page assembly, copying), in this order; true when every
+// one is granted.
+bool MayBeMerged(const host::PDDoc& doc);
+
+// Closes the document when it is open; host errors are swallowed.
+void CloseQuietly(const host::PDDoc& doc);
+
+// An input open for one step, closed on every way out of the scope.
+class OpenedInput {
+public:
+    explicit OpenedInput(host::PDDoc doc) : mDoc(std::move(doc)) {}
+    ~OpenedInput() { CloseQuietly(mDoc); }
+    OpenedInput(const OpenedInput&) = delete;
+    OpenedInput& operator=(const OpenedInput&) = delete;
+    const host::PDDoc& Get() const { return mDoc; }
+
+private:
+    host::PDDoc mDoc;
+};
+
+// The four document-information entries the merge carries, as the bytes
+// stored in the input.
+class DocumentInfo {
+public:
+    static constexpr std::array<const char*, 4> kKeys = {"Title", "Author", "Subject", "Keywords"};
+
+    bool IsEmpty() const;
+    // Reads every key; a key the document lacks, or one that cannot be read,
+    // stays empty.
+    void ReadFrom(const host::PDDoc& doc);
+    // Writes the keys that are not empty; one that cannot be written is left
+    // out.
+    void WriteTo(const host::PDDoc& doc) const;
+    void Clear();
+    const std::string& Entry(size_t index) const { return mEntries[index]; }
+
+private:
+    std::array<std::string, 4> mEntries;
+};
+
+// The 0-based pages of a page choice over a document of `pageCount` pages,
+// in the order they are merged: each interval in turn, a descending one
+// from its first page down to its last. Pages outside the document are
+// left out.
+std::vector<int> PagesOf(const CPageRange& range, int pageCount);
+
+// Inserts the pages after the last page of `target`, with the source's
+// bookmarks and article threads leading to them. False when the host
+// failed (some of the pages may be missing then).
+bool InsertPages(const host::PDDoc& target, const host::PDDoc& source, const std::vector<int>& pages);
+
+} // namespace MergeDocuments

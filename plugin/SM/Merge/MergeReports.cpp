@@ -1,0 +1,65 @@
+#include "SM/Merge/MergeReports.h"
+
+#include "MAC/CString.h"
+#include "SM/Merge/MergeDocuments.h"
+#include "SM/Merge/MergeMessages.h"
+#include "SM/USMUtils.h"
+#include "host/view_alerts.h"
+
+namespace MergeReports {
+
+void Note(const std::string& message) { host::alertNote(message); }
+
+std::string NoteAboutFile(const char* format, const std::string& path)
+{
+    CString message;
+    message.Format(format, path.c_str());
+    Note(static_cast<const char*>(message));
+    return static_cast<const char*>(message);
+}
+
+void MergeFailed(const std::string& details)
+{
+    host::AlertRequest request;
+    request.message = MergeMessages::kMergeFailed;
+    if (!details.empty())
+        request.message += "\n\n" + details;
+    request.icon = 2;
+    request.beep = false;
+    request.buttons = {MergeMessages::kMergeFailedButton};
+    host::alert(std::move(request));
+}
+
+host::PDDoc OpenInputOrSay(const std::string& path, std::string* said)
+{
+    std::string message;
+    const host::ASPathName pathName = host::pathFromText(path, host::PathSpecType::CString);
+    if (path.empty() || !host::fileExists(pathName)) {
+        message = NoteAboutFile(MergeMessages::kFileDoesNotExist, path);
+    } else if (!USMUtils::IsPDFFile(pathName)) {
+        message = MergeMessages::kCannotConvert;
+        Note(message);
+    } else {
+        try {
+            return MergeDocuments::OpenInput(pathName);
+        } catch (const host::HostError&) {
+            message = NoteAboutFile(MergeMessages::kFileMalformed, path);
+        }
+    }
+    if (said)
+        *said = message;
+    return {};
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty())
+            text += '\n';
+        text += line;
+    }
+    return text;
+}
+
+} // namespace MergeReports

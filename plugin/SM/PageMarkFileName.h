@@ -1,0 +1,18 @@
+// File names that page marks take from outside the document (an imported
+// page-mark file, the command line) are made fit for naming a split output
+// before they are written into a mark.
+#pragma once
+
+#include <string>
+
+namespace pagemark {
+
+// Keeps the name only: a relative path loses its folders ("../x.pdf" and
+// "sub/x.pdf" become "x.pdf"), while an absolute path whose folders are
+// plain names keeps them, for the split that takes marks as full paths.
+// In the name, control characters and * ? " < > | : \ become '_'.
+// False (the text unchanged) when no usable name is left: empty, "." or
+// "..".
+bool CleanFileName(std::string& name);
+
+} // namespace pagemark

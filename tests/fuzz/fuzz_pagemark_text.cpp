@@ -1,0 +1,46 @@
+// Feeds arbitrary page-mark text files to the import's reader. The first
+// byte gives the document's page count, the rest is the file.
+#include <cstdint>
+#include <string>
+
+#include "FuzzRequire.h"
+#include "SM/PageMarkFileName.h"
+#include "SM/PageMarkTextFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const int pageCount = data[0];
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    std::vector<pagemark::ImportLine> lines;
+    int badLine = 0;
+    std::string reason;
+    if (!pagemark::ParseText(text, pageCount, lines, badLine, reason)) {
+        Require(badLine >= 1 && !reason.empty());
+        return 0;
+    }
+    for (const pagemark::ImportLine& line : lines) {
+        const pagemark::Record& record = line.record;
+        Require(record.page >= 1 && record.page <= pageCount);
+        const std::string& name = record.values[pagemark::FileName];
+        Require(!name.empty() && name != "." && name != "..");
+        // A name is a plain name, or an absolute path without steps up.
+        Require(name.front() == '/' || name.find_first_of("/\\") == std::string::npos);
+        Require(name.find("/../") == std::string::npos);
+        for (const std::string& value : record.values)
+            Require(value.find_first_of("\t\n") == std::string::npos);
+        std::string cleaned = name;
+        Require(pagemark::CleanFileName(cleaned) && cleaned == name);
+        // What the export writes of it reads back as the same mark (a lone
+        // carriage return in a value is written as a blank).
+        pagemark::Record expected = record;
+        for (std::string& value : expected.values)
+            for (char& c : value)
+                c = c == '\r' ? ' ' : c;
+        const std::string written = pagemark::FormatRecord(record);
+        Require(pagemark::ParseLine(written.substr(0, written.find('\n'))) == expected);
+    }
+    return 0;
+}

@@ -1,0 +1,215 @@
+// Control files: counting their lines, the outputs they make, and what the
+// user hears when a run stops or an output cannot be written.
+#include <filesystem>
+#include <fstream>
+
+#include "MergeTestSupport.h"
+#include "SM/Merge/CControlFileMerge.h"
+
+namespace {
+
+using mergetest::AlertMessages;
+using mergetest::MergeTest;
+using mergetest::ScriptedProgress;
+
+class CControlFileMergeTest : public MergeTest {
+protected:
+    void SetUp() override
+    {
+        MergeTest::SetUp();
+        testsupport::PdfBuilder().labelPrefix("X").pages(5).info("Title", "Ex").write(file("x.pdf"));
+        testsupport::PdfBuilder().labelPrefix("Y").pages(2).write(file("y.pdf"));
+        testsupport::PdfBuilder().labelPrefix("Z").pages(5).info("Title", "Zed").write(file("z.pdf"));
+    }
+    std::string Control(const std::string& text, const std::string& name = "control.txt")
+    {
+        std::ofstream(file(name), std::ios::binary) << text;
+        return file(name);
+    }
+    ControlFileOutcome Run(const std::string& control, ScriptedProgress* progress = nullptr)
+    {
+        ScriptedProgress quiet;
+        return CControlFileMerge::Merge(control, CControlFileMerge::CountLines(control).inputs,
+                                        progress ? *progress : quiet);
+    }
+    // "path: outcome: reason" of each output, outcome as the batch prints it.
+    static std::vector<std::string> Results(const ControlFileOutcome& outcome)
+    {
+        std::vector<std::string> lines;
+        for (const auto& result : outcome.outputs) {
+            const char* word = result.outcome == host::FileOutcome::Done ? "done"
+                               : result.outcome == host::FileOutcome::Cancelled ? "cancelled"
+                                                                                : "failed";
+            lines.push_back(std::filesystem::path(result.file).filename().string() + ": " + word
+                            + (result.reason.empty() ? "" : ": " + result.reason));
+        }
+        return lines;
+    }
+};
+
+TEST_F(CControlFileMergeTest, CountsInputAndOutputLines)
+{
+    const struct {
+        const char* text;
+        int inputs, outputs;
+    } cases[] = {
+        {"-f /out/a.pdf\n1-3\t/in/x.pdf\n/in/y.pdf\n-f /out/b.pdf\nodd\t/in/z.pdf\n", 3, 2},
+        {"/in/x.pdf\n/in/y.pdf", 2, 1},
+        {"", 0, 1},
+        {"/in/x.pdf\n\n/in/y.pdf\n", 2, 1},     // a blank line after a line is skipped
+        {"/in/x.pdf\n\n\n/in/y.pdf\r\n", 3, 1}, // the second of two counts as an input
+        {"-fx\r-f\r", 0, 2},
+    };
+    for (const auto& c : cases) {
+        const ControlFileCounts counts = CControlFileMerge::CountLines(Control(c.text));
+        EXPECT_EQ(counts.inputs, c.inputs) << c.text;
+        EXPECT_EQ(counts.outputs, c.outputs) << c.text;
+    }
+    const ControlFileCounts none = CControlFileMerge::CountLines(file("no-such-control.txt"));
+    EXPECT_EQ(none.inputs, 0);
+    EXPECT_EQ(none.outputs, 0);
+}
+
+TEST_F(CControlFileMergeTest, TheExampleMakesTwoLinearizedOutputs)
+{
+    const std::string control = Control("-f " + file("a.pdf") + "\n1-3\t" + file("x.pdf") + "\n" + file("y.pdf")
+                                        + "\n-f " + file("b.pdf") + "\nodd\t" + file("z.pdf") + "\n");
+    ScriptedProgress progress;
+    const ControlFileOutcome outcome = Run(control, &progress);
+
+    EXPECT_EQ(Results(outcome), (std::vector<std::string>{"a.pdf: done", "b.pdf: done"}));
+    EXPECT_EQ(testsupport::pdfText(file("a.pdf")), "X1 X2 X3 Y1 Y2");
+    EXPECT_EQ(testsupport::pdfText(file("b.pdf")), "Z1 Z3 Z5");
+    EXPECT_EQ(mergetest::PdfInfoEntry(file("a.pdf"), "Title"), "Ex");
+    EXPECT_EQ(mergetest::PdfInfoEntry(file("b.pdf"), "Title"), "Zed") << "each output has its own first input's";
+    for (const char* name : {"a.pdf", "b.pdf"}) {
+        std::string report;
+        EXPECT_TRUE(testsupport::qpdfCheckLinearization(file(name), &report)) << name << report;
+        EXPECT_TRUE(testsupport::qpdfCheck(file(name), &report)) << name << report;
+    }
+    EXPECT_EQ(AlertMessages(), std::vector<std::string>{"The files have been successfully merged."});
+    EXPECT_EQ(outcome.inputLinesRead, 3);
+    EXPECT_EQ(progress.mMaximum, 3);
+    EXPECT_EQ(progress.mValues, (std::vector<int>{1, 1, 2, 3}));
+}
+
+TEST_F(CControlFileMergeTest, AMissingInputStopsTheRunAndSaysWhatWasWritten)
+{
+    const std::string control = Control("-f " + file("a.pdf") + "\n" + file("x.pdf") + "\n" + file("y.pdf") + "\n5-3\t"
+                                        + file("z.pdf") + "\n" + file("w.pdf") + "\n" + file("y.pdf") + "\n-f "
+                                        + file("b.pdf") + "\n" + file("x.pdf") + "\n");
+    const ControlFileOutcome outcome = Run(control);
+
+    const std::string missing = "The file '" + file("w.pdf") + "' doesn't exist.";
+    EXPECT_EQ(Results(outcome), std::vector<std::string>{"a.pdf: failed: written, but incomplete: " + missing});
+    EXPECT_EQ(testsupport::pdfText(file("a.pdf")), "X1 X2 X3 X4 X5 Y1 Y2 Z5 Z4 Z3");
+    EXPECT_FALSE(std::filesystem::exists(file("b.pdf")));
+    EXPECT_EQ(AlertMessages(),
+              (std::vector<std::string>{missing, "The merge did not complete. What became of each file:\n" + file("a.pdf")
+                                                     + ": written, but incomplete: " + missing}));
+}
+
+TEST_F(CControlFileMergeTest, HowARunEnds)
+{
+    const std::string a = file("a.pdf"), b = file("b.pdf"), x = file("x.pdf"), y = file("y.pdf");
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> results;
+        std::string lastAlert;
+    } cases[] = {
+        {"two line ends after the last line", "-f " + a + "\n" + x + "\n\n",
+         {"a.pdf: done"},
+         "The files have been successfully merged."},
+        {"no output line", x + "\n" + y + "\n",
+         {"control.txt: failed: Pages listed without a target file: not written"},
+         "There was an error in merging the files.\n\nPages listed without a target file: not written"},
+        {"an output line right after another", "-f " + a + "\n-f " + b + "\n" + y + "\n",
+         {"a.pdf: failed: not written: no pages", "b.pdf: done"},
+         "The merge did not complete. What became of each file:\n" + a + ": not written: no pages\n" + b + ": written"},
+        {"a last output line without a file", "-f " + a + "\n" + x + "\n-f\n",
+         {"a.pdf: done"},
+         "The files have been successfully merged."},
+        {"an output among its own inputs", "-f " + y + "\n" + x + "\n" + y + "\n",
+         {"y.pdf: failed: not written: it is one of the files being merged"},
+         "There was an error in merging the files.\n\n" + y + ": not written: it is one of the files being merged"},
+        {"an input line whose path field is empty", "-f " + a + "\n" + x + "\n1-3\t\n",
+         {"a.pdf: failed: written, but incomplete: The file '" + file("1-3") + "' doesn't exist."},
+         "The merge did not complete. What became of each file:\n" + a + ": written, but incomplete: The file '"
+             + file("1-3") + "' doesn't exist."},
+        {"a page choice the input does not have", "-f " + a + "\n9\t" + y + "\n",
+         {"a.pdf: failed: not written: no pages"},
+         "There was an error in merging the files.\n\n" + a + ": not written: no pages"},
+        {"a path too long to be read whole", "-f " + a + "\n" + x + "\n" + std::string(1100, 'q') + "\n",
+         {"a.pdf: failed: written, but incomplete: " + std::string(
+             "Control file is malformed. Please view Tolvek PDF Orvindale user guide for more information on control files.")},
+         ""},
+    };
+    for (const auto& c : cases) {
+        host::clearRecordedAlerts();
+        std::filesystem::remove(a);
+        std::filesystem::remove(b);
+        const ControlFileOutcome outcome = Run(Control(c.text));
+        EXPECT_EQ(Results(outcome), c.results) << c.what;
+        ASSERT_FALSE(host::recordedAlerts().empty()) << c.what;
+        if (!c.lastAlert.empty())
+            EXPECT_EQ(host::recordedAlerts().back().request.message, c.lastAlert) << c.what;
+    }
+    EXPECT_EQ(testsupport::pdfInfoPages(y), 2) << "an input is never written over";
+}
+
+TEST_F(CControlFileMergeTest, AnOutputThatCannotBeSavedIsSaidAndTheRunGoesOn)
+{
+    testsupport::PdfBuilder().pages(1).write(file("notes.txt"));
+    const std::string nowhere = file("no-such-folder/a.pdf");
+    const ControlFileOutcome middle =
+        Run(Control("-f " + nowhere + "\n" + file("x.pdf") + "\n-f " + file("b.pdf") + "\n" + file("y.pdf") + "\n"));
+    ASSERT_EQ(middle.outputs.size(), 2u);
+    EXPECT_EQ(middle.outputs[0].outcome, host::FileOutcome::Failed);
+    EXPECT_TRUE(middle.outputs[0].savedTo.empty());
+    EXPECT_EQ(middle.outputs[1].outcome, host::FileOutcome::Done);
+    EXPECT_FALSE(middle.lastSaveFailed);
+    EXPECT_EQ(AlertMessages().front(), "The target file cannot be saved.");
+    EXPECT_EQ(testsupport::pdfText(file("b.pdf")), "Y1 Y2");
+
+    host::clearRecordedAlerts();
+    const ControlFileOutcome last = Run(Control("-f " + file("b.pdf") + "\n" + file("x.pdf") + "\n-f " + nowhere + "\n"
+                                                + file("y.pdf") + "\n" + file("notes.txt") + "\n"));
+    EXPECT_TRUE(last.lastSaveFailed) << "the dialog stays open";
+    EXPECT_EQ(AlertMessages(),
+              (std::vector<std::string>{"It is not possible to convert the document to the PDF",
+                                        "The target file cannot be saved.",
+                                        "The merge did not complete. What became of each file:\n" + file("b.pdf")
+                                            + ": written\n" + nowhere + ": " + last.outputs[1].reason}));
+    EXPECT_EQ(last.outputs[1].reason.rfind("not written: ", 0), 0u) << last.outputs[1].reason;
+}
+
+TEST_F(CControlFileMergeTest, RelativePathsAreFoundFromTheControlFilesFolder)
+{
+    std::filesystem::create_directory(file("in"));
+    testsupport::PdfBuilder().labelPrefix("R").pages(6).write(file("in/r.pdf"));
+    const ControlFileOutcome outcome = Run(Control("-f out.pdf\r\n5-3,1\tin/r.pdf\r\n"));
+    EXPECT_EQ(Results(outcome), std::vector<std::string>{"out.pdf: done"});
+    EXPECT_EQ(testsupport::pdfText(file("out.pdf")), "R5 R4 R3 R1");
+}
+
+TEST_F(CControlFileMergeTest, CancelWritesTheOutputBeingBuiltAndSaysSo)
+{
+    const std::string control =
+        Control("-f " + file("a.pdf") + "\n" + file("x.pdf") + "\n" + file("y.pdf") + "\n-f " + file("b.pdf") + "\n"
+                + file("z.pdf") + "\n");
+    ScriptedProgress progress(1);
+    const ControlFileOutcome outcome = Run(control, &progress);
+    EXPECT_EQ(Results(outcome), std::vector<std::string>{"a.pdf: cancelled: written, but incomplete: cancelled"});
+    EXPECT_EQ(testsupport::pdfText(file("a.pdf")), "X1 X2 X3 X4 X5");
+    EXPECT_FALSE(std::filesystem::exists(file("b.pdf")));
+}
+
+TEST_F(CControlFileMergeTest, NothingCountedNothingDone)
+{
+    const ControlFileOutcome outcome = Run(Control(""));
+    EXPECT_FALSE(outcome.ran);
+    EXPECT_TRUE(host::recordedAlerts().empty());
+}
+
+} // namespace

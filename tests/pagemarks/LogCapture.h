@@ -1,0 +1,39 @@
+// The application log switched on for one test, its lines collected.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "COrvindalePrefs.h"
+#include "CReportsSystem.h"
+#include "UOrvindaleUtils.h"
+
+class LogCapture {
+public:
+    LogCapture()
+    {
+        smOrvindalePreferences = new COrvindalePrefs;
+        smOrvindalePreferences->LogSetStatus(true);
+        UOrvindaleUtils::gReportsSystem.SetLineListener([this](const QString& line) { mLines.push_back(line); });
+    }
+    ~LogCapture()
+    {
+        UOrvindaleUtils::gReportsSystem.SetLineListener({});
+        delete smOrvindalePreferences;
+        smOrvindalePreferences = nullptr;
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // A line of this category that ends in this text.
+    bool Logged(const char* category, const char* text) const
+    {
+        for (const QString& line : mLines)
+            if (line.contains(QStringLiteral("\"%1\"").arg(category)) && line.endsWith(QStringLiteral("\"%1\"").arg(text)))
+                return true;
+        return false;
+    }
+
+private:
+    std::vector<QString> mLines;
+};

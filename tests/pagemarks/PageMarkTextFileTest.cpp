@@ -1,0 +1,102 @@
+// The page-mark text file: records as written, lines as read, the checks
+// before an import, and the cleaning of imported file names.
+#include <gtest/gtest.h>
+
+#include "SM/PageMarkFileName.h"
+#include "SM/PageMarkTextFile.h"
+
+using pagemark::Record;
+
+TEST(PageMarkTextFile, ARecordIsTabSeparatedAndEndsInLineFeedCarriageReturnLineFeed)
+{
+    EXPECT_EQ(pagemark::FormatRecord({5, {"part2.pdf", "Title", "", "Ann", "k1, k2"}}),
+              "5\tpart2.pdf\tTitle\t\tAnn\tk1, k2\n\r\n");
+    // A TAB or line break would move the fields when read back.
+    EXPECT_EQ(pagemark::FormatRecord({1, {"a.pdf", "two\tcolumns", "two\nlines", "cr\r", "k"}}),
+              "1\ta.pdf\ttwo columns\ttwo lines\tcr \tk\n\r\n");
+}
+
+TEST(PageMarkTextFile, LinesAreReadFieldByField)
+{
+    struct Case {
+        const char* line;
+        Record expected;
+    };
+    const Case cases[] = {
+        {"4\tpart2.pdf", {4, {"part2.pdf", "", "", "", ""}}},
+        {"3", {3, {"", "", "", "", ""}}},
+        {"2\ta\tb\tc\td\te\tsix\tseven", {2, {"a", "b", "c", "d", "e"}}},
+        {"7\t\t\tsubject only", {7, {"", "", "subject only", "", ""}}},
+        {" 12 \tx", {12, {"x", "", "", "", ""}}},
+        {"+6\tx", {6, {"x", "", "", "", ""}}},
+        {"-2\tx", {-2, {"x", "", "", "", ""}}},
+        {"abc\tx", {0, {"x", "", "", "", ""}}},
+        {"3x\tx", {0, {"x", "", "", "", ""}}},
+        {"0\tx", {0, {"x", "", "", "", ""}}},
+        {"", {0, {"", "", "", "", ""}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pagemark::ParseLine(c.line), c.expected) << c.line;
+}
+
+TEST(PageMarkTextFile, AWholeFileIsCheckedBeforeAnythingIsUsed)
+{
+    std::vector<pagemark::ImportLine> lines;
+    int badLine = 0;
+    std::string reason;
+
+    // What the export writes reads back, the blank line after each record
+    // and a byte-order mark skipped.
+    const std::string exported = "\xEF\xBB\xBF" + pagemark::FormatRecord({1, {"a.pdf", "A", "", "", ""}}) +
+                                 pagemark::FormatRecord({5, {"b.pdf", "B", "S", "U", "K"}}) + "abc\n0\tx.pdf\n";
+    ASSERT_TRUE(pagemark::ParseText(exported, 5, lines, badLine, reason)) << reason;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].record, (Record{1, {"a.pdf", "A", "", "", ""}}));
+    EXPECT_EQ(lines[1].record, (Record{5, {"b.pdf", "B", "S", "U", "K"}}));
+    EXPECT_EQ(lines[1].lineNumber, 3);
+    EXPECT_EQ(lines[1].length, 15);
+
+    struct Refused {
+        const char* text;
+        int line;
+        const char* reason;
+    };
+    const Refused refused[] = {
+        {"1\ta.pdf\n3\n", 2, "no usable file name"},
+        {"1\ta.pdf\n\n9\tb.pdf\n", 3, "page 9 is not in this document"},
+        {"-1\ta.pdf", 1, "page -1 is not in this document"},
+        {"2\tsub/..", 1, "no usable file name"},
+    };
+    for (const Refused& r : refused) {
+        EXPECT_FALSE(pagemark::ParseText(r.text, 5, lines, badLine, reason)) << r.text;
+        EXPECT_EQ(badLine, r.line) << r.text;
+        EXPECT_EQ(reason, r.reason) << r.text;
+    }
+}
+
+TEST(PageMarkTextFile, ImportedNamesKeepOnlyWhatTheSplitCanUseAsAFileName)
+{
+    struct Case {
+        const char* name;
+        const char* cleaned; // null: refused
+    };
+    const Case cases[] = {
+        {"part1.pdf", "part1.pdf"},
+        {"Teil \xC3\xBC.pdf", "Teil \xC3\xBC.pdf"},
+        {"../../outside.pdf", "outside.pdf"},
+        {"sub/dir/name.pdf", "name.pdf"},
+        {"C:\\out\\name.pdf", "name.pdf"},
+        {"/srv/out/part1.pdf", "/srv/out/part1.pdf"},
+        {"/srv/../etc/part1.pdf", "part1.pdf"},
+        {"a*b?c\"d<e>f|g:h\x01.pdf", "a_b_c_d_e_f_g_h_.pdf"},
+        {"", nullptr},
+        {"..", nullptr},
+        {"dir/", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string name = c.name;
+        EXPECT_EQ(pagemark::CleanFileName(name), c.cleaned != nullptr) << c.name;
+        if (c.cleaned)
+            EXPECT_EQ(name, c.cleaned) << c.name;
+    }
+}

@@ -1,0 +1,406 @@
+// The text writer on real pages: the content text of a block, escaping,
+// colours, outline fonts, underlines, frame and fill, the order of the
+// streams, wrapping inside the crop box, rotated blocks, resources shared
+// by the page tree, and undo of every insertion.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Libraries/Pdf/Pdf/CPDFAction.h"
+#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "Libraries/Pdf/Pdf/CPDFMatrix.h"
+#include "Libraries/Pdf/Pdf/CPDFText.h"
+#include "PdfFixtures.h"
+#include "PdfWordBoxes.h"
+#include "TestPaths.h"
+#include "UndoableDocument.h"
+#include "host/annotations.h"
+#include "host/cos.h"
+#include "host/pd.h"
+
+namespace {
+
+// The data of every content stream of the page, in drawing order.
+std::vector<std::string> ContentTexts(const host::CosObj& pageDict)
+{
+    std::vector<std::string> texts;
+    const host::CosObj contents = host::cosDictGet(pageDict, "Contents");
+    if (host::cosType(contents) == host::CosType::Stream)
+        texts.push_back(host::cosStreamData(contents, host::CosStreamMode::Decoded));
+    else if (host::cosType(contents) == host::CosType::Array)
+        for (int i = 0; i < host::cosArrayLength(contents); ++i)
+            texts.push_back(host::cosStreamData(host::cosArrayGet(contents, i), host::CosStreamMode::Decoded));
+    return texts;
+}
+
+bool Contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+// A text block writer on a document, placed by its own matrix.
+class TextWriter : public ::testing::Test {
+protected:
+    void Open(const testsupport::PdfBuilder& builder)
+    {
+        doc = host::openDocumentFromMemory(builder.bytes(), "fixture");
+        wrapper.SetPDDoc(doc, true);
+        text.SetPDFDoc(&wrapper);
+        text.SetPDFMatrix(&matrix);
+        matrix.SetScale(12, 12);
+    }
+    void SetUp() override { Open(testsupport::PdfBuilder().pages(2)); }
+
+    host::CosObj PageDict(int page) const { return host::acquirePage(doc, page).dict(); }
+    // The content streams the writer added after the page's own.
+    std::vector<std::string> Added(int page) const
+    {
+        std::vector<std::string> texts = ContentTexts(PageDict(page));
+        texts.erase(texts.begin());
+        return texts;
+    }
+    std::string Save()
+    {
+        const std::string path = folder.file("text.pdf");
+        host::saveDocument(doc, host::ASPathName(path), host::saveflags::Full, host::SaveMode::WriteCopy);
+        EXPECT_TRUE(testsupport::qpdfCheck(path));
+        return path;
+    }
+
+    testsupport::ScratchFolder folder;
+    host::PDDoc doc;
+    CPDFDoc wrapper;
+    CPDFMatrix matrix;
+    CPDFText text;
+};
+
+} // namespace
+
+TEST_F(TextWriter, HelloAtTheLeftBottom)
+{
+    ASSERT_TRUE(text.SetFontStandard("Helvetica", false));
+    text.SetText("Hello");
+    matrix.SetJustify(0, 1);
+    ASSERT_TRUE(text.Insert(0));
+
+    const std::vector<std::string> added = Added(0);
+    ASSERT_EQ(added.size(), 1u);
+    // Helvetica's box reaches 0.218 em below the baseline: the baseline
+    // stands that far above the page's bottom edge.
+    EXPECT_EQ(added[0], " q 0.00 g 1 i /RelativeColorimetric ri /NxGS0 gs BT /NxF0 1 Tf "
+                        "12.000000 0.000000 0.000000 12.000000 0.000000 0.000000 Tm 0 Tw 0 Tc 100 Tz 0 TL 0 Ts "
+                        "0.000000 0.218000 Td (Hello) Tj  ET Q ");
+
+    const host::CosObj resources = host::cosDictGet(PageDict(0), "Resources");
+    const host::CosObj font = host::cosDictGet(host::cosDictGet(resources, "Font"), "NxF0");
+    EXPECT_STREQ(host::atomToString(host::cosNameValue(host::cosDictGet(font, "BaseFont"))), "Helvetica");
+    EXPECT_STREQ(host::atomToString(host::cosNameValue(host::cosDictGet(font, "Encoding"))), "WinAnsiEncoding");
+    const host::CosObj state = host::cosDictGet(host::cosDictGet(resources, "ExtGState"), "NxGS0");
+    EXPECT_STREQ(host::atomToString(host::cosNameValue(host::cosDictGet(state, "Type"))), "ExtGState");
+    EXPECT_STREQ(host::atomToString(host::cosNameValue(host::cosDictGet(state, "TR2"))), "Default");
+    EXPECT_EQ(host::cosRealValue(host::cosDictGet(state, "CA")), 1.0);
+    EXPECT_EQ(host::cosRealValue(host::cosDictGet(state, "ca")), 1.0);
+
+    const testsupport::PageWords words = testsupport::pdfWordBoxes(Save(), 1);
+    const auto hello = std::find_if(words.words.begin(), words.words.end(),
+                                    [](const testsupport::WordBox& word) { return word.text == "Hello"; });
+    ASSERT_NE(hello, words.words.end());
+    EXPECT_GE(hello->xMin, 0);
+    EXPECT_LT(hello->xMin, 2);
+    EXPECT_LE(hello->yMax, words.height + 0.5);
+    EXPECT_GT(hello->yMax, words.height - 5);
+}
+
+TEST_F(TextWriter, TextIsEscapedAndKeptInTheFontsEncoding)
+{
+    text.SetText("a(b)\\c");
+    EXPECT_EQ(std::string(text.GetText()), "a\\(b\\)\\\\c");
+    CString doubled("a\\b\\");
+    CPDFText::ReplaceSpecialChar(&doubled, '\\');
+    EXPECT_EQ(std::string(doubled), "a\\\\b\\\\");
+
+    // Text typed in the host's encoding reaches the page as WinAnsi.
+    text.SetText("caf\xC3\xA9 (\xE2\x82\xAC 5)\rsecond line");
+    ASSERT_TRUE(text.Insert(0));
+    const std::string added = Added(0).at(0);
+    EXPECT_TRUE(Contains(added, "(caf\xE9 \\(\x80 5\\)) Tj  0.000000 -1.000000 Td (second line) Tj ")) << added;
+    EXPECT_TRUE(Contains(testsupport::pdfText(Save(), 1, 1), "caf\xC3\xA9 (\xE2\x82\xAC 5) second line"));
+}
+
+TEST_F(TextWriter, LinesAreCutAtCarriageReturns)
+{
+    struct Case {
+        const char* text;
+        const char* operators;
+    };
+    for (const Case& c : {Case{"A\rB", "(A) Tj  0.000000 -1.000000 Td (B) Tj  ET"}, {"A \r", "(A) Tj  ET"},
+                          {"A\r\rB  ", "(A) Tj  0.000000 -1.000000 Td () Tj  0.000000 -1.000000 Td (B  ) Tj  ET"}}) {
+        text.SetText(c.text);
+        ASSERT_TRUE(text.Insert(1));
+        EXPECT_TRUE(Contains(Added(1).back(), c.operators)) << Added(1).back();
+    }
+}
+
+TEST_F(TextWriter, ColoursRenderModesAndIgnoredSettings)
+{
+    struct Case {
+        double red, green, blue;
+        const char* color;
+    };
+    text.SetText("x");
+    for (const Case& c : {Case{0.5, 0.5, 0.5, " q 0.50 g 1 i "}, {1, 0, 0, " q 1.00 0.00 0.00 rg 1 i "}}) {
+        text.SetFillFontColor(c.red, c.green, c.blue);
+        ASSERT_TRUE(text.Insert(0));
+        EXPECT_EQ(Added(0).back().rfind(c.color, 0), 0u) << Added(0).back();
+    }
+
+    // An outline font strokes its glyphs in the border colour, width and dash.
+    text.SetOutlineFont(true);
+    text.SetFontColor(0, 0, 1);
+    text.SetRenderMode(2);
+    text.SetRenderMode(4);
+    text.SetLineWidth(0.5);
+    text.SetDash(3);
+    ASSERT_TRUE(text.Insert(1));
+    const std::string outline = Added(1).back();
+    EXPECT_EQ(outline.rfind(" q 0.00 0.00 1.00 rg 0.00 0.00 1.00 RG [3 1 1 1]0 d 1 i /RelativeColorimetric ri "
+                            "/NxGS0 gs BT /NxF0 1 Tf 2 Tr 0.50 w 12.000000 ",
+                            0),
+              0u)
+        << outline;
+    // Neither frame nor fill for an outline font.
+    EXPECT_EQ(Added(1).size(), 1u);
+
+    text.SetDash(0);
+    text.SetRenderMode(0);
+    ASSERT_TRUE(text.Insert(1));
+    EXPECT_TRUE(Contains(Added(1).back(), "RG []0 d 1 i ")) << Added(1).back();
+    EXPECT_TRUE(Contains(Added(1).back(), " 1 Tf 0 Tr 12.000000")) << Added(1).back();
+}
+
+TEST_F(TextWriter, AnEmptyTextAddsItsResourcesButNoContent)
+{
+    const size_t streams = ContentTexts(PageDict(0)).size();
+    text.SetText("");
+    ASSERT_TRUE(text.Insert(0));
+    EXPECT_EQ(ContentTexts(PageDict(0)).size(), streams);
+    const host::CosObj resources = host::cosDictGet(PageDict(0), "Resources");
+    EXPECT_TRUE(host::cosDictKnown(host::cosDictGet(resources, "Font"), "NxF0"));
+    EXPECT_TRUE(host::cosDictKnown(host::cosDictGet(resources, "ExtGState"), "NxGS0"));
+
+    CPDFText unplaced;
+    unplaced.SetPDFDoc(&wrapper);
+    unplaced.SetText("x");
+    EXPECT_FALSE(unplaced.Insert(0));
+}
+
+TEST_F(TextWriter, UnderlinesFrameFillAndTheOrderOfTheirStreams)
+{
+    text.SetText("Framed");
+    text.SetUnderline(2);
+    text.SetUnderline(7);
+    text.SetFillBorderColor(1, 1, 0);
+    // A fill without a line width is not drawn.
+    ASSERT_TRUE(text.Insert(0));
+    std::vector<std::string> added = Added(0);
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_TRUE(Contains(added[0], "BT"));
+    // Style 2: two lines two points apart, each one point wide.
+    const std::string& underline = added[1];
+    EXPECT_TRUE(Contains(underline, " 1.000000 w /NxGS0 gs "));
+    const size_t second = underline.find(" q ", 1);
+    ASSERT_NE(second, std::string::npos) << underline;
+    double y1 = 0, y2 = 0, x = 0;
+    ASSERT_EQ(std::sscanf(underline.c_str() + underline.find("gs ") + 3, "%lf %lf", &x, &y1), 2);
+    ASSERT_EQ(std::sscanf(underline.c_str() + underline.find("gs ", second) + 3, "%lf %lf", &x, &y2), 2);
+    EXPECT_NEAR(y1 - y2, 2, 0.001);
+
+    text.SetUnderline(3);
+    text.SetLineWidth(1.5);
+    ASSERT_TRUE(text.Insert(1));
+    added = Added(1);
+    ASSERT_EQ(added.size(), 4u);
+    EXPECT_TRUE(Contains(added[0], "1.00 1.00 0.00 rg 1.500000 w") && Contains(added[0], " h f Q ")) << added[0];
+    EXPECT_TRUE(Contains(added[1], " BT "));
+    EXPECT_TRUE(Contains(added[2], " 3.000000 w ")) << added[2];
+    EXPECT_TRUE(Contains(added[3], "0.00 G 1.500000 w") && Contains(added[3], " h S Q ")) << added[3];
+
+    // Put before the page's content, the streams still draw fill, text,
+    // underline and frame, then the page.
+    const std::vector<std::string> page = ContentTexts(PageDict(1));
+    text.SetOrder(1);
+    ASSERT_TRUE(text.Insert(1));
+    const std::vector<std::string> before = ContentTexts(PageDict(1));
+    ASSERT_EQ(before.size(), page.size() + 4);
+    EXPECT_TRUE(Contains(before[0], " h f Q "));
+    EXPECT_TRUE(Contains(before[1], " BT "));
+    EXPECT_TRUE(Contains(before[2], " 3.000000 w "));
+    EXPECT_TRUE(Contains(before[3], " h S Q "));
+    EXPECT_TRUE(std::equal(page.begin(), page.end(), before.begin() + 4));
+}
+
+TEST_F(TextWriter, ResourcesSharedByThePageTreeReceiveTheEntries)
+{
+    Open(testsupport::PdfBuilder().inheritedResources().pages(2));
+    text.SetText("x");
+    ASSERT_TRUE(text.Insert(1));
+    const host::CosObj page = PageDict(1);
+    EXPECT_FALSE(host::cosDictKnown(page, "Resources"));
+    const host::CosObj shared = host::cosDictGet(host::cosDictGet(page, "Parent"), "Resources");
+    EXPECT_TRUE(host::cosDictKnown(host::cosDictGet(shared, "Font"), "NxF0"));
+    EXPECT_TRUE(host::cosDictKnown(host::cosDictGet(shared, "ExtGState"), "NxGS0"));
+    // The next page of the tree takes the next names.
+    ASSERT_TRUE(text.Insert(0));
+    EXPECT_TRUE(host::cosDictKnown(host::cosDictGet(shared, "ExtGState"), "NxGS1"));
+    const std::string path = Save();
+    for (int number : {1, 2})
+        EXPECT_TRUE(Contains(testsupport::pdfText(path, number, number), "x")) << number;
+}
+
+TEST_F(TextWriter, AWrappedLineStaysInsideTheCropBox)
+{
+    Open(testsupport::PdfBuilder().page(297.64, 419.53));
+    std::string line;
+    for (int word = 0; line.size() < 400; ++word)
+        line += (line.empty() ? "" : " ") + std::string("word") + std::to_string(word);
+    line.resize(400);
+    text.SetText(line.c_str());
+    text.SetWordWrap(true);
+    matrix.SetJustify(0, 1);
+    matrix.SetPlace(10, 10);
+    ASSERT_TRUE(text.Insert(0));
+    const std::string wrapped = Save();
+
+    const testsupport::PageWords page = testsupport::pdfWordBoxes(wrapped, 1);
+    std::string found;
+    for (const testsupport::WordBox& word : page.words) {
+        if (word.text == "Page1")
+            continue;
+        found += (found.empty() ? "" : " ") + word.text;
+        EXPECT_GE(word.xMin, 0) << word.text;
+        EXPECT_LE(word.xMax, page.width) << word.text;
+        EXPECT_GE(word.yMin, 0) << word.text;
+        EXPECT_LE(word.yMax, page.height) << word.text;
+    }
+    EXPECT_EQ(found, line);
+    EXPECT_GE(static_cast<int>(Added(0).at(0).find(" -1.000000 Td ")), 0) << "no second line";
+
+    // Unwrapped, the line runs off the page.
+    Open(testsupport::PdfBuilder().page(297.64, 419.53));
+    text.SetText(line.c_str());
+    text.SetWordWrap(false);
+    ASSERT_TRUE(text.Insert(0));
+    EXPECT_FALSE(Contains(Added(0).at(0), " -1.000000 Td "));
+}
+
+TEST_F(TextWriter, ARotatedWrappedBlockStaysInsideTheCropBox)
+{
+    Open(testsupport::PdfBuilder().page(297.64, 419.53));
+    const std::string line = "The quick brown fox jumps over the lazy dog and keeps running far beyond the edge of "
+                             "this small page until the words wrap onto further lines";
+    text.SetText(line.c_str());
+    text.SetWordWrap(true);
+    matrix.SetAngle(90);
+    matrix.SetJustify(0, 1);
+    matrix.SetPlace(20, 20);
+    text.SetLineWidth(1);
+    ASSERT_TRUE(text.Insert(0));
+    const std::vector<std::string> added = Added(0);
+    ASSERT_EQ(added.size(), 2u);
+    // Every line has a text matrix of its own.
+    size_t matrices = 0;
+    for (size_t at = added[0].find(" Tm 0 Tw"); at != std::string::npos; at = added[0].find(" Tm 0 Tw", at + 1))
+        ++matrices;
+    EXPECT_GE(matrices, 2u) << added[0];
+
+    const testsupport::PageWords page = testsupport::pdfWordBoxes(Save(), 1);
+    std::set<std::string> found;
+    for (const testsupport::WordBox& word : page.words) {
+        found.insert(word.text);
+        EXPECT_GE(word.xMin, 0) << word.text;
+        EXPECT_LE(word.xMax, page.width) << word.text;
+        EXPECT_GE(word.yMin, 0) << word.text;
+        EXPECT_LE(word.yMax, page.height) << word.text;
+    }
+    for (const char* word : {"quick", "lazy", "further", "lines"})
+        EXPECT_TRUE(found.count(word)) << word;
+}
+
+TEST_F(TextWriter, AnEmbeddedSystemFontCarriesTheText)
+{
+    ASSERT_TRUE(text.SetFontNameEmbedded("NimbusSans-Regular", true));
+    text.SetText("Embedded words");
+    ASSERT_TRUE(text.Insert(0));
+    ASSERT_TRUE(text.Insert(1));
+    const std::string path = Save();
+    EXPECT_EQ(testsupport::pdfText(path), "Page1 Embedded words Page2 Embedded words");
+    std::string fonts;
+    testsupport::runCommand("pdffonts '" + path + "'", fonts);
+    EXPECT_NE(fonts.find("NimbusSans-Regular"), std::string::npos) << fonts;
+}
+
+TEST(TextWriterUndo, UndoingEveryInsertionRestoresContentsAndResources)
+{
+    testsupport::UndoableDocument shown(testsupport::PdfBuilder().pages(2).bytes());
+    // What the page draws and the resources it names.
+    const auto snapshot = [&shown](int page) {
+        std::vector<std::string> state = ContentTexts(shown.PageDict(page));
+        const host::CosObj resources = host::cosDictGet(shown.PageDict(page), "Resources");
+        host::cosEnumerate(resources, [&state](const host::CosObj& category, const host::CosObj& entries) {
+            if (host::cosType(entries) == host::CosType::Dictionary)
+                host::cosEnumerate(entries, [&](const host::CosObj& name, const host::CosObj&) {
+                    state.push_back(std::string(host::atomToString(host::cosNameValue(category))) + "/" +
+                                    host::atomToString(host::cosNameValue(name)));
+                    return true;
+                });
+            return true;
+        });
+        return state;
+    };
+    const auto original0 = snapshot(0);
+    const auto original1 = snapshot(1);
+
+    CPDFMatrix matrix;
+    matrix.SetScale(10, 10);
+    CPDFText text;
+    text.SetPDFDoc(shown.Wrapper());
+    text.SetPDFMatrix(&matrix);
+    text.SetUndo(true);
+    text.SetText("Undone\rtwice");
+    text.SetUnderline(1);
+    text.SetLineWidth(1);
+    text.SetFillBorderColor(0.9, 0.9, 0.9);
+    for (int page : {0, 1, 1})
+        ASSERT_TRUE(text.Insert(page));
+    text.SetOrder(1);
+    ASSERT_TRUE(text.Insert(0));
+    ASSERT_NE(snapshot(0), original0);
+    // Per insertion: the font, the graphics state and four streams.
+    EXPECT_EQ(shown.Records(), 4 * 6);
+
+    EXPECT_EQ(shown.UndoAll(), 0);
+    EXPECT_EQ(snapshot(0), original0);
+    EXPECT_EQ(snapshot(1), original1);
+}
+
+TEST_F(TextWriter, ALinkCoversThePlacedBlock)
+{
+    CPDFAction toPage(doc);
+    ASSERT_TRUE(toPage.CreateGoTo(1));
+    text.SetPDFAction(&toPage);
+    text.SetText("Linked\rtext");
+    matrix.SetJustify(2, 2);
+    ASSERT_TRUE(text.Insert(0));
+    const host::PDPage page = host::acquirePage(doc, 0);
+    ASSERT_EQ(host::annotCount(page), 1);
+    const host::ASFixedRect rect = host::annotRect(host::annotAt(page, 0));
+    // Two lines of 12 points, centred on the page.
+    EXPECT_NEAR(host::fixedToDouble(rect.top - rect.bottom), 24, 0.01);
+    EXPECT_NEAR(host::fixedToDouble(rect.left + rect.right) / 2, 306, 0.01);
+    EXPECT_NEAR(host::fixedToDouble(rect.top + rect.bottom) / 2, 396, 0.01);
+
+    // No text, no link.
+    text.SetText("");
+    ASSERT_TRUE(text.Insert(1));
+    EXPECT_EQ(host::annotCount(host::acquirePage(doc, 1)), 0);
+}
