@@ -147,11 +147,13 @@ void CFragment::SetDocInfo(const markStructType* markRecord)
     // Empty texts are written too: the mark decides, not the source.
     try {
         const host::CosObj info = InfoDict();
-        for (const auto& [key, text] : {std::pair<const char*, const std::string&>{"Title", markRecord->title},
-                                        {"Subject", markRecord->subject},
-                                        {"Author", markRecord->author},
-                                        {"Keywords", markRecord->keywords}})
+        const auto put = [&](const char* key, const std::string& text) {
             host::cosDictPut(info, key, host::cosNewString(mCosDoc, false, host::utf8ToPdfText(text)));
+        };
+        put("Title", markRecord->title);
+        put("Subject", markRecord->subject);
+        put("Author", markRecord->author);
+        put("Keywords", markRecord->keywords);
     } catch (const host::HostError&) {
     }
 }

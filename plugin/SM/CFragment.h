@@ -103,9 +103,6 @@ public:
     int FragNum() const { return mFragNum; }
     // The file the last successful Save wrote.
     const host::ASPathName& SavedPath() const { return mSavedPath; }
-    // Pages whose links could not be paired with the source's (see the
-    // page walk).
-    int UnfixedPages() const { return mUnfixedPages; }
 
 private:
     // Where a source page went, seen from this output.
@@ -151,6 +148,8 @@ private:
     // The source page of the element being fixed: the page a named action
     // steps from; -1 for bookmarks.
     int32_t mCurrentOrigPage = 0;
+    // Pages of the last walk whose annotations could not be paired with the
+    // source's: they keep what the host copied.
     int mUnfixedPages = 0;
     int32_t mNumBookmarks = 0;
     int32_t mBookmarksDone = 0;
