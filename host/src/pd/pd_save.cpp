@@ -1,5 +1,6 @@
 // Saving: always a full file, written beside the target and renamed into
-// place, so that saving over the file qpdf still reads from is safe.
+// place, so that saving over the file qpdf still reads from is safe. A new
+// file is renamed into place only while its name is free.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
