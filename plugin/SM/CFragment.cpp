@@ -188,16 +188,15 @@ bool CFragment::Save(const host::ASPathName& path)
         mEngine->ReportFailure("The split file has no name.");
         return false;
     }
-    // The name is taken by creating the file, so that a file that appeared
-    // since the names were chosen is never replaced.
+    // The output only ever gets a name no entry has, so that a file that
+    // appeared since the names were chosen is never replaced: it takes the
+    // next free name.
     std::string name;
-    do {
-        name = SplitOutputFiles::FreeFileName(path.path(), SplitOutputFiles::EntryExists);
-    } while (!SplitOutputFiles::ReserveFile(name) && SplitOutputFiles::EntryExists(name));
     try {
-        host::saveDocument(mDoc, host::ASPathName(name), flags, host::SaveMode::SaveAs);
+        do {
+            name = SplitOutputFiles::FreeFileName(path.path(), SplitOutputFiles::EntryExists);
+        } while (!host::saveDocumentAsNewFile(mDoc, host::ASPathName(name), flags, host::SaveMode::SaveAs));
     } catch (const host::HostError& error) {
-        std::remove(name.c_str());
         mEngine->ReportFailure("The file " + name + " could not be saved: " + error.what());
         return false;
     }

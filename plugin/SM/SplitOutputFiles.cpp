@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,15 +27,6 @@ std::string FreeFileName(const std::string& planned, const std::function<bool(co
         if (!taken(candidate))
             return candidate;
     }
-}
-
-bool ReserveFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
 }
 
 } // namespace SplitOutputFiles

@@ -16,8 +16,4 @@ bool EntryExists(const std::string& path);
 // the first that `taken` accepts.
 std::string FreeFileName(const std::string& planned, const std::function<bool(const std::string&)>& taken);
 
-// Creates the file empty if and only if no entry of that name exists, so
-// that two writers never pick the same name. Answers whether it did.
-bool ReserveFile(const std::string& path);
-
 } // namespace SplitOutputFiles

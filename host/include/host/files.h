@@ -71,6 +71,22 @@ std::string readWholeFile(const ASPathName& path);
 // place: the old file stays intact when writing fails.
 void writeFileAtomically(const ASPathName& path, std::string_view bytes);
 
+// Gives the file `from` the name `to` (in the same file system) only while
+// no entry has that name, so that nothing is ever replaced, not even an
+// entry that appears meanwhile: a rename that refuses to replace; where the
+// file system has none, a hard link and then `from` removed; where it has
+// no hard links either, `to` created exclusively and `from` renamed over
+// it. Answers false, leaving `from` as it was, when the name is taken;
+// raises FileWrite on any other failure.
+bool renameWithoutReplacing(const ASPathName& from, const ASPathName& to);
+
+namespace detail {
+// The ways renameWithoutReplacing tries, in order; tests start at a later
+// one to check the fallbacks that their own file system never needs.
+enum class NoReplaceWay { Rename, Link, ExclusiveCreate };
+bool renameWithoutReplacing(const ASPathName& from, const ASPathName& to, NoReplaceWay first);
+} // namespace detail
+
 // A stream: read or write, byte oriented.
 class ASStream {
 public:

@@ -315,6 +315,11 @@ enum class SaveMode {
 // so the path may be the one the document was read from. A failure raises
 // PDDocSave and leaves any old file at `path` as it was.
 void saveDocument(const PDDoc& doc, const ASPathName& path, uint32_t flags, SaveMode mode = SaveMode::SaveAs);
+// The same, for a file that must not exist yet: the document is saved only
+// under a name no entry has, and never replaces one, not even an entry that
+// appears while it is written. Answers false, writing nothing there, when
+// the name is taken.
+bool saveDocumentAsNewFile(const PDDoc& doc, const ASPathName& path, uint32_t flags, SaveMode mode = SaveMode::SaveAs);
 // The document's current bytes (a full save into memory).
 std::string saveDocumentToMemory(const PDDoc& doc, uint32_t flags = saveflags::Full);
 

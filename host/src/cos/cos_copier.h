@@ -8,6 +8,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -56,6 +57,7 @@ private:
     QPDFObjectHandle copyIndirect(QPDFObjectHandle item);
     QPDFObjectHandle copyScalar(QPDFObjectHandle item);
     void fill(QPDFObjectHandle source, QPDFObjectHandle target);
+    bool inSourcePageTree(const QPDFObjGen& object);
 
     QPDF& m_target;
     QPDF& m_source;
@@ -64,7 +66,11 @@ private:
     ObjGenMap<QPDFObjectHandle> m_copies;
     ObjGenMap<QPDFObjectHandle> m_overrides;
     std::deque<std::pair<QPDFObjectHandle, QPDFObjectHandle>> m_pending;
+    // The page list of a source that is one of our documents is its own
+    // page index, built once per page-list change and shared by every
+    // copier; a set of its own only for a source that is not ours.
     bool m_pageSetKnown = false;
+    std::weak_ptr<DocState> m_sourceState;
     ObjGenSet m_sourcePages;
 };
 

@@ -52,16 +52,26 @@ CosCopier::CosCopier(QPDF& target, QPDF& source, bool shareTargetObjects)
 
 bool CosCopier::isSourcePage(QPDFObjectHandle object)
 {
+    return inSourcePageTree(object.getObjGen()) || hasType(object, "/Page");
+}
+
+bool CosCopier::inSourcePageTree(const QPDFObjGen& object)
+{
     if (!m_pageSetKnown) {
         m_pageSetKnown = true;
-        try {
-            for (const auto& page : m_source.getAllPages())
-                m_sourcePages.insert(page.getObjGen());
-        } catch (const std::exception&) {
-            // A page tree that cannot be read: /Type alone decides below.
+        m_sourceState = stateOf(&m_source);
+        if (m_sourceState.expired()) {
+            try {
+                for (const auto& page : m_source.getAllPages())
+                    m_sourcePages.insert(page.getObjGen());
+            } catch (const std::exception&) {
+                // A page tree that cannot be read: /Type alone decides.
+            }
         }
     }
-    return m_sourcePages.count(object.getObjGen()) || hasType(object, "/Page");
+    if (auto state = m_sourceState.lock(); state && state->qpdf.get() == &m_source)
+        return state->hasPage(object);
+    return m_sourcePages.count(object) > 0;
 }
 
 void CosCopier::bind(const QPDFObjectHandle& source, const QPDFObjectHandle& target)

@@ -96,6 +96,15 @@ int DocState::pageNumberOf(const QPDFObjGen& page)
     return found == pageIndex.end() ? -1 : found->second;
 }
 
+bool DocState::hasPage(const QPDFObjGen& object)
+{
+    try {
+        return pageNumberOf(object) >= 0;
+    } catch (const HostError&) {
+        return false;
+    }
+}
+
 void DocState::pagesChanged()
 {
     ++pageListVersion;

@@ -60,6 +60,9 @@ struct DocState : std::enable_shared_from_this<DocState> {
     const std::vector<QPDFObjectHandle>& pages();
     // The number of a page object, -1 when it is not a page here.
     int pageNumberOf(const QPDFObjGen& page);
+    // Whether `object` is one of the pages; false for everything when the
+    // page tree cannot be read.
+    bool hasPage(const QPDFObjGen& object);
     // After pages were added, removed or moved.
     void pagesChanged();
 

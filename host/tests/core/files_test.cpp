@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestPaths.h"
 #include "host/core.h"
@@ -74,4 +75,52 @@ TEST(Files, PathsFromUrlsAndRelativePaths)
     EXPECT_EQ(pathFromText("file:///tmp/a%20b.pdf").path(), "/tmp/a b.pdf");
     EXPECT_EQ(relativePath(ASPathName("/docs/main/book.pdf"), ASPathName("/docs/main/ch/1.pdf")), "ch/1.pdf");
     EXPECT_EQ(relativePath(ASPathName("/docs/main/book.pdf"), ASPathName("/docs/other/2.pdf")), "../other/2.pdf");
+}
+
+// Each way of renaming without replacing, the fallbacks included: a free
+// name is taken, an entry of that name (file, folder, dangling link) is
+// never replaced, and a failure leaves no file behind under the new name.
+TEST(Files, RenamingWithoutReplacingNeverReplacesAnEntry)
+{
+    using detail::NoReplaceWay;
+    for (NoReplaceWay way : {NoReplaceWay::Rename, NoReplaceWay::Link, NoReplaceWay::ExclusiveCreate}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        testsupport::ScratchFolder folder;
+        const ASPathName from(folder.file(".new"));
+        writeFileAtomically(from, "new bytes");
+        chmod(from.path().c_str(), 0640);
+
+        writeFileAtomically(ASPathName(folder.file("file.pdf")), "user bytes");
+        std::filesystem::create_directory(folder.file("folder.pdf"));
+        std::filesystem::create_symlink(folder.file("nowhere"), folder.file("link.pdf"));
+        for (const char* taken : {"file.pdf", "folder.pdf", "link.pdf"}) {
+            EXPECT_FALSE(detail::renameWithoutReplacing(from, ASPathName(folder.file(taken)), way)) << taken;
+            EXPECT_EQ(readWholeFile(from), "new bytes");
+        }
+        EXPECT_EQ(readWholeFile(ASPathName(folder.file("file.pdf"))), "user bytes");
+        EXPECT_TRUE(std::filesystem::is_directory(folder.file("folder.pdf")));
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.pdf")));
+        EXPECT_FALSE(std::filesystem::exists(folder.file("nowhere")));
+
+        const ASPathName to(folder.file("free.pdf"));
+        EXPECT_TRUE(detail::renameWithoutReplacing(from, to, way));
+        EXPECT_EQ(readWholeFile(to), "new bytes");
+        EXPECT_FALSE(std::filesystem::exists(from.path())) << "the old name is gone";
+        struct stat status {};
+        ASSERT_EQ(stat(to.path().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0640u) << "the file itself moved, with its mode";
+
+        const ASPathName missing(folder.file("missing.pdf"));
+        try {
+            detail::renameWithoutReplacing(ASPathName(folder.file(".gone")), missing, way);
+            ADD_FAILURE() << "renaming a missing file raises";
+        } catch (const HostError& error) {
+            EXPECT_EQ(error.code(), errors::FileWrite);
+        }
+        EXPECT_FALSE(std::filesystem::exists(missing.path())) << "no empty file is left under the name";
+    }
+    testsupport::ScratchFolder folder;
+    writeFileAtomically(ASPathName(folder.file("a")), "a");
+    EXPECT_TRUE(renameWithoutReplacing(ASPathName(folder.file("a")), ASPathName(folder.file("b"))));
+    EXPECT_EQ(readWholeFile(ASPathName(folder.file("b"))), "a");
 }

@@ -228,6 +228,28 @@ TEST_F(PdInsertTest, AReferenceToAnInsertedPageDeletedSinceBecomesNull)
     saveChecked(target, "deleted.pdf");
 }
 
+TEST_F(PdInsertTest, ASourcePageIsKnownByTheSourcesCurrentPageList)
+{
+    // Page 0 links to page 2, which is never inserted. The link's page has
+    // lost its /Type, so only the source's page list says it is a page;
+    // that list is read once for all insertions and must follow the
+    // source's changes.
+    PDDoc source = fixture(testsupport::PdfBuilder().pages(3).linkToDest(0, 2));
+    const CosObj thirdPage = acquirePage(source, 2).dict();
+    auto linkTarget = [&] {
+        PDDoc target = createDocument();
+        insertPages(target, AfterLastPage, source, 0, 1, 0);
+        CosObj link = cosArrayGet(cosDictGet(acquirePage(target, 0).dict(), "Annots"), 0);
+        EXPECT_EQ(objectsOfType(target, "/Pages"), 1) << "no node of the source tree came along";
+        return targetPage(target, cosDictGet(link, "Dest"));
+    };
+    EXPECT_EQ(linkTarget(), -1);
+    cosDictRemove(thirdPage, "Type");
+    EXPECT_EQ(linkTarget(), -1) << "still a page of the source: the reference becomes null";
+    deletePages(source, 2, 2);
+    EXPECT_EQ(linkTarget(), -2) << "no longer a page of the source: an ordinary dictionary, copied";
+}
+
 TEST_F(PdInsertTest, TheOutlineComesWholeIntoATargetWithoutBookmarks)
 {
     PDDoc source = fixture(testsupport::PdfBuilder()

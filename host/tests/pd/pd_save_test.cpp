@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include <qpdf/QPDF.hh>
 
@@ -118,6 +119,45 @@ TEST_F(PdSaveTest, UnreferencedObjectsAreKeptUnlessAskedToRemove)
     EXPECT_EQ(saveDocumentToMemory(doc).substr(0, 5), "%PDF-");
 }
 
+TEST_F(PdSaveTest, ANewFileIsSavedOnlyUnderAFreeName)
+{
+    std::ofstream(file("taken.pdf")) << "user bytes";
+    std::filesystem::create_symlink(file("nowhere.pdf"), file("dangling.pdf"));
+    PDDoc doc = openDocumentFromMemory(testsupport::PdfBuilder().pages(2).bytes(), "doc");
+    int didSave = 0;
+    addDocumentObserver(doc, [&](const DocNotification& n) { didSave += n.event == DocEvent::DidSave; });
+    setInfoText(doc, "Subject", "new");
+
+    EXPECT_FALSE(saveDocumentAsNewFile(doc, ASPathName(file("taken.pdf")), saveflags::Full));
+    EXPECT_FALSE(saveDocumentAsNewFile(doc, ASPathName(file("dangling.pdf")), saveflags::Full));
+    EXPECT_EQ(contentsOf(file("taken.pdf")), "user bytes");
+    EXPECT_FALSE(std::filesystem::exists(file("nowhere.pdf")));
+    EXPECT_EQ(didSave, 0);
+    EXPECT_EQ(documentPath(doc).path(), "");
+
+    EXPECT_TRUE(saveDocumentAsNewFile(doc, ASPathName(file("copy.pdf")), saveflags::Full, SaveMode::WriteCopy));
+    EXPECT_EQ(documentPath(doc).path(), "");
+    EXPECT_TRUE(saveDocumentAsNewFile(doc, ASPathName(file("new.pdf")), saveflags::Full | saveflags::Linearized));
+    EXPECT_EQ(documentPath(doc).path(), file("new.pdf"));
+    EXPECT_FALSE(documentFlags(doc) & docflags::NeedsSave);
+    EXPECT_EQ(didSave, 1);
+    EXPECT_TRUE(testsupport::qpdfCheckLinearization(file("new.pdf")));
+    EXPECT_EQ(infoText(openDocument(ASPathName(file("copy.pdf"))), "Subject"), "new");
+    // The file it now lives in is no longer free either.
+    EXPECT_FALSE(saveDocumentAsNewFile(doc, ASPathName(file("new.pdf")), saveflags::Full));
+
+    struct stat status {};
+    ASSERT_EQ(stat(file("new.pdf").c_str(), &status), 0);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(status.st_mode & 0777, 0666u & ~mask) << "a new file gets what the umask allows";
+    EXPECT_EQ(folderEntries(folder.path()),
+              (std::vector<std::string>{"copy.pdf", "dangling.pdf", "new.pdf", "taken.pdf"}))
+        << "no temporary file is left";
+    EXPECT_EQ(codeOf([&] { saveDocumentAsNewFile(doc, ASPathName(file("missing/out.pdf")), saveflags::Full); }),
+              errors::PDDocSave);
+}
+
 // Stream data that cannot be produced: the writer fails half way.
 class FailingData : public QPDFObjectHandle::StreamDataProvider {
 public:
@@ -135,6 +175,8 @@ TEST_F(PdSaveTest, AFailedSaveRaisesAndLeavesTheOldFileIntact)
     qpdf.getRoot().replaceKey("/Broken", stream);
 
     EXPECT_EQ(codeOf([&] { saveDocument(doc, ASPathName(file("target.pdf")), saveflags::Full); }), errors::PDDocSave);
+    EXPECT_EQ(codeOf([&] { saveDocumentAsNewFile(doc, ASPathName(file("fresh.pdf")), saveflags::Full); }),
+              errors::PDDocSave);
     EXPECT_EQ(contentsOf(file("target.pdf")), "old bytes");
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"target.pdf"});
     EXPECT_EQ(documentPath(doc).path(), "");
