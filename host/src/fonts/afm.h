@@ -1,4 +1,4 @@
-// Reads Adobe font metrics (AFM) files: the font-wide values and each
+// Reads font metrics (AFM) files: the font-wide values and each
 // glyph's width, name, code and box.
 #pragma once
 
