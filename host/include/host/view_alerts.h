@@ -78,4 +78,16 @@ bool callPlugin(Body&& body) noexcept
     return guardBoundary(std::forward<Body>(body), reportProcedureError);
 }
 
+// Asks a plug-in's yes/no procedure (enabled? checked?): no procedure
+// answers `whenAbsent`; one that throws answers false after its alert.
+template <typename Proc>
+bool askPlugin(Proc proc, void* clientData, bool whenAbsent) noexcept
+{
+    if (!proc)
+        return whenAbsent;
+    bool answer = false;
+    callPlugin([&] { answer = proc(clientData); });
+    return answer;
+}
+
 } // namespace host

@@ -127,22 +127,12 @@ AVMenubar* buildHostMenubar()
 
 bool AVMenuItem::isEnabled() const
 {
-    if (isSeparator())
-        return false;
-    if (!m_enabled)
-        return true;
-    bool enabled = false;
-    callPlugin([&] { enabled = m_enabled(m_enabledData); });
-    return enabled;
+    return !isSeparator() && askPlugin(m_enabled, m_enabledData, true);
 }
 
 bool AVMenuItem::isMarked() const
 {
-    if (!m_marked)
-        return false;
-    bool marked = false;
-    callPlugin([&] { marked = m_marked(m_markedData); });
-    return marked;
+    return askPlugin(m_marked, m_markedData, false);
 }
 
 bool AVMenuItem::execute()

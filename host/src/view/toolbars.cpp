@@ -58,13 +58,7 @@ std::string quoted(const std::string& text)
 
 bool AVToolButton::isEnabled() const
 {
-    if (m_separator)
-        return false;
-    if (!m_enabled)
-        return true;
-    bool enabled = false;
-    callPlugin([&] { enabled = m_enabled(m_enabledData); });
-    return enabled;
+    return !m_separator && askPlugin(m_enabled, m_enabledData, true);
 }
 
 bool AVToolButton::execute()
