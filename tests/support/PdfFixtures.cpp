@@ -544,26 +544,10 @@ void PdfBuilder::write(const std::string& path) const
 
 // ---- Reading back --------------------------------------------------------
 
-namespace {
-
-std::string quoted(const std::string& path)
-{
-    std::string out = "'";
-    for (char c : path) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
-}
-
-} // namespace
-
 bool qpdfCheck(const std::string& path, std::string* report)
 {
     std::string output;
-    const int status = runCommand("qpdf --check " + quoted(path), output);
+    const int status = runCommand("qpdf --check " + shellQuoted(path), output);
     if (report)
         *report = output;
     return status == 0 && output.find("No syntax or stream encoding errors") != std::string::npos
@@ -573,7 +557,7 @@ bool qpdfCheck(const std::string& path, std::string* report)
 bool qpdfCheckLinearization(const std::string& path, std::string* report)
 {
     std::string output;
-    const int status = runCommand("qpdf --check-linearization " + quoted(path), output);
+    const int status = runCommand("qpdf --check-linearization " + shellQuoted(path), output);
     if (report)
         *report = output;
     return status == 0 && output.find("no linearization errors") != std::string::npos;
@@ -585,7 +569,7 @@ std::string pdfText(const std::string& path, int firstPage, int lastPage)
     if (firstPage > 0)
         command += " -f " + std::to_string(firstPage) + " -l " + std::to_string(lastPage > 0 ? lastPage : firstPage);
     std::string output;
-    runCommand(command + " " + quoted(path) + " -", output);
+    runCommand(command + " " + shellQuoted(path) + " -", output);
     std::string folded;
     bool space = false;
     for (char c : output) {
@@ -604,7 +588,7 @@ std::string pdfText(const std::string& path, int firstPage, int lastPage)
 int pdfInfoPages(const std::string& path)
 {
     std::string output;
-    if (runCommand("pdfinfo " + quoted(path), output) != 0)
+    if (runCommand("pdfinfo " + shellQuoted(path), output) != 0)
         return -1;
     const size_t at = output.find("Pages:");
     if (at == std::string::npos)

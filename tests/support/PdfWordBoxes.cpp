@@ -33,7 +33,7 @@ PageWords pdfWordBoxes(const std::string& path, int page)
     PageWords result;
     std::string output;
     const std::string number = std::to_string(page);
-    if (runCommand("pdftotext -q -bbox -f " + number + " -l " + number + " '" + path + "' -", output) != 0)
+    if (runCommand("pdftotext -q -bbox -f " + number + " -l " + number + " " + shellQuoted(path) + " -", output) != 0)
         return result;
     std::smatch match;
     if (std::regex_search(output, match, std::regex("<page [^>]*>"))) {

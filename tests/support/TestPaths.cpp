@@ -22,6 +22,18 @@ ScratchFolder::~ScratchFolder()
     std::filesystem::remove_all(m_path, error);
 }
 
+std::string shellQuoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
 int runCommand(const std::string& commandLine, std::string& output)
 {
     output.clear();
@@ -38,8 +50,8 @@ int runCommand(const std::string& commandLine, std::string& output)
 
 int runBatch(const ScratchFolder& folder, const std::string& arguments, std::string& output)
 {
-    return runCommand("cd '" + folder.path().string() + "' && " + binDir() + "/orvindale-batch --plugin-dir '" +
-                          pluginDir() + "' " + arguments,
+    return runCommand("cd " + shellQuoted(folder.path().string()) + " && " + binDir() + "/orvindale-batch --plugin-dir " +
+                          shellQuoted(pluginDir()) + " " + arguments,
                       output);
 }
 

@@ -24,6 +24,9 @@ private:
     std::filesystem::path m_path;
 };
 
+// `text` as one shell word, in single quotes.
+std::string shellQuoted(const std::string& text);
+
 // Runs a command line through the shell; answers its exit code and puts
 // what it printed (stdout and stderr together) in
 // `output`.
