@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QDir>
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <set>
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
@@ -75,6 +77,12 @@ void CSplitEngine::InitParams(const host::ASCab& params, const host::PDDoc& docu
 }
 
 bool CSplitEngine::Split()
+{
+    return BeginSplit() && CalculateNumFrags() && SetupSplittingArrays() && TransposePages() && BuildFragPathNames() &&
+           MakeOutputs();
+}
+
+bool CSplitEngine::BeginSplit()
 {
     mCancel = false;
     mFailed = false;
@@ -178,19 +186,20 @@ void CSplitEngine::ThisPageBecomesThisPageInFrag(int page, int position)
         mPageInFrag[static_cast<size_t>(page)] = position;
 }
 
-bool CSplitEngine::GetFirstAndLastPageOfThisFrag(int fragNum, int& first, int& last) const
+void CSplitEngine::TakeFragSpansFromTables()
 {
+    mTableSpans.clear();
     if (mPagesIntoWhichFrag.empty() && mNumPages > 0)
-        return false;
-    first = mNumPages;
-    last = 0;
+        return;
+    mTableSpans.assign(static_cast<size_t>(std::max(mNumFrags, 0)) + 1, {mNumPages, 0});
     for (int page = 0; page < static_cast<int>(mPagesIntoWhichFrag.size()); ++page) {
-        if (mPagesIntoWhichFrag[static_cast<size_t>(page)] != fragNum)
+        const int fragNum = mPagesIntoWhichFrag[static_cast<size_t>(page)];
+        if (fragNum < 0 || fragNum >= static_cast<int>(mTableSpans.size()))
             continue;
+        auto& [first, last] = mTableSpans[static_cast<size_t>(fragNum)];
         first = std::min(first, page);
         last = std::max(last, page);
     }
-    return true;
 }
 
 void CSplitEngine::SetPathNameForThisZBFragNum(const host::ASPathName& path, int zeroBasedFrag)
@@ -219,9 +228,13 @@ SplitFileNames::Scheme CSplitEngine::NamingScheme() const
 
 void CSplitEngine::FragPageSpan(int fragNum, int& firstPage, int& lastPage) const
 {
+    // No spans: the tables were never filled.
     int first = 0;
     int last = 0;
-    GetFirstAndLastPageOfThisFrag(fragNum, first, last);
+    if (fragNum >= 0 && fragNum < static_cast<int>(mTableSpans.size()))
+        std::tie(first, last) = mTableSpans[static_cast<size_t>(fragNum)];
+    else if (!mTableSpans.empty())
+        first = mNumPages;
     firstPage = first + 1;
     lastPage = last + 1;
 }
@@ -250,6 +263,8 @@ bool CSplitEngine::BuildFragPathNames()
 
 bool CSplitEngine::NameFragmentsFrom(const std::function<bool(int fragNum, std::string& text)>& templateOf)
 {
+    if (mOutputFilenameOptions == SplitParams::kNamePageRange)
+        TakeFragSpansFromTables();
     for (int n = 1; n <= mNumFrags; ++n) {
         std::string text;
         if (!templateOf(n, text))
@@ -359,6 +374,7 @@ bool CSplitEngine::Cleanup()
     DeleteTempFile();
     DestroyPagesIntoWhichArrays();
     DisposePathArray();
+    mTableSpans.clear();
     mNumFrags = 0;
     return true;
 }
@@ -431,26 +447,26 @@ void CSplitEngine::ProgMonSetTask(const std::string& text, bool isSubTask)
     ProgMonUpdate();
 }
 
-void CSplitEngine::ProgMonSetDuration(int32_t value, bool isSubTask)
+void CSplitEngine::SetProgMonValue(int32_t value, bool isSubTask, int32_t& subValue,
+                                   void (*setOnMonitor)(int32_t value, void* clientData))
 {
     if (isSubTask) {
-        mSubDuration = value;
+        subValue = value;
         ProgMonUpdate();
-    } else if (mProgMon && mProgMon->setDuration) {
-        mProgMon->setDuration(value, mProgMonData);
+    } else if (setOnMonitor) {
+        setOnMonitor(value, mProgMonData);
     }
     CheckForCancel();
 }
 
+void CSplitEngine::ProgMonSetDuration(int32_t value, bool isSubTask)
+{
+    SetProgMonValue(value, isSubTask, mSubDuration, mProgMon ? mProgMon->setDuration : nullptr);
+}
+
 void CSplitEngine::ProgMonSetCurrValue(int32_t value, bool isSubTask)
 {
-    if (isSubTask) {
-        mSubCurrValue = value;
-        ProgMonUpdate();
-    } else if (mProgMon && mProgMon->setCurrValue) {
-        mProgMon->setCurrValue(value, mProgMonData);
-    }
-    CheckForCancel();
+    SetProgMonValue(value, isSubTask, mSubCurrValue, mProgMon ? mProgMon->setCurrValue : nullptr);
 }
 
 bool CSplitEngine::CheckForCancel()

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SM/SplitFileNames.h"
@@ -45,7 +46,9 @@ public:
     // engine stays uninitialised.
     void InitParams(const host::ASCab& params, const host::PDDoc& document, host::AVCommand command);
 
-    // The base checks initialisation; each variant runs the whole split.
+    // The whole split: the checks before it (BeginSplit), then
+    // CalculateNumFrags, the tables, TransposePages, the names and the
+    // outputs (MakeOutputs); the first step that fails ends it.
     virtual bool Split();
     virtual bool CalculateNumFrags() = 0;
     virtual bool BuildFragPathNames();
@@ -68,9 +71,6 @@ public:
     void DisposePathArray();
     void ThisPageGoesIntoThisFrag(int page, int fragNum);
     void ThisPageBecomesThisPageInFrag(int page, int position);
-    // The lowest and highest source page whose entry is `fragNum`; with
-    // none, first is mNumPages and last 0.
-    bool GetFirstAndLastPageOfThisFrag(int fragNum, int& first, int& last) const;
     void SetPathNameForThisZBFragNum(const host::ASPathName& path, int zeroBasedFrag);
     host::ASPathName GetPathNameForThisZBFragNum(int zeroBasedFrag);
 
@@ -152,6 +152,9 @@ public:
     host::PDDoc mTempDoc;
 
 protected:
+    // Clears the outcome of an earlier run and refuses an engine that was
+    // not initialised or a target folder that cannot be used.
+    bool BeginSplit();
     // What follows a successful set-up in every variant: the progress
     // monitor, the working copy, the navigation read once, Fragmentize, and
     // the clean-up, whatever happened. True when every output was made.
@@ -166,13 +169,20 @@ protected:
     // folder when the outputs go beside it.
     bool CheckTargetFolder();
     // The first and last 1-based source page of output n, for naming option
-    // 1. A variant that knows better than the page tables overrides it.
+    // 1 (the spans are taken from the page tables once, by
+    // NameFragmentsFrom). A variant that knows better than the page tables
+    // overrides it.
     virtual void FragPageSpan(int fragNum, int& firstPage, int& lastPage) const;
     // Marks the run failed without a message of its own (one was shown).
     void MarkFailed() { mFailed = true; }
 
 private:
     void ResolveFreePathNames();
+    // Every output's lowest and highest source page from the page tables,
+    // in one pass; an output with no page gets mNumPages and 0.
+    void TakeFragSpansFromTables();
+    void SetProgMonValue(int32_t value, bool isSubTask, int32_t& subValue,
+                         void (*setOnMonitor)(int32_t value, void* clientData));
     SplitFileNames::Scheme NamingScheme() const;
 
     std::vector<host::ASPathName> mPathNames;
@@ -186,6 +196,7 @@ private:
     int32_t mSubCurrValue = 0;
     bool mFailed = false;
     std::string mFailureMessage;
+    std::vector<std::pair<int, int>> mTableSpans;
     std::unique_ptr<SplitOutline> mOutline;
     std::unique_ptr<SplitNamedDestinations> mNamedDests;
 };

@@ -184,6 +184,8 @@ int CSplitEngineBookmarks::NumberOfPagesInThisBookmarkNode(int index) const
 
 bool CSplitEngineBookmarks::CalculateNumFrags()
 {
+    if (!CheckForBookmarks())
+        return false;
     FillBookmarkArray();
     if (m_pBookmarkArray.empty()) {
         ReportFailure("None of the bookmarks point to pages in this file.  Cannot split by bookmarks.");
@@ -235,12 +237,4 @@ bool CSplitEngineBookmarks::Fragmentize()
             return false;
     }
     return true;
-}
-
-bool CSplitEngineBookmarks::Split()
-{
-    if (!CSplitEngine::Split() || !CheckForBookmarks() || !CalculateNumFrags() || !SetupSplittingArrays() ||
-        !TransposePages() || !BuildFragPathNames())
-        return false;
-    return MakeOutputs();
 }

@@ -33,7 +33,6 @@ public:
     CSplitEngineBookmarks();
     ~CSplitEngineBookmarks() override;
 
-    bool Split() override;
     bool CalculateNumFrags() override;
     bool BuildFragPathNames() override;
     bool TransposePages() override;

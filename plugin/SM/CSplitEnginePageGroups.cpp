@@ -24,8 +24,6 @@ bool CSplitEnginePageGroups::TransposePages()
     return true;
 }
 
-bool CSplitEnginePageGroups::BuildFragPathNames() { return CSplitEngine::BuildFragPathNames(); }
-
 bool CSplitEnginePageGroups::Fragmentize()
 {
     for (mCurrentFrag = 1; mCurrentFrag <= mNumFrags; ++mCurrentFrag) {
@@ -40,12 +38,4 @@ bool CSplitEnginePageGroups::Fragmentize()
             break;
     }
     return true;
-}
-
-bool CSplitEnginePageGroups::Split()
-{
-    if (!CSplitEngine::Split() || !CalculateNumFrags() || !SetupSplittingArrays() || !TransposePages() ||
-        !BuildFragPathNames())
-        return false;
-    return MakeOutputs();
 }

@@ -8,9 +8,7 @@ class CSplitEnginePageGroups : public CSplitEngine {
 public:
     ~CSplitEnginePageGroups() override;
 
-    bool Split() override;
     bool CalculateNumFrags() override;
-    bool BuildFragPathNames() override;
     bool TransposePages() override;
     bool Fragmentize() override;
 };

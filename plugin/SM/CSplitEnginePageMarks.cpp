@@ -68,10 +68,10 @@ const markStructType* CSplitEnginePageMarks::MarkRecord(int index) const
     return static_cast<const markStructType*>(mMarkList->getPointer(std::to_string(index), kRecordType));
 }
 
-bool CSplitEnginePageMarks::BuildMarkListCab()
+bool CSplitEnginePageMarks::BuildMarkListCab(const std::vector<pagemark::Record>& marks)
 {
     try {
-        for (const pagemark::Record& mark : FirstMarkOfEachPage(mSourceDoc)) {
+        for (const pagemark::Record& mark : marks) {
             auto value = [&](pagemark::Value which) { return host::utf8Prefix(mark.values[which], kValueLimit); };
             StartFragmentHere(mark.page - 1, value(pagemark::FileName), value(pagemark::Title),
                               value(pagemark::Subject), value(pagemark::Author), value(pagemark::Keywords));
@@ -90,17 +90,20 @@ bool CSplitEnginePageMarks::BuildMarkListCab()
 
 bool CSplitEnginePageMarks::CalculateNumFrags()
 {
+    AllocateMarkListCab();
+    std::vector<pagemark::Record> marks;
     try {
-        mNumFrags = static_cast<int>(FirstMarkOfEachPage(mSourceDoc).size());
+        marks = FirstMarkOfEachPage(mSourceDoc);
     } catch (const host::HostError&) {
         MarkFailed();
         return false;
     }
+    mNumFrags = static_cast<int>(marks.size());
     if (mNumFrags == 0) {
         ReportFailure("Document has no page marks, so you cannot split by page marks.");
         return false;
     }
-    return true;
+    return BuildMarkListCab(marks) && mMarkCount == mNumFrags + 1;
 }
 
 bool CSplitEnginePageMarks::TransposePages()
@@ -166,12 +169,7 @@ bool CSplitEnginePageMarks::Fragmentize()
 
 bool CSplitEnginePageMarks::Split()
 {
-    if (!CSplitEngine::Split())
-        return false;
-    AllocateMarkListCab();
-    const bool prepared = CalculateNumFrags() && BuildMarkListCab() && mMarkCount == mNumFrags + 1 &&
-                          SetupSplittingArrays() && TransposePages() && BuildFragPathNames();
-    const bool result = prepared && MakeOutputs();
+    const bool result = CSplitEngine::Split();
     DisposeMarkListCab();
     return result;
 }

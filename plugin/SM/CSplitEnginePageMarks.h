@@ -13,8 +13,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SM/CSplitEngine.h"
+#include "SM/PageMarkFormat.h"
 #include "SM/SplitPageMarkRecord.h"
 #include "host/cabinet.h"
 
@@ -23,17 +25,20 @@ public:
     CSplitEnginePageMarks() = default;
     ~CSplitEnginePageMarks() override;
 
+    // The split, then the mark list is let go.
     bool Split() override;
+    // Reads the marks once and fills the mark list from them.
     bool CalculateNumFrags() override;
     bool BuildFragPathNames() override;
     bool TransposePages() override;
     bool Fragmentize() override;
 
-    // The mark list: one record per marked page in page order, then a
-    // closing record at the page count, as typed pointers under "0", "1", ...
+    // The mark list: one record per marked page in page order (`marks`,
+    // the first mark of each marked page), then a closing record at the
+    // page count, as typed pointers under "0", "1", ...
     void AllocateMarkListCab();
     void DisposeMarkListCab();
-    bool BuildMarkListCab();
+    bool BuildMarkListCab(const std::vector<pagemark::Record>& marks);
     bool StartFragmentHere(int page, const std::string& fileName, const std::string& title, const std::string& subject,
                            const std::string& author, const std::string& keywords);
     // Record `index` of the list; null when there is none.

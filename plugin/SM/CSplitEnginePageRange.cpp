@@ -294,8 +294,6 @@ bool CSplitEnginePageRange::TransposePages()
     return true;
 }
 
-bool CSplitEnginePageRange::BuildFragPathNames() { return CSplitEngine::BuildFragPathNames(); }
-
 void CSplitEnginePageRange::FragPageSpan(int fragNum, int& firstPage, int& lastPage) const
 {
     if (fragNum >= 1 && fragNum <= static_cast<int>(mFragSpans.size()) &&
@@ -326,14 +324,6 @@ bool CSplitEnginePageRange::Fragmentize()
     mFragment->Close();
     mFragment->Reset();
     return false;
-}
-
-bool CSplitEnginePageRange::Split()
-{
-    if (!CSplitEngine::Split() || !CalculateNumFrags() || !SetupSplittingArrays() || !TransposePages() ||
-        !BuildFragPathNames())
-        return false;
-    return MakeOutputs();
 }
 
 bool CSplitEnginePageRange::Cleanup()

@@ -35,9 +35,7 @@ public:
     CSplitEnginePageRange();
     ~CSplitEnginePageRange() override;
 
-    bool Split() override;
     bool CalculateNumFrags() override;
-    bool BuildFragPathNames() override;
     bool TransposePages() override;
     bool Fragmentize() override;
     bool Cleanup() override;
