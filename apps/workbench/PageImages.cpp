@@ -27,9 +27,7 @@ void PageImages::startOver()
     m_renderer.reset();
     m_revision = host::documentChangeCount(m_doc);
     try {
-        const std::string bytes = host::saveDocumentToMemory(m_doc);
-        m_bytes = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-        m_renderer = std::make_unique<host::PageRenderer>(m_bytes);
+        m_renderer = host::pageRendererFor(m_doc);
     } catch (const host::HostError&) {
         // Nothing to draw the pages from: they stay blank.
     }

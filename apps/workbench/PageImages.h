@@ -2,7 +2,6 @@
 // from the document as it is now, and made again once it changes.
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
 #include <cstdint>
 #include <map>
@@ -31,8 +30,7 @@ private:
 
     host::PDDoc m_doc;
     uint64_t m_revision = UINT64_MAX;
-    QByteArray m_bytes;
-    std::unique_ptr<host::PageRenderer> m_renderer;
+    std::shared_ptr<const host::PageRenderer> m_renderer;
     double m_zoom = 0;
     std::map<int, QImage> m_images;
 };

@@ -29,10 +29,21 @@ Poppler::Page::Rotation popplerRotation(int rotation)
 } // namespace
 
 struct PageRenderer::Document {
+    std::shared_ptr<const std::string> bytes; // read by poppler without a copy: must outlive it
     std::unique_ptr<Poppler::Document> poppler;
 };
 
-PageRenderer::PageRenderer(const QByteArray& pdfBytes) : m_document(std::make_unique<Document>())
+PageRenderer::PageRenderer(std::shared_ptr<const std::string> pdfBytes) : m_document(std::make_unique<Document>())
+{
+    if (!pdfBytes)
+        raise(errors::BadParameter, "no document bytes");
+    m_document->bytes = std::move(pdfBytes);
+    open(QByteArray::fromRawData(m_document->bytes->data(), static_cast<qsizetype>(m_document->bytes->size())));
+}
+
+PageRenderer::PageRenderer(const QByteArray& pdfBytes) : m_document(std::make_unique<Document>()) { open(pdfBytes); }
+
+void PageRenderer::open(const QByteArray& pdfBytes)
 {
     // The same check, and the same global set-up, as the word finder's.
     if (!pdfBytes.left(1024).contains("%PDF-"))
@@ -76,17 +87,11 @@ QImage renderPage(const QByteArray& pdfBytes, int pageIndex, double zoom, int ro
     return PageRenderer(pdfBytes).render(pageIndex, zoom, rotation);
 }
 
-} // namespace host
-
-namespace host {
+std::shared_ptr<const PageRenderer> pageRendererFor(const PDDoc& doc) { return currentRenderer(doc); }
 
 QImage renderPage(const PDDoc& doc, int pageIndex, double zoom, int rotation)
 {
-    const DocumentSnapshot snapshot = currentSnapshot(doc);
-    const std::string& bytes = *snapshot.document->bytes();
-    // The snapshot holds the bytes for as long as this call reads them.
-    const QByteArray view = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    return PageRenderer(view).render(pageIndex, zoom, rotation);
+    return pageRendererFor(doc)->render(pageIndex, zoom, rotation);
 }
 
 } // namespace host

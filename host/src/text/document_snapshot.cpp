@@ -14,6 +14,7 @@ struct CachedSnapshot {
     std::weak_ptr<detail::DocState> state;
     uint64_t changeCount = 0;
     DocumentSnapshot snapshot;
+    std::shared_ptr<const PageRenderer> renderer; // made on first use
 };
 
 std::mutex& cacheMutex()
@@ -28,12 +29,10 @@ std::vector<CachedSnapshot>& cache()
     return entries;
 }
 
-} // namespace
-
-DocumentSnapshot currentSnapshot(const PDDoc& doc)
+// The cache entry of `doc`, brought up to date. Call with the cache
+// locked.
+CachedSnapshot& currentEntry(const PDDoc& doc, uint64_t changeCount)
 {
-    const uint64_t changeCount = documentChangeCount(doc); // raises for a closed document
-    const std::lock_guard<std::mutex> lock(cacheMutex());
     std::vector<CachedSnapshot>& entries = cache();
     // Documents gone or closed free their snapshots here.
     entries.erase(std::remove_if(entries.begin(), entries.end(),
@@ -45,16 +44,36 @@ DocumentSnapshot currentSnapshot(const PDDoc& doc)
     auto found = std::find_if(entries.begin(), entries.end(),
                               [&](const CachedSnapshot& entry) { return entry.state.lock() == doc.state(); });
     if (found != entries.end() && found->changeCount == changeCount)
-        return found->snapshot;
+        return *found;
 
     DocumentSnapshot snapshot;
     snapshot.document = std::make_shared<PopplerDocument>(std::make_shared<const std::string>(saveDocumentToMemory(doc)));
     snapshot.words = std::make_shared<const WordFinder>(snapshot.document);
     if (found == entries.end())
-        found = entries.insert(entries.end(), CachedSnapshot{doc.state(), changeCount, {}});
+        found = entries.insert(entries.end(), CachedSnapshot{doc.state(), changeCount, {}, {}});
     found->changeCount = changeCount;
     found->snapshot = snapshot;
-    return snapshot;
+    found->renderer.reset();
+    return *found;
+}
+
+} // namespace
+
+DocumentSnapshot currentSnapshot(const PDDoc& doc)
+{
+    const uint64_t changeCount = documentChangeCount(doc); // raises for a closed document
+    const std::lock_guard<std::mutex> lock(cacheMutex());
+    return currentEntry(doc, changeCount).snapshot;
+}
+
+std::shared_ptr<const PageRenderer> currentRenderer(const PDDoc& doc)
+{
+    const uint64_t changeCount = documentChangeCount(doc); // raises for a closed document
+    const std::lock_guard<std::mutex> lock(cacheMutex());
+    CachedSnapshot& entry = currentEntry(doc, changeCount);
+    if (!entry.renderer)
+        entry.renderer = std::make_shared<const PageRenderer>(entry.snapshot.document->bytes());
+    return entry.renderer;
 }
 
 } // namespace host

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "host/pd.h"
+#include "host/render.h"
 #include "host/words.h"
 #include "text/poppler_document.h"
 
@@ -19,5 +20,8 @@ struct DocumentSnapshot {
 // Writes the document out again only when its change counter moved since
 // the last call. Raises PDBadObject for a closed document.
 DocumentSnapshot currentSnapshot(const PDDoc& doc);
+// The page renderer over the same bytes, made on first use (not every
+// reader draws pages) and kept until the document changes.
+std::shared_ptr<const PageRenderer> currentRenderer(const PDDoc& doc);
 
 } // namespace host

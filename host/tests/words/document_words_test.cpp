@@ -104,6 +104,9 @@ TEST(DocumentWords, FontsAndImagesReadTheSameCurrentState)
     const PDDoc doc = openText({spec});
     EXPECT_EQ(documentFonts(doc, 0, 0).size(), 1u);
     EXPECT_GT(qGray(renderPage(doc, 0, 1.0).pixel(10, 790)), 200);
+    const std::shared_ptr<const PageRenderer> renderer = pageRendererFor(doc);
+    // No change, no new reading.
+    EXPECT_EQ(pageRendererFor(doc), renderer);
 
     // A second font and a black square, added through the host layer.
     const CosObj fonts = cosDictGet(cosDictGet(acquirePage(doc, 0).dict(), "Resources"), "Font");
@@ -118,5 +121,8 @@ TEST(DocumentWords, FontsAndImagesReadTheSameCurrentState)
     EXPECT_EQ(words[0].charStyle(0).fontName, found[0].name);
     EXPECT_EQ(words[1].charStyle(0).fontName, found[1].name);
     EXPECT_LT(qGray(renderPage(doc, 0, 1.0).pixel(10, 790)), 64);
+    EXPECT_NE(pageRendererFor(doc), renderer);
+    // The renderer taken before the change still draws what it read.
+    EXPECT_GT(qGray(renderer->render(0, 1.0).pixel(10, 790)), 200);
     closeDocument(doc);
 }
