@@ -109,10 +109,7 @@ void destroyAction(const PDAction& action)
         return;
     PDDoc doc = detail::docOfHandle(handle);
     translateErrors(errors::PDBadObject, [&] {
-        for (const auto& key : handle.getKeys())
-            handle.removeKey(key);
-        if (handle.isIndirect())
-            detail::qpdfOf(doc).replaceObject(handle.getObjGen(), QPDFObjectHandle::newNull());
+        detail::freeDictionary(handle, detail::qpdfOf(doc));
     });
     detail::touch(doc);
 }

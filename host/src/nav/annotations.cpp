@@ -24,10 +24,7 @@ QPDFObjectHandle annotsOf(const PDPage& page)
 
 QPDFObjectHandle annotDict(const PDAnnot& annot)
 {
-    QPDFObjectHandle dict = annot.cosObj().handle();
-    if (!dict.isDictionary())
-        raise(errors::PDBadObject, "not an annotation");
-    return dict;
+    return detail::requireDict(annot.cosObj(), "an annotation");
 }
 
 } // namespace

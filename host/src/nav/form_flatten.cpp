@@ -54,8 +54,8 @@ void eraseFrom(QPDFObjectHandle array, QPDFObjectHandle item)
 // every field left with no kid from its parent (or from /Fields).
 void removeFromForm(QPDF& qpdf, QPDFObjectHandle widget)
 {
-    QPDFObjectHandle fields = detail::acroForm(qpdf).isNull() ? QPDFObjectHandle::newNull()
-                                                              : detail::acroForm(qpdf).getKey("/Fields");
+    QPDFObjectHandle form = detail::acroForm(qpdf);
+    QPDFObjectHandle fields = form.isNull() ? form : form.getKey("/Fields");
     QPDFObjectHandle node = widget;
     if (!widget.hasKey("/T")) {
         QPDFObjectHandle parent = widget.getKey("/Parent");

@@ -50,7 +50,7 @@ QPDFObjectHandle inheritedEntry(QPDFObjectHandle field, const char* key)
         QPDFObjectHandle value = field.getKey(key);
         if (!value.isNull())
             return value;
-        if (field.isIndirect() && !seen.insert(field.getObjGen()).second)
+        if (!firstMeeting(field, seen))
             break;
         field = field.getKey("/Parent");
     }
@@ -88,7 +88,7 @@ void walkFields(QPDF& qpdf, const FieldVisitor& visit)
         QPDFObjectHandle field = frame.field;
         if (!field.isDictionary() || frame.depth > MaxFieldDepth)
             continue;
-        if (field.isIndirect() && !seen.insert(field.getObjGen()).second)
+        if (!firstMeeting(field, seen))
             continue;
         std::string name = frame.parentName;
         QPDFObjectHandle partial = field.getKey("/T");
@@ -117,10 +117,7 @@ struct FieldIndex {
 
 QPDFObjectHandle fieldDict(const PDField& field)
 {
-    QPDFObjectHandle dict = field.cosObj().handle();
-    if (!dict.isDictionary())
-        raise(errors::PDBadObject, "not a form field");
-    return dict;
+    return detail::requireDict(field.cosObj(), "a form field");
 }
 
 void rebuildIndex(const PDDoc& doc, FieldIndex& index)
@@ -192,7 +189,7 @@ std::string fieldFullName(const PDField& field)
         std::vector<std::string> parts;
         std::unordered_set<QPDFObjGen, detail::ObjGenHash> seen;
         for (int depth = 0; node.isDictionary() && depth <= detail::MaxFieldDepth; ++depth) {
-            if (node.isIndirect() && !seen.insert(node.getObjGen()).second)
+            if (!detail::firstMeeting(node, seen))
                 break;
             QPDFObjectHandle partial = node.getKey("/T");
             if (partial.isString())
@@ -276,18 +273,14 @@ void setFieldValueText(const PDField& field, std::string_view utf8)
 
 bool widgetBackgroundColor(const PDAnnot& widget, PDColorValue& color)
 {
-    QPDFObjectHandle dict = widget.cosObj().handle();
-    if (!dict.isDictionary())
-        raise(errors::PDBadObject, "not a widget");
+    QPDFObjectHandle dict = detail::requireDict(widget.cosObj(), "a widget");
     QPDFObjectHandle characteristics = dict.getKey("/MK");
     return characteristics.isDictionary() && detail::readColorArray(characteristics.getKey("/BG"), color);
 }
 
 void setWidgetColors(const PDAnnot& widget, const PDColorValue* border, const PDColorValue* background)
 {
-    QPDFObjectHandle dict = widget.cosObj().handle();
-    if (!dict.isDictionary())
-        raise(errors::PDBadObject, "not a widget");
+    QPDFObjectHandle dict = detail::requireDict(widget.cosObj(), "a widget");
     PDDoc doc = detail::docOfHandle(dict);
     translateErrors(errors::PDBadObject, [&] {
         QPDFObjectHandle characteristics = dict.getKey("/MK");

@@ -13,10 +13,7 @@ constexpr std::array<const char*, 4> HighlightNames = {"/N", "/I", "/O", "/P"};
 
 QPDFObjectHandle linkDict(const PDAnnot& annot)
 {
-    QPDFObjectHandle dict = annot.cosObj().handle();
-    if (!dict.isDictionary())
-        raise(errors::PDBadObject, "not an annotation");
-    return dict;
+    return detail::requireDict(annot.cosObj(), "an annotation");
 }
 
 int32_t intOr(QPDFObjectHandle value, int32_t fallback)
@@ -62,7 +59,7 @@ PDLinkBorder linkBorder(const PDAnnot& annot)
         if (style.isDictionary()) {
             border.width = intOr(style.getKey("/W"), border.width);
             if (detail::hasName(style, "/S", "/D"))
-                readDashes(style.getKey("/D").isArray() ? style.getKey("/D") : QPDFObjectHandle::newNull(), border);
+                readDashes(style.getKey("/D"), border);
             else if (style.hasKey("/S"))
                 border.dashCount = 0;
         }

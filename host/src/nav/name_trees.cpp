@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -54,7 +55,7 @@ void walkNodes(QPDFObjectHandle root, Visit&& visit)
         work.pop_back();
         if (!node.isDictionary() || depth > detail::MaxWalkDepth)
             continue;
-        if (node.isIndirect() && !seen.insert(node.getObjGen()).second)
+        if (!detail::firstMeeting(node, seen))
             continue;
         kids.clear();
         if (!visit(node, kids))
@@ -167,17 +168,23 @@ std::vector<size_t> groupSizes(size_t count)
     return sizes;
 }
 
+// A leaf's /Names: key, value, key, value, ...
+QPDFObjectHandle namesArray(std::span<const Entry> entries)
+{
+    QPDFObjectHandle names = QPDFObjectHandle::newArray();
+    for (const auto& [key, value] : entries) {
+        names.appendItem(keyString(key));
+        names.appendItem(value);
+    }
+    return names;
+}
+
 // Writes the sorted entries as a balanced tree and answers its root.
 QPDFObjectHandle writeTree(QPDF& qpdf, const std::vector<Entry>& sorted)
 {
     if (sorted.size() <= NodeSize) {
-        QPDFObjectHandle names = QPDFObjectHandle::newArray();
-        for (const auto& [key, value] : sorted) {
-            names.appendItem(keyString(key));
-            names.appendItem(value);
-        }
         QPDFObjectHandle root = QPDFObjectHandle::newDictionary();
-        root.replaceKey("/Names", names);
+        root.replaceKey("/Names", namesArray(sorted));
         return qpdf.makeIndirectObject(root);
     }
     struct Node {
@@ -187,13 +194,8 @@ QPDFObjectHandle writeTree(QPDF& qpdf, const std::vector<Entry>& sorted)
     std::vector<Node> level;
     size_t next = 0;
     for (size_t size : groupSizes(sorted.size())) {
-        QPDFObjectHandle names = QPDFObjectHandle::newArray();
-        for (size_t index = next; index < next + size; ++index) {
-            names.appendItem(keyString(sorted[index].first));
-            names.appendItem(sorted[index].second);
-        }
         QPDFObjectHandle leaf = QPDFObjectHandle::newDictionary();
-        leaf.replaceKey("/Names", names);
+        leaf.replaceKey("/Names", namesArray(std::span(sorted).subspan(next, size)));
         leaf.replaceKey("/Limits", limitsArray(sorted[next].first, sorted[next + size - 1].first));
         level.push_back({qpdf.makeIndirectObject(leaf), sorted[next].first, sorted[next + size - 1].first});
         next += size;
@@ -254,7 +256,7 @@ bool insertInPlace(QPDFObjectHandle root, const std::string& key, QPDFObjectHand
     while (true) {
         if (!node.isDictionary() || path.size() > static_cast<size_t>(detail::MaxWalkDepth))
             return false;
-        if (node.isIndirect() && !seen.insert(node.getObjGen()).second)
+        if (!detail::firstMeeting(node, seen))
             return false;
         path.push_back(node);
         QPDFObjectHandle kids = node.getKey("/Kids");

@@ -14,6 +14,14 @@ PDDoc docOfHandle(const QPDFObjectHandle& handle)
     return PDDoc(state);
 }
 
+void freeDictionary(QPDFObjectHandle dict, QPDF& qpdf)
+{
+    for (const auto& key : dict.getKeys())
+        dict.removeKey(key);
+    if (dict.isIndirect())
+        qpdf.replaceObject(dict.getObjGen(), QPDFObjectHandle::newNull());
+}
+
 ASAtom atomOfName(QPDFObjectHandle name)
 {
     if (!name.isName())

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include <qpdf/QPDF.hh>
 
@@ -44,6 +45,28 @@ inline bool sameHandle(QPDFObjectHandle a, QPDFObjectHandle b)
 {
     return CosObj(a) == CosObj(b);
 }
+
+// Whether a walk meets `item` for the first time, noting it in `seen`.
+// Direct objects are never shared by reference, so they cannot close a
+// cycle and always count as new.
+inline bool firstMeeting(QPDFObjectHandle item, std::unordered_set<QPDFObjGen, ObjGenHash>& seen)
+{
+    return !item.isIndirect() || seen.insert(item.getObjGen()).second;
+}
+
+// The dictionary behind `obj`; raises PDBadObject "not <what>" for
+// anything else.
+inline QPDFObjectHandle requireDict(const CosObj& obj, std::string_view what)
+{
+    QPDFObjectHandle dict = obj.handle();
+    if (!dict.isDictionary())
+        raise(errors::PDBadObject, "not " + std::string(what));
+    return dict;
+}
+
+// Empties `dict` and, when indirect, frees its number, so that handles
+// still held read nothing from it.
+void freeDictionary(QPDFObjectHandle dict, QPDF& qpdf);
 
 // A name object from its text without the slash.
 inline QPDFObjectHandle nameObject(std::string_view text)

@@ -73,7 +73,7 @@ void checkNotAbove(QPDFObjectHandle item, QPDFObjectHandle place)
     for (int guard = 0; place.isDictionary() && guard <= detail::MaxWalkDepth; ++guard) {
         if (sameHandle(place, item))
             raise(errors::BadParameter, "a bookmark cannot move below itself");
-        if (place.isIndirect() && !seen.insert(place.getObjGen()).second)
+        if (!detail::firstMeeting(place, seen))
             return;
         place = place.getKey("/Parent");
     }
@@ -107,6 +107,26 @@ Placement prepare(const PDBookmark& item, const PDBookmark& place, bool placeIsP
     return placement;
 }
 
+// Links the unlinked item into its parent between `before` and `after`
+// (either may be null: the item then becomes the first or last child).
+void linkBetween(Placement& placement, QPDFObjectHandle before, QPDFObjectHandle after, const PDDoc& doc)
+{
+    placement.item.replaceKey("/Parent", placement.parent);
+    if (before.isDictionary()) {
+        placement.item.replaceKey("/Prev", before);
+        before.replaceKey("/Next", placement.item);
+    } else {
+        placement.parent.replaceKey("/First", placement.item);
+    }
+    if (after.isDictionary()) {
+        placement.item.replaceKey("/Next", after);
+        after.replaceKey("/Prev", placement.item);
+    } else {
+        placement.parent.replaceKey("/Last", placement.item);
+    }
+    adjustCounts(placement.parent, doc, visibleSize(placement.item));
+}
+
 // Builds a new bookmark dictionary (not linked).
 QPDFObjectHandle newItem(const PDDoc& doc, std::string_view titleUtf8)
 {
@@ -127,7 +147,7 @@ void freeSubtree(QPDFObjectHandle item, QPDF& qpdf)
     while (!work.empty() && doomed.size() < detail::MaxWalkLength) {
         QPDFObjectHandle node = work.back();
         work.pop_back();
-        if (!node.isDictionary() || (node.isIndirect() && !seen.insert(node.getObjGen()).second))
+        if (!node.isDictionary() || !detail::firstMeeting(node, seen))
             continue;
         doomed.push_back(node);
         for (QPDFObjectHandle child = node.getKey("/First"); child.isDictionary(); child = child.getKey("/Next")) {
@@ -136,12 +156,8 @@ void freeSubtree(QPDFObjectHandle item, QPDF& qpdf)
             work.push_back(child);
         }
     }
-    for (auto& node : doomed) {
-        for (const auto& key : node.getKeys())
-            node.removeKey(key);
-        if (node.isIndirect())
-            qpdf.replaceObject(node.getObjGen(), QPDFObjectHandle::newNull());
-    }
+    for (auto& node : doomed)
+        detail::freeDictionary(node, qpdf);
 }
 
 } // namespace
@@ -166,16 +182,7 @@ void addChild(const PDBookmark& parent, const PDBookmark& item)
 {
     translateErrors(errors::PDBadObject, [&] {
         Placement placement = prepare(item, parent, true);
-        QPDFObjectHandle last = placement.parent.getKey("/Last");
-        placement.item.replaceKey("/Parent", placement.parent);
-        if (last.isDictionary()) {
-            placement.item.replaceKey("/Prev", last);
-            last.replaceKey("/Next", placement.item);
-        } else {
-            placement.parent.replaceKey("/First", placement.item);
-        }
-        placement.parent.replaceKey("/Last", placement.item);
-        adjustCounts(placement.parent, parent.doc(), visibleSize(placement.item));
+        linkBetween(placement, placement.parent.getKey("/Last"), QPDFObjectHandle::newNull(), parent.doc());
     });
     detail::touchOutline(parent.doc());
 }
@@ -185,17 +192,7 @@ void addNextSibling(const PDBookmark& sibling, const PDBookmark& item)
     translateErrors(errors::PDBadObject, [&] {
         Placement placement = prepare(item, sibling, false);
         QPDFObjectHandle before = itemDict(sibling);
-        QPDFObjectHandle after = before.getKey("/Next");
-        placement.item.replaceKey("/Parent", placement.parent);
-        placement.item.replaceKey("/Prev", before);
-        before.replaceKey("/Next", placement.item);
-        if (after.isDictionary()) {
-            placement.item.replaceKey("/Next", after);
-            after.replaceKey("/Prev", placement.item);
-        } else {
-            placement.parent.replaceKey("/Last", placement.item);
-        }
-        adjustCounts(placement.parent, sibling.doc(), visibleSize(placement.item));
+        linkBetween(placement, before, before.getKey("/Next"), sibling.doc());
     });
     detail::touchOutline(sibling.doc());
 }
@@ -205,17 +202,7 @@ void addPrevSibling(const PDBookmark& sibling, const PDBookmark& item)
     translateErrors(errors::PDBadObject, [&] {
         Placement placement = prepare(item, sibling, false);
         QPDFObjectHandle after = itemDict(sibling);
-        QPDFObjectHandle before = after.getKey("/Prev");
-        placement.item.replaceKey("/Parent", placement.parent);
-        placement.item.replaceKey("/Next", after);
-        after.replaceKey("/Prev", placement.item);
-        if (before.isDictionary()) {
-            placement.item.replaceKey("/Prev", before);
-            before.replaceKey("/Next", placement.item);
-        } else {
-            placement.parent.replaceKey("/First", placement.item);
-        }
-        adjustCounts(placement.parent, sibling.doc(), visibleSize(placement.item));
+        linkBetween(placement, after.getKey("/Prev"), after, sibling.doc());
     });
     detail::touchOutline(sibling.doc());
 }

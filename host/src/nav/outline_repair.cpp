@@ -14,13 +14,6 @@ struct OutlineState {
 
 using ItemSet = std::unordered_set<QPDFObjGen, ObjGenHash>;
 
-// Whether `item` is met for the first time (direct items are never shared
-// by reference, so they cannot close a cycle).
-bool firstMeeting(QPDFObjectHandle item, ItemSet& seen)
-{
-    return !item.isIndirect() || seen.insert(item.getObjGen()).second;
-}
-
 } // namespace
 
 void writeItemCount(QPDFObjectHandle node, int count)

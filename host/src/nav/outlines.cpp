@@ -132,7 +132,7 @@ int bookmarkDepth(const PDBookmark& bookmark)
         while (node.isDictionary() && depth <= detail::MaxWalkDepth) {
             if (outlines.isDictionary() && detail::sameHandle(node, outlines))
                 return depth;
-            if (node.isIndirect() && !seen.insert(node.getObjGen()).second)
+            if (!detail::firstMeeting(node, seen))
                 break;
             ++depth;
             node = node.getKey("/Parent");
@@ -183,7 +183,7 @@ bool forEachBookmark(const PDBookmark& from, const BookmarkVisitor& visit)
         auto [item, depth] = work.back();
         work.pop_back();
         QPDFObjectHandle dict = item.dict().handle();
-        if (dict.isIndirect() && !seen.insert(dict.getObjGen()).second)
+        if (!detail::firstMeeting(dict, seen))
             continue;
         if (!visit(item, depth))
             return false;

@@ -9,6 +9,7 @@
 namespace host {
 namespace {
 
+using detail::requireDict;
 using detail::sameHandle;
 using detail::translateErrors;
 
@@ -23,14 +24,6 @@ QPDFObjectHandle threadsArray(QPDF& qpdf, bool create)
     return threads.isArray() ? threads : QPDFObjectHandle::newArray();
 }
 
-QPDFObjectHandle dictOf(const CosObj& obj, const char* what)
-{
-    QPDFObjectHandle dict = obj.handle();
-    if (!dict.isDictionary())
-        raise(errors::PDBadObject, std::string("not a ") + what);
-    return dict;
-}
-
 // The beads of the ring from `first`, each once.
 std::vector<QPDFObjectHandle> ring(QPDFObjectHandle first)
 {
@@ -38,7 +31,7 @@ std::vector<QPDFObjectHandle> ring(QPDFObjectHandle first)
     std::unordered_set<QPDFObjGen, detail::ObjGenHash> seen;
     for (QPDFObjectHandle bead = first; bead.isDictionary() && beads.size() < detail::MaxWalkLength;
          bead = bead.getKey("/N")) {
-        if (bead.isIndirect() && !seen.insert(bead.getObjGen()).second)
+        if (!detail::firstMeeting(bead, seen))
             break;
         if (!bead.isIndirect() && !beads.empty() && sameHandle(bead, first))
             break;
@@ -108,7 +101,7 @@ PDThread createThread(const PDDoc& doc)
 
 void removeThread(const PDDoc& doc, const PDThread& thread)
 {
-    QPDFObjectHandle dict = dictOf(thread.cosObj(), "thread");
+    QPDFObjectHandle dict = requireDict(thread.cosObj(), "a thread");
     QPDF& qpdf = detail::qpdfOf(doc);
     translateErrors(errors::PDBadObject, [&] {
         for (auto& bead : ring(dict.getKey("/F")))
@@ -125,13 +118,13 @@ void removeThread(const PDDoc& doc, const PDThread& thread)
 
 CosObj threadInfo(const PDThread& thread)
 {
-    QPDFObjectHandle info = dictOf(thread.cosObj(), "thread").getKey("/I");
+    QPDFObjectHandle info = requireDict(thread.cosObj(), "a thread").getKey("/I");
     return info.isDictionary() ? CosObj(info) : CosObj();
 }
 
 void setThreadInfo(const PDThread& thread, const CosObj& info)
 {
-    QPDFObjectHandle dict = dictOf(thread.cosObj(), "thread");
+    QPDFObjectHandle dict = requireDict(thread.cosObj(), "a thread");
     PDDoc doc = detail::docOfHandle(dict);
     QPDFObjectHandle value = info.handle();
     if (value.isNull())
@@ -154,7 +147,7 @@ std::string threadInfoText(const PDThread& thread, std::string_view key)
 
 void setThreadInfoText(const PDThread& thread, std::string_view key, std::string_view utf8)
 {
-    QPDFObjectHandle dict = dictOf(thread.cosObj(), "thread");
+    QPDFObjectHandle dict = requireDict(thread.cosObj(), "a thread");
     PDDoc doc = detail::docOfHandle(dict);
     QPDFObjectHandle info = dict.getKey("/I");
     if (!info.isDictionary()) {
@@ -167,13 +160,13 @@ void setThreadInfoText(const PDThread& thread, std::string_view key, std::string
 
 PDBead threadFirstBead(const PDThread& thread)
 {
-    QPDFObjectHandle first = dictOf(thread.cosObj(), "thread").getKey("/F");
+    QPDFObjectHandle first = requireDict(thread.cosObj(), "a thread").getKey("/F");
     return first.isDictionary() ? PDBead(CosObj(first)) : PDBead();
 }
 
 std::vector<PDBead> threadBeads(const PDThread& thread)
 {
-    QPDFObjectHandle dict = dictOf(thread.cosObj(), "thread");
+    QPDFObjectHandle dict = requireDict(thread.cosObj(), "a thread");
     return translateErrors(errors::PDBadObject, [&] {
         std::vector<PDBead> beads;
         for (auto& bead : ring(dict.getKey("/F")))
@@ -184,38 +177,38 @@ std::vector<PDBead> threadBeads(const PDThread& thread)
 
 PDBead beadNext(const PDBead& bead)
 {
-    QPDFObjectHandle next = dictOf(bead.cosObj(), "bead").getKey("/N");
+    QPDFObjectHandle next = requireDict(bead.cosObj(), "a bead").getKey("/N");
     return next.isDictionary() ? PDBead(CosObj(next)) : PDBead();
 }
 
 PDBead beadPrev(const PDBead& bead)
 {
-    QPDFObjectHandle previous = dictOf(bead.cosObj(), "bead").getKey("/V");
+    QPDFObjectHandle previous = requireDict(bead.cosObj(), "a bead").getKey("/V");
     return previous.isDictionary() ? PDBead(CosObj(previous)) : PDBead();
 }
 
 PDThread beadThread(const PDBead& bead)
 {
-    QPDFObjectHandle thread = dictOf(bead.cosObj(), "bead").getKey("/T");
+    QPDFObjectHandle thread = requireDict(bead.cosObj(), "a bead").getKey("/T");
     return thread.isDictionary() ? PDThread(CosObj(thread)) : PDThread();
 }
 
 PDPage beadPage(const PDDoc& doc, const PDBead& bead)
 {
-    CosObj page(dictOf(bead.cosObj(), "bead").getKey("/P"));
+    CosObj page(requireDict(bead.cosObj(), "a bead").getKey("/P"));
     return pageNumberOfDict(doc, page) >= 0 ? PDPage(doc, page) : PDPage();
 }
 
 ASFixedRect beadRect(const PDBead& bead)
 {
     ASFixedRect rect{};
-    detail::readRectArray(dictOf(bead.cosObj(), "bead").getKey("/R"), rect);
+    detail::readRectArray(requireDict(bead.cosObj(), "a bead").getKey("/R"), rect);
     return rect;
 }
 
 PDBead addBead(const PDThread& thread, const PDBead& after, const PDPage& page, const ASFixedRect& rect)
 {
-    QPDFObjectHandle threadDict = dictOf(thread.cosObj(), "thread");
+    QPDFObjectHandle threadDict = requireDict(thread.cosObj(), "a thread");
     if (page.isNull())
         raise(errors::BadParameter, "a bead needs a page");
     QPDF& qpdf = detail::qpdfOf(page.doc());
@@ -258,7 +251,7 @@ PDBead addBead(const PDThread& thread, const PDBead& after, const PDPage& page, 
 
 void removeBead(const PDBead& bead)
 {
-    QPDFObjectHandle dict = dictOf(bead.cosObj(), "bead");
+    QPDFObjectHandle dict = requireDict(bead.cosObj(), "a bead");
     PDDoc doc = detail::docOfHandle(dict);
     translateErrors(errors::PDBadObject, [&] {
         QPDFObjectHandle previous = dict.getKey("/V");
