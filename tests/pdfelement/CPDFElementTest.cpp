@@ -10,6 +10,7 @@
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFElement.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoAdd.h"
+#include "PageContents.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
 #include "UndoableDocument.h"
@@ -18,6 +19,9 @@
 #include "host/pd.h"
 
 namespace {
+
+using testsupport::contentTexts;
+using testsupport::fixedRect;
 
 // The element's protected state, for the settings' tests.
 class InspectedElement : public CPDFElement {
@@ -28,25 +32,6 @@ public:
     double Fill() const { return mFillOpacity; }
     double Stroke() const { return mStrokeOpacity; }
 };
-
-host::ASFixedRect Rect(double left, double bottom, double right, double top)
-{
-    return host::ASFixedRect{host::fixedFromDouble(left), host::fixedFromDouble(top), host::fixedFromDouble(right),
-                             host::fixedFromDouble(bottom)};
-}
-
-// The data of every content stream of the page, in drawing order.
-std::vector<std::string> ContentTexts(const host::CosObj& pageDict)
-{
-    std::vector<std::string> texts;
-    const host::CosObj contents = host::cosDictGet(pageDict, "Contents");
-    if (host::cosType(contents) == host::CosType::Stream)
-        texts.push_back(host::cosStreamData(contents, host::CosStreamMode::Decoded));
-    else if (host::cosType(contents) == host::CosType::Array)
-        for (int i = 0; i < host::cosArrayLength(contents); ++i)
-            texts.push_back(host::cosStreamData(host::cosArrayGet(contents, i), host::CosStreamMode::Decoded));
-    return texts;
-}
 
 class ElementOnDocument : public ::testing::Test {
 protected:
@@ -145,7 +130,7 @@ TEST_F(ElementOnDocument, ContentGoesBeforeOrAfterWhateverThePageHas)
             host::cosDictPut(page, "Contents", Stream(c.contents.front()));
         }
         ASSERT_TRUE(element.AddContent(cos, page, "new", c.order));
-        EXPECT_EQ(ContentTexts(page), c.expected);
+        EXPECT_EQ(contentTexts(page), c.expected);
         const host::CosObj contents = host::cosDictGet(page, "Contents");
         EXPECT_EQ(host::cosType(contents), c.contents.empty() ? host::CosType::Stream : host::CosType::Array);
         if (!c.contents.empty())
@@ -154,9 +139,9 @@ TEST_F(ElementOnDocument, ContentGoesBeforeOrAfterWhateverThePageHas)
 
     // An empty text adds nothing; Contents of another type take nothing.
     const host::CosObj page = PageDict(1);
-    const std::vector<std::string> before = ContentTexts(page);
+    const std::vector<std::string> before = contentTexts(page);
     EXPECT_TRUE(element.AddContent(cos, page, "", CPDFElement::kOrderAfter));
-    EXPECT_EQ(ContentTexts(page), before);
+    EXPECT_EQ(contentTexts(page), before);
     host::cosDictPut(page, "Contents", host::cosNewInteger(cos, false, 7));
     EXPECT_FALSE(element.AddContent(cos, page, "new", CPDFElement::kOrderAfter));
     EXPECT_EQ(host::cosType(host::cosDictGet(page, "Contents")), host::CosType::Integer);
@@ -166,7 +151,7 @@ TEST_F(ElementOnDocument, BracketingWrapsEveryPageAndKeepsItsText)
 {
     const std::string original = host::cosStreamData(host::cosDictGet(PageDict(0), "Contents"), host::CosStreamMode::Decoded);
     ASSERT_TRUE(element.WrapContents(0));
-    EXPECT_EQ(ContentTexts(PageDict(0)), (std::vector<std::string>{" q ", original, " Q "}));
+    EXPECT_EQ(contentTexts(PageDict(0)), (std::vector<std::string>{" q ", original, " Q "}));
 
     CPDFDoc empty;
     EXPECT_FALSE(empty.WrapContents());
@@ -175,7 +160,7 @@ TEST_F(ElementOnDocument, BracketingWrapsEveryPageAndKeepsItsText)
 
     ASSERT_TRUE(wrapper.WrapContents());
     for (int page = 0; page < 3; ++page) {
-        const std::vector<std::string> texts = ContentTexts(PageDict(page));
+        const std::vector<std::string> texts = contentTexts(PageDict(page));
         ASSERT_GE(texts.size(), 3u);
         EXPECT_EQ(texts.front(), " q ");
         EXPECT_EQ(texts.back(), " Q ");
@@ -203,19 +188,19 @@ TEST(Element, BorderContentText)
     const host::ASFixedMatrix identity;
     const host::ASFixedMatrix moved{host::FixedOne, 0, 0, host::FixedOne, host::fixedFromInt(5), host::fixedFromInt(7)};
     const Case cases[] = {
-        {Rect(0, 0, 100, 10), identity, 1, 0, 0.5, 0.5, 0.5, CPDFElement::kStroke,
+        {fixedRect(0, 0, 100, 10), identity, 1, 0, 0.5, 0.5, 0.5, CPDFElement::kStroke,
          " q 0.50 G 1.000000 w /NxGS0 gs 0.000000 0.000000 m 100.000000 0.000000 l 100.000000 10.000000 l "
          "0.000000 10.000000 l h S Q "},
         // The dash unit is at least 1.
-        {Rect(0, 0, 1, 1), identity, 0.4, 1, 1, 0, 0, CPDFElement::kStroke,
+        {fixedRect(0, 0, 1, 1), identity, 0.4, 1, 1, 0, 0, CPDFElement::kStroke,
          " q 1.00 0.00 0.00 RG 0.400000 w [3]0 d /NxGS0 gs 0.000000 0.000000 m 1.000000 0.000000 l "
          "1.000000 1.000000 l 0.000000 1.000000 l h S Q "},
-        {Rect(0, 0, 2, 1), moved, 2.7, 4, 0.2, 0.2, 0.2, CPDFElement::kFill,
+        {fixedRect(0, 0, 2, 1), moved, 2.7, 4, 0.2, 0.2, 0.2, CPDFElement::kFill,
          " q 0.20 g 2.700000 w [6 2 2 2 2 2]0 d /NxGS0 gs 5.000000 7.000000 m 7.000000 7.000000 l "
          "7.000000 8.000000 l 5.000000 8.000000 l h f Q "},
-        {Rect(0, 0, 10, 3), identity, 1, 3, 0, 0, 1, CPDFElement::kTopEdge,
+        {fixedRect(0, 0, 10, 3), identity, 1, 3, 0, 0, 1, CPDFElement::kTopEdge,
          " q 0.00 0.00 1.00 RG 1.000000 w [3 1 1 1]0 d /NxGS0 gs 0.000000 3.000000 m 10.000000 3.000000 l S Q "},
-        {Rect(0, 0, 10, 3), identity, 2, 2, 0, 0, 0, CPDFElement::kStroke,
+        {fixedRect(0, 0, 10, 3), identity, 2, 2, 0, 0, 0, CPDFElement::kStroke,
          " q 0.00 G 2.000000 w [2]0 d /NxGS0 gs 0.000000 0.000000 m 10.000000 0.000000 l 10.000000 3.000000 l "
          "0.000000 3.000000 l h S Q "},
     };
@@ -223,7 +208,7 @@ TEST(Element, BorderContentText)
         ASSERT_TRUE(element.InsertBorder(out, c.rect, c.matrix, c.width, c.dash, c.red, c.green, c.blue, c.mode, "NxGS0"));
         EXPECT_EQ(std::string(out), c.expected);
     }
-    EXPECT_FALSE(element.InsertBorder(out, Rect(0, 0, 1, 1), identity, 0, 0, 0, 0, 0, 0, "NxGS0"));
+    EXPECT_FALSE(element.InsertBorder(out, fixedRect(0, 0, 1, 1), identity, 0, 0, 0, 0, 0, 0, "NxGS0"));
     EXPECT_TRUE(out.IsEmpty());
 }
 
@@ -246,7 +231,7 @@ TEST(Element, ResourcesComeFromThePageOrItsNearestAncestor)
 
     // A page tree without any resources gets a dictionary in the page.
     const host::PDDoc bare = host::createDocument();
-    host::createPage(bare, host::AfterLastPage, Rect(0, 0, 100, 100));
+    host::createPage(bare, host::AfterLastPage, fixedRect(0, 0, 100, 100));
     CPDFDoc bareWrapper(bare);
     element.SetPDFDoc(&bareWrapper);
     ASSERT_TRUE(element.GetPageResource(0, resources));
@@ -260,7 +245,7 @@ TEST(Element, InsertedContentIsRecordedAndUndoneWhenAsked)
     testsupport::UndoableDocument shown(testsupport::PdfBuilder().pages(2).bytes());
     CPDFElement element;
     element.SetPDFDoc(shown.Wrapper());
-    const std::vector<std::string> original = ContentTexts(shown.PageDict(1));
+    const std::vector<std::string> original = contentTexts(shown.PageDict(1));
 
     ASSERT_TRUE(element.AddContent(shown.Cos(), shown.PageDict(1), "unrecorded", CPDFElement::kOrderAfter));
     EXPECT_EQ(shown.Records(), 0);
@@ -271,7 +256,7 @@ TEST(Element, InsertedContentIsRecordedAndUndoneWhenAsked)
     EXPECT_EQ(shown.UndoAll(), 0);
     std::vector<std::string> expected = original;
     expected.push_back("unrecorded");
-    EXPECT_EQ(ContentTexts(shown.PageDict(1)), expected);
+    EXPECT_EQ(contentTexts(shown.PageDict(1)), expected);
 }
 
 TEST(Element, ALinkGoesOverTheElementAfterThePagesAnnotations)
@@ -283,7 +268,7 @@ TEST(Element, ALinkGoesOverTheElementAfterThePagesAnnotations)
     CPDFElement element;
     element.SetPDFDoc(shown.Wrapper());
     element.SetUndo(true);
-    const host::ASFixedRect rect = Rect(10, 20, 110, 60);
+    const host::ASFixedRect rect = fixedRect(10, 20, 110, 60);
 
     // No action, or one the host does not take for an action: no link.
     EXPECT_FALSE(element.InsertAction(&rect, page));

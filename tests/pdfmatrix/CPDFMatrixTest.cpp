@@ -5,18 +5,15 @@
 #include <cmath>
 
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
+#include "PageContents.h"
 #include "host/fixed.h"
 #include "host/pd.h"
 
 namespace {
 
-constexpr double kTolerance = 0.01;
+using testsupport::fixedRect;
 
-host::ASFixedRect Rect(double left, double bottom, double right, double top)
-{
-    return host::ASFixedRect{host::fixedFromDouble(left), host::fixedFromDouble(top), host::fixedFromDouble(right),
-                             host::fixedFromDouble(bottom)};
-}
+constexpr double kTolerance = 0.01;
 
 double D(host::ASFixed value) { return host::fixedToDouble(value); }
 
@@ -28,8 +25,8 @@ protected:
     // A page whose crop box is (10, 20)-(610, 820) inside a larger media box.
     host::PDPage Page(int rotation = 0)
     {
-        host::PDPage page = host::createPage(doc, host::AfterLastPage, Rect(0, 0, 700, 900));
-        host::setPageBox(page, host::PageBox::Crop, Rect(10, 20, 610, 820));
+        host::PDPage page = host::createPage(doc, host::AfterLastPage, fixedRect(0, 0, 700, 900));
+        host::setPageBox(page, host::PageBox::Crop, fixedRect(10, 20, 610, 820));
         host::setPageRotation(page, rotation);
         return page;
     }
@@ -91,7 +88,7 @@ TEST_F(PlacementMatrix, TheWorkedCaseOfABoxAtAngleZero)
 {
     CPDFMatrix matrix;
     matrix.mPage = Page();
-    matrix.mElementRect = Rect(0, 0, 100, 20);
+    matrix.mElementRect = fixedRect(0, 0, 100, 20);
     matrix.SetPlace(5, 7);
 
     struct Case {
@@ -108,8 +105,8 @@ TEST_F(PlacementMatrix, TheWorkedCaseOfABoxAtAngleZero)
         EXPECT_NEAR(D(matrix.mMatrix.h), c.h, kTolerance) << c.horizontal << "/" << c.vertical;
         EXPECT_NEAR(D(matrix.mMatrix.v), c.v, kTolerance) << c.horizontal << "/" << c.vertical;
     }
-    EXPECT_EQ(matrix.mCropBox, Rect(10, 20, 610, 820));
-    EXPECT_EQ(matrix.mPageBox, Rect(0, 0, 600, 800)); // the displayed page starts at its corner
+    EXPECT_EQ(matrix.mCropBox, fixedRect(10, 20, 610, 820));
+    EXPECT_EQ(matrix.mPageBox, fixedRect(0, 0, 600, 800)); // the displayed page starts at its corner
 
     // Without the correction the element's origin lands on the justified point.
     matrix.SetCorrection(0);
@@ -123,7 +120,7 @@ TEST_F(PlacementMatrix, TheRotatedBoxTouchesTheJustifiedEdgesInEveryQuadrant)
 {
     CPDFMatrix matrix;
     matrix.mPage = Page();
-    matrix.mElementRect = Rect(0, 0, 100, 20);
+    matrix.mElementRect = fixedRect(0, 0, 100, 20);
     const double px = 4;
     const double py = 6;
     matrix.SetPlace(px, py);
@@ -157,7 +154,7 @@ TEST_F(PlacementMatrix, AngleOfNinetyRotatesCounterClockwiseAndScaleAppliesFirst
 {
     CPDFMatrix matrix;
     matrix.mPage = Page();
-    matrix.mElementRect = Rect(0, 0, 100, 20);
+    matrix.mElementRect = fixedRect(0, 0, 100, 20);
     matrix.SetScale(2, 3);
     matrix.SetAngle(90);
     matrix.SetCorrection(0);
@@ -176,7 +173,7 @@ TEST_F(PlacementMatrix, OnARotatedPageTheElementStaysUprightAtTheDisplayedCorner
     for (int rotation : {90, 180, 270}) {
         CPDFMatrix matrix;
         matrix.mPage = Page(rotation);
-        matrix.mElementRect = Rect(0, 0, 100, 20);
+        matrix.mElementRect = fixedRect(0, 0, 100, 20);
         matrix.SetPlace(5, 7);
         ASSERT_TRUE(matrix.CalculateMatrix());
         // Seen through the page's default matrix the element is a plain
@@ -189,7 +186,7 @@ TEST_F(PlacementMatrix, OnARotatedPageTheElementStaysUprightAtTheDisplayedCorner
         EXPECT_NEAR(D(shown.h), 5, kTolerance) << rotation;
         EXPECT_NEAR(D(shown.v), 7, kTolerance) << rotation;
         // The page box is the displayed page, the crop box stays in page space.
-        EXPECT_EQ(matrix.mCropBox, Rect(10, 20, 610, 820));
+        EXPECT_EQ(matrix.mCropBox, fixedRect(10, 20, 610, 820));
         const bool quarter = rotation % 180 != 0;
         EXPECT_NEAR(D(matrix.mPageBox.right - matrix.mPageBox.left), quarter ? 800 : 600, kTolerance);
         // The placed element lies inside the crop box.
@@ -202,7 +199,7 @@ TEST_F(PlacementMatrix, OnARotatedPageTheElementStaysUprightAtTheDisplayedCorner
     CPDFMatrix plain;
     plain.mPage = Page(90);
     plain.mIgnorePageRotation = false;
-    plain.mElementRect = Rect(0, 0, 100, 20);
+    plain.mElementRect = fixedRect(0, 0, 100, 20);
     ASSERT_TRUE(plain.CalculateMatrix());
     EXPECT_EQ(plain.mPageBox, plain.mCropBox);
     EXPECT_NEAR(D(plain.mMatrix.h), 10, kTolerance);
@@ -212,20 +209,20 @@ TEST_F(PlacementMatrix, OnARotatedPageTheElementStaysUprightAtTheDisplayedCorner
 TEST_F(PlacementMatrix, CropBoxOverhangs)
 {
     CPDFMatrix matrix;
-    matrix.mCropBox = Rect(10, 20, 610, 820);
+    matrix.mCropBox = fixedRect(10, 20, 610, 820);
     host::ASFixedRect overhang{1, 1, 1, 1};
 
     matrix.mElementRect = matrix.mCropBox;
     EXPECT_TRUE(matrix.InPageCropBox(&overhang));
     EXPECT_EQ(overhang, host::ASFixedRect{});
 
-    matrix.mElementRect = Rect(100, 100, 615, 200);
+    matrix.mElementRect = fixedRect(100, 100, 615, 200);
     EXPECT_FALSE(matrix.InPageCropBox(&overhang));
     EXPECT_EQ(overhang, (host::ASFixedRect{0, 0, host::fixedFromInt(5), 0}));
 
-    matrix.mElementRect = Rect(0, 10, 700, 900);
+    matrix.mElementRect = fixedRect(0, 10, 700, 900);
     EXPECT_FALSE(matrix.InPageCropBox(&overhang));
-    EXPECT_EQ(overhang, Rect(10, 10, 90, 80));
+    EXPECT_EQ(overhang, fixedRect(10, 10, 90, 80));
 }
 
 TEST_F(PlacementMatrix, APageThatIsGoneIsAHostErrorForTheCaller)

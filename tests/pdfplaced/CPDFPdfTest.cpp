@@ -12,6 +12,7 @@
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
 #include "Libraries/Pdf/Pdf/CPDFPdf.h"
+#include "PageContents.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "TestPaths.h"
@@ -22,23 +23,8 @@
 
 namespace {
 
-host::ASFixedRect Rect(double left, double bottom, double right, double top)
-{
-    return host::ASFixedRect{host::fixedFromDouble(left), host::fixedFromDouble(top), host::fixedFromDouble(right),
-                             host::fixedFromDouble(bottom)};
-}
-
-std::vector<std::string> ContentTexts(const host::CosObj& pageDict)
-{
-    std::vector<std::string> texts;
-    const host::CosObj contents = host::cosDictGet(pageDict, "Contents");
-    if (host::cosType(contents) == host::CosType::Stream)
-        texts.push_back(host::cosStreamData(contents, host::CosStreamMode::Decoded));
-    else if (host::cosType(contents) == host::CosType::Array)
-        for (int i = 0; i < host::cosArrayLength(contents); ++i)
-            texts.push_back(host::cosStreamData(host::cosArrayGet(contents, i), host::CosStreamMode::Decoded));
-    return texts;
-}
+using testsupport::contentTexts;
+using testsupport::fixedRect;
 
 host::CosObj Category(const host::CosObj& pageDict, const char* category)
 {
@@ -51,7 +37,7 @@ public:
     HandMadeSource() : doc(host::createDocument()), cos(host::cosDocOf(doc)) {}
     ~HandMadeSource() { host::closeDocument(doc); }
 
-    host::CosObj AddPage(const host::ASFixedRect& box = Rect(0, 0, 200, 100))
+    host::CosObj AddPage(const host::ASFixedRect& box = fixedRect(0, 0, 200, 100))
     {
         return host::createPage(doc, host::AfterLastPage, box).dict();
     }
@@ -116,7 +102,7 @@ TEST_F(PlacedPage, ThePageLandsOnEveryTargetPageUnderItsOwnNames)
 
     for (int page = 0; page < 3; ++page) {
         const host::CosObj dict = PageDict(page);
-        EXPECT_EQ(ContentTexts(dict).back(), " q /RelativeColorimetric ri /NxGS0 gs /NxX0 Do Q ");
+        EXPECT_EQ(contentTexts(dict).back(), " q /RelativeColorimetric ri /NxGS0 gs /NxX0 Do Q ");
         const host::CosObj state = host::cosDictGet(Category(dict, "ExtGState"), "NxGS0");
         EXPECT_EQ(host::cosRealValue(host::cosDictGet(state, "ca")), 0.5);
         EXPECT_EQ(host::cosRealValue(host::cosDictGet(state, "CA")), 0.5);
@@ -155,7 +141,7 @@ TEST_F(PlacedPage, TheSameTargetPageTakesTheNextNamesAndTheBorderIsDrawnOverTheP
 {
     CPDFPdf placed;
     Prepare(placed, folder.file("source.pdf"), 1);
-    const std::vector<std::string> page = ContentTexts(PageDict(0));
+    const std::vector<std::string> page = contentTexts(PageDict(0));
     placed.SetLineWidth(2);
     placed.SetBorderColor(1, 0, 0);
     placed.SetOrder(1);
@@ -163,7 +149,7 @@ TEST_F(PlacedPage, TheSameTargetPageTakesTheNextNamesAndTheBorderIsDrawnOverTheP
     placed.SetOrder(0);
     ASSERT_TRUE(placed.Insert(0));
 
-    const std::vector<std::string> texts = ContentTexts(PageDict(0));
+    const std::vector<std::string> texts = contentTexts(PageDict(0));
     ASSERT_EQ(texts.size(), page.size() + 4);
     // Behind: the placement, then its border, then the page.
     EXPECT_EQ(texts[0], " q /RelativeColorimetric ri /NxGS0 gs /NxX0 Do Q ");
@@ -180,7 +166,7 @@ TEST_F(PlacedPage, TheSameTargetPageTakesTheNextNamesAndTheBorderIsDrawnOverTheP
 TEST_F(PlacedPage, TheSizeIsTheCropBoxInWholePoints)
 {
     HandMadeSource source;
-    const host::CosObj page = source.AddPage(Rect(0, 0, 595.9, 841.9));
+    const host::CosObj page = source.AddPage(fixedRect(0, 0, 595.9, 841.9));
     host::cosDictPut(page, "Contents", source.Stream("0 0 m 10 10 l S"));
     host::cosDictPut(page, "Resources", host::cosNewDict(source.cos, false));
     source.Save(folder.file("a4.pdf"));
@@ -233,9 +219,9 @@ TEST_F(PlacedPage, PreparationFailures)
     ASSERT_TRUE(placed.SetSourcePageNum(2));
     EXPECT_TRUE(placed.CreatePageContent(2));
     EXPECT_FALSE(placed.InsertResources());
-    const size_t streams = ContentTexts(PageDict(1)).size();
+    const size_t streams = contentTexts(PageDict(1)).size();
     EXPECT_FALSE(placed.Insert(1));
-    EXPECT_EQ(ContentTexts(PageDict(1)).size(), streams);
+    EXPECT_EQ(contentTexts(PageDict(1)).size(), streams);
 
     // Pages that are not there.
     EXPECT_FALSE(placed.CreatePageContent(3));
@@ -285,7 +271,7 @@ TEST_F(PlacedPage, AThousandPagesCarryOneCopyOfTheContent)
 {
     // A source page with a large content stream.
     HandMadeSource source;
-    const host::CosObj page = source.AddPage(Rect(0, 0, 300, 300));
+    const host::CosObj page = source.AddPage(fixedRect(0, 0, 300, 300));
     std::string content;
     for (int i = 0; content.size() < 200000; ++i)
         content += std::to_string(i % 300) + " " + std::to_string((i * 7) % 300) + " m 150 150 l S\n";
@@ -312,22 +298,8 @@ TEST(PlacedPageUndo, UndoingEveryInsertionRestoresContentsAndResources)
     testsupport::ScratchFolder folder;
     testsupport::PdfBuilder().labelPrefix("Source").pages(1).write(folder.file("source.pdf"));
     testsupport::UndoableDocument shown(testsupport::PdfBuilder().pages(2).bytes());
-    const auto snapshot = [&shown](int page) {
-        std::vector<std::string> state = ContentTexts(shown.PageDict(page));
-        const host::CosObj resources = host::cosDictGet(shown.PageDict(page), "Resources");
-        host::cosEnumerate(resources, [&state](const host::CosObj& category, const host::CosObj& entries) {
-            if (host::cosType(entries) == host::CosType::Dictionary)
-                host::cosEnumerate(entries, [&](const host::CosObj& name, const host::CosObj&) {
-                    state.push_back(std::string(host::atomToString(host::cosNameValue(category))) + "/" +
-                                    host::atomToString(host::cosNameValue(name)));
-                    return true;
-                });
-            return true;
-        });
-        return state;
-    };
-    const auto original0 = snapshot(0);
-    const auto original1 = snapshot(1);
+    const auto original0 = shown.Snapshot(0);
+    const auto original1 = shown.Snapshot(1);
 
     CPDFMatrix matrix;
     CPDFPdf placed;
@@ -345,11 +317,11 @@ TEST(PlacedPageUndo, UndoingEveryInsertionRestoresContentsAndResources)
     // a direct dictionary (one form serves the three placements); then per
     // placement the form's name, the graphics state and two streams.
     EXPECT_EQ(shown.Records(), 1 + 1 + 3 * 4);
-    ASSERT_NE(snapshot(1), original1);
+    ASSERT_NE(shown.Snapshot(1), original1);
 
     EXPECT_EQ(shown.UndoAll(), 0);
-    EXPECT_EQ(snapshot(0), original0);
-    EXPECT_EQ(snapshot(1), original1);
+    EXPECT_EQ(shown.Snapshot(0), original0);
+    EXPECT_EQ(shown.Snapshot(1), original1);
 }
 
 TEST_F(PlacedPage, ThePlacementStartsFromThePageAsDisplayed)
@@ -359,8 +331,8 @@ TEST_F(PlacedPage, ThePlacementStartsFromThePageAsDisplayed)
     // lower-left corner.
     HandMadeSource source;
     for (int rotation : {0, 90}) {
-        const host::CosObj page = source.AddPage(Rect(0, 0, 400, 400));
-        host::setPageBox(host::acquirePage(source.doc, rotation / 90), host::PageBox::Crop, Rect(100, 100, 300, 300));
+        const host::CosObj page = source.AddPage(fixedRect(0, 0, 400, 400));
+        host::setPageBox(host::acquirePage(source.doc, rotation / 90), host::PageBox::Crop, fixedRect(100, 100, 300, 300));
         host::setPageRotation(host::acquirePage(source.doc, rotation / 90), rotation);
         // Upright on the displayed page: turned back against the rotation.
         const std::string show = rotation == 0 ? "BT /F1 20 Tf 110 110 Td (Corner) Tj ET"
@@ -408,7 +380,7 @@ TEST_F(PlacedPage, ALinkCoversThePlacedPage)
     ASSERT_TRUE(placed.Insert(1));
     const host::PDPage page = host::acquirePage(target, 1);
     ASSERT_EQ(host::annotCount(page), 1);
-    EXPECT_EQ(host::annotRect(host::annotAt(page, 0)), Rect(10, 20, 10 + 153, 20 + 198));
+    EXPECT_EQ(host::annotRect(host::annotAt(page, 0)), fixedRect(10, 20, 10 + 153, 20 + 198));
 }
 
 TEST_F(PlacedPage, EachPreparedPageKeepsItsOwnForm)

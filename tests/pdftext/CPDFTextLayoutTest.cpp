@@ -9,18 +9,15 @@
 #include "Libraries/Pdf/Pdf/CCharArray.h"
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
 #include "Libraries/Pdf/Pdf/CPDFTextLayout.h"
+#include "PageContents.h"
 #include "host/fixed.h"
 #include "host/pd.h"
 
 namespace {
 
-double D(host::ASFixed value) { return host::fixedToDouble(value); }
+using testsupport::fixedRect;
 
-host::ASFixedRect Rect(double left, double bottom, double right, double top)
-{
-    return host::ASFixedRect{host::fixedFromDouble(left), host::fixedFromDouble(top), host::fixedFromDouble(right),
-                             host::fixedFromDouble(bottom)};
-}
+double D(host::ASFixed value) { return host::fixedToDouble(value); }
 
 // A monospaced measure that makes the arithmetic easy to follow: every
 // character is half the size wide, except '#' which is wider than the crop box;
@@ -30,7 +27,7 @@ void Measure(const char* text, host::ASFixedRect* box, double size)
     double width = 0;
     for (const char* c = text; *c; ++c)
         width += (*c == '#' ? 12.0 : 0.5) * size;
-    *box = Rect(0, -0.25 * size, width, 0.75 * size);
+    *box = fixedRect(0, -0.25 * size, width, 0.75 * size);
 }
 
 class TextLayout : public ::testing::Test {
@@ -39,7 +36,7 @@ protected:
     {
         doc = host::createDocument();
         // Crop box 100 points wide: 20 characters of size 10.
-        matrix.mPage = host::createPage(doc, host::AfterLastPage, Rect(0, 0, 100, 300));
+        matrix.mPage = host::createPage(doc, host::AfterLastPage, fixedRect(0, 0, 100, 300));
     }
     void TearDown() override
     {
@@ -138,15 +135,15 @@ TEST_F(TextLayout, StraightLinesMoveDownByTheSpacing)
     EXPECT_EQ(result.textMatrix, (host::ASFixedMatrix{host::fixedFromInt(10), 0, 0, host::fixedFromInt(10), 0, 0}));
 
     // The frame is three lines high and as wide as the widest line.
-    EXPECT_EQ(result.frameRect, Rect(0, 0, 15, 30));
+    EXPECT_EQ(result.frameRect, fixedRect(0, 0, 15, 30));
     EXPECT_EQ(result.frameMatrix, host::ASFixedMatrix{});
-    EXPECT_EQ(result.linkRect, Rect(0, 0, 15, 30));
+    EXPECT_EQ(result.linkRect, fixedRect(0, 0, 15, 30));
 
     // Underlines count from the bottom line up.
     ASSERT_EQ(result.underlines.size(), 3u);
-    EXPECT_EQ(result.underlines[0].rect, Rect(0, 0, 5, 10));
-    EXPECT_EQ(result.underlines[1].rect, Rect(0, 10, 10, 20));
-    EXPECT_EQ(result.underlines[2].rect, Rect(0, 20, 15, 30));
+    EXPECT_EQ(result.underlines[0].rect, fixedRect(0, 0, 5, 10));
+    EXPECT_EQ(result.underlines[1].rect, fixedRect(0, 10, 10, 20));
+    EXPECT_EQ(result.underlines[2].rect, fixedRect(0, 20, 15, 30));
 
     // An empty line keeps its place.
     SetLines({"abc", "", "f"});

@@ -13,6 +13,7 @@
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
 #include "Libraries/Pdf/Pdf/CPDFText.h"
+#include "PageContents.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "TestPaths.h"
@@ -23,18 +24,7 @@
 
 namespace {
 
-// The data of every content stream of the page, in drawing order.
-std::vector<std::string> ContentTexts(const host::CosObj& pageDict)
-{
-    std::vector<std::string> texts;
-    const host::CosObj contents = host::cosDictGet(pageDict, "Contents");
-    if (host::cosType(contents) == host::CosType::Stream)
-        texts.push_back(host::cosStreamData(contents, host::CosStreamMode::Decoded));
-    else if (host::cosType(contents) == host::CosType::Array)
-        for (int i = 0; i < host::cosArrayLength(contents); ++i)
-            texts.push_back(host::cosStreamData(host::cosArrayGet(contents, i), host::CosStreamMode::Decoded));
-    return texts;
-}
+using testsupport::contentTexts;
 
 bool Contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
@@ -55,7 +45,7 @@ protected:
     // The content streams the writer added after the page's own.
     std::vector<std::string> Added(int page) const
     {
-        std::vector<std::string> texts = ContentTexts(PageDict(page));
+        std::vector<std::string> texts = contentTexts(PageDict(page));
         texts.erase(texts.begin());
         return texts;
     }
@@ -180,10 +170,10 @@ TEST_F(TextWriter, ColoursRenderModesAndIgnoredSettings)
 
 TEST_F(TextWriter, AnEmptyTextAddsItsResourcesButNoContent)
 {
-    const size_t streams = ContentTexts(PageDict(0)).size();
+    const size_t streams = contentTexts(PageDict(0)).size();
     text.SetText("");
     ASSERT_TRUE(text.Insert(0));
-    EXPECT_EQ(ContentTexts(PageDict(0)).size(), streams);
+    EXPECT_EQ(contentTexts(PageDict(0)).size(), streams);
     const host::CosObj resources = host::cosDictGet(PageDict(0), "Resources");
     EXPECT_TRUE(host::cosDictKnown(host::cosDictGet(resources, "Font"), "NxF0"));
     EXPECT_TRUE(host::cosDictKnown(host::cosDictGet(resources, "ExtGState"), "NxGS0"));
@@ -227,10 +217,10 @@ TEST_F(TextWriter, UnderlinesFrameFillAndTheOrderOfTheirStreams)
 
     // Put before the page's content, the streams still draw fill, text,
     // underline and frame, then the page.
-    const std::vector<std::string> page = ContentTexts(PageDict(1));
+    const std::vector<std::string> page = contentTexts(PageDict(1));
     text.SetOrder(1);
     ASSERT_TRUE(text.Insert(1));
-    const std::vector<std::string> before = ContentTexts(PageDict(1));
+    const std::vector<std::string> before = contentTexts(PageDict(1));
     ASSERT_EQ(before.size(), page.size() + 4);
     EXPECT_TRUE(Contains(before[0], " h f Q "));
     EXPECT_TRUE(Contains(before[1], " BT "));
@@ -342,23 +332,8 @@ TEST_F(TextWriter, AnEmbeddedSystemFontCarriesTheText)
 TEST(TextWriterUndo, UndoingEveryInsertionRestoresContentsAndResources)
 {
     testsupport::UndoableDocument shown(testsupport::PdfBuilder().pages(2).bytes());
-    // What the page draws and the resources it names.
-    const auto snapshot = [&shown](int page) {
-        std::vector<std::string> state = ContentTexts(shown.PageDict(page));
-        const host::CosObj resources = host::cosDictGet(shown.PageDict(page), "Resources");
-        host::cosEnumerate(resources, [&state](const host::CosObj& category, const host::CosObj& entries) {
-            if (host::cosType(entries) == host::CosType::Dictionary)
-                host::cosEnumerate(entries, [&](const host::CosObj& name, const host::CosObj&) {
-                    state.push_back(std::string(host::atomToString(host::cosNameValue(category))) + "/" +
-                                    host::atomToString(host::cosNameValue(name)));
-                    return true;
-                });
-            return true;
-        });
-        return state;
-    };
-    const auto original0 = snapshot(0);
-    const auto original1 = snapshot(1);
+    const auto original0 = shown.Snapshot(0);
+    const auto original1 = shown.Snapshot(1);
 
     CPDFMatrix matrix;
     matrix.SetScale(10, 10);
@@ -374,13 +349,13 @@ TEST(TextWriterUndo, UndoingEveryInsertionRestoresContentsAndResources)
         ASSERT_TRUE(text.Insert(page));
     text.SetOrder(1);
     ASSERT_TRUE(text.Insert(0));
-    ASSERT_NE(snapshot(0), original0);
+    ASSERT_NE(shown.Snapshot(0), original0);
     // Per insertion: the font, the graphics state and four streams.
     EXPECT_EQ(shown.Records(), 4 * 6);
 
     EXPECT_EQ(shown.UndoAll(), 0);
-    EXPECT_EQ(snapshot(0), original0);
-    EXPECT_EQ(snapshot(1), original1);
+    EXPECT_EQ(shown.Snapshot(0), original0);
+    EXPECT_EQ(shown.Snapshot(1), original1);
 }
 
 TEST_F(TextWriter, ALinkCoversThePlacedBlock)

@@ -10,10 +10,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoController.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoData.h"
+#include "PageContents.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
 
@@ -40,6 +42,8 @@ public:
     host::PDDoc Doc() const { return mAVDoc->pdDoc(); }
     host::CosDoc Cos() const { return host::cosDocOf(Doc()); }
     host::CosObj PageDict(int page) const { return host::acquirePage(Doc(), page).dict(); }
+    // What the page draws and the resources it names.
+    std::vector<std::string> Snapshot(int page) const { return contentsAndResourceNames(PageDict(page)); }
     int Records() const { return CPDFElementUndoController::GetUndoActions(mAVDoc); }
 
     // Undoes every record, newest first; answers how many failed.

@@ -87,6 +87,34 @@ host::CosObj CPDFElement::ResourcesOf(const host::PDPage& page, bool indirectWhe
     return resources;
 }
 
+host::CosObj CPDFElement::CategoryOf(const host::CosObj& resources, const host::CosDoc& cosDoc, const char* category,
+                                     bool indirectWhenNew)
+{
+    host::CosObj entries = host::cosDictGet(resources, category);
+    if (entries.isNull()) {
+        entries = host::cosNewDict(cosDoc, indirectWhenNew, 1);
+        host::cosDictPut(resources, category, entries);
+    }
+    return entries;
+}
+
+bool CPDFElement::InsertGraphicsState(long page, const host::CosDoc& cosDoc, const host::CosObj& resources,
+                                      bool indirectWhenNew, char* gsName)
+{
+    const host::CosObj states = CategoryOf(resources, cosDoc, "ExtGState", indirectWhenNew);
+    // With every name taken, no graphics state of another page is replaced.
+    if (!GetName(gsName, "NxGS", states))
+        return false;
+    const host::CosObj state = host::cosNewDict(cosDoc, true, 4);
+    host::cosDictPut(state, "Type", host::cosNewName(cosDoc, false, host::atomFromString("ExtGState")));
+    host::cosDictPut(state, "TR2", host::cosNewName(cosDoc, false, host::atomFromString("Default")));
+    host::cosDictPut(state, "ca", host::cosNewFixed(cosDoc, false, host::fixedFromDouble(mFillOpacity)));
+    host::cosDictPut(state, "CA", host::cosNewFixed(cosDoc, false, host::fixedFromDouble(mStrokeOpacity)));
+    host::cosDictPut(states, gsName, state);
+    RecordUndo(page, CPDFElementUndoAdd::kExtGState, state, gsName, "ExtGState");
+    return true;
+}
+
 bool CPDFElement::GetPageResource(long page, host::CosObj& resources)
 {
     resources = host::CosObj();

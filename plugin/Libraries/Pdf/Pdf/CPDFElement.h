@@ -93,6 +93,16 @@ protected:
     // The resources in effect for the page; a page tree without any gets
     // a new one in the page, indirect or direct as asked.
     static host::CosObj ResourcesOf(const host::PDPage& page, bool indirectWhenNew);
+    // The `category` dictionary of the resources, made when missing,
+    // indirect or direct as asked.
+    static host::CosObj CategoryOf(const host::CosObj& resources, const host::CosDoc& cosDoc, const char* category,
+                                   bool indirectWhenNew);
+    // A new graphics state with the element's opacities under the first free
+    // "NxGS" name of the resources' ExtGState (made when missing, as in
+    // CategoryOf), filed for undo; its name goes into `gsName` (kNameSize
+    // bytes). False, nothing named, when every name is taken.
+    bool InsertGraphicsState(long page, const host::CosDoc& cosDoc, const host::CosObj& resources,
+                             bool indirectWhenNew, char* gsName);
     // Files an undo record for the element's document when undo is on.
     void RecordUndo(long page, int32_t kind, const host::CosObj& object, const char* resourceName,
                     const char* actionText) const;

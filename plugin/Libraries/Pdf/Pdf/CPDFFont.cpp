@@ -153,11 +153,7 @@ bool CPDFFont::InsertFont(long page)
         const host::CosDoc cosDoc = *mPDFDoc;
         if (mPDEFont.isNull() || resources.isNull())
             return false;
-        host::CosObj fonts = host::cosDictGet(resources, "Font");
-        if (fonts.isNull()) {
-            fonts = host::cosNewDict(cosDoc, false, 1);
-            host::cosDictPut(resources, "Font", fonts);
-        }
+        const host::CosObj fonts = CategoryOf(resources, cosDoc, "Font", false);
         char name[kNameSize];
         // With every name taken, no font entry is replaced.
         if (!GetName(name, "NxF", fonts)) {

@@ -28,17 +28,6 @@ host::CosObj Number(const host::CosDoc& doc, host::ASFixed value) { return host:
 // A whole, positive number of points.
 double WholePoints(host::ASFixed length) { return std::fabs(std::trunc(UFixedUtils::FixedToReal(length))); }
 
-// The category dictionary of the resources, made (indirect) when missing.
-host::CosObj CategoryOf(const host::CosObj& resources, const host::CosDoc& doc, const char* category)
-{
-    host::CosObj entries = host::cosDictGet(resources, category);
-    if (entries.isNull()) {
-        entries = host::cosNewDict(doc, true, 1);
-        host::cosDictPut(resources, category, entries);
-    }
-    return entries;
-}
-
 bool SameDocument(const std::weak_ptr<void>& remembered, const host::CosDoc& doc)
 {
     const std::shared_ptr<void> held = remembered.lock();
@@ -218,7 +207,7 @@ bool CPDFPdf::Insert(long targetPageNumber)
 
         bool madeForm = false;
         const host::CosObj form = FormFor(cosDoc, placement, cropBox, madeForm);
-        const host::CosObj forms = CategoryOf(resources, cosDoc, "XObject");
+        const host::CosObj forms = CategoryOf(resources, cosDoc, "XObject", true);
         char formName[kNameSize];
         // With every name taken, no resource of another page is replaced.
         if (!GetName(formName, "NxX", forms))
@@ -229,17 +218,9 @@ bool CPDFPdf::Insert(long targetPageNumber)
         RecordUndo(targetPageNumber, CPDFElementUndoAdd::kXObject, madeForm ? form : host::CosObj(), formName,
                    "XObject");
 
-        const host::CosObj states = CategoryOf(resources, cosDoc, "ExtGState");
         char gsName[kNameSize];
-        if (!GetName(gsName, "NxGS", states))
+        if (!InsertGraphicsState(targetPageNumber, cosDoc, resources, true, gsName))
             return false;
-        const host::CosObj state = host::cosNewDict(cosDoc, true, 4);
-        host::cosDictPut(state, "Type", Name(cosDoc, "ExtGState"));
-        host::cosDictPut(state, "TR2", Name(cosDoc, "Default"));
-        host::cosDictPut(state, "ca", Number(cosDoc, host::fixedFromDouble(mFillOpacity)));
-        host::cosDictPut(state, "CA", Number(cosDoc, host::fixedFromDouble(mStrokeOpacity)));
-        host::cosDictPut(states, gsName, state);
-        RecordUndo(targetPageNumber, CPDFElementUndoAdd::kExtGState, state, gsName, "ExtGState");
 
         CString border;
         InsertBorder(border, cropBox, placement, mLineWidth, mDash, mBorderRed, mBorderGreen, mBorderBlue, kStroke,

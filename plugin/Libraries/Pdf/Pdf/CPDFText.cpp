@@ -186,8 +186,7 @@ bool CPDFText::Insert(long page)
         const host::CosObj pageDict = pdPage.dict();
 
         const host::CosObj resources = ResourcesOf(pdPage, false);
-        if (host::cosDictGet(resources, "Font").isNull())
-            host::cosDictPut(resources, "Font", host::cosNewDict(cosDoc, false, 1));
+        CategoryOf(resources, cosDoc, "Font", false);
 
         mFont->SetUndo(mUndo);
         // Without an entry of its own the text would name another font.
@@ -196,22 +195,9 @@ bool CPDFText::Insert(long page)
         double red = 0, green = 0, blue = 0;
         mFont->GetFillFontColor(red, green, blue);
 
-        host::CosObj states = host::cosDictGet(resources, "ExtGState");
-        if (states.isNull()) {
-            states = host::cosNewDict(cosDoc, false, 1);
-            host::cosDictPut(resources, "ExtGState", states);
-        }
         char gsName[kNameSize];
-        // With every name taken, no graphics state of another page is replaced.
-        if (!GetName(gsName, "NxGS", states))
+        if (!InsertGraphicsState(page, cosDoc, resources, false, gsName))
             return false;
-        const host::CosObj state = host::cosNewDict(cosDoc, true, 4);
-        host::cosDictPut(state, "Type", host::cosNewName(cosDoc, false, host::atomFromString("ExtGState")));
-        host::cosDictPut(state, "TR2", host::cosNewName(cosDoc, false, host::atomFromString("Default")));
-        host::cosDictPut(state, "CA", host::cosNewFixed(cosDoc, false, host::fixedFromDouble(mStrokeOpacity)));
-        host::cosDictPut(state, "ca", host::cosNewFixed(cosDoc, false, host::fixedFromDouble(mFillOpacity)));
-        host::cosDictPut(states, gsName, state);
-        RecordUndo(page, CPDFElementUndoAdd::kExtGState, state, gsName, "ExtGState");
 
         host::ASFixedRect sample{};
         mFont->GetPDETextBBox(kDescentSample, &sample, size);
