@@ -37,6 +37,39 @@ host::BatchRunOptions runOptions(const Options& options)
     return run;
 }
 
+// The result line of a file ("FILE: done", "FILE: failed: REASON", "FILE:
+// cancelled"), and a note when a change was not written.
+void printResult(const host::FileResult& result)
+{
+    switch (result.outcome) {
+    case host::FileOutcome::Done:
+        std::printf("%s: done\n", result.file.c_str());
+        std::fflush(stdout);
+        if (result.changed && result.savedTo.empty())
+            complain(result.file + ": changed but not saved (use --save, --save-as or --output-dir)");
+        break;
+    case host::FileOutcome::Cancelled:
+        std::printf("%s: cancelled\n", result.file.c_str());
+        break;
+    case host::FileOutcome::Failed:
+        std::printf("%s: failed: %s\n", result.file.c_str(), result.reason.c_str());
+        break;
+    }
+    std::fflush(stdout);
+}
+
+// 3 when a file was cancelled, else 1 when one failed, else 0.
+int exitStatus(const std::vector<host::FileResult>& results)
+{
+    bool failed = false;
+    for (const auto& result : results) {
+        if (result.outcome == host::FileOutcome::Cancelled)
+            return kExitCancelled;
+        failed = failed || result.outcome == host::FileOutcome::Failed;
+    }
+    return failed ? kExitFailure : kExitOk;
+}
+
 // The one-command sequence of --command: parameters from --params, then
 // each --set in order. Answers false (usage error) when they are not valid.
 bool commandSequence(const Options& options, host::BatchSequence& sequence)
@@ -88,10 +121,8 @@ int runOnFiles(const Options& options)
 int execMenuItem(const Options& options)
 {
     try {
-        const host::FileResult result =
-            host::executeMenuItemOnFile(options.actionArgument, options.files.front(), runOptions(options));
-        printResult(result);
-        return exitStatus({result});
+        return printResults(
+            {host::executeMenuItemOnFile(options.actionArgument, options.files.front(), runOptions(options))});
     } catch (const host::HostError& error) {
         complain(error.what());
         return kExitFailure;
@@ -100,35 +131,11 @@ int execMenuItem(const Options& options)
 
 } // namespace
 
-// The result line of a file, and a note when a change was not written.
-void printResult(const host::FileResult& result)
+int printResults(const std::vector<host::FileResult>& results)
 {
-    switch (result.outcome) {
-    case host::FileOutcome::Done:
-        std::printf("%s: done\n", result.file.c_str());
-        std::fflush(stdout);
-        if (result.changed && result.savedTo.empty())
-            complain(result.file + ": changed but not saved (use --save, --save-as or --output-dir)");
-        break;
-    case host::FileOutcome::Cancelled:
-        std::printf("%s: cancelled\n", result.file.c_str());
-        break;
-    case host::FileOutcome::Failed:
-        std::printf("%s: failed: %s\n", result.file.c_str(), result.reason.c_str());
-        break;
-    }
-    std::fflush(stdout);
-}
-
-int exitStatus(const std::vector<host::FileResult>& results)
-{
-    bool failed = false;
-    for (const auto& result : results) {
-        if (result.outcome == host::FileOutcome::Cancelled)
-            return kExitCancelled;
-        failed = failed || result.outcome == host::FileOutcome::Failed;
-    }
-    return failed ? kExitFailure : kExitOk;
+    for (const host::FileResult& result : results)
+        printResult(result);
+    return exitStatus(results);
 }
 
 int runAction(const Options& options)

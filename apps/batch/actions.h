@@ -16,10 +16,10 @@ constexpr int kExitCancelled = 3;
 // Runs the action; answers the exit status.
 int runAction(const Options& options);
 
-// The result line of a file ("FILE: done", "FILE: failed: REASON", "FILE:
-// cancelled"), and a note when a change was not written.
-void printResult(const host::FileResult& result);
-// 3 when a file was cancelled, else 1 when one failed, else 0.
-int exitStatus(const std::vector<host::FileResult>& results);
+// Prints the result line of each file ("FILE: done", "FILE: failed:
+// REASON", "FILE: cancelled"), with a note when a change was not written;
+// answers the exit status: 3 when a file was cancelled, else 1 when one
+// failed, else 0.
+int printResults(const std::vector<host::FileResult>& results);
 
 } // namespace batchcli

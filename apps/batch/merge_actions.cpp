@@ -45,9 +45,7 @@ int runMerge(const Options& options)
         splitFileAndPages(argument, input.path, input.pages);
         inputs.push_back(std::move(input));
     }
-    const host::FileResult result = table->mergeFiles(inputs, options.actionArgument);
-    printResult(result);
-    return exitStatus({result});
+    return printResults({table->mergeFiles(inputs, options.actionArgument)});
 }
 
 int runMergeControl(const Options& options)
@@ -55,10 +53,7 @@ int runMergeControl(const Options& options)
     const MergeFunctionTable::Table* table = mergeTable();
     if (!table || !table->mergeControlFile)
         return kExitFailure;
-    const std::vector<host::FileResult> results = table->mergeControlFile(options.actionArgument);
-    for (const host::FileResult& result : results)
-        printResult(result);
-    return exitStatus(results);
+    return printResults(table->mergeControlFile(options.actionArgument));
 }
 
 } // namespace batchcli

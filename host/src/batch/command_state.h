@@ -12,7 +12,6 @@
 namespace host {
 
 struct CommandHandlerEntry {
-    ASAtom name;
     AVCommandHandlerRec procs;
     // False once plug-ins have unloaded: nothing is called any more.
     bool alive = true;

@@ -1,14 +1,12 @@
-#include <algorithm>
-#include <set>
-
 #include "command_state.h"
 #include "host/view_alerts.h"
+#include "view/typed_registry.h"
 
 namespace host {
 namespace {
 
 struct BatchRegistry {
-    std::vector<std::shared_ptr<CommandHandlerEntry>> handlers;
+    TypedRegistry<std::shared_ptr<CommandHandlerEntry>> handlers;
     std::vector<AVCommand> globals;
 };
 
@@ -22,34 +20,26 @@ BatchRegistry& registry()
 
 std::shared_ptr<CommandHandlerEntry> commandHandler(ASAtom name)
 {
-    for (const auto& entry : registry().handlers)
-        if (entry->name == name)
-            return entry;
-    return nullptr;
+    const auto* found = registry().handlers.find(name);
+    return found ? *found : nullptr;
 }
 
 void forgetCommandHandlers()
 {
-    for (const auto& entry : registry().handlers)
-        entry->alive = false;
+    registry().handlers.forEach([](ASAtom, const auto& entry) { entry->alive = false; });
 }
 
 bool registerCommandHandler(ASAtom name, const AVCommandHandlerRec* handler)
 {
     if (!handler || name == NullAtom)
         return false;
-    auto entry = std::make_shared<CommandHandlerEntry>(CommandHandlerEntry{name, *handler, true});
+    auto entry = std::make_shared<CommandHandlerEntry>(CommandHandlerEntry{*handler, true});
     bool initialised = true;
     if (entry->procs.initialize && !callPlugin([&] { initialised = entry->procs.initialize(name); }))
         initialised = false;
     if (!initialised)
         return false;
-    auto& handlers = registry().handlers;
-    auto same = std::find_if(handlers.begin(), handlers.end(), [&](const auto& known) { return known->name == name; });
-    if (same != handlers.end())
-        *same = entry;
-    else
-        handlers.push_back(entry);
+    registry().handlers.put(name, entry);
     if (entry->procs.registerCommands)
         callPlugin([&] { entry->procs.registerCommands(name); });
     return true;
@@ -60,8 +50,7 @@ bool isCommandRegistered(ASAtom name) { return commandHandler(name) != nullptr; 
 std::vector<std::string> registeredCommandNames()
 {
     std::vector<std::string> names;
-    for (const auto& entry : registry().handlers)
-        names.push_back(atomToString(entry->name));
+    registry().handlers.forEach([&](ASAtom name, const auto&) { names.push_back(atomToString(name)); });
     return names;
 }
 

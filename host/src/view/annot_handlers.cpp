@@ -8,19 +8,15 @@
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
+#include "typed_registry.h"
 
 namespace host {
 namespace {
 
-struct RegisteredHandler {
-    ASAtom type;
-    AVAnnotHandler handler;
-};
-
-std::vector<RegisteredHandler>& handlers()
+TypedRegistry<AVAnnotHandler>& handlers()
 {
-    static auto* list = new std::vector<RegisteredHandler>;
-    return *list;
+    static auto* registry = new TypedRegistry<AVAnnotHandler>;
+    return *registry;
 }
 
 ASAtom handlerType(AVAnnotHandler handler)
@@ -90,30 +86,19 @@ bool registerAnnotHandler(AVAnnotHandler handler)
     const ASAtom type = handlerType(handler);
     if (type == NullAtom)
         return false;
-    for (auto& known : handlers())
-        if (known.type == type) {
-            known.handler = handler;
-            return true;
-        }
-    handlers().push_back({type, handler});
+    handlers().put(type, handler);
     return true;
 }
 
 void unregisterAnnotHandler(AVAnnotHandler handler)
 {
-    auto& list = handlers();
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const RegisteredHandler& r) { return r.handler == handler; }),
-               list.end());
+    handlers().removeIf([&](ASAtom, AVAnnotHandler known) { return known == handler; });
 }
 
 AVAnnotHandler annotHandlerByType(ASAtom subtype)
 {
-    if (subtype == NullAtom)
-        return nullptr;
-    for (const auto& known : handlers())
-        if (known.type == subtype)
-            return known.handler;
-    return nullptr;
+    const AVAnnotHandler* found = handlers().find(subtype);
+    return found ? *found : nullptr;
 }
 
 AVDevRect annotViewBBox(AVPageView* view, const CosObj& annot)

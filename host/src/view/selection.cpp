@@ -1,7 +1,6 @@
 #include "host/view_selection.h"
 
 #include <map>
-#include <list>
 
 #include "host/menus.h"
 #include "host/view_alerts.h"
@@ -9,6 +8,7 @@
 #include "host/view_tools.h"
 #include "host_commands.h"
 #include "registries.h"
+#include "typed_registry.h"
 
 namespace host {
 namespace {
@@ -18,15 +18,9 @@ struct Selection {
     AVSelectionData data = nullptr;
 };
 
-// The type is asked once, at registration. A list keeps every record where
-// it is while procedures register or unregister servers.
-struct RegisteredServer {
-    ASAtom type;
-    AVDocSelectionServerRec record;
-};
-
+// The type is asked once, at registration.
 struct SelectionState {
-    std::list<RegisteredServer> servers;
+    TypedRegistry<AVDocSelectionServerRec> servers;
     std::map<AVDoc*, Selection> selections;
 };
 
@@ -175,29 +169,15 @@ bool registerSelectionServer(const AVDocSelectionServerRec* server)
     const ASAtom type = serverType(*server);
     if (type == NullAtom)
         return false;
-    for (auto& known : state().servers)
-        if (known.type == type) {
-            known.record = *server;
-            return true;
-        }
-    state().servers.push_back({type, *server});
+    state().servers.put(type, *server);
     return true;
 }
 
-const AVDocSelectionServerRec* selectionServerByType(ASAtom type)
-{
-    if (type == NullAtom)
-        return nullptr;
-    for (const auto& server : state().servers)
-        if (server.type == type)
-            return &server.record;
-    return nullptr;
-}
+const AVDocSelectionServerRec* selectionServerByType(ASAtom type) { return state().servers.find(type); }
 
 void unregisterSelectionServer(ASAtom type)
 {
-    auto& servers = state().servers;
-    servers.remove_if([&](const RegisteredServer& server) { return server.type == type; });
+    state().servers.removeIf([&](ASAtom known, const AVDocSelectionServerRec&) { return known == type; });
 }
 
 bool docSetSelection(AVDoc* doc, ASAtom type, AVSelectionData data, bool highlight)

@@ -44,14 +44,7 @@ bool isRegistered(AVTool tool)
     return tool && std::find(tools.begin(), tools.end(), tool) != tools.end();
 }
 
-bool isEnabled(AVTool tool)
-{
-    if (!tool->computeEnabled)
-        return true;
-    bool enabled = false;
-    callPlugin([&] { enabled = tool->computeEnabled(tool->computeEnabledData); });
-    return enabled;
-}
+bool isEnabled(AVTool tool) { return askPlugin(tool->computeEnabled, tool->computeEnabledData, true); }
 
 bool callsItselfPersistent(AVTool tool)
 {
