@@ -6,11 +6,7 @@
 //   bench_merge --engine OUT FILE...    (a measured child) the merge engine:
 //                                       every file made an entry, merged, saved
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "MeasuredProcess.h"
+#include "BenchSupport.h"
 #include "SM/Merge/CListMerge.h"
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/MergeProgress.h"
@@ -37,25 +33,14 @@ void generate(const std::string& path, int fileNumber, int pages)
 {
     QPDF pdf;
     pdf.emptyPDF();
-    QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-    const char* baseFonts[] = {"Helvetica", "Times-Roman", "Courier"};
-    for (int i = 0; i < 3; ++i)
-        fonts.replaceKey("/F" + std::to_string(i + 1),
-                         pdf.makeIndirectObject(QPDFObjectHandle::parse(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /")
-                                                                        + baseFonts[i] + " >>")));
-    QPDFObjectHandle resources = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    resources.replaceKey("/Font", fonts);
-    QPDFPageDocumentHelper helper(pdf);
+    const QPDFObjectHandle resources = bench::sharedFontResources(pdf);
     for (int number = 1; number <= pages; ++number) {
         std::ostringstream content;
         content << "BT /F2 16 Tf 72 750 Td (File " << fileNumber << " page " << number << ") Tj ET\n";
         for (int line = 0; line < 40; ++line)
             content << "BT /F" << 1 + line % 3 << " 10 Tf 72 " << 720 - line * 15 << " Td (Line " << line
                     << " of a page of running text, as in a report of several parts.) Tj ET\n";
-        QPDFObjectHandle page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");
-        page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content.str()));
-        helper.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+        bench::appendPage(pdf, resources, content.str());
     }
     QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines /Count 1 >>"));
     QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
@@ -68,9 +53,7 @@ void generate(const std::string& path, int fileNumber, int pages)
     outlines.replaceKey("/First", item);
     outlines.replaceKey("/Last", item);
     pdf.getRoot().replaceKey("/Outlines", outlines);
-    QPDFWriter writer(pdf, path.c_str());
-    writer.setDeterministicID(true);
-    writer.write();
+    bench::writeDeterministic(pdf, path);
 }
 
 class QuietProgress : public MergeProgress {

@@ -5,11 +5,7 @@
 //   bench_words [pages]          generate, measure both, print the table
 //   bench_words --words FILE     (the measured child) find every page's words
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "MeasuredProcess.h"
+#include "BenchSupport.h"
 #include "host/files.h"
 #include "host/words.h"
 
@@ -55,25 +51,11 @@ void generate(const std::string& path, int pages)
 {
     QPDF pdf;
     pdf.emptyPDF();
-    QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-    const char* baseFonts[] = {"Helvetica", "Times-Roman", "Courier"};
-    for (int i = 0; i < 3; ++i)
-        fonts.replaceKey("/F" + std::to_string(i + 1),
-                         pdf.makeIndirectObject(QPDFObjectHandle::parse(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /")
-                                                                        + baseFonts[i] + " /Encoding /WinAnsiEncoding >>")));
-    QPDFObjectHandle resources = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    resources.replaceKey("/Font", fonts);
-    QPDFPageDocumentHelper pageHelper(pdf);
+    const QPDFObjectHandle resources = bench::sharedFontResources(pdf, " /Encoding /WinAnsiEncoding");
     unsigned seed = 20240601;
-    for (int number = 1; number <= pages; ++number) {
-        QPDFObjectHandle page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");
-        page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, pageContent(number, seed)));
-        pageHelper.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
-    }
-    QPDFWriter writer(pdf, path.c_str());
-    writer.setDeterministicID(true);
-    writer.write();
+    for (int number = 1; number <= pages; ++number)
+        bench::appendPage(pdf, resources, pageContent(number, seed));
+    bench::writeDeterministic(pdf, path);
 }
 
 int findWords(const std::string& path)

@@ -6,14 +6,13 @@
 //
 //   h2_documents [--pages N] [--files N] [--repeat N] [--work FOLDER]
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
 #include "host/cos.h"
@@ -21,26 +20,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 struct Options {
     int pages = 10000;
     int files = 1000;
     int repeat = 3;
     std::string work;
 };
-
-// The fastest of `repeat` runs, in seconds.
-double bestOf(int repeat, const std::function<void()>& run)
-{
-    double best = 1e300;
-    for (int round = 0; round < repeat; ++round) {
-        const auto start = Clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
 
 void runQpdf(const std::string& arguments)
 {
@@ -125,8 +110,8 @@ int main(int argc, char** argv)
         testsupport::PdfBuilder().labelPrefix("Page ").pages(pages).write(in);
         const std::string ours = (work / "ours-large.pdf").string();
         const std::string theirs = (work / "qpdf-large.pdf").string();
-        const double ourTime = bestOf(options.repeat, [&] { ourOpenWalkSave(in, ours); });
-        const double qpdfTime = bestOf(options.repeat, [&] { runQpdf("'" + in + "' '" + theirs + "'"); });
+        const double ourTime = bench::bestTime(options.repeat, [&] { ourOpenWalkSave(in, ours); });
+        const double qpdfTime = bench::bestTime(options.repeat, [&] { runQpdf("'" + in + "' '" + theirs + "'"); });
         report("open, walk pages, save", pages, ourTime, qpdfTime);
         if (testsupport::pdfInfoPages(ours) != pages) {
             std::fprintf(stderr, "our output lost pages\n");
@@ -147,8 +132,8 @@ int main(int argc, char** argv)
             list += " '" + file + "'";
         const std::string ours = (work / "ours-merged.pdf").string();
         const std::string theirs = (work / "qpdf-merged.pdf").string();
-        const double ourTime = bestOf(options.repeat, [&] { ourInsertSave(some, ours); });
-        const double qpdfTime = bestOf(options.repeat, [&] { runQpdf("--empty --pages" + list + " -- '" + theirs + "'"); });
+        const double ourTime = bench::bestTime(options.repeat, [&] { ourInsertSave(some, ours); });
+        const double qpdfTime = bench::bestTime(options.repeat, [&] { runQpdf("--empty --pages" + list + " -- '" + theirs + "'"); });
         report("insert single-page files", static_cast<int>(some.size()), ourTime, qpdfTime);
         if (testsupport::pdfInfoPages(ours) != static_cast<int>(some.size())) {
             std::fprintf(stderr, "our merged output lost pages\n");

@@ -6,8 +6,6 @@
 //      written by qpdf's name-tree helper).
 //
 //   h3_navigation [--links N] [--bookmarks N] [--names N] [--repeat N]
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +19,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "BenchSupport.h"
 #include "TestPaths.h"
 #include "host/annotations.h"
 #include "host/named_dests.h"
@@ -28,7 +27,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int Pages = 1000;
 
 struct Options {
@@ -37,17 +35,6 @@ struct Options {
     int names = 50000;
     int repeat = 3;
 };
-
-double bestOf(int repeat, const std::function<void()>& run)
-{
-    double best = 1e300;
-    for (int round = 0; round < repeat; ++round) {
-        const auto start = Clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
 
 QPDFObjectHandle fitDest(QPDFObjectHandle page)
 {
@@ -205,8 +192,8 @@ void measureReading(const Options& options)
         const std::string path = "/tmp/h3_navigation_" + std::to_string(part) + ".pdf";
         writeDocument(path, links, bookmarks, 0);
         long ourSum = 0, theirSum = 0;
-        const double ours = bestOf(options.repeat, [&] { ourSum = ourReading(path); });
-        const double theirs = bestOf(options.repeat, [&] { theirSum = qpdfReading(path); });
+        const double ours = bench::bestTime(options.repeat, [&] { ourSum = ourReading(path); });
+        const double theirs = bench::bestTime(options.repeat, [&] { theirSum = qpdfReading(path); });
         if (ourSum != theirSum) {
             std::fprintf(stderr, "checksums differ: %ld and %ld\n", ourSum, theirSum);
             std::exit(1);
@@ -243,8 +230,8 @@ void measureLookups(const Options& options)
         };
         ourPass();
         theirPass();
-        const double ours = bestOf(options.repeat, ourPass);
-        const double theirs = bestOf(options.repeat, theirPass);
+        const double ours = bench::bestTime(options.repeat, ourPass);
+        const double theirs = bench::bestTime(options.repeat, theirPass);
         std::printf("| | %d | %.2f | %.2f |\n", names, ours * 1e6 / Lookups, theirs * 1e6 / Lookups);
         closeDocument(doc);
         std::remove(path.c_str());

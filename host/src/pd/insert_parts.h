@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cos/cos_copier.h"
+#include "nav/nav_util.h"
 #include "pd/pd_state.h"
 
 namespace host::detail {
@@ -24,6 +25,10 @@ struct InsertSession {
     uint64_t sourceChangeCount = 0;
     std::unique_ptr<CosCopier> copier;
     ObjGenMap<QPDFObjectHandle> fields;
+    // The target's page list version right after this session's last
+    // insertion: while it holds, every page the copier maps to is still in
+    // the target, and pages inserted one call at a time need no recheck.
+    uint64_t targetPageListVersion = ~uint64_t(0);
 };
 
 struct InsertContext {
@@ -40,6 +45,11 @@ struct InsertContext {
     // during this call and kept up to date as fields are added.
     std::map<QPDFObjGen, std::unordered_map<std::string, QPDFObjectHandle>> fieldNames;
 };
+
+inline bool isWidget(QPDFObjectHandle annot)
+{
+    return hasName(annot, "/Subtype", "/Widget");
+}
 
 // Joins the copy `widget` of the source widget `sourceWidget` to the
 // target's form: its fields come along (or join same-named fields).

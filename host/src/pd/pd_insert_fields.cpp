@@ -18,12 +18,6 @@ bool isFieldOnlyKey(const std::string& key)
     return std::any_of(std::begin(FieldOnlyKeys), std::end(FieldOnlyKeys), [&](const char* k) { return key == k; });
 }
 
-bool isWidget(QPDFObjectHandle dict)
-{
-    QPDFObjectHandle subtype = dict.getKey("/Subtype");
-    return subtype.isName() && subtype.getName() == "/Widget";
-}
-
 std::string partialName(QPDFObjectHandle field)
 {
     QPDFObjectHandle name = field.getKey("/T");

@@ -31,15 +31,10 @@ InsertSession& sessionFor(DocState& target, DocState& source)
         slot->copier = std::make_unique<CosCopier>(target.document(), source.document());
     }
     // Pages deleted from the target since stand for nothing any more.
-    slot->copier->pages().retainIf(
-        [&](const CosObj& page) { return target.pageNumberOf(page.handle().getObjGen()) >= 0; });
+    if (slot->targetPageListVersion != target.pageListVersion)
+        slot->copier->pages().retainIf(
+            [&](const CosObj& page) { return target.pageNumberOf(page.handle().getObjGen()) >= 0; });
     return *slot;
-}
-
-bool isWidget(QPDFObjectHandle annot)
-{
-    QPDFObjectHandle subtype = annot.getKey("/Subtype");
-    return subtype.isName() && subtype.getName() == "/Widget";
 }
 
 // Gives the inserted page its own copy of each annotation, in order.
@@ -123,8 +118,10 @@ void insertPageList(const PDDoc& target, int afterIndex, const PDDoc& source, co
     if (pages.empty())
         return;
 
+    InsertSession* inserted = nullptr;
     translateErrors(errors::PDBadObject, [&] {
         InsertSession& session = sessionFor(targetState, sourceState);
+        inserted = &session;
         InsertContext context{targetQpdf, sourceQpdf, session, *session.copier, {}, labelOf(sourceState)};
         CosCopier& copier = context.copier;
 
@@ -171,6 +168,7 @@ void insertPageList(const PDDoc& target, int afterIndex, const PDDoc& source, co
         copier.finish();
     });
     targetState.pagesChanged();
+    inserted->targetPageListVersion = targetState.pageListVersion;
 }
 
 } // namespace host

@@ -1,0 +1,117 @@
+// What the benchmarks share: timing work in this process, running a
+// program in a process of its own and measuring it (wall time and peak
+// resident memory, best of a few runs), and the parts of the generated
+// text documents.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+namespace bench {
+
+// The fastest of `repeat` runs of `run` in this process, in seconds.
+inline double bestTime(int repeat, const std::function<void()>& run)
+{
+    double best = 1e300;
+    for (int round = 0; round < repeat; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+struct Measure {
+    double seconds = 0;
+    long peakKilobytes = 0;
+};
+
+// Runs the program with its standard output to `outputPath` (its errors to
+// /dev/null when `quiet`); a failing program ends the benchmark.
+inline Measure runMeasured(const std::vector<std::string>& arguments, const std::string& outputPath, bool quiet = false)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen(outputPath.c_str(), "w", stdout);
+        if (quiet)
+            std::freopen("/dev/null", "w", stderr);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::cerr << arguments[0] << " failed\n";
+        std::exit(1);
+    }
+    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+}
+
+// The best time and the largest peak memory of `runs` runs.
+inline Measure bestOf(int runs, const std::vector<std::string>& arguments, const std::string& outputPath,
+                      bool quiet = false)
+{
+    Measure result = runMeasured(arguments, outputPath, quiet);
+    for (int i = 1; i < runs; ++i) {
+        const Measure again = runMeasured(arguments, outputPath, quiet);
+        result.seconds = std::min(result.seconds, again.seconds);
+        result.peakKilobytes = std::max(result.peakKilobytes, again.peakKilobytes);
+    }
+    return result;
+}
+
+// One indirect resource dictionary shared by every page: /F1 to /F3 are
+// Helvetica, Times-Roman and Courier, each with `fontEntries` added
+// (e.g. " /Encoding /WinAnsiEncoding").
+inline QPDFObjectHandle sharedFontResources(QPDF& pdf, const std::string& fontEntries = "")
+{
+    QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+    const char* baseFonts[] = {"Helvetica", "Times-Roman", "Courier"};
+    for (int i = 0; i < 3; ++i)
+        fonts.replaceKey("/F" + std::to_string(i + 1),
+                         pdf.makeIndirectObject(QPDFObjectHandle::parse(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /")
+                                                                        + baseFonts[i] + fontEntries + " >>")));
+    QPDFObjectHandle resources = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    resources.replaceKey("/Font", fonts);
+    return resources;
+}
+
+// Appends a US Letter page drawn by `content` with `resources`.
+inline void appendPage(QPDF& pdf, const QPDFObjectHandle& resources, const std::string& content)
+{
+    QPDFObjectHandle page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");
+    page.replaceKey("/Resources", resources);
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+    pdf.addPage(pdf.makeIndirectObject(page), false);
+}
+
+// Writes `pdf` to `path` with an ID that depends on the content only, so
+// that runs compare the same bytes.
+inline void writeDeterministic(QPDF& pdf, const std::string& path)
+{
+    QPDFWriter writer(pdf, path.c_str());
+    writer.setDeterministicID(true);
+    writer.write();
+}
+
+} // namespace bench
