@@ -12,7 +12,7 @@ bool HandleApplicationEvent(QEvent* event)
 {
     if (event->type() == QEvent::FileOpen) {
         const QString path = static_cast<QFileOpenEvent*>(event)->file();
-        OpenFileInHost(path.toUtf8().toStdString());
+        OpenFileInHost(path.toStdString());
         return true;
     }
     return false;

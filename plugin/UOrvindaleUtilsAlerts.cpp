@@ -17,8 +17,8 @@ int ShowAlert(const QString& title, const QString& message, std::vector<std::str
     ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
     host::AlertRequest request;
     request.parent = host::activeDoc();
-    request.title = title.toUtf8().toStdString();
-    request.message = message.toUtf8().toStdString();
+    request.title = title.toStdString();
+    request.message = message.toStdString();
     request.icon = host::AlertIconNote;
     request.beep = true;
     request.buttons = std::move(buttons);
@@ -45,7 +45,7 @@ void UOrvindaleUtils::OpenHelpExec(void*)
     // viewer's open call says so in its own alert.
     const QString path = GetAppDataFolder() + kUserGuide;
     ORV_REQUIRE_HOST(host::Area::View, 6, 0, "gAcroViewVersion >=0x00060000");
-    host::viewerOpenDocument(host::pathFromText(path.toUtf8().toStdString(), host::PathSpecType::CString));
+    host::viewerOpenDocument(host::pathFromText(path.toStdString(), host::PathSpecType::CString));
 }
 
 void UOrvindaleUtils::SetStampAborted(bool aborted) { mStampAborted = aborted; }

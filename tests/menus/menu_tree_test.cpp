@@ -3,12 +3,12 @@
 // compared with the expected trees kept as data.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "TestPaths.h"
+#include "host/files.h"
 
 namespace {
 
@@ -81,13 +81,7 @@ std::string BatchListing(const std::string& action)
     return output;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ReadFile(const std::string& path) { return host::readWholeFile(host::ASPathName(path)); }
 
 } // namespace
 

@@ -29,12 +29,12 @@ TFileSpecifier& CBridgeFile::GetTempFileSpec(const char* prefix, TFileSpecifier&
 {
     if (leave)
         return spec;
-    const QByteArray path = UOrvindaleUtils::GetTempFilePath(QString::fromUtf8(prefix)).toUtf8();
+    const QString path = UOrvindaleUtils::GetTempFilePath(QString::fromUtf8(prefix));
     try {
-        spec = path.constData();
+        spec = path.toUtf8().constData();
     } catch (...) {
         // Too long for a specifier: the file made for it must not stay.
-        QFile::remove(QString::fromUtf8(path));
+        QFile::remove(path);
         throw;
     }
     return spec;

@@ -2,11 +2,8 @@
 
 #include <new>
 
+#include "Libraries/Corvale/Headers/CorvaleErrors.h"
 #include "host/core.h"
-
-namespace {
-constexpr int16_t kMemoryFullError = -108;
-}
 
 StTempMem::StTempMem(long size) : mBuffer(size >= 0 ? new (std::nothrow) char[size] : nullptr)
 {
