@@ -66,5 +66,7 @@ DoubleMatrix toDouble(const ASFixedMatrix& m);
 ASFixedMatrix toFixed(const DoubleMatrix& m);
 DoubleMatrix doubleMatrixConcat(const DoubleMatrix& m1, const DoubleMatrix& m2);
 bool doubleMatrixInvert(const DoubleMatrix& m, DoubleMatrix& result);
+// (x, y) mapped by m, as stated at the top of this file.
+void doubleMatrixTransform(const DoubleMatrix& m, double x, double y, double& outX, double& outY);
 
 } // namespace host

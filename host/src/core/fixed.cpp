@@ -88,6 +88,12 @@ bool doubleMatrixInvert(const DoubleMatrix& m, DoubleMatrix& result)
     return true;
 }
 
+void doubleMatrixTransform(const DoubleMatrix& m, double x, double y, double& outX, double& outY)
+{
+    outX = m.a * x + m.c * y + m.h;
+    outY = m.b * x + m.d * y + m.v;
+}
+
 ASFixedMatrix fixedMatrixConcat(const ASFixedMatrix& m1, const ASFixedMatrix& m2)
 {
     return toFixed(doubleMatrixConcat(toDouble(m1), toDouble(m2)));
@@ -104,9 +110,9 @@ bool fixedMatrixInvert(const ASFixedMatrix& m, ASFixedMatrix& result)
 
 ASFixedPoint fixedMatrixTransform(const ASFixedMatrix& m, const ASFixedPoint& p)
 {
-    const DoubleMatrix d = toDouble(m);
-    const double h = fixedToDouble(p.h), v = fixedToDouble(p.v);
-    return {fixedFromDouble(d.a * h + d.c * v + d.h), fixedFromDouble(d.b * h + d.d * v + d.v)};
+    double h, v;
+    doubleMatrixTransform(toDouble(m), fixedToDouble(p.h), fixedToDouble(p.v), h, v);
+    return {fixedFromDouble(h), fixedFromDouble(v)};
 }
 
 ASFixedRect fixedRectNormalize(const ASFixedRect& r)

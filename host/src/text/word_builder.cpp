@@ -62,8 +62,9 @@ Point offset(Point p, double dx, double dy) { return {p.x + dx, p.y + dy}; }
 
 ASFixedPoint toUserFixed(const DoubleMatrix& deviceToUser, Point p)
 {
-    const DoubleMatrix& m = deviceToUser;
-    return {fixedFromDouble(m.a * p.x + m.c * p.y + m.h), fixedFromDouble(m.b * p.x + m.d * p.y + m.v)};
+    double x, y;
+    doubleMatrixTransform(deviceToUser, p.x, p.y, x, y);
+    return {fixedFromDouble(x), fixedFromDouble(y)};
 }
 
 // The corners of a box along a baseline from `start` to `end`, `ascent`

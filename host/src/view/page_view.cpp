@@ -37,12 +37,6 @@ AVDevRect unite(const AVDevRect& a, const AVDevRect& b)
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
-void transform(const DoubleMatrix& m, double x, double y, double& outX, double& outY)
-{
-    outX = m.a * x + m.c * y + m.h;
-    outY = m.b * x + m.d * y + m.v;
-}
-
 } // namespace
 
 AVPageView::AVPageView(AVDoc* doc, PageSource pages)
@@ -345,14 +339,14 @@ int AVPageView::pageAtPoint(AVDevPoint point) const
 AVDevPoint AVPageView::pagePointToDevice(const ASFixedPoint& point) const
 {
     double x, y;
-    transform(pageToDeviceMatrix(drawingPage()), fixedToDouble(point.h), fixedToDouble(point.v), x, y);
+    doubleMatrixTransform(pageToDeviceMatrix(drawingPage()), fixedToDouble(point.h), fixedToDouble(point.v), x, y);
     return {toDevice(x), toDevice(y)};
 }
 
 ASFixedPoint AVPageView::devicePointToPage(AVDevPoint point) const
 {
     double x, y;
-    transform(deviceToPageMatrix(drawingPage()), point.x, point.y, x, y);
+    doubleMatrixTransform(deviceToPageMatrix(drawingPage()), point.x, point.y, x, y);
     return {fixedFromDouble(x), fixedFromDouble(y)};
 }
 
@@ -360,8 +354,8 @@ AVDevRect AVPageView::pageRectToDevice(const ASFixedRect& rect) const
 {
     const DoubleMatrix m = pageToDeviceMatrix(drawingPage());
     double x1, y1, x2, y2;
-    transform(m, fixedToDouble(rect.left), fixedToDouble(rect.top), x1, y1);
-    transform(m, fixedToDouble(rect.right), fixedToDouble(rect.bottom), x2, y2);
+    doubleMatrixTransform(m, fixedToDouble(rect.left), fixedToDouble(rect.top), x1, y1);
+    doubleMatrixTransform(m, fixedToDouble(rect.right), fixedToDouble(rect.bottom), x2, y2);
     return normalised({toDevice(x1), toDevice(y1), toDevice(x2), toDevice(y2)});
 }
 
@@ -369,8 +363,8 @@ ASFixedRect AVPageView::deviceRectToPage(const AVDevRect& rect) const
 {
     const DoubleMatrix m = deviceToPageMatrix(drawingPage());
     double x1, y1, x2, y2;
-    transform(m, rect.left, rect.top, x1, y1);
-    transform(m, rect.right, rect.bottom, x2, y2);
+    doubleMatrixTransform(m, rect.left, rect.top, x1, y1);
+    doubleMatrixTransform(m, rect.right, rect.bottom, x2, y2);
     return fixedRectNormalize({fixedFromDouble(x1), fixedFromDouble(y1), fixedFromDouble(x2), fixedFromDouble(y2)});
 }
 
