@@ -45,7 +45,8 @@ void DocState::close()
         registry().erase(qpdf.get());
     }
     insertSessions.clear();
-    areaCaches.clear();
+    fieldIndex.reset();
+    outlineRepair.reset();
     observers.clear();
     qpdf.reset();
 }

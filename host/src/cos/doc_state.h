@@ -21,6 +21,8 @@ struct DocNotification;
 namespace host::detail {
 
 struct InsertSession;
+struct FieldIndex;
+struct OutlineRepairState;
 
 struct ObjGenHash {
     size_t operator()(const QPDFObjGen& og) const
@@ -52,9 +54,11 @@ struct DocState : std::enable_shared_from_this<DocState> {
     uint64_t pageListVersion = 0;
     uint64_t pageIndexVersion = ~uint64_t(0);
     ObjGenMap<int> pageIndex;
-    // What other areas keep per document (an index of form fields, the
-    // outline's repair state), by area name; dropped on close.
-    std::map<std::string, std::shared_ptr<void>> areaCaches;
+    // What other areas keep per document, made on first use
+    // (filledSlot) and dropped on close: the form fields by name, and when
+    // the outline was last known sound.
+    std::shared_ptr<FieldIndex> fieldIndex;
+    std::shared_ptr<OutlineRepairState> outlineRepair;
 
     // The pages in order (qpdf's own cache of the page tree).
     const std::vector<QPDFObjectHandle>& pages();

@@ -104,16 +104,18 @@ void walkFields(QPDF& qpdf, const FieldVisitor& visit)
     }
 }
 
-} // namespace detail
-
-namespace {
-
-using detail::translateErrors;
-
+// The fields of a document by full name, as of a change count.
 struct FieldIndex {
     uint64_t builtAt = ~uint64_t(0);
     std::unordered_map<std::string, QPDFObjectHandle> byName;
 };
+
+} // namespace detail
+
+namespace {
+
+using detail::FieldIndex;
+using detail::translateErrors;
 
 QPDFObjectHandle fieldDict(const PDField& field)
 {
@@ -166,7 +168,7 @@ std::vector<PDField> formFields(const PDDoc& doc, bool includeParents)
 
 PDField fieldByName(const PDDoc& doc, std::string_view fullName)
 {
-    auto& index = detail::areaCache<FieldIndex>(doc, "fields");
+    auto& index = detail::filledSlot(detail::openState(doc).fieldIndex);
     const std::string name(fullName);
     return translateErrors(errors::PDBadObject, [&] {
         for (int attempt = 0; attempt < 2; ++attempt) {

@@ -5,12 +5,13 @@
 #include "nav/outline_items.h"
 
 namespace host::detail {
-namespace {
 
-struct OutlineState {
+struct OutlineRepairState {
     // The document's change count when the outline was last known sound.
     uint64_t soundAt = ~uint64_t(0);
 };
+
+namespace {
 
 using ItemSet = std::unordered_set<QPDFObjGen, ObjGenHash>;
 
@@ -78,7 +79,7 @@ int repairNode(QPDFObjectHandle node, bool isRoot, int depth, ItemSet& seen, siz
 
 void ensureOutlineRepaired(const PDDoc& doc)
 {
-    auto& state = areaCache<OutlineState>(doc, "outline");
+    auto& state = filledSlot(openState(doc).outlineRepair);
     const uint64_t changes = documentChangeCount(doc);
     if (state.soundAt == changes)
         return;
@@ -98,7 +99,7 @@ void touchOutline(const PDDoc& doc)
 {
     ensureOutlineRepaired(doc);
     touch(doc);
-    areaCache<OutlineState>(doc, "outline").soundAt = documentChangeCount(doc);
+    filledSlot(openState(doc).outlineRepair).soundAt = documentChangeCount(doc);
 }
 
 int visibleDescendants(QPDFObjectHandle item)

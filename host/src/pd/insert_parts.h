@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "cos/cos_copier.h"
-#include "nav/nav_util.h"
-#include "pd/pd_state.h"
+#include "cos/cos_helpers.h"
 
 namespace host::detail {
 

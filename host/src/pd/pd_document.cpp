@@ -3,7 +3,7 @@
 
 #include <qpdf/QPDFExc.hh>
 
-#include "pd/pd_state.h"
+#include "cos/cos_helpers.h"
 
 namespace host {
 namespace {

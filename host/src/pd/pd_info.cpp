@@ -5,7 +5,7 @@
 
 #include "cos/cos_access.h"
 #include "host/text.h"
-#include "pd/pd_state.h"
+#include "cos/cos_helpers.h"
 
 namespace host {
 namespace {

@@ -2,7 +2,7 @@
 #include <array>
 #include <cmath>
 
-#include "pd/pd_state.h"
+#include "cos/cos_helpers.h"
 
 namespace host {
 namespace {

@@ -1,6 +1,6 @@
 // Adding, deleting and moving pages.
 #include "pd/insert_parts.h"
-#include "pd/pd_state.h"
+#include "cos/cos_helpers.h"
 
 namespace host {
 namespace {

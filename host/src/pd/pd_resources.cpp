@@ -1,7 +1,7 @@
 // The resources in effect for a page.
 #include "host/page_resources.h"
 
-#include "pd/pd_state.h"
+#include "cos/cos_helpers.h"
 
 namespace host {
 

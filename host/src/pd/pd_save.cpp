@@ -11,7 +11,7 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include "pd/pd_state.h"
+#include "cos/cos_helpers.h"
 
 namespace host {
 namespace {
