@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <set>
 
-#include "command_state.h"
+#include "core/command_state.h"
 
 namespace host {
 namespace {

@@ -1,6 +1,6 @@
-#include "command_state.h"
+#include "core/command_state.h"
+#include "core/typed_registry.h"
 #include "host/view_alerts.h"
-#include "view/typed_registry.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "command_state.h"
+#include "core/command_state.h"
 #include "host/view_documents.h"
 
 namespace host {

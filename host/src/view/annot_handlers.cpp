@@ -8,7 +8,7 @@
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
-#include "typed_registry.h"
+#include "core/typed_registry.h"
 
 namespace host {
 namespace {

@@ -1,7 +1,7 @@
 #include "host/plugin_registrations.h"
 
 #include "annot_drawing.h"
-#include "batch/command_state.h"
+#include "core/command_state.h"
 #include "core/exported_tables.h"
 #include "registries.h"
 

@@ -8,7 +8,7 @@
 #include "host/view_tools.h"
 #include "host_commands.h"
 #include "registries.h"
-#include "typed_registry.h"
+#include "core/typed_registry.h"
 
 namespace host {
 namespace {
