@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "host/fonts.h"
-#include "text/document_snapshot.h"
-#include "text/poppler_document.h"
+#include "poppler/document_snapshot.h"
+#include "poppler/poppler_document.h"
 
 namespace host {
 

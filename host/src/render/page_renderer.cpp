@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "host/core.h"
-#include "text/document_snapshot.h"
+#include "poppler/document_snapshot.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "text/document_snapshot.h"
+#include "poppler/document_snapshot.h"
 
 #include <algorithm>
 #include <mutex>

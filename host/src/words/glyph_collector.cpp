@@ -1,4 +1,4 @@
-#include "text/glyph_collector.h"
+#include "words/glyph_collector.h"
 
 #include <GfxFont.h>
 #include <GfxState.h>

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/words.h"
-#include "text/glyph_collector.h"
+#include "words/glyph_collector.h"
 
 namespace host {
 

@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "host/core.h"
-#include "text/document_snapshot.h"
-#include "text/glyph_collector.h"
-#include "text/poppler_document.h"
-#include "text/word_builder.h"
+#include "poppler/document_snapshot.h"
+#include "words/glyph_collector.h"
+#include "poppler/poppler_document.h"
+#include "words/word_builder.h"
 
 namespace host {
 

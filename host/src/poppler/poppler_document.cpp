@@ -1,4 +1,4 @@
-#include "text/poppler_document.h"
+#include "poppler/poppler_document.h"
 
 #include <Error.h>
 #include <ErrorCodes.h>

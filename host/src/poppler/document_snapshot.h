@@ -8,7 +8,7 @@
 #include "host/pd.h"
 #include "host/render.h"
 #include "host/words.h"
-#include "text/poppler_document.h"
+#include "poppler/poppler_document.h"
 
 namespace host {
 

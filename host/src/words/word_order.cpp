@@ -1,4 +1,4 @@
-#include "text/word_builder.h"
+#include "words/word_builder.h"
 
 #include <algorithm>
 #include <cmath>
