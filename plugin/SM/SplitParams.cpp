@@ -4,58 +4,40 @@
 
 namespace SplitParams {
 
-const Entry kCreatedDefaults[19] = {
-    {kSplitOperation, Kind::Integer, kMethodPageGroups},
-    {kPageMarkContainsFullPath, Kind::Boolean, false},
-    {kPageRange, Kind::String, 0},
-    {kBookmarkLowerLevel, Kind::Integer, 1},
-    {kBookmarkUpperLevel, Kind::Integer, 5},
-    {kPagesPerFile, Kind::Integer, 1},
-    {kFastWebView, Kind::Boolean, true},
-    {kUpdateNavigationalElements, Kind::Boolean, true},
-    {kUpdateTitle, Kind::Boolean, false},
-    {kShowProgressReport, Kind::Boolean, false},
-    {kPageByPageCopy, Kind::Boolean, false},
-    {kBookmarkState, Kind::Integer, kBookmarksCollapseAll},
-    {kBaseFileName, Kind::String, 0},
-    {kUseFileNameAsBase, Kind::Boolean, true},
-    {kTargetFolderName, Kind::String, 0},
-    {kTargetFileName, Kind::String, 0},
-    {kSaveAsSource, Kind::Boolean, false},
-    {kOutputFilenameOptions, Kind::Integer, kNameNumber},
-    {kFirstFileNumber, Kind::Integer, 0},
+// clang-format off
+// key                           kind           created                absent
+const Entry kDefaults[20] = {
+    {kSplitOperation,               Kind::Integer, kMethodPageGroups,     kMethodPageGroups},
+    {kPageMarkContainsFullPath,     Kind::Boolean, false,                 false},
+    {kPageRange,                    Kind::String,  0,                     0},
+    {kBookmarkLowerLevel,           Kind::Integer, 1,                     1},
+    {kBookmarkUpperLevel,           Kind::Integer, 5,                     5},
+    {kPagesPerFile,                 Kind::Integer, 1,                     1},
+    {kFastWebView,                  Kind::Boolean, true,                  true},
+    {kUpdateNavigationalElements,   Kind::Boolean, true,                  true},
+    {kUpdateTitle,                  Kind::Boolean, false,                 false},
+    {kShowProgressReport,           Kind::Boolean, false,                 false},
+    {kPageByPageCopy,               Kind::Boolean, false,                 false},
+    {kBookmarkState,                Kind::Integer, kBookmarksCollapseAll, kBookmarksUnchanged},
+    {kBaseFileName,                 Kind::String,  0,                     0},
+    {kUseFileNameAsBase,            Kind::Boolean, true,                  false},
+    {kTargetFolderName,             Kind::String,  0,                     0},
+    {kTargetFileName,               Kind::String,  0,                     0},
+    {kSaveAsSource,                 Kind::Boolean, false,                 false},
+    {kOutputFilenameOptions,        Kind::Integer, kNameNumber,           kNameNothing},
+    {kFirstFileNumber,              Kind::Integer, 0,                     0},
+    {kZeroesCount,                  Kind::Integer, 0,                     0, false},
 };
 
-const Entry kAbsentDefaults[20] = {
-    {kSplitOperation, Kind::Integer, kMethodPageGroups},
-    {kPageMarkContainsFullPath, Kind::Boolean, false},
-    {kPageRange, Kind::String, 0},
-    {kBookmarkLowerLevel, Kind::Integer, 1},
-    {kBookmarkUpperLevel, Kind::Integer, 5},
-    {kPagesPerFile, Kind::Integer, 1},
-    {kFastWebView, Kind::Boolean, true},
-    {kUpdateNavigationalElements, Kind::Boolean, true},
-    {kUpdateTitle, Kind::Boolean, false},
-    {kShowProgressReport, Kind::Boolean, false},
-    {kPageByPageCopy, Kind::Boolean, false},
-    {kBookmarkState, Kind::Integer, kBookmarksUnchanged},
-    {kBaseFileName, Kind::String, 0},
-    {kUseFileNameAsBase, Kind::Boolean, false},
-    {kTargetFolderName, Kind::String, 0},
-    {kTargetFileName, Kind::String, 0},
-    {kSaveAsSource, Kind::Boolean, false},
-    {kOutputFilenameOptions, Kind::Integer, kNameNothing},
-    {kFirstFileNumber, Kind::Integer, 0},
-    {kZeroesCount, Kind::Integer, 0},
-};
+// clang-format on
 
 namespace {
 
 int32_t AbsentDefault(const char* key)
 {
-    for (const Entry& entry : kAbsentDefaults)
+    for (const Entry& entry : kDefaults)
         if (std::strcmp(entry.key, key) == 0)
-            return entry.value;
+            return entry.absent;
     return 0;
 }
 
@@ -73,13 +55,15 @@ std::string GetString(const host::ASCab& params, const char* key)
 
 void PutCreatedDefaults(host::ASCab& params)
 {
-    for (const Entry& entry : kCreatedDefaults) {
+    for (const Entry& entry : kDefaults) {
+        if (!entry.inCreated)
+            continue;
         switch (entry.kind) {
         case Kind::Integer:
-            params.putInteger(entry.key, entry.value);
+            params.putInteger(entry.key, entry.created);
             break;
         case Kind::Boolean:
-            params.putBoolean(entry.key, entry.value != 0);
+            params.putBoolean(entry.key, entry.created != 0);
             break;
         case Kind::String:
             params.putString(entry.key, "");

@@ -6,7 +6,8 @@
 // Two sets of defaults exist and differ on purpose: the values a newly
 // created command is given, and the values every reader takes for a key
 // that is absent ("BookmarkState", "UseFileNameAsBase" and
-// "OutputFilenameOptions" differ between them).
+// "OutputFilenameOptions" differ between them, and a new command holds no
+// "ZeroesCount"). They are the two value columns of one table.
 #pragma once
 
 #include <cstdint>
@@ -65,17 +66,21 @@ enum FileNameOption : int32_t {
 
 enum class Kind { Integer, Boolean, String };
 
+// One key with its two defaults (integers and booleans; strings are empty
+// in both columns).
 struct Entry {
     const char* key;
     Kind kind;
-    int32_t value; // integers and booleans
+    // What a newly created command holds.
+    int32_t created;
+    // What a reader takes when the key is absent.
+    int32_t absent;
+    // A newly created command holds this key.
+    bool inCreated = true;
 };
 
-// The entries a newly created command holds, in the order it puts them
-// (every key but "ZeroesCount"; strings empty).
-extern const Entry kCreatedDefaults[19];
-// What a reader takes for an absent key (strings read as empty text).
-extern const Entry kAbsentDefaults[20];
+// Every key, in the order a newly created command puts them.
+extern const Entry kDefaults[20];
 
 // Reads with the absent-key default of the key.
 int32_t GetInteger(const host::ASCab& params, const char* key);
