@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "SM/CSplitEngine.h"
 #include "SM/SplitOutputFiles.h"
 #include "SM/SplitPageMarkRecord.h"
 #include "SM/USMPageMarkUtils.h"
@@ -20,7 +19,7 @@ constexpr int kMapMargin = 5;
 
 } // namespace
 
-CFragment::CFragment(CSplitEngine* engine) : mEngine(engine) { Reset(); }
+CFragment::CFragment(const SplitPlan& plan, SplitJob& job) : mPlan(plan), mJob(job) { Reset(); }
 
 void CFragment::Reset()
 {
@@ -52,13 +51,13 @@ bool CFragment::Create(int fragNum, int pagesHint)
     mFragNum = fragNum;
     mExists = false;
     mPagesInserted = false;
-    mEngine->ProgMonSetTask("Starting new file", false);
+    mJob.ProgMonSetTask("Starting new file", false);
     try {
         mDoc = host::createDocument();
         mCosDoc = host::cosDocOf(mDoc);
         InitialisePageMap(pagesHint == 0 ? kDefaultMapSize : pagesHint + kMapMargin);
     } catch (const host::HostError& error) {
-        mEngine->ReportFailure(std::string("A new file could not be made: ") + error.what());
+        mJob.ReportFailure(std::string("A new file could not be made: ") + error.what());
         return false;
     }
     mExists = true;
@@ -89,17 +88,17 @@ bool CFragment::AddThisPairToMapBackToOriginalPageNumArray(int outputPage, int c
 
 bool CFragment::AddPage(int firstPage, int pageCount)
 {
-    if (mEngine->DoCancel())
+    if (mJob.DoCancel())
         return true;
-    mEngine->ProgMonSetTask("Adding pages to file", false);
-    const int numPages = mEngine->mNumPages;
+    mJob.ProgMonSetTask("Adding pages to file", false);
+    const int numPages = mPlan.numPages;
     if (firstPage < 1 || firstPage > numPages) {
-        mEngine->ReportFailure("Source page is out of range. Splitting will now cancel.");
+        mJob.ReportFailure("Source page is out of range. Splitting will now cancel.");
         return false;
     }
     const int lastPage = firstPage + pageCount - 1;
     if (lastPage < 0 || lastPage > numPages) {
-        mEngine->ReportFailure(" page is out of range. Splitting will now cancel.");
+        mJob.ReportFailure(" page is out of range. Splitting will now cancel.");
         return false;
     }
     if (pageCount <= 0)
@@ -109,18 +108,18 @@ bool CFragment::AddPage(int firstPage, int pageCount)
     // that concerns it when it is saved. Article threads are rebuilt per
     // output when navigation is updated, and otherwise come as the host
     // copies them.
-    const uint32_t flags = mEngine->mUpdateNavigationalElements ? 0 : host::insertflags::Threads;
+    const uint32_t flags = mPlan.options.updateNavigationalElements ? 0 : host::insertflags::Threads;
     mPagesInserted = true;
     try {
-        if (mEngine->mPageByPageCopy) {
+        if (mPlan.options.pageByPageCopy) {
             for (int page = firstPage; page <= lastPage; ++page)
-                host::insertPages(mDoc, host::AfterLastPage, mEngine->mTempDoc, page - 1, 1, flags);
+                host::insertPages(mDoc, host::AfterLastPage, mPlan.workingCopy, page - 1, 1, flags);
         } else {
-            host::insertPages(mDoc, host::AfterLastPage, mEngine->mTempDoc, firstPage - 1, pageCount, flags);
+            host::insertPages(mDoc, host::AfterLastPage, mPlan.workingCopy, firstPage - 1, pageCount, flags);
         }
     } catch (const host::HostError& error) {
         // An output missing pages must not be saved as if it were whole.
-        mEngine->ReportFailure(std::string("Pages could not be added to the file: ") + error.what());
+        mJob.ReportFailure(std::string("Pages could not be added to the file: ") + error.what());
         return false;
     }
     return true;
@@ -171,21 +170,21 @@ void CFragment::RemoveNameMarks()
 
 bool CFragment::Save(const host::ASPathName& path)
 {
-    if (mEngine->CheckForCancel())
+    if (mJob.CheckForCancel())
         return false;
-    if (mEngine->mBookmarkState != SplitParams::kBookmarksRemoveAll)
+    if (mPlan.options.bookmarkState != SplitParams::kBookmarksRemoveAll)
         FixBookmarks();
     // A cancel while the bookmarks were built leaves them unfinished.
-    if (mEngine->DoCancel())
+    if (mJob.DoCancel())
         return false;
-    mEngine->ProgMonSetTask("Saving file", false);
+    mJob.ProgMonSetTask("Saving file", false);
     uint32_t flags = host::saveflags::Full | host::saveflags::RemoveUnreferenced;
-    if (mEngine->mFastWebView)
+    if (mPlan.options.fastWebView)
         flags |= host::saveflags::Linearized;
     if (mDoc.isNull())
         return true;
     if (path.isNull()) {
-        mEngine->ReportFailure("The split file has no name.");
+        mJob.ReportFailure("The split file has no name.");
         return false;
     }
     // The output only ever gets a name no entry has, so that a file that
@@ -197,7 +196,7 @@ bool CFragment::Save(const host::ASPathName& path)
             name = SplitOutputFiles::FreeFileName(path.path(), SplitOutputFiles::EntryExists);
         } while (!host::saveDocumentAsNewFile(mDoc, host::ASPathName(name), flags, host::SaveMode::SaveAs));
     } catch (const host::HostError& error) {
-        mEngine->ReportFailure("The file " + name + " could not be saved: " + error.what());
+        mJob.ReportFailure("The file " + name + " could not be saved: " + error.what());
         return false;
     }
     mSavedPath = host::ASPathName(name);
@@ -206,7 +205,7 @@ bool CFragment::Save(const host::ASPathName& path)
 
 bool CFragment::Close()
 {
-    mEngine->ProgMonSetTask("Done with file", false);
+    mJob.ProgMonSetTask("Done with file", false);
     if (!mDoc.isNull()) {
         try {
             host::closeDocument(mDoc);

@@ -18,15 +18,18 @@
 #include <string>
 #include <vector>
 
+#include "SM/SplitJob.h"
+#include "SM/SplitPlan.h"
 #include "host/files.h"
 #include "host/pd.h"
 
-class CSplitEngine;
 struct markStructType;
 
 class CFragment {
 public:
-    explicit CFragment(CSplitEngine* engine);
+    // The output reads the run's plan and reports to its job; both outlive
+    // it.
+    CFragment(const SplitPlan& plan, SplitJob& job);
     virtual ~CFragment() = default;
     CFragment(const CFragment&) = delete;
     CFragment& operator=(const CFragment&) = delete;
@@ -140,7 +143,8 @@ private:
     int mFragNum = 0;
     std::vector<int> mMapBackToOriginalPageNum;
     bool mPagesInserted = false;
-    CSplitEngine* mEngine;
+    const SplitPlan& mPlan;
+    SplitJob& mJob;
     host::ASPathName mSavedPath;
     // For each source page, its 0-based page in this output (its first,
     // when it is there twice); -1 when it is not here.

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "SM/CFragment.h"
-#include "SM/CSplitEngine.h"
 #include "SM/SplitDestinations.h"
 #include "SM/USMUtils.h"
 
@@ -84,7 +83,7 @@ void CFragment::FixGotoActionDestination(const host::CosObj& source, const host:
                                          host::CosObj* newAction, bool* changed)
 {
     const host::CosObj destination = IsDictionary(source) ? host::cosDictGet(source, "D") : source;
-    const int targetPage = SplitDestinations::SourcePageOf(destination, mEngine->mSourceDoc);
+    const int targetPage = SplitDestinations::SourcePageOf(destination, mPlan.sourceDoc);
     if (targetPage >= 0)
         FixGoToTarget(destination, output, targetPage, newAction, changed);
 }
@@ -101,7 +100,7 @@ void CFragment::FixGoToTarget(const host::CosObj& sourceDestination, const host:
         // destinations carried into it.
         if (named)
             return;
-        const host::CosObj explicitDestination = SplitDestinations::ExplicitArrayOf(sourceDestination, mEngine->mSourceDoc);
+        const host::CosObj explicitDestination = SplitDestinations::ExplicitArrayOf(sourceDestination, mPlan.sourceDoc);
         const host::CosObj action = ActionLike(output, mCosDoc);
         host::cosDictPut(action, "S", Name(mCosDoc, "GoTo"));
         host::cosDictPut(action, "D",
@@ -114,7 +113,7 @@ void CFragment::FixGoToTarget(const host::CosObj& sourceDestination, const host:
     if (named) {
         remoteDestination = host::cosCopyObject(sourceDestination, mCosDoc);
     } else {
-        const host::CosObj explicitDestination = SplitDestinations::ExplicitArrayOf(sourceDestination, mEngine->mSourceDoc);
+        const host::CosObj explicitDestination = SplitDestinations::ExplicitArrayOf(sourceDestination, mPlan.sourceDoc);
         remoteDestination = SplitDestinations::Retargeted(
             explicitDestination, host::cosNewInteger(mCosDoc, false, target.page), mCosDoc);
     }
@@ -132,7 +131,7 @@ void CFragment::FixNamedActionDestination(const host::CosObj& source, const host
     if (!IsDictionary(output))
         return;
     const host::CosObj name = host::cosDictGet(source, "N");
-    const int pages = mEngine->mNumPages;
+    const int pages = mPlan.numPages;
     const int current = mCurrentOrigPage;
     int targetPage = -1;
     if (USMUtils::CosNameEqualCharStr(name, "FirstPage"))

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "SM/CFragment.h"
-#include "SM/CSplitEngine.h"
 #include "SM/SplitOutline.h"
 #include "SM/SplitParams.h"
 #include "SM/USMUtils.h"
@@ -40,8 +39,8 @@ bool OpenState(int32_t bookmarkState, const host::PDBookmark& source, bool leads
 
 void CFragment::FixBookmarks()
 {
-    mEngine->ProgMonSetTask("Fixing bookmarks", true);
-    const SplitOutline* outline = mEngine->Outline();
+    mJob.ProgMonSetTask("Fixing bookmarks", true);
+    const SplitOutline* outline = mPlan.outline.get();
     if (!outline || outline->Empty() || mDoc.isNull())
         return;
     try {
@@ -68,7 +67,7 @@ void CFragment::FixBookmarks()
         mNumBookmarks = static_cast<int32_t>(keptNodes.size());
         if (mNumBookmarks == 0)
             return;
-        mEngine->ProgMonSetDuration(mNumBookmarks, true);
+        mJob.ProgMonSetDuration(mNumBookmarks, true);
 
         // Every action is made before the outline is built: building it
         // then never has to look over the outline again.
@@ -76,8 +75,8 @@ void CFragment::FixBookmarks()
         const int pageCount = host::pageCount(mDoc);
         for (int index = 0; index < pageCount && index < static_cast<int>(mMapBackToOriginalPageNum.size()); ++index) {
             const int copyPage = mMapBackToOriginalPageNum[static_cast<size_t>(index)];
-            if (copyPage >= 0 && copyPage < host::pageCount(mEngine->mTempDoc))
-                pages.add(host::acquirePage(mEngine->mTempDoc, copyPage).dict(), OutputPage(index));
+            if (copyPage >= 0 && copyPage < host::pageCount(mPlan.workingCopy))
+                pages.add(host::acquirePage(mPlan.workingCopy, copyPage).dict(), OutputPage(index));
         }
         mCurrentOrigPage = -1;
         std::vector<host::CosObj> actions(keptNodes.size());
@@ -86,7 +85,7 @@ void CFragment::FixBookmarks()
             if (node.action.isNull())
                 continue;
             host::CosObj action = host::cosCopyObject(node.action, mCosDoc, pages);
-            if (mEngine->mUpdateNavigationalElements) {
+            if (mPlan.options.updateNavigationalElements) {
                 host::CosObj newAction;
                 bool changed = false;
                 FixAction(node.action, action, &newAction, &changed);
@@ -106,7 +105,7 @@ void CFragment::FixBookmarks()
         const host::PDBookmark root = host::outlineRoot(mDoc);
         mBookmarksDone = 0;
         for (size_t slot = 0; slot < keptNodes.size(); ++slot) {
-            if (mEngine->DoCancel())
+            if (mJob.DoCancel())
                 return;
             const SplitOutline::Node& node = nodes[static_cast<size_t>(keptNodes[slot])];
             const host::PDBookmark& source = node.bookmark;
@@ -117,8 +116,8 @@ void CFragment::FixBookmarks()
             char line[kTitleProgressLimit + 64];
             std::snprintf(line, sizeof line, "Fixing bookmark actions [%s]",
                           host::utf8Prefix(host::bookmarkTitle(source), kTitleProgressLimit).c_str());
-            mEngine->ProgMonSetTask(line, true);
-            mEngine->ProgMonSetCurrValue(++mBookmarksDone, true);
+            mJob.ProgMonSetTask(line, true);
+            mJob.ProgMonSetCurrValue(++mBookmarksDone, true);
             host::setBookmarkTitleBytes(item, host::bookmarkTitleBytes(source));
             host::PDColorValue color;
             if (host::bookmarkColor(source, color))
@@ -129,7 +128,7 @@ void CFragment::FixBookmarks()
         }
         for (size_t slot = 0; slot < keptNodes.size(); ++slot) {
             const auto index = static_cast<size_t>(keptNodes[slot]);
-            if (nodes[index].hasChildren && OpenState(mEngine->mBookmarkState, nodes[index].bookmark, leadsHere[index]))
+            if (nodes[index].hasChildren && OpenState(mPlan.options.bookmarkState, nodes[index].bookmark, leadsHere[index]))
                 host::setBookmarkOpen(items[slot], true);
         }
     } catch (const host::HostError&) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "SM/CFragment.h"
-#include "SM/CSplitEngine.h"
 #include "SM/SplitDestinations.h"
 #include "SM/SplitNamedDestinations.h"
 #include "SM/USMUtils.h"
@@ -43,10 +42,10 @@ void ForEachOwnEntry(const SplitNamedDestinations& names, Entries entriesOnPage,
 
 void CFragment::CopyDests()
 {
-    if (mEngine->DoCancel())
+    if (mJob.DoCancel())
         return;
-    mEngine->ProgMonSetTask("Copying dests", true);
-    const SplitNamedDestinations* names = mEngine->NamedDestinations();
+    mJob.ProgMonSetTask("Copying dests", true);
+    const SplitNamedDestinations* names = mPlan.namedDests.get();
     if (!names || !names->HasDict())
         return;
     try {
@@ -74,10 +73,10 @@ void CFragment::CopyDests()
 
 void CFragment::CopyNames()
 {
-    if (mEngine->DoCancel())
+    if (mJob.DoCancel())
         return;
-    mEngine->ProgMonSetTask("Copying names", true);
-    const SplitNamedDestinations* names = mEngine->NamedDestinations();
+    mJob.ProgMonSetTask("Copying names", true);
+    const SplitNamedDestinations* names = mPlan.namedDests.get();
     if (!names || !names->HasTree())
         return;
     try {
@@ -90,24 +89,24 @@ void CFragment::CopyNames()
                         });
         if (mNumNames == 0)
             return;
-        mEngine->ProgMonSetDuration(mNumNames, true);
+        mJob.ProgMonSetDuration(mNumNames, true);
         mNamesDone = 0;
         ForEachOwnEntry(*names, &SplitNamedDestinations::TreeEntriesOnPage, mOutputPageOfSourcePage,
                         [&](int page, const SplitNamedDestinations::Entry& entry) {
-                            if (mEngine->DoCancel())
+                            if (mJob.DoCancel())
                                 return false;
                             ++mNamesDone;
                             char line[kNameProgressLimit + 1];
                             std::snprintf(line, sizeof line, "Copying name [%s]", entry.name.c_str());
-                            mEngine->ProgMonSetTask(host::utf8Prefix(line, kNameProgressLimit), true);
-                            mEngine->ProgMonSetCurrValue(mNamesDone, true);
+                            mJob.ProgMonSetTask(host::utf8Prefix(line, kNameProgressLimit), true);
+                            mJob.ProgMonSetCurrValue(mNamesDone, true);
                             const host::CosObj value = host::cosNewDict(mCosDoc, false, 1);
                             host::cosDictPut(value, "D", SplitDestinations::Retargeted(entry.destination,
                                                                                        OutputPage(page), mCosDoc));
                             entries.emplace_back(entry.name, value);
                             return true;
                         });
-        if (mEngine->DoCancel())
+        if (mJob.DoCancel())
             return;
         host::nameTreeReplaceEntries(host::documentNameTree(mDoc, host::atomFromString("Dests")), entries);
     } catch (const host::HostError&) {

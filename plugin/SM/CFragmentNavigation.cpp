@@ -4,7 +4,6 @@
 #include <string>
 
 #include "SM/CFragment.h"
-#include "SM/CSplitEngine.h"
 #include "SM/SplitDestinations.h"
 #include "SM/SplitParams.h"
 #include "SM/USMUtils.h"
@@ -60,7 +59,7 @@ bool BothDictionaries(const host::CosObj& a, const host::CosObj& b)
 
 void CFragment::IndexSourcePages()
 {
-    mOutputPageOfSourcePage.assign(static_cast<size_t>(std::max(mEngine->mNumPages, 0)), -1);
+    mOutputPageOfSourcePage.assign(static_cast<size_t>(std::max(mPlan.numPages, 0)), -1);
     const int pages = std::min(host::pageCount(mDoc), static_cast<int>(mMapBackToOriginalPageNum.size()));
     for (int index = 0; index < pages; ++index) {
         const int source = mMapBackToOriginalPageNum[static_cast<size_t>(index)];
@@ -82,12 +81,12 @@ CFragment::Target CFragment::TargetOf(int sourcePage) const
         target.page = mOutputPageOfSourcePage[page];
         return target;
     }
-    if (page >= mEngine->mPagesIntoWhichFrag.size() || mEngine->mPagesIntoWhichFrag[page] < 1 ||
-        mEngine->mPageInFrag[page] < 0)
+    if (page >= mPlan.pagesIntoWhichFrag.size() || mPlan.pagesIntoWhichFrag[page] < 1 ||
+        mPlan.pageInFrag[page] < 0)
         return target;
     target.kind = Target::Kind::Remote;
-    target.fragNum = mEngine->mPagesIntoWhichFrag[page];
-    target.page = mEngine->mPageInFrag[page];
+    target.fragNum = mPlan.pagesIntoWhichFrag[page];
+    target.page = mPlan.pageInFrag[page];
     return target;
 }
 
@@ -97,31 +96,31 @@ std::string CFragment::RelativeFileSpecification(int fragNum) const
 {
     // The names were made unique before the first output was made, so they
     // are the names the files are written under.
-    const host::ASPathName target = mEngine->GetPathNameForThisZBFragNum(fragNum - 1);
-    const host::ASPathName self = mEngine->GetPathNameForThisZBFragNum(mFragNum - 1);
+    const host::ASPathName target = mPlan.PathName(fragNum - 1);
+    const host::ASPathName self = mPlan.PathName(mFragNum - 1);
     return host::relativePath(self, target);
 }
 
 bool CFragment::UpdateNavigationalElements()
 {
-    if (mEngine->DoCancel())
+    if (mJob.DoCancel())
         return true;
-    mEngine->ProgMonSetTask("Updating UI", false);
-    if (!mEngine->mUpdateNavigationalElements)
+    mJob.ProgMonSetTask("Updating UI", false);
+    if (!mPlan.options.updateNavigationalElements)
         return true;
     try {
-        if (host::pageCount(mDoc) == 0 || mEngine->mNumPages == 0)
+        if (host::pageCount(mDoc) == 0 || mPlan.numPages == 0)
             return true;
         IndexSourcePages();
-        mEngine->ProgMonSetTask("Copying info dictionary", true);
-        const host::CosObj sourceInfo = host::documentInfoDict(mEngine->mSourceDoc);
+        mJob.ProgMonSetTask("Copying info dictionary", true);
+        const host::CosObj sourceInfo = host::documentInfoDict(mPlan.sourceDoc);
         if (!sourceInfo.isNull())
             USMUtils::CopyDictContentsIntoDict(sourceInfo, InfoDict());
     } catch (const host::HostError&) {
         // The information entries are a courtesy; the output stays usable.
     }
     CopyRootStuffFromSource();
-    mEngine->ProgMonSetTask("Fixing named dests", true);
+    mJob.ProgMonSetTask("Fixing named dests", true);
     CopyDests();
     CopyNames();
     try {
@@ -129,8 +128,8 @@ bool CFragment::UpdateNavigationalElements()
         const int pages = host::pageCount(mDoc);
         for (int index = 0; index < pages; ++index)
             host::cosDictRemove(OutputPage(index), "B");
-        mEngine->ProgMonSetTask("Fixing article threads", true);
-        CopyArticleThreadsFromDictToDict(host::documentCatalog(mEngine->mSourceDoc), host::documentCatalog(mDoc));
+        mJob.ProgMonSetTask("Fixing article threads", true);
+        CopyArticleThreadsFromDictToDict(host::documentCatalog(mPlan.sourceDoc), host::documentCatalog(mDoc));
     } catch (const host::HostError&) {
         // The output keeps no thread; its links are still fixed.
     }
@@ -140,22 +139,22 @@ bool CFragment::UpdateNavigationalElements()
 bool CFragment::FixPageActions()
 {
     const int pages = host::pageCount(mDoc);
-    mEngine->ProgMonSetTask("Fixing links and actions", true);
-    mEngine->ProgMonSetDuration(pages, true);
-    mEngine->ProgMonSetCurrValue(0, true);
+    mJob.ProgMonSetTask("Fixing links and actions", true);
+    mJob.ProgMonSetDuration(pages, true);
+    mJob.ProgMonSetCurrValue(0, true);
     mUnfixedPages = 0;
     for (int index = 0; index < pages; ++index) {
-        mEngine->ProgMonSetCurrValue(index + 1, true);
-        if (mEngine->DoCancel())
+        mJob.ProgMonSetCurrValue(index + 1, true);
+        if (mJob.DoCancel())
             return false;
         const int source = index < static_cast<int>(mMapBackToOriginalPageNum.size())
                                ? mMapBackToOriginalPageNum[static_cast<size_t>(index)]
                                : -1;
         mCurrentOrigPage = source;
-        if (source < 0 || source >= mEngine->mNumPages)
+        if (source < 0 || source >= mPlan.numPages)
             continue;
         try {
-            const host::PDPage sourcePage = host::acquirePage(mEngine->mSourceDoc, source);
+            const host::PDPage sourcePage = host::acquirePage(mPlan.sourceDoc, source);
             const host::PDPage outputPage = host::acquirePage(mDoc, index);
             const host::CosObj sourceAA = host::cosDictGet(sourcePage.dict(), "AA");
             const host::CosObj outputAA = host::cosDictGet(outputPage.dict(), "AA");
@@ -203,15 +202,15 @@ void CFragment::FixAnnotations(const host::PDPage& sourcePage, const host::PDPag
 
 void CFragment::CopyRootStuffFromSource()
 {
-    mEngine->ProgMonSetTask("Copying root data", true);
+    mJob.ProgMonSetTask("Copying root data", true);
     try {
-        const host::CosObj sourceCatalog = host::documentCatalog(mEngine->mSourceDoc);
+        const host::CosObj sourceCatalog = host::documentCatalog(mPlan.sourceDoc);
         const host::CosObj catalog = host::documentCatalog(mDoc);
         if (!BothDictionaries(sourceCatalog, catalog))
             return;
         USMUtils::CopySubDictToDict("PageLayout", sourceCatalog, catalog);
         USMUtils::CopySubDictToDict("PageMode", sourceCatalog, catalog);
-        if (mEngine->mUpdateNavigationalElements) {
+        if (mPlan.options.updateNavigationalElements) {
             CopyOpenAction();
             USMUtils::CopySubDictToDict("URI", sourceCatalog, catalog);
             USMUtils::CopySubDictToDict("ViewerPreferences", sourceCatalog, catalog);
@@ -223,7 +222,7 @@ void CFragment::CopyRootStuffFromSource()
 void CFragment::CopyOpenAction()
 {
     try {
-        const host::CosObj openAction = host::cosDictGet(host::documentCatalog(mEngine->mSourceDoc), "OpenAction");
+        const host::CosObj openAction = host::cosDictGet(host::documentCatalog(mPlan.sourceDoc), "OpenAction");
         if (openAction.isNull())
             return;
         const bool isAction = USMUtils::CosObjIsThisType(openAction, host::CosType::Dictionary);
@@ -237,7 +236,7 @@ void CFragment::CopyOpenAction()
         // this output it aims at that page's copy, and an output that does
         // not hold the page gets no open action (never a copy of the source
         // page, nor a jump into another file on opening).
-        const Target target = TargetOf(SplitDestinations::SourcePageOf(destination, mEngine->mSourceDoc));
+        const Target target = TargetOf(SplitDestinations::SourcePageOf(destination, mPlan.sourceDoc));
         if (target.kind != Target::Kind::Local)
             return;
         host::CosObj newDestination = destination;

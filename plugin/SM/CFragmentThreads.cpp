@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "SM/CFragment.h"
-#include "SM/CSplitEngine.h"
 #include "SM/USMUtils.h"
 
 namespace {
@@ -49,7 +48,7 @@ void CFragment::CopyArticleThreadsFromDictToDict(const host::CosObj& sourceCatal
             if (!seen.insert(BeadKey(bead, step)).second)
                 break;
             const host::CosObj page = host::cosDictGet(bead, "P");
-            const int sourcePage = IsDictionary(page) ? host::pageNumberOfDict(mEngine->mSourceDoc, page) : -1;
+            const int sourcePage = IsDictionary(page) ? host::pageNumberOfDict(mPlan.sourceDoc, page) : -1;
             const int outputPage = sourcePage >= 0 && sourcePage < static_cast<int>(mOutputPageOfSourcePage.size())
                                        ? mOutputPageOfSourcePage[static_cast<size_t>(sourcePage)]
                                        : -1;

@@ -16,63 +16,31 @@
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
 
-namespace {
-
-// The folder a user chose, normalised to end in "/" (empty stays empty).
-std::string WithFinalSlash(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
-} // namespace
-
 CSplitEngine::CSplitEngine() = default;
 
 CSplitEngine::~CSplitEngine() { Cleanup(); }
 
 void CSplitEngine::InitParams(const host::ASCab& params, const host::PDDoc& document, host::AVCommand command)
 {
-    using namespace SplitParams;
     mCommand = command;
-    mSourceDoc = document;
+    mPlan.sourceDoc = document;
     if (document.isNull())
         return;
     ORV_REQUIRE_HOST(host::Area::PDModel, 6, 0, "gPDModelVersion >=PDModelHFT_VERSION_6");
     mSourceViewDoc = host::docFromPDDoc(document);
-    mSourceCosDoc = host::cosDocOf(document);
-    mNumPages = host::pageCount(document);
-    mParams = params.duplicate();
+    mPlan.numPages = host::pageCount(document);
+    mPlan.options = SplitOptions::FromCabinet(params);
 
-    mSplitOperation = GetInteger(*mParams, kSplitOperation);
-    mPageMarkContainsFullPath = GetBoolean(*mParams, kPageMarkContainsFullPath);
-    mPageRange = GetString(*mParams, kPageRange);
-    mBookmarkLowerLevel = GetInteger(*mParams, kBookmarkLowerLevel);
-    mBookmarkUpperLevel = GetInteger(*mParams, kBookmarkUpperLevel);
-    mPagesPerFile = GetInteger(*mParams, kPagesPerFile);
-    mFastWebView = GetBoolean(*mParams, kFastWebView);
-    mUpdateNavigationalElements = GetBoolean(*mParams, kUpdateNavigationalElements);
-    mUpdateTitle = GetBoolean(*mParams, kUpdateTitle);
-    mShowProgressReport = GetBoolean(*mParams, kShowProgressReport);
-    mPageByPageCopy = GetBoolean(*mParams, kPageByPageCopy);
-    mBookmarkState = GetInteger(*mParams, kBookmarkState);
-    mSaveAsSource = GetBoolean(*mParams, kSaveAsSource);
-    mTargetFolderName = WithFinalSlash(GetString(*mParams, kTargetFolderName));
-    mBaseFileName = GetString(*mParams, kBaseFileName);
-    mUseFileNameAsBase = GetBoolean(*mParams, kUseFileNameAsBase);
-
+    const SplitOptions& options = mPlan.options;
     const host::ASPathName sourcePath = host::documentPath(document);
-    if (mUseFileNameAsBase)
-        mBaseFileName = sourcePath.fileName();
-    if (mSaveAsSource) {
-        mTargetFolderName = sourcePath.isNull() ? std::string() : WithFinalSlash(sourcePath.folder().path());
+    const std::string baseFileName = options.useFileNameAsBase ? sourcePath.fileName() : options.baseFileName;
+    mTargetFolderName = options.targetFolderName;
+    if (options.saveAsSource) {
+        mTargetFolderName = sourcePath.isNull() ? std::string() : sourcePath.folder().path();
+        if (!mTargetFolderName.empty() && mTargetFolderName.back() != '/')
+            mTargetFolderName += '/';
     }
-    mTargetFileName = SplitFileNames::TargetFileName(mTargetFolderName, mBaseFileName);
-
-    mOutputFilenameOptions = GetInteger(*mParams, kOutputFilenameOptions);
-    mFirstFileNumber = GetInteger(*mParams, kFirstFileNumber);
-    mZeroesCount = GetInteger(*mParams, kZeroesCount);
+    mTargetFileName = SplitFileNames::TargetFileName(mTargetFolderName, baseFileName);
     mInitialized = true;
 }
 
@@ -101,7 +69,7 @@ bool CSplitEngine::BeginSplit()
 bool CSplitEngine::CheckTargetFolder()
 {
     if (mTargetFolderName.empty()) {
-        ReportFailure(mSaveAsSource ? "The document has no folder of its own to hold the split files. Choose a "
+        ReportFailure(Options().saveAsSource ? "The document has no folder of its own to hold the split files. Choose a "
                                       "destination folder."
                                     : "No destination folder was chosen for the split files.");
         return false;
@@ -140,17 +108,17 @@ bool CSplitEngine::SetupSplittingArrays() { return InstantiatePagesIntoWhichArra
 bool CSplitEngine::InstantiatePagesIntoWhichArrays()
 {
     DestroyPagesIntoWhichArrays();
-    if (mNumPages < 0)
+    if (mPlan.numPages < 0)
         return false;
-    mPagesIntoWhichFrag.assign(static_cast<size_t>(mNumPages), -1);
-    mPageInFrag.assign(static_cast<size_t>(mNumPages), -1);
+    mPlan.pagesIntoWhichFrag.assign(static_cast<size_t>(mPlan.numPages), -1);
+    mPlan.pageInFrag.assign(static_cast<size_t>(mPlan.numPages), -1);
     return true;
 }
 
 void CSplitEngine::DestroyPagesIntoWhichArrays()
 {
-    mPagesIntoWhichFrag = {};
-    mPageInFrag = {};
+    mPlan.pagesIntoWhichFrag = {};
+    mPlan.pageInFrag = {};
 }
 
 bool CSplitEngine::AllocatePathArray()
@@ -163,37 +131,37 @@ bool CSplitEngine::AllocatePathArray()
         MarkFailed();
         return false;
     }
-    mPathNames.assign(static_cast<size_t>(mNumFrags), host::ASPathName());
+    mPlan.pathNames.assign(static_cast<size_t>(mNumFrags), host::ASPathName());
     mPathArrayAllocated = true;
     return true;
 }
 
 void CSplitEngine::DisposePathArray()
 {
-    mPathNames = {};
+    mPlan.pathNames = {};
     mPathArrayAllocated = false;
 }
 
 void CSplitEngine::ThisPageGoesIntoThisFrag(int page, int fragNum)
 {
-    if (page >= 0 && page < static_cast<int>(mPagesIntoWhichFrag.size()))
-        mPagesIntoWhichFrag[static_cast<size_t>(page)] = fragNum;
+    if (page >= 0 && page < static_cast<int>(mPlan.pagesIntoWhichFrag.size()))
+        mPlan.pagesIntoWhichFrag[static_cast<size_t>(page)] = fragNum;
 }
 
 void CSplitEngine::ThisPageBecomesThisPageInFrag(int page, int position)
 {
-    if (page >= 0 && page < static_cast<int>(mPageInFrag.size()))
-        mPageInFrag[static_cast<size_t>(page)] = position;
+    if (page >= 0 && page < static_cast<int>(mPlan.pageInFrag.size()))
+        mPlan.pageInFrag[static_cast<size_t>(page)] = position;
 }
 
 void CSplitEngine::TakeFragSpansFromTables()
 {
     mTableSpans.clear();
-    if (mPagesIntoWhichFrag.empty() && mNumPages > 0)
+    if (mPlan.pagesIntoWhichFrag.empty() && mPlan.numPages > 0)
         return;
-    mTableSpans.assign(static_cast<size_t>(std::max(mNumFrags, 0)) + 1, {mNumPages, 0});
-    for (int page = 0; page < static_cast<int>(mPagesIntoWhichFrag.size()); ++page) {
-        const int fragNum = mPagesIntoWhichFrag[static_cast<size_t>(page)];
+    mTableSpans.assign(static_cast<size_t>(std::max(mNumFrags, 0)) + 1, {mPlan.numPages, 0});
+    for (int page = 0; page < static_cast<int>(mPlan.pagesIntoWhichFrag.size()); ++page) {
+        const int fragNum = mPlan.pagesIntoWhichFrag[static_cast<size_t>(page)];
         if (fragNum < 0 || fragNum >= static_cast<int>(mTableSpans.size()))
             continue;
         auto& [first, last] = mTableSpans[static_cast<size_t>(fragNum)];
@@ -204,8 +172,8 @@ void CSplitEngine::TakeFragSpansFromTables()
 
 void CSplitEngine::SetPathNameForThisZBFragNum(const host::ASPathName& path, int zeroBasedFrag)
 {
-    if (zeroBasedFrag >= 0 && zeroBasedFrag < static_cast<int>(mPathNames.size()))
-        mPathNames[static_cast<size_t>(zeroBasedFrag)] = path;
+    if (zeroBasedFrag >= 0 && zeroBasedFrag < static_cast<int>(mPlan.pathNames.size()))
+        mPlan.pathNames[static_cast<size_t>(zeroBasedFrag)] = path;
 }
 
 host::ASPathName CSplitEngine::GetPathNameForThisZBFragNum(int zeroBasedFrag)
@@ -214,16 +182,16 @@ host::ASPathName CSplitEngine::GetPathNameForThisZBFragNum(int zeroBasedFrag)
         ReportFailure("Cannot get path names without initializing array");
         return {};
     }
-    if (zeroBasedFrag < 0 || zeroBasedFrag >= static_cast<int>(mPathNames.size()))
+    if (zeroBasedFrag < 0 || zeroBasedFrag >= static_cast<int>(mPlan.pathNames.size()))
         return {};
-    return mPathNames[static_cast<size_t>(zeroBasedFrag)];
+    return mPlan.pathNames[static_cast<size_t>(zeroBasedFrag)];
 }
 
 // ---- Naming ---------------------------------------------------------------------
 
 SplitFileNames::Scheme CSplitEngine::NamingScheme() const
 {
-    return {mOutputFilenameOptions, mFirstFileNumber, mZeroesCount, mNumFrags};
+    return {Options().outputFilenameOptions, Options().firstFileNumber, Options().zeroesCount, mNumFrags};
 }
 
 void CSplitEngine::FragPageSpan(int fragNum, int& firstPage, int& lastPage) const
@@ -234,7 +202,7 @@ void CSplitEngine::FragPageSpan(int fragNum, int& firstPage, int& lastPage) cons
     if (fragNum >= 0 && fragNum < static_cast<int>(mTableSpans.size()))
         std::tie(first, last) = mTableSpans[static_cast<size_t>(fragNum)];
     else if (!mTableSpans.empty())
-        first = mNumPages;
+        first = mPlan.numPages;
     firstPage = first + 1;
     lastPage = last + 1;
 }
@@ -243,7 +211,7 @@ bool CSplitEngine::FormatFragmentPathname(host::ASPathName& path, int fragNum, c
 {
     int firstPage = 0;
     int lastPage = 0;
-    if (mOutputFilenameOptions == SplitParams::kNamePageRange)
+    if (Options().outputFilenameOptions == SplitParams::kNamePageRange)
         FragPageSpan(fragNum, firstPage, lastPage);
     try {
         path = host::pathFromText(SplitFileNames::FragmentFileName(templateText, NamingScheme(), fragNum, firstPage, lastPage));
@@ -263,7 +231,7 @@ bool CSplitEngine::BuildFragPathNames()
 
 bool CSplitEngine::NameFragmentsFrom(const std::function<bool(int fragNum, std::string& text)>& templateOf)
 {
-    if (mOutputFilenameOptions == SplitParams::kNamePageRange)
+    if (Options().outputFilenameOptions == SplitParams::kNamePageRange)
         TakeFragSpansFromTables();
     for (int n = 1; n <= mNumFrags; ++n) {
         std::string text;
@@ -283,7 +251,7 @@ bool CSplitEngine::NameFragmentsFrom(const std::function<bool(int fragNum, std::
 void CSplitEngine::ResolveFreePathNames()
 {
     std::set<std::string> chosen;
-    for (host::ASPathName& path : mPathNames) {
+    for (host::ASPathName& path : mPlan.pathNames) {
         const std::string name = SplitOutputFiles::FreeFileName(path.path(), [&](const std::string& candidate) {
             return chosen.count(candidate) > 0 || SplitOutputFiles::EntryExists(candidate);
         });
@@ -299,20 +267,20 @@ bool CSplitEngine::CreateTempFile()
     // Every output is fixed against itself and the document is only read,
     // with navigation updated or not: a temporary copy of it would cost a
     // full save, a second document in memory and its removal, for nothing.
-    mTempDoc = mSourceDoc;
-    return !mTempDoc.isNull();
+    mPlan.workingCopy = mPlan.sourceDoc;
+    return !mPlan.workingCopy.isNull();
 }
 
 bool CSplitEngine::PrepareNavigationalElements()
 {
-    if (mTempDoc.isNull())
+    if (mPlan.workingCopy.isNull())
         return false;
     ProgMonSetTask("Preparing split file", false);
     try {
-        if (mBookmarkState != SplitParams::kBookmarksRemoveAll)
-            mOutline = std::make_unique<SplitOutline>(mTempDoc);
-        if (mUpdateNavigationalElements)
-            mNamedDests = std::make_unique<SplitNamedDestinations>(mSourceDoc);
+        if (Options().bookmarkState != SplitParams::kBookmarksRemoveAll)
+            mPlan.outline = std::make_unique<SplitOutline>(mPlan.workingCopy);
+        if (Options().updateNavigationalElements)
+            mPlan.namedDests = std::make_unique<SplitNamedDestinations>(mPlan.sourceDoc);
     } catch (const host::HostError&) {
         // Outputs then go without what could not be read.
     }
@@ -341,14 +309,14 @@ bool CSplitEngine::MakeOutputs()
 bool CSplitEngine::CreateAndSaveFragment(int pagesHint, int firstPage, int lastPage, const host::ASPathName& path,
                                          const markStructType* markRecord)
 {
-    CFragment fragment(this);
+    CFragment fragment(mPlan, *this);
     bool made = fragment.Create(mCurrentFrag, pagesHint);
     for (int page = firstPage; made && page <= lastPage; ++page)
         made = fragment.AddThisPairToMapBackToOriginalPageNumArray(page - firstPage, page);
     made = made && fragment.AddPage(firstPage + 1, lastPage - firstPage + 1);
     made = made && fragment.UpdateNavigationalElements();
     if (made) {
-        if (mUpdateTitle)
+        if (Options().updateTitle)
             fragment.SetDocTitleFromPath(path);
         fragment.RemoveNameMarks();
         fragment.SetDocInfo(markRecord);
@@ -365,12 +333,12 @@ bool CSplitEngine::CreateAndSaveFragment(int pagesHint, int firstPage, int lastP
     return made;
 }
 
-void CSplitEngine::DeleteTempFile() { mTempDoc = {}; }
+void CSplitEngine::DeleteTempFile() { mPlan.workingCopy = {}; }
 
 bool CSplitEngine::Cleanup()
 {
-    mOutline.reset();
-    mNamedDests.reset();
+    mPlan.outline.reset();
+    mPlan.namedDests.reset();
     DeleteTempFile();
     DestroyPagesIntoWhichArrays();
     DisposePathArray();
@@ -392,7 +360,7 @@ void CSplitEngine::ProgMonStart()
     if (!mProgMon)
         return;
     if (mProgMon->setDuration)
-        mProgMon->setDuration(mUpdateNavigationalElements ? mNumFrags + 1 : mNumFrags, mProgMonData);
+        mProgMon->setDuration(Options().updateNavigationalElements ? mNumFrags + 1 : mNumFrags, mProgMonData);
     if (mProgMon->beginOperation)
         mProgMon->beginOperation(mProgMonData);
     mProgMonRunning = true;
@@ -412,7 +380,7 @@ void CSplitEngine::ProgMonUpdate()
     if (!mProgMon || !mProgMonRunning)
         return;
     std::string text = "Splitting...";
-    if (mShowProgressReport) {
+    if (Options().showProgressReport) {
         char line[1024];
         if (mSubDuration > 0) {
             const int percent = static_cast<int>(static_cast<float>(mSubCurrValue) / static_cast<float>(mSubDuration) * 100.0f);

@@ -1,9 +1,14 @@
 // The driver of one split. The batch command's work procedure makes the
 // variant of the chosen method, hands it the parameters, the document and
-// the command (InitParams) and runs Split. The base keeps what the variants
-// share: the options, the working copy the pages come from, the tables of
-// which source page goes into which output, the output file names, progress
-// and cancel.
+// the command (InitParams) and runs Split.
+//
+// InitParams reads the options once from the cabinet into a value
+// (SplitOptions) that nothing changes afterwards. The base keeps what the
+// variants share in one plan (SplitPlan): the options, the document the
+// pages come from, the tables of which source page goes into which output
+// and the output file names. Each output (CFragment) reads that plan and
+// reports through the engine's narrow job interface (SplitJob: progress,
+// cancel, failure); it never sees the engine itself.
 //
 // A variant supplies how many outputs there are (CalculateNumFrags), which
 // pages go where (TransposePages) and the loop that makes them
@@ -22,18 +27,17 @@
 #include <vector>
 
 #include "SM/SplitFileNames.h"
-#include "SM/SplitNamedDestinations.h"
-#include "SM/SplitOutline.h"
+#include "SM/SplitJob.h"
+#include "SM/SplitOptions.h"
 #include "SM/SplitPageMarkRecord.h"
+#include "SM/SplitPlan.h"
 #include "host/batch.h"
 #include "host/cabinet.h"
 #include "host/files.h"
 #include "host/pd.h"
 #include "host/view_progress.h"
 
-class CFragment;
-
-class CSplitEngine {
+class CSplitEngine : public SplitJob {
 public:
     enum class Outcome { Done, Failed, Cancelled };
 
@@ -42,7 +46,7 @@ public:
     CSplitEngine(const CSplitEngine&) = delete;
     CSplitEngine& operator=(const CSplitEngine&) = delete;
 
-    // Reads every option from a copy of `params`. With a null document the
+    // Reads every option from `params`, once. With a null document the
     // engine stays uninitialised.
     void InitParams(const host::ASCab& params, const host::PDDoc& document, host::AVCommand command);
 
@@ -62,7 +66,9 @@ public:
     // was told), for the command's status and report.
     Outcome GetOutcome() const;
     const std::string& FailureMessage() const { return mFailureMessage; }
+    const SplitOptions& Options() const { return mPlan.options; }
 
+protected:
     // ---- Tables ------------------------------------------------------------
     bool SetupSplittingArrays();
     bool InstantiatePagesIntoWhichArrays();
@@ -89,8 +95,8 @@ public:
     // copy is never changed.
     bool PrepareNavigationalElements();
     void DeleteTempFile();
-    const SplitOutline* Outline() const { return mOutline.get(); }
-    const SplitNamedDestinations* NamedDestinations() const { return mNamedDests.get(); }
+    const SplitOutline* Outline() const { return mPlan.outline.get(); }
+    const SplitNamedDestinations* NamedDestinations() const { return mPlan.namedDests.get(); }
 
     // One output of pages firstPage to lastPage (0-based) under `path`, with
     // the information of a page mark when one is given: made, fixed, saved
@@ -102,56 +108,29 @@ public:
     void ProgMonStart();
     void ProgMonStop();
     void ProgMonUpdate();
-    void ProgMonSetTask(const std::string& text, bool isSubTask);
-    void ProgMonSetDuration(int32_t value, bool isSubTask);
-    void ProgMonSetCurrValue(int32_t value, bool isSubTask);
+    void ProgMonSetTask(const std::string& text, bool isSubTask) override;
+    void ProgMonSetDuration(int32_t value, bool isSubTask) override;
+    void ProgMonSetCurrValue(int32_t value, bool isSubTask) override;
     // Polls the host's cancel procedure (after processing pending Qt events)
     // and answers the cancel flag.
-    bool CheckForCancel();
-    bool DoCancel() const { return mCancel; }
+    bool CheckForCancel() override;
+    bool DoCancel() const override { return mCancel; }
 
     // A note alert that also becomes the failure of the run.
-    void ReportFailure(const std::string& message);
+    void ReportFailure(const std::string& message) override;
 
-    // ---- State read by the variants and the outputs ----------------------------
-    bool mInitialized = false;
-    std::unique_ptr<host::ASCab> mParams;
+    // What the variants and the outputs read. The options are set once by
+    // InitParams; the tables and names are filled by the split.
+    SplitPlan mPlan;
     host::AVCommand mCommand = nullptr;
-    int32_t mSplitOperation = -1;
-    host::PDDoc mSourceDoc;
     host::AVDoc* mSourceViewDoc = nullptr;
-    host::CosDoc mSourceCosDoc;
-    int mNumPages = 0;
-    bool mPageMarkContainsFullPath = false;
-    std::string mPageRange;
-    int32_t mBookmarkLowerLevel = 0;
-    int32_t mBookmarkUpperLevel = 0;
-    int32_t mPagesPerFile = 0;
-    bool mFastWebView = true;
-    bool mUpdateNavigationalElements = false;
-    bool mUpdateTitle = false;
-    bool mShowProgressReport = false;
-    bool mPageByPageCopy = false;
-    int32_t mBookmarkState = -1;
-    bool mUseFileNameAsBase = false;
-    std::string mBaseFileName;
-    // Always ends in "/" once read (a folder given without it names the
-    // same folder).
+    // Where the outputs go and the name they are made from, once the
+    // source's own folder and name are applied.
     std::string mTargetFolderName;
     std::string mTargetFileName;
-    bool mSaveAsSource = false;
-    int32_t mOutputFilenameOptions = -1;
-    int32_t mFirstFileNumber = 1;
-    int32_t mZeroesCount = 0;
     int mNumFrags = 0;
-    std::vector<int> mPagesIntoWhichFrag;
-    std::vector<int> mPageInFrag;
-    int mPagesInCurrentFrag = 0;
-    bool mCancel = false;
     int mCurrentFrag = 1;
-    host::PDDoc mTempDoc;
 
-protected:
     // Clears the outcome of an earlier run and refuses an engine that was
     // not initialised or a target folder that cannot be used.
     bool BeginSplit();
@@ -179,13 +158,14 @@ protected:
 private:
     void ResolveFreePathNames();
     // Every output's lowest and highest source page from the page tables,
-    // in one pass; an output with no page gets mNumPages and 0.
+    // in one pass; an output with no page gets the page count and 0.
     void TakeFragSpansFromTables();
     void SetProgMonValue(int32_t value, bool isSubTask, int32_t& subValue,
                          void (*setOnMonitor)(int32_t value, void* clientData));
     SplitFileNames::Scheme NamingScheme() const;
 
-    std::vector<host::ASPathName> mPathNames;
+    bool mInitialized = false;
+    bool mCancel = false;
     bool mPathArrayAllocated = false;
     host::ASProgressMonitor mProgMon = nullptr;
     void* mProgMonData = nullptr;
@@ -197,6 +177,4 @@ private:
     bool mFailed = false;
     std::string mFailureMessage;
     std::vector<std::pair<int, int>> mTableSpans;
-    std::unique_ptr<SplitOutline> mOutline;
-    std::unique_ptr<SplitNamedDestinations> mNamedDests;
 };

@@ -40,11 +40,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 
 } // namespace
 
-CSplitEngineBookmarks::CSplitEngineBookmarks()
-{
-    mBookmarkLowerLevel = 0;
-    mBookmarkUpperLevel = 0;
-}
+CSplitEngineBookmarks::CSplitEngineBookmarks() = default;
 
 CSplitEngineBookmarks::~CSplitEngineBookmarks() { Cleanup(); }
 
@@ -100,7 +96,7 @@ void CSplitEngineBookmarks::FixDuplicateTitlesInBookmarkArray(int limit)
 bool CSplitEngineBookmarks::CheckForBookmarks()
 {
     try {
-        if (host::bookmarkFirstChild(host::outlineRoot(mSourceDoc)).isNull()) {
+        if (host::bookmarkFirstChild(host::outlineRoot(mPlan.sourceDoc)).isNull()) {
             ReportFailure("Document has no bookmarks, so you cannot split by bookmarks.");
             return false;
         }
@@ -118,7 +114,7 @@ int CSplitEngineBookmarks::ProcessThisBookmark(const host::PDBookmark& bookmark)
         if (!host::actionIsValid(action) || action.cosObj().isNull() ||
             host::actionSubtype(action) != host::atomFromString("GoTo"))
             return -1;
-        return SplitDestinations::SourcePageOf(host::actionDestination(action).cosObj(), mSourceDoc);
+        return SplitDestinations::SourcePageOf(host::actionDestination(action).cosObj(), mPlan.sourceDoc);
     } catch (const host::HostError&) {
         return -1;
     }
@@ -128,11 +124,11 @@ bool CSplitEngineBookmarks::FillBookmarkArray()
 {
     m_pBookmarkArray.clear();
     try {
-        host::forEachBookmark(host::outlineRoot(mSourceDoc), [&](const host::PDBookmark& bookmark, int depth) {
+        host::forEachBookmark(host::outlineRoot(mPlan.sourceDoc), [&](const host::PDBookmark& bookmark, int depth) {
             // Bookmarks outside the levels make no output; their children
             // are still looked at.
             const int level = depth + 1;
-            if (level < mBookmarkLowerLevel || level > mBookmarkUpperLevel)
+            if (level < Options().bookmarkLowerLevel || level > Options().bookmarkUpperLevel)
                 return true;
             const int page = ProcessThisBookmark(bookmark);
             if (page >= 0)
@@ -160,7 +156,7 @@ int CSplitEngineBookmarks::FirstPageNumWithThisBookmarkNode(int index) const
 {
     if (index < 0 || index >= static_cast<int>(m_pBookmarkArray.size()))
         return 0;
-    return std::min(m_pBookmarkArray[static_cast<size_t>(index)].page, mNumPages - 1);
+    return std::min(m_pBookmarkArray[static_cast<size_t>(index)].page, mPlan.numPages - 1);
 }
 
 int CSplitEngineBookmarks::LastPageNumWithThisBookmarkNode(int index) const
@@ -168,9 +164,9 @@ int CSplitEngineBookmarks::LastPageNumWithThisBookmarkNode(int index) const
     if (index < 0 || index >= static_cast<int>(m_pBookmarkArray.size()))
         return 0;
     if (index + 1 == static_cast<int>(m_pBookmarkArray.size()))
-        return mNumPages - 1;
+        return mPlan.numPages - 1;
     const int next = m_pBookmarkArray[static_cast<size_t>(index) + 1].page;
-    return next > mNumPages ? mNumPages - 1 : next - 1;
+    return next > mPlan.numPages ? mPlan.numPages - 1 : next - 1;
 }
 
 int CSplitEngineBookmarks::NumberOfPagesInThisBookmarkNode(int index) const

@@ -82,7 +82,7 @@ bool CSplitEnginePageMarks::BuildMarkListCab(const std::vector<pagemark::Record>
     }
     // The closing record: the page after the last, so that every output
     // has a next record.
-    StartFragmentHere(mNumPages, "", "", "", "", "");
+    StartFragmentHere(mPlan.numPages, "", "", "", "", "");
     return true;
 }
 
@@ -93,7 +93,7 @@ bool CSplitEnginePageMarks::CalculateNumFrags()
     AllocateMarkListCab();
     std::vector<pagemark::Record> marks;
     try {
-        marks = FirstMarkOfEachPage(mSourceDoc);
+        marks = FirstMarkOfEachPage(mPlan.sourceDoc);
     } catch (const host::HostError&) {
         MarkFailed();
         return false;
@@ -142,11 +142,11 @@ bool CSplitEnginePageMarks::BuildFragPathNames()
 {
     return NameFragmentsFrom([this](int frag, std::string& text) {
         const markStructType* record = MarkRecord(frag - 1);
-        if (PathFromMarkName(record->fileName, mPageMarkContainsFullPath, mTargetFolderName, text))
+        if (PathFromMarkName(record->fileName, Options().pageMarkContainsFullPath, mTargetFolderName, text))
             return true;
         ReportFailure("The page mark on page " + std::to_string(record->page + 1) + " names \"" + record->fileName +
                       "\", which is not " +
-                      (mPageMarkContainsFullPath ? "a full path of a file." : "a file name in the destination folder."));
+                      (Options().pageMarkContainsFullPath ? "a full path of a file." : "a file name in the destination folder."));
         return false;
     });
 }

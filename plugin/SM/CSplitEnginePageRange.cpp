@@ -8,7 +8,7 @@
 
 using SplitMessages::kPageRangeMessage;
 
-CSplitEnginePageRange::CSplitEnginePageRange() : mFragment(std::make_unique<CFragment>(this)) { mCurrentFrag = 0; }
+CSplitEnginePageRange::CSplitEnginePageRange() : mFragment(std::make_unique<CFragment>(mPlan, *this)) { mCurrentFrag = 0; }
 
 CSplitEnginePageRange::~CSplitEnginePageRange()
 {
@@ -21,7 +21,7 @@ CSplitEnginePageRange::~CSplitEnginePageRange()
 
 char CSplitEnginePageRange::CurChar() const
 {
-    return mReadPosition < mTextLength ? mPageRange[static_cast<size_t>(mReadPosition)] : '\0';
+    return mReadPosition < mTextLength ? Options().pageRange[static_cast<size_t>(mReadPosition)] : '\0';
 }
 
 char CSplitEnginePageRange::PopChar()
@@ -120,7 +120,7 @@ int CSplitEnginePageRange::ParseString()
 {
     mStartNew = false;
     mFragHasPages = false;
-    mTextLength = static_cast<int>(mPageRange.size());
+    mTextLength = static_cast<int>(Options().pageRange.size());
     mReadPosition = 0;
     mPagesInCurrentFrag = 0;
     mCurrentFrag = 1;
@@ -192,7 +192,7 @@ int CSplitEnginePageRange::ParseString()
 
 int CSplitEnginePageRange::TransposePageRange(int first, int last)
 {
-    if (first < 1 || last > mNumPages)
+    if (first < 1 || last > mPlan.numPages)
         return 1;
     if (mStartNew) {
         mStartNew = false;
@@ -258,7 +258,7 @@ bool CSplitEnginePageRange::DoneWithCurrentFragment()
     if (mFragHasPages) {
         const host::ASPathName path = GetPathNameForThisZBFragNum(mCurrentFrag - 1);
         saved = mFragment->UpdateNavigationalElements();
-        if (saved && mUpdateTitle)
+        if (saved && Options().updateTitle)
             mFragment->SetDocTitleFromPath(path);
         saved = saved && mFragment->Save(path);
     }

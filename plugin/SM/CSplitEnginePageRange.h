@@ -40,7 +40,7 @@ public:
     bool Fragmentize() override;
     bool Cleanup() override;
 
-    // The tokenizer and the parser over mPageRange.
+    // The tokenizer and the parser over the "PageRange" option.
     char CurChar() const;
     char PopChar();
     int ScanNumber();
@@ -65,6 +65,7 @@ private:
     bool BeginNewFragment();
     bool DoneWithCurrentFragment();
 
+    int mPagesInCurrentFrag = 0;
     int mTextLength = 0;
     int mReadPosition = 0;
     Pass mPass = Pass::Count;
