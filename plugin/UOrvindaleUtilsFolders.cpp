@@ -1,19 +1,12 @@
-// The application-data folder tree, temporary files, folder tokens,
-// last-visited folders and the file search of UOrvindaleUtils.
-#include "UOrvindaleUtils.h"
+// The application-data folder tree, folder tokens, last-visited folders and
+// the file search.
+#include "UOrvindaleUtilsFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "host/core.h"
 
 namespace {
 
@@ -36,10 +29,6 @@ const QString kProgramDataToken = QStringLiteral("#PROGRAMDATA_FOLDER#");
 
 // In the order they are tested.
 const QStringList kIllegalNameCharacters = {"/", "\\", "?", "%", "*", ":", "|", "\"", "<", ">"};
-
-// A million names per prefix: this many collisions in a row means the folder
-// is unusable, not unlucky.
-constexpr int kTempNameAttempts = 64;
 
 // Makes one folder level when it is missing; a failure shows later, when the
 // caller uses the folder.
@@ -94,32 +83,6 @@ QString UOrvindaleUtils::GetAppLogFolder()
 {
     EnsureTreeFolder(kReportsFolder);
     return EnsureTreeFolder(kAppLogFolder);
-}
-
-QString UOrvindaleUtils::GetTempFilePath(const QString& prefix)
-{
-    // The shared temporary folder is open to every user: the file is created
-    // here and now (never through an existing name or link), so nobody can
-    // plant a file or link under the name between this call and its use.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    // Qt answers nothing for a temporary folder that does not exist.
-    if (folder.isEmpty())
-        host::raise(host::errors::FileOpen, "the temporary folder does not exist");
-    const QString base = folder + QLatin1Char('/') + prefix;
-    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-        const quint32 number = QRandomGenerator::system()->bounded(1000000u);
-        const QString path = base + QStringLiteral("%1.tmp").arg(number, 6, 10, QLatin1Char('0'));
-        const int descriptor = ::open(QFile::encodeName(path).constData(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (descriptor >= 0) {
-            ::close(descriptor);
-            return path;
-        }
-        if (errno != EEXIST)
-            host::raise(host::errors::FileOpen, "cannot create a temporary file " + path.toStdString() + ": "
-                                                    + std::strerror(errno));
-    }
-    host::raise(host::errors::FileOpen, "no free temporary file name for " + base.toStdString());
 }
 
 bool UOrvindaleUtils::CheckForIlegalPathChars(const QString& name)

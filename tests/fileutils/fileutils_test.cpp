@@ -12,7 +12,7 @@
 #include "Libraries/Corvale/Utilities/StTempMem.h"
 #include "Libraries/Corvale/Utilities/UMemUtils.h"
 #include "Libraries/Corvale/Utilities/UStdlibExtras.h"
-#include "global/TempFiles.h"
+#include "Libraries/Corvale/CrossPlatform/TempFiles.h"
 #include "host/core.h"
 #include "host/files.h"
 

@@ -14,7 +14,8 @@
 #include <sys/stat.h>
 
 #include "AppDataScope.h"
-#include "UOrvindaleUtils.h"
+#include "Libraries/Corvale/CrossPlatform/TempFiles.h"
+#include "UOrvindaleUtilsFolders.h"
 #include "host/core.h"
 
 namespace fs = std::filesystem;

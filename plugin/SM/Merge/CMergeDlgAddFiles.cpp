@@ -10,7 +10,7 @@
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/CMergeOptionsDlg.h"
 #include "SM/Merge/MergeMessages.h"
-#include "UOrvindaleUtils.h"
+#include "UOrvindaleUtilsFolders.h"
 #include "ui_CMergeDlg.h"
 
 namespace {
