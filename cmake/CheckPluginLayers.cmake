@@ -1,7 +1,7 @@
 # Fails when an include of the plug-in crosses its layers the wrong way:
 #
 #   - MAC/ and Libraries/ include nothing of the shared services above them
-#     (the plug-in's top level and global/), the shell or a module;
+#     (the plug-in's top level), the shell or a module;
 #   - the rest of the foundation includes neither the shell nor a module;
 #   - a module includes no other module's files except the public headers of
 #     the modules it names in DEPENDS, and never the shell.
