@@ -66,12 +66,14 @@ set(faults "")
 foreach(file IN LISTS files)
   layer_of("${file}" from)
   get_filename_component(folder "${file}" DIRECTORY)
-  file(STRINGS ${PLUGIN_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS ${PLUGIN_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" included "${line}")
-    # Includes are resolved as the compiler does: beside the file first, then
-    # from plugin/. Anything else (host/, generated forms) is no layer's.
-    if(folder AND EXISTS ${PLUGIN_DIR}/${folder}/${included})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*$" "\\1" included "${line}")
+    string(REGEX MATCH "include[ \t]*<" angle "${line}")
+    # Includes are resolved as the compiler does: a quoted one beside the file
+    # first, then from plugin/. Anything else (host/, Qt, the standard
+    # library, generated forms) is no layer's.
+    if(NOT angle AND folder AND EXISTS ${PLUGIN_DIR}/${folder}/${included})
       cmake_path(SET target NORMALIZE "${folder}/${included}")
     elseif(EXISTS ${PLUGIN_DIR}/${included})
       cmake_path(SET target NORMALIZE "${included}")
