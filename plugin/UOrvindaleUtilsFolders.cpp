@@ -1,11 +1,7 @@
-// The application-data folder tree, folder tokens, last-visited folders and
-// the file search.
 #include "UOrvindaleUtilsFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProgressDialog>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
@@ -21,8 +17,6 @@ const QString kProfilesFolder = QStringLiteral("/Tolvek/PDF Orvindale/Profiles")
 const QString kReportsFolder = QStringLiteral("/Tolvek/PDF Orvindale/Reports");
 const QString kActionReportsFolder = QStringLiteral("/Tolvek/PDF Orvindale/Reports/Action Reports");
 const QString kAppLogFolder = QStringLiteral("/Tolvek/PDF Orvindale/Reports/App Log");
-
-const QString kLastVisitedFile = QStringLiteral("/LastVisitedLocations.msf");
 
 const QString kPluginFolderToken = QStringLiteral("#STAMPER_PLUGIN_FOLDER#");
 const QString kProgramDataToken = QStringLiteral("#PROGRAMDATA_FOLDER#");
@@ -40,10 +34,6 @@ QString EnsureFolder(const QString& path)
 }
 
 QString EnsureTreeFolder(const QString& tail) { return EnsureFolder(UOrvindaleUtils::GetAppDataFolder() + tail); }
-
-QString ForwardSlashes(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
-
-QString LastVisitedStorePath() { return UOrvindaleUtils::GetSettingsFolder() + kLastVisitedFile; }
 
 } // namespace
 
@@ -93,6 +83,8 @@ bool UOrvindaleUtils::CheckForIlegalPathChars(const QString& name)
     return true;
 }
 
+QString UOrvindaleUtils::ForwardSlashes(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
+
 QString UOrvindaleUtils::SetRelativePath(QString path)
 {
     path = ForwardSlashes(path);
@@ -113,49 +105,4 @@ QString UOrvindaleUtils::GetRelativePath(QString path)
     if (path.contains(kProgramDataToken))
         path.replace(kProgramDataToken, GetAppDataFolder());
     return path;
-}
-
-QString UOrvindaleUtils::GetLastVisitedLocation(const QString& key)
-{
-    QSettings store(LastVisitedStorePath(), QSettings::IniFormat);
-    if (store.contains(key))
-        return store.value(key).toString();
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-}
-
-void UOrvindaleUtils::SaveLastVisitedLocation(const QString& key, const QString& path)
-{
-    if (path.isEmpty())
-        return;
-    QString folder = ForwardSlashes(path).replace(QLatin1Char(':'), QLatin1Char('/'));
-    folder.truncate(qMax(0, folder.lastIndexOf(QLatin1Char('/'))));
-    QSettings store(LastVisitedStorePath(), QSettings::IniFormat);
-    store.setValue(key, folder);
-}
-
-QStringList UOrvindaleUtils::SearchFilesInDir(QDir folder, QStringList suffixes, bool recursive,
-                                              QProgressDialog* progress)
-{
-    folder.setSorting(QDir::Name);
-    folder.setFilter(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    const QStringList entries = folder.entryList();
-    if (progress)
-        progress->setMaximum(entries.size());
-
-    QStringList found;
-    for (int counter = 0; counter < entries.size(); ++counter) {
-        if (progress)
-            progress->setValue(counter);
-        const QFileInfo entry(folder.absolutePath() + QLatin1Char('/') + entries[counter]);
-        if (entry.isSymLink())
-            continue;
-        if (entry.isDir()) {
-            if (recursive)
-                found += SearchFilesInDir(QDir(entry.filePath()), suffixes, recursive, nullptr);
-            continue;
-        }
-        if (suffixes.contains(entry.suffix(), Qt::CaseInsensitive))
-            found += ForwardSlashes(folder.absolutePath() + QLatin1Char('/') + entry.fileName());
-    }
-    return found;
 }

@@ -1,13 +1,8 @@
-// Folders and paths of the user's files: the application-data tree, the
-// folder tokens of stored paths, the last-visited folders of the file dialogs
-// and the file search.
+// The application-data folder tree and the names and stored paths of the
+// user's files.
 #pragma once
 
-#include <QDir>
 #include <QString>
-#include <QStringList>
-
-class QProgressDialog;
 
 namespace UOrvindaleUtils {
 
@@ -35,20 +30,7 @@ bool CheckForIlegalPathChars(const QString& name);
 QString SetRelativePath(QString path);
 // Expands both tokens again.
 QString GetRelativePath(QString path);
-
-// ---- Last-visited folders of the file dialogs -----------------------------
-
-// The folder stored under the key, or the user's Desktop folder.
-QString GetLastVisitedLocation(const QString& key);
-// Stores the folder that holds `path` (a chosen file, or a chosen folder
-// whose parent is then stored).
-void SaveLastVisitedLocation(const QString& key, const QString& path);
-
-// ---- File search ----------------------------------------------------------
-
-// Full paths of the files of `folder` whose suffix is one of `suffixes`
-// (without regard to case), in name order, depth first when `recursive`.
-// Symbolic links and hidden entries are never followed or listed.
-QStringList SearchFilesInDir(QDir folder, QStringList suffixes, bool recursive, QProgressDialog* progress);
+// The path with every backslash made a forward slash.
+QString ForwardSlashes(QString path);
 
 } // namespace UOrvindaleUtils

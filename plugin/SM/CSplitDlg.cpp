@@ -7,7 +7,7 @@
 #include "CReportsSystem.h"
 #include "SM/SplitMessages.h"
 #include "SM/SplitParams.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "UOrvindaleUtilsLastVisited.h"
 #include "SettingsCabinets.h"
 #include "ui_CSplitDlg.h"
 

@@ -16,6 +16,8 @@
 #include "AppDataScope.h"
 #include "Libraries/Corvale/CrossPlatform/TempFiles.h"
 #include "UOrvindaleUtilsFolders.h"
+#include "UOrvindaleUtilsFileSearch.h"
+#include "UOrvindaleUtilsLastVisited.h"
 #include "host/core.h"
 
 namespace fs = std::filesystem;

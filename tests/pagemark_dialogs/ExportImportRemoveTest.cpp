@@ -7,7 +7,7 @@
 
 #include "PageMarkDialogFixture.h"
 #include "SM/USMCallbacks.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "UOrvindaleUtilsLastVisited.h"
 
 using namespace pagemarkdialogs;
 

@@ -22,6 +22,7 @@
 #include "AppDataScope.h"
 #include "TestPaths.h"
 #include "UOrvindaleUtilsFolders.h"
+#include "UOrvindaleUtilsLastVisited.h"
 #include "SettingsCabinets.h"
 #include "host/view_modal.h"
 
