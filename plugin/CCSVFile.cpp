@@ -4,7 +4,7 @@
 #include <new>
 
 #include "DelimitedLine.h"
-#include "global/TextHelpers.h"
+#include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "CHostModalDlg.h"
 
+#include "Libraries/Corvale/Acrobat/ExtensionName.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
-#include "TolvekOrvindaleInit.h"
 #include "host/view_modal.h"
 
 int StHostModalState::smHeld = 0;

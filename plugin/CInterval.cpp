@@ -1,7 +1,7 @@
 #include "CInterval.h"
 
 #include "PageRangeMessages.h"
-#include "global/TextHelpers.h"
+#include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 CInterval::CInterval(int from, int to)
 {

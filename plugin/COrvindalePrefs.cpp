@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "UOrvindaleUtils.h"
+#include "UOrvindaleUtilsFolders.h"
 
 using namespace OrvindalePrefKeys;
 

@@ -4,7 +4,6 @@
 
 #include "COrvindalePrefs.h"
 #include "DocumentLogFacts.h"
-#include "UOrvindaleUtils.h"
 
 CReportsSystem UOrvindaleUtils::gReportsSystem;
 

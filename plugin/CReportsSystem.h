@@ -49,3 +49,8 @@ private:
     LogDocumentFactsSource* mFactsSource = nullptr;
     std::function<void(const QString&)> mListener;
 };
+
+namespace UOrvindaleUtils {
+// The application log every module writes to.
+extern CReportsSystem gReportsSystem;
+} // namespace UOrvindaleUtils

@@ -1,7 +1,7 @@
 #include "MenuProcedures.h"
 
 #include "SM/USMCallbacks.h"
-#include "UOrvindaleUtils.h"
+#include "UOrvindaleUtilsHelp.h"
 
 namespace {
 

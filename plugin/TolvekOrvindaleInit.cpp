@@ -4,12 +4,13 @@
 #include <QCoreApplication>
 
 #include "COrvindalePrefs.h"
+#include "CReportsSystem.h"
+#include "Libraries/Corvale/Acrobat/ExtensionName.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Libraries/Corvale/Cos/UCosKeys.h"
 #include "Libraries/Corvale/Cos/UCosKeysFilters.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoController.h"
 #include "Libraries/Pdf/Pdf/PDFElementUndoLifecycle.h"
-#include "CReportsSystem.h"
 #include "QOrvindaleApp.h"
 #include "RectangleSelectionTool.h"
 #include "SM/Merge/MergeBatchEntry.h"
@@ -17,7 +18,7 @@
 #include "SM/SMPageMarkAnnotHandler.h"
 #include "SM/SplitBatchCommand.h"
 #include "TolvekOrvindaleMenus.h"
-#include "UOrvindaleUtils.h"
+#include "UOrvindaleUtilsFolders.h"
 #include "host/files.h"
 #include "host/notifications.h"
 #include "host/view_documents.h"
@@ -30,7 +31,6 @@ host::notify::AVDocDidOpen::Proc sm_DocDidOpenProc = nullptr;
 
 namespace {
 
-constexpr const char* kExtensionName = "Tolvek::OrvindalePlugin";
 constexpr const char* kStyleSheet = "QWidget { font: 10px;}";
 
 // Qt keeps a reference to the argument count, so it outlives the application.
@@ -190,8 +190,6 @@ bool PIHandshake(uint32_t handshakeVersion, void* handshakeData)
     record->unload = &PluginUnload;
     return true;
 }
-
-host::ASAtom GetExtensionName() { return host::atomFromString(kExtensionName); }
 
 bool PluginExportHFTs()
 {

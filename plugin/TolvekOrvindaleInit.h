@@ -9,7 +9,6 @@
 #include "host/notifications.h"
 
 bool PIHandshake(uint32_t handshakeVersion, void* handshakeData);
-host::ASAtom GetExtensionName();
 bool PluginExportHFTs();
 bool PluginImportReplaceAndRegister();
 bool PluginInit();

@@ -1,16 +1,10 @@
-// Alerts, the stamp-abort flag and the commands of the host's own menus.
+#include "UOrvindaleUtilsAlerts.h"
+
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
-#include "UOrvindaleUtils.h"
-#include "host/files.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
-#include "host/viewer_open.h"
-
-bool UOrvindaleUtils::mStampAborted = false;
 
 namespace {
-
-const QString kUserGuide = QStringLiteral("/Tolvek/PDF Orvindale/TolvekPDFOrvindaleUserGuide.pdf");
 
 int ShowAlert(const QString& title, const QString& message, std::vector<std::string> buttons)
 {
@@ -38,16 +32,3 @@ bool UOrvindaleUtils::AlertConfirmWithTitle(const QString& title, const QString&
 {
     return ShowAlert(title, message, {"Yes", "No"}) == 1;
 }
-
-void UOrvindaleUtils::OpenHelpExec(void*)
-{
-    // The guide is not installed by the plug-in; when it is missing, the
-    // viewer's open call says so in its own alert.
-    const QString path = GetAppDataFolder() + kUserGuide;
-    ORV_REQUIRE_HOST(host::Area::View, 6, 0, "gAcroViewVersion >=0x00060000");
-    host::viewerOpenDocument(host::pathFromText(path.toStdString(), host::PathSpecType::CString));
-}
-
-void UOrvindaleUtils::SetStampAborted(bool aborted) { mStampAborted = aborted; }
-
-bool UOrvindaleUtils::CheckStampAbort() { return mStampAborted; }

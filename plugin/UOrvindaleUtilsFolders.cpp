@@ -1,19 +1,8 @@
-// The application-data folder tree, temporary files, folder tokens,
-// last-visited folders and the file search of UOrvindaleUtils.
-#include "UOrvindaleUtils.h"
+#include "UOrvindaleUtilsFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProgressDialog>
-#include <QRandomGenerator>
-#include <QSettings>
 #include <QStandardPaths>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "host/core.h"
 
 namespace {
 
@@ -29,17 +18,11 @@ const QString kReportsFolder = QStringLiteral("/Tolvek/PDF Orvindale/Reports");
 const QString kActionReportsFolder = QStringLiteral("/Tolvek/PDF Orvindale/Reports/Action Reports");
 const QString kAppLogFolder = QStringLiteral("/Tolvek/PDF Orvindale/Reports/App Log");
 
-const QString kLastVisitedFile = QStringLiteral("/LastVisitedLocations.msf");
-
 const QString kPluginFolderToken = QStringLiteral("#STAMPER_PLUGIN_FOLDER#");
 const QString kProgramDataToken = QStringLiteral("#PROGRAMDATA_FOLDER#");
 
 // In the order they are tested.
 const QStringList kIllegalNameCharacters = {"/", "\\", "?", "%", "*", ":", "|", "\"", "<", ">"};
-
-// A million names per prefix: this many collisions in a row means the folder
-// is unusable, not unlucky.
-constexpr int kTempNameAttempts = 64;
 
 // Makes one folder level when it is missing; a failure shows later, when the
 // caller uses the folder.
@@ -51,10 +34,6 @@ QString EnsureFolder(const QString& path)
 }
 
 QString EnsureTreeFolder(const QString& tail) { return EnsureFolder(UOrvindaleUtils::GetAppDataFolder() + tail); }
-
-QString ForwardSlashes(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
-
-QString LastVisitedStorePath() { return UOrvindaleUtils::GetSettingsFolder() + kLastVisitedFile; }
 
 } // namespace
 
@@ -96,32 +75,6 @@ QString UOrvindaleUtils::GetAppLogFolder()
     return EnsureTreeFolder(kAppLogFolder);
 }
 
-QString UOrvindaleUtils::GetTempFilePath(const QString& prefix)
-{
-    // The shared temporary folder is open to every user: the file is created
-    // here and now (never through an existing name or link), so nobody can
-    // plant a file or link under the name between this call and its use.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    // Qt answers nothing for a temporary folder that does not exist.
-    if (folder.isEmpty())
-        host::raise(host::errors::FileOpen, "the temporary folder does not exist");
-    const QString base = folder + QLatin1Char('/') + prefix;
-    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-        const quint32 number = QRandomGenerator::system()->bounded(1000000u);
-        const QString path = base + QStringLiteral("%1.tmp").arg(number, 6, 10, QLatin1Char('0'));
-        const int descriptor = ::open(QFile::encodeName(path).constData(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (descriptor >= 0) {
-            ::close(descriptor);
-            return path;
-        }
-        if (errno != EEXIST)
-            host::raise(host::errors::FileOpen, "cannot create a temporary file " + path.toStdString() + ": "
-                                                    + std::strerror(errno));
-    }
-    host::raise(host::errors::FileOpen, "no free temporary file name for " + base.toStdString());
-}
-
 bool UOrvindaleUtils::CheckForIlegalPathChars(const QString& name)
 {
     for (const QString& character : kIllegalNameCharacters)
@@ -129,6 +82,8 @@ bool UOrvindaleUtils::CheckForIlegalPathChars(const QString& name)
             return false;
     return true;
 }
+
+QString UOrvindaleUtils::ForwardSlashes(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
 QString UOrvindaleUtils::SetRelativePath(QString path)
 {
@@ -150,49 +105,4 @@ QString UOrvindaleUtils::GetRelativePath(QString path)
     if (path.contains(kProgramDataToken))
         path.replace(kProgramDataToken, GetAppDataFolder());
     return path;
-}
-
-QString UOrvindaleUtils::GetLastVisitedLocation(const QString& key)
-{
-    QSettings store(LastVisitedStorePath(), QSettings::IniFormat);
-    if (store.contains(key))
-        return store.value(key).toString();
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-}
-
-void UOrvindaleUtils::SaveLastVisitedLocation(const QString& key, const QString& path)
-{
-    if (path.isEmpty())
-        return;
-    QString folder = ForwardSlashes(path).replace(QLatin1Char(':'), QLatin1Char('/'));
-    folder.truncate(qMax(0, folder.lastIndexOf(QLatin1Char('/'))));
-    QSettings store(LastVisitedStorePath(), QSettings::IniFormat);
-    store.setValue(key, folder);
-}
-
-QStringList UOrvindaleUtils::SearchFilesInDir(QDir folder, QStringList suffixes, bool recursive,
-                                              QProgressDialog* progress)
-{
-    folder.setSorting(QDir::Name);
-    folder.setFilter(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    const QStringList entries = folder.entryList();
-    if (progress)
-        progress->setMaximum(entries.size());
-
-    QStringList found;
-    for (int counter = 0; counter < entries.size(); ++counter) {
-        if (progress)
-            progress->setValue(counter);
-        const QFileInfo entry(folder.absolutePath() + QLatin1Char('/') + entries[counter]);
-        if (entry.isSymLink())
-            continue;
-        if (entry.isDir()) {
-            if (recursive)
-                found += SearchFilesInDir(QDir(entry.filePath()), suffixes, recursive, nullptr);
-            continue;
-        }
-        if (suffixes.contains(entry.suffix(), Qt::CaseInsensitive))
-            found += ForwardSlashes(folder.absolutePath() + QLatin1Char('/') + entry.fileName());
-    }
-    return found;
 }

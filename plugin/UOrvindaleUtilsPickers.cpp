@@ -1,3 +1,5 @@
+#include "UOrvindaleUtilsPickers.h"
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPainter>
@@ -6,7 +8,6 @@
 #include <array>
 #include <optional>
 
-#include "UOrvindaleUtils.h"
 #include "host/fonts.h"
 #include "host/text.h"
 

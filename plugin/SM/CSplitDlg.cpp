@@ -7,8 +7,8 @@
 #include "CReportsSystem.h"
 #include "SM/SplitMessages.h"
 #include "SM/SplitParams.h"
-#include "UOrvindaleUtils.h"
-#include "global/CabinetFiles.h"
+#include "UOrvindaleUtilsLastVisited.h"
+#include "SettingsCabinets.h"
 #include "ui_CSplitDlg.h"
 
 using namespace SplitParams;

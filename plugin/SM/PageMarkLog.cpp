@@ -1,7 +1,6 @@
 #include "SM/PageMarkLog.h"
 
 #include "CReportsSystem.h"
-#include "UOrvindaleUtils.h"
 
 namespace pagemark::log {
 

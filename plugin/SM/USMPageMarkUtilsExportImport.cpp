@@ -14,7 +14,7 @@
 #include "SM/PageMarkLog.h"
 #include "SM/PageMarkTextFile.h"
 #include "SM/USMPageMarkUtils.h"
-#include "UOrvindaleUtils.h"
+#include "UOrvindaleUtilsLastVisited.h"
 #include "host/files.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"

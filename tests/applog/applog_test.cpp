@@ -10,7 +10,7 @@
 #include "COrvindalePrefs.h"
 #include "CReportsSystem.h"
 #include "DocumentLogFacts.h"
-#include "UOrvindaleUtils.h"
+#include "UOrvindaleUtilsFolders.h"
 #include "host/core.h"
 #include "host/files.h"
 #include "host/pd.h"

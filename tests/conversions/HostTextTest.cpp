@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "global/HostText.h"
+#include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // unit-dependent pair that follows the dialogs' unit choice.
 #include <gtest/gtest.h>
 
-#include "global/LengthUnits.h"
+#include "Libraries/Corvale/Utilities/LengthUnits.h"
 
 namespace {
 

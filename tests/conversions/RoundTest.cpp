@@ -3,7 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "global/Rounding.h"
+#include "Libraries/Corvale/Utilities/Rounding.h"
 
 namespace {
 

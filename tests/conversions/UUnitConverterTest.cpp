@@ -1,7 +1,7 @@
 // Points to and from the four-character unit codes.
 #include <gtest/gtest.h>
 
-#include "Libraries/Corvale/Utilities/UUnitConverter.h"
+#include "Libraries/Corvale/Utilities/LengthUnits.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "Libraries/Corvale/CrossPlatform/CBridgeFile.h"
 #include "Libraries/Corvale/Utilities/StTempMem.h"
 #include "Libraries/Corvale/Utilities/UMemUtils.h"
-#include "Libraries/Corvale/Utilities/UStdlibExtras.h"
-#include "global/TempFiles.h"
+#include "Libraries/Corvale/Utilities/TextHelpers.h"
+#include "Libraries/Corvale/CrossPlatform/TempFiles.h"
 #include "host/core.h"
 #include "host/files.h"
 

@@ -14,7 +14,10 @@
 #include <sys/stat.h>
 
 #include "AppDataScope.h"
-#include "UOrvindaleUtils.h"
+#include "Libraries/Corvale/CrossPlatform/TempFiles.h"
+#include "UOrvindaleUtilsFolders.h"
+#include "UOrvindaleUtilsFileSearch.h"
+#include "UOrvindaleUtilsLastVisited.h"
 #include "host/core.h"
 
 namespace fs = std::filesystem;

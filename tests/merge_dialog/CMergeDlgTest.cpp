@@ -16,7 +16,7 @@
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/CMergeOptionsDlg.h"
 #include "SM/USMCallbacks.h"
-#include "UOrvindaleUtils.h"
+#include "UOrvindaleUtilsLastVisited.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
 #include "host/view_modal.h"

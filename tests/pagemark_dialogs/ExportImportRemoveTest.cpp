@@ -7,6 +7,7 @@
 
 #include "PageMarkDialogFixture.h"
 #include "SM/USMCallbacks.h"
+#include "UOrvindaleUtilsLastVisited.h"
 
 using namespace pagemarkdialogs;
 

@@ -6,7 +6,6 @@
 
 #include "COrvindalePrefs.h"
 #include "CReportsSystem.h"
-#include "UOrvindaleUtils.h"
 
 class LogCapture {
 public:

@@ -7,7 +7,7 @@
 #include <QTableView>
 
 #include "TextPdf.h"
-#include "UOrvindaleUtils.h"
+#include "UOrvindaleUtilsPickers.h"
 #include "host/fonts.h"
 
 namespace {

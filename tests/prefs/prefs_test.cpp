@@ -7,7 +7,7 @@
 
 #include "AppDataScope.h"
 #include "COrvindalePrefs.h"
-#include "UOrvindaleUtils.h"
+#include "UOrvindaleUtilsFolders.h"
 
 namespace {
 

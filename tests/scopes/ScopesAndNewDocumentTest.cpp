@@ -3,7 +3,7 @@
 #include "Libraries/Corvale/Acrobat/StAcroAcquirePage.h"
 #include "Libraries/Corvale/Acrobat/StAcroSaveSaveState.h"
 #include "TestPaths.h"
-#include "global/NewDocument.h"
+#include "Libraries/Pdf/Pdf/NewDocument.h"
 #include "host/pd.h"
 
 using namespace host;

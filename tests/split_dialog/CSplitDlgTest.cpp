@@ -21,8 +21,9 @@
 #include "SM/SplitParams.h"
 #include "AppDataScope.h"
 #include "TestPaths.h"
-#include "UOrvindaleUtils.h"
-#include "global/CabinetFiles.h"
+#include "UOrvindaleUtilsFolders.h"
+#include "UOrvindaleUtilsLastVisited.h"
+#include "SettingsCabinets.h"
 #include "host/view_modal.h"
 
 using namespace SplitParams;

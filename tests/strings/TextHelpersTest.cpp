@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "global/TextHelpers.h"
+#include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "SM/Merge/CMergeOptionsDlg.h"
 #include "SM/Merge/MergeMessages.h"
 #include "SM/Merge/MergeResources.h"
-#include "UOrvindaleUtils.h"
 #include "ui_CMergeDlg.h"
 
 CMergeDlg::Model::Model() : QStandardItemModel(0, 2, nullptr) {}

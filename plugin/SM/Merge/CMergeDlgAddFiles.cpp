@@ -10,7 +10,8 @@
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/CMergeOptionsDlg.h"
 #include "SM/Merge/MergeMessages.h"
-#include "UOrvindaleUtils.h"
+#include "UOrvindaleUtilsFileSearch.h"
+#include "UOrvindaleUtilsLastVisited.h"
 #include "ui_CMergeDlg.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/MergeMessages.h"
 #include "SM/Merge/MergeProgressDialog.h"
-#include "UOrvindaleUtils.h"
+#include "UOrvindaleUtilsLastVisited.h"
 #include "ui_CMergeDlg.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "Libraries/Corvale/Acrobat/CAcroASCab.h"
 
-#include "global/CabinetFiles.h"
-#include "global/TempFiles.h"
+#include "Libraries/Corvale/Acrobat/CabinetFiles.h"
+#include "Libraries/Corvale/CrossPlatform/TempFiles.h"
 
 CAcroASCab::CAcroASCab() : mCabinet(new host::ASCab), mOwned(true) {}
 

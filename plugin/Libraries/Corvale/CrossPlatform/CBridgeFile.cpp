@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QString>
 
-#include "UOrvindaleUtils.h"
+#include "Libraries/Corvale/CrossPlatform/TempFiles.h"
 
 namespace {
 

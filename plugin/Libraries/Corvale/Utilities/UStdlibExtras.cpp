@@ -1,4 +1,4 @@
-#include "Libraries/Corvale/Utilities/UStdlibExtras.h"
+#include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 #include <cstring>
 

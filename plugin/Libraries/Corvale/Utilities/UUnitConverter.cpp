@@ -1,4 +1,4 @@
-#include "Libraries/Corvale/Utilities/UUnitConverter.h"
+#include "Libraries/Corvale/Utilities/LengthUnits.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Libraries/Pdf/Pdf/CAcroDocUndoController.h"
 
+#include "Libraries/Corvale/Acrobat/ExtensionName.h"
 #include "Libraries/Corvale/Headers/CorvaleErrors.h"
-#include "TolvekOrvindaleInit.h"
 
 void CAcroDocUndoController_DocOpenedProc(host::AVDoc* avDoc, host::ErrorCode error, void* clientData)
 {

@@ -1,6 +1,5 @@
-// Cabinets kept in files: files the user names, named settings cabinets in
-// the settings folder ("OVBookmark_<name>.ini"), and whole PDF documents
-// stored inside a cabinet.
+// Cabinets kept in files the caller names, and whole PDF documents stored
+// inside a cabinet. Named settings cabinets are in SettingsCabinets.h.
 //
 // Loading merges: entries of the caller's cabinet that the file lacks stay.
 // A failed load leaves the cabinet as it was. A save writes a new file and
@@ -17,13 +16,6 @@ bool SaveAsCabToFile(host::ASCabinet cab, TFileSpecifier& file);
 // Answers whether a cabinet was read and merged in; a missing or malformed
 // file changes nothing.
 bool LoadAsCabFromFile(host::ASCabinet cab, TFileSpecifier& file);
-
-// Appends the settings folder and "/OVBookmark_<name>.ini" to the text in
-// file; leaves file as it was when the result would not fit.
-void GetRegFileName(TFileSpecifier& file, const char* name);
-// The named settings cabinet, saved and loaded under the busy cursor.
-bool SaveAsCabToReg(host::ASCabinet cab, const char* name);
-bool LoadAsCabFromReg(host::ASCabinet cab, const char* name);
 
 // Stores every byte of the document's full save under `key` and their count
 // under key + "FileSize", replacing both. False for a null document or any

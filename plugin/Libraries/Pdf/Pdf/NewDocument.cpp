@@ -1,4 +1,4 @@
-#include "global/NewDocument.h"
+#include "Libraries/Pdf/Pdf/NewDocument.h"
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 

@@ -1,4 +1,4 @@
-#include "global/HostText.h"
+#include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 #include <vector>
 

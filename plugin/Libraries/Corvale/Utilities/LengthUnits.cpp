@@ -1,4 +1,4 @@
-#include "global/LengthUnits.h"
+#include "Libraries/Corvale/Utilities/LengthUnits.h"
 
 TUnits units = kMillimetre;
 

@@ -1,4 +1,4 @@
-#include "global/TextHelpers.h"
+#include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 #include <cctype>
 #include <climits>

@@ -1,36 +1,21 @@
-#include "global/CabinetFiles.h"
+#include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 
 #include <QByteArray>
 #include <cstring>
 #include <limits>
 #include <string>
 
-#include "UOrvindaleUtils.h"
-#include "global/TempFiles.h"
+#include "Libraries/Corvale/CrossPlatform/TempFiles.h"
 #include "host/files.h"
-#include "host/view_cursors.h"
 
 namespace {
 
-constexpr const char* kNamedCabinetFormat = "/OVBookmark_%1.ini";
 constexpr const char* kFileSizeSuffix = "FileSize";
 
 host::ASPathName PathOf(const TFileSpecifier& file)
 {
     return host::pathFromText(static_cast<const char*>(file), host::PathSpecType::CString);
 }
-
-// The busy cursor for the length of a scope, then the cursor shown before.
-class StBusyCursor {
-public:
-    StBusyCursor() : mPrevious(host::currentCursor()) { host::setCursor(host::standardCursor(host::cursors::Busy)); }
-    ~StBusyCursor() { host::setCursor(mPrevious); }
-    StBusyCursor(const StBusyCursor&) = delete;
-    StBusyCursor& operator=(const StBusyCursor&) = delete;
-
-private:
-    host::AVCursor mPrevious;
-};
 
 std::string FileSizeKey(const char* key) { return std::string(key) + kFileSizeSuffix; }
 
@@ -58,38 +43,6 @@ bool LoadAsCabFromFile(host::ASCabinet cab, TFileSpecifier& file)
     } catch (const host::HostError&) {
         return false;
     }
-}
-
-void GetRegFileName(TFileSpecifier& file, const char* name)
-{
-    try {
-        const QByteArray tail = (UOrvindaleUtils::GetSettingsFolder()
-                                 + QString::fromLatin1(kNamedCabinetFormat).arg(QString::fromUtf8(name)))
-                                    .toUtf8();
-        const std::string path = std::string(static_cast<const char*>(file)) + tail.constData();
-        file = path.c_str();
-    } catch (...) {
-    }
-}
-
-bool SaveAsCabToReg(host::ASCabinet cab, const char* name)
-{
-    if (!cab)
-        return false;
-    StBusyCursor busy;
-    TFileSpecifier file;
-    GetRegFileName(file, name);
-    return SaveAsCabToFile(cab, file);
-}
-
-bool LoadAsCabFromReg(host::ASCabinet cab, const char* name)
-{
-    if (!cab)
-        return false;
-    StBusyCursor busy;
-    TFileSpecifier file;
-    GetRegFileName(file, name);
-    return LoadAsCabFromFile(cab, file);
 }
 
 bool ASCabPutPDF(host::ASCabinet cab, const char* key, host::PDDoc doc)

@@ -1,8 +1,8 @@
 // Draws the PNG icons of the plug-in's menu items and toolbar buttons into
 // the current folder. It is not part of the build: the pictures are
-// committed beside it. To draw them again:
+// committed in plugin/icons/. To draw them again, from the project's folder:
 //
-//   g++ -std=c++20 -fPIC draw_icons.cxx -o /tmp/draw_icons $(pkg-config --cflags --libs Qt6Gui)
+//   g++ -std=c++20 -fPIC scripts/draw-icons/draw_icons.cpp -o /tmp/draw_icons $(pkg-config --cflags --libs Qt6Gui)
 //   (cd plugin/icons && QT_QPA_PLATFORM=offscreen /tmp/draw_icons)
 #include <QGuiApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "global/Rounding.h"
+#include "Libraries/Corvale/Utilities/Rounding.h"
 
 #include <cmath>
 

@@ -1,0 +1,100 @@
+# Fails when an include of the plug-in crosses its layers the wrong way:
+#
+#   - MAC/ and Libraries/ include nothing of the shared services above them
+#     (the plug-in's top level), the shell or a module;
+#   - the rest of the foundation includes neither the shell nor a module;
+#   - a module includes no other module's files except the public headers of
+#     the modules it names in DEPENDS, and never the shell.
+#
+# Run by the build as: cmake -DPLUGIN_LAYOUT=<file> -DSTAMP=<file> -P CheckPluginLayers.cmake
+# where the layout file (written by plugin/CMakeLists.txt) sets PLUGIN_DIR,
+# PLUGIN_SHELL_NAMES, PLUGIN_MODULES and, per module, PLUGIN_DEPENDS_<Module>
+# and PLUGIN_PUBLIC_<Module>. Touches STAMP when every include is allowed.
+cmake_minimum_required(VERSION 3.25)
+include(${PLUGIN_LAYOUT})
+
+# The layer of a file given by its path under plugin/: "shell", the module's
+# folder, "base" (MAC/ and Libraries/) or "services" (the rest of the
+# foundation).
+function(layer_of path out)
+  string(FIND "${path}" "/" slash)
+  if(slash EQUAL -1)
+    get_filename_component(name "${path}" NAME_WE)
+    if(name IN_LIST PLUGIN_SHELL_NAMES)
+      set(${out} shell PARENT_SCOPE)
+    else()
+      set(${out} services PARENT_SCOPE)
+    endif()
+    return()
+  endif()
+  string(SUBSTRING "${path}" 0 ${slash} folder)
+  if(folder IN_LIST PLUGIN_MODULES)
+    set(${out} ${folder} PARENT_SCOPE)
+  elseif(folder STREQUAL "MAC" OR folder STREQUAL "Libraries")
+    set(${out} base PARENT_SCOPE)
+  else()
+    set(${out} services PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Why `from` may not include `target` (a path under plugin/ in layer `to`),
+# or an empty text when it may.
+function(refusal from to target out)
+  set(${out} "" PARENT_SCOPE)
+  if(from STREQUAL to OR from STREQUAL "shell")
+    return()
+  endif()
+  if(to STREQUAL "shell")
+    set(${out} "the shell is above every other layer" PARENT_SCOPE)
+  elseif(to IN_LIST PLUGIN_MODULES AND NOT from IN_LIST PLUGIN_MODULES)
+    set(${out} "the foundation does not know the modules" PARENT_SCOPE)
+  elseif(to IN_LIST PLUGIN_MODULES)
+    string(LENGTH "${to}/" prefix)
+    string(SUBSTRING "${target}" ${prefix} -1 inside)
+    if(NOT inside IN_LIST PLUGIN_PUBLIC_${to})
+      if(PLUGIN_PUBLIC_${to})
+        list(JOIN PLUGIN_PUBLIC_${to} ", " served)
+        set(${out} "it is private to module ${to}, which serves others through ${served} only" PARENT_SCOPE)
+      else()
+        set(${out} "it is private to module ${to}, which serves no other module" PARENT_SCOPE)
+      endif()
+    elseif(NOT to IN_LIST PLUGIN_DEPENDS_${from})
+      set(${out} "module ${from} does not name ${to} in its DEPENDS" PARENT_SCOPE)
+    endif()
+  elseif(from STREQUAL "base" AND to STREQUAL "services")
+    set(${out} "MAC/ and Libraries/ sit below the shared services" PARENT_SCOPE)
+  endif()
+endfunction()
+
+file(GLOB_RECURSE files RELATIVE ${PLUGIN_DIR} ${PLUGIN_DIR}/*.cpp ${PLUGIN_DIR}/*.h)
+set(faults "")
+foreach(file IN LISTS files)
+  layer_of("${file}" from)
+  get_filename_component(folder "${file}" DIRECTORY)
+  file(STRINGS ${PLUGIN_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*$" "\\1" included "${line}")
+    string(REGEX MATCH "include[ \t]*<" angle "${line}")
+    # Includes are resolved as the compiler does: a quoted one beside the file
+    # first, then from plugin/. Anything else (host/, Qt, the standard
+    # library, generated forms) is no layer's.
+    if(NOT angle AND folder AND EXISTS ${PLUGIN_DIR}/${folder}/${included})
+      cmake_path(SET target NORMALIZE "${folder}/${included}")
+    elseif(EXISTS ${PLUGIN_DIR}/${included})
+      cmake_path(SET target NORMALIZE "${included}")
+    else()
+      continue()
+    endif()
+    layer_of("${target}" to)
+    refusal("${from}" "${to}" "${target}" why)
+    if(why)
+      list(APPEND faults "plugin/${file}: includes \"${included}\": ${why}")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Includes that cross the plug-in's layers (see plugin/README.md):\n  ${text}\n")
+endif()
+file(TOUCH ${STAMP})

@@ -1,0 +1,32 @@
+#include "UOrvindaleUtilsLastVisited.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "UOrvindaleUtilsFolders.h"
+
+namespace {
+
+const QString kLastVisitedFile = QStringLiteral("/LastVisitedLocations.msf");
+
+QString LastVisitedStorePath() { return UOrvindaleUtils::GetSettingsFolder() + kLastVisitedFile; }
+
+} // namespace
+
+QString UOrvindaleUtils::GetLastVisitedLocation(const QString& key)
+{
+    QSettings store(LastVisitedStorePath(), QSettings::IniFormat);
+    if (store.contains(key))
+        return store.value(key).toString();
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+void UOrvindaleUtils::SaveLastVisitedLocation(const QString& key, const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    QString folder = ForwardSlashes(path).replace(QLatin1Char(':'), QLatin1Char('/'));
+    folder.truncate(qMax(0, folder.lastIndexOf(QLatin1Char('/'))));
+    QSettings store(LastVisitedStorePath(), QSettings::IniFormat);
+    store.setValue(key, folder);
+}
