@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "BatchExports.h"
 #include "COrvindalePrefs.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Libraries/Corvale/Cos/UCosKeys.h"
@@ -12,7 +13,6 @@
 #include "CReportsSystem.h"
 #include "QOrvindaleApp.h"
 #include "RectangleSelectionTool.h"
-#include "SM/Merge/MergeBatchEntry.h"
 #include "SM/PageMarkBatchCommand.h"
 #include "SM/SMPageMarkAnnotHandler.h"
 #include "SM/SplitBatchCommand.h"
@@ -195,8 +195,9 @@ host::ASAtom GetExtensionName() { return host::atomFromString(kExtensionName); }
 
 bool PluginExportHFTs()
 {
-    // The merge, for programs over the host that have no screen.
-    MergeBatchEntry::ExportMergeFunctionTable();
+    // Merge, page marks and unattended dialogs, for programs over the host
+    // that have no screen.
+    ExportBatchFunctionTable();
     return true;
 }
 bool PluginImportReplaceAndRegister() { return true; }
