@@ -176,6 +176,8 @@ TEST_F(BatchRun, AMenuItemWhoseDialogNeedsAPersonFailsAtOnce)
         {"--exec Tolvek::SMMergeMenuItemIName a.pdf", "was not accepted: it cannot run without a display"},
         // Values given to a dialog that cannot take them.
         {"--exec Tolvek::SMMergeMenuItemIName --set X:int=1 a.pdf", "cannot take its values from a cabinet"},
+        // A dialog not made by the plug-in's dialog base: a file chooser.
+        {"--exec Tolvek::SMImportPageMarksMenuItemIName a.pdf", "the dialog \"Import Page Marks\" needs a display"},
         // Values the split dialog refuses: no base name for the parts.
         {"--exec Tolvek::SMSplitMenuItemIName --set UseFileNameAsBase:bool=false --set BaseFileName:string= a.pdf",
          "its values were refused"},
