@@ -24,7 +24,8 @@ void require(bool condition, const char* what)
     std::abort();
 }
 
-// A folder of its own for the whole run, holding the one cabinet file.
+// A folder of its own for the whole run, holding the one cabinet file; it
+// goes when the run ends.
 const host::ASPathName& folder()
 {
     static const host::ASPathName path = [] {
@@ -37,6 +38,11 @@ const host::ASPathName& folder()
         host::cabinetWriteFile(cabinet, host::ASPathName(std::string(made) + "/p.cab"));
         return host::ASPathName(std::string(made));
     }();
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(folder().path(), error);
+    }) == 0;
+    (void)removedAtExit;
     return path;
 }
 

@@ -29,7 +29,8 @@ private:
     int mMaximum = 0;
 };
 
-// A folder of its own for the whole run, holding the one input.
+// A folder of its own for the whole run, holding the one input; it goes
+// when the run ends.
 const fs::path& Folder()
 {
     static const fs::path folder = [] {
@@ -39,6 +40,11 @@ const fs::path& Folder()
         testsupport::PdfBuilder().pages(3).write((fs::path(made) / "a.pdf").string());
         return fs::path(made);
     }();
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code error;
+        fs::remove_all(Folder(), error);
+    }) == 0;
+    (void)removedAtExit;
     return folder;
 }
 
