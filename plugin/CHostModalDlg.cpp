@@ -91,21 +91,17 @@ int CHostModalDlg::ExecUnattended()
     mHostModal = new StHostModalState;
     mDone = false;
     setResult(QDialog::Rejected);
-    if (smUnattendedValues && !TakeUnattendedValues(*smUnattendedValues)) {
-        delete mHostModal;
-        mHostModal = nullptr;
-        smUnattendedRefusal = SayNotAccepted(windowTitle(), "it cannot take its values from a cabinet");
-        return QDialog::Rejected;
-    }
-    const bool ran = AcceptUnattended();
+    const char* refused = nullptr;
+    if (smUnattendedValues && !TakeUnattendedValues(*smUnattendedValues))
+        refused = "it cannot take its values from a cabinet";
+    else if (!AcceptUnattended())
+        refused = "it cannot run without a display";
+    else if (!mDone || result() != QDialog::Accepted)
+        refused = "its values were refused";
     delete mHostModal;
     mHostModal = nullptr;
-    if (!ran) {
-        smUnattendedRefusal = SayNotAccepted(windowTitle(), "it cannot run without a display");
-        return QDialog::Rejected;
-    }
-    if (!mDone || result() != QDialog::Accepted) {
-        smUnattendedRefusal = SayNotAccepted(windowTitle(), "its values were refused");
+    if (refused) {
+        smUnattendedRefusal = SayNotAccepted(windowTitle(), refused);
         return QDialog::Rejected;
     }
     return QDialog::Accepted;
