@@ -1,30 +1,31 @@
-# One test executable per folder of test sources: every *.cpp in the folder
-# is compiled into it, so a new folder of tests needs no change here. The
-# folders support/, data/ and fuzz/ are not test folders.
-#   orvindale_test_folders(<prefix> <root> LIBRARIES <libs...>)
-function(orvindale_test_folders prefix root)
-  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
-  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${root} ${root}/*)
-  foreach(child IN LISTS children)
-    if(NOT IS_DIRECTORY ${root}/${child} OR child STREQUAL "support" OR child STREQUAL "data" OR child STREQUAL "fuzz")
-      continue()
-    endif()
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/${child}/*.cpp)
-    if(NOT sources)
-      continue()
-    endif()
-    string(MAKE_C_IDENTIFIER "${prefix}_${child}_tests" target)
-    add_executable(${target} ${sources})
-    set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON
-      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} OrvindaleTestMain GTest::gtest)
-    target_compile_definitions(${target} PRIVATE
-      ORVINDALE_TEST_DATA="${root}/${child}/data"
-      ORVINDALE_BUILD_DIR="${CMAKE_BINARY_DIR}")
-    gtest_discover_tests(${target}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
-  endforeach()
+# One test executable per folder of test sources: every *.cpp in <folder>
+# (relative to the calling CMakeLists.txt) is compiled into it, linked with
+# the libraries named, the test support and gtest. Data the tests read lives
+# in <folder>/data. DEPENDS names targets that must be built first (programs
+# and modules the tests run).
+#   orvindale_add_test_folder(<folder> LIBRARIES <libs...> [DEPENDS <targets...>])
+function(orvindale_add_test_folder folder)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;DEPENDS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    message(FATAL_ERROR "orvindale_add_test_folder: no test sources in ${dir}")
+  endif()
+  file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${dir})
+  string(MAKE_C_IDENTIFIER "${path}" target)
+  add_executable(${target} ${sources})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} OrvindaleTestMain GTest::gtest)
+  target_compile_definitions(${target} PRIVATE
+    ORVINDALE_TEST_DATA="${dir}/data"
+    ORVINDALE_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  if(ARG_DEPENDS)
+    add_dependencies(${target} ${ARG_DEPENDS})
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
 
 # Each fuzz_<name>.cpp in <root> defines LLVMFuzzerTestOneInput. In a normal

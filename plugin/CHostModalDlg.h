@@ -5,6 +5,10 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
+#include <string>
+
+#include "host/cabinet.h"
 
 // The host's modal state for the length of a scope, with a modal token of
 // its own. Inside a modal dialog of the plug-in that already holds the
@@ -28,6 +32,14 @@ private:
 };
 
 // Base of the plug-in's modal dialogs.
+//
+// A program without a display (orvindale-batch running a menu item) runs
+// them unattended: ExecModal then gives the dialog the values handed over,
+// or leaves it with its own saved settings, runs its accept path (the
+// validation and what it keeps on OK) and answers without showing it. A
+// dialog that cannot take the values, or whose validation refuses them,
+// answers Rejected after an error alert, as does a dialog that does not run
+// unattended (it does not override AcceptUnattended).
 class CHostModalDlg : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +51,29 @@ public:
     // Accept and reject end here: the host's modal state is left first.
     void done(int result) override;
 
+    // From now on dialogs run unattended, with these values (none: each
+    // dialog's saved settings).
+    static void RunUnattended(std::unique_ptr<host::ASCab> values);
+    static void StopUnattended();
+    static bool IsUnattended() { return smUnattended; }
+    // Why the last dialog run unattended was not accepted; empty while every
+    // one was.
+    static const std::string& UnattendedRefusal() { return smUnattendedRefusal; }
+
+protected:
+    // Takes values given for an unattended run into the widgets; false when
+    // the dialog cannot take values from a cabinet.
+    virtual bool TakeUnattendedValues(const host::ASCab& values);
+    // Runs what OK does in this dialog; false (the default) for a dialog
+    // that needs a person and cannot run unattended.
+    virtual bool AcceptUnattended() { return false; }
+
 private:
+    int ExecUnattended();
+
     StHostModalState* mHostModal = nullptr;
+    bool mDone = false;
+    static bool smUnattended;
+    static std::unique_ptr<host::ASCab> smUnattendedValues;
+    static std::string smUnattendedRefusal;
 };

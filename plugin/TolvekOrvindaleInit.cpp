@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "BatchExports.h"
 #include "COrvindalePrefs.h"
 #include "CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
@@ -13,7 +14,6 @@
 #include "Libraries/Pdf/Pdf/PDFElementUndoLifecycle.h"
 #include "QOrvindaleApp.h"
 #include "RectangleSelectionTool.h"
-#include "SM/Merge/MergeBatchEntry.h"
 #include "SM/PageMarkBatchCommand.h"
 #include "SM/SMPageMarkAnnotHandler.h"
 #include "SM/SplitBatchCommand.h"
@@ -193,8 +193,9 @@ bool PIHandshake(uint32_t handshakeVersion, void* handshakeData)
 
 bool PluginExportHFTs()
 {
-    // The merge, for programs over the host that have no screen.
-    MergeBatchEntry::ExportMergeFunctionTable();
+    // Merge, page marks and unattended dialogs, for programs over the host
+    // that have no screen.
+    ExportBatchFunctionTable();
     return true;
 }
 bool PluginImportReplaceAndRegister() { return true; }

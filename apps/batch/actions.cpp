@@ -9,6 +9,8 @@
 #include "host/view_toolbars.h"
 #include "merge_actions.h"
 #include "page_mark_sequence.h"
+#include "plugin_table.h"
+#include "unattended_dialogs.h"
 
 namespace batchcli {
 namespace {
@@ -70,14 +72,13 @@ int exitStatus(const std::vector<host::FileResult>& results)
     return failed ? kExitFailure : kExitOk;
 }
 
-// The one-command sequence of --command: parameters from --params, then
-// each --set in order. Answers false (usage error) when they are not valid.
-bool commandSequence(const Options& options, host::BatchSequence& sequence)
+// The parameters from --params, then each --set in order. Answers false
+// (usage error) when they are not valid.
+bool readParams(const Options& options, host::ASCab& params)
 {
-    auto params = std::make_unique<host::ASCab>();
     if (!options.paramsFile.empty()) {
         try {
-            host::cabinetReadFileInto(*params, host::ASPathName(options.paramsFile));
+            host::cabinetReadFileInto(params, host::ASPathName(options.paramsFile));
         } catch (const host::HostError& error) {
             complain("--params " + options.paramsFile + ": " + error.what());
             return false;
@@ -85,11 +86,20 @@ bool commandSequence(const Options& options, host::BatchSequence& sequence)
     }
     for (const std::string& setting : options.settings) {
         std::string problem;
-        if (!host::putTypedSetting(*params, setting, problem)) {
+        if (!host::putTypedSetting(params, setting, problem)) {
             complain("--set " + problem);
             return false;
         }
     }
+    return true;
+}
+
+// The one-step sequence of --command.
+bool commandSequence(const Options& options, host::BatchSequence& sequence)
+{
+    auto params = std::make_unique<host::ASCab>();
+    if (!readParams(options, *params))
+        return false;
     sequence.steps.push_back({options.actionArgument, std::move(params)});
     return true;
 }
@@ -101,7 +111,10 @@ int runOnFiles(const Options& options)
         if (!commandSequence(options, sequence))
             return kExitUsage;
     } else if (options.action == Action::PageMarks) {
-        sequence = pageMarkSequence(options.pageMarks);
+        const BatchFunctionTable::Table* table = pluginTable();
+        if (!table || !table->pageMarkSequence)
+            return kExitFailure;
+        sequence = pageMarkSequence(*table, options.pageMarks);
     } else {
         try {
             sequence = host::readSequenceFile(host::ASPathName(options.actionArgument));
@@ -120,13 +133,32 @@ int runOnFiles(const Options& options)
 
 int execMenuItem(const Options& options)
 {
+    const BatchFunctionTable::Table* table = pluginTable();
+    if (!table || !table->runDialogsUnattended)
+        return kExitFailure;
+    std::unique_ptr<host::ASCab> values;
+    if (!options.paramsFile.empty() || !options.settings.empty()) {
+        values = std::make_unique<host::ASCab>();
+        if (!readParams(options, *values))
+            return kExitUsage;
+    }
+    table->runDialogsUnattended(std::move(values));
+    const DialogCloser closer;
+    host::FileResult result;
     try {
-        return printResults(
-            {host::executeMenuItemOnFile(options.actionArgument, options.files.front(), runOptions(options))});
+        result = host::executeMenuItemOnFile(options.actionArgument, options.files.front(), runOptions(options));
     } catch (const host::HostError& error) {
         complain(error.what());
         return kExitFailure;
     }
+    // A dialog that could not be answered: the item did not do its work.
+    const std::string refused = table->unattendedRefusal ? table->unattendedRefusal() : std::string();
+    const std::string& closed = refused.empty() ? closer.closed() : refused;
+    if (result.outcome == host::FileOutcome::Done && !closed.empty()) {
+        result.outcome = host::FileOutcome::Failed;
+        result.reason = closed;
+    }
+    return printResults({result});
 }
 
 } // namespace

@@ -3,23 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "SM/Merge/MergeFunctionTable.h"
 #include "actions.h"
-#include "host/exported_tables.h"
+#include "plugin_table.h"
 
 namespace batchcli {
-namespace {
-
-const MergeFunctionTable::Table* mergeTable()
-{
-    const auto* table = static_cast<const MergeFunctionTable::Table*>(
-        host::importFunctionTable(MergeFunctionTable::kName, MergeFunctionTable::kVersion));
-    if (!table)
-        std::fprintf(stderr, "orvindale-batch: no plug-in offers the merge (%s)\n", MergeFunctionTable::kName);
-    return table;
-}
-
-} // namespace
 
 void splitFileAndPages(const std::string& argument, std::string& file, std::string& pages)
 {
@@ -36,12 +23,12 @@ void splitFileAndPages(const std::string& argument, std::string& file, std::stri
 
 int runMerge(const Options& options)
 {
-    const MergeFunctionTable::Table* table = mergeTable();
+    const BatchFunctionTable::Table* table = pluginTable();
     if (!table || !table->mergeFiles)
         return kExitFailure;
-    std::vector<MergeFunctionTable::Input> inputs;
+    std::vector<BatchFunctionTable::MergeInput> inputs;
     for (const std::string& argument : options.files) {
-        MergeFunctionTable::Input input;
+        BatchFunctionTable::MergeInput input;
         splitFileAndPages(argument, input.path, input.pages);
         inputs.push_back(std::move(input));
     }
@@ -50,7 +37,7 @@ int runMerge(const Options& options)
 
 int runMergeControl(const Options& options)
 {
-    const MergeFunctionTable::Table* table = mergeTable();
+    const BatchFunctionTable::Table* table = pluginTable();
     if (!table || !table->mergeControlFile)
         return kExitFailure;
     return printResults(table->mergeControlFile(options.actionArgument));

@@ -19,7 +19,10 @@ const char* const kGeneralUsage =
     "                            (TYPE: int, bool, double, string, text, atom)\n"
     "  --sequence SEQUENCE FILE...\n"
     "                            run a sequence file on each file\n"
-    "  --exec NAME FILE          execute the menu item NAME with FILE in front\n"
+    "  --exec NAME [--params FILE] [--set KEY:TYPE=VALUE]... FILE\n"
+    "                            execute the menu item NAME with FILE in front;\n"
+    "                            its dialog takes its saved settings, or these\n"
+    "                            values, and is accepted without being shown\n"
     "  --merge OUTPUT FILE[@PAGES]...\n"
     "                            merge the files in order into OUTPUT; PAGES is\n"
     "                            all, even, odd, first, last or page ranges such\n"
@@ -95,8 +98,9 @@ bool checkCombination(Options& options, std::string& problem)
         problem = "--exec takes one file";
         return false;
     }
-    if (options.action != Action::Command && (!options.paramsFile.empty() || !options.settings.empty())) {
-        problem = "--params and --set go with --command";
+    if (options.action != Action::Command && options.action != Action::Exec
+        && (!options.paramsFile.empty() || !options.settings.empty())) {
+        problem = "--params and --set go with --command or --exec";
         return false;
     }
     const bool merges = options.action == Action::Merge || options.action == Action::MergeControl;

@@ -77,6 +77,7 @@ MainWindow::MainWindow(QWidget* parent)
     installPresenters();
     updateFromHost();
     frontChanged();
+    m_idle->setObjectName("idleTimer");
     connect(m_idle, &QTimer::timeout, this, &MainWindow::onIdle);
     m_idle->start(kIdleIntervalMs);
 }

@@ -190,6 +190,22 @@ void CSplitDlg::accept()
     CHostModalDlg::accept();
 }
 
+bool CSplitDlg::TakeUnattendedValues(const host::ASCab& values)
+{
+    // Over the settings the dialog opened with, as a command's parameters go
+    // over its own.
+    std::unique_ptr<host::ASCab> params = GetParams();
+    params->copyFrom(values);
+    InitParams(*params, true);
+    return true;
+}
+
+bool CSplitDlg::AcceptUnattended()
+{
+    accept();
+    return true;
+}
+
 void CSplitDlg::reject()
 {
     Log("Finished with Reject");

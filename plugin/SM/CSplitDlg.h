@@ -33,6 +33,12 @@ public slots:
     void accept() override;
     void reject() override;
 
+protected:
+    // Unattended, the values given go over the settings the dialog opened
+    // with, keyed as the split command's parameters.
+    bool TakeUnattendedValues(const host::ASCab& values) override;
+    bool AcceptUnattended() override;
+
 private:
     void Log(const char* text);
     // An information box over the dialog, run modally.

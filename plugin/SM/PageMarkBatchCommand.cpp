@@ -1,5 +1,6 @@
 #include "SM/PageMarkBatchCommand.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,4 +130,30 @@ void PIInitializePageMarksCommandHandler()
     sgHandler = {};
     sgHandler.work = &WorkProc;
     host::registerCommandHandler(host::atomFromString(kName), &sgHandler);
+}
+
+host::BatchSequence pagemarkcommand::Sequence(const BatchFunctionTable::PageMarkRequest& request)
+{
+    auto params = std::make_unique<host::ASCab>();
+    if (request.remove)
+        params->putBoolean(kRemoveMarks, true);
+    if (!request.importFile.empty())
+        params->putString(kImportFile, request.importFile);
+    if (!request.marks.empty()) {
+        auto marks = std::make_unique<host::ASCab>();
+        for (const BatchFunctionTable::PageMarkRequest::Mark& mark : request.marks) {
+            auto entry = std::make_unique<host::ASCab>();
+            entry->putInteger(kPage, mark.page);
+            entry->putString(kValueKeys[0], mark.fileName);
+            for (size_t i = 0; i < mark.info.size(); ++i)
+                entry->putString(kValueKeys[i + 1], mark.info[i]);
+            marks->putCabinet(marks->nextNumberKey(), std::move(entry));
+        }
+        params->putCabinet(kMarks, std::move(marks));
+    }
+    if (!request.exportFile.empty())
+        params->putString(kExportFile, request.exportFile);
+    host::BatchSequence sequence;
+    sequence.steps.push_back({kName, std::move(params)});
+    return sequence;
 }

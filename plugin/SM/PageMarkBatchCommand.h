@@ -16,6 +16,8 @@
 // and changes nothing.
 #pragma once
 
+#include "Exports/BatchFunctionTable.h"
+
 namespace pagemarkcommand {
 
 constexpr const char* kName = "QMPX_PageMarks";
@@ -26,6 +28,9 @@ constexpr const char* kExportFile = "ExportFile";
 constexpr const char* kPage = "Page";
 // The keys of a mark's values, in the order of pagemark::Value.
 constexpr const char* kValueKeys[] = {"FileName", "Title", "Subject", "Author", "Keywords"};
+
+// The one-step sequence of this command that does what `request` asks.
+host::BatchSequence Sequence(const BatchFunctionTable::PageMarkRequest& request);
 
 } // namespace pagemarkcommand
 

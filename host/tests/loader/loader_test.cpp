@@ -26,14 +26,14 @@ TEST(Loader, LoadsThePluginThroughItsEntryPoint)
     EXPECT_EQ(QCoreApplication::applicationName(), "PDF Orvindale");
     EXPECT_EQ(QCoreApplication::organizationName(), "Tolvek");
     EXPECT_EQ(qApp->styleSheet(), "QWidget { font: 10px;}");
-    // The merge it exports for programs without a screen.
-    EXPECT_NE(importFunctionTable("Tolvek::OrvindaleMerge", makeVersion(1, 0)), nullptr);
+    // The function table it exports for programs without a screen.
+    EXPECT_NE(importFunctionTable("Tolvek::OrvindaleBatch", makeVersion(1, 0)), nullptr);
     // The same plug-in twice is refused by its extension name.
     EXPECT_FALSE(loader.load(testsupport::pluginDir() + "/OrvindalePlugin.so", why));
     EXPECT_NE(why.find("already loaded"), std::string::npos);
     loader.unloadAll();
     EXPECT_TRUE(loader.plugins().empty());
-    EXPECT_EQ(importFunctionTable("Tolvek::OrvindaleMerge", 0), nullptr) << "forgotten once unloaded";
+    EXPECT_EQ(importFunctionTable("Tolvek::OrvindaleBatch", 0), nullptr) << "forgotten once unloaded";
 }
 
 TEST(Loader, RefusesModulesThatDoNotSpeakTheHandshake)

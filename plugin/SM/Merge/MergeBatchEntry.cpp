@@ -11,7 +11,6 @@
 #include "SM/Merge/MergeDocuments.h"
 #include "SM/Merge/MergeMessages.h"
 #include "SM/Merge/MergeReports.h"
-#include "host/exported_tables.h"
 
 namespace MergeBatchEntry {
 namespace {
@@ -54,11 +53,9 @@ host::FileResult Failed(const std::string& file, const std::string& reason)
     return result;
 }
 
-const MergeFunctionTable::Table kTable = {sizeof(MergeFunctionTable::Table), &MergeFiles, &MergeControlFile};
-
 } // namespace
 
-host::FileResult MergeFiles(const std::vector<MergeFunctionTable::Input>& inputs, const std::string& output)
+host::FileResult MergeFiles(const std::vector<BatchFunctionTable::MergeInput>& inputs, const std::string& output)
 {
     if (inputs.empty())
         return Failed(output, "no input file");
@@ -133,11 +130,6 @@ std::vector<host::FileResult> MergeControlFile(const std::string& controlFile)
     if (outcome.outputs.empty())
         return {Failed(controlFile, MergeMessages::kMergeFailed)};
     return outcome.outputs;
-}
-
-void ExportMergeFunctionTable()
-{
-    host::exportFunctionTable(MergeFunctionTable::kName, MergeFunctionTable::kVersion, &kTable);
 }
 
 } // namespace MergeBatchEntry

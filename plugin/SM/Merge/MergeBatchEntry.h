@@ -1,4 +1,4 @@
-// The merges behind the exported function table (MergeFunctionTable.h):
+// The merges behind the plug-in's exported function table:
 // the list merge written to a file, and the control-file merge, each run on
 // the host's progress monitor and answered as result lines.
 #pragma once
@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "SM/Merge/MergeFunctionTable.h"
+#include "Exports/BatchFunctionTable.h"
 
 namespace MergeBatchEntry {
 
-host::FileResult MergeFiles(const std::vector<MergeFunctionTable::Input>& inputs, const std::string& output);
+host::FileResult MergeFiles(const std::vector<BatchFunctionTable::MergeInput>& inputs, const std::string& output);
 std::vector<host::FileResult> MergeControlFile(const std::string& controlFile);
-
-// Exports the table; called at the plug-in's export step.
-void ExportMergeFunctionTable();
 
 } // namespace MergeBatchEntry

@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "../pagemarks/PageMarkTestDocs.h"
-#include "../pagemarks/LogCapture.h"
+#include "../PageMarks/PageMarkTestDocs.h"
+#include "../PageMarks/LogCapture.h"
 #include "ModalScript.h"
 #include "SM/CAddPageMarkDlg.h"
 #include "SM/USMPageMarkUtils.h"

@@ -2,12 +2,11 @@
 // cursor, Escape cancelling the job, and the window held from input while
 // the viewer is modal but usable again afterwards.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -28,8 +27,8 @@ struct JobSeen {
     bool cancelled = false;
 };
 
-// A job that reports progress until cancel is requested (or ten seconds
-// pass), with `press` run once the progress window is up.
+// A job that reports progress until cancel is requested, with `press` run
+// once the progress window takes its events.
 JobSeen runCancellableJob(MainWindow& window, std::function<void()> press, bool endOperation = true)
 {
     JobSeen seen;
@@ -39,12 +38,8 @@ JobSeen runCancellableJob(MainWindow& window, std::function<void()> press, bool 
         monitor->beginOperation(data);
         monitor->setDuration(100000, data);
         QTimer::singleShot(0, press);
-        QElapsedTimer clock;
-        clock.start();
-        for (int step = 1; !host::cancelRequested() && clock.elapsed() < 10000; ++step) {
+        for (int step = 1; !host::cancelRequested(); ++step)
             monitor->setCurrValue(step, data);
-            QThread::msleep(1);
-        }
         seen.cancelled = host::cancelRequested();
         seen.dialogShown = window.progress().isVisible();
         seen.busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
@@ -133,13 +128,14 @@ TEST(ModalGuardTest, InputToTheWindowIsHeldWhileTheViewerIsModal)
 
 void countIdle(void* data) { ++*static_cast<int*>(data); }
 
-// Takes the window's events for a while.
-void idleFor(int ms)
+// Waits until the window's idle timer has fired once more (its handler has
+// run by then: it was connected first).
+void nextIdleTick(MainWindow& window)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    auto* timer = window.findChild<QTimer*>("idleTimer");
+    ASSERT_NE(timer, nullptr);
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    ASSERT_TRUE(ticks.wait(60000));
 }
 
 TEST(IdleTest, IdleProceduresRunWhileTheWindowIsIdleButNotWhileItIsModal)
@@ -148,10 +144,11 @@ TEST(IdleTest, IdleProceduresRunWhileTheWindowIsIdleButNotWhileItIsModal)
     int calls = 0;
     host::registerIdleProc(countIdle, &calls, 0);
     host::beginModal(nullptr);
-    idleFor(300);
+    nextIdleTick(window);
+    nextIdleTick(window);
     EXPECT_EQ(calls, 0);
     host::endModal();
-    idleFor(300);
+    nextIdleTick(window);
     EXPECT_GT(calls, 0);
     host::unregisterIdleProc(countIdle, &calls);
 }

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "AppDataScope.h"
 #include "PdfFixtures.h"
@@ -109,6 +110,80 @@ TEST_F(AlertsTest, EveryWayOutOfAModalDialogLeavesTheHostsModalStateOnce)
         EXPECT_EQ(whenFinished, way.depthWhenFinished) << way.how;
         EXPECT_EQ(host::modalDepth(), 1) << way.how;
         EXPECT_FALSE(StHostModalState::IsHeld()) << way.how;
+    }
+}
+
+// A dialog with one value, "Count", that runs unattended when `canRun`; its
+// OK refuses a negative count, and it takes values only when `takesValues`.
+class CountDlg : public CHostModalDlg {
+public:
+    CountDlg(bool canRun, bool takesValues) : mCanRun(canRun), mTakesValues(takesValues) { setWindowTitle("Count"); }
+    int count = 3;
+    int depthAtOk = -1;
+
+protected:
+    bool TakeUnattendedValues(const host::ASCab& values) override
+    {
+        if (mTakesValues)
+            count = values.getInteger("Count", count);
+        return mTakesValues;
+    }
+    bool AcceptUnattended() override
+    {
+        if (!mCanRun)
+            return false;
+        depthAtOk = host::modalDepth();
+        if (count >= 0)
+            accept();
+        return true;
+    }
+
+private:
+    bool mCanRun, mTakesValues;
+};
+
+TEST_F(AlertsTest, UnattendedADialogRunsItsOkOnItsOwnOrGivenValuesWithoutShowing)
+{
+    const struct {
+        const char* what;
+        bool canRun, takesValues;
+        int given; // -100: no values given
+        int result, count;
+        const char* refusal;
+    } cases[] = {
+        {"own values", true, true, -100, QDialog::Accepted, 3, ""},
+        {"values given", true, true, 9, QDialog::Accepted, 9, ""},
+        {"values refused by OK", true, true, -1, QDialog::Rejected, -1, "its values were refused"},
+        {"values it cannot take", true, false, 9, QDialog::Rejected, 3, "cannot take its values from a cabinet"},
+        {"a dialog that needs a person", false, true, -100, QDialog::Rejected, 3, "cannot run without a display"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<host::ASCab> values;
+        if (c.given != -100) {
+            values = std::make_unique<host::ASCab>();
+            values->putInteger("Count", c.given);
+        }
+        CHostModalDlg::RunUnattended(std::move(values));
+        host::clearRecordedAlerts();
+        CountDlg dialog(c.canRun, c.takesValues);
+        bool shown = false;
+        QObject::connect(&dialog, &QDialog::finished, [&] { shown = dialog.isVisible(); });
+        EXPECT_EQ(dialog.ExecModal(), c.result) << c.what;
+        CHostModalDlg::StopUnattended();
+        EXPECT_EQ(dialog.count, c.count) << c.what;
+        EXPECT_FALSE(shown) << c.what;
+        EXPECT_EQ(host::modalDepth(), 0) << c.what;
+        if (c.canRun && c.takesValues)
+            EXPECT_EQ(dialog.depthAtOk, 1) << c.what << ": OK runs inside the host's modal state";
+        const auto& alerts = host::recordedAlerts();
+        if (*c.refusal) {
+            ASSERT_EQ(alerts.size(), 1u) << c.what;
+            EXPECT_EQ(alerts[0].request.icon, host::AlertIconError) << c.what;
+            EXPECT_NE(alerts[0].request.message.find("\"Count\" was not accepted: "), std::string::npos) << c.what;
+            EXPECT_NE(alerts[0].request.message.find(c.refusal), std::string::npos) << c.what;
+        } else {
+            EXPECT_TRUE(alerts.empty()) << c.what;
+        }
     }
 }
 

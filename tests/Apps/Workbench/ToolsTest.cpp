@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -41,6 +43,8 @@ struct RecordingTool {
     std::vector<host::AVDevPoint> cursorRequests, polled;
     std::vector<uint16_t> keys;
     bool pollWhileDown = false;
+    // What the person does after each poll while the button is down.
+    std::deque<std::function<void()>> afterPoll;
     bool drawOnClick = false;
 
     RecordingTool()
@@ -78,19 +82,39 @@ struct RecordingTool {
             host::pageViewSetColor(view, &red);
             host::pageViewDrawRect(view, {x, y, x + 20, y + 20});
         }
-        while (pollWhileDown && host::mouseIsStillDown())
+        while (pollWhileDown && host::mouseIsStillDown()) {
             polled.push_back(host::mousePosition(view));
+            if (!afterPoll.empty()) {
+                afterPoll.front()();
+                afterPoll.pop_front();
+            }
+        }
         return true;
     }
 };
 
-// A mouse event that reaches `target` after `delayMs`, while a tool polls.
-void later(int delayMs, QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+// A mouse event that reaches `target` while a tool polls.
+std::function<void()> mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 {
-    QTimer::singleShot(delayMs, target, [=] {
+    return [=] {
         QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
+    };
+}
+
+// Runs `act` on the pop-up menu once it is up.
+void whenPopupShows(std::function<void(QMenu*)> act)
+{
+    auto* watch = new QTimer;
+    QObject::connect(watch, &QTimer::timeout, [watch, act] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup || !popup->isVisible())
+            return;
+        watch->stop();
+        watch->deleteLater();
+        act(popup);
     });
+    watch->start(0);
 }
 
 class ToolsTest : public WorkbenchFixture {
@@ -142,18 +166,17 @@ TEST_F(ToolsTest, ADragIsPolledUntilTheButtonComesUp)
     RecordingTool tool;
     tool.pollWhileDown = true;
     // The person moves and lets go while the tool polls.
-    later(20, viewport, QEvent::MouseMove, {160, 210}, Qt::LeftButton);
-    later(60, viewport, QEvent::MouseMove, {200, 260}, Qt::LeftButton);
-    later(100, viewport, QEvent::MouseButtonRelease, {200, 260}, Qt::NoButton);
+    tool.afterPoll = {
+        mouse(viewport, QEvent::MouseMove, {160, 210}, Qt::LeftButton),
+        mouse(viewport, QEvent::MouseMove, {200, 260}, Qt::LeftButton),
+        mouse(viewport, QEvent::MouseButtonRelease, {200, 260}, Qt::NoButton),
+    };
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(150, 200));
     ASSERT_EQ(tool.clicks.size(), 1u);
-    ASSERT_FALSE(tool.polled.empty());
-    // How many polls fall between two moves depends on the machine's load;
-    // what is polled is always where the mouse was, ending where it let go.
-    const host::AVDevPoint where[] = {{150, 200}, {160, 210}, {200, 260}};
-    for (const host::AVDevPoint& point : tool.polled)
-        EXPECT_NE(std::find(std::begin(where), std::end(where), point), std::end(where)) << point.x << "," << point.y;
-    EXPECT_EQ(tool.polled.back(), (host::AVDevPoint{200, 260}));
+    // Each poll sees where the mouse is; the release ends the polling.
+    const std::vector<host::AVDevPoint> where = {{150, 200}, {160, 210}, {200, 260}};
+    EXPECT_EQ(tool.polled, where);
+    EXPECT_TRUE(tool.afterPoll.empty());
     const bool down = host::mouseIsStillDown();
     EXPECT_FALSE(down) << "no page view holds the button now";
 }
@@ -235,9 +258,7 @@ TEST_F(ToolsTest, ARightClickMenuPopsUpAtThePointAndRunsTheItemPicked)
                                   int16_t) { return host::popUpMenu(gContextMenu, view, x, y) != nullptr; };
 
     QPoint shownAt;
-    QTimer::singleShot(50, [&] {
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(popup, nullptr);
+    whenPopupShows([&](QMenu* popup) {
         shownAt = popup->pos();
         // The person picks the second item.
         popup->setActiveAction(popup->actions().value(1));

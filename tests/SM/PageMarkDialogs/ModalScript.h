@@ -3,8 +3,8 @@
 // clicks). Steps run in order, each from the event loop of whatever modal
 // loop is running then, so an action may open the next dialog.
 //
-// A dialog that no step expects for five seconds fails the test and is
-// closed, so that a wrong script cannot hang the run.
+// A dialog that no step expects for a minute fails the test and is closed,
+// so that a wrong script cannot hang the run.
 #pragma once
 
 #include <QElapsedTimer>

@@ -8,7 +8,9 @@
 namespace {
 
 constexpr int kPollMs = 5;
-constexpr qint64 kPatienceMs = 5000;
+// Only a wrong script waits this long: a dialog the next step expects is
+// taken at the first poll after it shows, however loaded the machine.
+constexpr qint64 kPatienceMs = 60000;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "DamagedPdf.h"
 #include "PdfFixtures.h"
@@ -120,6 +121,75 @@ TEST_F(BatchRun, AMenuItemRunsWithTheFileInFrontAndItsAlertIsAnsweredByScript)
     EXPECT_NE(err.find("Test::NoSuchItem"), std::string::npos);
 }
 
+// The PDF files of a folder but `except`, each with its page count.
+std::map<std::string, std::string> pageCounts(const std::filesystem::path& folder, const std::string& except = "")
+{
+    std::map<std::string, std::string> counts;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".pdf" || name == except)
+            continue;
+        std::string output;
+        runCommand("pdfinfo '" + entry.path().string() + "' | awk '/^Pages:/ {print $2}'", output);
+        counts[name] = output;
+    }
+    return counts;
+}
+
+TEST_F(BatchRun, AMenuItemsDialogRunsUnattendedOnTheValuesGivenThenOnItsSavedSettings)
+{
+    pdf("a.pdf", 4);
+    std::filesystem::create_directories(folder.file("out"));
+    std::filesystem::create_directories(folder.file("second"));
+    testsupport::PdfBuilder().pages(6).write(folder.file("second/b.pdf"));
+    std::string out, err;
+    // The values of the command line: two pages a file, into out/.
+    EXPECT_EQ(batch("--exec Tolvek::SMSplitMenuItemIName --set PagesPerFile:int=2 --set SaveAsSource:bool=false "
+                    "--set TargetFolderName:string=" + folder.file("out") + "/ a.pdf",
+                    out, err, "timeout 300 "),
+              0)
+        << err;
+    EXPECT_EQ(out, "a.pdf: done\n") << err;
+    const auto firstCounts = pageCounts(folder.file("out"));
+    EXPECT_EQ(firstCounts.size(), 2u);
+    for (const auto& [name, pages] : firstCounts)
+        EXPECT_EQ(pages, "2\n") << name;
+
+    // The dialog kept them as its settings; the destination it does not
+    // keep, so the parts go beside the source.
+    EXPECT_EQ(batch("--exec Tolvek::SMSplitMenuItemIName second/b.pdf", out, err, "timeout 300 "), 0) << err;
+    EXPECT_EQ(out, "second/b.pdf: done\n") << err;
+    const auto secondCounts = pageCounts(folder.file("second"), "b.pdf");
+    EXPECT_EQ(secondCounts.size(), 3u);
+    for (const auto& [name, pages] : secondCounts)
+        EXPECT_EQ(pages, "2\n") << name;
+}
+
+TEST_F(BatchRun, AMenuItemWhoseDialogNeedsAPersonFailsAtOnce)
+{
+    pdf("a.pdf");
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        // A dialog of the plug-in that does not run unattended.
+        {"--exec Tolvek::SMMergeMenuItemIName a.pdf", "was not accepted: it cannot run without a display"},
+        // Values given to a dialog that cannot take them.
+        {"--exec Tolvek::SMMergeMenuItemIName --set X:int=1 a.pdf", "cannot take its values from a cabinet"},
+        // A dialog not made by the plug-in's dialog base: a file chooser.
+        {"--exec Tolvek::SMImportPageMarksMenuItemIName a.pdf", "the dialog \"Import Page Marks\" needs a display"},
+        // Values the split dialog refuses: no base name for the parts.
+        {"--exec Tolvek::SMSplitMenuItemIName --set UseFileNameAsBase:bool=false --set BaseFileName:string= a.pdf",
+         "its values were refused"},
+    };
+    for (const auto& c : cases) {
+        std::string out, err;
+        EXPECT_EQ(batch(c.line, out, err, "timeout 300 "), 1) << c.line << "\n" << err;
+        EXPECT_EQ(out.rfind("a.pdf: failed: ", 0), 0u) << c.line << "\n" << out;
+        EXPECT_NE(out.find(c.reason), std::string::npos) << c.line << "\n" << out;
+    }
+}
+
 TEST_F(BatchRun, CtrlCCancelsTheRunningCommandAndTheFilesAfterIt)
 {
     pdf("long.pdf", 400);
@@ -180,7 +250,8 @@ TEST_F(BatchRun, UsageErrorsExitWithTwo)
         "--list-menus a.pdf",
         "--list-menus --list-commands",
         "--answer 4 --exec Test::AskItem a.pdf",
-        "--set Text:string=x --exec Test::AskItem a.pdf",
+        "--set Text:string=x --sequence missing.sequence a.pdf",
+        "--exec Test::AskItem --params missing.cab a.pdf",
         "--dialog --exec Test::AskItem a.pdf",
     };
     for (const char* line : lines) {
