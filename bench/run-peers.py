@@ -24,7 +24,11 @@ Inputs:
          qpdf --split-pages (mutool has no command that writes one file per
          page group).
 
---quick runs only the smaller size of each.
+--quick runs only the smaller size of each. --large GB writes a document of
+about GB gigabytes instead (pages of 8 MB of content each, most of it a
+comment, so that the file is large and its objects few) and splits it into
+files of 10 pages against qpdf --split-pages=10: the peak memory shows what
+a source above the memory read limit costs.
 """
 import argparse
 import importlib.util
@@ -117,12 +121,60 @@ def make_small_files(samples, folder, count):
     return names, pages
 
 
+def write_large(path, gigabytes):
+    """A document of about GIGABYTES GB, written as it goes: pages of 8 MB of content."""
+    chunk = 8 << 20
+    pages = max(1, int(gigabytes * (1 << 30)) // chunk)
+    filler = b"%" + b" " * 1022 + b"\n"
+    offsets = []
+    with open(path, "wb") as out:
+        def obj(number, body, stream=None):
+            offsets.append((number, out.tell()))
+            out.write(b"%d 0 obj\n" % number + body)
+            if stream is not None:
+                out.write(b"\nstream\n")
+                stream(out)
+                out.write(b"\nendstream")
+            out.write(b"\nendobj\n")
+        out.write(b"%PDF-1.6\n%\xe2\xe3\xcf\xd3\n")
+        obj(1, b"<< /Type /Catalog /Pages 2 0 R >>")
+        kids = " ".join("%d 0 R" % (4 + 2 * p) for p in range(pages)).encode()
+        obj(2, b"<< /Type /Pages /Count %d /Kids [%s] /MediaBox [0 0 612 792] >>" % (pages, kids))
+        obj(3, b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        for p in range(pages):
+            text = b"BT /F1 48 Tf 72 600 Td (Page %d) Tj ET\n" % (p + 1)
+            def stream(out, text=text):
+                out.write(text)
+                for _ in range((chunk - len(text)) // len(filler)):
+                    out.write(filler)
+            length = len(text) + (chunk - len(text)) // len(filler) * len(filler)
+            obj(4 + 2 * p, b"<< /Type /Page /Parent 2 0 R /Contents %d 0 R /Resources << /Font << /F1 3 0 R >> >> >>"
+                % (5 + 2 * p))
+            obj(5 + 2 * p, b"<< /Length %d >>" % length, stream)
+        size = 4 + 2 * pages
+        xref = out.tell()
+        table = dict(offsets)
+        out.write(b"xref\n0 %d\n0000000000 65535 f \n" % size)
+        for number in range(1, size):
+            out.write(b"%010d 00000 n \n" % table[number])
+        out.write(b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (size, xref))
+    return pages
+
+
+def split_command(size):
+    return [BATCH, "--command", "QMPX_Split", "--set", "UseFileNameAsBase:bool=false",
+            "--set", "BaseFileName:string=part", "--set", "TargetFolderName:string=out",
+            "--set", "PagesPerFile:int=%d" % size, "--set", "FastWebView:bool=false",
+            "--set", "UpdateNavigationalElements:bool=false", "in.pdf"]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--no-build", action="store_true")
     parser.add_argument("--keep", action="store_true")
+    parser.add_argument("--large", type=float, metavar="GB")
     args = parser.parse_args()
     if not args.no_build:
         subprocess.run([os.path.join(ROOT, "scripts", "build")], check=True, stdout=subprocess.DEVNULL)
@@ -135,6 +187,15 @@ def main():
     print("%-34s %-22s %8s %8s %18s %9s %9s %7s  %s" % (
         "ours", "peer", "ours (s)", "peer (s)", "ratio (range)", "ours KB", "peer KB", "us/page", "outputs"))
     try:
+        if args.large:
+            folder = os.path.join(work, "large")
+            os.mkdir(folder)
+            pages = write_large(os.path.join(folder, "in.pdf"), args.large)
+            print("input: %d pages, %d bytes" % (pages, os.path.getsize(os.path.join(folder, "in.pdf"))))
+            row("split %d large pages, 10/file" % pages, "qpdf --split-pages=10",
+                paired(split_command(10), ["qpdf", "--split-pages=10", "in.pdf", "out/part.pdf"], folder, args.repeat),
+                pages)
+            return
         for count in ([300] if args.quick else [300, 3000]):
             folder = os.path.join(work, "merge-%d" % count)
             os.mkdir(folder)
@@ -150,10 +211,7 @@ def main():
             os.mkdir(folder)
             samples.numbered(os.path.join(folder, "in.pdf"), pages)
             for size in (1, 100):
-                ours = [BATCH, "--command", "QMPX_Split", "--set", "UseFileNameAsBase:bool=false",
-                        "--set", "BaseFileName:string=part", "--set", "TargetFolderName:string=out",
-                        "--set", "PagesPerFile:int=%d" % size, "--set", "FastWebView:bool=false",
-                        "--set", "UpdateNavigationalElements:bool=false", "in.pdf"]
+                ours = split_command(size)
                 peer = ["qpdf", "--split-pages=%d" % size, "in.pdf", "out/part.pdf"]
                 row("split %d pages, %d/file" % (pages, size), "qpdf --split-pages=%d" % size,
                     paired(ours, peer, folder, args.repeat), pages)
