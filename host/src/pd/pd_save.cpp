@@ -125,14 +125,13 @@ int createTemporary(std::string& pattern, mode_t mode)
 }
 
 // Writes the document into a new temporary file beside `target`, with the
-// mode of the file at `target`, or for a new file what the umask allows;
-// answers its path. Nothing is left behind when writing fails.
-std::string writeBeside(QPDF& qpdf, const fs::path& target, uint32_t flags)
+// mode `keptMode` of the file it replaces, or for a new file what the umask
+// allows; answers its path. Nothing is left behind when writing fails.
+std::string writeBeside(QPDF& qpdf, const fs::path& target, uint32_t flags, std::optional<mode_t> keptMode)
 {
     // A new file is created with its final mode at once. Replacing a file
     // keeps that file's mode, which the umask may narrow at creation: the
     // copy stays private until it is written and then gets the mode.
-    const std::optional<mode_t> keptMode = existingMode(target.string());
     std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".saving-XXXXXX")).string();
     const int descriptor = createTemporary(temporary, keptMode ? 0600 : 0666);
     if (descriptor < 0)
@@ -186,7 +185,7 @@ void saveDocument(const PDDoc& doc, const ASPathName& path, uint32_t flags, Save
     std::error_code error;
     if (fs::is_directory(target, error))
         raise(errors::PDDocSave, target.string() + " is a folder");
-    const std::string temporary = writeBeside(qpdf, target, flags);
+    const std::string temporary = writeBeside(qpdf, target, flags, existingMode(target.string()));
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
         ::unlink(temporary.c_str());
@@ -203,7 +202,7 @@ bool saveDocumentAsNewFile(const PDDoc& doc, const ASPathName& path, uint32_t fl
     struct stat status {};
     if (::lstat(target.c_str(), &status) == 0)
         return false;
-    const std::string temporary = writeBeside(qpdf, target, flags);
+    const std::string temporary = writeBeside(qpdf, target, flags, std::nullopt);
     bool placed = false;
     try {
         placed = renameWithoutReplacing(ASPathName(temporary), ASPathName(target.string()));
