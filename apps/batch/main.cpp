@@ -11,6 +11,7 @@
 
 #include "actions.h"
 #include "console.h"
+#include "font_configuration.h"
 #include "host/loader.h"
 #include "host/view_documents.h"
 #include "options.h"
@@ -68,5 +69,6 @@ int main(int argc, char** argv)
     const int status = runAction(options);
     host::closeAllDocs();
     loader.unloadAll();
+    releaseFontConfiguration();
     return status;
 }

@@ -67,9 +67,20 @@ struct OpenOptions {
 };
 
 // Raises FileNotFound, PDDocDamaged, PDDocPassword or PDDocOpen.
+//
+// A file no larger than memoryReadLimit() is read whole into memory when it
+// is opened and parsed from there; a larger one is read from the file as
+// needed, so that its size in memory stays that of the objects in use. Read
+// from memory, parsing makes no system call per token: opening many small
+// files (a merge, a bind) or reading a whole document once (a split) costs
+// a fraction of the file's way. The document keeps its path either way.
 PDDoc openDocument(const ASPathName& path, const OpenOptions& options = {});
 // The same over bytes in memory; `name` only labels messages.
 PDDoc openDocumentFromMemory(std::string bytes, const std::string& name, const OpenOptions& options = {});
+// The largest file openDocument() reads whole into memory: 64 MB, or the
+// bytes ORVINDALE_MEMORY_READ_LIMIT gives; 0 reads every file as needed.
+uint64_t memoryReadLimit();
+void setMemoryReadLimit(uint64_t bytes);
 // A new document with no page (PDF 1.7).
 PDDoc createDocument();
 // Releases everything; handles become invalid. Closing twice is harmless.

@@ -4,6 +4,7 @@
 #include <qpdf/QPDFExc.hh>
 
 #include "cos/cos_helpers.h"
+#include "pd/pd_input.h"
 
 namespace host {
 namespace {
@@ -60,7 +61,8 @@ PDDoc openDocument(const ASPathName& path, const OpenOptions& options)
         raise(errors::PDDocOpen, path.path() + " is not a regular file");
     auto qpdf = newQpdf(options);
     processGuarded(path.path(), [&] {
-        qpdf->processFile(path.path().c_str(), options.password.empty() ? nullptr : options.password.c_str());
+        qpdf->processInputSource(detail::openDocumentInput(path.path()),
+                                 options.password.empty() ? nullptr : options.password.c_str());
     });
     return adopt(std::move(qpdf), std::filesystem::absolute(path.path()).string());
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "PdfFixtures.h"
 #include "TestPaths.h"
@@ -67,11 +68,13 @@ TEST_F(PdDocumentTest, BadInputFailsWithAClearCode)
     std::ofstream(file("garbage.pdf")) << "this is no PDF at all";
     std::ofstream(file("empty.pdf"));
     std::filesystem::create_directory(file("folder.pdf"));
+    ASSERT_EQ(mkfifo(file("fifo.pdf").c_str(), 0600), 0);
     struct Case {
         const char* name;
         ErrorCode code;
     };
-    for (const Case& c : {Case{"missing.pdf", errors::FileNotFound}, Case{"folder.pdf", errors::PDDocOpen}}) {
+    for (const Case& c : {Case{"missing.pdf", errors::FileNotFound}, Case{"folder.pdf", errors::PDDocOpen},
+                          Case{"fifo.pdf", errors::PDDocOpen}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(codeOf([&] { openDocument(ASPathName(file(c.name))); }), c.code);
     }
@@ -80,6 +83,46 @@ TEST_F(PdDocumentTest, BadInputFailsWithAClearCode)
         const ErrorCode code = codeOf([&] { openDocument(ASPathName(file(name))); });
         EXPECT_TRUE(code == errors::PDDocDamaged || code == errors::PDDocOpen) << std::hex << code;
     }
+}
+
+TEST_F(PdDocumentTest, FilesUpToTheMemoryLimitAreReadWholeWhenOpened)
+{
+    testsupport::PdfBuilder builder;
+    builder.pages(3).bookmark("Start", 0);
+    builder.write(file("doc.pdf"));
+    const uint64_t size = std::filesystem::file_size(file("doc.pdf"));
+    struct Case {
+        uint64_t limit;
+        bool inMemory;
+    };
+    for (const Case& c : {Case{size, true}, Case{size - 1, false}, Case{0, false}}) {
+        SCOPED_TRACE(c.limit);
+        pdtest::MemoryReadLimit limit(c.limit);
+        builder.write(file("doc.pdf"));
+        PDDoc doc = openDocument(ASPathName(file("doc.pdf")));
+        EXPECT_EQ(documentPath(doc).path(), file("doc.pdf"));
+        // Another program empties the file before the pages are read: a
+        // document read whole does not notice.
+        std::ofstream(file("doc.pdf"), std::ios::trunc);
+        std::vector<std::string> labels;
+        try {
+            labels = pdtest::labelsOf(doc);
+        } catch (const HostError&) {
+        }
+        if (c.inMemory)
+            EXPECT_EQ(labels, (std::vector<std::string>{"Page1", "Page2", "Page3"}));
+        else
+            EXPECT_NE(labels, (std::vector<std::string>{"Page1", "Page2", "Page3"}));
+    }
+
+    // Errors are those of the file way.
+    pdtest::MemoryReadLimit limit(uint64_t(1) << 30);
+    testsupport::PdfBuilder().pages(2).damaged().write(file("damaged.pdf"));
+    EXPECT_EQ(codeOf([&] { openDocument(ASPathName(file("damaged.pdf")), OpenOptions{false, {}}); }),
+              errors::PDDocDamaged);
+    EXPECT_EQ(pageCount(openDocument(ASPathName(file("damaged.pdf")))), 2);
+    testsupport::PdfBuilder().pages(1).encryptWithoutModify("user", "owner").write(file("locked.pdf"));
+    EXPECT_EQ(codeOf([&] { openDocument(ASPathName(file("locked.pdf"))); }), errors::PDDocPassword);
 }
 
 TEST_F(PdDocumentTest, EncryptedFilesNeedTheirPasswordAndReportPermissions)

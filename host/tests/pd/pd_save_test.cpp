@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <qpdf/QPDF.hh>
@@ -43,23 +45,32 @@ protected:
 
 TEST_F(PdSaveTest, SavingOverTheSourceFileGivesAValidFile)
 {
-    testsupport::PdfBuilder().pages(5).bookmark("Start", 0).write(file("doc.pdf"));
-    PDDoc doc = openDocument(ASPathName(file("doc.pdf")));
-    deletePages(doc, 1, 1);
-    setInfoText(doc, "Title", "Rewritten");
-    saveDocument(doc, ASPathName(file("doc.pdf")), saveflags::Full | saveflags::RemoveUnreferenced);
+    // Read whole into memory, or from the file as needed.
+    for (uint64_t readLimit : {uint64_t(1) << 30, uint64_t(0)}) {
+        SCOPED_TRACE(readLimit);
+        pdtest::MemoryReadLimit limit(readLimit);
+        testsupport::PdfBuilder().pages(5).bookmark("Start", 0).write(file("doc.pdf"));
+        ASSERT_EQ(chmod(file("doc.pdf").c_str(), 0640), 0);
+        PDDoc doc = openDocument(ASPathName(file("doc.pdf")));
+        deletePages(doc, 1, 1);
+        setInfoText(doc, "Title", "Rewritten");
+        saveDocument(doc, ASPathName(file("doc.pdf")), saveflags::Full | saveflags::RemoveUnreferenced);
 
-    std::string report;
-    EXPECT_TRUE(testsupport::qpdfCheck(file("doc.pdf"), &report)) << report;
-    EXPECT_EQ(testsupport::pdfText(file("doc.pdf")), "Page1 Page3 Page4 Page5");
-    // The open document still reads its pages, and saves again.
-    EXPECT_EQ(pdtest::labelsOf(doc), (std::vector<std::string>{"Page1", "Page3", "Page4", "Page5"}));
-    deletePages(doc, 0, 0);
-    saveDocument(doc, ASPathName(file("doc.pdf")), saveflags::Full);
-    EXPECT_TRUE(testsupport::qpdfCheck(file("doc.pdf")));
-    EXPECT_EQ(testsupport::pdfText(file("doc.pdf")), "Page3 Page4 Page5");
-    EXPECT_EQ(infoText(openDocument(ASPathName(file("doc.pdf"))), "Title"), "Rewritten");
-    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"doc.pdf"}) << "no temporary file is left";
+        std::string report;
+        EXPECT_TRUE(testsupport::qpdfCheck(file("doc.pdf"), &report)) << report;
+        EXPECT_EQ(testsupport::pdfText(file("doc.pdf")), "Page1 Page3 Page4 Page5");
+        // The open document still reads its pages, and saves again.
+        EXPECT_EQ(pdtest::labelsOf(doc), (std::vector<std::string>{"Page1", "Page3", "Page4", "Page5"}));
+        deletePages(doc, 0, 0);
+        saveDocument(doc, ASPathName(file("doc.pdf")), saveflags::Full);
+        EXPECT_TRUE(testsupport::qpdfCheck(file("doc.pdf")));
+        EXPECT_EQ(testsupport::pdfText(file("doc.pdf")), "Page3 Page4 Page5");
+        EXPECT_EQ(infoText(openDocument(ASPathName(file("doc.pdf"))), "Title"), "Rewritten");
+        EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"doc.pdf"}) << "no temporary file is left";
+        struct stat status {};
+        ASSERT_EQ(stat(file("doc.pdf").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0640u) << "the replaced file's mode is kept";
+    }
 }
 
 TEST_F(PdSaveTest, ALinearizedSavePassesTheLinearizationCheck)
@@ -186,6 +197,36 @@ TEST_F(PdSaveTest, AFailedSaveRaisesAndLeavesTheOldFileIntact)
     EXPECT_EQ(codeOf([&] { saveDocument(doc, ASPathName(file("folder.pdf")), saveflags::Full); }), errors::PDDocSave);
     EXPECT_EQ(codeOf([&] { saveDocument(doc, ASPathName(file("missing/out.pdf")), saveflags::Full); }), errors::PDDocSave);
     EXPECT_TRUE(std::filesystem::is_directory(file("folder.pdf")));
+}
+
+// Writing stops half way (a file size limit stands for a full disk): the
+// bytes still gathered in memory when the writer ends must fail the save.
+TEST_F(PdSaveTest, AWriteThatRunsOutOfSpaceFailsTheSave)
+{
+    std::ofstream(file("target.pdf")) << "old bytes";
+    PDDoc doc = openDocumentFromMemory(testsupport::PdfBuilder().pages(40).bytes(), "doc");
+    const size_t size = saveDocumentToMemory(doc, saveflags::Full).size();
+    ASSERT_GT(size, 8192u);
+
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ErrorCode replacing = codeOf([&] { saveDocument(doc, ASPathName(file("target.pdf")), saveflags::Full); });
+    const ErrorCode creating =
+        codeOf([&] { saveDocumentAsNewFile(doc, ASPathName(file("fresh.pdf")), saveflags::Full); });
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(replacing, errors::PDDocSave);
+    EXPECT_EQ(creating, errors::PDDocSave);
+    EXPECT_EQ(contentsOf(file("target.pdf")), "old bytes");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"target.pdf"});
+    // Given room, the same document saves whole.
+    saveDocument(doc, ASPathName(file("target.pdf")), saveflags::Full);
+    EXPECT_EQ(testsupport::pdfInfoPages(file("target.pdf")), 40);
 }
 
 } // namespace

@@ -39,6 +39,18 @@ inline std::vector<std::string> labelsOf(const host::PDDoc& doc)
     return labels;
 }
 
+// Sets the largest file read whole into memory for the life of the guard.
+class MemoryReadLimit {
+public:
+    explicit MemoryReadLimit(uint64_t bytes) : m_old(host::memoryReadLimit()) { host::setMemoryReadLimit(bytes); }
+    ~MemoryReadLimit() { host::setMemoryReadLimit(m_old); }
+    MemoryReadLimit(const MemoryReadLimit&) = delete;
+    MemoryReadLimit& operator=(const MemoryReadLimit&) = delete;
+
+private:
+    uint64_t m_old;
+};
+
 inline host::ASFixedRect rect(double left, double bottom, double right, double top)
 {
     using host::fixedFromDouble;

@@ -10,14 +10,14 @@ CMergeFile::CMergeFile() = default;
 // The path name is a value: releasing it is its destruction.
 CMergeFile::~CMergeFile() = default;
 
-uint16_t CMergeFile::Initialize(const host::ASPathName& path)
+uint16_t CMergeFile::Initialize(const host::ASPathName& path, bool countPages)
 {
     mPathName = path;
     try {
         MergeDocuments::OpenedInput input(MergeDocuments::OpenInput(path));
         if (!MergeDocuments::MayBeMerged(input.Get()))
             return false;
-        mTotalPages = host::pageCount(input.Get());
+        mTotalPages = countPages ? host::pageCount(input.Get()) : 0;
     } catch (const host::HostError&) {
         return false;
     }

@@ -31,8 +31,10 @@ public:
     // Opens and checks the file, counts its pages and fills the texts. The
     // entry keeps the path also when it refuses the file. Refuses a file the
     // host cannot open, test or count, and one whose permissions refuse any
-    // of the merge's requests; reports nothing itself.
-    uint16_t Initialize(const host::ASPathName& path);
+    // of the merge's requests; reports nothing itself. Without `countPages`
+    // the page tree is not read (the count stays 0): for a merge that counts
+    // the pages itself when it inserts them, reading each file once.
+    uint16_t Initialize(const host::ASPathName& path, bool countPages = true);
 
     // Rebuilds the two list texts; answers 1.
     int UpdateDisplayData();

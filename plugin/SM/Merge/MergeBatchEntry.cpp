@@ -67,7 +67,8 @@ host::FileResult MergeFiles(const std::vector<BatchFunctionTable::MergeInput>& i
         if (SameFile(input.path, output))
             return Failed(output, "it is one of the files being merged; not writing over it");
         auto entry = std::make_unique<CMergeFile>();
-        if (!entry->Initialize(host::ASPathName(input.path))) {
+        // The list merge counts the pages as it inserts them.
+        if (!entry->Initialize(host::ASPathName(input.path), false)) {
             refused.push_back(input.path);
             continue;
         }

@@ -1,0 +1,17 @@
+// Where qpdf reads an opened document from.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <qpdf/InputSource.hh>
+
+namespace host::detail {
+
+// The input of the regular file at `path`: its bytes read whole into memory
+// when it is no larger than memoryReadLimit(), the file itself otherwise.
+// Raises FileNotFound, or PDDocOpen for anything that is not a regular file
+// or cannot be read.
+std::shared_ptr<InputSource> openDocumentInput(const std::string& path);
+
+} // namespace host::detail
