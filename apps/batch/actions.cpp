@@ -9,6 +9,7 @@
 #include "host/view_toolbars.h"
 #include "merge_actions.h"
 #include "page_mark_sequence.h"
+#include "setting_checks.h"
 
 namespace batchcli {
 namespace {
@@ -90,6 +91,13 @@ bool commandSequence(const Options& options, host::BatchSequence& sequence)
             return false;
         }
     }
+    const SettingCheck check = checkCommandSettings(options.actionArgument, *params);
+    for (const std::string& warning : check.warnings)
+        complain("warning: " + warning);
+    for (const std::string& problem : check.problems)
+        complain(problem);
+    if (!check.problems.empty())
+        return false;
     sequence.steps.push_back({options.actionArgument, std::move(params)});
     return true;
 }

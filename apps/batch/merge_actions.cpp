@@ -6,6 +6,7 @@
 #include "SM/Merge/MergeFunctionTable.h"
 #include "actions.h"
 #include "host/exported_tables.h"
+#include "host/files.h"
 
 namespace batchcli {
 namespace {
@@ -17,6 +18,22 @@ const MergeFunctionTable::Table* mergeTable()
     if (!table)
         std::fprintf(stderr, "orvindale-batch: no plug-in offers the merge (%s)\n", MergeFunctionTable::kName);
     return table;
+}
+
+// Why an input that is there cannot be merged, told before anything is
+// opened: it is no file (a folder, a device, a pipe) or no PDF. Empty when
+// it may be merged; a missing file is the merge's to report.
+std::string unusableInput(const std::string& path)
+{
+    const host::ASPathName name(path);
+    if (!std::filesystem::exists(path))
+        return {};
+    const std::string why = host::whyNotARegularFile(name);
+    if (!why.empty())
+        return "'" + path + "' " + why;
+    if (!host::startsLikePdf(name))
+        return "'" + path + "' is not a PDF file";
+    return {};
 }
 
 } // namespace
@@ -43,6 +60,14 @@ int runMerge(const Options& options)
     for (const std::string& argument : options.files) {
         MergeFunctionTable::Input input;
         splitFileAndPages(argument, input.path, input.pages);
+        const std::string unusable = unusableInput(input.path);
+        if (!unusable.empty()) {
+            host::FileResult refused;
+            refused.file = options.actionArgument;
+            refused.outcome = host::FileOutcome::Failed;
+            refused.reason = unusable;
+            return printResults({refused});
+        }
         inputs.push_back(std::move(input));
     }
     return printResults({table->mergeFiles(inputs, options.actionArgument)});

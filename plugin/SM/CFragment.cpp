@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "SM/CSplitEngine.h"
+#include "SM/SplitMessages.h"
 #include "SM/SplitOutputFiles.h"
 #include "SM/SplitPageMarkRecord.h"
 #include "SM/USMPageMarkUtils.h"
@@ -93,13 +94,12 @@ bool CFragment::AddPage(int firstPage, int pageCount)
         return true;
     mEngine->ProgMonSetTask("Adding pages to file", false);
     const int numPages = mEngine->mNumPages;
-    if (firstPage < 1 || firstPage > numPages) {
-        mEngine->ReportFailure("Source page is out of range. Splitting will now cancel.");
-        return false;
-    }
     const int lastPage = firstPage + pageCount - 1;
-    if (lastPage < 0 || lastPage > numPages) {
-        mEngine->ReportFailure(" page is out of range. Splitting will now cancel.");
+    const int outside = firstPage < 1 || firstPage > numPages ? firstPage
+                        : lastPage < 0 || lastPage > numPages ? lastPage
+                                                              : 0;
+    if (outside != 0) {
+        mEngine->ReportFailure(SplitMessages::PageOutOfRange(outside, numPages));
         return false;
     }
     if (pageCount <= 0)
@@ -201,6 +201,7 @@ bool CFragment::Save(const host::ASPathName& path)
         return false;
     }
     mSavedPath = host::ASPathName(name);
+    mEngine->NoteSavedFile(name);
     return true;
 }
 

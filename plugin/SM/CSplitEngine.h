@@ -62,6 +62,9 @@ public:
     // was told), for the command's status and report.
     Outcome GetOutcome() const;
     const std::string& FailureMessage() const { return mFailureMessage; }
+    // The files the last Split wrote, in the order written.
+    const std::vector<std::string>& SavedFiles() const { return mSavedFiles; }
+    void NoteSavedFile(const std::string& path) { mSavedFiles.push_back(path); }
 
     // ---- Tables ------------------------------------------------------------
     bool SetupSplittingArrays();
@@ -196,6 +199,7 @@ private:
     int32_t mSubCurrValue = 0;
     bool mFailed = false;
     std::string mFailureMessage;
+    std::vector<std::string> mSavedFiles;
     std::vector<std::pair<int, int>> mTableSpans;
     std::unique_ptr<SplitOutline> mOutline;
     std::unique_ptr<SplitNamedDestinations> mNamedDests;

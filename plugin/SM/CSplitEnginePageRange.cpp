@@ -277,9 +277,10 @@ bool CSplitEnginePageRange::CalculateNumFrags()
     mPass = Pass::Count;
     const int result = ParseString();
     mNumFrags = mFragHasPages ? mCurrentFrag : mCurrentFrag - 1;
-    // Text that names no page before its first error has nothing to split.
-    if (mNumFrags == 0 && result == kOther) {
-        ReportFailure(kPageRangeMessage);
+    // Text that names no page before its first error, or none at all, has
+    // nothing to split.
+    if (mNumFrags == 0) {
+        ReportFailure(result == kOther ? kPageRangeMessage : SplitMessages::kPageRangeEmpty);
         return false;
     }
     return true;
@@ -317,9 +318,9 @@ bool CSplitEnginePageRange::Fragmentize()
     const int result = ParseString();
     if (result == kEnd)
         return DoneWithCurrentFragment();
-    if (!DoCancel() && (result == kOther || mPagesRefused)) {
+    // A page the document lacks was reported with the page count already.
+    if (!DoCancel() && result == kOther && !mPagesRefused)
         ReportFailure(kPageRangeMessage);
-    }
     MarkFailed();
     mFragment->Close();
     mFragment->Reset();

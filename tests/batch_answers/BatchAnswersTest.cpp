@@ -1,0 +1,158 @@
+// What orvindale-batch answers a person who made a mistake: settings the
+// command does not know or of the wrong type, an unknown command, inputs
+// that are no PDF file, an encrypted input of a control file, alerts of
+// several lines, page ranges outside the document, and the page-mark
+// options' ".txt" and "|" in values.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+#include "PdfFixtures.h"
+#include "TestPaths.h"
+
+namespace {
+
+class BatchAnswers : public ::testing::Test {
+protected:
+    // Runs the runner in the scratch folder; answers its exit status, with
+    // what it printed (both streams) in `output`.
+    int batch(const std::string& arguments)
+    {
+        output.clear();
+        return testsupport::runBatch(folder, arguments, output);
+    }
+    std::string file(const std::string& name) const { return folder.file(name); }
+    bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
+    int pdfsIn(const std::string& name) const
+    {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(file(name)))
+            count += entry.path().extension() == ".pdf";
+        return count;
+    }
+
+    testsupport::ScratchFolder folder;
+    std::string output;
+};
+
+TEST_F(BatchAnswers, SettingsAreCheckedAgainstTheCommandsOwnParametersBeforeAnyWork)
+{
+    testsupport::PdfBuilder().pages(4).write(file("doc.pdf"));
+    std::filesystem::create_directory(file("out"));
+    const std::string split = "--command QMPX_Split --set TargetFolderName:string=out ";
+
+    // A misspelt key is named with the key meant; the run goes on.
+    EXPECT_EQ(batch(split + "--set PagesPerFle:int=2 doc.pdf"), 0) << output;
+    EXPECT_TRUE(has("warning: --set PagesPerFle: QMPX_Split has no parameter \"PagesPerFle\"; did you mean "
+                    "\"PagesPerFile\"?"))
+        << output;
+    EXPECT_TRUE(has("doc.pdf: done"));
+    EXPECT_EQ(pdfsIn("out"), 4) << "the misspelt key changed nothing: one page per file";
+
+    struct Refused {
+        std::string arguments;
+        std::string message;
+    };
+    const Refused refused[] = {
+        {split + "--set PagesPerFile:string=2 doc.pdf", "--set PagesPerFile: QMPX_Split takes \"PagesPerFile\" as int, not string"},
+        {split + "--set FastWebView:int=1 doc.pdf", "takes \"FastWebView\" as bool, not int"},
+        {"--command QMPX_Splt doc.pdf", "unknown command \"QMPX_Splt\" (--list-commands lists the commands)"},
+    };
+    for (const Refused& r : refused) {
+        std::filesystem::remove_all(file("out"));
+        std::filesystem::create_directory(file("out"));
+        EXPECT_EQ(batch(r.arguments), 2) << r.arguments << "\n" << output;
+        EXPECT_TRUE(has(r.message)) << output;
+        EXPECT_FALSE(has("doc.pdf:")) << "no file was started";
+        EXPECT_EQ(pdfsIn("out"), 0);
+    }
+}
+
+TEST_F(BatchAnswers, InputsThatAreNoPdfFileAreCalledWhatTheyAre)
+{
+    testsupport::PdfBuilder().pages(2).write(file("a.pdf"));
+    std::ofstream(file("notes.txt")) << "a text file\n";
+    std::filesystem::create_directory(file("folder.pdf"));
+    ASSERT_EQ(mkfifo(file("pipe.pdf").c_str(), 0600), 0);
+    struct Case {
+        std::string input;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"notes.txt", "'notes.txt' is not a PDF file"},
+        {"folder.pdf", "'folder.pdf' is a folder"},
+        {"pipe.pdf", "'pipe.pdf' is not a regular file"},
+        {"/dev/zero", "'/dev/zero' is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(batch("--merge out.pdf a.pdf " + c.input), 1) << output;
+        EXPECT_TRUE(has("out.pdf: failed: " + c.said)) << output;
+        EXPECT_FALSE(has("encrypted")) << output;
+        EXPECT_FALSE(has("doesn't exist")) << output;
+        EXPECT_FALSE(std::filesystem::exists(file("out.pdf")));
+    }
+}
+
+TEST_F(BatchAnswers, AnEncryptedInputOfAControlFileIsCalledEncrypted)
+{
+    testsupport::PdfBuilder().pages(2).write(file("a.pdf"));
+    testsupport::PdfBuilder().pages(2).encryptWithoutModify("secret", "owner").write(file("locked.pdf"));
+    std::ofstream(file("control.txt")) << "-f " << file("out.pdf") << "\n" << file("a.pdf") << "\n"
+                                       << file("locked.pdf") << "\n";
+    EXPECT_EQ(batch("--merge-control control.txt"), 1) << output;
+    EXPECT_TRUE(has("The file '" + file("locked.pdf") + "' is encrypted.")) << output;
+    EXPECT_FALSE(has("malformed")) << output;
+}
+
+TEST_F(BatchAnswers, AnAlertOfSeveralLinesGoesOnIndentedLines)
+{
+    testsupport::PdfBuilder().pages(2).write(file("a.pdf"));
+    testsupport::PdfBuilder().pages(2).encryptWithoutModify("", "owner").write(file("locked.pdf"));
+    EXPECT_EQ(batch("--merge out.pdf a.pdf locked.pdf"), 1) << output;
+    EXPECT_TRUE(has("can be merged.\n  locked.pdf [OK] -> 1")) << output;
+    EXPECT_FALSE(has("\\n")) << output;
+}
+
+TEST_F(BatchAnswers, PageRangesOutsideTheDocumentSayHowManyPagesItHas)
+{
+    testsupport::PdfBuilder().pages(5).write(file("doc.pdf"));
+    std::filesystem::create_directory(file("out"));
+    const std::string split =
+        "--command QMPX_Split --set SplitOperation:int=3 --set TargetFolderName:string=out --set PageRange:string=";
+    struct Case {
+        std::string range;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"'1-2;4-9;'", "There is no page 9: the document has 5 pages."},
+        {"'7;'", "There is no page 7: the document has 5 pages."},
+        {"''", "There are no page numbers to split by."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(batch(split + c.range + " doc.pdf"), 1) << output;
+        EXPECT_TRUE(has(c.said)) << c.range << "\n" << output;
+        EXPECT_FALSE(has("Number of frags")) << output;
+        EXPECT_FALSE(has("does not make sense")) << "the text itself is right\n" << output;
+    }
+}
+
+TEST_F(BatchAnswers, PageMarkOptionsAddTxtAndCarryABarInAValue)
+{
+    testsupport::PdfBuilder().pages(3).write(file("doc.pdf"));
+    ASSERT_EQ(batch("--mark '1=intro.pdf' --mark-info '1=Intro \\| Start|Hand\\\\book|Ann|k' --save-as marked.pdf doc.pdf"), 0)
+        << output;
+    ASSERT_EQ(batch("--export-marks marks marked.pdf"), 0) << output;
+    EXPECT_FALSE(std::filesystem::exists(file("marks")));
+    std::ifstream exported(file("marks.txt"));
+    ASSERT_TRUE(exported.good()) << "\".txt\" is added";
+    const std::string text((std::istreambuf_iterator<char>(exported)), {});
+    EXPECT_NE(text.find("Intro | Start"), std::string::npos) << text;
+    EXPECT_NE(text.find("Hand\\book"), std::string::npos) << text;
+
+    ASSERT_EQ(batch("--export-marks again.TXT marked.pdf"), 0) << output;
+    EXPECT_TRUE(std::filesystem::exists(file("again.TXT")));
+}
+
+} // namespace
