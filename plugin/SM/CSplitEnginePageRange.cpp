@@ -103,6 +103,11 @@ int CSplitEnginePageRange::PlacePages(int first, int last)
 {
     switch (mPass) {
     case Pass::Count:
+        // Found before any file is made, so that none is left half done.
+        if (first < 1 || last > mNumPages) {
+            mPageOutside = first < 1 || first > mNumPages ? first : last;
+            return kOutOfRange;
+        }
         if (mStartNew && mFragHasPages)
             ++mCurrentFrag;
         mStartNew = false;
@@ -276,6 +281,10 @@ bool CSplitEnginePageRange::CalculateNumFrags()
 {
     mPass = Pass::Count;
     const int result = ParseString();
+    if (result == kOutOfRange) {
+        ReportFailure(SplitMessages::PageOutOfRange(mPageOutside, mNumPages));
+        return false;
+    }
     mNumFrags = mFragHasPages ? mCurrentFrag : mCurrentFrag - 1;
     // Text that names no page before its first error, or none at all, has
     // nothing to split.

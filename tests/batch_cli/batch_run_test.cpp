@@ -160,9 +160,9 @@ TEST_F(BatchRun, AnUnknownCommandFailsBeforeAnyFile)
 {
     pdf("a.pdf");
     std::string out, err;
-    EXPECT_EQ(batch("--command Test_Nothing a.pdf", out, err), 1);
+    EXPECT_EQ(batch("--command Test_Nothing a.pdf", out, err), 2) << "a usage error";
     EXPECT_EQ(out, "");
-    EXPECT_NE(err.find("Test_Nothing"), std::string::npos) << err;
+    EXPECT_NE(err.find("unknown command \"Test_Nothing\""), std::string::npos) << err;
 }
 
 TEST_F(BatchRun, UsageErrorsExitWithTwo)
