@@ -100,6 +100,9 @@ bool CSplitEngine::BeginSplit()
 
 bool CSplitEngine::CheckTargetFolder()
 {
+    // Page marks that hold full paths say themselves where each file goes.
+    if (mSplitOperation == SplitParams::kMethodPageMarks && mPageMarkContainsFullPath)
+        return true;
     if (mTargetFolderName.empty()) {
         ReportFailure(mSaveAsSource ? "The document has no folder of its own to hold the split files. Choose a "
                                       "destination folder."

@@ -2,7 +2,7 @@
 // command does not know or of the wrong type, an unknown command, inputs
 // that are no PDF file, an encrypted input of a control file, alerts of
 // several lines, page ranges outside the document, and the page-mark
-// options' ".txt" and "|" in values.
+// options' ".txt", "|" in values and files in another encoding than UTF-8.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -153,6 +153,41 @@ TEST_F(BatchAnswers, PageMarkOptionsAddTxtAndCarryABarInAValue)
 
     ASSERT_EQ(batch("--export-marks again.TXT marked.pdf"), 0) << output;
     EXPECT_TRUE(std::filesystem::exists(file("again.TXT")));
+}
+
+TEST_F(BatchAnswers, APageMarkFileInAnotherEncodingIsRefusedWithItsLine)
+{
+    testsupport::PdfBuilder().pages(3).write(file("doc.pdf"));
+    // "café" and "résumé" in Latin-1: bytes that are no UTF-8.
+    std::ofstream(file("marks.txt"), std::ios::binary) << "1\tintro.pdf\tIntro\n\r\n2\tcaf\xE9.pdf\tR\xE9sum\xE9\n";
+    EXPECT_EQ(batch("--import-marks marks.txt --save-as marked.pdf doc.pdf"), 1) << output;
+    EXPECT_TRUE(has("doc.pdf: failed: marks.txt, line 3: it is not UTF-8 text; save the file as UTF-8")) << output;
+    EXPECT_FALSE(std::filesystem::exists(file("marked.pdf"))) << "nothing was marked";
+
+    std::ofstream(file("marks.txt"), std::ios::binary) << "2\tcaf\xC3\xA9.pdf\tR\xC3\xA9sum\xC3\xA9\n";
+    EXPECT_EQ(batch("--import-marks marks.txt --save-as marked.pdf doc.pdf"), 0) << output;
+    EXPECT_EQ(batch("--export-marks back.txt marked.pdf"), 0) << output;
+    std::ifstream exported(file("back.txt"));
+    const std::string text((std::istreambuf_iterator<char>(exported)), {});
+    EXPECT_NE(text.find("2\tcaf\xC3\xA9.pdf\tR\xC3\xA9sum\xC3\xA9"), std::string::npos) << text;
+}
+
+TEST_F(BatchAnswers, PageMarksWithFullPathsNeedNoTargetFolder)
+{
+    testsupport::PdfBuilder().pages(4).write(file("doc.pdf"));
+    std::filesystem::create_directory(file("a"));
+    std::filesystem::create_directory(file("b"));
+    ASSERT_EQ(batch("--mark '1=" + file("a/first.pdf") + "' --mark '3=" + file("b/second.pdf") +
+                    "' --save-as marked.pdf doc.pdf"),
+              0)
+        << output;
+    EXPECT_EQ(batch("--command QMPX_Split --set SplitOperation:int=1 --set PageMarkContainsFullPath:bool=true "
+                    "--set OutputFilenameOptions:int=0 marked.pdf"),
+              0)
+        << output;
+    EXPECT_FALSE(has("destination folder")) << output;
+    EXPECT_TRUE(std::filesystem::exists(file("a/first.pdf"))) << output;
+    EXPECT_TRUE(std::filesystem::exists(file("b/second.pdf"))) << output;
 }
 
 } // namespace
