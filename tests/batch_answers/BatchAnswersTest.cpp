@@ -95,15 +95,27 @@ TEST_F(BatchAnswers, InputsThatAreNoPdfFileAreCalledWhatTheyAre)
     }
 }
 
-TEST_F(BatchAnswers, AnEncryptedInputOfAControlFileIsCalledEncrypted)
+TEST_F(BatchAnswers, ControlFileInputsThatCannotBeMergedAreCalledWhatTheyAre)
 {
     testsupport::PdfBuilder().pages(2).write(file("a.pdf"));
     testsupport::PdfBuilder().pages(2).encryptWithoutModify("secret", "owner").write(file("locked.pdf"));
-    std::ofstream(file("control.txt")) << "-f " << file("out.pdf") << "\n" << file("a.pdf") << "\n"
-                                       << file("locked.pdf") << "\n";
-    EXPECT_EQ(batch("--merge-control control.txt"), 1) << output;
-    EXPECT_TRUE(has("The file '" + file("locked.pdf") + "' is encrypted.")) << output;
-    EXPECT_FALSE(has("malformed")) << output;
+    std::filesystem::create_directory(file("folder.pdf"));
+    struct Case {
+        std::string input;
+        std::string said;
+    };
+    const Case cases[] = {
+        {file("locked.pdf"), "The file '" + file("locked.pdf") + "' is encrypted."},
+        {file("folder.pdf"), "'" + file("folder.pdf") + "' is a folder; only PDF files can be merged."},
+        {"/dev/zero", "'/dev/zero' is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(file("control.txt")) << "-f " << file("out.pdf") << "\n" << file("a.pdf") << "\n" << c.input << "\n";
+        EXPECT_EQ(batch("--merge-control control.txt"), 1) << output;
+        EXPECT_TRUE(has(c.said)) << output;
+        EXPECT_FALSE(has("malformed")) << output;
+        EXPECT_FALSE(has("doesn't exist")) << output;
+    }
 }
 
 TEST_F(BatchAnswers, AnAlertOfSeveralLinesGoesOnIndentedLines)
