@@ -1,4 +1,4 @@
-// The split, merge and page-mark dialogs as a person first sees them: shown
+// The split, merge, merge options and page-mark dialogs as a person first sees them: shown
 // offscreen at their default size, grabbed to a PNG (left in the build
 // folder to look at), and checked that no widget is cut off by its parent or
 // overlaps another, that the header text keeps clear of the header's
@@ -22,8 +22,12 @@
 #include "SM/CAddPageMarkDlg.h"
 #include "SM/CSplitDlg.h"
 #include "SM/CViewPageMarksDlg.h"
+#include "PdfFixtures.h"
 #include "SM/Merge/CMergeDlg.h"
+#include "SM/Merge/CMergeFile.h"
+#include "SM/Merge/CMergeOptionsDlg.h"
 #include "UOrvindaleUtils.h"
+#include "host/files.h"
 
 namespace {
 
@@ -67,8 +71,13 @@ void collectProblems(QWidget* parent, std::vector<std::string>& problems)
         QWidget* child = placed[i];
         if (!parent->rect().contains(child->geometry()))
             problems.push_back(nameOf(child) + " sticks out of " + nameOf(parent));
-        const QSize least = child->minimumSizeHint();
-        if (child->width() < least.width() || child->height() < least.height())
+        // A label that wraps needs the height of its text at its width.
+        const auto* label = qobject_cast<QLabel*>(child);
+        const QSize least = label && label->wordWrap() ? QSize(0, label->heightForWidth(label->width()))
+                                                        : child->minimumSizeHint();
+        // What does not fit a scroll area scrolls.
+        const bool scrolls = qobject_cast<QAbstractScrollArea*>(child) != nullptr;
+        if (!scrolls && (child->width() < least.width() || child->height() < least.height()))
             problems.push_back(nameOf(child) + " is smaller than its content: " + std::to_string(child->width()) + "x" +
                                std::to_string(child->height()) + " for " + std::to_string(least.width()) + "x" +
                                std::to_string(least.height()));
@@ -131,10 +140,25 @@ PageMarkEntries* exampleMarks()
     return &entries;
 }
 
+// A ten-page file of the merge list, for its options dialog.
+CMergeFile* exampleMergeEntry()
+{
+    static testsupport::ScratchFolder folder;
+    static CMergeFile entry;
+    static const bool ready = [] {
+        testsupport::PdfBuilder().pages(10).write(folder.file("ten.pdf"));
+        return entry.Initialize(host::ASPathName(folder.file("ten.pdf"))) != 0;
+    }();
+    EXPECT_TRUE(ready);
+    return &entry;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SplitMergeAndPageMarks, DialogScreens,
     ::testing::Values(DialogCase{"split", [] { return std::make_unique<CSplitDlg>(); }},
                       DialogCase{"merge", [] { return std::make_unique<CMergeDlg>(); }},
+                      DialogCase{"merge_options",
+                                 [] { return std::make_unique<CMergeOptionsDlg>(exampleMergeEntry()); }},
                       DialogCase{"page_mark",
                                  [] {
                                      auto dialog = std::make_unique<CAddPageMarkDlg>();
