@@ -6,12 +6,17 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -182,6 +187,45 @@ TEST(MergeDialogButtons, MovingAndMergingAreOfferedOnlyWhenTheyCanHappenAndMerge
     EXPECT_FALSE(down->isEnabled());
     EXPECT_FALSE(merge->isEnabled());
     EXPECT_NE(merge->toolTip().indexOf(QStringLiteral("at least two files")), -1) << merge->toolTip().toStdString();
+}
+
+// A file chooser opened on a folder that is not there (a fresh account has
+// no Desktop) puts that folder's name into its file-name box.
+TEST(FileChoosers, OpenOnAFolderThatExistsWithNothingFilledIn)
+{
+    testsupport::AppDataScope appData;
+    UOrvindaleUtils::SetupAppDataFolders();
+    ASSERT_FALSE(QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).isDir());
+    struct Case {
+        const char* remembered; // null: never saved
+        QString folder;
+    };
+    testsupport::ScratchFolder scratch;
+    const QString existing = QString::fromStdString(scratch.path().string());
+    const Case cases[] = {
+        {nullptr, QDir::homePath()},
+        {"/no/such/folder/any.pdf", QDir::homePath()},
+        {nullptr, existing},
+    };
+    for (const Case& c : cases) {
+        if (c.remembered)
+            UOrvindaleUtils::SaveLastVisitedLocation(QStringLiteral("SM::MergeDlg::AddFiles"), QString::fromLatin1(c.remembered));
+        else if (c.folder == existing)
+            UOrvindaleUtils::SaveLastVisitedLocation(QStringLiteral("SM::MergeDlg::AddFiles"), existing + "/a.pdf");
+        CMergeDlg dialog;
+        QString folder, fileName = QStringLiteral("not asked");
+        QTimer::singleShot(0, [&] {
+            if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                folder = chooser->directory().absolutePath();
+                if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    fileName = name->text();
+                chooser->reject();
+            }
+        });
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("addFilesBtn")), Qt::LeftButton);
+        EXPECT_EQ(folder, c.folder) << (c.remembered ? c.remembered : "never saved");
+        EXPECT_EQ(fileName, QString()) << "nothing is filled in";
+    }
 }
 
 } // namespace
