@@ -1,7 +1,9 @@
 // What the window shows must not mislead: a toolbar button or a submenu
 // whose items are all unavailable looks unavailable, the View menu shows the
-// keys that turn pages, and Go to Page tells how many pages there are.
+// keys that turn pages, Go to Page tells how many pages there are, and the
+// page-mark import chooser opens over the window, not at a screen corner.
 #include <QAction>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuBarBuilder.h"
+#include "SM/USMPageMarkUtils.h"
 #include "ToolbarBuilder.h"
 #include "WorkbenchFixture.h"
 #include "host/menus.h"
@@ -103,6 +106,22 @@ TEST_F(MisleadingLooks, TheViewMenuShowsThePageKeysAndGoToPageThePageCount)
     });
     goTo->trigger();
     EXPECT_EQ(label, QStringLiteral("Page (1 to 30):")) << "the handbook has 30 pages";
+}
+
+TEST_F(MisleadingLooks, ThePageMarkImportChooserOpensOverTheWindow)
+{
+    ASSERT_TRUE(window->openFile(QString::fromStdString(copyOf("handbook.pdf"))));
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    QWidget* owner = reinterpret_cast<QWidget*>(1);
+    QTimer::singleShot(0, [&] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            owner = chooser->parentWidget();
+            chooser->reject();
+        }
+    });
+    USMPageMarkUtils::ImportPageMarks();
+    EXPECT_EQ(owner, window.get());
 }
 
 } // namespace
