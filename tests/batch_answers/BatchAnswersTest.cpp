@@ -202,4 +202,25 @@ TEST_F(BatchAnswers, PageMarksWithFullPathsNeedNoTargetFolder)
     EXPECT_TRUE(std::filesystem::exists(file("b/second.pdf"))) << output;
 }
 
+TEST_F(BatchAnswers, WithoutNavigationFixingTheOutputsKeepTheirBookmarks)
+{
+    std::filesystem::create_directory(file("out"));
+    const std::string manual = testsupport::sourceDir() + "/tests/split_navigation/data/manual.pdf";
+    ASSERT_EQ(batch("--command QMPX_Split --set PagesPerFile:int=10 --set UpdateNavigationalElements:bool=false "
+                    "--set TargetFolderName:string=out " +
+                    testsupport::shellQuoted(manual)),
+              0)
+        << output;
+    int outputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(file("out"))) {
+        std::string outline;
+        ASSERT_EQ(testsupport::runCommand("qpdf --json --json-key=outlines " + testsupport::shellQuoted(entry.path().string()),
+                                          outline),
+                  0);
+        EXPECT_NE(outline.find("\"title\""), std::string::npos) << entry.path() << " has no bookmark";
+        ++outputs;
+    }
+    EXPECT_EQ(outputs, 2);
+}
+
 } // namespace
