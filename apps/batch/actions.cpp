@@ -10,6 +10,7 @@
 #include "merge_actions.h"
 #include "page_mark_sequence.h"
 #include "plugin_table.h"
+#include "setting_checks.h"
 #include "unattended_dialogs.h"
 
 namespace batchcli {
@@ -99,6 +100,13 @@ bool commandSequence(const Options& options, host::BatchSequence& sequence)
 {
     auto params = std::make_unique<host::ASCab>();
     if (!readParams(options, *params))
+        return false;
+    const SettingCheck check = checkCommandSettings(options.actionArgument, *params);
+    for (const std::string& warning : check.warnings)
+        complain("warning: " + warning);
+    for (const std::string& problem : check.problems)
+        complain(problem);
+    if (!check.problems.empty())
         return false;
     sequence.steps.push_back({options.actionArgument, std::move(params)});
     return true;

@@ -53,9 +53,15 @@ void onInterrupt(int) { host::requestCancel(); }
 
 std::string describeAlert(const host::AlertRequest& request, int answer)
 {
+    // A message of several lines goes on several lines, each after the
+    // first indented, so that it reads as one alert.
     std::string message;
-    for (char c : request.message)
-        message += c == '\n' ? std::string("\\n") : std::string(1, c);
+    for (char c : request.message) {
+        if (c == '\n')
+            message += "\n  ";
+        else if (c != '\r')
+            message += c;
+    }
     std::string buttons;
     for (const std::string& button : request.buttons)
         buttons += (buttons.empty() ? "" : " | ") + button;

@@ -10,8 +10,9 @@
 
 namespace batchcli {
 
-// "alert: TITLE: MESSAGE [BUTTON | BUTTON] -> ANSWER", one line (line
-// breaks of the message written as "\n").
+// "alert: TITLE: MESSAGE [BUTTON | BUTTON] -> ANSWER"; a message of several
+// lines continues on lines indented by two spaces (carriage returns are
+// dropped).
 std::string describeAlert(const host::AlertRequest& request, int answer);
 
 // Answers alerts from `answers` in order (then with the first button) and

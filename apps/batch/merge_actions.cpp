@@ -4,9 +4,29 @@
 #include <filesystem>
 
 #include "actions.h"
+#include "host/files.h"
 #include "plugin_table.h"
 
 namespace batchcli {
+namespace {
+
+// Why an input that is there cannot be merged, told before anything is
+// opened: it is no file (a folder, a device, a pipe) or no PDF. Empty when
+// it may be merged; a missing file is the merge's to report.
+std::string unusableInput(const std::string& path)
+{
+    const host::ASPathName name(path);
+    if (!std::filesystem::exists(path))
+        return {};
+    const std::string why = host::whyNotARegularFile(name);
+    if (!why.empty())
+        return "'" + path + "' " + why;
+    if (!host::startsLikePdf(name))
+        return "'" + path + "' is not a PDF file";
+    return {};
+}
+
+} // namespace
 
 void splitFileAndPages(const std::string& argument, std::string& file, std::string& pages)
 {
@@ -30,6 +50,14 @@ int runMerge(const Options& options)
     for (const std::string& argument : options.files) {
         BatchFunctionTable::MergeInput input;
         splitFileAndPages(argument, input.path, input.pages);
+        const std::string unusable = unusableInput(input.path);
+        if (!unusable.empty()) {
+            host::FileResult refused;
+            refused.file = options.actionArgument;
+            refused.outcome = host::FileOutcome::Failed;
+            refused.reason = unusable;
+            return printResults({refused});
+        }
         inputs.push_back(std::move(input));
     }
     return printResults({table->mergeFiles(inputs, options.actionArgument)});

@@ -1,6 +1,7 @@
 #include "page_mark_options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 
@@ -13,7 +14,8 @@ const char* const kPageMarkUsage =
     "  --mark PAGE=NAME          mark page PAGE (from 1) as where the split output\n"
     "                            NAME begins (repeatable)\n"
     "  --mark-info PAGE=TITLE|SUBJECT|AUTHOR|KEYWORDS\n"
-    "                            that output's document information\n"
+    "                            that output's document information (\\| is a\n"
+    "                            | inside a value, \\\\ a backslash)\n"
     "  --export-marks TEXTFILE   write the marks to a page-mark text file\n"
     "                            (one FILE only)\n";
 
@@ -68,8 +70,12 @@ bool parseMarkInfo(const std::string& text, PageMarkRequest& request, std::strin
         return false;
     std::array<std::string, 4> info;
     size_t field = 0;
-    for (char c : rest) {
-        if (c != '|') {
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        // A backslash keeps the next "|" or backslash as part of the value.
+        if (c == '\\' && i + 1 < rest.size() && (rest[i + 1] == '|' || rest[i + 1] == '\\')) {
+            info[field] += rest[++i];
+        } else if (c != '|') {
             info[field] += c;
         } else if (++field == info.size()) {
             problem = "--mark-info takes at most four values: " + text;
@@ -122,6 +128,12 @@ bool checkPageMarkRequest(PageMarkRequest& request, const std::vector<std::strin
     request.infos.clear();
     if (request.exportFile.empty())
         return true;
+    // As the window's export does: a page-mark text file ends in ".txt".
+    const std::string extension = std::filesystem::path(request.exportFile).extension().string();
+    if (extension.size() != 4 || !std::equal(extension.begin(), extension.end(), ".txt", [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        }))
+        request.exportFile += ".txt";
     if (files.size() != 1) {
         problem = "--export-marks takes one input file";
         return false;

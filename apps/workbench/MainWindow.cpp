@@ -1,10 +1,14 @@
 #include "MainWindow.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -12,9 +16,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 
 #include "AlertPresenter.h"
+#include "BookmarkPane.h"
 #include "DocumentTab.h"
 #include "DocumentTabs.h"
 #include "MenuBarBuilder.h"
@@ -26,6 +33,7 @@
 #include "ToolbarBuilder.h"
 #include "host/files.h"
 #include "host/menus.h"
+#include "host/view_actions.h"
 #include "host/view_alerts.h"
 #include "host/view_cursors.h"
 #include "host/view_documents.h"
@@ -58,6 +66,11 @@ MainWindow::MainWindow(QWidget* parent)
     m_toolbars = std::make_unique<ToolbarBuilder>(this, *m_menus, run);
     m_documents = new DocumentTabs(run, this);
     setCentralWidget(m_documents);
+    m_bookmarkPane = new BookmarkPane(run, this);
+    addDockWidget(Qt::LeftDockWidgetArea, m_bookmarkPane);
+    connect(m_bookmarkPane, &BookmarkPane::navigated, this, &MainWindow::pageShownChanged);
+    connect(m_bookmarkPane->toggleViewAction(), &QAction::triggered, this, [this] { m_bookmarkPaneChosen = true; });
+    setAcceptDrops(true);
     statusBar()->addPermanentWidget(m_status);
     connect(m_documents, &DocumentTabs::frontChanged, this, &MainWindow::frontChanged);
     connect(m_documents, &DocumentTabs::viewChanged, this, &MainWindow::showStatus);
@@ -107,6 +120,9 @@ void MainWindow::installPresenters()
         target->setCursor(cursor ? cursor->shape() : Qt::ArrowCursor);
     });
     host::setMouseSource(PageView::mouseSource());
+    host::setWebAddressOpener([](const std::string& address) {
+        return QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+    });
 }
 
 void MainWindow::removePresenters()
@@ -115,6 +131,7 @@ void MainWindow::removePresenters()
     host::setPopUpPresenter(nullptr);
     host::setCursorPresenter(nullptr);
     host::setMouseSource({});
+    host::setWebAddressOpener(nullptr);
 }
 
 QAction* MainWindow::addOwnAction(const QString& text, const QKeySequence& shortcut, std::function<void()> run)
@@ -160,19 +177,22 @@ void MainWindow::createOwnActions()
         layout->setCheckable(true);
         layouts->addAction(layout);
     }
-    // No plain keys: the page view hands those to the active tool first.
-    QAction* previous = addOwnAction(tr("Previous Page"), {}, view(ViewCommand::PreviousPage));
-    QAction* next = addOwnAction(tr("Next Page"), {}, view(ViewCommand::NextPage));
-    QAction* first = addOwnAction(tr("First Page"), {}, view(ViewCommand::FirstPage));
-    QAction* last = addOwnAction(tr("Last Page"), {}, view(ViewCommand::LastPage));
+    // No plain keys as shortcuts: the page view hands those to the active
+    // tool first, and turns the page itself when the tool leaves them. The
+    // menu shows them after a tab.
+    QAction* previous = addOwnAction(tr("Previous Page") + QStringLiteral("\tPgUp"), {}, view(ViewCommand::PreviousPage));
+    QAction* next = addOwnAction(tr("Next Page") + QStringLiteral("\tPgDown"), {}, view(ViewCommand::NextPage));
+    QAction* first = addOwnAction(tr("First Page") + QStringLiteral("\tHome"), {}, view(ViewCommand::FirstPage));
+    QAction* last = addOwnAction(tr("Last Page") + QStringLiteral("\tEnd"), {}, view(ViewCommand::LastPage));
     QAction* goTo = addOwnAction(tr("Go to Page..."), QKeySequence(QStringLiteral("Ctrl+G")), [this] {
         DocumentTab* front = frontDocument();
         if (!front)
             return;
         host::AVPageView* model = front->pageView()->view();
         bool ok = false;
-        const int page = QInputDialog::getInt(this, tr("Go to Page"), tr("Page:"), model->pageNumber() + 1, 1,
-                                              std::max(1, model->pageCount()), 1, &ok);
+        const int count = std::max(1, model->pageCount());
+        const int page = QInputDialog::getInt(this, tr("Go to Page"), tr("Page (1 to %1):").arg(count),
+                                              model->pageNumber() + 1, 1, count, 1, &ok);
         if (ok)
             goToPageOfFront(page - 1);
     });
@@ -182,7 +202,8 @@ void MainWindow::createOwnActions()
         return made;
     };
     m_menus->setOwnActions("View", {zoomIn, zoomOut, actual, fitPage, fitWidth, separator(), single, continuous,
-                                    separator(), first, previous, next, last, goTo});
+                                    separator(), first, previous, next, last, goTo, separator(),
+                                    m_bookmarkPane->toggleViewAction()});
     m_documentActions = {close, save, saveAs, zoomIn, zoomOut, actual, fitPage, fitWidth,
                          single, continuous, previous, next, first, last, goTo};
     connect(m_menus->menuFor(host::menubar().menuByName("View")), &QMenu::aboutToShow, this, [this, single, continuous] {
@@ -230,8 +251,27 @@ void MainWindow::frontChanged()
     DocumentTab* front = frontDocument();
     for (QAction* action : m_documentActions)
         action->setEnabled(front != nullptr);
+    showBookmarkPaneOfFront();
     showStatus();
     m_menuUpdate->start(0);
+}
+
+void MainWindow::showBookmarkPaneOfFront()
+{
+    DocumentTab* front = frontDocument();
+    host::AVDoc* doc = front ? front->doc() : nullptr;
+    m_bookmarkPane->showDocument(doc);
+    if (!m_bookmarkPaneChosen)
+        m_bookmarkPane->setVisible(BookmarkPane::wantsPane(doc));
+}
+
+void MainWindow::pageShownChanged()
+{
+    if (DocumentTab* front = frontDocument()) {
+        front->pageView()->refresh();
+        front->pageView()->viewport()->update();
+    }
+    showStatus();
 }
 
 void MainWindow::showStatus()
@@ -272,6 +312,7 @@ void MainWindow::updateFromHost()
     m_toolbars->update();
     m_toolbars->refreshStates();
     m_documents->refresh();
+    m_bookmarkPane->refresh();
     showStatus();
 }
 
@@ -282,6 +323,7 @@ void MainWindow::onIdle()
     host::runIdleProcs();
     m_toolbars->refreshStates();
     m_documents->refresh();
+    m_bookmarkPane->refresh();
 }
 
 bool MainWindow::openFile(const QString& path)
@@ -350,6 +392,23 @@ void MainWindow::goToPageOfFront(int page)
         front->pageView()->viewport()->update();
         showStatus();
     }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    if (m_commandRunning || host::modalDepth() > 0)
+        return;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            openFile(url.toLocalFile());
+    event->acceptProposedAction();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -17,6 +17,7 @@ class QTimer;
 
 namespace workbench {
 
+class BookmarkPane;
 class DocumentTab;
 class DocumentTabs;
 class MenuBarBuilder;
@@ -59,10 +60,14 @@ public:
     ToolbarBuilder& toolbars() { return *m_toolbars; }
     ProgressDialog& progress() { return *m_progress; }
     DocumentTabs& documents() { return *m_documents; }
+    BookmarkPane& bookmarkPane() { return *m_bookmarkPane; }
     DocumentTab* frontDocument() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the window open as documents.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void installPresenters();
@@ -73,6 +78,8 @@ private:
     void fillWindowMenu();
     void frontChanged();
     void showStatus();
+    void showBookmarkPaneOfFront();
+    void pageShownChanged();
     void onIdle();
     QString chooseSavePath();
 
@@ -80,6 +87,10 @@ private:
     std::unique_ptr<ToolbarBuilder> m_toolbars;
     std::unique_ptr<RecentFiles> m_recent;
     DocumentTabs* m_documents;
+    BookmarkPane* m_bookmarkPane;
+    // Once the person shows or hides the bookmarks pane, it stays so;
+    // until then it shows for documents that have bookmarks.
+    bool m_bookmarkPaneChosen = false;
     ProgressDialog* m_progress;
     ModalGuard* m_modalGuard;
     QTimer* m_idle;

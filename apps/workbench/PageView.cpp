@@ -178,7 +178,7 @@ void PageView::click(QMouseEvent* event, int clickCount)
     if (gTracking == this)
         gTracking = nullptr;
     m_dispatching = false;
-    // The hand tool handles no click: it drags the page.
+    // A click the hand tool left (no link there) drags the page.
     m_panning = !handled && !right && m_buttonDown && handToolActive();
     m_panFrom = at;
     refresh();

@@ -7,7 +7,7 @@
 // Mouse and keys go to the active tool (clicks, drags, right clicks, key
 // presses, cursor requests). While a tool polls the mouse during a drag,
 // the widget keeps taking events so that moves and the release reach it.
-// The hand tool, which handles nothing, scrolls the page with a drag.
+// The hand tool follows a clicked link; a drag elsewhere scrolls the page.
 #pragma once
 
 #include <QAbstractScrollArea>

@@ -88,7 +88,8 @@ void ToolbarBuilder::refreshStates()
     for (auto& [toolBar, mirror] : m_mirrors)
         for (const auto& [button, action] : mirror.actions)
             if (!button->isSeparator())
-                action->setEnabled(button->isEnabled());
+                action->setEnabled(button->isEnabled() &&
+                                   (button->hasExecuteProc() || !button->menu() || menuOffersAnItem(button->menu())));
 }
 
 QToolBar* ToolbarBuilder::toolBarFor(const host::AVToolBar* toolBar) const

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MainWindow.h"
+#include "SupportFiles.h"
 #include "host/loader.h"
 
 int main(int argc, char** argv)
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     host::PluginLoader loader;
     std::vector<std::string> problems;
     const std::string folder = host::pluginFolder(parser.value(pluginDir).toStdString(), argv[0]);
+    workbench::installSupportFiles(QString::fromStdString(folder), workbench::userDataFolder());
     loader.loadFolder(folder, problems);
     for (const auto& reason : problems)
         std::fprintf(stderr, "orvindale-workbench: plug-in not loaded: %s\n", reason.c_str());

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "SM/SplitMessages.h"
 #include "SM/SplitOutputFiles.h"
 #include "SM/SplitPageMarkRecord.h"
 #include "SM/USMPageMarkUtils.h"
@@ -92,13 +93,12 @@ bool CFragment::AddPage(int firstPage, int pageCount)
         return true;
     mJob.ProgMonSetTask("Adding pages to file", false);
     const int numPages = mPlan.numPages;
-    if (firstPage < 1 || firstPage > numPages) {
-        mJob.ReportFailure("Source page is out of range. Splitting will now cancel.");
-        return false;
-    }
     const int lastPage = firstPage + pageCount - 1;
-    if (lastPage < 0 || lastPage > numPages) {
-        mJob.ReportFailure(" page is out of range. Splitting will now cancel.");
+    const int outside = firstPage < 1 || firstPage > numPages ? firstPage
+                        : lastPage < 0 || lastPage > numPages ? lastPage
+                                                              : 0;
+    if (outside != 0) {
+        mJob.ReportFailure(SplitMessages::PageOutOfRange(outside, numPages));
         return false;
     }
     if (pageCount <= 0)
@@ -200,6 +200,7 @@ bool CFragment::Save(const host::ASPathName& path)
         return false;
     }
     mSavedPath = host::ASPathName(name);
+    mJob.NoteSavedFile(name);
     return true;
 }
 

@@ -1,10 +1,12 @@
 #include "SM/CSplitDlg.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 
 #include "CReportsSystem.h"
+#include "DialogStartFolder.h"
 #include "SM/SplitMessages.h"
 #include "SM/SplitParams.h"
 #include "UOrvindaleUtilsLastVisited.h"
@@ -38,7 +40,14 @@ CSplitDlg::CSplitDlg(QWidget* parent, Qt::WindowFlags flags)
     mForm->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     LoadAsCabFromReg(mParams.get(), kSplitSettingsName);
-    InitParams(*mParams);
+    // The folder chosen last time comes back while it is still there.
+    InitParams(*mParams, QFileInfo(QString::fromStdString(GetString(*mParams, kTargetFolderName))).isDir());
+    // Outputs split at page marks take the names of their marks: a number
+    // added to them is rarely meant.
+    connect(mForm->byPageMarksRadioBtn, &QRadioButton::clicked, this, [this] {
+        mForm->makeTargetFileByComboBox->setCurrentIndex(kNameNothing);
+        doUpdateDlg();
+    });
     doUpdateDlg();
     Log("Started");
     mForm->padding_widget->hide();
@@ -139,9 +148,18 @@ bool CSplitDlg::doValidate()
         Inform("Tolvek PDF Orvindale", SplitMessages::kPageRangeMessage);
         return false;
     }
-    // Without a folder the outputs would go to the file-system root.
-    if (mForm->inRadioBtn->isChecked() && mForm->destFolderLineEdit->text().trimmed().isEmpty()) {
+    // Without a folder the outputs would go to the file-system root; page
+    // marks that hold full paths say themselves where the files go.
+    const bool folderNeeded = mForm->inRadioBtn->isChecked() && !(mForm->byPageMarksRadioBtn->isChecked() &&
+                                                                   mForm->pageMarkFullPathAndFilename->isChecked());
+    if (folderNeeded && mForm->destFolderLineEdit->text().trimmed().isEmpty()) {
         Inform("Missing Folder", "Choose the folder that receives the split files, or select 'Same as source folder'.");
+        return false;
+    }
+    // Checked here, so that the dialog stays open with its settings.
+    if (folderNeeded && !QFileInfo(mForm->destFolderLineEdit->text().trimmed()).isDir()) {
+        Inform("Missing Folder", "The folder \"" + mForm->destFolderLineEdit->text().trimmed() +
+                                     "\" does not exist. Choose an existing folder, or select 'Same as source folder'.");
         return false;
     }
     if (mForm->useFilenameCheckox->isChecked())
@@ -171,7 +189,7 @@ void CSplitDlg::doUpdateDlg()
 
 void CSplitDlg::doBrowseDestPath()
 {
-    const QString start = UOrvindaleUtils::GetLastVisitedLocation(kSplitBrowseLocationKey);
+    const QString start = DialogStartFolder(UOrvindaleUtils::GetLastVisitedLocation(kSplitBrowseLocationKey));
     const QString folder = QFileDialog::getExistingDirectory(
         this, "Select target folder", start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty())

@@ -68,6 +68,9 @@ bool CSplitEngine::BeginSplit()
 
 bool CSplitEngine::CheckTargetFolder()
 {
+    // Page marks that hold full paths say themselves where each file goes.
+    if (Options().splitOperation == SplitParams::kMethodPageMarks && Options().pageMarkContainsFullPath)
+        return true;
     if (mTargetFolderName.empty()) {
         ReportFailure(Options().saveAsSource ? "The document has no folder of its own to hold the split files. Choose a "
                                       "destination folder."

@@ -67,6 +67,9 @@ public:
     Outcome GetOutcome() const;
     const std::string& FailureMessage() const { return mFailureMessage; }
     const SplitOptions& Options() const { return mPlan.options; }
+    // The files the last Split wrote, in the order written.
+    const std::vector<std::string>& SavedFiles() const { return mSavedFiles; }
+    void NoteSavedFile(const std::string& path) override { mSavedFiles.push_back(path); }
 
 protected:
     // ---- Tables ------------------------------------------------------------
@@ -176,5 +179,6 @@ private:
     int32_t mSubCurrValue = 0;
     bool mFailed = false;
     std::string mFailureMessage;
+    std::vector<std::string> mSavedFiles;
     std::vector<std::pair<int, int>> mTableSpans;
 };

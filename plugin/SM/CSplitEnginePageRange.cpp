@@ -103,6 +103,11 @@ int CSplitEnginePageRange::PlacePages(int first, int last)
 {
     switch (mPass) {
     case Pass::Count:
+        // Found before any file is made, so that none is left half done.
+        if (first < 1 || last > mPlan.numPages) {
+            mPageOutside = first < 1 || first > mPlan.numPages ? first : last;
+            return kOutOfRange;
+        }
         if (mStartNew && mFragHasPages)
             ++mCurrentFrag;
         mStartNew = false;
@@ -276,10 +281,15 @@ bool CSplitEnginePageRange::CalculateNumFrags()
 {
     mPass = Pass::Count;
     const int result = ParseString();
+    if (result == kOutOfRange) {
+        ReportFailure(SplitMessages::PageOutOfRange(mPageOutside, mPlan.numPages));
+        return false;
+    }
     mNumFrags = mFragHasPages ? mCurrentFrag : mCurrentFrag - 1;
-    // Text that names no page before its first error has nothing to split.
-    if (mNumFrags == 0 && result == kOther) {
-        ReportFailure(kPageRangeMessage);
+    // Text that names no page before its first error, or none at all, has
+    // nothing to split.
+    if (mNumFrags == 0) {
+        ReportFailure(result == kOther ? kPageRangeMessage : SplitMessages::kPageRangeEmpty);
         return false;
     }
     return true;
@@ -317,9 +327,9 @@ bool CSplitEnginePageRange::Fragmentize()
     const int result = ParseString();
     if (result == kEnd)
         return DoneWithCurrentFragment();
-    if (!DoCancel() && (result == kOther || mPagesRefused)) {
+    // A page the document lacks was reported with the page count already.
+    if (!DoCancel() && result == kOther && !mPagesRefused)
         ReportFailure(kPageRangeMessage);
-    }
     MarkFailed();
     mFragment->Close();
     mFragment->Reset();

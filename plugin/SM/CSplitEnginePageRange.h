@@ -76,6 +76,8 @@ private:
     // Why the building pass stopped: pages refused (the text is wrong) or an
     // output that could not be finished.
     bool mPagesRefused = false;
+    // The first page the text names that the document lacks (counting pass).
+    int mPageOutside = 0;
     // Lowest and highest 1-based page of each output, as the text names them.
     std::vector<std::pair<int, int>> mFragSpans;
 };

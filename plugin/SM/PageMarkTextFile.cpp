@@ -1,6 +1,7 @@
 #include "SM/PageMarkTextFile.h"
 
 #include <QString>
+#include <QStringDecoder>
 #include <charconv>
 
 #include "SM/PageMarkFileName.h"
@@ -80,6 +81,22 @@ bool CheckImportedRecord(Record& record, int pageCount, std::string& reason)
     return true;
 }
 
+namespace {
+
+// A file in another encoding would turn its accented letters into
+// replacement characters without a word.
+constexpr const char* kNotUtf8 = "it is not UTF-8 text; save the file as UTF-8";
+
+bool IsUtf8(std::string_view line)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    // The decoding happens when the result is taken.
+    const QString decoded = decoder.decode(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
+    return !decoder.hasError();
+}
+
+} // namespace
+
 bool ParseText(std::string_view text, int pageCount, std::vector<ImportLine>& lines, int& badLine,
                std::string& reason)
 {
@@ -95,6 +112,11 @@ bool ParseText(std::string_view text, int pageCount, std::vector<ImportLine>& li
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
 
+        if (!IsUtf8(line)) {
+            badLine = lineNumber;
+            reason = kNotUtf8;
+            return false;
+        }
         ImportLine read{ParseLine(line), lineNumber,
                         static_cast<int>(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).size())};
         if (read.record.page == 0)

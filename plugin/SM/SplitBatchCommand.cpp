@@ -193,6 +193,10 @@ host::AVCommandStatus CommandWorkProc(host::AVCommand command)
             return host::CommandReady;
         engine->InitParams(*params, document, command);
         const bool split = engine->Split();
+        auto outputs = std::make_unique<host::ASCab>();
+        for (const std::string& path : engine->SavedFiles())
+            outputs->putString(outputs->nextNumberKey(), path);
+        host::commandPutCab(command, kSplitOutputsCab, std::move(outputs));
         // An output that failed, or a cancel, is never reported as done.
         if (engine->GetOutcome() == CSplitEngine::Outcome::Cancelled)
             return host::CommandCancelled;

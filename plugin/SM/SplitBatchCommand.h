@@ -7,6 +7,9 @@
 #include "host/batch.h"
 
 inline constexpr const char* kSplitCommandName = "QMPX_Split";
+// The command's cabinet of the files its last run wrote: their paths under
+// "0", "1", ... in the order written.
+inline constexpr const char* kSplitOutputsCab = "SplitOutputs";
 
 // Start-up: registers the handler of "QMPX_Split" (and its global command).
 void PIInitializeSplitCommandHandler();

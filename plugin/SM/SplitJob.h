@@ -1,5 +1,5 @@
 // What an output of a split may ask of the run it belongs to: progress,
-// cancel and failure. The split engine implements it; an output knows
+// cancel, failure and the record of the files written. The split engine implements it; an output knows
 // nothing else of the engine.
 #pragma once
 
@@ -21,6 +21,8 @@ public:
     virtual bool DoCancel() const = 0;
     // Tells the user and makes the message the failure of the run.
     virtual void ReportFailure(const std::string& message) = 0;
+    // Records a file the run has written, in the order written.
+    virtual void NoteSavedFile(const std::string& path) = 0;
 
 protected:
     ~SplitJob() = default;

@@ -8,9 +8,11 @@
 #include "SM/PageMarkDocument.h"
 #include "SM/PageMarkLog.h"
 #include "SM/SplitBatchCommand.h"
+#include "SM/SplitMessages.h"
 #include "SM/USMPageMarkUtils.h"
 #include "host/batch.h"
 #include "host/cabinet.h"
+#include "host/view_alerts.h"
 #include "host/view_documents.h"
 
 namespace {
@@ -54,7 +56,11 @@ void USMCallbacks::ASM_SplitFileCommand(void*)
         host::ASCab params;
         host::commandGetParams(command, params);
         host::commandSetParams(command, params);
-        host::commandExecute(command);
+        // In the window the person is told what was made; a failure or a
+        // cancel has told its own story.
+        if (host::commandExecute(command) == host::CommandDone)
+            if (const host::ASCab* outputs = host::commandGetCab(command, kSplitOutputsCab, false))
+                host::alertNote(SplitMessages::SplitSummary(*outputs));
     } catch (const host::HostError&) {
         // What the user is told comes from the command itself.
     }

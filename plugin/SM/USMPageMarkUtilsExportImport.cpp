@@ -1,7 +1,7 @@
 // "Export Page Mark" and "Import Page Marks": the front document's marks
 // to and from a page-mark text file.
+#include <QApplication>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QProgressDialog>
@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "CHostModalDlg.h"
+#include "DialogStartFolder.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "SM/PageMarkDocument.h"
 #include "SM/PageMarkLog.h"
@@ -28,15 +29,16 @@ constexpr const char* kNoMarks = "There are no Page Marks in this Document!";
 
 enum class Chooser { Save, Open };
 
-// The file chooser over an invisible parent, inside the host's modal state;
-// an empty path when it was cancelled.
-QString ChooseFile(Chooser chooser, const QString& caption, const QString& folder)
+// The file chooser over the active window (centred on the screen when there
+// is none), inside the host's modal state; an empty path when it was
+// cancelled.
+QString ChooseFile(Chooser chooser, const QString& caption, const QString& remembered)
 {
-    QDialog parent;
-    parent.setModal(true);
+    QWidget* owner = QApplication::activeWindow();
+    const QString folder = DialogStartFolder(remembered);
     StHostModalState modal;
-    const QString path = chooser == Chooser::Save ? QFileDialog::getSaveFileName(&parent, caption, folder, kFilter)
-                                                  : QFileDialog::getOpenFileName(&parent, caption, folder, kFilter);
+    const QString path = chooser == Chooser::Save ? QFileDialog::getSaveFileName(owner, caption, folder, kFilter)
+                                                  : QFileDialog::getOpenFileName(owner, caption, folder, kFilter);
     modal.Leave();
     QCoreApplication::processEvents();
     return path;
@@ -111,9 +113,9 @@ void USMPageMarkUtils::ImportPageMarks()
             Write(kImport, kFailed);
             return;
         }
-        QDialog parent;
+        // Over the window, not at a corner of the screen.
         QProgressDialog progress(QStringLiteral("Importing Page Marks..."), QString(), 0,
-                                 static_cast<int>(std::min<qint64>(file.size(), INT_MAX)), &parent,
+                                 static_cast<int>(std::min<qint64>(file.size(), INT_MAX)), QApplication::activeWindow(),
                                  Qt::CustomizeWindowHint);
         progress.setValue(1);
         int done = 0;

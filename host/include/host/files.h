@@ -63,6 +63,13 @@ private:
 };
 
 bool fileExists(const ASPathName& path);
+// Why a path is not a regular file, in words that follow its name ("does
+// not exist", "is a folder", "is not a regular file but a device, a pipe or
+// a socket"); empty for a regular file.
+std::string whyNotARegularFile(const ASPathName& path);
+// Whether a regular file begins as PDF files do: "%PDF-" within its first
+// 1024 bytes, where readers look for it.
+bool startsLikePdf(const ASPathName& path);
 // Size in bytes; raises FileNotFound when the file is missing.
 int64_t fileSize(const ASPathName& path);
 // Whole-file helpers.

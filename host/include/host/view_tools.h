@@ -34,7 +34,9 @@ struct AVToolRec {
     bool (*doRightClick)(AVTool tool, AVPageView* view, AVDevCoord x, AVDevCoord y, int16_t flags, int16_t clickCount) = nullptr;
 };
 
-// The host's own tool, active until another is set.
+// The host's own tool, active until another is set. A click on a link
+// follows it (performAction of view_actions.h); other clicks it leaves to
+// the view.
 constexpr const char* HandToolName = "Hand";
 
 // Registers by address. A tool without getType, or whose type another

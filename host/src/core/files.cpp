@@ -102,6 +102,33 @@ bool fileExists(const ASPathName& path)
     return fs::is_regular_file(path.path(), error);
 }
 
+std::string whyNotARegularFile(const ASPathName& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path.path(), error);
+    if (path.isNull() || !fs::exists(status))
+        return "does not exist";
+    if (fs::is_directory(status))
+        return "is a folder";
+    if (!fs::is_regular_file(status))
+        return "is not a regular file but a device, a pipe or a socket";
+    return {};
+}
+
+bool startsLikePdf(const ASPathName& path)
+{
+    constexpr size_t kHeaderWindow = 1024;
+    if (!fileExists(path))
+        return false;
+    std::FILE* file = std::fopen(path.path().c_str(), "rb");
+    if (!file)
+        return false;
+    char start[kHeaderWindow];
+    const size_t read = std::fread(start, 1, sizeof start, file);
+    std::fclose(file);
+    return std::string_view(start, read).find("%PDF-") != std::string_view::npos;
+}
+
 int64_t fileSize(const ASPathName& path)
 {
     std::error_code error;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "host/view_actions.h"
 #include "host/view_alerts.h"
 #include "host/view_cursors.h"
 #include "registries.h"
@@ -11,6 +12,15 @@ namespace host {
 namespace {
 
 ASAtom handToolType(AVTool) { return atomFromString(HandToolName); }
+
+// The hand follows the link under a click; elsewhere the click is left to
+// the view (which drags the page).
+bool handToolClick(AVTool, AVPageView* view, AVDevCoord x, AVDevCoord y, int16_t, int16_t clickCount)
+{
+    if (clickCount > 1)
+        return !linkAtPoint(view, {x, y}).isNull();
+    return followLinkAt(view, {x, y});
+}
 
 struct ToolState {
     AVToolRec hand;
@@ -27,6 +37,7 @@ struct ToolState {
     ToolState()
     {
         hand.getType = &handToolType;
+        hand.doClick = &handToolClick;
         tools.push_back(&hand);
         active = &hand;
     }

@@ -24,6 +24,20 @@ std::vector<SystemFont> allSystemFonts()
     return fonts;
 }
 
+// The packages scripts/install-deps installs for the faces these tests
+// need: TrueType faces come with fonts-dejavu-core, OpenType (CFF) faces with
+// fonts-urw-base35.
+const char* packageFor(SystemFont::Outlines outlines)
+{
+    return outlines == SystemFont::Outlines::CFF ? "fonts-urw-base35" : "fonts-dejavu-core";
+}
+
+std::string missingFont(SystemFont::Outlines outlines)
+{
+    return std::string("no ") + (outlines == SystemFont::Outlines::CFF ? "OpenType (CFF)" : "TrueType") +
+           " system font found: install " + packageFor(outlines) + " (scripts/install-deps does)";
+}
+
 std::optional<SystemFont> firstWithOutlines(SystemFont::Outlines outlines)
 {
     for (const SystemFont& font : allSystemFonts())
@@ -83,8 +97,8 @@ TEST(SystemFonts, EnumeratesEmbeddableFontsSortedByName)
         if (i > 0)
             EXPECT_LE(fonts[i - 1].postScriptName, font.postScriptName);
     }
-    EXPECT_TRUE(sawTrueType);
-    EXPECT_TRUE(sawOpenType); // the URW faces come as OpenType files too
+    EXPECT_TRUE(sawTrueType) << missingFont(SystemFont::Outlines::TrueType);
+    EXPECT_TRUE(sawOpenType) << missingFont(SystemFont::Outlines::CFF); // the URW faces come as OpenType files too
 
     int visited = 0;
     enumerateSystemFonts([&](const SystemFont&) { return ++visited < 2; });
@@ -94,7 +108,7 @@ TEST(SystemFonts, EnumeratesEmbeddableFontsSortedByName)
 TEST(SystemFonts, FindsFontsByPostScriptOrFullName)
 {
     const std::optional<SystemFont> nimbus = findSystemFont("NimbusSans-Regular");
-    ASSERT_TRUE(nimbus.has_value());
+    ASSERT_TRUE(nimbus.has_value()) << missingFont(SystemFont::Outlines::CFF);
     EXPECT_EQ(nimbus->postScriptName, "NimbusSans-Regular");
     EXPECT_EQ(nimbus->outlines, SystemFont::Outlines::CFF);
 
@@ -131,7 +145,7 @@ TEST(SystemFonts, EmbeddedFontsAreListedAsEmbeddedAndShowTheirText)
 {
     for (SystemFont::Outlines outlines : {SystemFont::Outlines::TrueType, SystemFont::Outlines::CFF}) {
         const std::optional<SystemFont> font = firstWithOutlines(outlines);
-        ASSERT_TRUE(font.has_value());
+        ASSERT_TRUE(font.has_value()) << missingFont(outlines);
         const FontMetrics metrics = systemFontMetrics(*font);
         testsupport::ScratchFolder folder;
         const std::string path = folder.file("embedded.pdf");
@@ -162,7 +176,7 @@ TEST(SystemFonts, EmbeddedFontsAreListedAsEmbeddedAndShowTheirText)
 TEST(SystemFonts, AFontLeftOutIsListedAsNotEmbedded)
 {
     const std::optional<SystemFont> font = firstWithOutlines(SystemFont::Outlines::TrueType);
-    ASSERT_TRUE(font.has_value());
+    ASSERT_TRUE(font.has_value()) << missingFont(SystemFont::Outlines::TrueType);
     testsupport::ScratchFolder folder;
     const std::string path = folder.file("referenced.pdf");
     testsupport::writeBytes(path, testsupport::buildTextPdfWithFont(testsupport::pageWithLine("Referenced"), [&](const CosDoc& doc) { return makeSystemFontDictionary(doc, *font, false); }));

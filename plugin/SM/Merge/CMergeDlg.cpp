@@ -83,9 +83,15 @@ void CMergeDlg::FitColumns()
 void CMergeDlg::doUpdateDlg()
 {
     const int rows = mModel->rowCount();
-    mForm->mergeBtn->setEnabled(mControlFileMode || rows >= 2);
+    const bool canMerge = mControlFileMode || rows >= 2;
+    mForm->mergeBtn->setEnabled(canMerge);
+    // A disabled Merge says what it waits for.
+    mForm->mergeBtn->setToolTip(canMerge ? QString() : QString::fromUtf8(MergeMessages::kMergeNeedsTwoFiles));
     mForm->editBtn->setEnabled(rows >= 1);
     mForm->removeBtn->setEnabled(rows >= 1);
+    // Moving needs a second row to move past.
+    mForm->moveUpBtn->setEnabled(!mControlFileMode && rows >= 2);
+    mForm->moveDownBtn->setEnabled(!mControlFileMode && rows >= 2);
 }
 
 QList<QModelIndex> CMergeDlg::GetEntriesSelection() const

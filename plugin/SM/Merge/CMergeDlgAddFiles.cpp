@@ -6,6 +6,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+#include "DialogStartFolder.h"
 #include "SM/Merge/CMergeDlg.h"
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/CMergeOptionsDlg.h"
@@ -37,7 +38,7 @@ void CMergeDlg::doAddFiles()
 {
     StHostModalState chooserModal;
     mFilesToAdd = QFileDialog::getOpenFileNames(this, QStringLiteral("Select files to add"),
-                                                UOrvindaleUtils::GetLastVisitedLocation(kAddFilesKey),
+                                                DialogStartFolder(UOrvindaleUtils::GetLastVisitedLocation(kAddFilesKey)),
                                                 QStringLiteral("PDF files (*.pdf)"));
     chooserModal.Leave();
     if (mFilesToAdd.isEmpty())
@@ -52,7 +53,7 @@ void CMergeDlg::doAddFolder()
 {
     StHostModalState chooserModal;
     const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Search folder for files"),
-                                                             UOrvindaleUtils::GetLastVisitedLocation(kAddFolderKey),
+                                                             DialogStartFolder(UOrvindaleUtils::GetLastVisitedLocation(kAddFolderKey)),
                                                              QFileDialog::ShowDirsOnly);
     chooserModal.Leave();
     if (!folder.isEmpty()) {

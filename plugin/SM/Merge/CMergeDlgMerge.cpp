@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 
+#include "DialogStartFolder.h"
 #include "MAC/CString.h"
 #include "SM/Merge/CControlFileMerge.h"
 #include "SM/Merge/CListMerge.h"
@@ -50,7 +51,7 @@ void CMergeDlg::doAddCF()
 {
     StHostModalState chooserModal;
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open control file"),
-                                                      UOrvindaleUtils::GetLastVisitedLocation(kControlFileKey),
+                                                      DialogStartFolder(UOrvindaleUtils::GetLastVisitedLocation(kControlFileKey)),
                                                       QStringLiteral("Control Files txt(*.txt)"));
     chooserModal.Leave();
     if (path.isEmpty())

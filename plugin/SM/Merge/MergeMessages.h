@@ -34,6 +34,10 @@ inline constexpr const char* kPagesNotInserted = "Pages of '%s' could not be ins
 // ---- Inputs --------------------------------------------------------------
 inline constexpr const char* kFileDoesNotExist = "The file '%s' doesn't exist.";
 inline constexpr const char* kFileMalformed = "The file '%s' is malformed.";
+// A path that is there but no file to read (a folder, a device, a pipe):
+// the name, then why.
+inline constexpr const char* kNotAFile = "'%s' %s; only PDF files can be merged.";
+inline constexpr const char* kFileEncrypted = "The file '%s' is encrypted. Only files that are not encrypted can be merged.";
 inline constexpr const char* kCannotConvert = "It is not possible to convert the document to the PDF";
 
 // ---- Control files -------------------------------------------------------
@@ -60,6 +64,9 @@ inline constexpr const char* kViewFilesButton = "View Files...";
 inline constexpr const char* kOkButton = "OK";
 inline constexpr const char* kFilesFailedTitle = "Files failed to Add";
 inline constexpr const char* kFailedPathSeparator = "\n\r";
+
+// ---- The merge dialog ---------------------------------------------------
+inline constexpr const char* kMergeNeedsTwoFiles = "Add at least two files, or choose a control file, to merge.";
 
 // ---- The options dialog ---------------------------------------------------
 inline constexpr const char* kPageRangeMustContainNumbers = "The page range must contain numbers";

@@ -34,16 +34,23 @@ host::PDDoc OpenInputOrSay(const std::string& path, std::string* said)
 {
     std::string message;
     const host::ASPathName pathName = host::pathFromText(path, host::PathSpecType::CString);
-    if (path.empty() || !host::fileExists(pathName)) {
+    const std::string notAFile = path.empty() ? std::string() : host::whyNotARegularFile(pathName);
+    if (path.empty() || notAFile == "does not exist") {
         message = NoteAboutFile(MergeMessages::kFileDoesNotExist, path);
+    } else if (!notAFile.empty()) {
+        CString text;
+        text.Format(MergeMessages::kNotAFile, path.c_str(), notAFile.c_str());
+        message = static_cast<const char*>(text);
+        Note(message);
     } else if (!USMUtils::IsPDFFile(pathName)) {
         message = MergeMessages::kCannotConvert;
         Note(message);
     } else {
         try {
             return MergeDocuments::OpenInput(pathName);
-        } catch (const host::HostError&) {
-            message = NoteAboutFile(MergeMessages::kFileMalformed, path);
+        } catch (const host::HostError& error) {
+            const bool encrypted = error.code() == host::errors::PDDocPassword;
+            message = NoteAboutFile(encrypted ? MergeMessages::kFileEncrypted : MergeMessages::kFileMalformed, path);
         }
     }
     if (said)

@@ -155,14 +155,15 @@ TEST_F(BatchRun, AMenuItemsDialogRunsUnattendedOnTheValuesGivenThenOnItsSavedSet
     for (const auto& [name, pages] : firstCounts)
         EXPECT_EQ(pages, "2\n") << name;
 
-    // The dialog kept them as its settings; the destination it does not
-    // keep, so the parts go beside the source.
+    // The dialog kept them as its settings, the destination folder with
+    // them while it exists: b's three parts join a's two in out/.
     EXPECT_EQ(batch("--exec Tolvek::SMSplitMenuItemIName second/b.pdf", out, err, "timeout 300 "), 0) << err;
     EXPECT_EQ(out, "second/b.pdf: done\n") << err;
-    const auto secondCounts = pageCounts(folder.file("second"), "b.pdf");
-    EXPECT_EQ(secondCounts.size(), 3u);
+    const auto secondCounts = pageCounts(folder.file("out"));
+    EXPECT_EQ(secondCounts.size(), 5u);
     for (const auto& [name, pages] : secondCounts)
         EXPECT_EQ(pages, "2\n") << name;
+    EXPECT_TRUE(pageCounts(folder.file("second"), "b.pdf").empty());
 }
 
 TEST_F(BatchRun, AMenuItemWhoseDialogNeedsAPersonFailsAtOnce)
@@ -230,9 +231,9 @@ TEST_F(BatchRun, AnUnknownCommandFailsBeforeAnyFile)
 {
     pdf("a.pdf");
     std::string out, err;
-    EXPECT_EQ(batch("--command Test_Nothing a.pdf", out, err), 1);
+    EXPECT_EQ(batch("--command Test_Nothing a.pdf", out, err), 2) << "a usage error";
     EXPECT_EQ(out, "");
-    EXPECT_NE(err.find("Test_Nothing"), std::string::npos) << err;
+    EXPECT_NE(err.find("unknown command \"Test_Nothing\""), std::string::npos) << err;
 }
 
 TEST_F(BatchRun, UsageErrorsExitWithTwo)

@@ -73,8 +73,12 @@ TEST_F(PageViewTest, PagesChangeInSinglePageAndContinuousLayouts)
     window->applyToFront(ViewCommand::Continuous);
     EXPECT_EQ(frontView()->layoutMode(), host::LayoutOneColumn);
     EXPECT_GT(pageView->verticalScrollBar()->maximum(), 29 * 792);
-    const int pageStride = 792 + host::AVPageView::PageGap;
-    pageView->verticalScrollBar()->setValue(10 * pageStride + 5);
+    // Less than a page fills the view, whatever height the window's bars
+    // (and their font) leave it; page 10 starts just above the top.
+    window->applyToFront(ViewCommand::FitPage);
+    window->applyToFront(ViewCommand::ZoomOut);
+    QScrollBar* bar = pageView->verticalScrollBar();
+    bar->setValue(bar->value() + pageRect(10).top() + 5);
     EXPECT_EQ(frontView()->pageNumber(), 10) << "the topmost visible page is current";
     EXPECT_EQ(frontView()->lastVisiblePage(), 10 + 1);
     const QImage shown = frontImage();

@@ -60,7 +60,7 @@ TEST_F(BatchMergeTest, FailuresAreResultLinesAndNothingIsWrittenOverAnInput)
         {Quoted(file("gone.pdf")), out + ": failed: The file '" + file("gone.pdf") + "' doesn't exist.", "doesn't exist."},
         {Quoted(file("a.pdf")) + " " + Quoted(file("locked.pdf")),
          out + ": failed: these files cannot be merged: " + file("locked.pdf"),
-         "One or more of the selected files is encrypted. Only files that are not encrypted can be merged.\\n"
+         "One or more of the selected files is encrypted. Only files that are not encrypted can be merged.\n  "
              + file("locked.pdf")},
         {Quoted(file("a.pdf") + "@even") + " " + Quoted(file("a.pdf")) + " --merge-control x", "one action at a time", ""},
     };

@@ -159,6 +159,7 @@ TEST_F(PageMarkBatch, MalformedOptionsAreUsageErrors)
 {
     Pdf("a.pdf");
     Pdf("b.pdf");
+    Pdf("marks.txt");
     struct Case {
         const char* arguments;
         const char* problem;
@@ -171,7 +172,8 @@ TEST_F(PageMarkBatch, MalformedOptionsAreUsageErrors)
         {"--mark 2=x.pdf --mark 2=y.pdf a.pdf", "--mark names page 2 twice"},
         {"--mark 1=x.pdf --mark-info '1=a|b|c|d|e' a.pdf", "--mark-info takes at most four values"},
         {"--export-marks m.txt a.pdf b.pdf", "--export-marks takes one input file"},
-        {"--export-marks a.pdf a.pdf", "--export-marks would write over the input a.pdf"},
+        // ".txt" is added first, as the window's export does.
+        {"--export-marks marks marks.txt", "--export-marks would write over the input marks.txt"},
         {"--mark 1=x.pdf --command QMPX_PageMarks a.pdf", "the page-mark options are an action of their own"},
         {"--remove-marks", "no input file"},
     };

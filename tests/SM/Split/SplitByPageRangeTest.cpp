@@ -108,10 +108,13 @@ TEST(SplitByPageRange, TextsThatCannotBeReadAreReportedExactly)
         // the error is not written, those before it stay.
         {"1-3;x", {unreadable}, {}},
         {"1-3;4;5 odd;", {unreadable}, {"report_1.pdf"}},
-        {"1-60;", {" page is out of range. Splitting will now cancel.", unreadable}, {}},
-        {"0-2;", {"Source page is out of range. Splitting will now cancel.", unreadable}, {}},
-        {"", {"Number of frags not set"}, {}},
-        {";", {"Number of frags not set"}, {}},
+        // A page the document lacks is found before any file is made, and
+        // the message says how many pages there are.
+        {"1-60;", {"There is no page 60: the document has 50 pages. Splitting will now cancel."}, {}},
+        {"1-3;0-2;", {"There is no page 0: the document has 50 pages. Splitting will now cancel."}, {}},
+        {"1-3;70-60;", {"There is no page 70: the document has 50 pages. Splitting will now cancel."}, {}},
+        {"", {SplitMessages::kPageRangeEmpty}, {}},
+        {";", {SplitMessages::kPageRangeEmpty}, {}},
     };
     for (const ErrorCase& c : cases) {
         SplitFixture split(50);

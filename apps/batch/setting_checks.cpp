@@ -1,0 +1,95 @@
+#include "setting_checks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "host/batch.h"
+#include "host/cabinet.h"
+
+namespace batchcli {
+namespace {
+
+const std::map<host::CabinetValueKind, std::string> kTypeNames = {
+    {host::CabinetValueKind::Integer, "int"},   {host::CabinetValueKind::Boolean, "bool"},
+    {host::CabinetValueKind::Double, "double"}, {host::CabinetValueKind::String, "string"},
+    {host::CabinetValueKind::Text, "text"},     {host::CabinetValueKind::Atom, "atom"},
+};
+
+std::string typeName(host::CabinetValueKind kind)
+{
+    const auto found = kTypeNames.find(kind);
+    return found == kTypeNames.end() ? "another type" : found->second;
+}
+
+// Letters to change, add or remove to turn one key into the other, ignoring
+// case: a misspelt key is a few edits from the one meant.
+size_t editDistance(const std::string& a, const std::string& b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string closest(const std::string& key, const std::vector<std::string>& known)
+{
+    constexpr size_t kMostEdits = 3;
+    std::string best;
+    size_t bestDistance = kMostEdits + 1;
+    for (const std::string& candidate : known) {
+        const size_t distance = editDistance(key, candidate);
+        if (distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+SettingCheck checkCommandSettings(const std::string& command, const host::ASCab& settings)
+{
+    SettingCheck check;
+    const host::ASAtom name = host::atomFromString(command);
+    if (!host::isCommandRegistered(name)) {
+        check.problems.push_back("unknown command \"" + command + "\" (--list-commands lists the commands)");
+        return check;
+    }
+    host::ASCab parameters;
+    try {
+        host::AVCommand probe = host::commandNew(name);
+        host::commandGetParams(probe, parameters);
+        host::commandDestroy(probe);
+    } catch (const host::HostError&) {
+        return check; // nothing to compare with: the run reports what goes wrong
+    }
+    const std::vector<std::string> known = parameters.keys();
+    for (const std::string& key : settings.keys()) {
+        const host::CabinetValueKind given = settings.kindOf(key);
+        if (!parameters.isKnown(key)) {
+            const std::string suggestion = closest(key, known);
+            check.warnings.push_back("--set " + key + ": " + command + " has no parameter \"" + key + "\"" +
+                                     (suggestion.empty() ? "" : "; did you mean \"" + suggestion + "\"?") +
+                                     " (it is passed on as given)");
+        } else if (parameters.kindOf(key) != given) {
+            check.problems.push_back("--set " + key + ": " + command + " takes \"" + key + "\" as " +
+                                     typeName(parameters.kindOf(key)) + ", not " + typeName(given));
+        }
+    }
+    return check;
+}
+
+} // namespace batchcli

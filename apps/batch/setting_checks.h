@@ -1,0 +1,26 @@
+// Checks of --set against the command it goes with, made before any file is
+// opened: the command's own parameters (those a new command starts with)
+// name its keys and their types.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+class ASCab;
+}
+
+namespace batchcli {
+
+struct SettingCheck {
+    // Refusals: the run does not start (a usage error).
+    std::vector<std::string> problems;
+    // Keys the command does not list: the run goes on, the value is passed
+    // as given.
+    std::vector<std::string> warnings;
+};
+
+// `settings` holds the --set values already put (with their types).
+SettingCheck checkCommandSettings(const std::string& command, const host::ASCab& settings);
+
+} // namespace batchcli

@@ -1,0 +1,183 @@
+#include "BookmarkPane.h"
+
+#include <QFont>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "host/pd.h"
+#include "host/view_actions.h"
+#include "host/view_bookmark_pane.h"
+#include "host/view_documents.h"
+
+namespace workbench {
+namespace {
+
+host::ASAtom owner() { return host::atomFromString("Orvindale:BookmarkPane"); }
+
+constexpr int kBookmarkRole = Qt::UserRole + 1;
+
+} // namespace
+
+BookmarkPane::BookmarkPane(CommandRunner run, QWidget* parent)
+    : QDockWidget(tr("Bookmarks"), parent), m_run(std::move(run)), m_tree(new QTreeWidget(this))
+{
+    setObjectName(QStringLiteral("bookmarkPane"));
+    m_tree->setObjectName(QStringLiteral("bookmarkTree"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setColumnCount(1);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->setExpandsOnDoubleClick(false);
+    setWidget(m_tree);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { chosen(item); });
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { clicked(item); });
+    connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { clicked(item); });
+    host::registerNotification<host::notify::AVDocBookmarkSelectionDidChange>(selectionDidChange, owner(), this);
+    host::registerNotification<host::notify::AVDocBookmarkPaneWillRefresh>(paneWillRefresh, owner(), this);
+    host::registerNotification<host::notify::AVDocWillClose>(docWillClose, owner(), this);
+}
+
+BookmarkPane::~BookmarkPane()
+{
+    host::unregisterNotification<host::notify::AVDocBookmarkSelectionDidChange>(selectionDidChange, owner(), this);
+    host::unregisterNotification<host::notify::AVDocBookmarkPaneWillRefresh>(paneWillRefresh, owner(), this);
+    host::unregisterNotification<host::notify::AVDocWillClose>(docWillClose, owner(), this);
+}
+
+bool BookmarkPane::wantsPane(host::AVDoc* doc)
+{
+    if (!doc || !host::isDocOpen(doc))
+        return false;
+    const host::PDDoc& pdDoc = doc->pdDoc();
+    return host::pageMode(pdDoc) == host::PageMode::UseOutlines ||
+           host::bookmarkHasChildren(host::outlineRoot(pdDoc));
+}
+
+void BookmarkPane::showDocument(host::AVDoc* doc)
+{
+    if (doc == m_doc && doc)
+        return;
+    m_doc = doc;
+    reload();
+}
+
+void BookmarkPane::refresh()
+{
+    if (m_doc && host::bookmarkPaneRevision(m_doc) != m_seenRevision)
+        reload();
+}
+
+void BookmarkPane::reload()
+{
+    m_showingSelection = true;
+    m_tree->clear();
+    m_bookmarks.clear();
+    m_showingSelection = false;
+    if (!m_doc || !host::isDocOpen(m_doc)) {
+        m_doc = nullptr;
+        return;
+    }
+    m_seenRevision = host::bookmarkPaneRevision(m_doc);
+    addChildren(nullptr, host::outlineRoot(m_doc->pdDoc()));
+    showSelection();
+}
+
+void BookmarkPane::addChildren(QTreeWidgetItem* parent, const host::PDBookmark& bookmark)
+{
+    // The outline is read once per reload; the host ends every walk even on
+    // outlines that come back on themselves.
+    for (const host::PDBookmark& child : host::bookmarkChildren(bookmark)) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+        item->setText(0, QString::fromStdString(host::bookmarkTitle(child)));
+        item->setData(0, kBookmarkRole, static_cast<qulonglong>(m_bookmarks.size()));
+        const uint32_t style = host::bookmarkStyle(child);
+        if (style) {
+            QFont font = item->font(0);
+            font.setItalic(style & host::bookmarkstyle::Italic);
+            font.setBold(style & host::bookmarkstyle::Bold);
+            item->setFont(0, font);
+        }
+        m_bookmarks.push_back(child);
+        if (host::bookmarkHasChildren(child)) {
+            addChildren(item, child);
+            item->setExpanded(host::bookmarkIsOpen(child));
+        }
+    }
+}
+
+QTreeWidgetItem* BookmarkPane::itemOf(const host::PDBookmark& bookmark) const
+{
+    if (bookmark.isNull())
+        return nullptr;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if (bookmarkOf(*it) == bookmark)
+            return *it;
+    return nullptr;
+}
+
+host::PDBookmark BookmarkPane::bookmarkOf(const QTreeWidgetItem* item) const
+{
+    if (!item)
+        return {};
+    const size_t index = item->data(0, kBookmarkRole).toULongLong();
+    return index < m_bookmarks.size() ? m_bookmarks[index] : host::PDBookmark();
+}
+
+void BookmarkPane::showSelection()
+{
+    QTreeWidgetItem* item = m_doc ? itemOf(host::selectedBookmark(m_doc)) : nullptr;
+    m_showingSelection = true;
+    m_tree->setCurrentItem(item);
+    if (item)
+        m_tree->scrollToItem(item);
+    else
+        m_tree->clearSelection();
+    m_showingSelection = false;
+}
+
+void BookmarkPane::chosen(QTreeWidgetItem* item)
+{
+    if (m_showingSelection || !m_doc || !item)
+        return;
+    const host::PDBookmark bookmark = bookmarkOf(item);
+    if (!host::bookmarkIsValid(bookmark))
+        return;
+    m_run([&] { host::setSelectedBookmark(m_doc, bookmark); });
+}
+
+void BookmarkPane::clicked(QTreeWidgetItem* item)
+{
+    if (!m_doc || !item)
+        return;
+    const host::PDBookmark bookmark = bookmarkOf(item);
+    if (!host::bookmarkIsValid(bookmark))
+        return;
+    host::AVDoc* doc = m_doc;
+    m_run([&] {
+        host::setSelectedBookmark(doc, bookmark);
+        host::performAction(doc, host::bookmarkAction(bookmark));
+    });
+    emit navigated();
+}
+
+void BookmarkPane::selectionDidChange(host::AVDoc* doc, host::PDBookmark, void* clientData)
+{
+    auto* pane = static_cast<BookmarkPane*>(clientData);
+    if (doc == pane->m_doc)
+        pane->showSelection();
+}
+
+void BookmarkPane::paneWillRefresh(host::AVDoc* doc, void* clientData)
+{
+    auto* pane = static_cast<BookmarkPane*>(clientData);
+    if (doc == pane->m_doc)
+        pane->reload();
+}
+
+void BookmarkPane::docWillClose(host::AVDoc* doc, void* clientData)
+{
+    auto* pane = static_cast<BookmarkPane*>(clientData);
+    if (doc == pane->m_doc)
+        pane->showDocument(nullptr);
+}
+
+} // namespace workbench

@@ -1,0 +1,99 @@
+// Draws the pictures of the user guide: the plug-in's own dialogs, made
+// offscreen with example entries and saved as PNG files.
+//
+//   orvindale-guide-pictures FOLDER
+//
+// Runs with a data folder of its own, so that no settings of the person
+// building are read or written.
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+#include "SM/CAddPageMarkDlg.h"
+#include "SM/CSplitDlg.h"
+#include "SM/CViewPageMarksDlg.h"
+#include "SM/Merge/CMergeDlg.h"
+#include "UOrvindaleUtilsFolders.h"
+
+namespace {
+
+bool save(QWidget& dialog, const QString& path)
+{
+    dialog.show();
+    QApplication::processEvents();
+    const bool saved = dialog.grab().save(path);
+    dialog.hide();
+    if (!saved)
+        std::fprintf(stderr, "orvindale-guide-pictures: cannot write %s\n", qPrintable(path));
+    return saved;
+}
+
+void fill(QWidget& dialog, const char* name, const QString& text)
+{
+    if (auto* edit = dialog.findChild<QLineEdit*>(QLatin1String(name)))
+        edit->setText(text);
+}
+
+pagemark::Record mark(int page, const char* file, const char* title)
+{
+    pagemark::Record record;
+    record.page = page;
+    record.values[0] = file;
+    record.values[1] = title;
+    return record;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: orvindale-guide-pictures FOLDER\n");
+        return 2;
+    }
+    QApplication::setApplicationName(QStringLiteral("PDF Orvindale"));
+    QApplication::setOrganizationName(QStringLiteral("Tolvek"));
+    UOrvindaleUtils::SetupAppDataFolders();
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(folder.path());
+
+    bool all = true;
+    {
+        CSplitDlg split;
+        all &= save(split, folder.filePath(QStringLiteral("split-dialog.png")));
+    }
+    {
+        CMergeDlg merge;
+        all &= save(merge, folder.filePath(QStringLiteral("merge-dialog.png")));
+    }
+    {
+        CAddPageMarkDlg pageMark;
+        pageMark.SetPages(1, 29);
+        fill(pageMark, "filenameLineEdit", QStringLiteral("introduction.pdf"));
+        fill(pageMark, "titleLineEdit", QStringLiteral("Introduction"));
+        fill(pageMark, "authorLineEdit", QStringLiteral("Press office"));
+        all &= save(pageMark, folder.filePath(QStringLiteral("page-mark-dialog.png")));
+    }
+    {
+        PageMarkEntries entries = {pagemark::entry::Make(mark(1, "introduction.pdf", "Introduction"), 29),
+                                   pagemark::entry::Make(mark(5, "installation.pdf", "Installation"), 29),
+                                   pagemark::entry::Make(mark(12, "operation.pdf", "Operation"), 29)};
+        CViewPageMarksDlg view(&entries);
+        all &= save(view, folder.filePath(QStringLiteral("page-marks-view.png")));
+    }
+    return all ? 0 : 1;
+}

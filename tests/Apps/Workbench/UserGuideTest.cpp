@@ -1,0 +1,66 @@
+// The user guide: printed at build time from the project's HTML pages with
+// pictures of the dialogs, shipped with the plug-ins, put in the user's data
+// folder by the workbench, and opened by the Help item.
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "AppDataScope.h"
+#include "SupportFiles.h"
+#include "UOrvindaleUtilsFolders.h"
+#include "UOrvindaleUtilsHelp.h"
+#include "WorkbenchFixture.h"
+
+using namespace workbenchtest;
+
+namespace {
+
+const std::string kGuideInDataFolder = "/Tolvek/PDF Orvindale/TolvekPDFOrvindaleUserGuide.pdf";
+
+std::string shippedGuide() { return testsupport::pluginDir() + "/AppData" + kGuideInDataFolder; }
+
+std::string run(const std::string& command)
+{
+    std::string output;
+    EXPECT_EQ(testsupport::runCommand(command, output), 0) << command << "\n" << output;
+    return output;
+}
+
+TEST(UserGuide, DescribesEachFamilyWithPicturesOfItsDialogs)
+{
+    const std::string guide = testsupport::shellQuoted(shippedGuide());
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(shippedGuide()))) << shippedGuide();
+    run("qpdf --check " + guide);
+    const std::string text = run("pdftotext " + guide + " -");
+    for (const char* expected : {"Tolvek PDF Orvindale 11 User Guide", "Select a Split Method", "Update Navigational Elements",
+                                 "Control File", "Add/Edit Page Mark", "Import Page Marks",
+                                 "orvindale-batch --command QMPX_Split", "--merge-control"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(text.find("<h1>"), std::string::npos) << "printed, not shown as markup";
+
+    // One picture per dialog: split, merge, page mark, page-mark list.
+    const std::string images = run("pdfimages -list " + guide);
+    int pictures = 0;
+    for (size_t at = 0; (at = images.find(" image ", at)) != std::string::npos; ++at)
+        ++pictures;
+    EXPECT_GE(pictures, 4) << images;
+}
+
+class UserGuideHelp : public WorkbenchFixture {};
+
+TEST_F(UserGuideHelp, TheWorkbenchInstallsTheGuideAndHelpOpensIt)
+{
+    testsupport::AppDataScope appData;
+    UOrvindaleUtils::SetupAppDataFolders();
+    const QString dataFolder = appData.dataHome();
+    EXPECT_EQ(workbench::installSupportFiles(QString::fromStdString(testsupport::pluginDir()), dataFolder), 1);
+    EXPECT_EQ(workbench::installSupportFiles(QString::fromStdString(testsupport::pluginDir()), dataFolder), 0)
+        << "an installed guide is not copied again";
+
+    UOrvindaleUtils::OpenHelpExec(nullptr);
+    settle();
+    ASSERT_NE(front(), nullptr) << (host::recordedAlerts().empty() ? "" : host::recordedAlerts()[0].request.message);
+    EXPECT_EQ(host::documentPath(front()->doc()->pdDoc()).path(), dataFolder.toStdString() + kGuideInDataFolder);
+    EXPECT_TRUE(host::recordedAlerts().empty());
+}
+
+} // namespace
