@@ -1,5 +1,7 @@
 #include "Vezavi/CExportImportLinksDlg.h"
 
+#include "ui_CExportImportLinksDlg.h"
+
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
@@ -88,31 +90,31 @@ bool RangeIsValid(const QString& text, const char* emptyText)
 } // namespace
 
 CExportImportLinksDlg::CExportImportLinksDlg(QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags), mRangeSettings(std::make_unique<host::ASCab>())
+    : QDialog(parent, flags), ui(std::make_unique<Ui_ExportImportLinksDlg>()), mRangeSettings(std::make_unique<host::ASCab>())
 {
-    ui.setupUi(this);
+    ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     mPreviousTool = host::activeTool();
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui.headerCoordCheckBox), 
-                                    static_cast<QAbstractButton*>(ui.headerFooterRadioButton),
-                                    static_cast<QAbstractButton*>(ui.allLinksRadioButton),
-                                    static_cast<QAbstractButton*>(ui.exportRadioButton),
-                                    static_cast<QAbstractButton*>(ui.importRadioButton),
-                                    static_cast<QAbstractButton*>(ui.pagesRadioButton),
-                                    static_cast<QAbstractButton*>(ui.rangeRadioButton)})
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->headerCoordCheckBox), 
+                                    static_cast<QAbstractButton*>(ui->headerFooterRadioButton),
+                                    static_cast<QAbstractButton*>(ui->allLinksRadioButton),
+                                    static_cast<QAbstractButton*>(ui->exportRadioButton),
+                                    static_cast<QAbstractButton*>(ui->importRadioButton),
+                                    static_cast<QAbstractButton*>(ui->pagesRadioButton),
+                                    static_cast<QAbstractButton*>(ui->rangeRadioButton)})
         connect(button, &QAbstractButton::clicked, this, &CExportImportLinksDlg::doUpdate);
-    connect(ui.footerCoordCheckBox, &QCheckBox::toggled, this, &CExportImportLinksDlg::doUpdate);
-    connect(ui.pathLineEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(ui->footerCoordCheckBox, &QCheckBox::toggled, this, &CExportImportLinksDlg::doUpdate);
+    connect(ui->pathLineEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         mFilePath = text;
         doUpdate();
     });
-    connect(ui.browseButton, &QPushButton::clicked, this, &CExportImportLinksDlg::doBrowse);
-    connect(ui.unitsComboBox, qOverload<int>(&QComboBox::activated), this, &CExportImportLinksDlg::onSelchangePosunit);
-    connect(ui.headerButton, &QPushButton::clicked, this, &CExportImportLinksDlg::doSelectHeader);
-    connect(ui.footerButton, &QPushButton::clicked, this, &CExportImportLinksDlg::doSelectFooter);
-    connect(ui.startButton, &QPushButton::clicked, this, &CExportImportLinksDlg::doStart);
-    connect(ui.cancelButton, &QPushButton::clicked, this, &CExportImportLinksDlg::reject);
-    ui.unitsComboBox->setCurrentIndex(static_cast<int>(units));
+    connect(ui->browseButton, &QPushButton::clicked, this, &CExportImportLinksDlg::doBrowse);
+    connect(ui->unitsComboBox, qOverload<int>(&QComboBox::activated), this, &CExportImportLinksDlg::onSelchangePosunit);
+    connect(ui->headerButton, &QPushButton::clicked, this, &CExportImportLinksDlg::doSelectHeader);
+    connect(ui->footerButton, &QPushButton::clicked, this, &CExportImportLinksDlg::doSelectFooter);
+    connect(ui->startButton, &QPushButton::clicked, this, &CExportImportLinksDlg::doStart);
+    connect(ui->cancelButton, &QPushButton::clicked, this, &CExportImportLinksDlg::reject);
+    ui->unitsComboBox->setCurrentIndex(static_cast<int>(units));
 
     host::ASCab saved;
     if (LoadAsCabFromReg(&saved, kSettingsName))
@@ -129,20 +131,20 @@ void CExportImportLinksDlg::GetUserData(host::ASCab* cab) const
 {
     if (!cab)
         return;
-    cab->putBoolean(kSavedExport, ui.exportRadioButton->isChecked());
-    cab->putString(kSavedPath, ui.pathLineEdit->text().toUtf8().constData());
-    cab->putBoolean(kSavedHeaderFooter, ui.headerFooterRadioButton->isChecked());
-    cab->putBoolean(kSavedScan, ui.pagesRadioButton->isChecked());
-    cab->putInteger(kSavedPages, ui.pagesComboBox->currentIndex());
-    cab->putString(kSavedRange, ui.rangeLineEdit->text().toUtf8().constData());
-    cab->putBoolean(kSavedHeaderCoord, ui.headerCoordCheckBox->isChecked());
-    cab->putBoolean(kSavedFooterCoord, ui.footerCoordCheckBox->isChecked());
-    cab->putDouble(kSavedTop, ui.topDoubleSpinBox->value());
-    cab->putDouble(kSavedBottom, ui.bottomDoubleSpinBox->value());
-    cab->putBoolean(kSavedImportApply, ui.pagesImportRadioButton->isChecked());
-    cab->putInteger(kSavedImportPages, ui.pagesImportComboBox->currentIndex());
-    cab->putString(kSavedImportRange, ui.rangeImportLineEdit->text().toUtf8().constData());
-    cab->putBoolean(kSavedImportHeaderFooter, ui.headerFooterImportCheckBox->isChecked());
+    cab->putBoolean(kSavedExport, ui->exportRadioButton->isChecked());
+    cab->putString(kSavedPath, ui->pathLineEdit->text().toUtf8().constData());
+    cab->putBoolean(kSavedHeaderFooter, ui->headerFooterRadioButton->isChecked());
+    cab->putBoolean(kSavedScan, ui->pagesRadioButton->isChecked());
+    cab->putInteger(kSavedPages, ui->pagesComboBox->currentIndex());
+    cab->putString(kSavedRange, ui->rangeLineEdit->text().toUtf8().constData());
+    cab->putBoolean(kSavedHeaderCoord, ui->headerCoordCheckBox->isChecked());
+    cab->putBoolean(kSavedFooterCoord, ui->footerCoordCheckBox->isChecked());
+    cab->putDouble(kSavedTop, ui->topDoubleSpinBox->value());
+    cab->putDouble(kSavedBottom, ui->bottomDoubleSpinBox->value());
+    cab->putBoolean(kSavedImportApply, ui->pagesImportRadioButton->isChecked());
+    cab->putInteger(kSavedImportPages, ui->pagesImportComboBox->currentIndex());
+    cab->putString(kSavedImportRange, ui->rangeImportLineEdit->text().toUtf8().constData());
+    cab->putBoolean(kSavedImportHeaderFooter, ui->headerFooterImportCheckBox->isChecked());
 }
 
 void CExportImportLinksDlg::SetUserData(const host::ASCab* cab)
@@ -150,29 +152,29 @@ void CExportImportLinksDlg::SetUserData(const host::ASCab* cab)
     if (!cab)
         return;
     const bool exporting = cab->getBoolean(kSavedExport, true);
-    ui.exportRadioButton->setChecked(exporting);
-    ui.importRadioButton->setChecked(!exporting);
-    ui.pathLineEdit->setText(QString::fromUtf8(cab->getString(kSavedPath, "")));
+    ui->exportRadioButton->setChecked(exporting);
+    ui->importRadioButton->setChecked(!exporting);
+    ui->pathLineEdit->setText(QString::fromUtf8(cab->getString(kSavedPath, "")));
     const bool bands = cab->getBoolean(kSavedHeaderFooter, false);
-    ui.headerFooterRadioButton->setChecked(bands);
-    ui.allLinksRadioButton->setChecked(!bands);
+    ui->headerFooterRadioButton->setChecked(bands);
+    ui->allLinksRadioButton->setChecked(!bands);
     const bool scan = cab->getBoolean(kSavedScan, true);
-    ui.pagesRadioButton->setChecked(scan);
-    ui.rangeRadioButton->setChecked(!scan);
-    ui.rangeLineEdit->setEnabled(!bands && !scan);
-    ui.pagesComboBox->setCurrentIndex(std::clamp(cab->getInteger(kSavedPages, 0), 0, ui.pagesComboBox->count() - 1));
-    ui.rangeLineEdit->setText(QString::fromUtf8(cab->getString(kSavedRange, "")));
-    ui.headerCoordCheckBox->setChecked(cab->getBoolean(kSavedHeaderCoord, false));
-    ui.footerCoordCheckBox->setChecked(cab->getBoolean(kSavedFooterCoord, false));
-    ui.topDoubleSpinBox->setValue(cab->getDouble(kSavedTop, 0));
-    ui.bottomDoubleSpinBox->setValue(cab->getDouble(kSavedBottom, 0));
+    ui->pagesRadioButton->setChecked(scan);
+    ui->rangeRadioButton->setChecked(!scan);
+    ui->rangeLineEdit->setEnabled(!bands && !scan);
+    ui->pagesComboBox->setCurrentIndex(std::clamp(cab->getInteger(kSavedPages, 0), 0, ui->pagesComboBox->count() - 1));
+    ui->rangeLineEdit->setText(QString::fromUtf8(cab->getString(kSavedRange, "")));
+    ui->headerCoordCheckBox->setChecked(cab->getBoolean(kSavedHeaderCoord, false));
+    ui->footerCoordCheckBox->setChecked(cab->getBoolean(kSavedFooterCoord, false));
+    ui->topDoubleSpinBox->setValue(cab->getDouble(kSavedTop, 0));
+    ui->bottomDoubleSpinBox->setValue(cab->getDouble(kSavedBottom, 0));
     const bool apply = cab->getBoolean(kSavedImportApply, true);
-    ui.pagesImportRadioButton->setChecked(apply);
-    ui.rangeImportRadioButton->setChecked(!apply);
-    ui.pagesImportComboBox->setCurrentIndex(
-        std::clamp(cab->getInteger(kSavedImportPages, 0), 0, ui.pagesImportComboBox->count() - 1));
-    ui.rangeImportLineEdit->setText(QString::fromUtf8(cab->getString(kSavedImportRange, "")));
-    ui.headerFooterImportCheckBox->setChecked(cab->getBoolean(kSavedImportHeaderFooter, false));
+    ui->pagesImportRadioButton->setChecked(apply);
+    ui->rangeImportRadioButton->setChecked(!apply);
+    ui->pagesImportComboBox->setCurrentIndex(
+        std::clamp(cab->getInteger(kSavedImportPages, 0), 0, ui->pagesImportComboBox->count() - 1));
+    ui->rangeImportLineEdit->setText(QString::fromUtf8(cab->getString(kSavedImportRange, "")));
+    ui->headerFooterImportCheckBox->setChecked(cab->getBoolean(kSavedImportHeaderFooter, false));
     doUpdate();
 }
 
@@ -180,15 +182,15 @@ void CExportImportLinksDlg::SetUserData(const host::ASCab* cab)
 
 void CExportImportLinksDlg::doUpdate()
 {
-    const bool bands = ui.headerFooterRadioButton->isChecked();
-    const bool allLinks = ui.allLinksRadioButton->isChecked();
-    ui.topDoubleSpinBox->setEnabled(bands && ui.headerCoordCheckBox->isChecked());
-    ui.bottomDoubleSpinBox->setEnabled(bands && ui.footerCoordCheckBox->isChecked());
-    const bool exporting = ui.exportRadioButton->isChecked();
-    ui.tabWidget->setCurrentIndex(exporting ? 0 : 1);
-    ui.pagesComboBox->setEnabled(allLinks && ui.pagesRadioButton->isChecked());
-    ui.rangeLineEdit->setEnabled(allLinks && ui.rangeRadioButton->isChecked());
-    ui.startButton->setEnabled(!mFilePath.isEmpty());
+    const bool bands = ui->headerFooterRadioButton->isChecked();
+    const bool allLinks = ui->allLinksRadioButton->isChecked();
+    ui->topDoubleSpinBox->setEnabled(bands && ui->headerCoordCheckBox->isChecked());
+    ui->bottomDoubleSpinBox->setEnabled(bands && ui->footerCoordCheckBox->isChecked());
+    const bool exporting = ui->exportRadioButton->isChecked();
+    ui->tabWidget->setCurrentIndex(exporting ? 0 : 1);
+    ui->pagesComboBox->setEnabled(allLinks && ui->pagesRadioButton->isChecked());
+    ui->rangeLineEdit->setEnabled(allLinks && ui->rangeRadioButton->isChecked());
+    ui->startButton->setEnabled(!mFilePath.isEmpty());
     if ((exporting && !mExportLayoutSet) || (!exporting && !mImportLayoutSet)) {
         setFixedHeight(height());
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -203,7 +205,7 @@ void CExportImportLinksDlg::doUpdate()
 
 void CExportImportLinksDlg::doBrowse()
 {
-    if (ui.exportRadioButton->isChecked())
+    if (ui->exportRadioButton->isChecked())
         onExport();
     else
         onImport();
@@ -221,8 +223,8 @@ bool CExportImportLinksDlg::onExport()
         return false;
     mFilePath = WithExtension(mFilePath);
     UOrvindaleUtils::SaveLastVisitedLocation("Vezavi::ExportPath", mFilePath);
-    const QSignalBlocker block(ui.pathLineEdit);
-    ui.pathLineEdit->setText(mFilePath);
+    const QSignalBlocker block(ui->pathLineEdit);
+    ui->pathLineEdit->setText(mFilePath);
     return true;
 }
 
@@ -237,8 +239,8 @@ void CExportImportLinksDlg::onImport()
         return;
     UOrvindaleUtils::SaveLastVisitedLocation("Vezavi::ImportPath", mFilePath);
     {
-        const QSignalBlocker block(ui.pathLineEdit);
-        ui.pathLineEdit->setText(mFilePath);
+        const QSignalBlocker block(ui->pathLineEdit);
+        ui->pathLineEdit->setText(mFilePath);
     }
     PresetImportFrom(mFilePath);
 }
@@ -253,17 +255,17 @@ void CExportImportLinksDlg::PresetImportFrom(const QString& path)
     if (!range)
         return;
     if (range->getBoolean(kHeaderFooter, false)) {
-        ui.headerFooterImportCheckBox->setChecked(true);
+        ui->headerFooterImportCheckBox->setChecked(true);
         return;
     }
-    ui.headerFooterImportCheckBox->setChecked(false);
+    ui->headerFooterImportCheckBox->setChecked(false);
     if (range->getBoolean(kPredefinedRange, true)) {
-        ui.pagesImportRadioButton->setChecked(true);
-        ui.pagesImportComboBox->setCurrentIndex(
-            std::clamp(range->getInteger(kRangeCombo, 0), 0, ui.pagesImportComboBox->count() - 1));
+        ui->pagesImportRadioButton->setChecked(true);
+        ui->pagesImportComboBox->setCurrentIndex(
+            std::clamp(range->getInteger(kRangeCombo, 0), 0, ui->pagesImportComboBox->count() - 1));
     } else {
-        ui.rangeImportRadioButton->setChecked(true);
-        ui.rangeImportLineEdit->setText(QString::fromUtf8(range->getString(kUserRange, "")));
+        ui->rangeImportRadioButton->setChecked(true);
+        ui->rangeImportLineEdit->setText(QString::fromUtf8(range->getString(kUserRange, "")));
     }
 }
 
@@ -271,41 +273,41 @@ void CExportImportLinksDlg::PresetImportFrom(const QString& path)
 
 short CExportImportLinksDlg::ValidateExportRange()
 {
-    if (ui.rangeRadioButton->isChecked() && !RangeIsValid(ui.rangeLineEdit->text(), kEmptyRangeText))
+    if (ui->rangeRadioButton->isChecked() && !RangeIsValid(ui->rangeLineEdit->text(), kEmptyRangeText))
         return 0;
-    if (ui.pagesRadioButton->isChecked())
-        mRangeSettings->putInteger(kPILPagesDefined, ui.pagesComboBox->currentIndex());
-    const QByteArray text = ui.rangeLineEdit->text().toUtf8().left(kRangeTextLimit);
-    if (ui.rangeRadioButton->isChecked() && !text.isEmpty())
+    if (ui->pagesRadioButton->isChecked())
+        mRangeSettings->putInteger(kPILPagesDefined, ui->pagesComboBox->currentIndex());
+    const QByteArray text = ui->rangeLineEdit->text().toUtf8().left(kRangeTextLimit);
+    if (ui->rangeRadioButton->isChecked() && !text.isEmpty())
         mRangeSettings->putString(kPILPagesRange, text.constData());
     return 1;
 }
 
 short CExportImportLinksDlg::ValidateImportRange()
 {
-    if (ui.rangeImportRadioButton->isChecked() && !RangeIsValid(ui.rangeImportLineEdit->text(), nullptr))
+    if (ui->rangeImportRadioButton->isChecked() && !RangeIsValid(ui->rangeImportLineEdit->text(), nullptr))
         return 0;
-    if (ui.pagesImportRadioButton->isChecked())
-        mRangeSettings->putInteger(kPILPagesDefined, ui.pagesImportComboBox->currentIndex());
-    const QByteArray text = ui.rangeImportLineEdit->text().toUtf8().left(kRangeTextLimit);
-    if (ui.rangeImportRadioButton->isChecked() && !text.isEmpty())
+    if (ui->pagesImportRadioButton->isChecked())
+        mRangeSettings->putInteger(kPILPagesDefined, ui->pagesImportComboBox->currentIndex());
+    const QByteArray text = ui->rangeImportLineEdit->text().toUtf8().left(kRangeTextLimit);
+    if (ui->rangeImportRadioButton->isChecked() && !text.isEmpty())
         mRangeSettings->putString(kPILPagesRange, text.constData());
     return 1;
 }
 
 bool CExportImportLinksDlg::CollectRequest(ExportImportRequest& request)
 {
-    mFilePath = WithExtension(ui.pathLineEdit->text()).replace('\\', '/');
+    mFilePath = WithExtension(ui->pathLineEdit->text()).replace('\\', '/');
     request.path = mFilePath;
-    request.exporting = ui.exportRadioButton->isChecked();
+    request.exporting = ui->exportRadioButton->isChecked();
     if (request.exporting) {
-        if (ui.allLinksRadioButton->isChecked()) {
+        if (ui->allLinksRadioButton->isChecked()) {
             mRangeSettings->putBoolean(kHeaderFooter, false);
-            if (ui.pagesRadioButton->isChecked()) {
-                mRangeSettings->putInteger(kRangeCombo, ui.pagesComboBox->currentIndex());
+            if (ui->pagesRadioButton->isChecked()) {
+                mRangeSettings->putInteger(kRangeCombo, ui->pagesComboBox->currentIndex());
                 mRangeSettings->putBoolean(kPredefinedRange, true);
             } else {
-                mRangeSettings->putString(kUserRange, ui.rangeLineEdit->text().toUtf8().constData());
+                mRangeSettings->putString(kUserRange, ui->rangeLineEdit->text().toUtf8().constData());
                 mRangeSettings->putBoolean(kPredefinedRange, false);
             }
             if (!ValidateExportRange())
@@ -314,15 +316,15 @@ bool CExportImportLinksDlg::CollectRequest(ExportImportRequest& request)
             mRangeSettings->putBoolean(kHeaderFooter, true);
             request.headerFooter = true;
             request.headerBorder =
-                ui.headerCoordCheckBox->isChecked() ? BorderPoints(ui.topDoubleSpinBox->value()) : -1;
+                ui->headerCoordCheckBox->isChecked() ? BorderPoints(ui->topDoubleSpinBox->value()) : -1;
             request.footerBorder =
-                ui.footerCoordCheckBox->isChecked() ? BorderPoints(ui.bottomDoubleSpinBox->value()) : -1;
+                ui->footerCoordCheckBox->isChecked() ? BorderPoints(ui->bottomDoubleSpinBox->value()) : -1;
         }
     } else {
         mRangeSettings = std::make_unique<host::ASCab>();
         if (!ValidateImportRange())
             return false;
-        request.headerFooter = ui.headerFooterImportCheckBox->isChecked();
+        request.headerFooter = ui->headerFooterImportCheckBox->isChecked();
     }
     request.range = mRangeSettings->duplicate();
     return true;
@@ -359,45 +361,45 @@ void CExportImportLinksDlg::doStart()
 
 void CExportImportLinksDlg::onSelchangePosunit()
 {
-    const auto chosen = static_cast<TUnits>(ui.unitsComboBox->currentIndex());
-    ui.bottomDoubleSpinBox->setValue(ConvertUnits(units, chosen, ui.bottomDoubleSpinBox->value()));
-    ui.topDoubleSpinBox->setValue(ConvertUnits(units, chosen, ui.topDoubleSpinBox->value()));
+    const auto chosen = static_cast<TUnits>(ui->unitsComboBox->currentIndex());
+    ui->bottomDoubleSpinBox->setValue(ConvertUnits(units, chosen, ui->bottomDoubleSpinBox->value()));
+    ui->topDoubleSpinBox->setValue(ConvertUnits(units, chosen, ui->topDoubleSpinBox->value()));
     units = chosen;
 }
 
 void CExportImportLinksDlg::doSelectHeader()
 {
-    ui.footerButton->setEnabled(true);
+    ui->footerButton->setEnabled(true);
     host::setActiveTool(mPreviousTool, true);
     mPreviousTool = host::activeTool();
     host::setActiveTool(HeaderSelectionTool(), true);
-    ui.headerButton->setEnabled(false);
+    ui->headerButton->setEnabled(false);
 }
 
 void CExportImportLinksDlg::doSelectFooter()
 {
-    ui.headerButton->setEnabled(true);
+    ui->headerButton->setEnabled(true);
     host::setActiveTool(mPreviousTool, true);
     mPreviousTool = host::activeTool();
     host::setActiveTool(FooterSelectionTool(), true);
-    ui.footerButton->setEnabled(false);
+    ui->footerButton->setEnabled(false);
 }
 
 void CExportImportLinksDlg::onSetHeader(bool keepTool)
 {
-    ui.topDoubleSpinBox->setValue(Fixed2_(host::fixedToDouble(mediaBox.top) - host::fixedToDouble(headerBox.bottom)));
+    ui->topDoubleSpinBox->setValue(Fixed2_(host::fixedToDouble(mediaBox.top) - host::fixedToDouble(headerBox.bottom)));
     if (!keepTool) {
         host::setActiveTool(mPreviousTool, true);
-        ui.headerButton->setEnabled(true);
+        ui->headerButton->setEnabled(true);
     }
 }
 
 void CExportImportLinksDlg::onSetFooter(bool keepTool)
 {
-    ui.bottomDoubleSpinBox->setValue(Fixed2_(host::fixedToDouble(footerBox.top)));
+    ui->bottomDoubleSpinBox->setValue(Fixed2_(host::fixedToDouble(footerBox.top)));
     if (!keepTool) {
         host::setActiveTool(mPreviousTool, true);
-        ui.footerButton->setEnabled(true);
+        ui->footerButton->setEnabled(true);
     }
 }
 

@@ -16,7 +16,9 @@
 #include "host/cabinet.h"
 #include "host/pd.h"
 #include "host/view_tools.h"
-#include "ui_CExportImportLinksDlg.h"
+#include <memory>
+
+class Ui_ExportImportLinksDlg;
 
 class CExportImportLinksDlg;
 
@@ -62,7 +64,7 @@ public:
     void onSetHeader(bool keepTool);
     void onSetFooter(bool keepTool);
 
-    Ui_ExportImportLinksDlg ui;
+    std::unique_ptr<Ui_ExportImportLinksDlg> ui;
 
 public slots:
     void doSelectHeader();

@@ -1,5 +1,7 @@
 #include "Vezavi/CLinkAlignDlg.h"
 
+#include "ui_CLinkAlignDlg.h"
+
 #include "CReportsSystem.h"
 #include "UOrvindaleUtils.h"
 #include "Vezavi/CLinkStuff.h"
@@ -16,18 +18,21 @@ void Log(const char* text)
 
 } // namespace
 
-CLinkAlignDlg::CLinkAlignDlg(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+CLinkAlignDlg::CLinkAlignDlg(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), ui(std::make_unique<Ui_LinkAlignDlg>())
 {
-    ui.setupUi(this);
+    ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    connect(ui.pushButton, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign1);
-    connect(ui.pushButton_2, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign2);
-    connect(ui.pushButton_3, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign3);
-    connect(ui.pushButton_4, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign4);
-    connect(ui.pushButton_5, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign5);
-    connect(ui.pushButton_6, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign6);
+    connect(ui->pushButton, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign1);
+    connect(ui->pushButton_2, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign2);
+    connect(ui->pushButton_3, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign3);
+    connect(ui->pushButton_4, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign4);
+    connect(ui->pushButton_5, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign5);
+    connect(ui->pushButton_6, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign6);
     Log("Started");
 }
+
+CLinkAlignDlg::~CLinkAlignDlg() = default;
 
 void CLinkAlignDlg::Align(long mode, const char* logText)
 {

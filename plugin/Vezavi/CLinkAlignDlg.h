@@ -4,14 +4,17 @@
 
 #include <QDialog>
 
-#include "ui_CLinkAlignDlg.h"
+#include <memory>
+
+class Ui_LinkAlignDlg;
 
 class CLinkAlignDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CLinkAlignDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~CLinkAlignDlg() override;
 
-    Ui_LinkAlignDlg ui;
+    std::unique_ptr<Ui_LinkAlignDlg> ui;
 
 public slots:
     void doAlign1();

@@ -1,5 +1,7 @@
 #include "Vezavi/CPasteLinksDlg.h"
 
+#include "ui_CPasteLinksDlg.h"
+
 #include "CPageRange.h"
 #include "CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
@@ -26,12 +28,13 @@ void Log(const char* text)
 
 } // namespace
 
-CPasteLinksDlg::CPasteLinksDlg(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+CPasteLinksDlg::CPasteLinksDlg(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), ui(std::make_unique<Ui_PasteLinksDlg>())
 {
-    ui.setupUi(this);
+    ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    connect(ui.okButton, &QPushButton::clicked, this, &CPasteLinksDlg::accept);
-    connect(ui.cancelButton, &QPushButton::clicked, this, &CPasteLinksDlg::reject);
+    connect(ui->okButton, &QPushButton::clicked, this, &CPasteLinksDlg::accept);
+    connect(ui->cancelButton, &QPushButton::clicked, this, &CPasteLinksDlg::reject);
     Log("Started");
 }
 
@@ -70,8 +73,8 @@ bool CPasteLinksDlg::Validate()
         UOrvindaleUtils::AlertNoteWithTitle("Error", "There is no document open to paste the links on.");
         return false;
     }
-    const QByteArray text = ui.rangeLineEdit->text().toUtf8();
-    if (ui.rangeRadioButton->isChecked()) {
+    const QByteArray text = ui->rangeLineEdit->text().toUtf8();
+    if (ui->rangeRadioButton->isChecked()) {
         CPageRange range(host::pageCount(doc->pdDoc()));
         if (!range.SetPageRange(text.constData())) {
             UOrvindaleUtils::AlertNoteWithTitle("Error", QString::fromUtf8(range.GetError()));
@@ -80,9 +83,9 @@ bool CPasteLinksDlg::Validate()
     }
     delete smASCab;
     smASCab = new host::ASCab;
-    if (ui.pagesRadioButton->isChecked())
-        smASCab->putInteger(kPILPagesDefined, kPageSetCodes[std::max(0, ui.pagesComboBox->currentIndex())]);
-    if (ui.rangeRadioButton->isChecked() && !text.isEmpty())
+    if (ui->pagesRadioButton->isChecked())
+        smASCab->putInteger(kPILPagesDefined, kPageSetCodes[std::max(0, ui->pagesComboBox->currentIndex())]);
+    if (ui->rangeRadioButton->isChecked() && !text.isEmpty())
         smASCab->putString(kPILPagesRange, text.constData());
     return true;
 }

@@ -8,7 +8,9 @@
 
 #include "host/cabinet.h"
 #include "host/pd.h"
-#include "ui_CPasteLinksDlg.h"
+#include <memory>
+
+class Ui_PasteLinksDlg;
 
 class CPasteLinksDlg : public QDialog {
     Q_OBJECT
@@ -29,7 +31,7 @@ public:
     // The page choice between Validate and doPaste.
     static host::ASCab* smASCab;
 
-    Ui_PasteLinksDlg ui;
+    std::unique_ptr<Ui_PasteLinksDlg> ui;
 
 public slots:
     void accept() override;
