@@ -31,7 +31,9 @@ std::vector<std::vector<ReadLink>> readLinks(const std::string& path)
     std::map<QPDFObjGen, int> pageIndex;
     for (size_t i = 0; i < pages.size(); ++i)
         pageIndex[pages[i].getObjectHandle().getObjGen()] = static_cast<int>(i);
-    QPDFObjectHandle names = pdf.getRoot().getKey("/Names").getKey("/Dests");
+    QPDFObjectHandle names = pdf.getRoot().getKey("/Names");
+    if (names.isDictionary())
+        names = names.getKey("/Dests");
     std::unique_ptr<QPDFNameTreeObjectHelper> tree;
     if (names.isDictionary())
         tree = std::make_unique<QPDFNameTreeObjectHelper>(names, pdf);
