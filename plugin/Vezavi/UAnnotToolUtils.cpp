@@ -127,17 +127,21 @@ void UAnnotToolUtils::AVPageViewDragMultipleRects(AVPageViewObj* view, long x, l
     host::AVDevPoint lastSeen{-100, -100};
     host::ASFixed drawnX = 0, drawnY = 0;
     DrawMultipleRects(view, rects, pages, count, 0, 0);
-    while (host::mouseIsStillDown()) {
-        const host::AVDevPoint mouse = host::mousePosition(view);
+    // The position where the button comes up counts too: a poll may see the
+    // last moves and the release at once.
+    auto follow = [&](host::AVDevPoint mouse) {
         if (mouse == lastSeen)
-            continue;
+            return;
         current = toPage(mouse);
         DrawMultipleRects(view, rects, pages, count, drawnX, drawnY);
         drawnX = current.h - start.h;
         drawnY = current.v - start.v;
         DrawMultipleRects(view, rects, pages, count, drawnX, drawnY);
         lastSeen = mouse;
-    }
+    };
+    while (host::mouseIsStillDown())
+        follow(host::mousePosition(view));
+    follow(host::mousePosition(view));
     if (dx)
         *dx = current.h - start.h;
     if (dy)
@@ -151,10 +155,9 @@ host::AVDevRect UAnnotToolUtils::DragRect(AVPageViewObj* view, long x, long y, c
     host::AVDevRect rect = start;
     host::AVDevPoint last{static_cast<host::AVDevCoord>(x), static_cast<host::AVDevCoord>(y)};
     view->invertRectOutline(rect);
-    while (host::mouseIsStillDown()) {
-        const host::AVDevPoint mouse = host::mousePosition(view);
+    auto follow = [&](host::AVDevPoint mouse) {
         if (mouse == last)
-            continue;
+            return;
         const host::AVDevCoord mx = mouse.x - static_cast<host::AVDevCoord>(x);
         const host::AVDevCoord my = mouse.y - static_cast<host::AVDevCoord>(y);
         host::AVDevRect next = start;
@@ -174,7 +177,10 @@ host::AVDevRect UAnnotToolUtils::DragRect(AVPageViewObj* view, long x, long y, c
         rect = Normalised(next);
         view->invertRectOutline(rect);
         last = mouse;
-    }
+    };
+    while (host::mouseIsStillDown())
+        follow(host::mousePosition(view));
+    follow(host::mousePosition(view));
     view->invertRectOutline(rect);
     return rect;
 }
@@ -185,17 +191,19 @@ host::AVDevRect UAnnotToolUtils::DragOutNewRect(AVPageViewObj* view, long x, lon
     host::AVDevRect rect{anchor.x, anchor.y, anchor.x, anchor.y};
     host::AVDevPoint last = anchor;
     bool shown = false;
-    while (host::mouseIsStillDown()) {
-        const host::AVDevPoint mouse = host::mousePosition(view);
+    auto follow = [&](host::AVDevPoint mouse) {
         if (mouse == last)
-            continue;
+            return;
         if (shown)
             view->invertRectOutline(rect);
         rect = Normalised({anchor.x, anchor.y, mouse.x, mouse.y});
         view->invertRectOutline(rect);
         shown = true;
         last = mouse;
-    }
+    };
+    while (host::mouseIsStillDown())
+        follow(host::mousePosition(view));
+    follow(host::mousePosition(view));
     if (shown)
         view->invertRectOutline(rect);
     return rect;

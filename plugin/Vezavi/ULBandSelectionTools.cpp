@@ -69,15 +69,17 @@ bool DoClick(host::AVTool tool, host::AVPageView* view, host::AVDevCoord, host::
         band.bottom = topRight.y;
     }
     view->invertRectOutline(band);
-    while (host::mouseIsStillDown()) {
-        const host::AVDevPoint mouse = host::mousePosition(view);
+    auto follow = [&](host::AVDevPoint mouse) {
         if (mouse.y == moving)
-            continue;
+            return;
         view->invertRectOutline(band);
         moving = mouse.y;
         Notify(header, true);
         view->invertRectOutline(band);
-    }
+    };
+    while (host::mouseIsStillDown())
+        follow(host::mousePosition(view));
+    follow(host::mousePosition(view));
     view->invertRectOutline(band);
     // Edge for edge: device top to page top, device bottom to page bottom.
     const host::ASFixedPoint top = view->devicePointToPage({band.left, band.top});
