@@ -63,6 +63,9 @@ public:
     // the band is final.
     void onSetHeader(bool keepTool);
     void onSetFooter(bool keepTool);
+    // What Browse does with a chosen file for import: its range settings
+    // preset the import controls.
+    void PresetImportFrom(const QString& path);
 
     std::unique_ptr<Ui_ExportImportLinksDlg> ui;
 
@@ -78,8 +81,6 @@ public slots:
 
 private:
     void Close();
-    // Reads the range settings of a chosen file into the import controls.
-    void PresetImportFrom(const QString& path);
 
     QString mFilePath;
     host::AVTool mPreviousTool = nullptr;

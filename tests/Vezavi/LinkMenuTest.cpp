@@ -1,6 +1,7 @@
 // The Links menu's procedures: what they offer when, what they open, and
 // what they write to the application log.
 #include <QApplication>
+#include <QPointer>
 #include <QStringList>
 
 #include "COrvindalePrefs.h"
@@ -31,8 +32,13 @@ protected:
         UOrvindaleUtils::gReportsSystem.SetLineListener({});
         delete smOrvindalePreferences;
         smOrvindalePreferences = nullptr;
+        // Deleting one window may delete others: keep guarded pointers.
+        std::vector<QPointer<QWidget>> dialogs;
         for (QWidget* widget : QApplication::topLevelWidgets())
-            delete widget;
+            if (qobject_cast<CLinkAlignDlg*>(widget) || qobject_cast<CExportImportLinksDlg*>(widget))
+                dialogs.emplace_back(widget);
+        for (const QPointer<QWidget>& dialog : dialogs)
+            delete dialog.data();
         LinkFixture::TearDown();
     }
     int Logged(const QString& text) const { return static_cast<int>(log.filter(text).size()); }
