@@ -5,6 +5,8 @@
 
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "MAC/CString.h"
+#include "host/cabinet.h"
+#include "host/cos.h"
 #include "host/pd.h"
 
 class CLinkStuff {
@@ -42,6 +44,18 @@ public:
                                       unsigned short complete, CString& result);
     // A web address that names no scheme of its own (see LinkUtilities.h).
     static bool WebLinkIsRelative(CString url);
+    // Rewrites the view of an action's explicit destination: where it shows
+    // its page as "kPILMagnifFrom" says (0 any view, 1 Fit Page, 2 Actual
+    // Size, 3 Fit Width, 4 Fit Visible, 5 Inherit Zoom), it is made to show
+    // it as "kPILMagnifTo" says (1 to 5; 0 changes nothing). `rect` and
+    // `zoom` (16.16, 1.0 = 100%) give the position and zoom a view needs
+    // when the old destination has none. True when the destination was
+    // rewritten; false, nothing changed, otherwise (also on a host error).
+    static bool ChangeZoomInThisActionCos(CPDFAction* action, host::ASFixedRect rect, long zoom,
+                                          const host::ASCab* settings);
+    // A number object as 16.16 fixed (an integer n as n << 16).
+    static bool GetFixedOrIntegerValueIntoFixed(const host::CosObj& value, long* out);
+
     // Prefixes the relative address of a web or submit action with `base`.
     static bool AppendURLToURLAction(const host::PDDoc& doc, CPDFAction* action, const char* base);
 };
