@@ -55,6 +55,9 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
         {"ULCallbacks::LPasteLinksIsEnabled", nullptr, &ULCallbacks::LPasteLinksIsEnabled},
         {"ULCallbacks::LLinkAlignmentExec", &ULCallbacks::LLinkAlignmentExec, nullptr},
         {"ULCallbacks::LLinkAlignmentIsEnabled", nullptr, &ULCallbacks::LLinkAlignmentIsEnabled},
+        {"ULCallbacks::LToggleDeadLinkToolBarExec", &ULCallbacks::LToggleDeadLinkToolBarExec, nullptr},
+        {"ULCallbacks::LToggleDeadLinkToolBarEnabled", nullptr, &ULCallbacks::LToggleDeadLinkToolBarEnabled},
+        {"ULCallbacks::LToggleDeadLinkToolBarMarked", nullptr, &ULCallbacks::LToggleDeadLinkToolBarMarked},
         {"ULCallbacks::LExportImportLinksExec", &ULCallbacks::LExportImportLinksExec, nullptr},
         {"ULCallbacks::LDeleteLinkEnabled", nullptr, &ULCallbacks::LDeleteLinkEnabled},
 

@@ -9,11 +9,13 @@
 #include "Vezavi/CPasteLinksDlg.h"
 #include "Vezavi/LinkUtilities.h"
 #include "Vezavi/UAnnotToolUtils.h"
+#include "host/menus.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
 #include "host/view_tools.h"
 
 host::AVMenu* ULCallbacks::smRightClickMenu = nullptr;
+const char* const ULCallbacks::smShowHideDeadLinkToolbarItem = "ShowHideToolbarZEMO:VezaviDeadLinkToolbar";
 
 namespace {
 
@@ -101,6 +103,33 @@ void ULCallbacks::LLinkAlignmentExec(void*)
 }
 
 bool ULCallbacks::LLinkAlignmentIsEnabled(void*) { return ULUtils::CheckEnabled(); }
+
+namespace {
+
+host::AVMenuItem* ShowHideDeadLinkToolbarItem()
+{
+    return host::menubar().menuItemByName(ULCallbacks::smShowHideDeadLinkToolbarItem);
+}
+
+} // namespace
+
+void ULCallbacks::LToggleDeadLinkToolBarExec(void*)
+{
+    if (host::AVMenuItem* item = ShowHideDeadLinkToolbarItem())
+        item->execute();
+}
+
+bool ULCallbacks::LToggleDeadLinkToolBarEnabled(void*)
+{
+    const host::AVMenuItem* item = ShowHideDeadLinkToolbarItem();
+    return item && item->isEnabled();
+}
+
+bool ULCallbacks::LToggleDeadLinkToolBarMarked(void*)
+{
+    const host::AVMenuItem* item = ShowHideDeadLinkToolbarItem();
+    return item && item->isMarked();
+}
 
 void ULCallbacks::LExportImportLinksExec(void*)
 {

@@ -31,6 +31,13 @@ public:
     static void LLinkAlignmentExec(void* clientData);
     static bool LLinkAlignmentIsEnabled(void* clientData);
 
+    // "Dead Link Toolbar": the host's own item that shows and hides the
+    // dead-link toolbar, carried out, tested and marked through it.
+    static void LToggleDeadLinkToolBarExec(void* clientData);
+    static bool LToggleDeadLinkToolBarEnabled(void* clientData);
+    static bool LToggleDeadLinkToolBarMarked(void* clientData);
+    static const char* const smShowHideDeadLinkToolbarItem;
+
     // "Export/Import Links" (enabled under the test of "Delete Links").
     static void LExportImportLinksExec(void* clientData);
     static bool LDeleteLinkEnabled(void* clientData);

@@ -13,6 +13,7 @@
 #include "Vezavi/CLinkAlignDlg.h"
 #include "Vezavi/ULCallbacks.h"
 #include "host/menus.h"
+#include "host/view_toolbars.h"
 
 using namespace linktest;
 
@@ -170,4 +171,23 @@ TEST_F(LinkMenu, ARightClickWithTheToolShowsTheLinksMenuAndKeepsTheSelection)
     EXPECT_EQ(UAnnotToolUtils::GetSelection(doc)->GetNofAnnots(), 1);
     host::setPopUpPresenter(nullptr);
     ULCallbacks::smRightClickMenu = nullptr;
+}
+
+TEST_F(LinkMenu, TheDeadLinkToolbarItemMirrorsTheHostsShowHideItem)
+{
+    const char* name = "ZEMO:VezaviDeadLinkToolbar";
+    if (!host::toolBarByName(name) || !host::menubar().menuItemByName(ULCallbacks::smShowHideDeadLinkToolbarItem)) {
+        EXPECT_FALSE(ULCallbacks::LToggleDeadLinkToolBarEnabled(nullptr)) << "no show/hide item: disabled";
+        EXPECT_FALSE(ULCallbacks::LToggleDeadLinkToolBarMarked(nullptr));
+        host::toolBarNew(name, "Dead Link Toolbar");
+    }
+    host::AVToolBar* toolBar = host::toolBarByName(name);
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_TRUE(ULCallbacks::LToggleDeadLinkToolBarEnabled(nullptr));
+    const bool shown = toolBar->isVisible();
+    EXPECT_EQ(ULCallbacks::LToggleDeadLinkToolBarMarked(nullptr), shown);
+    ULCallbacks::LToggleDeadLinkToolBarExec(nullptr);
+    EXPECT_EQ(toolBar->isVisible(), !shown);
+    EXPECT_EQ(ULCallbacks::LToggleDeadLinkToolBarMarked(nullptr), !shown);
+    ULCallbacks::LToggleDeadLinkToolBarExec(nullptr);
 }
