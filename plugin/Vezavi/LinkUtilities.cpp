@@ -4,8 +4,15 @@
 #include <cctype>
 #include <string>
 
+#include <QComboBox>
+#include <chrono>
+
+#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
+#include "Libraries/Pdf/Pdf/CPDFNameTree.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
+#include "host/view_drawing.h"
+#include "host/view_page_view.h"
 
 unsigned short ULUtils::PageLinksDlgVisible = 0;
 unsigned short ULUtils::KeywordLinksDlgVisible = 0;
@@ -74,4 +81,75 @@ bool ULUtils::IsOverlappedRect(const host::ASFixedRect* a, const host::ASFixedRe
         return across && upDown;
     };
     return meets(*a, *b) || meets(*b, *a);
+}
+
+void ULUtils::GetRectFromQuad(const host::Quad* quad, host::ASFixedRect* out)
+{
+    if (!quad || !out)
+        return;
+    const host::ASFixedPoint corners[] = {quad->topLeft, quad->topRight, quad->bottomLeft, quad->bottomRight};
+    host::ASFixedRect rect{corners[0].h, corners[0].v, corners[0].h, corners[0].v};
+    for (const host::ASFixedPoint& corner : corners) {
+        rect.left = std::min(rect.left, corner.h);
+        rect.right = std::max(rect.right, corner.h);
+        rect.top = std::max(rect.top, corner.v);
+        rect.bottom = std::min(rect.bottom, corner.v);
+    }
+    *out = rect;
+}
+
+void ULUtils::LoadNamedDestToList(QComboBox* box, const host::PDDoc& doc, unsigned short showProgress, long limit)
+{
+    if (!box)
+        return;
+    box->clear();
+    if (!host::isDocumentOpen(doc))
+        return;
+    CPDFNameTree tree(doc);
+    if (!tree.Load())
+        return;
+    const long names = tree.GetCount();
+    const bool cut = limit > 0 && names > limit;
+    const long load = cut ? limit : names;
+    if (showProgress) {
+        UProgressMonitor::StartProcess(static_cast<short>(host::cursors::SystemWatch), load);
+        UProgressMonitor::SetText("Loading named destinations");
+    }
+    for (long i = 0; i < load; ++i) {
+        if (showProgress)
+            UProgressMonitor::UpdateProgress(i);
+        box->insertItem(static_cast<int>(i), QString::fromUtf8(static_cast<const char*>(tree.GetNameByIndex(i))));
+    }
+    if (showProgress)
+        UProgressMonitor::EndProcess();
+    if (cut)
+        box->addItem("more...");
+}
+
+uint32_t ULUtils::HLXTickCount()
+{
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() * 60 / 1000);
+}
+
+void ULUtils::FlashRects(host::AVPageView* view, const host::AVDevRect* rects, long count, unsigned short)
+{
+    constexpr int kPasses = 5;
+    constexpr uint32_t kPauseTicks = 8;
+    if (!view || !rects)
+        return;
+    view->drawNow();
+    try {
+        for (int pass = 0; pass < kPasses; ++pass) {
+            const uint32_t start = HLXTickCount();
+            for (long i = 0; i < count; ++i)
+                host::pageViewInvertRect(view, rects[i], true);
+            view->drawNow();
+            while (HLXTickCount() < start + kPauseTicks) {
+            }
+        }
+        for (long i = 0; i < count; ++i)
+            host::pageViewInvertRect(view, rects[i], true);
+    } catch (const host::HostError&) {
+    }
 }

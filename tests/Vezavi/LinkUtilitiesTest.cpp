@@ -1,6 +1,9 @@
 // The checks every link feature shares: relative web addresses, text
 // replacement inside destinations, prefixing a base address, rectangle
 // tests and the permission test of the link commands.
+#include <QComboBox>
+#include <QColor>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
@@ -10,6 +13,9 @@
 #include "Vezavi/LinkUtilities.h"
 #include "host/files.h"
 #include "host/view_documents.h"
+#include "host/view_drawing.h"
+#include "host/view_page_view.h"
+#include "host/words.h"
 
 TEST(LinkUtilities, AnAddressIsRelativeOnlyWithoutAScheme)
 {
@@ -117,5 +123,69 @@ TEST(LinkUtilities, LinkCommandsNeedADocumentThatAllowsChangingAnnotations)
     EXPECT_TRUE(ULUtils::CheckEnabled());
     host::openDocFromFile(host::pathFromText(folder.file("locked.pdf")));
     EXPECT_FALSE(ULUtils::CheckEnabled());
+    host::closeAllDocs();
+}
+
+TEST(LinkUtilities, ANamedDestinationListIsCutAtItsLimitWithMore)
+{
+    testsupport::ScratchFolder folder;
+    auto make = [&](int names) {
+        testsupport::PdfBuilder builder;
+        builder.pages(2);
+        for (int i = 0; i < names; ++i)
+            builder.namedDestination("d" + std::to_string(1000 + i), i % 2);
+        const std::string path = folder.file("names" + std::to_string(names) + ".pdf");
+        builder.write(path);
+        return host::openDocument(host::pathFromText(path));
+    };
+    QComboBox box;
+    struct Case {
+        int names;
+        long limit;
+        int items;
+        bool more;
+    } cases[] = {{250, 200, 201, true}, {200, 200, 200, false}, {250, 0, 250, false}, {0, 200, 0, false}};
+    for (const Case& c : cases) {
+        host::PDDoc doc = make(c.names);
+        box.addItem("left over");
+        ULUtils::LoadNamedDestToList(&box, doc, 1, c.limit);
+        EXPECT_EQ(box.count(), c.items) << c.names << " names, limit " << c.limit;
+        if (c.items > 0) {
+            EXPECT_EQ(box.itemText(0), "d1000");
+            EXPECT_EQ(box.itemText(c.items - 1) == "more...", c.more);
+        }
+        host::closeDocument(doc);
+    }
+    ULUtils::LoadNamedDestToList(&box, {}, 0, 200);
+    EXPECT_EQ(box.count(), 0);
+}
+
+TEST(LinkUtilities, AQuadInAnyOrderGivesOneRectangleAndAFlashEndsAsItBegan)
+{
+    const host::ASFixedPoint a{host::fixedFromInt(10), host::fixedFromInt(50)}, b{host::fixedFromInt(90), host::fixedFromInt(55)},
+        c{host::fixedFromInt(12), host::fixedFromInt(20)}, d{host::fixedFromInt(88), host::fixedFromInt(25)};
+    const host::ASFixedRect expected{host::fixedFromInt(10), host::fixedFromInt(55), host::fixedFromInt(90),
+                                     host::fixedFromInt(20)};
+    for (const host::Quad& quad : {host::Quad{a, b, c, d}, host::Quad{d, c, b, a}, host::Quad{c, a, d, b}}) {
+        host::ASFixedRect rect;
+        ULUtils::GetRectFromQuad(&quad, &rect);
+        EXPECT_EQ(rect, expected);
+    }
+
+    testsupport::ScratchFolder folder;
+    testsupport::PdfBuilder().pages(1).write(folder.file("flash.pdf"));
+    host::AVDoc* doc = host::openDocFromFile(host::pathFromText(folder.file("flash.pdf")));
+    ASSERT_NE(doc, nullptr);
+    const host::AVDevRect rects[] = {{10, 10, 60, 30}, {100, 100, 140, 120}};
+    auto isInverted = [&](const host::AVDevRect& r) {
+        const QImage& inverted = doc->pageView()->surface().inverted();
+        return !inverted.isNull() && QColor(inverted.pixel(r.left + 5, r.top + 5)) == QColor(Qt::white);
+    };
+    host::pageViewInvertRect(doc->pageView(), rects[0], true);
+    ASSERT_TRUE(isInverted(rects[0])) << "one inversion shows";
+    host::pageViewInvertRect(doc->pageView(), rects[0], true);
+    ULUtils::FlashRects(doc->pageView(), rects, 2, 0);
+    for (const host::AVDevRect& r : rects)
+        EXPECT_FALSE(isInverted(r)) << "inverted an even number of times";
     host::closeAllDocs();
 }
