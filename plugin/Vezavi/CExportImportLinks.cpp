@@ -207,8 +207,6 @@ bool CExportImportLinks::exportImportLinksOnPage(const host::PDDoc& first, int p
     }
     host::releasePage(destination);
     host::releasePage(source);
-    if (!exporting && !headerFooter)
-        host::deletePages(first, carrierIndex, carrierIndex);
     return true;
 }
 
@@ -263,7 +261,16 @@ bool CExportImportLinks::importLinksInto(const host::PDDoc& target, const QStrin
     const char* text =
         headerFooter ? "Importing header/footer links, please wait..." : "Importing all links, please wait...";
     bool result = true;
-    auto linkPagesLeft = [&] { return host::pageCount(carrier) > p; };
+    // A page-for-page import uses the link pages one after another; a band
+    // import uses its one link page for every target page.
+    int next = p;
+    const int carrierPages = host::pageCount(carrier);
+    auto linkPagesLeft = [&] { return next < carrierPages; };
+    auto step = [&](int targetPage) {
+        result = exportImportLinksOnPage(carrier, targetPage, headerFooter, target, false, -1, -1, next) && result;
+        if (!headerFooter)
+            ++next;
+    };
     {
         ProgressScope progress(n);
         if (!headerFooter && !rangeCab) {
@@ -272,7 +279,7 @@ bool CExportImportLinks::importLinksInto(const host::PDDoc& target, const QStrin
                     break;
                 UProgressMonitor::SetText(text);
                 UProgressMonitor::UpdateProgress(i);
-                result = exportImportLinksOnPage(carrier, i, false, target, false, -1, -1, p) && result;
+                step(i);
             }
         } else {
             const int total = std::max(1, range.GetTotalPagesInIntervals());
@@ -289,7 +296,7 @@ bool CExportImportLinks::importLinksInto(const host::PDDoc& target, const QStrin
                     UProgressMonitor::SetText(text);
                     UProgressMonitor::UpdateProgress(static_cast<long>(c) * (n / total));
                     ++c;
-                    result = exportImportLinksOnPage(carrier, j, headerFooter, target, false, -1, -1, p) && result;
+                    step(j);
                 }
             }
         }

@@ -35,7 +35,8 @@ public:
 
     // One page: exporting, the links of `page` of `first` go onto the last
     // page of `second` (the carrier); importing, the links of carrier page
-    // `carrierIndex` of `first` go onto `page` of `second`.
+    // `carrierIndex` of `first` go onto `page` of `second`. The carrier page
+    // stays: a page-for-page import moves on to the next one itself.
     static bool exportImportLinksOnPage(const host::PDDoc& first, int page, bool headerFooter,
                                         const host::PDDoc& second, bool exporting, long headerBorder,
                                         long footerBorder, int carrierIndex);
