@@ -91,9 +91,8 @@ bool CExportImportLinks::exportLinksOf(const host::PDDoc& doc, int currentPage, 
 {
     smLastError.clear();
     host::ASCab file;
-    file.putCabinet(kRangeSettings, rangeCab ? rangeCab->duplicate() : nullptr);
-    if (!rangeCab)
-        file.remove(kRangeSettings);
+    if (rangeCab)
+        file.putCabinet(kRangeSettings, rangeCab->duplicate());
 
     const int n = host::pageCount(doc);
     host::ASFixedRect firstBox;

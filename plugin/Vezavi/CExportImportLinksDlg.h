@@ -16,7 +16,6 @@
 #include "host/cabinet.h"
 #include "host/pd.h"
 #include "host/view_tools.h"
-#include <memory>
 
 class Ui_ExportImportLinksDlg;
 

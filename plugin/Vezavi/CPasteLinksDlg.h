@@ -8,7 +8,6 @@
 
 #include "host/cabinet.h"
 #include "host/pd.h"
-#include <memory>
 
 class Ui_PasteLinksDlg;
 
