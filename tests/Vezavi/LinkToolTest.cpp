@@ -254,3 +254,33 @@ TEST_F(LinkTool, HintsTellWhereALinkLeads)
     host::setLinkAction(bare, {});
     EXPECT_EQ(CAnnotTool::AnnotHintText(CPDFAnnot(bare)), "Invalid Action");
 }
+
+TEST_F(LinkTool, TheLinkUnderThePointerCarriesHandlesAndTheCursorTellsWhatAPressDoes)
+{
+    OpenThreeLinks();
+    const auto annots = annotsOn(doc, 0);
+    auto handleAt = [&](int link) {
+        // The top-left handle reaches 2 pixels outside the link.
+        const host::AVDevRect r = view->pageRectToDevice(host::annotRect(annots[link]));
+        const QImage& drawn = view->surface().drawn();
+        return !drawn.isNull() && QColor(drawn.pixel(r.left - 1, r.top - 1)) == QColor(Qt::blue);
+    };
+    auto cursorAt = [&](host::AVDevPoint at) {
+        host::dispatchAdjustCursor(view, at.x, at.y);
+        return host::currentCursor() ? host::currentCursor()->number() : -1;
+    };
+    EXPECT_EQ(cursorAt(Centre(0)), host::cursors::Move);
+    EXPECT_TRUE(handleAt(0));
+    ASSERT_NE(CAnnotTool::smHoverAnnot, nullptr);
+    const host::AVDevRect r = view->pageRectToDevice(host::annotRect(annots[0]));
+    EXPECT_EQ(cursorAt({r.right - 1, r.bottom - 1}), host::cursors::ResizeTopLeftBottomRight);
+    EXPECT_EQ(cursorAt({(r.left + r.right) / 2, r.top + 1}), host::cursors::ResizeVertical);
+
+    EXPECT_EQ(cursorAt(Centre(1)), host::cursors::Move);
+    EXPECT_EQ(static_cast<host::PDAnnot>(*CAnnotTool::smHoverAnnot), annots[1]) << "the handles move to the next link";
+    EXPECT_TRUE(handleAt(1));
+    EXPECT_TRUE(view->hasInvalidArea()) << "the old handles are to be drawn over";
+
+    EXPECT_EQ(cursorAt({5, 5}), host::cursors::Arrow);
+    EXPECT_EQ(CAnnotTool::smHoverAnnot, nullptr);
+}
