@@ -2,6 +2,7 @@
 
 #include "SM/USMCallbacks.h"
 #include "UOrvindaleUtilsHelp.h"
+#include "Vezavi/ULCallbacks.h"
 
 namespace {
 
@@ -44,6 +45,21 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
         // Bookmarks (UBCallbacks).
 
         // Links (ULCallbacks, the link audit and the reports).
+        {"ULCallbacks::LActivateLinkSelectionExec", &ULCallbacks::LActivateLinkSelectionExec, nullptr},
+        {"ULCallbacks::LActivateLinkSelectionIsEnabled", nullptr, &ULCallbacks::LActivateLinkSelectionIsEnabled},
+        {"ULCallbacks::LActivateLinkSelectionMarked", nullptr, &ULCallbacks::LActivateLinkSelectionMarked},
+        {"ULCallbacks::LCopyLinksExec", &ULCallbacks::LCopyLinksExec, nullptr},
+        {"ULCallbacks::LCopyEnabled", nullptr, &ULCallbacks::LCopyEnabled},
+        {"ULCallbacks::LSimplePasteLinksExec", &ULCallbacks::LSimplePasteLinksExec, nullptr},
+        {"ULCallbacks::LPasteLinksExec", &ULCallbacks::LPasteLinksExec, nullptr},
+        {"ULCallbacks::LPasteLinksIsEnabled", nullptr, &ULCallbacks::LPasteLinksIsEnabled},
+        {"ULCallbacks::LLinkAlignmentExec", &ULCallbacks::LLinkAlignmentExec, nullptr},
+        {"ULCallbacks::LLinkAlignmentIsEnabled", nullptr, &ULCallbacks::LLinkAlignmentIsEnabled},
+        {"ULCallbacks::LToggleDeadLinkToolBarExec", &ULCallbacks::LToggleDeadLinkToolBarExec, nullptr},
+        {"ULCallbacks::LToggleDeadLinkToolBarEnabled", nullptr, &ULCallbacks::LToggleDeadLinkToolBarEnabled},
+        {"ULCallbacks::LToggleDeadLinkToolBarMarked", nullptr, &ULCallbacks::LToggleDeadLinkToolBarMarked},
+        {"ULCallbacks::LExportImportLinksExec", &ULCallbacks::LExportImportLinksExec, nullptr},
+        {"ULCallbacks::LDeleteLinkEnabled", nullptr, &ULCallbacks::LDeleteLinkEnabled},
 
         // Table of contents (UTocCallbacks).
 

@@ -19,6 +19,9 @@
 #include "SM/SplitBatchCommand.h"
 #include "TolvekOrvindaleMenus.h"
 #include "UOrvindaleUtilsFolders.h"
+#include "Vezavi/CAnnotSelectionServer.h"
+#include "Vezavi/CAnnotTool.h"
+#include "Vezavi/ULBandSelectionTools.h"
 #include "host/files.h"
 #include "host/notifications.h"
 #include "host/view_documents.h"
@@ -36,6 +39,23 @@ constexpr const char* kStyleSheet = "QWidget { font: 10px;}";
 // Qt keeps a reference to the argument count, so it outlives the application.
 int sgArgumentCount = 0;
 bool sgOwnsApplication = false;
+
+// The link selection server and the link tool, from start-up to unload.
+CAnnotSelectionServer* sgSelectionServer = nullptr;
+CAnnotTool* sgSelectionTool = nullptr;
+
+void CreateLinkSelectionServer() { sgSelectionServer = new CAnnotSelectionServer; }
+void CreateLinkTool() { sgSelectionTool = new CAnnotTool; }
+void DeleteLinkSelectionServer()
+{
+    delete sgSelectionServer;
+    sgSelectionServer = nullptr;
+}
+void DeleteLinkTool()
+{
+    delete sgSelectionTool;
+    sgSelectionTool = nullptr;
+}
 
 // The first steps of start-up: the Qt application object and the tables
 // that must exist before anything else runs.
@@ -137,10 +157,10 @@ const SequenceStep kStartupSequence[] = {
     {"USProfilesMenu::RefreshStampDocMenuItems", nullptr},
     {"page-element undo controller", &CreatePDFElementUndoController},
     {"stamp clipboard", nullptr},
-    {"link selection server (-108 when none results)", nullptr},
-    {"link tool (-108 when none results)", nullptr},
-    {"InitializeHeaderSelectionTool", nullptr},
-    {"InitializeFooterSelectionTool", nullptr},
+    {"link selection server (-108 when none results)", &CreateLinkSelectionServer},
+    {"link tool (-108 when none results)", &CreateLinkTool},
+    {"InitializeHeaderSelectionTool", &InitializeHeaderSelectionTool},
+    {"InitializeFooterSelectionTool", &InitializeFooterSelectionTool},
     {"InitializeRectangleSelectionTool", &InitializeRectangleSelectionTool},
     {"UCosKeys::InitializeCosKeys", &UCosKeys::InitializeCosKeys},
     {"UCosKeysFilters::InitializeCosKeysFilters", &UCosKeysFilters::InitializeCosKeysFilters},
@@ -160,8 +180,8 @@ const SequenceStep kUnloadSequence[] = {
     {"PITerminateTOCCommandHandler", nullptr},
     {"UnregisterPageMarksAnnotHandler", &UnregisterPageMarksAnnotHandler},
     {"the plug-in's notifications", &UnregisterNotifications},
-    {"link selection server", nullptr},
-    {"link tool", nullptr},
+    {"link selection server", &DeleteLinkSelectionServer},
+    {"link tool", &DeleteLinkTool},
     {"stamp clipboard", nullptr},
     {"page-element undo controller", &DeletePDFElementUndoController},
     {"settings store, which writes its file", &DeleteSettingsStore},

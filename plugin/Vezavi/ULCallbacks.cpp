@@ -1,3 +1,141 @@
-#include "ULCallbacks.h"
+#include "Vezavi/ULCallbacks.h"
+
+#include "CReportsSystem.h"
+#include "CReportsSystem.h"
+#include "Vezavi/CAnnotSelectionServer.h"
+#include "Vezavi/CExportImportLinksDlg.h"
+#include "Vezavi/CLinkAlignDlg.h"
+#include "Vezavi/CLinkStuff.h"
+#include "Vezavi/CPasteLinksDlg.h"
+#include "Vezavi/LinkUtilities.h"
+#include "Vezavi/UAnnotToolUtils.h"
+#include "host/menus.h"
+#include "host/view_documents.h"
+#include "host/view_page_view.h"
+#include "host/view_tools.h"
 
 host::AVMenu* ULCallbacks::smRightClickMenu = nullptr;
+const char* const ULCallbacks::smShowHideDeadLinkToolbarItem = "ShowHideToolbarZEMO:VezaviDeadLinkToolbar";
+
+namespace {
+
+constexpr const char* kLinkToolType = "VEDA:AnnotTool";
+
+void Log(const char* code, const char* text)
+{
+    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
+    log.UpdateLog(log.ConstructLogInfo(code, text));
+}
+
+bool LinkToolIsActive()
+{
+    const host::AVTool tool = host::activeTool();
+    return tool && host::toolType(tool) == host::atomFromString(kLinkToolType);
+}
+
+// Makes the link tool active; false when it already was or is not there.
+bool ActivateLinkTool()
+{
+    if (LinkToolIsActive())
+        return false;
+    const host::AVTool tool = host::toolByName(host::atomFromString(kLinkToolType));
+    return tool && host::setActiveTool(tool, false);
+}
+
+} // namespace
+
+void ULCallbacks::LActivateLinkSelectionExec(void*)
+{
+    if (ActivateLinkTool())
+        Log("LnkSelTool", "Started");
+}
+
+bool ULCallbacks::LActivateLinkSelectionIsEnabled(void*) { return ULUtils::CheckEnabled(); }
+
+bool ULCallbacks::LActivateLinkSelectionMarked(void*) { return LinkToolIsActive(); }
+
+void ULCallbacks::LToolExec(void*) { ActivateLinkTool(); }
+
+void ULCallbacks::LCopyLinksExec(void*)
+{
+    host::AVDoc* doc = host::activeDoc();
+    if (!doc)
+        return;
+    // Only a link selection is copied: a selection of another kind (text,
+    // a bookmark) is not a list of links.
+    CAnnotSelection* selection = UAnnotToolUtils::GetSelection(doc);
+    if (!selection)
+        return;
+    CAnnotSelectionServer::CopyProc(doc, selection);
+    Log("LnkCopy", "Started");
+}
+
+bool ULCallbacks::LCopyEnabled(void*)
+{
+    const CAnnotSelection* selection = UAnnotToolUtils::GetSelection(host::activeDoc());
+    return selection && selection->GetNofAnnots() > 0;
+}
+
+void ULCallbacks::LSimplePasteLinksExec(void*)
+{
+    host::AVDoc* doc = host::activeDoc();
+    if (!doc)
+        return;
+    CLinkStuff::PasteAnnots(doc->pdDoc(), doc->pageView()->pageNumber());
+    Log("LnkPasteCurrent", "Started");
+}
+
+void ULCallbacks::LPasteLinksExec(void*)
+{
+    auto* dialog = new CPasteLinksDlg(nullptr, {});
+    dialog->show();
+}
+
+bool ULCallbacks::LPasteLinksIsEnabled(void*)
+{
+    return host::activeDoc() && CAnnotSelectionServer::ClipboardCount() > 0;
+}
+
+void ULCallbacks::LLinkAlignmentExec(void*)
+{
+    auto* dialog = new CLinkAlignDlg(nullptr, {});
+    dialog->show();
+}
+
+bool ULCallbacks::LLinkAlignmentIsEnabled(void*) { return ULUtils::CheckEnabled(); }
+
+namespace {
+
+host::AVMenuItem* ShowHideDeadLinkToolbarItem()
+{
+    return host::menubar().menuItemByName(ULCallbacks::smShowHideDeadLinkToolbarItem);
+}
+
+} // namespace
+
+void ULCallbacks::LToggleDeadLinkToolBarExec(void*)
+{
+    if (host::AVMenuItem* item = ShowHideDeadLinkToolbarItem())
+        item->execute();
+}
+
+bool ULCallbacks::LToggleDeadLinkToolBarEnabled(void*)
+{
+    const host::AVMenuItem* item = ShowHideDeadLinkToolbarItem();
+    return item && item->isEnabled();
+}
+
+bool ULCallbacks::LToggleDeadLinkToolBarMarked(void*)
+{
+    const host::AVMenuItem* item = ShowHideDeadLinkToolbarItem();
+    return item && item->isMarked();
+}
+
+void ULCallbacks::LExportImportLinksExec(void*)
+{
+    auto* dialog = new CExportImportLinksDlg(nullptr, {});
+    lExportImportLinksDlg = dialog;
+    dialog->show();
+}
+
+bool ULCallbacks::LDeleteLinkEnabled(void*) { return ULUtils::CheckEnabled(); }

@@ -1,4 +1,6 @@
-// The link module's menu and context-menu procedures.
+// The Links menu's procedures: execute, enable and check-mark procedures of
+// its items. Items whose work belongs to other link commands stay disabled
+// until those commands are built.
 #pragma once
 
 namespace host {
@@ -9,4 +11,34 @@ class ULCallbacks {
 public:
     // The "Links" submenu, which is also the link tool's context menu.
     static host::AVMenu* smRightClickMenu;
+
+    // "Activate Link Selection Tool".
+    static void LActivateLinkSelectionExec(void* clientData);
+    static bool LActivateLinkSelectionIsEnabled(void* clientData);
+    static bool LActivateLinkSelectionMarked(void* clientData);
+    // Makes the link tool active without logging (for the link searches).
+    static void LToolExec(void* clientData);
+
+    // "Copy selected Link(s)...".
+    static void LCopyLinksExec(void* clientData);
+    static bool LCopyEnabled(void* clientData);
+    // "Paste Link(s) on current page..." and "... across multiple pages...".
+    static void LSimplePasteLinksExec(void* clientData);
+    static void LPasteLinksExec(void* clientData);
+    static bool LPasteLinksIsEnabled(void* clientData);
+
+    // "Link Alignment Palette".
+    static void LLinkAlignmentExec(void* clientData);
+    static bool LLinkAlignmentIsEnabled(void* clientData);
+
+    // "Dead Link Toolbar": the host's own item that shows and hides the
+    // dead-link toolbar, carried out, tested and marked through it.
+    static void LToggleDeadLinkToolBarExec(void* clientData);
+    static bool LToggleDeadLinkToolBarEnabled(void* clientData);
+    static bool LToggleDeadLinkToolBarMarked(void* clientData);
+    static const char* const smShowHideDeadLinkToolbarItem;
+
+    // "Export/Import Links" (enabled under the test of "Delete Links").
+    static void LExportImportLinksExec(void* clientData);
+    static bool LDeleteLinkEnabled(void* clientData);
 };

@@ -89,4 +89,16 @@ void pageViewInvertRect(AVPageView* view, const AVDevRect& rect, bool highlight)
 // left, lines broken at newlines; what does not fit is cut.
 void pageViewDrawText(AVPageView* view, const AVDevRect& rect, std::string_view utf8, int pointSize);
 
+// Page-view drawing procedures: called after every draw of a page view
+// (after the annotation handlers), with the area drawn and their client
+// data, so that a tool or selection server can draw its marks again over
+// what the draw cleared. Registered by procedure and client data; the same
+// pair registered twice is called twice.
+using AVPageViewDrawProc = void (*)(AVPageView* view, const AVDevRect* area, void* clientData);
+void registerPageViewDrawProc(AVPageViewDrawProc proc, void* clientData);
+// Removes the registrations of the procedure with this client data.
+void unregisterPageViewDrawProc(AVPageViewDrawProc proc, void* clientData);
+// Calls every registered procedure (the viewer documents do this).
+void callPageViewDrawProcs(AVPageView& view, const AVDevRect& area);
+
 } // namespace host

@@ -39,9 +39,14 @@ public:
 private:
     ASStream& m_stream;
     uint64_t m_consumed = 0;
+    uint64_t m_fieldStart = 0;
     size_t m_entries = 0;
 
-    [[noreturn]] static void malformed(const std::string& detail) { raise(errors::CabinetFormat, detail); }
+    // Names the offset of the field that was read last, where the fault lies.
+    [[noreturn]] void malformed(const std::string& detail) const
+    {
+        raise(errors::CabinetFormat, detail + " (at byte " + std::to_string(m_fieldStart) + ")");
+    }
     [[noreturn]] static void tooLarge(const std::string& detail) { raise(errors::CabinetTooLarge, detail); }
 
     // Refuses a length the file could not hold, before anything is read.
@@ -54,6 +59,7 @@ private:
     void readExact(void* buffer, size_t count)
     {
         checkRoomFor(count);
+        m_fieldStart = m_consumed;
         m_consumed += count;
         auto* target = static_cast<char*>(buffer);
         while (count > 0) {

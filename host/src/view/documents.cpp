@@ -6,6 +6,7 @@
 #include "host/notifications.h"
 #include "host/view_alerts.h"
 #include "host/view_selection.h"
+#include "host/view_drawing.h"
 
 namespace host {
 namespace {
@@ -46,7 +47,10 @@ PageSource pagesOf(const PDDoc& doc)
 AVDoc::AVDoc(PDDoc doc, std::string title) : m_doc(std::move(doc)), m_title(std::move(title))
 {
     m_view = std::make_unique<AVPageView>(this, pagesOf(m_doc));
-    m_view->setDrawProc([](AVPageView& view, const AVDevRect& area) { drawAnnotations(view, area); });
+    m_view->setDrawProc([](AVPageView& view, const AVDevRect& area) {
+        drawAnnotations(view, area);
+        callPageViewDrawProcs(view, area);
+    });
     const bool namedByFile = m_title == titleFor(m_doc, {});
     m_observer = addDocumentObserver(m_doc, [this, namedByFile](const DocNotification& what) {
         if (what.event == DocEvent::PageContentsChanged) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "host/view_page_view.h"
+#include "host/view_alerts.h"
+#include "callback_list.h"
 
 namespace host {
 namespace {
@@ -215,6 +217,44 @@ void pageViewDrawText(AVPageView* view, const AVDevRect& rect, std::string_view 
                          QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     }
     surface.changed(rect);
+}
+
+} // namespace host
+
+// ---- Page-view drawing procedures ----------------------------------------------
+
+namespace host {
+namespace {
+
+struct DrawProcEntry {
+    AVPageViewDrawProc proc;
+    void* clientData;
+};
+
+CallbackList<DrawProcEntry>& drawProcs()
+{
+    static auto* list = new CallbackList<DrawProcEntry>;
+    return *list;
+}
+
+} // namespace
+
+void registerPageViewDrawProc(AVPageViewDrawProc proc, void* clientData)
+{
+    if (proc)
+        drawProcs().add({proc, clientData});
+}
+
+void unregisterPageViewDrawProc(AVPageViewDrawProc proc, void* clientData)
+{
+    drawProcs().removeAll(
+        [proc, clientData](const DrawProcEntry& entry) { return entry.proc == proc && entry.clientData == clientData; });
+}
+
+void callPageViewDrawProcs(AVPageView& view, const AVDevRect& area)
+{
+    drawProcs().forEach(
+        [&](const DrawProcEntry& entry) { callPlugin([&] { entry.proc(&view, &area, entry.clientData); }); });
 }
 
 } // namespace host

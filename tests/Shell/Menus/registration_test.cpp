@@ -186,7 +186,7 @@ TEST_F(Registration, TheLinksSubmenuIsTheLinkToolsContextMenu)
 TEST_F(Registration, ItemsOfModulesNotBuiltAreDisabledAndDoNothing)
 {
     for (const char* name : {"Tolvek::LNDeleteLinksMenuItemIName",
-                             "Tolvek::LNExportImportLinksMenuItemIName", "Tolvek::LNReportCountLinksMenuItemIName",
+                             "Tolvek::LNSetBaseURLMenuItemIName", "Tolvek::LNReportCountLinksMenuItemIName",
                              "Tolvek::DataleafMenuItemIName"}) {
         host::AVMenuItem* item = Item(name);
         ASSERT_NE(item, nullptr) << name;

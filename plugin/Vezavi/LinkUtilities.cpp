@@ -1,0 +1,155 @@
+#include "Vezavi/LinkUtilities.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include <QComboBox>
+#include <chrono>
+
+#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
+#include "Libraries/Pdf/Pdf/CPDFNameTree.h"
+#include "host/pd.h"
+#include "host/view_documents.h"
+#include "host/view_drawing.h"
+#include "host/view_page_view.h"
+
+unsigned short ULUtils::PageLinksDlgVisible = 0;
+unsigned short ULUtils::KeywordLinksDlgVisible = 0;
+
+namespace {
+
+constexpr const char* kAbsoluteMarkers[] = {"http://", "https://", "ftp://",    "www.",     "www2.",
+                                            "mailto:", "news://",  "gopher://", "callto://"};
+
+// "letters:" at the start: letter, then letters, digits, "+", "-", ".".
+bool StartsWithScheme(const std::string& text)
+{
+    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    for (size_t i = 1; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == ':')
+            return true;
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return false;
+}
+
+float Single(host::ASFixed value) { return static_cast<float>(host::fixedToDouble(value)); }
+
+bool Within(float value, float low, float high) { return value >= low && value <= high; }
+
+} // namespace
+
+bool ULUtils::CheckEnabled()
+{
+    host::AVDoc* doc = host::activeDoc();
+    if (!doc)
+        return false;
+    constexpr uint32_t needed = host::permissions::Print | host::permissions::Edit | host::permissions::EditNotes;
+    return (host::documentPermissions(doc->pdDoc()) & needed) == needed;
+}
+
+bool ULUtils::URLPathIsRelative(CString url)
+{
+    std::string text(static_cast<const char*>(url));
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (StartsWithScheme(text) || text.starts_with("//"))
+        return false;
+    for (const char* marker : kAbsoluteMarkers)
+        if (text.find(marker) != std::string::npos)
+            return false;
+    return true;
+}
+
+bool ULUtils::IsContinuousRect(const host::ASFixedRect* a, const host::ASFixedRect* b)
+{
+    if (Single(a->top) == Single(b->top) && Single(a->bottom) == Single(b->bottom))
+        return true;
+    return Single(a->left) == Single(b->left) && Single(a->right) == Single(b->right);
+}
+
+bool ULUtils::IsOverlappedRect(const host::ASFixedRect* a, const host::ASFixedRect* b)
+{
+    auto meets = [](const host::ASFixedRect& p, const host::ASFixedRect& q) {
+        const bool across = Within(Single(p.left), Single(q.left), Single(q.right))
+                            || Within(Single(p.right), Single(q.left), Single(q.right));
+        const bool upDown = Within(Single(p.bottom), Single(q.bottom), Single(q.top))
+                            || Within(Single(p.top), Single(q.bottom), Single(q.top));
+        return across && upDown;
+    };
+    return meets(*a, *b) || meets(*b, *a);
+}
+
+void ULUtils::GetRectFromQuad(const host::Quad* quad, host::ASFixedRect* out)
+{
+    if (!quad || !out)
+        return;
+    const host::ASFixedPoint corners[] = {quad->topLeft, quad->topRight, quad->bottomLeft, quad->bottomRight};
+    host::ASFixedRect rect{corners[0].h, corners[0].v, corners[0].h, corners[0].v};
+    for (const host::ASFixedPoint& corner : corners) {
+        rect.left = std::min(rect.left, corner.h);
+        rect.right = std::max(rect.right, corner.h);
+        rect.top = std::max(rect.top, corner.v);
+        rect.bottom = std::min(rect.bottom, corner.v);
+    }
+    *out = rect;
+}
+
+void ULUtils::LoadNamedDestToList(QComboBox* box, const host::PDDoc& doc, unsigned short showProgress, long limit)
+{
+    if (!box)
+        return;
+    box->clear();
+    if (!host::isDocumentOpen(doc))
+        return;
+    CPDFNameTree tree(doc);
+    if (!tree.Load())
+        return;
+    const long names = tree.GetCount();
+    const bool cut = limit > 0 && names > limit;
+    const long load = cut ? limit : names;
+    if (showProgress) {
+        UProgressMonitor::StartProcess(static_cast<short>(host::cursors::SystemWatch), load);
+        UProgressMonitor::SetText("Loading named destinations");
+    }
+    for (long i = 0; i < load; ++i) {
+        if (showProgress)
+            UProgressMonitor::UpdateProgress(i);
+        box->insertItem(static_cast<int>(i), QString::fromUtf8(static_cast<const char*>(tree.GetNameByIndex(i))));
+    }
+    if (showProgress)
+        UProgressMonitor::EndProcess();
+    if (cut)
+        box->addItem("more...");
+}
+
+uint32_t ULUtils::HLXTickCount()
+{
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() * 60 / 1000);
+}
+
+void ULUtils::FlashRects(host::AVPageView* view, const host::AVDevRect* rects, long count, unsigned short)
+{
+    constexpr int kPasses = 5;
+    constexpr uint32_t kPauseTicks = 8;
+    if (!view || !rects)
+        return;
+    view->drawNow();
+    try {
+        for (int pass = 0; pass < kPasses; ++pass) {
+            const uint32_t start = HLXTickCount();
+            for (long i = 0; i < count; ++i)
+                host::pageViewInvertRect(view, rects[i], true);
+            view->drawNow();
+            while (HLXTickCount() < start + kPauseTicks) {
+            }
+        }
+        for (long i = 0; i < count; ++i)
+            host::pageViewInvertRect(view, rects[i], true);
+    } catch (const host::HostError&) {
+    }
+}

@@ -1,0 +1,52 @@
+// The checks the link features share, and the one header through which other
+// modules use them.
+#pragma once
+
+#include "MAC/CString.h"
+#include "host/fixed.h"
+#include "host/pd.h"
+#include "host/view_types.h"
+#include "host/words.h"
+
+class QComboBox;
+
+class ULUtils {
+public:
+    // A front document whose permissions allow printing, changing the
+    // document and changing annotations (the test of the link commands).
+    static bool CheckEnabled();
+
+    // Whether a link address is relative, so that a base address may be put
+    // before it. An address is absolute when it begins with a scheme
+    // ("letters:", as in "http:", "mailto:", "file:", "javascript:"), with
+    // "//", or when it holds, anywhere and in any case, one of "http://",
+    // "https://", "ftp://", "www.", "www2.", "mailto:", "news://",
+    // "gopher://", "callto://". An empty text is relative.
+    static bool URLPathIsRelative(CString url);
+
+    // Two page-space rectangles on one text line (equal top and bottom) or
+    // in one column (equal left and right), compared in single precision.
+    static bool IsContinuousRect(const host::ASFixedRect* a, const host::ASFixedRect* b);
+    // Rectangles that overlap or touch (normalised, bounds inclusive).
+    static bool IsOverlappedRect(const host::ASFixedRect* a, const host::ASFixedRect* b);
+
+    // The bounding rectangle of a quad whose corners may come in any order.
+    static void GetRectFromQuad(const host::Quad* quad, host::ASFixedRect* out);
+
+    // Fills the box with the document's named destinations in the tree's
+    // order; with `limit` above 0 and more names than that, only `limit`
+    // names and then "more...". With `showProgress`, the progress monitor
+    // counts the names loaded.
+    static void LoadNamedDestToList(QComboBox* box, const host::PDDoc& doc, unsigned short showProgress, long limit);
+
+    // Draws attention to device rectangles of a view: each is inverted six
+    // times, a fixed pause (8 ticks) after every other pass, so that the view
+    // ends as it began. Blocks the caller for at least 40 ticks.
+    static void FlashRects(host::AVPageView* view, const host::AVDevRect* rects, long count, unsigned short flag);
+    // Ticks (sixtieths of a second) since an arbitrary start.
+    static uint32_t HLXTickCount();
+
+    // Set while a Create Page Links or Create Keyword Links dialog is open.
+    static unsigned short PageLinksDlgVisible;
+    static unsigned short KeywordLinksDlgVisible;
+};

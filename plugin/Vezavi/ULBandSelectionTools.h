@@ -1,0 +1,20 @@
+// The header and footer band tools "VEDA_HeaderSelection" and
+// "VEDA_FooterSelection": the user drags the height of the header band or
+// of the footer band on a page; the band is kept below and the open
+// Export/Import Links dialog is told to read it.
+#pragma once
+
+#include "host/fixed.h"
+#include "host/view_tools.h"
+
+// The media box of the page last clicked with the header tool, and the
+// bands last dragged (page space). Header band: bottom is the band's edge.
+// Footer band: top is the band's edge.
+extern host::ASFixedRect mediaBox;
+extern host::ASFixedRect headerBox;
+extern host::ASFixedRect footerBox;
+
+void InitializeHeaderSelectionTool();
+void InitializeFooterSelectionTool();
+host::AVTool HeaderSelectionTool();
+host::AVTool FooterSelectionTool();
