@@ -12,6 +12,7 @@
 #include "CReportsSystem.h"
 #include "QOrvindaleApp.h"
 #include "RectangleSelectionTool.h"
+#include "Radidezive/RadideziveCommandHandler.h"
 #include "SM/Merge/MergeBatchEntry.h"
 #include "SM/PageMarkBatchCommand.h"
 #include "SM/SMPageMarkAnnotHandler.h"
@@ -126,7 +127,7 @@ const SequenceStep kStartupSequence[] = {
     {"PIInitializeStampCommandHandler", nullptr},
     {"PIInitializeVezaviCommandHandler", nullptr},
     {"PIInitializeReportCommandHandler", nullptr},
-    {"PIInitializeRadideziveCommandHandler", nullptr},
+    {"PIInitializeRadideziveCommandHandler", &PIInitializeRadideziveCommandHandler},
     {"PIInitializeTOCCommandHandler", nullptr},
     {"settings store", &CreateSettingsStore},
     {"application-data folders", &UOrvindaleUtils::SetupAppDataFolders},
@@ -154,7 +155,7 @@ const SequenceStep kStartupSequence[] = {
 const SequenceStep kUnloadSequence[] = {
     {"PITerminateSplitCommandHandler", &PITerminateSplitCommandHandler},
     {"PITerminateStampCommandHandler", nullptr},
-    {"PITerminateRadideziveCommandHandler", nullptr},
+    {"PITerminateRadideziveCommandHandler", &PITerminateRadideziveCommandHandler},
     {"PITerminateVezaviCommandHandler", nullptr},
     {"PITerminateReportCommandHandler", nullptr},
     {"PITerminateTOCCommandHandler", nullptr},

@@ -1,0 +1,27 @@
+#include "Radidezive/BookmarkDialogs.h"
+
+#include "Radidezive/CCollapseExpandDlg.h"
+#include "Radidezive/CSortBookmarksDlg.h"
+
+void ShowSortBookmarksDialog()
+{
+    auto* dialog = new CSortBookmarksDlg(nullptr, {});
+    dialog->show();
+}
+
+void RunCollapseExpandDialog()
+{
+    CCollapseExpandDlg dialog(nullptr, {});
+    dialog.ExecModal();
+}
+
+std::unique_ptr<host::ASCab> RunSortBookmarksForCommand(const host::ASCab& params)
+{
+    CSortBookmarksDlg dialog(nullptr, {});
+    dialog.mCabinet = params.duplicate();
+    dialog.ui.predefinedRadioButton->setEnabled(false);
+    dialog.ui.levelComboBox->setEnabled(false);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return dialog.mCabinet->duplicate();
+}
