@@ -1,5 +1,8 @@
 #include "Radidezive/BookmarkDialogs.h"
 
+#include <QComboBox>
+#include <QRadioButton>
+
 #include "Radidezive/CCollapseExpandDlg.h"
 #include "Radidezive/CSortBookmarksDlg.h"
 
@@ -19,8 +22,8 @@ std::unique_ptr<host::ASCab> RunSortBookmarksForCommand(const host::ASCab& param
 {
     CSortBookmarksDlg dialog(nullptr, {});
     dialog.mCabinet = params.duplicate();
-    dialog.ui.predefinedRadioButton->setEnabled(false);
-    dialog.ui.levelComboBox->setEnabled(false);
+    dialog.predefinedRadioButton()->setEnabled(false);
+    dialog.levelComboBox()->setEnabled(false);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return dialog.mCabinet->duplicate();

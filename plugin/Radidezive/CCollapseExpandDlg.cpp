@@ -9,6 +9,7 @@
 #include "global/CabinetFiles.h"
 #include "global/HostText.h"
 #include "host/view_documents.h"
+#include "ui_CCollapseExpandDlg.h"
 
 namespace {
 constexpr const char* kLogCode = "BmkCollapse";
@@ -17,13 +18,13 @@ constexpr short kWatchCursor = 4;
 } // namespace
 
 CCollapseExpandDlg::CCollapseExpandDlg(QWidget* parent, Qt::WindowFlags flags)
-    : CHostModalDlg(parent, flags), mCabinet(std::make_unique<host::ASCab>())
+    : CHostModalDlg(parent, flags), ui(std::make_unique<Ui_collapseExpandBookmarksDlg>()), mCabinet(std::make_unique<host::ASCab>())
 {
-    ui.setupUi(this);
+    ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    connect(ui.startButton, &QPushButton::clicked, this, &CCollapseExpandDlg::onStart);
-    connect(ui.collapseRadioButton, &QRadioButton::clicked, this, &CCollapseExpandDlg::doUpdate);
-    connect(ui.expandRadioButton, &QRadioButton::clicked, this, &CCollapseExpandDlg::doUpdate);
+    connect(ui->startButton, &QPushButton::clicked, this, &CCollapseExpandDlg::onStart);
+    connect(ui->collapseRadioButton, &QRadioButton::clicked, this, &CCollapseExpandDlg::doUpdate);
+    connect(ui->expandRadioButton, &QRadioButton::clicked, this, &CCollapseExpandDlg::doUpdate);
     if (host::AVDoc* view = host::activeDoc()) {
         mDoc = view->pdDoc();
         try {
@@ -33,7 +34,7 @@ CCollapseExpandDlg::CCollapseExpandDlg(QWidget* parent, Qt::WindowFlags flags)
         }
     }
     for (int level = 1; level <= mLevelCount; ++level)
-        ui.levelComboBox->addItem(QString::number(level));
+        ui->levelComboBox->addItem(QString::number(level));
     LoadAsCabFromReg(mCabinet.get(), kSettingsName);
     SetUserData(mCabinet.get());
     doUpdate();
@@ -48,41 +49,41 @@ void CCollapseExpandDlg::SetUserData(host::ASCabinet cabinet)
         return;
     const int option = cabinet->getInteger(kColExpOption, kColExpAll);
     if (option == kColExpAll)
-        ui.allBookmarksRadioButton->setChecked(true);
+        ui->allBookmarksRadioButton->setChecked(true);
     if (option == kColExpLevelChoice) {
-        ui.levelRadioButton->setChecked(true);
-        ui.levelComboBox->setCurrentIndex(cabinet->getInteger(kColExpLevel, 1) - 1);
+        ui->levelRadioButton->setChecked(true);
+        ui->levelComboBox->setCurrentIndex(cabinet->getInteger(kColExpLevel, 1) - 1);
     }
     if (option == kColExpDefined) {
-        ui.definedRadioButton->setChecked(true);
-        ui.definedLineEdit->setText(QString::fromStdString(std::string(PIStringFromASText(cabinet->getText(kPIText)))));
+        ui->definedRadioButton->setChecked(true);
+        ui->definedLineEdit->setText(QString::fromStdString(std::string(PIStringFromASText(cabinet->getText(kPIText)))));
     }
-    (cabinet->getBoolean(kCollapseSet, true) ? ui.collapseRadioButton : ui.expandRadioButton)->setChecked(true);
+    (cabinet->getBoolean(kCollapseSet, true) ? ui->collapseRadioButton : ui->expandRadioButton)->setChecked(true);
 }
 
 void CCollapseExpandDlg::GetUserData(host::ASCabinet cabinet)
 {
     if (!cabinet)
         return;
-    if (ui.allBookmarksRadioButton->isChecked()) {
+    if (ui->allBookmarksRadioButton->isChecked()) {
         cabinet->putInteger(kColExpOption, kColExpAll);
-    } else if (ui.levelRadioButton->isChecked()) {
+    } else if (ui->levelRadioButton->isChecked()) {
         cabinet->putInteger(kColExpOption, kColExpLevelChoice);
-        cabinet->putInteger(kColExpLevel, ui.levelComboBox->currentIndex() + 1);
+        cabinet->putInteger(kColExpLevel, ui->levelComboBox->currentIndex() + 1);
     } else {
         cabinet->putInteger(kColExpOption, kColExpDefined);
-        cabinet->putText(kPIText, host::ASText::fromUtf8(ui.definedLineEdit->text().toStdString()));
+        cabinet->putText(kPIText, host::ASText::fromUtf8(ui->definedLineEdit->text().toStdString()));
     }
-    cabinet->putBoolean(kCollapseSet, ui.collapseRadioButton->isChecked());
+    cabinet->putBoolean(kCollapseSet, ui->collapseRadioButton->isChecked());
 }
 
 void CCollapseExpandDlg::doUpdate()
 {
-    const bool collapse = ui.collapseRadioButton->isChecked();
+    const bool collapse = ui->collapseRadioButton->isChecked();
     const QString verb = collapse ? QStringLiteral("Collapse") : QStringLiteral("Expand");
-    ui.allBookmarksRadioButton->setText(verb + QStringLiteral(" all bookmarks"));
-    ui.levelRadioButton->setText(verb + QStringLiteral(" bookmark level:"));
-    ui.definedRadioButton->setText(verb + QStringLiteral(" defined bookmark levels:"));
+    ui->allBookmarksRadioButton->setText(verb + QStringLiteral(" all bookmarks"));
+    ui->levelRadioButton->setText(verb + QStringLiteral(" bookmark level:"));
+    ui->definedRadioButton->setText(verb + QStringLiteral(" defined bookmark levels:"));
 }
 
 void CCollapseExpandDlg::onStart()
@@ -95,7 +96,7 @@ void CCollapseExpandDlg::onStart()
             started = true;
             UProgressMonitor::SetText("Collapse/Expand in progress...");
             const host::PDBookmark root = host::outlineRoot(mDoc);
-            if (ui.definedRadioButton->isChecked())
+            if (ui->definedRadioButton->isChecked())
                 collapseExpandDefined(root, mDoc, mCabinet.get());
             else
                 collapseExpandLevel(root, mDoc, mCabinet.get(), 0);

@@ -8,7 +8,8 @@
 #include "CHostModalDlg.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
-#include "ui_CCollapseExpandDlg.h"
+
+class Ui_collapseExpandBookmarksDlg;
 
 class CCollapseExpandDlg : public CHostModalDlg {
     Q_OBJECT
@@ -19,8 +20,6 @@ public:
     void SetUserData(host::ASCabinet cabinet);
     void GetUserData(host::ASCabinet cabinet);
 
-    Ui_collapseExpandBookmarksDlg ui;
-
 public slots:
     void accept() override;
     void reject() override;
@@ -28,6 +27,9 @@ public slots:
     void doUpdate();
 
 private:
+    // The form's widgets by their object names (generated from
+    // "CCollapseExpandDlg.ui").
+    const std::unique_ptr<Ui_collapseExpandBookmarksDlg> ui;
     std::unique_ptr<host::ASCab> mCabinet;
     host::PDDoc mDoc;
     int mLevelCount = 0;

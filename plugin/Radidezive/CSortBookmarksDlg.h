@@ -7,7 +7,11 @@
 
 #include "CHostModalDlg.h"
 #include "host/cabinet.h"
-#include "ui_CSortBookmarksDlg.h"
+
+class Ui_SortBookmarksDlg;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
 
 class CSortBookmarksDlg : public CHostModalDlg {
     Q_OBJECT
@@ -22,13 +26,21 @@ public:
     void SetUserData(host::ASCabinet cab);
     void OnSort();
 
+    // The widgets the batch command sets up before exec.
+    QRadioButton* predefinedRadioButton() const;
+    QRadioButton* userDefinedRadioButton() const;
+    QComboBox* levelComboBox() const;
+    QLineEdit* sortThisLineEdit() const;
+
     std::unique_ptr<host::ASCab> mCabinet;
-    Ui_SortBookmarksDlg ui;
 
 public slots:
     void accept() override;
     void reject() override;
 
 private:
+    // The form's widgets by their object names (generated from
+    // "CSortBookmarksDlg.ui").
+    const std::unique_ptr<Ui_SortBookmarksDlg> ui;
     bool mModal = false;
 };
