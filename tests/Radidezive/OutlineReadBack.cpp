@@ -114,14 +114,15 @@ std::vector<Item> ReadOutline(const std::string& path)
 std::string Shape(const std::vector<Item>& items)
 {
     std::string text;
-    for (const Item& item : items) {
-        if (!text.empty())
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (i > 0)
             text += ' ';
         text += item.title;
         if (!item.kids.empty()) {
             std::string inner;
-            for (const Item& kid : item.kids)
-                inner += (inner.empty() ? "" : ",") + Shape({kid});
+            for (size_t k = 0; k < item.kids.size(); ++k)
+                inner += (k > 0 ? "," : "") + Shape({item.kids[k]});
             text += "(" + inner + ")";
         }
     }
