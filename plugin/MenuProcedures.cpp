@@ -42,10 +42,11 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
 
         // Stamps (USCallbacks).
 
-        // Bookmarks (UBCallbacks). Add, Build and Bind Documents stay
-        // disabled until their tools are built.
+        // Bookmarks (UBCallbacks). Add, Find, Build and Bind Documents
+        // stay disabled until their dialogs are built.
         {"UBCallbacks::DeleteBookmarksCommand", &UBCallbacks::DeleteBookmarksCommand, nullptr},
         {"UBCallbacks::SortBookmarksPageCommand", &UBCallbacks::SortBookmarksPageCommand, nullptr},
+        {"UBCallbacks::BookmarkPropertiesCommand", &UBCallbacks::BookmarkPropertiesCommand, nullptr},
         {"UBCallbacks::CollapseExpandCommand", &UBCallbacks::CollapseExpandCommand, nullptr},
         {"UBCallbacks::Enable_Radidezive", nullptr, &UBCallbacks::Enable_Radidezive},
         {"UBCallbacks::Enable_BMKFind", nullptr, &UBCallbacks::Enable_BMKFind},

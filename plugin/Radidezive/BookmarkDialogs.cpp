@@ -3,12 +3,19 @@
 #include <QComboBox>
 #include <QRadioButton>
 
+#include "Radidezive/CBookmarkPropertiesDlg.h"
 #include "Radidezive/CCollapseExpandDlg.h"
 #include "Radidezive/CSortBookmarksDlg.h"
 
 void ShowSortBookmarksDialog()
 {
     auto* dialog = new CSortBookmarksDlg(nullptr, {});
+    dialog->show();
+}
+
+void ShowBookmarkPropertiesDialog()
+{
+    auto* dialog = new CBookmarkPropertiesDlg(nullptr, {});
     dialog->show();
 }
 

@@ -7,6 +7,7 @@
 
 // Modeless, beside the front document; the dialog deletes itself.
 void ShowSortBookmarksDialog();
+void ShowBookmarkPropertiesDialog();
 // Modal; deleted when it closes.
 void RunCollapseExpandDialog();
 

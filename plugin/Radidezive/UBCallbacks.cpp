@@ -30,6 +30,7 @@ bool MayChangeFront(host::PDDoc& doc)
 } // namespace
 
 void UBCallbacks::SortBookmarksPageCommand(void*) { ShowSortBookmarksDialog(); }
+void UBCallbacks::BookmarkPropertiesCommand(void*) { ShowBookmarkPropertiesDialog(); }
 void UBCallbacks::CollapseExpandCommand(void*) { RunCollapseExpandDialog(); }
 
 void UBCallbacks::DeleteBookmarksCommand(void*)
