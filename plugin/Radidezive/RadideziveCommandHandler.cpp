@@ -21,6 +21,8 @@ constexpr const char* kPIAVCursor = "AVCursor";
 constexpr const char* kPICurrentPage = "icurrentPage";
 constexpr const char* kBuilderMissing = "Building bookmarks from text styles is not available in this build.";
 constexpr const char* kEditorMissing = "The Add Bookmarks editor is not available in this build.";
+constexpr const char* kFindDialogMissing =
+    "The Find Bookmarks dialog is not available in this build; set the parameters with --set or --params.";
 
 enum class Which { None, Edit, Find, Delete, Builder, Sort };
 
@@ -171,6 +173,9 @@ host::AVCommandStatus ShowDialogProc(host::AVCommand command)
         case Which::Sort:
             chosen = RunSortBookmarksForCommand(params);
             break;
+        case Which::Find:
+            ReportError(command, host::errors::NotImplemented, kFindDialogMissing);
+            return host::CommandInError;
         case Which::Edit:
             ReportError(command, host::errors::NotImplemented, kEditorMissing);
             return host::CommandInError;
