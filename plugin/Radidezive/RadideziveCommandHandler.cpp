@@ -10,6 +10,7 @@
 #include "Radidezive/BookmarkOperations.h"
 #include "Radidezive/BookmarkSort.h"
 #include "Radidezive/BookmarkTree.h"
+#include "Radidezive/UBCallbacks.h"
 #include "global/HostText.h"
 #include "host/view_cursors.h"
 
@@ -21,6 +22,7 @@ constexpr const char* kPIAVCursor = "AVCursor";
 constexpr const char* kPICurrentPage = "icurrentPage";
 constexpr const char* kBuilderMissing = "Building bookmarks from text styles is not available in this build.";
 constexpr const char* kEditorMissing = "The Add Bookmarks editor is not available in this build.";
+constexpr const char* kSecured = "The document's security does not allow its bookmarks to be changed.";
 constexpr const char* kFindDialogMissing =
     "The Find Bookmarks dialog is not available in this build; set the parameters with --set or --params.";
 
@@ -245,6 +247,10 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
     const host::PDDoc doc = host::commandPDDoc(command);
     if (doc.isNull())
         return host::CommandInError;
+    if (UBCallbacks::Secure(doc) != 0) {
+        ReportError(command, host::errors::General, kSecured);
+        return host::CommandInError;
+    }
     host::ASCab none;
     host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, false);
     host::ASCab& params = stored ? *stored : none;

@@ -115,6 +115,14 @@ TEST_F(BookmarkCommands, DeleteAllLeavesNoBookmarks)
     ASSERT_EQ(Run("--command DeleteBookmarkCmd out.pdf"), 0) << "a document without bookmarks is done: " << output;
 }
 
+TEST_F(BookmarkCommands, ADocumentWhoseSecurityForbidsChangesIsRefused)
+{
+    SmallOutline().encryptWithoutModify("", "owner").write(folder.file("locked.pdf"));
+    EXPECT_EQ(Run("--command DeleteBookmarkCmd --save-as out.pdf locked.pdf"), 1) << output;
+    EXPECT_NE(output.find("does not allow its bookmarks to be changed"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
+}
+
 TEST_F(BookmarkCommands, BuilderAnswersThatItIsNotAvailable)
 {
     EXPECT_EQ(Run("--command BuilderCmd --save-as out.pdf manual.pdf"), 1) << output;
