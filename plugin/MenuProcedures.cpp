@@ -42,8 +42,9 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
 
         // Stamps (USCallbacks).
 
-        // Bookmarks (UBCallbacks). Add, Find, Build and Bind Documents
-        // stay disabled until their dialogs are built.
+        // Bookmarks (UBCallbacks). Add, Build and Bind Documents stay
+        // disabled until their tools are built.
+        {"UBCallbacks::FindBookmarksCommand", &UBCallbacks::FindBookmarksCommand, nullptr},
         {"UBCallbacks::DeleteBookmarksCommand", &UBCallbacks::DeleteBookmarksCommand, nullptr},
         {"UBCallbacks::SortBookmarksPageCommand", &UBCallbacks::SortBookmarksPageCommand, nullptr},
         {"UBCallbacks::BookmarkPropertiesCommand", &UBCallbacks::BookmarkPropertiesCommand, nullptr},

@@ -5,7 +5,14 @@
 
 #include "Radidezive/CBookmarkPropertiesDlg.h"
 #include "Radidezive/CCollapseExpandDlg.h"
+#include "Radidezive/CFindBookmarksDlg.h"
 #include "Radidezive/CSortBookmarksDlg.h"
+
+void ShowFindBookmarksDialog()
+{
+    auto* dialog = new CFindBookmarksDlg(nullptr, {});
+    dialog->show();
+}
 
 void ShowSortBookmarksDialog()
 {
@@ -31,6 +38,15 @@ std::unique_ptr<host::ASCab> RunSortBookmarksForCommand(const host::ASCab& param
     dialog.mCabinet = params.duplicate();
     dialog.predefinedRadioButton()->setEnabled(false);
     dialog.levelComboBox()->setEnabled(false);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return dialog.mCabinet->duplicate();
+}
+
+std::unique_ptr<host::ASCab> RunFindBookmarksForCommand(const host::ASCab& params)
+{
+    CFindBookmarksDlg dialog(nullptr, {});
+    dialog.mCabinet = params.duplicate();
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return dialog.mCabinet->duplicate();

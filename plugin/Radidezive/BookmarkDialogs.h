@@ -6,6 +6,7 @@
 #include "host/cabinet.h"
 
 // Modeless, beside the front document; the dialog deletes itself.
+void ShowFindBookmarksDialog();
 void ShowSortBookmarksDialog();
 void ShowBookmarkPropertiesDialog();
 // Modal; deleted when it closes.
@@ -15,3 +16,4 @@ void RunCollapseExpandDialog();
 // command's parameters and answers the cabinet to store, or null when the
 // parameters stay as they are.
 std::unique_ptr<host::ASCab> RunSortBookmarksForCommand(const host::ASCab& params);
+std::unique_ptr<host::ASCab> RunFindBookmarksForCommand(const host::ASCab& params);

@@ -85,9 +85,19 @@ bool FindReplaceBookmark(const Search& search, const host::PDBookmark& bookmark)
 
 } // namespace
 
-bool PutFindTemplate(host::ASCabinet cabinet, const host::PDDoc& templateDoc)
+bool PutFindTemplate(host::ASCabinet cabinet, const host::PDDoc& templateDoc, const host::PDBookmark& templateBookmark)
 {
-    if (!cabinet || templateDoc.isNull() || !ASCabPutPDF(cabinet, kPIFindPDF, templateDoc))
+    if (!cabinet || templateDoc.isNull())
+        return false;
+    size_t position = 0;
+    if (!templateBookmark.isNull()) {
+        const std::vector<host::PDBookmark> top = host::bookmarkChildren(host::outlineRoot(templateDoc));
+        while (position < top.size() && !(top[position] == templateBookmark))
+            ++position;
+        if (position == top.size())
+            return false;
+    }
+    if (!ASCabPutPDF(cabinet, kPIFindPDF, templateDoc))
         return false;
     TFileSpecifier file;
     const host::PDDoc stored = ASCabGetPDF(cabinet, kPIFindPDF, file);
@@ -95,8 +105,9 @@ bool PutFindTemplate(host::ASCabinet cabinet, const host::PDDoc& templateDoc)
         return false;
     bool put = false;
     try {
-        const host::PDBookmark first = host::bookmarkFirstChild(host::outlineRoot(stored));
-        if (!first.isNull()) {
+        const std::vector<host::PDBookmark> top = host::bookmarkChildren(host::outlineRoot(stored));
+        if (position < top.size()) {
+            const host::PDBookmark& first = top[position];
             CItemObject item;
             item.mCosID = static_cast<uint32_t>(host::cosObjectNumber(host::bookmarkCosObj(first)));
             item.Save(kPIItemObject, cabinet);

@@ -20,11 +20,12 @@ inline constexpr const char* kPIReplaceAction = "mreplaceAction";
 
 enum FindState { kFindDelete = 0, kFindReplace = 1 };
 
-// Stores `templateDoc` as the template document and the object number its
-// first top-level bookmark has in the stored copy (a stored document is
-// written anew, so numbers may change). False when it has no bookmark or
-// cannot be stored.
-bool PutFindTemplate(host::ASCabinet cabinet, const host::PDDoc& templateDoc);
+// Stores `templateDoc` as the template document and the object number that
+// `templateBookmark` (a top-level bookmark of it; the first one when null)
+// has in the stored copy: a stored document is written anew, so numbers may
+// change. False when there is no such bookmark or it cannot be stored.
+bool PutFindTemplate(host::ASCabinet cabinet, const host::PDDoc& templateDoc,
+                     const host::PDBookmark& templateBookmark = {});
 
 // True when at least one bookmark matched. A replacement without a template
 // document or a valid template bookmark is false and leaves the outline

@@ -23,8 +23,6 @@ constexpr const char* kPICurrentPage = "icurrentPage";
 constexpr const char* kBuilderMissing = "Building bookmarks from text styles is not available in this build.";
 constexpr const char* kEditorMissing = "The Add Bookmarks editor is not available in this build.";
 constexpr const char* kSecured = "The document's security does not allow its bookmarks to be changed.";
-constexpr const char* kFindDialogMissing =
-    "The Find Bookmarks dialog is not available in this build; set the parameters with --set or --params.";
 
 enum class Which { None, Edit, Find, Delete, Builder, Sort };
 
@@ -176,8 +174,8 @@ host::AVCommandStatus ShowDialogProc(host::AVCommand command)
             chosen = RunSortBookmarksForCommand(params);
             break;
         case Which::Find:
-            ReportError(command, host::errors::NotImplemented, kFindDialogMissing);
-            return host::CommandInError;
+            chosen = RunFindBookmarksForCommand(params);
+            break;
         case Which::Edit:
             ReportError(command, host::errors::NotImplemented, kEditorMissing);
             return host::CommandInError;

@@ -29,6 +29,7 @@ bool MayChangeFront(host::PDDoc& doc)
 
 } // namespace
 
+void UBCallbacks::FindBookmarksCommand(void*) { ShowFindBookmarksDialog(); }
 void UBCallbacks::SortBookmarksPageCommand(void*) { ShowSortBookmarksDialog(); }
 void UBCallbacks::BookmarkPropertiesCommand(void*) { ShowBookmarkPropertiesDialog(); }
 void UBCallbacks::CollapseExpandCommand(void*) { RunCollapseExpandDialog(); }

@@ -1,4 +1,4 @@
-// The execute and enable procedures of the Bookmarks submenu. Add, Find, Build
+// The execute and enable procedures of the Bookmarks submenu. Add, Build
 // and Bind Documents have no execute procedure here: their tools are not
 // part of this build, so their items stay disabled.
 #pragma once
@@ -8,6 +8,7 @@
 class UBCallbacks {
 public:
     static void DeleteBookmarksCommand(void* clientData);
+    static void FindBookmarksCommand(void* clientData);
     static void SortBookmarksPageCommand(void* clientData);
     static void BookmarkPropertiesCommand(void* clientData);
     static void CollapseExpandCommand(void* clientData);
