@@ -2,8 +2,11 @@
 // opened through the host, and the outline read back after a save.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+
+#include <qpdf/QPDF.hh>
 
 #include "OutlineReadBack.h"
 #include "PdfFixtures.h"
@@ -37,6 +40,19 @@ private:
 // The outline used by the sort, collapse and find tests:
 // "C(c2,c1) a(a2(y,x),a1) B(b1)", every bookmark on its own page.
 testsupport::PdfBuilder SmallOutline();
+
+struct Mark {
+    std::string title;
+    int depth;
+    // The entries of the outline item in PDF syntax ("/A << ... >>"), with
+    // "{page N}" standing for page N's object.
+    std::string entries;
+};
+
+// Writes `pages` pages with an outline made of `marks` (depth 0 top level);
+// `more` may change the document further before it is written.
+void WriteOutline(const std::string& path, int pages, const std::vector<Mark>& marks,
+                  const std::function<void(QPDF&)>& more = {});
 
 std::unique_ptr<host::ASCab> Cab();
 void PutText(host::ASCab& cab, const char* key, const std::string& text);

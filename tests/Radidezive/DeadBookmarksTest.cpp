@@ -21,56 +21,6 @@ namespace {
 
 using Handle = QPDFObjectHandle;
 
-struct Mark {
-    std::string title;
-    int depth;
-    // The entries of the outline item in PDF syntax ("/A << ... >>"), with
-    // "{page N}" standing for page N's object.
-    std::string entries;
-};
-
-// Writes `pages` pages with an outline made of `marks` (depth 0 top level).
-void WriteOutline(const std::string& path, int pages, const std::vector<Mark>& marks,
-                  const std::function<void(QPDF&)>& more = {})
-{
-    testsupport::PdfBuilder().pages(pages).write(path);
-    QPDF pdf;
-    pdf.processFile(path.c_str());
-    std::vector<Handle> pageObjects = pdf.getAllPages();
-    auto parse = [&](std::string text) {
-        std::smatch m;
-        while (std::regex_search(text, m, std::regex(R"(\{page (\d+)\})")))
-            text = m.prefix().str() + pageObjects.at(std::stoi(m[1])).unparse() + m.suffix().str();
-        return Handle::parse(&pdf, text);
-    };
-    Handle outlines = pdf.makeIndirectObject(Handle::parse("<< /Type /Outlines >>"));
-    std::vector<Handle> parents = {outlines};
-    std::vector<Handle> last = {Handle::newNull()};
-    for (const Mark& mark : marks) {
-        parents.resize(mark.depth + 1);
-        last.resize(mark.depth + 1);
-        Handle item = pdf.makeIndirectObject(parse("<< " + mark.entries + " >>"));
-        item.replaceKey("/Title", Handle::newUnicodeString(mark.title));
-        item.replaceKey("/Parent", parents[mark.depth]);
-        if (last[mark.depth].isNull()) {
-            parents[mark.depth].replaceKey("/First", item);
-        } else {
-            last[mark.depth].replaceKey("/Next", item);
-            item.replaceKey("/Prev", last[mark.depth]);
-        }
-        parents[mark.depth].replaceKey("/Last", item);
-        last[mark.depth] = item;
-        parents.push_back(item);
-        last.push_back(Handle::newNull());
-    }
-    pdf.getRoot().replaceKey("/Outlines", outlines);
-    if (more)
-        more(pdf);
-    QPDFWriter writer(pdf, (path + ".tmp").c_str());
-    writer.write();
-    std::rename((path + ".tmp").c_str(), path.c_str());
-}
-
 class DeadBookmarks : public ::testing::Test {
 protected:
     void SetUp() override

@@ -85,3 +85,36 @@ TEST(ApplyTree, NoScratchDocumentKeepsEveryBookmarkAndAnEmptyTreeOverwrites)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ApplyTree, BookmarksOnNamedDestinationsStillLandOnTheirPages)
+{
+    testsupport::ScratchFolder folder;
+    WriteOutline(folder.file("in.pdf"), 6,
+                 {{"Named", 0, "/Dest (there)"}, {"Action", 0, "/A << /S /GoTo /D /elsewhere >>"}},
+                 [](QPDF& pdf) {
+                     std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+                     QPDFObjectHandle names = QPDFObjectHandle::newArray();
+                     names.appendItem(QPDFObjectHandle::newString("there"));
+                     names.appendItem(QPDFObjectHandle::newArray({pages[4], QPDFObjectHandle::newName("/Fit")}));
+                     QPDFObjectHandle tree = QPDFObjectHandle::newDictionary();
+                     tree.replaceKey("/Names", names);
+                     QPDFObjectHandle catalogNames = QPDFObjectHandle::newDictionary();
+                     catalogNames.replaceKey("/Dests", tree);
+                     pdf.getRoot().replaceKey("/Names", catalogNames);
+                     QPDFObjectHandle dests = QPDFObjectHandle::newDictionary();
+                     dests.replaceKey("/elsewhere", QPDFObjectHandle::newArray({pages[5], QPDFObjectHandle::newName("/Fit")}));
+                     pdf.getRoot().replaceKey("/Dests", dests);
+                 });
+    OpenPdf pdf(folder.file("in.pdf"));
+    auto cab = TreeCab(folder);
+    cab->putInteger(kPITreeInsertion, kTreeAfter);
+    ASSERT_TRUE(CreateAPIBookmarkTree(cab.get(), pdf.doc()));
+    const std::vector<outlinetest::Item> items = pdf.SavedOutline();
+    ASSERT_EQ(outlinetest::Shape(items), "Named Action X(x1) Ωmega");
+    EXPECT_EQ(items[0].page, 4);
+    EXPECT_EQ(items[1].page, 5);
+}
+
+} // namespace
