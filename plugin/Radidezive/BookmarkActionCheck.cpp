@@ -1,6 +1,8 @@
 #include "Radidezive/BookmarkActionCheck.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -47,25 +49,92 @@ std::string ReferencedPath(const host::PDFileSpec& spec, const host::PDDoc& doc)
     return folder.empty() ? std::string() : folder + "/" + text;
 }
 
-// The document an action's /F names, open for the length of one check.
+// Documents that actions name, kept open while one deletion of dead
+// bookmarks runs, so that many bookmarks into the same file open it once.
+// Outside such a run every check opens and closes what it needs.
+class OpenedDocuments {
+public:
+    struct Entry {
+        host::PDDoc doc;
+        bool opened = false;
+    };
+    static OpenedDocuments* active;
+
+    OpenedDocuments() : mOuter(active) { active = this; }
+    ~OpenedDocuments()
+    {
+        Clear();
+        active = mOuter;
+    }
+    OpenedDocuments(const OpenedDocuments&) = delete;
+    OpenedDocuments& operator=(const OpenedDocuments&) = delete;
+
+    const Entry* Find(const std::string& path) const
+    {
+        const auto found = mEntries.find(path);
+        return found == mEntries.end() ? nullptr : &found->second;
+    }
+    void Keep(const std::string& path, Entry entry)
+    {
+        if (mEntries.size() >= kMostKept)
+            Clear();
+        mEntries.emplace(path, std::move(entry));
+    }
+
+private:
+    static constexpr size_t kMostKept = 16;
+    void Clear()
+    {
+        for (auto& [path, entry] : mEntries)
+            if (!entry.doc.isNull())
+                host::closeDocument(entry.doc);
+        mEntries.clear();
+    }
+    std::map<std::string, Entry> mEntries;
+    OpenedDocuments* mOuter;
+};
+
+OpenedDocuments* OpenedDocuments::active = nullptr;
+
+OpenedDocuments::Entry OpenReferenced(const std::string& path)
+{
+    OpenedDocuments::Entry entry;
+    if (!FileExistsBk(path.c_str()))
+        return entry;
+    try {
+        entry.doc = host::openDocument(host::ASPathName(path));
+        entry.opened = true;
+    } catch (const host::HostError& error) {
+        // A file that asks for a password is there; it cannot be looked into.
+        entry.opened = error.code() == host::errors::PDDocPassword;
+    }
+    return entry;
+}
+
+// The document an action's /F names, open for the length of one check (or
+// of the deletion run that keeps it).
 class ReferencedDocument {
 public:
     ReferencedDocument(const host::PDAction& action, const host::PDDoc& doc)
     {
         const std::string path = ReferencedPath(host::actionFileSpec(action), doc);
-        if (!FileExistsBk(path.c_str()))
+        OpenedDocuments* kept = OpenedDocuments::active;
+        if (kept && !path.empty()) {
+            if (!kept->Find(path))
+                kept->Keep(path, OpenReferenced(path));
+            const OpenedDocuments::Entry* entry = kept->Find(path);
+            mDoc = entry->doc;
+            mOpened = entry->opened;
             return;
-        try {
-            mDoc = host::openDocument(host::ASPathName(path));
-            mOpened = true;
-        } catch (const host::HostError& error) {
-            // A file that asks for a password is there; it cannot be looked into.
-            mOpened = error.code() == host::errors::PDDocPassword;
         }
+        OpenedDocuments::Entry entry = OpenReferenced(path);
+        mDoc = entry.doc;
+        mOpened = entry.opened;
+        mOwned = true;
     }
     ~ReferencedDocument()
     {
-        if (!mDoc.isNull())
+        if (mOwned && !mDoc.isNull())
             host::closeDocument(mDoc);
     }
     ReferencedDocument(const ReferencedDocument&) = delete;
@@ -77,6 +146,7 @@ public:
 private:
     host::PDDoc mDoc;
     bool mOpened = false;
+    bool mOwned = false;
 };
 
 // The actions met on the chain being checked, so that a loop ends.
@@ -312,6 +382,11 @@ void DeleteDeadBoomarks(const host::PDBookmark& bookmark, const host::PDDoc& doc
 {
     if (doc.isNull())
         return;
+    // The outermost call keeps the files that actions name open until the
+    // whole walk is done.
+    std::unique_ptr<OpenedDocuments> kept;
+    if (!OpenedDocuments::active)
+        kept = std::make_unique<OpenedDocuments>();
     const bool isRoot = bookmark.isRoot();
     host::PDAction action;
     bool hasAction = false;
