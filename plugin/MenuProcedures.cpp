@@ -1,5 +1,6 @@
 #include "MenuProcedures.h"
 
+#include "Radidezive/UBCallbacks.h"
 #include "SM/USMCallbacks.h"
 #include "UOrvindaleUtilsHelp.h"
 #include "Vezavi/ULCallbacks.h"
@@ -42,7 +43,16 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
 
         // Stamps (USCallbacks).
 
-        // Bookmarks (UBCallbacks).
+        // Bookmarks (UBCallbacks). Add, Build and Bind Documents stay
+        // disabled until their tools are built.
+        {"UBCallbacks::FindBookmarksCommand", &UBCallbacks::FindBookmarksCommand, nullptr},
+        {"UBCallbacks::DeleteBookmarksCommand", &UBCallbacks::DeleteBookmarksCommand, nullptr},
+        {"UBCallbacks::SortBookmarksPageCommand", &UBCallbacks::SortBookmarksPageCommand, nullptr},
+        {"UBCallbacks::BookmarkPropertiesCommand", &UBCallbacks::BookmarkPropertiesCommand, nullptr},
+        {"UBCallbacks::CollapseExpandCommand", &UBCallbacks::CollapseExpandCommand, nullptr},
+        {"UBCallbacks::Enable_Radidezive", nullptr, &UBCallbacks::Enable_Radidezive},
+        {"UBCallbacks::Enable_BMKFind", nullptr, &UBCallbacks::Enable_BMKFind},
+        {"UBCallbacks::Enable_BMKFolder", nullptr, &UBCallbacks::Enable_BMKFolder},
 
         // Links (ULCallbacks, the link audit and the reports).
         {"ULCallbacks::LActivateLinkSelectionExec", &ULCallbacks::LActivateLinkSelectionExec, nullptr},

@@ -14,6 +14,7 @@
 #include "Libraries/Pdf/Pdf/PDFElementUndoLifecycle.h"
 #include "QOrvindaleApp.h"
 #include "RectangleSelectionTool.h"
+#include "Radidezive/RadideziveCommandHandler.h"
 #include "SM/PageMarkBatchCommand.h"
 #include "SM/SMPageMarkAnnotHandler.h"
 #include "SM/SplitBatchCommand.h"
@@ -146,7 +147,7 @@ const SequenceStep kStartupSequence[] = {
     {"PIInitializeStampCommandHandler", nullptr},
     {"PIInitializeVezaviCommandHandler", nullptr},
     {"PIInitializeReportCommandHandler", nullptr},
-    {"PIInitializeRadideziveCommandHandler", nullptr},
+    {"PIInitializeRadideziveCommandHandler", &PIInitializeRadideziveCommandHandler},
     {"PIInitializeTOCCommandHandler", nullptr},
     {"settings store", &CreateSettingsStore},
     {"application-data folders", &UOrvindaleUtils::SetupAppDataFolders},
@@ -174,7 +175,7 @@ const SequenceStep kStartupSequence[] = {
 const SequenceStep kUnloadSequence[] = {
     {"PITerminateSplitCommandHandler", &PITerminateSplitCommandHandler},
     {"PITerminateStampCommandHandler", nullptr},
-    {"PITerminateRadideziveCommandHandler", nullptr},
+    {"PITerminateRadideziveCommandHandler", &PITerminateRadideziveCommandHandler},
     {"PITerminateVezaviCommandHandler", nullptr},
     {"PITerminateReportCommandHandler", nullptr},
     {"PITerminateTOCCommandHandler", nullptr},

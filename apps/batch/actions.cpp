@@ -18,6 +18,24 @@ namespace {
 
 void complain(const std::string& message) { std::fprintf(stderr, "orvindale-batch: %s\n", message.c_str()); }
 
+// The group a command's handler names ("GroupTitle"); empty when it names
+// none or the command has no global instance.
+std::string commandGroup(const std::string& name)
+{
+    try {
+        host::AVCommand command = host::findGlobalCommand(host::atomFromString(name));
+        if (!command)
+            return {};
+        host::ASCab props;
+        props.putNull("GroupTitle");
+        host::commandGetProps(command, props);
+        const host::ASText* group = props.kindOf("GroupTitle") == host::CabinetValueKind::Text ? props.getText("GroupTitle") : nullptr;
+        return group ? group->utf8() : std::string();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 host::BatchRunOptions runOptions(const Options& options)
 {
     host::BatchRunOptions run;
@@ -190,8 +208,10 @@ int runAction(const Options& options)
         std::fputs(host::describeToolBars().c_str(), stdout);
         return kExitOk;
     case Action::ListCommands:
-        for (const std::string& name : host::registeredCommandNames())
-            std::printf("%s\n", name.c_str());
+        for (const std::string& name : host::registeredCommandNames()) {
+            const std::string group = commandGroup(name);
+            std::printf("%s%s\n", name.c_str(), group.empty() ? "" : ("  (" + group + ")").c_str());
+        }
         return kExitOk;
     case Action::Command:
     case Action::Sequence:

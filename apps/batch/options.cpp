@@ -12,7 +12,7 @@ const char* const kGeneralUsage =
     "  --version                 print the version and exit\n"
     "  --help                    print this text\n"
     "  --list-menus              print the menu tree after loading the plug-ins\n"
-    "  --list-commands           print the registered batch command names\n"
+    "  --list-commands           print the registered batch command names (and groups)\n"
     "  --list-toolbars           print every toolbar and its buttons\n"
     "  --command NAME [--params FILE] [--set KEY:TYPE=VALUE]... FILE...\n"
     "                            run a batch command on each file\n"

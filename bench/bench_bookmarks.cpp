@@ -1,0 +1,149 @@
+// Tree-wide bookmark operations on large generated outlines: sort by level
+// 1, change the case of every title, delete dead bookmarks. Each runs in a
+// process of its own (open, operate, save) on outlines of a quarter, half
+// and all of the size, next to qpdf reading the same outline as JSON.
+//
+//   bench_bookmarks [bookmarks]        (20,000 by default)
+//   bench_bookmarks --run OP IN OUT    (one measured run; OP sort|sortall|case|dead)
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "BenchSupport.h"
+#include "Radidezive/BookmarkActionCheck.h"
+#include "Radidezive/BookmarkKeys.h"
+#include "Radidezive/BookmarkProperties.h"
+#include "Radidezive/BookmarkSort.h"
+#include "host/cabinet.h"
+#include "host/outlines.h"
+#include "host/pd.h"
+
+namespace {
+
+constexpr int kPages = 200;
+constexpr int kFanout = 4; // children per item of levels 1 to 3
+
+const char* const kWords[] = {"annual", "Report", "budget", "SUMMARY", "chapter", "Appendix", "notes", "Index",
+                              "école", "Ελλάδα", "data", "Review"};
+
+// A title of three words picked by a simple generator.
+std::string Title(unsigned& seed)
+{
+    std::string title;
+    for (int i = 0; i < 3; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        title += (i ? " " : "") + std::string(kWords[(seed >> 16) % std::size(kWords)]);
+    }
+    return title;
+}
+
+// About `bookmarks` items in four levels; one in twenty goes to a missing
+// file (dead), the rest to a page of the document.
+void Generate(const std::string& path, int bookmarks, bool flat)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    const QPDFObjectHandle resources = bench::sharedFontResources(pdf);
+    for (int i = 0; i < kPages; ++i)
+        bench::appendPage(pdf, resources, "BT /F1 12 Tf 72 720 Td (Page " + std::to_string(i + 1) + ") Tj ET");
+    const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+    QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
+    unsigned seed = 7;
+    int made = 0;
+    std::function<void(QPDFObjectHandle, int, int)> fill = [&](QPDFObjectHandle parent, int level, int count) {
+        QPDFObjectHandle previous;
+        for (int i = 0; i < count && made < bookmarks; ++i) {
+            QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+            item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(Title(seed)));
+            item.replaceKey("/Parent", parent);
+            if (made % 20 == 19)
+                item.replaceKey("/A", QPDFObjectHandle::parse("<< /S /GoToR /F (missing.pdf) /D [0 /Fit] >>"));
+            else
+                item.replaceKey("/Dest", QPDFObjectHandle::newArray({pages[made % kPages], QPDFObjectHandle::newName("/Fit")}));
+            ++made;
+            if (previous.isInitialized()) {
+                previous.replaceKey("/Next", item);
+                item.replaceKey("/Prev", previous);
+            } else {
+                parent.replaceKey("/First", item);
+            }
+            parent.replaceKey("/Last", item);
+            previous = item;
+            if (level < 4 && !flat)
+                fill(item, level + 1, kFanout);
+        }
+    };
+    const int perTop = 1 + kFanout + kFanout * kFanout + kFanout * kFanout * kFanout;
+    fill(outlines, 1, flat ? bookmarks : (bookmarks + perTop - 1) / perTop);
+    pdf.getRoot().replaceKey("/Outlines", outlines);
+    bench::writeDeterministic(pdf, path);
+}
+
+int RunOne(const std::string& op, const std::string& in, const std::string& out)
+{
+    const host::PDDoc doc = host::openDocument(host::ASPathName(in));
+    const host::PDBookmark root = host::outlineRoot(doc);
+    host::ASCab cab;
+    const double seconds = bench::bestTime(1, [&] {
+        if (op == "sort" || op == "sortall") {
+            cab.putText(kPIText, host::ASText::fromUtf8("L1"));
+            cab.putBoolean(kPIChildNodes, op == "sortall");
+            SortAPIBookmark(&cab, doc);
+        } else if (op == "case") {
+            cab.putBoolean(kCaseChecked, true);
+            cab.putInteger(kCaseIndex, kTitleCase);
+            changePropertiesOnLevel(root, doc, &cab, {}, 0);
+        } else {
+            DeleteDeadBoomarks(root, doc);
+        }
+    });
+    host::saveDocument(doc, host::ASPathName(out), host::saveflags::Full, host::SaveMode::WriteCopy);
+    host::closeDocument(doc);
+    std::printf("%.3f\n", seconds);
+    return 0;
+}
+
+double ReadSeconds(const std::string& path)
+{
+    double seconds = 0;
+    if (FILE* file = std::fopen(path.c_str(), "r")) {
+        if (std::fscanf(file, "%lf", &seconds) != 1)
+            seconds = 0;
+        std::fclose(file);
+    }
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc == 5 && std::string(argv[1]) == "--run")
+        return RunOne(argv[2], argv[3], argv[4]);
+    const int total = argc > 1 ? std::atoi(argv[1]) : 20000;
+    const std::string work = (std::filesystem::temp_directory_path() / "bench_bookmarks").string();
+    std::filesystem::create_directories(work);
+    std::printf("%-8s %-5s %-7s %10s %10s %10s   %s\n", "items", "shape", "op", "op s", "wall s", "peak KB", "qpdf --json (wall s, KB)");
+    for (const int bookmarks : {total / 4, total / 2, total}) {
+        for (const bool flat : {false, true}) {
+        const std::string in = work + "/outline-" + std::to_string(bookmarks) + (flat ? "-flat" : "") + ".pdf";
+        Generate(in, bookmarks, flat);
+        const bench::Measure peer = bench::bestOf(3, {"qpdf", "--json", "--json-key=outlines", in}, work + "/peer.json");
+        for (const char* op : flat ? std::vector<const char*>{"sort"} : std::vector<const char*>{"sort", "sortall", "case", "dead"}) {
+            const std::string out = work + "/out.pdf";
+            std::filesystem::remove(out);
+            const bench::Measure run =
+                bench::bestOf(3, {argv[0], "--run", op, in, out}, work + "/seconds.txt", true);
+            std::printf("%-8d %-5s %-7s %10.3f %10.3f %10ld   %.3f, %ld\n", bookmarks, flat ? "flat" : "4 lvl", op,
+                        ReadSeconds(work + "/seconds.txt"), run.seconds, run.peakKilobytes, peer.seconds,
+                        peer.peakKilobytes);
+        }
+        }
+    }
+    if (!std::getenv("BENCH_KEEP"))
+        std::filesystem::remove_all(work);
+    return 0;
+}

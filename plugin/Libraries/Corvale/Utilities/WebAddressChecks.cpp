@@ -1,0 +1,121 @@
+#include "Libraries/Corvale/Utilities/WebAddressChecks.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <cctype>
+
+namespace webcheck {
+
+namespace {
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+enum class Answer { Good, Refused, Bad };
+
+// One request; `headersOnly` aborts a GET as soon as its headers arrive.
+Answer Ask(QNetworkAccessManager& manager, const QUrl& url, bool head, int timeoutMs)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply* reply = head ? manager.head(request) : manager.get(request);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    int status = 0;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status != 0 && !head && (status < 300 || status >= 400))
+            loop.quit();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (status == 0)
+        status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool networkError = reply->isFinished() && reply->error() != QNetworkReply::NoError && status == 0;
+    reply->abort();
+    reply->deleteLater();
+    if (timedOut && status == 0)
+        return Answer::Bad;
+    if (networkError || status == 0)
+        return Answer::Bad;
+    if (head && (status == 405 || status == 501))
+        return Answer::Refused;
+    return status < 400 ? Answer::Good : Answer::Bad;
+}
+
+} // namespace
+
+bool URLPathIsRelative(std::string_view address)
+{
+    static constexpr std::string_view kSchemes[] = {"http://", "https://", "ftp://",    "www.",     "www2.",
+                                                    "mailto:", "news://",  "gopher://", "callto://"};
+    const std::string lower = Lower(address);
+    for (std::string_view scheme : kSchemes)
+        if (lower.find(scheme) != std::string::npos)
+            return false;
+    return true;
+}
+
+bool RelativeFileExists(const std::string& folder, std::string_view address)
+{
+    std::string_view path = address.substr(0, address.find('#'));
+    path = path.substr(0, path.find('?'));
+    const std::string decoded = QByteArray::fromPercentEncoding(QByteArray(path.data(), qsizetype(path.size()))).toStdString();
+    if (decoded.empty() || decoded.find('\0') != std::string::npos)
+        return false;
+    const std::string full = decoded.front() == '/' ? decoded : folder + "/" + decoded;
+    struct stat info {};
+    return ::stat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(full.c_str(), R_OK) == 0;
+}
+
+std::string WebRequestAddress(std::string_view address)
+{
+    std::string cut(address.substr(0, address.find('#')));
+    const std::string lower = Lower(cut);
+    if (!StartsWith(lower, "http://") && !StartsWith(lower, "https://") && lower.find("://") == std::string::npos
+        && !StartsWith(lower, "mailto:"))
+        cut = "http://" + cut;
+    return cut;
+}
+
+bool CheckURLFile(std::string_view address, int timeoutMs)
+{
+    const std::string wanted = WebRequestAddress(address);
+    const std::string lower = Lower(wanted);
+    if (!StartsWith(lower, "http://") && !StartsWith(lower, "https://"))
+        return true;
+    const QUrl url(QString::fromStdString(wanted), QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    QNetworkAccessManager manager;
+    const Answer head = Ask(manager, url, true, timeoutMs);
+    if (head != Answer::Refused)
+        return head == Answer::Good;
+    return Ask(manager, url, false, timeoutMs) == Answer::Good;
+}
+
+} // namespace webcheck

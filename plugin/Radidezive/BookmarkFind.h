@@ -1,0 +1,33 @@
+// Finds the bookmarks whose titles match a search text and deletes them,
+// changes them after a template bookmark, or only reports that some match.
+// The template travels in the cabinet inside a scratch PDF ("mfindPDF"),
+// its object number under "mItem" + "mcosID".
+#pragma once
+
+#include "host/cabinet.h"
+#include "host/outlines.h"
+#include "host/pd.h"
+
+inline constexpr const char* kPIFindPDF = "mfindPDF";
+inline constexpr const char* kPICaseSensitive = "mcaseSensitive";
+inline constexpr const char* kPIComplete = "mcomplete";
+inline constexpr const char* kPIState = "mstate";
+inline constexpr const char* kPIReplaceName = "mreplaceName";
+inline constexpr const char* kPIReplaceWholeName = "mreplaceWholeName";
+inline constexpr const char* kPIReplaceStyle = "mreplaceStyle";
+inline constexpr const char* kPIReplaceColor = "mreplaceColor";
+inline constexpr const char* kPIReplaceAction = "mreplaceAction";
+
+enum FindState { kFindDelete = 0, kFindReplace = 1 };
+
+// Stores `templateDoc` as the template document and the object number that
+// `templateBookmark` (a top-level bookmark of it; the first one when null)
+// has in the stored copy: a stored document is written anew, so numbers may
+// change. False when there is no such bookmark or it cannot be stored.
+bool PutFindTemplate(host::ASCabinet cabinet, const host::PDDoc& templateDoc,
+                     const host::PDBookmark& templateBookmark = {});
+
+// True when at least one bookmark matched. A replacement without a template
+// document or a valid template bookmark is false and leaves the outline
+// untouched; deleting and reporting need no template.
+bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc);

@@ -1,0 +1,10 @@
+#include "Radidezive/BookmarkLog.h"
+
+#include "CReportsSystem.h"
+#include "CReportsSystem.h"
+
+void LogBookmarkLine(const char* code, const char* text)
+{
+    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
+    log.UpdateLog(log.ConstructLogInfo(QString::fromLatin1(code), QString::fromLatin1(text)));
+}

@@ -1,0 +1,5 @@
+// Log lines of the bookmark dialogs and commands, under their command codes
+// ("BmkSort", "BmkFind", "BmkDelete", ...).
+#pragma once
+
+void LogBookmarkLine(const char* code, const char* text);

@@ -1,0 +1,92 @@
+#include "Radidezive/BookmarkProperties.h"
+
+#include "Radidezive/BookmarkOperations.h"
+
+namespace {
+
+bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c.isMark() || c == u'_'; }
+
+QString TitleCased(const QString& text)
+{
+    QString result = text.toLower();
+    for (qsizetype i = 0; i < result.size(); ++i)
+        if (i == 0 || (IsWordChar(result[i]) && !IsWordChar(result[i - 1])))
+            result.replace(i, 1, result.mid(i, 1).toUpper());
+    return result;
+}
+
+QString Changed(const QString& text, int caseIndex)
+{
+    switch (caseIndex) {
+    case kLowerCase:
+        return text.toLower();
+    case kUpperCase:
+        return text.toUpper();
+    case kTitleCase:
+        return TitleCased(text);
+    case kSentenceCase: {
+        QString result = text.toLower();
+        if (!result.isEmpty())
+            result.replace(0, 1, result.mid(0, 1).toUpper());
+        return result;
+    }
+    default:
+        return text;
+    }
+}
+
+bool HoldsExcluded(const QString& text, const QStringList& exclude, Qt::CaseSensitivity cs)
+{
+    for (const QString& entry : exclude)
+        if (text.contains(entry, cs))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString ChangeTitleCase(const QString& title, int caseIndex, const QStringList& exclude, bool caseSensitive)
+{
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (!HoldsExcluded(title, exclude, cs))
+        return Changed(title, caseIndex);
+    QStringList words = title.split(u' ', Qt::KeepEmptyParts);
+    for (QString& word : words)
+        if (!HoldsExcluded(word, exclude, cs))
+            word = Changed(word, caseIndex);
+    return words.join(u' ');
+}
+
+void setCase(const host::PDBookmark& bookmark, host::ASCabinet cabinet, const host::PDDoc&, const QStringList& exclude)
+{
+    const int caseIndex = cabinet->getInteger(kCaseIndex, 0);
+    const bool caseSensitive = cabinet->getBoolean(kCaseSensitive, false);
+    const std::string utf8 = host::bookmarkTitle(bookmark);
+    const QString title = QString::fromStdString(utf8);
+    const QString changed = ChangeTitleCase(title, caseIndex, exclude, caseSensitive);
+    if (changed != title)
+        host::setBookmarkTitle(bookmark, changed.toStdString());
+}
+
+void changePropertiesOnLevel(const host::PDBookmark& bookmark, const host::PDDoc& doc, host::ASCabinet cabinet,
+                             const QStringList& exclude, int depth)
+{
+    if (!cabinet)
+        return;
+    const bool all = cabinet->getBoolean(kPropertiesBmkAll, true);
+    const int level = cabinet->getInteger(kPropertiesBmkLevel, 0);
+    const bool appearance = cabinet->getBoolean(kAppearenceChecked, false);
+    const bool titleCase = cabinet->getBoolean(kCaseChecked, false);
+    const bool actions = cabinet->getBoolean(kActionChecked, false);
+    for (host::PDBookmark child = host::bookmarkFirstChild(bookmark); !child.isNull(); child = host::bookmarkNext(child)) {
+        changePropertiesOnLevel(child, doc, cabinet, exclude, depth + 1);
+        if (!all && depth + 1 != level)
+            continue;
+        if (appearance)
+            setAppearance(child, cabinet);
+        if (titleCase)
+            setCase(child, cabinet, doc, exclude);
+        if (actions)
+            setActions(child, doc, cabinet);
+    }
+}

@@ -1,0 +1,22 @@
+// Puts sibling bookmarks into alphabetical order of their titles: every
+// sibling group of one level, or the children of one bookmark picked by its
+// position, optionally going on into every level below.
+#pragma once
+
+#include "host/cabinet.h"
+#include "host/outlines.h"
+#include "host/pd.h"
+
+inline constexpr const char* kPIAscending = "msortAscending";
+inline constexpr const char* kPIChildNodes = "msortChildNodes";
+inline constexpr const char* kPILevel = "mLevel";
+inline constexpr const char* kPIDefined = "mDefined";
+
+// The entry point: sorts as "mtext" says and refreshes the outline display.
+// False, with nothing sorted, for an empty or invalid specification or a
+// position the outline lacks.
+bool SortAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc);
+bool SortTree(host::ASCabinet cabinet, const host::PDDoc& doc);
+// Sorts the children of one bookmark (and with `childNodes` every group
+// below them).
+bool SortNode(const host::PDBookmark& parent, bool childNodes, bool ascending, const host::PDDoc& doc);

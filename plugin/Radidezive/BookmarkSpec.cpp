@@ -1,0 +1,33 @@
+#include "Radidezive/BookmarkSpec.h"
+
+#include <cstring>
+
+#include "Libraries/Corvale/Utilities/TextHelpers.h"
+
+namespace {
+constexpr size_t kLongestItem = 49;
+}
+
+int RecognizeNode(const char* item)
+{
+    if (!item || std::strlen(item) > kLongestItem)
+        return 0;
+    if (item[0] == 'L' || item[0] == 'l')
+        return -ReadLeadingInt(item + 1);
+    return ReadLeadingInt(item);
+}
+
+std::vector<std::string> SpecItems(const std::string& text)
+{
+    std::vector<std::string> items;
+    std::string item;
+    for (const char c : text + ",") {
+        if (c == ',') {
+            items.push_back(item);
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    return items;
+}

@@ -1,0 +1,247 @@
+#include "Radidezive/CFindBookmarksDlg.h"
+
+#include <QColorDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <string_view>
+
+#include "Radidezive/BookmarkFind.h"
+#include "Radidezive/BookmarkKeys.h"
+#include "Radidezive/BookmarkLog.h"
+#include "Radidezive/BookmarkPaneAccess.h"
+#include "UOrvindaleUtilsPickers.h"
+#include "SettingsCabinets.h"
+#include "Libraries/Corvale/Acrobat/CabinetFiles.h"
+#include "Libraries/Corvale/Utilities/TextHelpers.h"
+#include "Libraries/Pdf/Pdf/NewDocument.h"
+#include "Libraries/Corvale/CrossPlatform/TempFiles.h"
+#include "host/actions.h"
+#include "host/view_alerts.h"
+#include "host/view_documents.h"
+#include "ui_CFindBookmarksDlg.h"
+
+namespace {
+constexpr const char* kLogCode = "BmkFind";
+constexpr const char* kSettingsName = "CFindBookmark";
+constexpr const char* kNoMatch = "No bookmarks matching the provided text could be found. Please try again.";
+constexpr int kCustomColour = 11;
+
+// The action subtypes of the action list, by index ("None" has none).
+constexpr const char* kActionSubtypes[] = {"",          "GoTo",         "GoToR",     "GoToE",      "Launch",
+                                           "Thread",    "Named",        "SetOCGState", "GoTo3DView", "RichMediaExecute",
+                                           "ImportData", "ResetForm",   "SubmitForm", "JavaScript", "Movie",
+                                           "Sound",     "Rendition",    "URI"};
+} // namespace
+
+CFindBookmarksDlg::CFindBookmarksDlg(QWidget* parent, Qt::WindowFlags flags)
+    : CHostModalDlg(parent, flags), mCabinet(std::make_unique<host::ASCab>()),
+      ui(std::make_unique<Ui_FindBookmarksDlg>())
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    UOrvindaleUtils::SetupColorPickerComboBox(ui->colorComboBox, true);
+    if (auto* model = qobject_cast<QStandardItemModel*>(ui->actionComboBox->model()))
+        for (int row = 1; row < model->rowCount(); ++row)
+            model->item(row)->setEnabled(false);
+    connect(ui->colorComboBox, &QComboBox::currentIndexChanged, this, &CFindBookmarksDlg::doCheckColorCombo);
+    connect(ui->actionComboBox, &QComboBox::activated, this, &CFindBookmarksDlg::onAction);
+    connect(ui->doDeleteRadioButton, &QRadioButton::toggled, this, &CFindBookmarksDlg::onDelete);
+    connect(ui->okButton, &QPushButton::clicked, this, &CFindBookmarksDlg::accept);
+    connect(ui->cancelButton, &QPushButton::clicked, this, &CFindBookmarksDlg::reject);
+    connect(ui->doReplaceRadioButton, &QRadioButton::clicked, this, &CFindBookmarksDlg::doUpdate);
+    connect(ui->doDeleteRadioButton, &QRadioButton::clicked, this, &CFindBookmarksDlg::doUpdate);
+    connect(ui->findWhatLineEdit, &QLineEdit::textChanged, this, &CFindBookmarksDlg::doUpdate);
+    LoadAsCabFromReg(mCabinet.get(), kSettingsName);
+    SetUserData(mCabinet.get());
+    doUpdate();
+    LogBookmarkLine(kLogCode, "Started");
+}
+
+CFindBookmarksDlg::~CFindBookmarksDlg() { CloseScratch(); }
+
+void CFindBookmarksDlg::CloseScratch()
+{
+    if (mScratch.isNull())
+        return;
+    host::closeDocument(mScratch);
+    mScratch = {};
+    if (mScratchFromFile)
+        DeleteTempFile(mScratchFile);
+    mScratchFromFile = false;
+}
+
+int CFindBookmarksDlg::exec()
+{
+    if (mModal)
+        return QDialog::exec();
+    SetUserData(mCabinet.get());
+    doUpdate();
+    mModal = true;
+    return ExecModal();
+}
+
+void CFindBookmarksDlg::onDelete()
+{
+    ui->okButton->setText(ui->doDeleteRadioButton->isChecked() ? QStringLiteral("Find/Delete")
+                                                                : QStringLiteral("Find/Replace"));
+}
+
+void CFindBookmarksDlg::doUpdate()
+{
+    ui->doReplaceNameCheckBox->setEnabled(ui->doReplaceRadioButton->isChecked() && ui->dontChangeNameCheckBox->isEnabled()
+                                          && !ui->dontChangeNameCheckBox->isChecked());
+    ui->okButton->setEnabled(!ui->findWhatLineEdit->text().isEmpty());
+}
+
+void CFindBookmarksDlg::doCheckColorCombo(int index)
+{
+    if (index != kCustomColour)
+        return;
+    const QColor chosen =
+        QColorDialog::getColor(ui->colorComboBox->itemData(kCustomColour, Qt::UserRole).value<QColor>(), this);
+    ui->colorComboBox->setItemData(kCustomColour, chosen, Qt::UserRole);
+    const int side = ui->colorComboBox->iconSize().height();
+    QPixmap swatch(side, side);
+    swatch.fill(chosen);
+    QPainter painter(&swatch);
+    painter.drawRect(0, 0, side - 1, side - 1);
+    painter.end();
+    ui->colorComboBox->setItemIcon(kCustomColour, QIcon(swatch));
+}
+
+void CFindBookmarksDlg::onAction()
+{
+    if (!mTemplate.IsValidBookmark() || ui->actionComboBox->currentIndex() != 0)
+        return;
+    try {
+        if (!host::bookmarkAction(mTemplate.mBookmark.mPDBookmark).isNull())
+            host::setBookmarkAction(mTemplate.mBookmark.mPDBookmark, host::PDAction());
+    } catch (const std::exception&) {
+    }
+}
+
+void CFindBookmarksDlg::GetUserData(host::ASCabinet cab)
+{
+    if (!cab)
+        return;
+    try {
+        CAPIBookmark& templ = mTemplate.mBookmark;
+        if (mTemplate.IsValidBookmark()) {
+            if (!ui->dontChangeNameCheckBox->isChecked())
+                templ.Set_Title(ui->nameLineEdit->text().toStdString().c_str());
+            const int colour = ui->colorComboBox->currentIndex();
+            if (colour >= 1 && colour <= 10) {
+                const int value = UOrvindaleUtils::GetColorPickerColor(colour);
+                templ.Set_Color(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+            } else if (colour == kCustomColour) {
+                const QColor custom = ui->colorComboBox->itemData(kCustomColour, Qt::UserRole).value<QColor>();
+                templ.Set_Color(custom.red(), custom.green(), custom.blue());
+            }
+        }
+        if (!ui->dontChangeStyleCheckBox->isChecked()) {
+            const int style = ui->styleComboBox->currentIndex();
+            templ.ClearFlags();
+            if (style == 1 || style == 3)
+                templ.Set_FontBold();
+            if (style == 2 || style == 3)
+                templ.Set_FontItalic();
+        }
+        PutFindTemplate(cab, mScratch, mTemplate.mBookmark.mPDBookmark);
+        cab->putText(kPIText, host::ASText::fromUtf8(ui->findWhatLineEdit->text().toStdString()));
+        cab->putBoolean(kPIComplete, ui->isCompleteBmkNameCheckBox->isChecked());
+        cab->putBoolean(kPICaseSensitive, ui->setCaseSensitiveCheckBox->isChecked());
+        cab->putBoolean(kPIReplaceWholeName, ui->doReplaceNameCheckBox->isChecked());
+        cab->putInteger(kPIState, ui->doDeleteRadioButton->isChecked() ? kFindDelete : kFindReplace);
+        cab->putBoolean(kPIReplaceName, ui->dontChangeNameCheckBox->isChecked());
+        cab->putBoolean(kPIReplaceColor, ui->dontChangeColorCheckBox->isChecked());
+        cab->putBoolean(kPIReplaceStyle, ui->dontChangeStyleCheckBox->isChecked());
+        cab->putBoolean(kPIReplaceAction, ui->dontChangeActionCheckBox->isChecked());
+    } catch (const std::exception&) {
+    }
+}
+
+void CFindBookmarksDlg::SetUserData(host::ASCabinet cab)
+{
+    if (!cab)
+        return;
+    try {
+        CloseScratch();
+        (cab->getInteger(kPIState, 0) != 0 ? ui->doReplaceRadioButton : ui->doDeleteRadioButton)->setChecked(true);
+        ui->dontChangeNameCheckBox->setChecked(cab->getBoolean(kPIReplaceName, false));
+        ui->dontChangeColorCheckBox->setChecked(cab->getBoolean(kPIReplaceColor, false));
+        ui->dontChangeStyleCheckBox->setChecked(cab->getBoolean(kPIReplaceStyle, false));
+        ui->dontChangeActionCheckBox->setChecked(cab->getBoolean(kPIReplaceAction, false));
+        mScratch = ASCabGetPDF(cab, kPIFindPDF, mScratchFile);
+        mScratchFromFile = !mScratch.isNull();
+        if (mScratch.isNull())
+            mScratch = CreateNewPDF(nullptr);
+        if (mScratch.isNull())
+            return;
+        ui->findWhatLineEdit->setText(
+            QString::fromUtf8(static_cast<const char*>(PIStringFromASText(cab->getText(kPIText)))));
+        mTemplate.Load(kPIItemObject, cab);
+        mTemplate.LoadBookmark(mTemplate.mCosID, mScratch);
+        if (!mTemplate.IsValidBookmark() || mTemplate.mBookmark.mPDBookmark.isRoot()) {
+            mTemplate.mBookmark.mPDBookmark = host::addNewChild(host::outlineRoot(mScratch), "");
+            mTemplate.mCosID =
+                static_cast<uint32_t>(host::cosObjectNumber(host::bookmarkCosObj(mTemplate.mBookmark.mPDBookmark)));
+        } else {
+            CAPIBookmark& templ = mTemplate.mBookmark;
+            ui->nameLineEdit->setText(QString::fromStdString(host::bookmarkTitle(templ.mPDBookmark)));
+            const bool bold = templ.Get_FontBold();
+            const bool italic = templ.Get_FontItalic();
+            ui->styleComboBox->setCurrentIndex(bold && italic ? 3 : italic ? 2 : bold ? 1 : 0);
+        }
+        try {
+            const host::PDAction action = host::bookmarkAction(mTemplate.mBookmark.mPDBookmark);
+            if (!action.isNull() && host::actionIsValid(action)) {
+                const std::string_view subtype = host::atomToString(host::actionSubtype(action));
+                for (int index = 0; index < int(std::size(kActionSubtypes)); ++index)
+                    if (subtype == kActionSubtypes[index])
+                        ui->actionComboBox->setCurrentIndex(index);
+            }
+        } catch (const std::exception&) {
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void CFindBookmarksDlg::accept()
+{
+    LogBookmarkLine(kLogCode, "Finished with Accept");
+    if (mModal) {
+        GetUserData(mCabinet.get());
+        QDialog::accept();
+        return;
+    }
+    if (ui->doDeleteRadioButton->isChecked()
+        && QMessageBox::question(this, QStringLiteral("Delete Bookmarks"), QStringLiteral("Do you wish to delete bookmarks?"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+               != QMessageBox::Yes)
+        return;
+    try {
+        if (host::AVDoc* view = host::activeDoc()) {
+            const host::PDDoc doc = view->pdDoc();
+            GetUserData(mCabinet.get());
+            SaveAsCabToReg(mCabinet.get(), kSettingsName);
+            const bool found = FindReplaceAPIBookmark(mCabinet.get(), doc);
+            bookmarkpane::Refresh(doc);
+            if (!found) {
+                host::alertNote(kNoMatch);
+                return;
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    deleteLater();
+    QDialog::accept();
+}
+
+void CFindBookmarksDlg::reject()
+{
+    LogBookmarkLine(kLogCode, "Finished with Reject");
+    if (!mModal)
+        deleteLater();
+    QDialog::reject();
+}

@@ -1,0 +1,327 @@
+#include "Radidezive/RadideziveCommandHandler.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Radidezive/BookmarkDialogs.h"
+#include "Radidezive/BookmarkFind.h"
+#include "Radidezive/BookmarkKeys.h"
+#include "Radidezive/BookmarkOperations.h"
+#include "Radidezive/BookmarkSort.h"
+#include "Radidezive/BookmarkTree.h"
+#include "Radidezive/UBCallbacks.h"
+#include "Libraries/Corvale/Utilities/TextHelpers.h"
+#include "host/view_cursors.h"
+
+namespace {
+
+constexpr const char* kPIGroupTitle = "Links & Bookmarks";
+constexpr const char* kPICommandState = "CommandState";
+constexpr const char* kPIAVCursor = "AVCursor";
+constexpr const char* kPICurrentPage = "icurrentPage";
+constexpr const char* kBuilderMissing = "Building bookmarks from text styles is not available in this build.";
+constexpr const char* kEditorMissing = "The Add Bookmarks editor is not available in this build.";
+constexpr const char* kSecured = "The document's security does not allow its bookmarks to be changed.";
+
+enum class Which { None, Edit, Find, Delete, Builder, Sort };
+
+struct CommandName {
+    Which which;
+    const char* name;
+    const char* genericTitle;
+};
+
+constexpr CommandName kCommands[] = {
+    {Which::Edit, kEditBookmarkCmd, "Add Bookmarks"},       {Which::Find, kFindBookmarkCmd, "Find Bookmarks"},
+    {Which::Delete, kDeleteBookmarkCmd, "Delete All Bookmarks"}, {Which::Builder, kBuilderCmd, "Build Bookmarks"},
+    {Which::Sort, kSortBookmarkCmd, "Sort Bookmarks"},
+};
+
+host::AVCommandHandlerRec sgHandler;
+
+const CommandName* Lookup(host::AVCommand command)
+{
+    const std::string_view name = host::atomToString(host::commandName(command));
+    for (const CommandName& entry : kCommands)
+        if (name == entry.name)
+            return &entry;
+    return nullptr;
+}
+
+Which WhichOf(host::AVCommand command)
+{
+    const CommandName* entry = Lookup(command);
+    return entry ? entry->which : Which::None;
+}
+
+void PutText(host::ASCab& cab, const char* key, const std::string& text)
+{
+    cab.putText(key, host::ASText::fromUtf8(text));
+}
+
+void ReportError(host::AVCommand command, host::ErrorCode code, const std::string& message)
+{
+    void* clientData = nullptr;
+    if (const host::AVCommandReportProc report = host::commandReportProc(command, &clientData)) {
+        const host::ASText text = host::ASText::fromUtf8(message);
+        report(host::CommandReportError, code, &text, nullptr, nullptr, clientData);
+    }
+}
+
+bool InitProc(host::ASAtom) { return true; }
+void TermProc(host::ASAtom) {}
+
+void RegisterCommandsProc(host::ASAtom)
+{
+    for (const CommandName& entry : kCommands) {
+        try {
+            const host::ASAtom name = host::atomFromString(entry.name);
+            if (!host::findGlobalCommand(name))
+                if (host::AVCommand command = host::commandNew(name))
+                    host::registerGlobalCommand(command);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void CreatedProc(host::AVCommand command)
+{
+    try {
+        host::ASCab empty;
+        host::commandSetParams(command, empty);
+    } catch (const std::exception&) {
+    }
+}
+
+host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
+{
+    try {
+        std::unique_ptr<host::ASCab> copy = params ? params->duplicate() : std::make_unique<host::ASCab>();
+        const Which which = WhichOf(command);
+        if (which == Which::Edit && copy->getInteger(kPITreeCount, 0) <= 0)
+            return host::CommandInError;
+        if (which == Which::Sort) {
+            const host::ASText* text = copy->getText(kPIText);
+            if (!text || text->isEmpty())
+                return host::CommandInError;
+        }
+        host::commandPutCab(command, host::CommandParamsCab, std::move(copy));
+        host::commandPutCab(command, host::CommandParamsDescCab, nullptr);
+        return host::CommandReady;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+void GetParamsProc(host::AVCommand command, host::ASCab* params)
+{
+    if (!params)
+        return;
+    try {
+        params->makeEmpty();
+        if (const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, true))
+            params->copyFrom(*stored);
+    } catch (const std::exception&) {
+        params->makeEmpty();
+    }
+}
+
+void GetPropsProc(host::AVCommand command, host::ASCab* props)
+{
+    if (!props)
+        return;
+    const bool all = props->count() == 0;
+    auto wanted = [&](const char* key) { return all || props->isKnown(key); };
+    const CommandName* entry = Lookup(command);
+    try {
+        if (wanted("GroupTitle"))
+            PutText(*props, "GroupTitle", kPIGroupTitle);
+        if (wanted("CanBatch"))
+            props->putBoolean("CanBatch", true);
+        if (wanted("CanDescribeParams"))
+            props->putBoolean("CanDescribeParams", entry != nullptr);
+        if (wanted("CanShowDialog"))
+            props->putBoolean("CanShowDialog", entry != nullptr);
+        if (wanted("GenericTitle") && entry)
+            PutText(*props, "GenericTitle", entry->genericTitle);
+        if (wanted("Title"))
+            PutText(*props, "Title", "Title");
+        if (wanted(host::CommandParamsDescCab)) {
+            if (const host::ASCab* desc = host::commandGetCab(command, host::CommandParamsDescCab, false)) {
+                props->putCabinet(host::CommandParamsDescCab, desc->duplicate());
+            } else {
+                host::ASCab params;
+                GetParamsProc(command, &params);
+                auto built = std::make_unique<host::ASCab>();
+                PIBuildParamDescFromParams(command, params, *built);
+                props->putCabinet(host::CommandParamsDescCab, built->duplicate());
+                host::commandPutCab(command, host::CommandParamsDescCab, std::move(built));
+            }
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+host::AVCommandStatus ShowDialogProc(host::AVCommand command)
+{
+    try {
+        host::ASCab params;
+        GetParamsProc(command, &params);
+        std::unique_ptr<host::ASCab> chosen;
+        switch (WhichOf(command)) {
+        case Which::Sort:
+            chosen = RunSortBookmarksForCommand(params);
+            break;
+        case Which::Find:
+            chosen = RunFindBookmarksForCommand(params);
+            break;
+        case Which::Edit:
+            ReportError(command, host::errors::NotImplemented, kEditorMissing);
+            return host::CommandInError;
+        case Which::Builder:
+            ReportError(command, host::errors::NotImplemented, kBuilderMissing);
+            return host::CommandInError;
+        default:
+            return host::CommandReady;
+        }
+        if (chosen)
+            host::commandSetParams(command, *chosen);
+        return host::CommandReady;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatus status)
+{
+    try {
+        if (host::ASCab* state = host::commandGetCab(command, kPICommandState, false)) {
+            if (auto* cursor = static_cast<host::AVCursor>(state->getPointer(kPIAVCursor, "AVCursor"))) {
+                host::setCursor(cursor);
+                state->remove(kPIAVCursor);
+            }
+        }
+        host::commandPutCab(command, kPICommandState, nullptr);
+        return status;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+host::AVCommandStatus CancelProc(host::AVCommand command) { return ResetCommand(command, host::CommandCancelled); }
+host::AVCommandStatus ResetProc(host::AVCommand command) { return ResetCommand(command, host::CommandReady); }
+host::AVCommandStatus PreflightSequenceProc(host::AVCommand) { return host::CommandReady; }
+
+// The operation of one step; false fails the step with `why`.
+bool Operate(Which which, host::ASCab& params, const host::PDDoc& doc, std::string& why)
+{
+    switch (which) {
+    case Which::Edit:
+        why = "No bookmark tree could be applied.";
+        return CreateAPIBookmarkTree(&params, doc);
+    case Which::Find:
+        why = "No bookmarks matching the provided text could be found.";
+        return FindReplaceAPIBookmark(&params, doc);
+    case Which::Delete:
+        why = "The bookmarks could not be deleted.";
+        return DeleteAllBookmarks(doc);
+    case Which::Sort:
+        why = "The sort specification names no bookmarks of this document.";
+        return SortAPIBookmark(&params, doc);
+    case Which::Builder:
+        why = kBuilderMissing;
+        return false;
+    case Which::None:
+        break;
+    }
+    why = "Unknown bookmark command.";
+    return false;
+}
+
+host::AVCommandStatus WorkProc(host::AVCommand command)
+{
+    const Which which = WhichOf(command);
+    const host::PDDoc doc = host::commandPDDoc(command);
+    if (doc.isNull())
+        return host::CommandInError;
+    if (UBCallbacks::Secure(doc) != 0) {
+        ReportError(command, host::errors::General, kSecured);
+        return host::CommandInError;
+    }
+    host::ASCab none;
+    host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, false);
+    host::ASCab& params = stored ? *stored : none;
+    host::ASCab* state = host::commandGetCab(command, kPICommandState, true);
+    if (host::commandStatus(command) == host::CommandReady) {
+        if (which == Which::Edit && params.getInteger(kPITreeCount, -1) < 0)
+            params.putInteger(kPITreeCount, 0);
+        if (host::commandAVDoc(command)) {
+            state->putPointer(kPIAVCursor, "AVCursor", const_cast<host::AVCursorRec*>(host::currentCursor()), nullptr);
+            host::setCursor(host::standardCursor(host::cursors::Busy));
+        }
+    }
+    std::string why;
+    bool done = false;
+    try {
+        done = Operate(which, params, doc, why);
+    } catch (const host::HostError& error) {
+        ReportError(command, error.code(), error.what());
+        ResetCommand(command, host::CommandReady);
+        return host::CommandInError;
+    } catch (const std::exception& error) {
+        why = error.what();
+    }
+    ResetCommand(command, host::CommandReady);
+    if (!done) {
+        ReportError(command, host::errors::General, why);
+        return host::CommandInError;
+    }
+    return host::CommandDone;
+}
+
+} // namespace
+
+void PIBuildParamDescFromParams(host::AVCommand command, const host::ASCab& params, host::ASCab& description)
+{
+    try {
+        description.makeEmpty();
+        const std::string text(static_cast<const char*>(PIStringFromASText(params.getText(kPIText))));
+        switch (WhichOf(command)) {
+        case Which::Edit:
+            PutText(description, "1", "Number of bookmarks: " + std::to_string(params.getInteger(kPITreeCount, 0)));
+            break;
+        case Which::Find:
+            PutText(description, "1", "Find: " + text);
+            break;
+        case Which::Sort:
+            PutText(description, "1", text);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception&) {
+        description.makeEmpty();
+    }
+}
+
+void PIInitializeRadideziveCommandHandler()
+{
+    sgHandler = {};
+    sgHandler.initialize = &InitProc;
+    sgHandler.terminate = &TermProc;
+    sgHandler.registerCommands = &RegisterCommandsProc;
+    sgHandler.commandCreated = &CreatedProc;
+    sgHandler.setParams = &SetParamsProc;
+    sgHandler.getParams = &GetParamsProc;
+    sgHandler.getProps = &GetPropsProc;
+    sgHandler.showDialog = &ShowDialogProc;
+    sgHandler.work = &WorkProc;
+    sgHandler.cancel = &CancelProc;
+    sgHandler.reset = &ResetProc;
+    sgHandler.preflightSequence = &PreflightSequenceProc;
+    for (const CommandName& entry : kCommands)
+        host::registerCommandHandler(host::atomFromString(entry.name), &sgHandler);
+}
+
+void PITerminateRadideziveCommandHandler() { sgHandler = {}; }

@@ -1,0 +1,37 @@
+// Helpers the bookmark dialogs share: writing a page destination into a
+// GoTo or GoToR action, a detached copy of a bookmark's destination and
+// action for editing, per-level cabinet keys and the one-line summary of a
+// level of the bookmark builder's criteria.
+#pragma once
+
+#include "MAC/CString.h"
+#include "Radidezive/APIBookmark.h"
+#include "host/cabinet.h"
+#include "host/cos.h"
+#include "host/fixed.h"
+#include "host/outlines.h"
+#include "host/pd.h"
+
+class UDialogUtils {
+public:
+    // Replaces the action's /D with [page fit ...] as the fit type (0 to 8,
+    // FitTypeName) takes its operands; a rectangle of four zeros gives null
+    // coordinates. The page is the page object of `doc` (the action is a
+    // GoTo of that document). A fit type outside 0 to 8 changes nothing.
+    static void GoToPageOK(const host::PDDoc& doc, const host::CosObj& action, long page, long fitType, double zoom,
+                           const host::ASFixedRect& rect);
+    // The same for a GoToR: the page is written as an integer, and /F
+    // becomes `fileSpec`.
+    static void GoToPageOK(const host::PDDoc& doc, const host::CosObj& action, long page, long fitType, double zoom,
+                           const host::ASFixedRect& rect, const host::CosObj& fileSpec);
+    // A loose bookmark in the front document (or in a new scratch document,
+    // `createdDoc` then set) holding copies of the item's /Dest and /A.
+    // False, with `copy` null, when no document can be had or the copy
+    // fails.
+    static bool CopyBookmark(CItemObject* item, host::PDBookmark& copy, host::PDDoc& doc, bool& createdDoc,
+                             bool& wasDirty);
+    // `key` followed by the decimal level, in a buffer shared by all calls.
+    static const char* GetKeyStr(const char* key, long level);
+    // The summary of level `level` (1 to 5) of the builder settings.
+    static void GetBuildBookmarkCaption(CString& caption, host::ASCabinet cabinet, long level);
+};

@@ -1,0 +1,178 @@
+// The Find Bookmarks dialog driven through its widgets.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+
+#include "AppDataScope.h"
+#include "BookmarkTestSupport.h"
+#include "Radidezive/APIBookmark.h"
+#include "Radidezive/BookmarkDialogs.h"
+#include "Radidezive/BookmarkFind.h"
+#include "Radidezive/BookmarkKeys.h"
+#include "Radidezive/CFindBookmarksDlg.h"
+#include "UOrvindaleUtilsFolders.h"
+#include "Libraries/Corvale/Utilities/TextHelpers.h"
+#include "host/outlines.h"
+#include "host/view_alerts.h"
+#include "host/view_documents.h"
+#include "host/view_modal.h"
+
+using namespace bmktest;
+
+namespace {
+
+template <typename T>
+T* Child(QWidget* form, const char* name)
+{
+    T* child = form->findChild<T*>(QString::fromLatin1(name));
+    if (!child)
+        throw std::runtime_error(std::string("no widget named ") + name);
+    return child;
+}
+
+template <typename T>
+void WhenModal(std::function<void(T*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
+            act(dialog);
+        else
+            WhenModal<T>(act);
+    });
+}
+
+void Answer(QMessageBox::StandardButton button)
+{
+    WhenModal<QMessageBox>([button](QMessageBox* box) {
+        EXPECT_EQ(box->text(), "Do you wish to delete bookmarks?");
+        box->button(button)->click();
+    });
+}
+
+class FindDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UOrvindaleUtils::SetupAppDataFolders();
+        host::clearRecordedAlerts();
+    }
+    void TearDown() override
+    {
+        host::closeAllDocs();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(host::modalDepth(), 0);
+    }
+    host::PDDoc OpenFront()
+    {
+        testsupport::PdfBuilder builder;
+        builder.pages(4).bookmark("Annual Report", 0).bookmark("Inside", 1, 1).bookmark("Other", 2).bookmark("report", 3);
+        builder.write(folder.file("doc.pdf"));
+        return host::openDocFromFile(host::ASPathName(folder.file("doc.pdf")))->pdDoc();
+    }
+    std::string Shape(const host::PDDoc& doc)
+    {
+        static int saves = 0;
+        const std::string path = folder.file("saved" + std::to_string(++saves) + ".pdf");
+        last = path;
+        host::saveDocumentAsNewFile(doc, host::ASPathName(path), host::saveflags::Full, host::SaveMode::WriteCopy);
+        return outlinetest::Shape(outlinetest::ReadOutline(path));
+    }
+    testsupport::AppDataScope scope;
+    testsupport::ScratchFolder folder;
+    std::string last;
+};
+
+TEST_F(FindDialog, FirstUseAndTheReplaceRows)
+{
+    OpenFront();
+    CFindBookmarksDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Find Bookmarks");
+    EXPECT_TRUE(Child<QRadioButton>(&dialog, "doDeleteRadioButton")->isChecked());
+    QCheckBox* keepName = Child<QCheckBox>(&dialog, "dontChangeNameCheckBox");
+    EXPECT_FALSE(keepName->isChecked());
+    EXPECT_FALSE(keepName->isEnabled());
+    EXPECT_TRUE(Child<QLineEdit>(&dialog, "nameLineEdit")->isEnabled());
+    EXPECT_EQ(Child<QComboBox>(&dialog, "styleComboBox")->currentText(), "Plain");
+    EXPECT_EQ(Child<QComboBox>(&dialog, "actionComboBox")->currentText(), "None");
+    QPushButton* ok = Child<QPushButton>(&dialog, "okButton");
+    EXPECT_FALSE(ok->isEnabled()) << "nothing to find";
+    Child<QLineEdit>(&dialog, "findWhatLineEdit")->setText("r");
+    EXPECT_TRUE(ok->isEnabled());
+    Child<QRadioButton>(&dialog, "doReplaceRadioButton")->click();
+    EXPECT_EQ(ok->text(), "Find/Replace");
+    EXPECT_TRUE(keepName->isEnabled());
+    EXPECT_TRUE(Child<QCheckBox>(&dialog, "doReplaceNameCheckBox")->isEnabled());
+    keepName->setChecked(true);
+    EXPECT_FALSE(Child<QLineEdit>(&dialog, "nameLineEdit")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>(&dialog, "doReplaceNameCheckBox")->isEnabled());
+}
+
+TEST_F(FindDialog, DeleteAsksFirstAndSaysWhenNothingMatched)
+{
+    const host::PDDoc doc = OpenFront();
+    auto* dialog = new CFindBookmarksDlg;
+    Child<QLineEdit>(dialog, "findWhatLineEdit")->setText("report");
+    Answer(QMessageBox::No);
+    Child<QPushButton>(dialog, "okButton")->click();
+    EXPECT_EQ(Shape(doc), "Annual Report(Inside) Other report");
+    Answer(QMessageBox::Yes);
+    Child<QPushButton>(dialog, "okButton")->click();
+    EXPECT_EQ(Shape(doc), "Other") << "any letter case, anywhere in the title";
+
+    dialog = new CFindBookmarksDlg;
+    Child<QLineEdit>(dialog, "findWhatLineEdit")->setText("budget");
+    Answer(QMessageBox::Yes);
+    Child<QPushButton>(dialog, "okButton")->click();
+    ASSERT_EQ(host::recordedAlerts().size(), 1u);
+    EXPECT_EQ(host::recordedAlerts()[0].request.message,
+              "No bookmarks matching the provided text could be found. Please try again.");
+    delete dialog;
+}
+
+TEST_F(FindDialog, ReplaceGivesTheTemplateNameAndColour)
+{
+    const host::PDDoc doc = OpenFront();
+    auto* dialog = new CFindBookmarksDlg;
+    Child<QLineEdit>(dialog, "findWhatLineEdit")->setText("report");
+    Child<QRadioButton>(dialog, "doReplaceRadioButton")->click();
+    Child<QLineEdit>(dialog, "nameLineEdit")->setText("Summary");
+    Child<QCheckBox>(dialog, "dontChangeStyleCheckBox")->setChecked(true);
+    Child<QCheckBox>(dialog, "dontChangeActionCheckBox")->setChecked(true);
+    Child<QComboBox>(dialog, "colorComboBox")->setCurrentIndex(4);
+    Child<QPushButton>(dialog, "okButton")->click();
+    EXPECT_EQ(Shape(doc), "Annual Summary(Inside) Other Summary");
+    const std::vector<outlinetest::Item> items = outlinetest::ReadOutline(last);
+    CAPIBookmark last(host::bookmarkLastChild(host::outlineRoot(doc)));
+    EXPECT_EQ(last.Get_Color(), (BookmarkColor{255, 0, 0}));
+    EXPECT_EQ(items.at(2).page, 3) << "the action stays";
+}
+
+TEST_F(FindDialog, ForTheBatchCommandItOnlyFillsTheCabinet)
+{
+    const host::PDDoc doc = OpenFront();
+    host::ASCab params;
+    WhenModal<CFindBookmarksDlg>([](CFindBookmarksDlg* dialog) {
+        Child<QLineEdit>(dialog, "findWhatLineEdit")->setText("Other");
+        Child<QRadioButton>(dialog, "doReplaceRadioButton")->click();
+        Child<QLineEdit>(dialog, "nameLineEdit")->setText("Ωμέγα");
+        Child<QCheckBox>(dialog, "doReplaceNameCheckBox")->setChecked(true);
+        Child<QPushButton>(dialog, "okButton")->click();
+    });
+    std::unique_ptr<host::ASCab> chosen = RunFindBookmarksForCommand(params);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(Shape(doc), "Annual Report(Inside) Other report") << "no document changes";
+    EXPECT_EQ(std::string(PIStringFromASText(chosen->getText(kPIText))), "Other");
+    EXPECT_EQ(chosen->getInteger(kPIState, -1), kFindReplace);
+    EXPECT_TRUE(FindReplaceAPIBookmark(chosen.get(), doc));
+    EXPECT_EQ(Shape(doc), "Annual Report(Inside) Ωμέγα report");
+}
+
+} // namespace

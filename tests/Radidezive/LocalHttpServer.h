@@ -1,0 +1,17 @@
+// A small HTTP server on the loopback interface for the web-address checks:
+// "/ok..." answers 200, "/head-refused" refuses HEAD with 405 and answers a
+// GET with 200, "/silent" never answers, anything else answers 404. It runs
+// in the test's thread, served by the event loop the check itself runs.
+#pragma once
+
+#include <QStringList>
+#include <QTcpServer>
+#include <string>
+
+class LocalHttpServer : public QTcpServer {
+public:
+    LocalHttpServer();
+    std::string Url(const std::string& path) const;
+    // The request lines received so far ("HEAD /ok HTTP/1.1").
+    QStringList requests;
+};
