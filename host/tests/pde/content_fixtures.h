@@ -1,0 +1,35 @@
+// Pages whose content exercises the reader: two-byte fonts, kerning,
+// inline images, nested states and forms, marked content, clips, and
+// streams that do not parse. Written with qpdf, not with the code under
+// test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+namespace pdetest {
+
+// One page per entry of the fixture, in this order.
+enum FixturePage {
+    TwoByteFont,
+    KernedText,
+    InlineImage,
+    NestedStatesAndForm,
+    MarkedContent,
+    UnbalancedRestore,
+    UnknownOperator,
+    TruncatedString,
+    FixturePageCount
+};
+std::string contentFixture();
+
+// How many pixels of two renderings differ by more than `tolerance` in
+// any channel; every pixel when the sizes differ.
+int differingPixels(const QImage& a, const QImage& b, int tolerance = 48);
+
+// The text pdftotext finds on every page of the bytes.
+std::string pdfTextOf(const std::string& pdfBytes);
+
+} // namespace pdetest
