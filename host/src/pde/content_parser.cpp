@@ -541,7 +541,7 @@ void Parser::show(const Operand& string, const Operand* array)
                                           DoubleMatrix{1, 0, 0, 1, -adjust / 1000 * run.size * run.horizontalScale / 100, 0});
         return;
     }
-    double advance = run.advances().back();
+    double advance = run.length();
     advance -= adjust / 1000 * run.size * run.horizontalScale / 100;
     m_textMatrix = doubleMatrixConcat(m_textMatrix, DoubleMatrix{1, 0, 0, 1, advance, 0});
     if (run.renderMode >= 4)

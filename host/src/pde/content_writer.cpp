@@ -414,7 +414,7 @@ private:
                 m_out += "Tm\n";
             }
             writeShow(run);
-            const double advance = run.advances().back();
+            const double advance = run.length();
             expected = doubleMatrixConcat(run.textMatrix, DoubleMatrix{1, 0, 0, 1, advance, 0});
         }
         m_out += "ET\n";

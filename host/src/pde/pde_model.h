@@ -146,10 +146,16 @@ struct TextRun {
     std::string bytes;
     std::vector<TextChar> chars;
     GState gstate;
-    // The start of each character and the end of the last, along the
-    // baseline in text space (unscaled by the text matrix), made on demand.
+    // Where each character starts and ends along the baseline in text
+    // space (start of character k at 2k, its end at 2k + 1), made on
+    // demand. A character ends after its own advance; kerning before the
+    // next one moves only the next one.
     mutable std::vector<double> positions;
     const std::vector<double>& advances() const;
+    double start(size_t index) const { return advances()[2 * index]; }
+    double end(size_t index) const { return advances()[2 * index + 1]; }
+    // Where the run ends: the end of its last character.
+    double length() const { return chars.empty() ? 0 : end(chars.size() - 1); }
 };
 
 struct TextData : ElementData {

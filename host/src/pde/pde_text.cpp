@@ -181,7 +181,7 @@ const std::vector<double>& TextRun::advances() const
 {
     if (!positions.empty())
         return positions;
-    positions.reserve(chars.size() + 1);
+    positions.reserve(2 * chars.size());
     const double scale = horizontalScale / 100;
     double x = 0;
     for (const TextChar& c : chars) {
@@ -192,8 +192,8 @@ const std::vector<double>& TextRun::advances() const
         if (c.length == 1 && code[0] == ' ')
             advance += wordSpacing;
         x += advance * scale;
+        positions.push_back(x);
     }
-    positions.push_back(x);
     return positions;
 }
 
@@ -285,8 +285,7 @@ ASFixedRect pde::TextData::bbox() const
     for (const TextRun& run : runs) {
         if (run.chars.empty())
             continue;
-        const auto& x = run.advances();
-        const ASFixedRect runBox = quadBox(runQuad(*this, run, x.front(), x.back()));
+        const ASFixedRect runBox = quadBox(runQuad(*this, run, run.start(0), run.length()));
         if (!any) {
             box = runBox;
             any = true;
@@ -364,13 +363,11 @@ std::array<ASFixedPoint, 4> pdeTextGetQuad(PDEText object, uint32_t kind, int in
     const TextData* data = text(object);
     if (kind == pdetextkind::Run) {
         const TextRun& run = runAt(*data, index);
-        const auto& x = run.advances();
-        return runQuad(*data, run, x.front(), x.back());
+        return run.chars.empty() ? std::array<ASFixedPoint, 4>{} : runQuad(*data, run, run.start(0), run.length());
     }
     const auto [runIndex, charIndex] = data->locate(index);
     const TextRun& run = data->runs[runIndex];
-    const auto& x = run.advances();
-    return runQuad(*data, run, x[charIndex], x[charIndex + 1]);
+    return runQuad(*data, run, run.start(charIndex), run.end(charIndex));
 }
 
 ASFixedRect pdeTextGetBBox(PDEText object, uint32_t kind, int index) { return quadBox(pdeTextGetQuad(object, kind, index)); }
@@ -429,7 +426,7 @@ void pdeTextSplitRunAt(PDEText object, int charIndex)
     if (charInRun == 0)
         return;
     TextRun& run = data->runs[runIndex];
-    const double shift = run.advances()[charInRun];
+    const double shift = run.start(charInRun);
     TextRun tail = run;
     // The tail starts where the character stands, its kerning taken in.
     tail.textMatrix = doubleMatrixConcat(run.textMatrix, DoubleMatrix{1, 0, 0, 1, shift, 0});
