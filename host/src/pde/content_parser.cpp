@@ -414,25 +414,10 @@ void Parser::paint(uint32_t paintOp, bool closeFirst)
     State& s = state();
     if (m_pendingClip != 0) {
         auto clipPath = Ref<PathData>::adopt(new PathData);
-        // Clip paths live in the content's space, so that they apply
-        // whatever matrix the element under them has.
-        for (Segment segment : m_segments) {
-            if (segment.op == pdesegment::Rect) {
-                const double x = segment.points[0], y = segment.points[1], w = segment.points[2], h = segment.points[3];
-                const double corners[4][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-                for (int i = 0; i < 4; ++i) {
-                    Segment line{i == 0 ? pdesegment::MoveTo : pdesegment::LineTo, {}};
-                    doubleMatrixTransform(s.ctm, corners[i][0], corners[i][1], line.points[0], line.points[1]);
-                    clipPath->segments.push_back(line);
-                }
-                clipPath->segments.push_back({pdesegment::ClosePath, {}});
-                continue;
-            }
-            for (int i = 0; i < 3; ++i)
-                doubleMatrixTransform(s.ctm, segment.points[2 * i], segment.points[2 * i + 1], segment.points[2 * i],
-                                      segment.points[2 * i + 1]);
-            clipPath->segments.push_back(segment);
-        }
+        // The clip keeps the matrix it was made under: it applies whatever
+        // matrix the elements under it have.
+        clipPath->segments = m_segments;
+        clipPath->ctm = s.ctm;
         clipPath->clipRule = m_pendingClip;
         if (paintOp != 0) {
             auto drawn = Ref<PathData>::adopt(new PathData);

@@ -259,7 +259,13 @@ private:
     {
         if (item.type == pdetype::Path) {
             const auto& path = static_cast<const PathData&>(item);
-            writeSegments(path);
+            if (isIdentity(path.ctm))
+                writeSegments(path);
+            else {
+                PathData moved;
+                inContentSpace(path, moved);
+                writeSegments(moved);
+            }
             m_out += path.clipRule == 2 ? "W* n\n" : "W n\n";
             return;
         }
@@ -276,6 +282,29 @@ private:
                 putMatrix(m_out, inverse);
                 m_out += "cm\n";
             }
+        }
+    }
+
+    // A clip path with a matrix of its own, its points moved by it (a clip
+    // cannot sit inside a q level of its own).
+    static void inContentSpace(const PathData& path, PathData& moved)
+    {
+        for (Segment segment : path.segments) {
+            if (segment.op == pdesegment::Rect) {
+                const double x = segment.points[0], y = segment.points[1], w = segment.points[2], h = segment.points[3];
+                const double corners[4][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+                for (int i = 0; i < 4; ++i) {
+                    Segment line{i == 0 ? pdesegment::MoveTo : pdesegment::LineTo, {}};
+                    doubleMatrixTransform(path.ctm, corners[i][0], corners[i][1], line.points[0], line.points[1]);
+                    moved.segments.push_back(line);
+                }
+                moved.segments.push_back({pdesegment::ClosePath, {}});
+                continue;
+            }
+            for (int i = 0; i < 3; ++i)
+                doubleMatrixTransform(path.ctm, segment.points[2 * i], segment.points[2 * i + 1], segment.points[2 * i],
+                                      segment.points[2 * i + 1]);
+            moved.segments.push_back(segment);
         }
     }
 
