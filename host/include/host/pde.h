@@ -301,8 +301,8 @@ std::string pdeElementGetRawBytes(PDEElement element);
 // ---- Content -------------------------------------------------------------------
 
 // Takes a page's content (one reference for the caller, to give back with
-// pdePageReleaseContent or pdeRelease). Later acquires of the same page,
-// until then, answer the same content.
+// pdePageReleaseContent or pdeRelease). While any reference of it is held,
+// every acquire of the page answers the same content.
 PDEContent pdePageAcquireContent(const PDPage& page);
 void pdePageReleaseContent(const PDPage& page, PDEContent content);
 // Writes the content back into its page: a new content stream and

@@ -104,11 +104,39 @@ PDEContent pdeContentCreateFromCosObj(const CosObj& contents, const CosObj& reso
     return data.release();
 }
 
+namespace {
+
+// The contents taken from pages and not yet given back, so that every
+// acquire of a page answers the same elements.
+std::map<std::pair<const void*, QPDFObjGen>, ContentData*>& pageContents()
+{
+    static std::map<std::pair<const void*, QPDFObjGen>, ContentData*> contents;
+    return contents;
+}
+
+} // namespace
+
+ContentData::~ContentData()
+{
+    if (pageDocument)
+        pageContents().erase({pageDocument, page});
+}
+
 PDEContent pdePageAcquireContent(const PDPage& page)
 {
     if (page.isNull())
         raise(errors::BadParameter, "no page");
-    return pdeContentCreateFromCosObj(cosDictGet(page.dict(), "Contents"), pageResources(page));
+    const std::pair<const void*, QPDFObjGen> key{page.doc().state().get(), page.dict().handle().getObjGen()};
+    auto it = pageContents().find(key);
+    if (it != pageContents().end()) {
+        pdeAcquire(it->second);
+        return it->second;
+    }
+    auto* data = content(pdeContentCreateFromCosObj(cosDictGet(page.dict(), "Contents"), pageResources(page)));
+    data->pageDocument = key.first;
+    data->page = key.second;
+    pageContents()[key] = data;
+    return data;
 }
 
 void pdePageReleaseContent(const PDPage&, PDEContent content) { pdeRelease(content); }

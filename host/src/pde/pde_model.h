@@ -210,9 +210,13 @@ struct ClipData : PDEClipRec {
 
 struct ContentData : PDEContentRec {
     ContentData() : PDEContentRec(pdetype::Content) {}
+    ~ContentData() override;
     std::vector<Ref<ElementData>> elements;
     CosObj resources; // the dictionary the names read were looked up in
     PDEContentAttrs attrs;
+    // The page it was taken from, while it is the page's current content.
+    const void* pageDocument = nullptr;
+    QPDFObjGen page;
 };
 
 ElementData* element(PDEObject object);
