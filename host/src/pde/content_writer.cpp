@@ -122,7 +122,7 @@ bool sameDash(const PDEDash& a, const PDEDash& b)
 struct Written {
     PDEGraphicState gstate;
     const FontData* font = nullptr;
-    std::string fontName;
+    ASAtom fontName = NullAtom;
     double size = -1, charSpacing = 0, wordSpacing = 0, horizontalScale = 100, leading = 0, rise = 0;
     int renderMode = 0;
 };
@@ -226,7 +226,9 @@ private:
         m_clip = nullptr;
         m_ctm = DoubleMatrix{};
     }
-    // Puts the element's clip and matrix in effect.
+    // Puts the element's clip and matrix in effect. An extended graphic
+    // state is set inside a q level too, so that it ends with the elements
+    // that use it.
     void enter(const ElementData& element, bool useMatrix)
     {
         const ClipData* clip = element.clip && !element.clip->elements.empty() ? element.clip.get() : nullptr;
@@ -234,7 +236,7 @@ private:
         if (m_open && clip == m_clip && m_ctm == ctm)
             return;
         closeBlock();
-        if (!clip && isIdentity(ctm))
+        if (!clip && isIdentity(ctm) && !usesExtGState(element))
             return;
         m_out += "q\n";
         m_outer = m_written;
@@ -248,6 +250,16 @@ private:
             putMatrix(m_out, ctm);
             m_out += "cm\n";
         }
+    }
+    static bool usesExtGState(const ElementData& element)
+    {
+        if (!element.gstate.get().extGState.isNull())
+            return true;
+        if (element.type == pdetype::Text)
+            for (const TextRun& run : static_cast<const TextData&>(element).runs)
+                if (!run.gstate.get().extGState.isNull())
+                    return true;
+        return false;
     }
     // An extended graphic state cannot be taken back inside one q level.
     bool needsFreshLevel(const PDEGraphicState& state) const
@@ -452,13 +464,17 @@ private:
     void writeTextState(const TextRun& run)
     {
         Written& now = m_written;
-        if (run.font && (run.font.get() != now.font || run.size != now.size)) {
-            std::string name = m_resources.nameFor("/Font", run.font->dictionary, run.fontName, "F");
-            putName(m_out, name);
+        // A font the resources did not have keeps the name it was set by.
+        const bool changed = run.font.get() != now.font || run.size != now.size ||
+                             (!run.font && run.fontName != now.fontName);
+        if (changed && (run.font || run.fontName != NullAtom)) {
+            putName(m_out, run.font ? m_resources.nameFor("/Font", run.font->dictionary, run.fontName, "F")
+                                    : std::string(atomToString(run.fontName)));
             m_out += ' ';
             putNumber(m_out, run.size);
             m_out += " Tf\n";
             now.font = run.font.get();
+            now.fontName = run.fontName;
             now.size = run.size;
         }
         const auto put = [&](double wanted, double& current, const char* op) {

@@ -223,3 +223,37 @@ TEST(BuiltElements, MarksOfPathsAndTextInSeparationAllWithDefaultTextState)
         darkest = std::min(darkest, qGray(image.pixel(int(200 * zoom), int((792 - 100) * zoom) + dy)));
     EXPECT_LT(darkest, 64);
 }
+
+TEST(BuiltElements, AnExtendedGraphicStateEndsWithTheElementThatUsesIt)
+{
+    PDDoc doc = createDocument();
+    const CosDoc cos = cosDocOf(doc);
+    PDPage page = createPage(doc, -1, ASFixedRect{0, fixedFromInt(100), fixedFromInt(200), 0});
+    const CosObj half = cosNewDict(cos, true);
+    cosDictPut(half, "ca", cosNewReal(cos, false, 0.5));
+    PDEColorSpace rgb = pdeColorSpaceCreateFromName(atomFromString("DeviceRGB"));
+    PDEContent content = pdePageAcquireContent(page);
+    for (int i = 0; i < 2; ++i) {
+        PDEPath box = pdePathCreate();
+        pdePathAddSegment(box, pdesegment::Rect, fixedFromInt(10 + 100 * i), fixedFromInt(10), fixedFromInt(80),
+                          fixedFromInt(80), 0, 0);
+        pdePathSetPaintOp(box, pdepaint::Fill);
+        PDEGraphicState state;
+        state.fillColorSpec.space = rgb;
+        state.fillColorSpec.value.color[0] = FixedOne;
+        if (i == 0)
+            state.extGState = half;
+        pdeElementSetGState(box, state);
+        pdeContentAddElem(content, -1, box);
+        pdeRelease(box);
+    }
+    pdeRelease(rgb);
+    pdePageSetContent(page, content);
+    pdeRelease(content);
+    const std::string bytes = saveDocumentToMemory(doc);
+    closeDocument(doc);
+    const QImage image = renderPage(QByteArray::fromStdString(bytes), 0, 1).convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(qGreen(image.pixel(50, 50)), 100);  // half-transparent red over white
+    EXPECT_LT(qGreen(image.pixel(150, 50)), 20);  // full red
+    EXPECT_GT(qRed(image.pixel(150, 50)), 240);
+}
