@@ -114,6 +114,17 @@ struct ElementData : PDEElementRec {
     GState gstate;
     virtual Ref<ElementData> copy() const = 0;
     virtual ASFixedRect bbox() const = 0;
+
+protected:
+    // Gives `other` this element's matrix, clip and graphic state; answers it.
+    template <typename T>
+    Ref<ElementData> withStateOf(T* other) const
+    {
+        other->ctm = ctm;
+        other->clip = clip;
+        other->gstate = gstate;
+        return Ref<ElementData>::adopt(other);
+    }
 };
 
 struct Segment {

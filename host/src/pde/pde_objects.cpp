@@ -169,14 +169,11 @@ ColorSpaceData* deviceSpace(std::string_view family)
 Ref<ElementData> PathData::copy() const
 {
     auto* copy = new PathData;
-    copy->ctm = ctm;
-    copy->clip = clip;
-    copy->gstate = gstate;
     copy->segments = segments;
     copy->paint = paint;
     copy->closeFirst = closeFirst;
     copy->clipRule = clipRule;
-    return Ref<ElementData>::adopt(copy);
+    return withStateOf(copy);
 }
 
 ASFixedRect PathData::bbox() const
@@ -221,13 +218,10 @@ ASFixedRect PathData::bbox() const
 Ref<ElementData> XObjectData::copy() const
 {
     auto* copy = new XObjectData(type);
-    copy->ctm = ctm;
-    copy->clip = clip;
-    copy->gstate = gstate;
     copy->xobject = xobject;
     copy->name = name;
     copy->inlineImage = inlineImage;
-    return Ref<ElementData>::adopt(copy);
+    return withStateOf(copy);
 }
 
 ASFixedRect XObjectData::bbox() const
@@ -254,8 +248,6 @@ ASFixedRect XObjectData::bbox() const
 Ref<ElementData> ContainerData::copy() const
 {
     auto* copy = new ContainerData;
-    copy->ctm = ctm;
-    copy->clip = clip;
     copy->tag = tag;
     copy->properties = properties;
     auto* inner = new ContentData;
@@ -263,7 +255,7 @@ Ref<ElementData> ContainerData::copy() const
     for (const auto& child : content->elements)
         inner->elements.push_back(child->copy());
     copy->content = Ref<ContentData>::adopt(inner);
-    return Ref<ElementData>::adopt(copy);
+    return withStateOf(copy);
 }
 
 ASFixedRect ContainerData::bbox() const
@@ -277,13 +269,10 @@ ASFixedRect ContainerData::bbox() const
 Ref<ElementData> RawData::copy() const
 {
     auto* copy = new RawData(type);
-    copy->ctm = ctm;
-    copy->clip = clip;
-    copy->gstate = gstate;
     copy->bytes = bytes;
     copy->shading = shading;
     copy->name = name;
-    return Ref<ElementData>::adopt(copy);
+    return withStateOf(copy);
 }
 
 } // namespace pde

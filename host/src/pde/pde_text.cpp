@@ -227,11 +227,8 @@ std::pair<int, int> TextData::locate(int index) const
 Ref<ElementData> TextData::copy() const
 {
     auto* copy = new TextData;
-    copy->ctm = ctm;
-    copy->clip = clip;
-    copy->gstate = gstate;
     copy->runs = runs;
-    return Ref<ElementData>::adopt(copy);
+    return withStateOf(copy);
 }
 
 } // namespace pde

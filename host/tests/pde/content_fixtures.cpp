@@ -5,6 +5,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "TestPaths.h"
+#include "host/pd.h"
 #include "TextPdf.h"
 
 namespace pdetest {
@@ -134,6 +135,21 @@ std::string pdfTextOf(const std::string& pdfBytes)
     std::string output;
     testsupport::runCommand("pdftotext -q -layout " + testsupport::shellQuoted(path) + " -", output);
     return output;
+}
+
+std::string pageContentText(const std::string& pdfBytes, int index)
+{
+    host::PDDoc doc = host::openDocumentFromMemory(pdfBytes, "content.pdf");
+    const std::string text =
+        host::cosStreamData(host::cosDictGet(host::acquirePage(doc, index).dict(), "Contents"), host::CosStreamMode::Decoded);
+    host::closeDocument(doc);
+    return text;
+}
+
+const std::string& manualPath()
+{
+    static const std::string path = std::string(ORVINDALE_SOURCE_DIR) + "/tests/split_navigation/data/manual.pdf";
+    return path;
 }
 
 } // namespace pdetest

@@ -32,4 +32,10 @@ int differingPixels(const QImage& a, const QImage& b, int tolerance = 48);
 // The text pdftotext finds on every page of the bytes.
 std::string pdfTextOf(const std::string& pdfBytes);
 
+// The decoded content stream of page `index` of the bytes.
+std::string pageContentText(const std::string& pdfBytes, int index);
+
+// The manual made with LaTeX that the tests read.
+const std::string& manualPath();
+
 } // namespace pdetest

@@ -3,10 +3,8 @@
 // kept.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "content_fixtures.h"
+#include "host/files.h"
 #include "host/pde.h"
 #include "host/render.h"
 
@@ -14,14 +12,6 @@ using namespace host;
 using namespace pdetest;
 
 namespace {
-
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::string rewriteEveryPage(const std::string& bytes)
 {
@@ -37,8 +27,6 @@ std::string rewriteEveryPage(const std::string& bytes)
     return written;
 }
 
-std::string pageContentText(const std::string& pdf, int index);
-
 void expectSameLook(const std::string& before, const std::string& after, double zoom)
 {
     PageRenderer original(QByteArray::fromStdString(before));
@@ -53,22 +41,14 @@ void expectSameLook(const std::string& before, const std::string& after, double 
     EXPECT_EQ(pdfTextOf(before), pdfTextOf(after));
 }
 
-std::string pageContentText(const std::string& pdf, int index)
-{
-    PDDoc doc = openDocumentFromMemory(pdf, "out.pdf");
-    const std::string text = cosStreamData(cosDictGet(acquirePage(doc, index).dict(), "Contents"), CosStreamMode::Decoded);
-    closeDocument(doc);
-    return text;
-}
-
 } // namespace
 
 TEST(ContentRoundTrip, LatexManualsLookAndReadTheSame)
 {
-    for (const std::string path : {std::string(ORVINDALE_SOURCE_DIR) + "/tests/split_navigation/data/manual.pdf",
+    for (const std::string path : {manualPath(),
                                    std::string(ORVINDALE_SOURCE_DIR) + "/samples/handbook.pdf"}) {
         SCOPED_TRACE(path);
-        const std::string before = fileBytes(path);
+        const std::string before = host::readWholeFile(host::ASPathName(path));
         expectSameLook(before, rewriteEveryPage(before), 1.5);
     }
 }

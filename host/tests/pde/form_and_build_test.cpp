@@ -3,9 +3,7 @@
 // colour spaces from names and from arrays.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <qpdf/QPDF.hh>
 
@@ -14,22 +12,13 @@
 #include "TextPdf.h"
 #include "content_fixtures.h"
 #include "host/fonts.h"
+#include "host/files.h"
 #include "host/pde.h"
 #include "host/render.h"
 
 using namespace host;
 
 namespace {
-
-const std::string manualPath = std::string(ORVINDALE_SOURCE_DIR) + "/tests/split_navigation/data/manual.pdf";
-
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // The font dictionaries of a saved file, by object number.
 std::set<int> fontObjects(const std::string& pdfBytes)
@@ -49,19 +38,11 @@ ASFixedMatrix placed(double scale, double h, double v)
     return {fixedFromDouble(scale), 0, 0, fixedFromDouble(scale), fixedFromDouble(h), fixedFromDouble(v)};
 }
 
-std::string contentOf(const std::string& pdfBytes, int page)
-{
-    PDDoc doc = openDocumentFromMemory(pdfBytes, "out.pdf");
-    const std::string text = cosStreamData(cosDictGet(acquirePage(doc, page).dict(), "Contents"), CosStreamMode::Decoded);
-    closeDocument(doc);
-    return text;
-}
-
 } // namespace
 
 TEST(PageForms, APagePlacedTwiceSharesOneFormAndItsFonts)
 {
-    PDDoc source = openDocumentFromMemory(fileBytes(manualPath), "manual.pdf");
+    PDDoc source = openDocumentFromMemory(host::readWholeFile(host::ASPathName(pdetest::manualPath())), "manual.pdf");
     PDDoc target = createDocument();
     const CosDoc targetCos = cosDocOf(target);
     PDPage sheet = createPage(target, -1, ASFixedRect{0, fixedFromInt(842), fixedFromInt(1191), 0});
@@ -89,7 +70,7 @@ TEST(PageForms, APagePlacedTwiceSharesOneFormAndItsFonts)
                  [&](const CosObj&, const CosObj&) { return ++xobjects, true; });
     closeDocument(sheetDoc);
     EXPECT_EQ(xobjects, 2);
-    const std::string drawn = contentOf(sheetBytes, 0);
+    const std::string drawn = pdetest::pageContentText(sheetBytes, 0);
     size_t placements = 0;
     for (size_t at = 0; (at = drawn.find(" Do", at)) != std::string::npos; ++at)
         ++placements;
@@ -205,7 +186,7 @@ TEST(BuiltElements, MarksOfPathsAndTextInSeparationAllWithDefaultTextState)
     testsupport::writeBytes(path, bytes);
 
     EXPECT_TRUE(testsupport::qpdfCheck(path));
-    const std::string stream = contentOf(bytes, 0);
+    const std::string stream = pdetest::pageContentText(bytes, 0);
     EXPECT_EQ(stream.find("Tz"), std::string::npos) << stream;
     EXPECT_NE(stream.find(" cs"), std::string::npos) << stream;
     const std::string text = pdetest::pdfTextOf(bytes);

@@ -2,14 +2,13 @@
 // the characters, and a word recoloured without moving anything.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "PdfWordBoxes.h"
 #include "TestPaths.h"
 #include "TextPdf.h"
 #include "content_fixtures.h"
+#include "host/files.h"
 #include "host/pde.h"
 #include "host/render.h"
 #include "host/words.h"
@@ -17,16 +16,6 @@
 using namespace host;
 
 namespace {
-
-const std::string manualPath = std::string(ORVINDALE_SOURCE_DIR) + "/tests/split_navigation/data/manual.pdf";
-
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // Every text element of a content, containers entered.
 void forEachText(PDEContent content, const std::function<void(PDEText)>& visit)
@@ -83,7 +72,7 @@ const Word& plainWord(const PageWords& words)
 
 TEST(TextEdit, CharacterBoxesStandWhereTheWordFinderSeesTheCharacters)
 {
-    const std::string bytes = fileBytes(manualPath);
+    const std::string bytes = host::readWholeFile(host::ASPathName(pdetest::manualPath()));
     WordFinder finder(bytes);
     PDDoc doc = openDocumentFromMemory(bytes, "manual.pdf");
     int compared = 0;
@@ -115,7 +104,7 @@ TEST(TextEdit, CharacterBoxesStandWhereTheWordFinderSeesTheCharacters)
 TEST(TextEdit, RecolouringOneWordMovesNothingAndChangesOnlyItsPixels)
 {
     testsupport::ScratchFolder folder;
-    const std::string before = fileBytes(manualPath);
+    const std::string before = host::readWholeFile(host::ASPathName(pdetest::manualPath()));
     const int pageIndex = 1;
     WordFinder finder(before);
     const PageWords words = finder.pageWords(pageIndex);

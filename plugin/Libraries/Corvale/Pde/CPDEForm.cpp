@@ -61,10 +61,13 @@ unsigned char CPDEForm::IsNonSingleImageForm()
     return 1;
 }
 
-host::PDEElement CPDEForm::GetFirstImage()
+// Walks the form's content to the end: the last image, or the answer of the
+// last inner form, decides.
+template <typename Answer, typename OnImage, typename OnForm>
+static Answer lastImageOrForm(CPDEForm& form, OnImage onImage, OnForm onForm)
 {
-    host::PDEElement found = nullptr;
-    host::PDEContent inner = GetContent();
+    Answer found = nullptr;
+    host::PDEContent inner = form.GetContent();
     if (!inner)
         return nullptr;
     CPDEContent content(inner);
@@ -72,27 +75,23 @@ host::PDEElement CPDEForm::GetFirstImage()
         host::PDEElement element = content.GetElem(i);
         const int32_t type = host::pdeGetType(element);
         if (type == host::pdetype::Image)
-            found = element;
+            found = onImage(element);
         else if (type == host::pdetype::Form)
-            found = CPDEForm(element, 1).GetFirstImage();
+            found = onForm(element);
     }
     return found;
 }
 
+host::PDEElement CPDEForm::GetFirstImage()
+{
+    return lastImageOrForm<host::PDEElement>(
+        *this, [](host::PDEElement image) { return image; },
+        [](host::PDEElement inner) { return CPDEForm(inner, 1).GetFirstImage(); });
+}
+
 host::PDEForm CPDEForm::GetOwningFormOfFirstImage()
 {
-    host::PDEForm found = nullptr;
-    host::PDEContent inner = GetContent();
-    if (!inner)
-        return nullptr;
-    CPDEContent content(inner);
-    for (long i = 0; i < content.GetNumElems(); ++i) {
-        host::PDEElement element = content.GetElem(i);
-        const int32_t type = host::pdeGetType(element);
-        if (type == host::pdetype::Image)
-            found = *this;
-        else if (type == host::pdetype::Form)
-            found = CPDEForm(element, 1).GetOwningFormOfFirstImage();
-    }
-    return found;
+    return lastImageOrForm<host::PDEForm>(
+        *this, [this](host::PDEElement) { return static_cast<host::PDEForm>(*this); },
+        [](host::PDEElement inner) { return CPDEForm(inner, 1).GetOwningFormOfFirstImage(); });
 }
