@@ -30,6 +30,7 @@
 #include "host/fixed.h"
 #include "host/pd.h"
 #include "host/pde_fonts.h"
+#include "host/words.h"
 
 namespace host {
 
@@ -238,9 +239,9 @@ int pdeTextGetNumItems(PDEText text, uint32_t kind);
 // finder boxes characters: along the advance (spacing included), from the
 // font's descent to its ascent.
 ASFixedRect pdeTextGetBBox(PDEText text, uint32_t kind, int index);
-// The four corners of the same box: start/descent, end/descent,
-// end/ascent, start/ascent (a character's box may be turned).
-std::array<ASFixedPoint, 4> pdeTextGetQuad(PDEText text, uint32_t kind, int index);
+// The four corners of the same box, as the word finder gives a
+// character's quad (top is the ascent side; a box may be turned).
+Quad pdeTextGetQuad(PDEText text, uint32_t kind, int index);
 bool pdeTextIsAtRect(PDEText text, uint32_t kind, int index, const ASFixedRect& rect);
 // The run a character belongs to.
 int pdeTextRunOfChar(PDEText text, int charIndex);

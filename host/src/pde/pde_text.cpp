@@ -236,34 +236,19 @@ Ref<ElementData> TextData::copy() const
 namespace {
 
 // The corners of the box from `start` to `end` along the run's baseline,
-// in the content's space: start/descent, end/descent, end/ascent,
-// start/ascent.
-std::array<ASFixedPoint, 4> runQuad(const TextData& text, const TextRun& run, double start, double end)
+// in the content's space.
+Quad runQuad(const TextData& text, const TextRun& run, double start, double end)
 {
     const double ascent = run.font ? run.font->ascent : 0.95;
     const double descent = run.font ? run.font->descent : -0.35;
     const DoubleMatrix m = doubleMatrixConcat(text.ctm, run.textMatrix);
     const double low = descent * run.size + run.rise, high = ascent * run.size + run.rise;
-    std::array<ASFixedPoint, 4> quad;
-    const std::pair<double, double> corners[4] = {{start, low}, {end, low}, {end, high}, {start, high}};
-    for (int i = 0; i < 4; ++i) {
-        double x, y;
-        doubleMatrixTransform(m, corners[i].first, corners[i].second, x, y);
-        quad[i] = {fixedFromDouble(x), fixedFromDouble(y)};
-    }
-    return quad;
-}
-
-ASFixedRect quadBox(const std::array<ASFixedPoint, 4>& quad)
-{
-    ASFixedRect box{quad[0].h, quad[0].v, quad[0].h, quad[0].v};
-    for (const ASFixedPoint& p : quad) {
-        box.left = std::min(box.left, p.h);
-        box.right = std::max(box.right, p.h);
-        box.bottom = std::min(box.bottom, p.v);
-        box.top = std::max(box.top, p.v);
-    }
-    return box;
+    const auto corner = [&](double x, double y) {
+        double px, py;
+        doubleMatrixTransform(m, x, y, px, py);
+        return ASFixedPoint{fixedFromDouble(px), fixedFromDouble(py)};
+    };
+    return {corner(start, high), corner(end, high), corner(start, low), corner(end, low)};
 }
 
 const TextRun& runAt(const TextData& text, int index)
@@ -282,7 +267,7 @@ ASFixedRect pde::TextData::bbox() const
     for (const TextRun& run : runs) {
         if (run.chars.empty())
             continue;
-        const ASFixedRect runBox = quadBox(runQuad(*this, run, run.start(0), run.length()));
+        const ASFixedRect runBox = quadBoundingBox(runQuad(*this, run, run.start(0), run.length()));
         if (!any) {
             box = runBox;
             any = true;
@@ -355,19 +340,19 @@ int pdeTextGetNumItems(PDEText object, uint32_t kind)
     return data->charStarts().back();
 }
 
-std::array<ASFixedPoint, 4> pdeTextGetQuad(PDEText object, uint32_t kind, int index)
+Quad pdeTextGetQuad(PDEText object, uint32_t kind, int index)
 {
     const TextData* data = text(object);
     if (kind == pdetextkind::Run) {
         const TextRun& run = runAt(*data, index);
-        return run.chars.empty() ? std::array<ASFixedPoint, 4>{} : runQuad(*data, run, run.start(0), run.length());
+        return run.chars.empty() ? Quad{} : runQuad(*data, run, run.start(0), run.length());
     }
     const auto [runIndex, charIndex] = data->locate(index);
     const TextRun& run = data->runs[runIndex];
     return runQuad(*data, run, run.start(charIndex), run.end(charIndex));
 }
 
-ASFixedRect pdeTextGetBBox(PDEText object, uint32_t kind, int index) { return quadBox(pdeTextGetQuad(object, kind, index)); }
+ASFixedRect pdeTextGetBBox(PDEText object, uint32_t kind, int index) { return quadBoundingBox(pdeTextGetQuad(object, kind, index)); }
 
 bool pdeTextIsAtRect(PDEText object, uint32_t kind, int index, const ASFixedRect& rect)
 {
