@@ -3,6 +3,7 @@
 // kept.
 #include <gtest/gtest.h>
 
+#include "PdfFixtures.h"
 #include "content_fixtures.h"
 #include "host/files.h"
 #include "host/pde.h"
@@ -126,4 +127,21 @@ TEST(ContentRoundTrip, ElementsKeepTheirKindsAndNesting)
     EXPECT_EQ(pdeElementGetBBox(inlineImage), (ASFixedRect{20 * FixedOne, 80 * FixedOne, 120 * FixedOne, 20 * FixedOne}));
     pdeRelease(image);
     closeDocument(doc);
+}
+
+TEST(ContentRoundTrip, AThousandUntouchedPagesRenderIdentically)
+{
+    testsupport::PdfBuilder builder;
+    for (int i = 0; i < 1000; ++i)
+        builder.page().text("a second line of page " + std::to_string(i + 1)).text("and a third (with parentheses)");
+    const std::string before = builder.bytes();
+    const std::string after = rewriteEveryPage(before);
+    PageRenderer original(QByteArray::fromStdString(before));
+    PageRenderer rewritten(QByteArray::fromStdString(after));
+    ASSERT_EQ(rewritten.pageCount(), 1000);
+    int differing = 0;
+    for (int i = 0; i < original.pageCount(); ++i)
+        differing += original.render(i, 0.5) != rewritten.render(i, 0.5);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(pdfTextOf(before), pdfTextOf(after));
 }
