@@ -281,6 +281,22 @@ PDEColorSpace pdeImageGetColorSpace(PDEImage image);
 // The image data, decoded (inline images: as stored).
 std::string pdeImageGetData(PDEImage image);
 
+// The filters an image's data is stored under, outermost first.
+struct PDEFilterArray {
+    std::vector<ASAtom> filters;
+};
+// A new image XObject in `doc` of `samples` (uncompressed, rows of
+// width × components × bits per component, each row padded to a byte)
+// placed by `matrix`. With FlateDecode among `filters` the samples are
+// stored compressed; other filters take `samples` as already encoded by
+// them. A null colour space makes an image mask.
+PDEImage pdeImageCreate(const CosDoc& doc, const PDEImageAttrs& attrs, const ASFixedMatrix& matrix,
+                        PDEColorSpace space, std::string_view samples, const PDEFilterArray* filters);
+// Replaces the image's samples; the stream keeps its filters only when
+// they are FlateDecode alone (the samples are compressed again).
+void pdeImageSetData(PDEImage image, std::string_view samples);
+PDEFilterArray pdeImageGetFilters(PDEImage image);
+
 // A form XObject element for `form` (a stream of subtype Form) placed by
 // `matrix`.
 PDEForm pdeFormCreateFromCosObj(const CosObj& form, const ASFixedMatrix& matrix);

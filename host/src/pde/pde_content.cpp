@@ -25,23 +25,13 @@ struct CopySessions {
     std::map<unsigned long long, std::shared_ptr<CopySession>> bySource;
 };
 
-std::string flate(const std::string& bytes)
-{
-    Pl_Buffer buffer("pde content");
-    Pl_Flate deflate("pde deflate", &buffer, Pl_Flate::a_deflate);
-    deflate.write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    deflate.finish();
-    std::unique_ptr<Buffer> data(buffer.getBuffer());
-    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-}
-
 CosObj newContentStream(const CosDoc& doc, const std::string& bytes, bool compress, const CosObj& attributes)
 {
     if (!compress)
         return cosNewStream(doc, bytes, attributes);
     const CosObj dictionary = attributes.isNull() ? cosNewDict(doc, false) : attributes;
     cosDictPut(dictionary, "Filter", cosNewName(doc, false, atomFromString("FlateDecode")));
-    return cosNewStream(doc, flate(bytes), dictionary);
+    return cosNewStream(doc, deflated(bytes), dictionary);
 }
 
 } // namespace
@@ -74,6 +64,16 @@ CosObj sharedCopy(const CosObj& object, const CosDoc& doc)
     session->copier->finish();
     doc.state()->touch();
     return CosObj(copy);
+}
+
+std::string deflated(std::string_view bytes)
+{
+    Pl_Buffer buffer("pde content");
+    Pl_Flate deflate("pde deflate", &buffer, Pl_Flate::a_deflate);
+    deflate.write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    deflate.finish();
+    std::unique_ptr<Buffer> data(buffer.getBuffer());
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
 }
 
 std::string decodedContents(const CosObj& contents)

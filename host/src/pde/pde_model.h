@@ -262,5 +262,7 @@ WrittenContent writeContent(const ContentData& content, const CosDoc& doc);
 CosObj sharedCopy(const CosObj& object, const CosDoc& doc);
 
 std::string decodedContents(const CosObj& contents);
+// The bytes compressed for FlateDecode.
+std::string deflated(std::string_view bytes);
 
 } // namespace host::pde

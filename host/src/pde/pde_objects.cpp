@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "cos/doc_state.h"
 #include "pde/pde_model.h"
 
 namespace host {
@@ -649,6 +650,77 @@ std::string pdeImageGetData(PDEImage image)
     if (id == std::string::npos || ei == std::string::npos || ei < id + 4)
         return {};
     return data->inlineImage.substr(id + 3, ei - 1 - (id + 3));
+}
+
+namespace {
+
+bool onlyFlate(const PDEFilterArray& filters)
+{
+    return filters.filters.size() == 1 && std::string(atomToString(filters.filters[0])) == "FlateDecode";
+}
+
+} // namespace
+
+PDEImage pdeImageCreate(const CosDoc& doc, const PDEImageAttrs& attrs, const ASFixedMatrix& matrix, PDEColorSpace space,
+                        std::string_view samples, const PDEFilterArray* filters)
+{
+    if (attrs.width <= 0 || attrs.height <= 0 || attrs.bitsPerComponent <= 0)
+        raise(errors::BadParameter, "an image needs a size and bits per component");
+    const CosObj attributes = cosNewDict(doc, false);
+    cosDictPut(attributes, "Type", cosNewName(doc, false, atomFromString("XObject")));
+    cosDictPut(attributes, "Subtype", cosNewName(doc, false, atomFromString("Image")));
+    cosDictPut(attributes, "Width", cosNewInteger(doc, false, attrs.width));
+    cosDictPut(attributes, "Height", cosNewInteger(doc, false, attrs.height));
+    cosDictPut(attributes, "BitsPerComponent", cosNewInteger(doc, false, attrs.bitsPerComponent));
+    if (space)
+        cosDictPut(attributes, "ColorSpace", sharedCopy(colorSpace(space)->space, doc));
+    else
+        cosDictPut(attributes, "ImageMask", cosNewBoolean(doc, false, true));
+    std::string stored(samples);
+    if (filters && !filters->filters.empty()) {
+        const CosObj names = cosNewArray(doc, false);
+        for (ASAtom filter : filters->filters)
+            cosArrayPut(names, cosArrayLength(names), cosNewName(doc, false, filter));
+        cosDictPut(attributes, "Filter", names);
+        if (onlyFlate(*filters))
+            stored = deflated(samples);
+    }
+    return pdeImageCreateFromCosObj(cosNewStream(doc, stored, attributes), matrix);
+}
+
+void pdeImageSetData(PDEImage image, std::string_view samples)
+{
+    XObjectData* data = xobject(image, pdetype::Image);
+    if (data->xobject.isNull()) {
+        // An inline image keeps its dictionary; its data is written unfiltered.
+        const size_t id = data->inlineImage.find("ID");
+        if (id == std::string::npos)
+            raise(errors::BadParameter, "an inline image without data");
+        data->inlineImage = data->inlineImage.substr(0, id + 3) + std::string(samples) + "\nEI";
+        return;
+    }
+    const PDEFilterArray filters = pdeImageGetFilters(image);
+    const bool flate = onlyFlate(filters);
+    QPDFObjectHandle stream = data->xobject.handle();
+    stream.replaceStreamData(flate ? deflated(samples) : std::string(samples),
+                             flate ? QPDFObjectHandle::newName("/FlateDecode") : QPDFObjectHandle::newNull(),
+                             QPDFObjectHandle::newNull());
+    const CosDoc doc = cosDocOf(data->xobject);
+    if (!doc.isNull())
+        doc.state()->touch();
+}
+
+PDEFilterArray pdeImageGetFilters(PDEImage image)
+{
+    const XObjectData* data = xobject(image, pdetype::Image);
+    PDEFilterArray result;
+    const CosObj filter = data->xobject.isNull() ? CosObj() : cosDictGet(data->xobject, "Filter");
+    if (cosType(filter) == CosType::Name)
+        result.filters.push_back(cosNameValue(filter));
+    for (int i = 0; i < arrayLength(filter); ++i)
+        if (cosType(cosArrayGet(filter, i)) == CosType::Name)
+            result.filters.push_back(cosNameValue(cosArrayGet(filter, i)));
+    return result;
 }
 
 PDEForm pdeFormCreateFromCosObj(const CosObj& form, const ASFixedMatrix& matrix)

@@ -6,6 +6,33 @@
 #include "Libraries/Corvale/Pde/C2DVector.h"
 #include "Libraries/Corvale/Pde/CPDEColorSpace.h"
 
+namespace {
+
+std::string readAll(host::ASStream& stream)
+{
+    std::string bytes;
+    char buffer[65536];
+    while (const size_t count = stream.readBytes(buffer, sizeof buffer))
+        bytes.append(buffer, count);
+    return bytes;
+}
+
+} // namespace
+
+CPDEImage& CPDEImage::CreateImage(const host::CosDoc& doc, host::PDEImageAttrs* attrs, host::ASFixedMatrix* matrix,
+                                  unsigned int, host::PDEColorSpace space, host::PDEFilterArray* filters,
+                                  host::ASStream* stream, unsigned char* data, unsigned int length)
+{
+    ORV_REQUIRE_HOST(host::Area::PDE, 4, 0, "gPDFEditWriteVersion >=PDFEditWriteHFT_VERSION_4");
+    const std::string samples = data ? std::string(reinterpret_cast<const char*>(data), length)
+                                     : (stream ? readAll(*stream) : std::string());
+    host::PDEImage made =
+        host::pdeImageCreate(doc, *attrs, matrix ? *matrix : host::ASFixedMatrix{}, space, samples, filters);
+    Release();
+    OverwritePDEObject(made);
+    return *this;
+}
+
 CPDEImage& CPDEImage::CreateImageFromCosObj(host::CosObj* image, host::ASFixedMatrix* matrix)
 {
     ORV_REQUIRE_HOST(host::Area::PDE, 4, 0, "gPDFEditWriteVersion >=PDFEditWriteHFT_VERSION_4");
@@ -89,4 +116,31 @@ unsigned int CPDEImage::GetDataLen()
 {
     ORV_REQUIRE_HOST(host::Area::PDE, 4, 0, "gPDFEditReadVersion >=PDFEditReadHFT_VERSION_4");
     return static_cast<unsigned int>(host::pdeImageGetData(*this).size());
+}
+
+void CPDEImage::SetData(unsigned int, unsigned char* data, unsigned int length)
+{
+    ORV_REQUIRE_HOST(host::Area::PDE, 4, 0, "gPDFEditWriteVersion >=PDFEditWriteHFT_VERSION_4");
+    host::pdeImageSetData(*this, std::string_view(reinterpret_cast<const char*>(data), length));
+}
+
+std::unique_ptr<host::ASStream> CPDEImage::GetDataStm(unsigned int)
+{
+    ORV_REQUIRE_HOST(host::Area::PDE, 4, 0, "gPDFEditReadVersion >=PDFEditReadHFT_VERSION_4");
+    return host::memoryReadStream(host::pdeImageGetData(*this));
+}
+
+void CPDEImage::SetDataStm(unsigned int, host::PDEFilterArray*, host::ASStream* stream)
+{
+    ORV_REQUIRE_HOST(host::Area::PDE, 4, 0, "gPDFEditWriteVersion >=PDFEditWriteHFT_VERSION_4");
+    host::pdeImageSetData(*this, stream ? readAll(*stream) : std::string());
+}
+
+long CPDEImage::GetFilterArray(host::PDEFilterArray* filters)
+{
+    ORV_REQUIRE_HOST(host::Area::PDE, 4, 0, "gPDFEditReadVersion >=PDFEditReadHFT_VERSION_4");
+    const host::PDEFilterArray found = host::pdeImageGetFilters(*this);
+    if (filters)
+        *filters = found;
+    return static_cast<long>(found.filters.size());
 }

@@ -302,3 +302,35 @@ TEST_F(FormFixture, ImagesAnswerTheirSizeOnPaperAndTheirSamples)
     EXPECT_EQ(upright.IsCosObj(), 1);
     EXPECT_EQ(upright.GetDataLen(), 1u);
 }
+
+TEST_F(FormFixture, ImagesMadeFromSamplesKeepThemCompressedAndTakeNewOnes)
+{
+    PDEColorSpace rgb = pdeColorSpaceCreateFromName(atomFromString("DeviceRGB"));
+    PDEImageAttrs attrs;
+    attrs.width = 2;
+    attrs.height = 1;
+    attrs.bitsPerComponent = 8;
+    PDEFilterArray flate{{atomFromString("FlateDecode")}};
+    unsigned char samples[] = {255, 0, 0, 0, 0, 255};
+    CPDEImage image(static_cast<PDEImage>(nullptr));
+    ASFixedMatrix place = matrix(20, 0, 0, 10, 0, 0);
+    image.CreateImage(cos, &attrs, &place, 0, rgb, &flate, nullptr, samples, sizeof samples);
+    pdeRelease(rgb);
+    EXPECT_EQ(image.GetSamplesPerPixel(0), 3);
+    EXPECT_EQ(image.GetFilterArray(nullptr), 1);
+    unsigned int encoded = 0;
+    EXPECT_EQ(image.DataIsEncoded(&encoded), 1);
+    EXPECT_GT(encoded, 0u);
+    ASSERT_EQ(image.GetDataLen(), sizeof samples);
+    unsigned char back[sizeof samples];
+    image.GetData(back);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(back), sizeof back), std::string(reinterpret_cast<char*>(samples), sizeof samples));
+
+    unsigned char green[] = {0, 255, 0, 0, 255, 0};
+    image.SetData(0, green, sizeof green);
+    std::unique_ptr<ASStream> stream = image.GetDataStm(0);
+    std::string read(sizeof green, '\0');
+    EXPECT_EQ(stream->readBytes(read.data(), read.size()), sizeof green);
+    EXPECT_EQ(read, std::string(reinterpret_cast<char*>(green), sizeof green));
+    EXPECT_EQ(image.GetFilterArray(nullptr), 1);
+}
