@@ -44,10 +44,11 @@ void expectSameLook(const std::string& before, const std::string& after, double 
 
 } // namespace
 
-TEST(ContentRoundTrip, LatexManualsLookAndReadTheSame)
+TEST(ContentRoundTrip, ManualsAndSamplesLookAndReadTheSame)
 {
-    for (const std::string path : {manualPath(),
-                                   std::string(ORVINDALE_SOURCE_DIR) + "/samples/handbook.pdf"}) {
+    const std::string samples = std::string(ORVINDALE_SOURCE_DIR) + "/samples/";
+    for (const std::string path : {manualPath(), samples + "handbook.pdf", samples + "letter-1.pdf",
+                                   samples + "letter-2.pdf", samples + "letter-3.pdf", samples + "numbered.pdf"}) {
         SCOPED_TRACE(path);
         const std::string before = host::readWholeFile(host::ASPathName(path));
         expectSameLook(before, rewriteEveryPage(before), 1.5);
