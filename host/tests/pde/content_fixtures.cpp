@@ -1,5 +1,9 @@
 #include "content_fixtures.h"
 
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -150,6 +154,38 @@ const std::string& manualPath()
 {
     static const std::string path = std::string(ORVINDALE_SOURCE_DIR) + "/tests/split_navigation/data/manual.pdf";
     return path;
+}
+
+std::string officeStylePdf()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QPageSize::A5));
+        QPainter painter(&writer);
+        QFont font("Nimbus Sans");
+        font.setPointSize(14);
+        painter.setFont(font);
+        painter.drawText(QPointF(40, 60), "Quarterly figures, wave after wave");
+        font.setPointSize(10);
+        font.setItalic(true);
+        painter.setFont(font);
+        painter.drawText(QPointF(40, 90), "Tolvek AVA kerning: WAVE, Tu, Yo");
+        painter.setPen(QPen(Qt::blue, 2));
+        painter.drawLine(QPointF(40, 100), QPointF(300, 100));
+        painter.fillRect(QRectF(40, 120, 120, 60), QColor(200, 30, 30));
+        painter.fillRect(QRectF(100, 150, 120, 60), QColor(30, 30, 200, 128));
+        QImage image(8, 8, QImage::Format_RGB32);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                image.setPixel(x, y, qRgb(x * 32, y * 32, 128));
+        painter.drawImage(QRectF(250, 130, 64, 64), image);
+        painter.drawText(QPointF(40, 240), "Second block of text after the image");
+    }
+    return bytes.toStdString();
 }
 
 } // namespace pdetest

@@ -39,3 +39,12 @@ std::string pageContentText(const std::string& pdfBytes, int index);
 const std::string& manualPath();
 
 } // namespace pdetest
+
+namespace pdetest {
+
+// A page written by Qt's PDF writer, the way office programs write them:
+// text in an embedded system font subset with two-byte codes, a filled and
+// a stroked path, a half-transparent box and an image.
+std::string officeStylePdf();
+
+} // namespace pdetest

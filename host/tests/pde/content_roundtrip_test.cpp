@@ -55,6 +55,12 @@ TEST(ContentRoundTrip, ManualsAndSamplesLookAndReadTheSame)
     }
 }
 
+TEST(ContentRoundTrip, OfficeStylePagesLookAndReadTheSame)
+{
+    const std::string before = officeStylePdf();
+    expectSameLook(before, rewriteEveryPage(before), 2);
+}
+
 TEST(ContentRoundTrip, TrickyContentLooksAndReadsTheSame)
 {
     const std::string before = contentFixture();

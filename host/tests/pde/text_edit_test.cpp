@@ -68,15 +68,15 @@ const Word& plainWord(const PageWords& words)
     throw std::runtime_error("no plain word");
 }
 
-} // namespace
-
-TEST(TextEdit, CharacterBoxesStandWhereTheWordFinderSeesTheCharacters)
+// How many characters of the first pages have boxes where the word finder
+// sees them, their codes matching the word's text; every one that takes
+// part must match.
+int compareCharacterBoxes(const std::string& bytes, int pages)
 {
-    const std::string bytes = host::readWholeFile(host::ASPathName(pdetest::manualPath()));
     WordFinder finder(bytes);
-    PDDoc doc = openDocumentFromMemory(bytes, "manual.pdf");
+    PDDoc doc = openDocumentFromMemory(bytes, "boxes.pdf");
     int compared = 0;
-    for (int page = 0; page < std::min(3, pageCount(doc)); ++page) {
+    for (int page = 0; page < std::min(pages, pageCount(doc)); ++page) {
         const PageWords words = finder.pageWords(page);
         PDEContent content = pdePageAcquireContent(acquirePage(doc, page));
         for (const Word& word : words) {
@@ -90,15 +90,37 @@ TEST(TextEdit, CharacterBoxesStandWhereTheWordFinderSeesTheCharacters)
                 const ASFixedRect theirs = quadBoundingBox(word.charQuad(i));
                 EXPECT_NEAR(toPoints(mine.left), toPoints(theirs.left), 0.05) << word.text() << " " << i;
                 EXPECT_NEAR(toPoints(mine.right), toPoints(theirs.right), 0.05) << word.text() << " " << i;
-                EXPECT_EQ(pdeTextGetCharBytes(chars[i].text, chars[i].index), word.charText(i)) << word.text();
+                const std::string code = pdeTextGetCharBytes(chars[i].text, chars[i].index);
+                if (code.size() == 1) // simple fonts here encode letters as themselves
+                    EXPECT_EQ(code, word.charText(i)) << word.text();
                 ++compared;
             }
         }
         pdeRelease(content);
     }
-    // Nearly every character of the text pages took part.
-    EXPECT_GT(compared, 2000);
     closeDocument(doc);
+    return compared;
+}
+
+} // namespace
+
+TEST(TextEdit, CharacterBoxesStandWhereTheWordFinderSeesTheCharacters)
+{
+    // Nearly every character of the text pages takes part.
+    EXPECT_GT(compareCharacterBoxes(host::readWholeFile(host::ASPathName(pdetest::manualPath())), 3), 2000);
+    // Two-byte codes of an embedded subset.
+    const std::string office = pdetest::officeStylePdf();
+    PDDoc doc = openDocumentFromMemory(office, "office.pdf");
+    PDEContent content = pdePageAcquireContent(acquirePage(doc, 0));
+    int twoByteChars = 0;
+    forEachText(content, [&](PDEText text) {
+        for (int i = 0; i < pdeTextGetNumItems(text, pdetextkind::Char); ++i)
+            twoByteChars += pdeTextGetCharBytes(text, i).size() == 2;
+    });
+    pdeRelease(content);
+    closeDocument(doc);
+    EXPECT_GT(twoByteChars, 60);
+    EXPECT_GT(compareCharacterBoxes(office, 1), 60);
 }
 
 TEST(TextEdit, RecolouringOneWordMovesNothingAndChangesOnlyItsPixels)
