@@ -3,6 +3,7 @@
 // colour spaces from names and from arrays.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include <qpdf/QPDF.hh>
@@ -237,4 +238,46 @@ TEST(BuiltElements, AnExtendedGraphicStateEndsWithTheElementThatUsesIt)
     EXPECT_GT(qGreen(image.pixel(50, 50)), 100);  // half-transparent red over white
     EXPECT_LT(qGreen(image.pixel(150, 50)), 20);  // full red
     EXPECT_GT(qRed(image.pixel(150, 50)), 240);
+}
+
+TEST(PageForms, NewResourcesNeverTakeANameInUse)
+{
+    PDDoc doc = createDocument();
+    const CosDoc cos = cosDocOf(doc);
+    PDPage page = createPage(doc, -1, ASFixedRect{0, fixedFromInt(100), fixedFromInt(200), 0});
+    const auto makeForm = [&](const char* content) {
+        const CosObj attributes = cosNewDict(cos, false);
+        cosDictPut(attributes, "Subtype", cosNewName(cos, false, atomFromString("Form")));
+        const CosObj box = cosNewArray(cos, false);
+        for (int v : {0, 0, 50, 50})
+            cosArrayPut(box, cosArrayLength(box), cosNewInteger(cos, false, v));
+        cosDictPut(attributes, "BBox", box);
+        return cosNewStream(cos, content, attributes);
+    };
+    const CosObj existing = makeForm("0 0 50 50 re f");
+    const CosObj resources = cosNewDict(cos, false);
+    const CosObj xobjects = cosNewDict(cos, false);
+    cosDictPut(xobjects, "Fm1", existing);
+    cosDictPut(resources, "XObject", xobjects);
+    cosDictPut(page.dict(), "Resources", resources);
+    cosDictPut(page.dict(), "Contents", cosNewStream(cos, "/Fm1 Do", CosObj()));
+
+    PDEContent content = pdePageAcquireContent(page);
+    PDEForm added = pdeFormCreateFromCosObj(makeForm("0 0 25 25 re f"), placed(1, 100, 0));
+    pdeContentAddElem(content, -1, added);
+    pdeRelease(added);
+    pdePageSetContent(page, content);
+    pdeRelease(content);
+
+    std::map<std::string, CosObj> names;
+    cosEnumerate(cosDictGet(cosDictGet(page.dict(), "Resources"), "XObject"), [&](const CosObj& key, const CosObj& value) {
+        names[atomToString(cosNameValue(key))] = value;
+        return true;
+    });
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names["Fm1"], existing);
+    const std::string drawn = cosStreamData(cosDictGet(page.dict(), "Contents"), CosStreamMode::Decoded);
+    for (const auto& [name, form] : names)
+        EXPECT_NE(drawn.find("/" + name + " Do"), std::string::npos) << drawn;
+    closeDocument(doc);
 }

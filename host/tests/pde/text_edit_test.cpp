@@ -151,7 +151,13 @@ TEST(TextEdit, RecolouringOneWordMovesNothingAndChangesOnlyItsPixels)
         pdeTextRunSetGState(text, run, state);
     }
     pdeRelease(rgb);
+    std::vector<int> changedPages;
+    addDocumentObserver(doc, [&](const DocNotification& note) {
+        if (note.event == DocEvent::PageContentsChanged)
+            changedPages.push_back(note.page);
+    });
     pdePageSetContent(page, content);
+    EXPECT_EQ(changedPages, std::vector<int>{pageIndex});
     pdePageReleaseContent(page, content);
     const std::string after = saveDocumentToMemory(doc);
     closeDocument(doc);
