@@ -80,6 +80,9 @@ private:
     bool dispatch(std::string_view op, size_t opStart, size_t opEnd);
     void paint(uint32_t paintOp, bool closeFirst);
     void beginText();
+    // A text element that goes on with the text object's matrices (after
+    // marked content or an unknown operator inside BT ... ET).
+    void startTextElement();
     void finishText();
     void show(const Operand& string, const Operand* array);
     void nextLine(double tx, double ty)
@@ -444,11 +447,16 @@ void Parser::paint(uint32_t paintOp, bool closeFirst)
 
 void Parser::beginText()
 {
+    startTextElement();
+    m_textMatrix = m_lineMatrix = DoubleMatrix{};
+}
+
+void Parser::startTextElement()
+{
     finishText();
     m_text = Ref<TextData>::adopt(new TextData);
     m_text->ctm = state().ctm;
     m_text->clip = state().clip;
-    m_textMatrix = m_lineMatrix = DoubleMatrix{};
 }
 
 void Parser::finishText()
@@ -479,7 +487,7 @@ void Parser::finishText()
 void Parser::show(const Operand& string, const Operand* array)
 {
     if (!m_text)
-        beginText();
+        startTextElement();
     const State& s = state();
     TextRun run;
     run.font = s.text.font;

@@ -104,6 +104,10 @@ std::string contentFixture()
             resources());
     addPage(pdf, "BT /F1 12 Tf 20 100 Td (known) Tj ET 3 frobnicate 0 0 1 rg 20 20 100 30 re f", resources());
     addPage(pdf, "BT /F1 12 Tf 20 100 Td (whole) Tj 0 -20 Td (cut short", resources());
+    addPage(pdf,
+            "BT /F1 12 Tf 20 100 Td /Span << /MCID 0 >> BDC (tagged) Tj EMC ( and after) Tj 0 -20 Td "
+            "/Span << /MCID 1 >> BDC [(second) -500 (line)] TJ EMC ET",
+            resources());
 
     QPDFWriter writer(pdf);
     writer.setOutputMemory();

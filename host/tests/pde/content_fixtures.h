@@ -21,6 +21,7 @@ enum FixturePage {
     UnbalancedRestore,
     UnknownOperator,
     TruncatedString,
+    TaggedText,
     FixturePageCount
 };
 std::string contentFixture();
