@@ -334,3 +334,40 @@ TEST_F(FormFixture, ImagesMadeFromSamplesKeepThemCompressedAndTakeNewOnes)
     EXPECT_EQ(read, std::string(reinterpret_cast<char*>(green), sizeof green));
     EXPECT_EQ(image.GetFilterArray(nullptr), 1);
 }
+
+TEST(PdeWrappers, TagsAreKeptPerObjectAndDumpsGoLineByLineToTheFile)
+{
+    PDEElement first = pdePathCreate();
+    PDEElement second = pdePathCreate();
+    int data = 0;
+    {
+        CPDEElement a(first, 1), b(second, 1);
+        a.AddTag(7, &data);
+        EXPECT_EQ(a.GetTag(7), &data);
+        EXPECT_EQ(a.GetTag(8), nullptr);
+        EXPECT_EQ(b.GetTag(7), nullptr);
+        a.RemoveTag(7);
+        EXPECT_EQ(a.GetTag(7), nullptr);
+    }
+    pdeRelease(second);
+
+    PDEContent content = pdeContentCreate();
+    pdeContentAddElem(content, -1, first);
+    pdeRelease(first);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+        CPDEContent wrapped(content);
+        wrapped.Dump(1, file);
+    }
+    pdeRelease(content);
+    std::rewind(file);
+    char line[256];
+    std::vector<std::string> lines;
+    while (std::fgets(line, sizeof line, file))
+        lines.push_back(line);
+    std::fclose(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Content\n");
+    EXPECT_EQ(lines[1].rfind("  Path", 0), 0u) << lines[1];
+}
