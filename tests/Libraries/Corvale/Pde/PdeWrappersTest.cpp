@@ -371,3 +371,17 @@ TEST(PdeWrappers, TagsAreKeptPerObjectAndDumpsGoLineByLineToTheFile)
     EXPECT_EQ(lines[0], "Content\n");
     EXPECT_EQ(lines[1].rfind("  Path", 0), 0u) << lines[1];
 }
+
+TEST(PdeWrappers, AHostTooOldForPageContentStopsWithTheAssertion)
+{
+    setAreaVersion(Area::PDE, makeVersion(3, 0));
+    std::string message;
+    try {
+        CPDEPath path;
+        path.Create();
+    } catch (const PluginError& error) {
+        message = error.what();
+    }
+    resetAreaVersions();
+    EXPECT_NE(message.find("gPDFEditWriteVersion >=PDFEditWriteHFT_VERSION_4"), std::string::npos) << message;
+}
