@@ -283,6 +283,19 @@ TEST_F(FormFixture, OnAPageOnlyTopLevelFormsAreSearchedAndHitTestsReachTheImage)
     StRgnHandle outline(element.GetElementRgn(view), 1);
     ASSERT_NE(static_cast<OpaqueRgnHandle*>(outline), nullptr);
     EXPECT_EQ(static_cast<OpaqueRgnHandle*>(outline)->points.size(), 5u);
+    // The outline of a single-image form is the image's square under the
+    // image's own matrix, the forms' matrices left out: (5, 5) to (25, 15).
+    const host::AVDevPoint inside = view->pagePointToDevice({fixedFromInt(15), fixedFromInt(10)});
+    const host::AVDevPoint outside = view->pagePointToDevice({fixedFromInt(145), fixedFromInt(250)});
+    EXPECT_TRUE(PtInRgn({static_cast<host::AVDevCoord>(inside.x - view->aperture().left),
+                         static_cast<host::AVDevCoord>(inside.y - view->aperture().top)}, outline));
+    EXPECT_FALSE(PtInRgn({static_cast<host::AVDevCoord>(outside.x - view->aperture().left),
+                          static_cast<host::AVDevCoord>(outside.y - view->aperture().top)}, outline));
+
+    // A refresh redraws the element's area at once.
+    const int draws = view->drawCount();
+    element.RefreshElement(avDoc);
+    EXPECT_EQ(view->drawCount(), draws + 1);
 }
 
 TEST_F(FormFixture, ImagesAnswerTheirSizeOnPaperAndTheirSamples)
