@@ -341,7 +341,7 @@ void pdeContentRemoveElem(PDEContent content, int index);
 // What the content was read from or will be written as.
 struct PDEContentAttrs {
     bool isForm = false;
-    ASFixedRect bbox;       // of a form
+    ASFixedRect bbox;       // of a form; a page's crop box for page content
     ASFixedMatrix matrix;   // of a form
 };
 PDEContentAttrs pdeContentGetAttrs(PDEContent content);
@@ -358,7 +358,11 @@ struct PDEConvertedContent {
     CosObj contents;  // a stream; FlateDecode when `compress`
     CosObj resources; // a direct dictionary
 };
-PDEConvertedContent pdeContentConvertToCosObj(PDEContent content, const CosDoc& doc, bool compress);
+// With `form`, the stream is a form XObject: /BBox and /Matrix from the
+// attributes (an empty box: the bounds of what the content draws) and the
+// resources as its /Resources.
+PDEConvertedContent pdeContentConvertToCosObj(PDEContent content, const CosDoc& doc, bool compress,
+                                              const PDEContentAttrs* form = nullptr);
 // The page's content as a form XObject of `doc`: its content stream
 // (compressed) with /BBox the page's crop box, its resources (inherited
 // ones resolved) copied into `doc` sharing what earlier conversions

@@ -25,6 +25,14 @@ struct CopySessions {
     std::map<unsigned long long, std::shared_ptr<CopySession>> bySource;
 };
 
+CosObj fixedArray(const CosDoc& doc, std::initializer_list<ASFixed> values)
+{
+    const CosObj array = cosNewArray(doc, false, static_cast<int>(values.size()));
+    for (ASFixed value : values)
+        cosArrayPut(array, cosArrayLength(array), cosNewFixed(doc, false, value));
+    return array;
+}
+
 CosObj newContentStream(const CosDoc& doc, const std::string& bytes, bool compress, const CosObj& attributes)
 {
     if (!compress)
@@ -135,6 +143,7 @@ PDEContent pdePageAcquireContent(const PDPage& page)
     auto* data = content(pdeContentCreateFromCosObj(cosDictGet(page.dict(), "Contents"), pageResources(page)));
     data->pageDocument = key.first;
     data->page = key.second;
+    data->attrs.bbox = pageBox(page, PageBox::Crop);
     pageContents()[key] = data;
     return data;
 }
@@ -216,12 +225,27 @@ std::vector<PDEObject> pdeContentGetResources(PDEContent object, int32_t type)
     return found;
 }
 
-PDEConvertedContent pdeContentConvertToCosObj(PDEContent object, const CosDoc& doc, bool compress)
+PDEConvertedContent pdeContentConvertToCosObj(PDEContent object, const CosDoc& doc, bool compress,
+                                              const PDEContentAttrs* form)
 {
     const ContentData* data = content(object);
     WrittenContent written = writeContent(*data, doc);
+    CosObj attributes;
+    if (form) {
+        attributes = cosNewDict(doc, false);
+        cosDictPut(attributes, "Type", cosNewName(doc, false, atomFromString("XObject")));
+        cosDictPut(attributes, "Subtype", cosNewName(doc, false, atomFromString("Form")));
+        ASFixedRect box = fixedRectNormalize(form->bbox);
+        if (box.left == box.right || box.top == box.bottom)
+            box = contentBounds(*data);
+        cosDictPut(attributes, "BBox", fixedArray(doc, {box.left, box.bottom, box.right, box.top}));
+        if (!(form->matrix == ASFixedMatrix{}))
+            cosDictPut(attributes, "Matrix", fixedArray(doc, {form->matrix.a, form->matrix.b, form->matrix.c, form->matrix.d,
+                                                               form->matrix.h, form->matrix.v}));
+        cosDictPut(attributes, "Resources", written.resources);
+    }
     PDEConvertedContent converted;
-    converted.contents = newContentStream(doc, written.bytes, compress, CosObj());
+    converted.contents = newContentStream(doc, written.bytes, compress, attributes);
     converted.resources = written.resources;
     return converted;
 }
@@ -237,10 +261,7 @@ CosObj pdePageToFormXObject(const PDPage& page, const CosDoc& doc)
     cosDictPut(attributes, "Type", cosNewName(doc, false, atomFromString("XObject")));
     cosDictPut(attributes, "Subtype", cosNewName(doc, false, atomFromString("Form")));
     const ASFixedRect crop = pageBox(page, PageBox::Crop);
-    const CosObj box = cosNewArray(doc, false, 4);
-    for (ASFixed value : {crop.left, crop.bottom, crop.right, crop.top})
-        cosArrayPut(box, cosArrayLength(box), cosNewFixed(doc, false, value));
-    cosDictPut(attributes, "BBox", box);
+    cosDictPut(attributes, "BBox", fixedArray(doc, {crop.left, crop.bottom, crop.right, crop.top}));
     const CosObj resources = pageResources(page);
     if (!resources.isNull()) {
         // A dictionary of its own whose entries share what other pages copied.

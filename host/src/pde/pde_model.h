@@ -230,6 +230,9 @@ struct ContentData : PDEContentRec {
     QPDFObjGen page;
 };
 
+// The union of the boxes of the elements; empty for no elements.
+ASFixedRect contentBounds(const ContentData& content);
+
 ElementData* element(PDEObject object);
 TextData* text(PDEObject object);
 PathData* path(PDEObject object);

@@ -259,13 +259,15 @@ Ref<ElementData> ContainerData::copy() const
     return withStateOf(copy);
 }
 
-ASFixedRect ContainerData::bbox() const
+ASFixedRect contentBounds(const ContentData& content)
 {
     ASFixedRect box;
-    for (const auto& child : content->elements)
+    for (const auto& child : content.elements)
         box = unionBox(box, child->bbox());
     return box;
 }
+
+ASFixedRect ContainerData::bbox() const { return contentBounds(*content); }
 
 Ref<ElementData> RawData::copy() const
 {
@@ -744,9 +746,7 @@ PDEForm pdeFormCreate(const CosDoc& doc, const CosObj& contents, const CosObj& r
         // Without a box of its own, the form shows everything its content draws.
         ContentData scratch;
         parseContent(bytes, resources, scratch);
-        ASFixedRect bounds;
-        for (const auto& item : scratch.elements)
-            bounds = unionBox(bounds, item->bbox());
+        const ASFixedRect bounds = contentBounds(scratch);
         box = cosNewArray(doc, false);
         for (ASFixed value : {bounds.left, bounds.bottom, bounds.right, bounds.top})
             cosArrayPut(box, cosArrayLength(box), cosNewFixed(doc, false, value));

@@ -1,6 +1,7 @@
 #include "Libraries/Corvale/Pde/CPDEContent.h"
 
 #include <new>
+#include <string>
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Libraries/Corvale/Acrobat/StAcroAcquirePage.h"
@@ -106,11 +107,16 @@ host::PDEContentAttrs* CPDEContent::GetAttrs()
     return &mAttrs;
 }
 
-void CPDEContent::ConvertToCosObj(const host::CosDoc& doc, bool compress, host::PDEContentAttrs&,
-                                  host::CosObj* contentsOut, host::CosObj* resourcesOut, unsigned int)
+void CPDEContent::ConvertToCosObj(const host::CosDoc& doc, host::PDEFilterArray* filters, host::PDEContentAttrs& attrs,
+                                  host::CosObj* contentsOut, host::CosObj* resourcesOut, unsigned int flags)
 {
     ORV_REQUIRE_HOST(host::Area::PDE, 4, 0, "gPDFEditReadVersion >=PDFEditReadHFT_VERSION_4");
-    const host::PDEConvertedContent converted = host::pdeContentConvertToCosObj(*this, doc, compress);
+    bool compress = false;
+    if (filters)
+        for (host::ASAtom filter : filters->filters)
+            compress = compress || std::string(host::atomToString(filter)) == "FlateDecode";
+    const host::PDEConvertedContent converted =
+        host::pdeContentConvertToCosObj(*this, doc, compress, (flags & kConvertToForm) ? &attrs : nullptr);
     if (contentsOut)
         *contentsOut = converted.contents;
     if (resourcesOut)

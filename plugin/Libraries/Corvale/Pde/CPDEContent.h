@@ -32,9 +32,12 @@ public:
     // the content uses, into `out` when given; answers their count.
     virtual long GetResources(long type, host::PDEObject* out);
     virtual host::PDEContentAttrs* GetAttrs();
-    // The content as a content stream (FlateDecode when `compress`) and a
-    // resources dictionary of `doc`.
-    virtual void ConvertToCosObj(const host::CosDoc& doc, bool compress, host::PDEContentAttrs& attrs,
+    // Flag of ConvertToCosObj: the stream is a form XObject with the
+    // attributes' box and matrix.
+    static constexpr unsigned int kConvertToForm = 0x02;
+    // The content as a content stream (compressed when the filters name
+    // FlateDecode) and a resources dictionary of `doc`.
+    virtual void ConvertToCosObj(const host::CosDoc& doc, host::PDEFilterArray* filters, host::PDEContentAttrs& attrs,
                                  host::CosObj* contentsOut, host::CosObj* resourcesOut, unsigned int flags);
     // Writes the edited content back into its page.
     virtual int16_t SetPDEContent();

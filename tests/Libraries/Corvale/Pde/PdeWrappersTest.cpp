@@ -13,6 +13,8 @@
 #include "Libraries/Corvale/Pde/CPDEImage.h"
 #include "Libraries/Corvale/Pde/UAcroFormUtils.h"
 #include "PdfFixtures.h"
+#include "TestPaths.h"
+#include "TextPdf.h"
 #include "host/pd.h"
 #include "host/pde.h"
 #include "host/view_documents.h"
@@ -397,4 +399,48 @@ TEST(PdeWrappers, AHostTooOldForPageContentStopsWithTheAssertion)
     }
     resetAreaVersions();
     EXPECT_NE(message.find("gPDFEditWriteVersion >=PDFEditWriteHFT_VERSION_4"), std::string::npos) << message;
+}
+
+TEST(PdeWrappers, PageContentConvertedToFormsSharesFontsOnTheSheet)
+{
+    // Three pages of one source, each converted into the sheet's document
+    // and placed as a form; their one font comes over once.
+    PDDoc source = openDocumentFromMemory(testsupport::PdfBuilder().pages(3).bytes(), "source.pdf");
+    PDDoc sheetDoc = openDocumentFromMemory(testsupport::PdfBuilder().pages(1).bytes(), "sheet.pdf");
+    const CosDoc target = cosDocOf(sheetDoc);
+    PDEFilterArray flate{{atomFromString("FlateDecode")}};
+    {
+        CPDEContent sheet(sheetDoc, 0);
+        for (long page = 0; page < 3; ++page) {
+            CPDEContent content(source, page);
+            host::CosObj contents, resources;
+            content.ConvertToCosObj(target, &flate, *content.GetAttrs(), &contents, &resources, 18);
+            EXPECT_EQ(cosType(cosDictGet(contents, "BBox")), CosType::Array);
+            EXPECT_EQ(cosIntegerValue(cosArrayGet(cosDictGet(contents, "BBox"), 2)), 612);
+            ASFixedMatrix place = matrix(0.3, 0, 0, 0.3, 200.0 * page, 0);
+            CPDEForm form(contents, resources, &place);
+            sheet.AddElem(form, -1);
+        }
+        ASSERT_EQ(sheet.SetPDEContent(), 1);
+    }
+    const std::string bytes = saveDocumentToMemory(sheetDoc);
+    closeDocument(sheetDoc);
+    closeDocument(source);
+    PDDoc check = openDocumentFromMemory(bytes, "check.pdf");
+    int fonts = 0, forms = 0;
+    for (int number = 1; number < 400; ++number) {
+        const CosObj object = cosObjectByNumber(cosDocOf(check), number);
+        if (cosType(object) == CosType::Dictionary && cosDictKnown(object, "BaseFont"))
+            ++fonts;
+        if (cosType(object) == CosType::Stream && !cosDictGet(object, "BBox").isNull())
+            ++forms;
+    }
+    closeDocument(check);
+    EXPECT_EQ(forms, 3);
+    EXPECT_EQ(fonts, 2); // the sheet's own and the one the three pages share
+    testsupport::ScratchFolder folder;
+    testsupport::writeBytes(folder.file("sheet.pdf"), bytes);
+    const std::string text = testsupport::pdfText(folder.file("sheet.pdf"));
+    for (const char* label : {"Page1", "Page2", "Page3"})
+        EXPECT_NE(text.find(label), std::string::npos) << text;
 }
