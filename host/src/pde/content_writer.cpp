@@ -522,15 +522,21 @@ private:
         m_out += "]TJ\n";
     }
 
+    // Puts the element's clip, matrix and graphic state in effect.
+    void begin(const ElementData& element)
+    {
+        if (needsFreshLevel(element.gstate.get()))
+            closeBlock();
+        enter(element, true);
+        writeGState(element.gstate.get());
+    }
+
     void writeElement(const ElementData& element)
     {
         switch (element.type) {
         case pdetype::Path: {
             const auto& path = static_cast<const PathData&>(element);
-            if (needsFreshLevel(path.gstate.get()))
-                closeBlock();
-            enter(element, true);
-            writeGState(path.gstate.get());
+            begin(element);
             writeSegments(path);
             if (path.clipRule != 0)
                 m_out += path.clipRule == 2 ? "W* " : "W ";
@@ -562,10 +568,7 @@ private:
         case pdetype::Image:
         case pdetype::Form: {
             const auto& xobject = static_cast<const XObjectData&>(element);
-            if (needsFreshLevel(xobject.gstate.get()))
-                closeBlock();
-            enter(element, true);
-            writeGState(xobject.gstate.get());
+            begin(element);
             if (xobject.xobject.isNull()) {
                 m_out += xobject.inlineImage;
                 m_out += '\n';
@@ -598,10 +601,7 @@ private:
             return;
         case pdetype::Shading: {
             const auto& raw = static_cast<const RawData&>(element);
-            if (needsFreshLevel(raw.gstate.get()))
-                closeBlock();
-            enter(element, true);
-            writeGState(raw.gstate.get());
+            begin(element);
             if (raw.shading.isNull()) {
                 m_out += raw.bytes;
                 m_out += '\n';
@@ -613,10 +613,7 @@ private:
         }
         default: {
             const auto& raw = static_cast<const RawData&>(element);
-            if (needsFreshLevel(raw.gstate.get()))
-                closeBlock();
-            enter(element, true);
-            writeGState(raw.gstate.get());
+            begin(element);
             m_out += raw.bytes;
             m_out += '\n';
             return;
