@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,43 @@ inline void writeDeterministic(QPDF& pdf, const std::string& path)
     QPDFWriter writer(pdf, path.c_str());
     writer.setDeterministicID(true);
     writer.write();
+}
+
+inline const char* const ReportVocabulary[] = {
+    "alpha", "Bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india", "juliett", "kilo",
+    "lima", "mike", "november", "oscar", "papa", "quebec", "romeo", "sierra", "tango", "uniform", "victor",
+    "whiskey", "x-ray", "yankee", "zulu", "1.", "2.3", "(42)", "page", "Chapter", "section,", "figure;", "7",
+};
+
+// A page of running text: 50 lines of 8 to 11 words in three fonts,
+// sizes and colours, like a report.
+inline std::string reportPageContent(int pageNumber, unsigned& seed)
+{
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    std::ostringstream out;
+    out << "BT /F2 16 Tf 0 0 0.5 rg 72 750 Td (Chapter " << pageNumber << " heading) Tj ET\n";
+    for (int line = 0; line < 50; ++line) {
+        const int font = 1 + static_cast<int>(next() % 3);
+        out << "BT /F" << font << " 10 Tf " << (line % 7 == 0 ? "1 0 0 rg" : "0 g") << " 72 " << 720 - line * 13 << " Td (";
+        const int words = 8 + static_cast<int>(next() % 4);
+        for (int i = 0; i < words; ++i)
+            out << (i ? " " : "") << ReportVocabulary[next() % std::size(ReportVocabulary)];
+        out << ") Tj ET\n";
+    }
+    return out.str();
+}
+
+// A text document of `pages` report pages sharing one font resource
+// dictionary (Helvetica, Times-Roman, Courier in WinAnsiEncoding).
+inline void writeReport(const std::string& path, int pages)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    const QPDFObjectHandle resources = sharedFontResources(pdf, " /Encoding /WinAnsiEncoding");
+    unsigned seed = 20240601;
+    for (int number = 1; number <= pages; ++number)
+        appendPage(pdf, resources, reportPageContent(number, seed));
+    writeDeterministic(pdf, path);
 }
 
 } // namespace bench

@@ -4,8 +4,6 @@
 //
 //   bench_words [pages]          generate, measure both, print the table
 //   bench_words --words FILE     (the measured child) find every page's words
-#include <qpdf/QPDF.hh>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,41 +20,6 @@
 namespace {
 
 constexpr int Runs = 3;
-
-const char* const Vocabulary[] = {
-    "alpha", "Bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india", "juliett", "kilo",
-    "lima", "mike", "november", "oscar", "papa", "quebec", "romeo", "sierra", "tango", "uniform", "victor",
-    "whiskey", "x-ray", "yankee", "zulu", "1.", "2.3", "(42)", "page", "Chapter", "section,", "figure;", "7",
-};
-
-// A page of running text: 50 lines of 8 to 11 words in three fonts,
-// sizes and colours, like a report.
-std::string pageContent(int pageNumber, unsigned& seed)
-{
-    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
-    std::ostringstream out;
-    out << "BT /F2 16 Tf 0 0 0.5 rg 72 750 Td (Chapter " << pageNumber << " heading) Tj ET\n";
-    for (int line = 0; line < 50; ++line) {
-        const int font = 1 + static_cast<int>(next() % 3);
-        out << "BT /F" << font << " 10 Tf " << (line % 7 == 0 ? "1 0 0 rg" : "0 g") << " 72 " << 720 - line * 13 << " Td (";
-        const int words = 8 + static_cast<int>(next() % 4);
-        for (int i = 0; i < words; ++i)
-            out << (i ? " " : "") << Vocabulary[next() % std::size(Vocabulary)];
-        out << ") Tj ET\n";
-    }
-    return out.str();
-}
-
-void generate(const std::string& path, int pages)
-{
-    QPDF pdf;
-    pdf.emptyPDF();
-    const QPDFObjectHandle resources = bench::sharedFontResources(pdf, " /Encoding /WinAnsiEncoding");
-    unsigned seed = 20240601;
-    for (int number = 1; number <= pages; ++number)
-        bench::appendPage(pdf, resources, pageContent(number, seed));
-    bench::writeDeterministic(pdf, path);
-}
 
 int findWords(const std::string& path)
 {
@@ -86,7 +49,7 @@ int main(int argc, char** argv)
     char pattern[] = "/tmp/bench-words-XXXXXX";
     const std::filesystem::path folder = mkdtemp(pattern);
     const std::string pdf = (folder / "text.pdf").string();
-    generate(pdf, pages);
+    bench::writeReport(pdf, pages);
 
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const bench::Measure ours = bench::bestOf(Runs, {self, "--words", pdf}, (folder / "ours.txt").string());

@@ -47,6 +47,8 @@ void DocState::close()
     insertSessions.clear();
     fieldIndex.reset();
     outlineRepair.reset();
+    pdeCopies.reset();
+    pdeFonts.reset();
     observers.clear();
     qpdf.reset();
 }

@@ -23,6 +23,8 @@ namespace host::detail {
 struct InsertSession;
 struct FieldIndex;
 struct OutlineRepairState;
+struct PdeCopySessions;
+struct PdeFontCache;
 
 struct ObjGenHash {
     size_t operator()(const QPDFObjGen& og) const
@@ -55,10 +57,13 @@ struct DocState : std::enable_shared_from_this<DocState> {
     uint64_t pageIndexVersion = ~uint64_t(0);
     ObjGenMap<int> pageIndex;
     // What other areas keep per document, made on first use
-    // (filledSlot) and dropped on close: the form fields by name, and when
-    // the outline was last known sound.
+    // (filledSlot) and dropped on close: the form fields by name, when
+    // the outline was last known sound, the objects page content copied in
+    // from other documents, and the fonts page content was measured with.
     std::shared_ptr<FieldIndex> fieldIndex;
     std::shared_ptr<OutlineRepairState> outlineRepair;
+    std::shared_ptr<PdeCopySessions> pdeCopies;
+    std::shared_ptr<PdeFontCache> pdeFonts;
 
     // The pages in order (qpdf's own cache of the page tree).
     const std::vector<QPDFObjectHandle>& pages();

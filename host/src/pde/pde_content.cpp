@@ -1,0 +1,280 @@
+// Contents: reading pages and streams, editing the element list, writing
+// back into pages and into form XObjects of any document.
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/QPDF.hh>
+
+#include "cos/cos_copier.h"
+#include "cos/cos_helpers.h"
+#include "cos/doc_state.h"
+#include "host/page_resources.h"
+#include "pde/pde_model.h"
+
+namespace host {
+
+using namespace pde;
+
+namespace detail {
+
+// The copies made into one target document, per source document, so that
+// what many conversions use is copied once.
+struct PdeCopySession {
+    std::weak_ptr<DocState> source;
+    std::unique_ptr<CosCopier> copier;
+};
+struct PdeCopySessions {
+    std::map<unsigned long long, std::shared_ptr<PdeCopySession>> bySource;
+};
+
+} // namespace detail
+
+namespace {
+
+CosObj fixedArray(const CosDoc& doc, std::initializer_list<ASFixed> values)
+{
+    const CosObj array = cosNewArray(doc, false, static_cast<int>(values.size()));
+    for (ASFixed value : values)
+        cosArrayPut(array, cosArrayLength(array), cosNewFixed(doc, false, value));
+    return array;
+}
+
+CosObj newContentStream(const CosDoc& doc, const std::string& bytes, bool compress, const CosObj& attributes)
+{
+    if (!compress)
+        return cosNewStream(doc, bytes, attributes);
+    const CosObj dictionary = attributes.isNull() ? cosNewDict(doc, false) : attributes;
+    cosDictPut(dictionary, "Filter", cosNewName(doc, false, atomFromString("FlateDecode")));
+    return cosNewStream(doc, deflated(bytes), dictionary);
+}
+
+} // namespace
+
+namespace pde {
+
+CosObj sharedCopy(const CosObj& object, const CosDoc& doc)
+{
+    const CosDoc home = cosDocOf(object);
+    if (home.isNull() || home == doc || object.isNull())
+        return object;
+    QPDFObjectHandle handle = object.handle();
+    if (!handle.isIndirect() && !handle.isDictionary() && !handle.isArray() && !handle.isStream())
+        return CosObj(handle.shallowCopy());
+    auto& sessions = detail::filledSlot(doc.state()->pdeCopies).bySource;
+    std::erase_if(sessions, [](const auto& entry) {
+        auto alive = entry.second->source.lock();
+        return !alive || !alive->qpdf;
+    });
+    auto& session = sessions[home.qpdf().getUniqueId()];
+    if (!session) {
+        session = std::make_shared<detail::PdeCopySession>();
+        session->source = home.state();
+        session->copier = std::make_unique<detail::CosCopier>(doc.qpdf(), home.qpdf());
+    }
+    QPDFObjectHandle copy = session->copier->copy(handle);
+    session->copier->finish();
+    doc.state()->touch();
+    return CosObj(copy);
+}
+
+std::string deflated(std::string_view bytes)
+{
+    Pl_Buffer buffer("pde content");
+    Pl_Flate deflate("pde deflate", &buffer, Pl_Flate::a_deflate);
+    deflate.write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    deflate.finish();
+    std::unique_ptr<Buffer> data(buffer.getBuffer());
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+}
+
+std::string decodedContents(const CosObj& contents)
+{
+    if (cosType(contents) == CosType::Stream)
+        return cosStreamData(contents, CosStreamMode::Decoded);
+    std::string all;
+    const int count = cosType(contents) == CosType::Array ? cosArrayLength(contents) : 0;
+    for (int i = 0; i < count; ++i) {
+        const CosObj part = cosArrayGet(contents, i);
+        if (cosType(part) != CosType::Stream)
+            continue;
+        all += cosStreamData(part, CosStreamMode::Decoded);
+        // Streams of one page join as if written one after the other.
+        all += '\n';
+    }
+    return all;
+}
+
+} // namespace pde
+
+PDEContent pdeContentCreate() { return new ContentData; }
+
+PDEContent pdeContentCreateFromCosObj(const CosObj& contents, const CosObj& resources)
+{
+    auto data = Ref<ContentData>::adopt(new ContentData);
+    parseContent(decodedContents(contents), resources, *data);
+    return data.release();
+}
+
+namespace {
+
+// The contents taken from pages and not yet given back, so that every
+// acquire of a page answers the same elements.
+std::map<std::pair<const void*, QPDFObjGen>, ContentData*>& pageContents()
+{
+    static std::map<std::pair<const void*, QPDFObjGen>, ContentData*> contents;
+    return contents;
+}
+
+} // namespace
+
+ContentData::~ContentData()
+{
+    if (pageDocument)
+        pageContents().erase({pageDocument, page});
+}
+
+PDEContent pdePageAcquireContent(const PDPage& page)
+{
+    if (page.isNull())
+        raise(errors::BadParameter, "no page");
+    const std::pair<const void*, QPDFObjGen> key{page.doc().state().get(), page.dict().handle().getObjGen()};
+    auto it = pageContents().find(key);
+    if (it != pageContents().end()) {
+        pdeAcquire(it->second);
+        return it->second;
+    }
+    auto* data = content(pdeContentCreateFromCosObj(cosDictGet(page.dict(), "Contents"), pageResources(page)));
+    data->pageDocument = key.first;
+    data->page = key.second;
+    data->attrs.bbox = pageBox(page, PageBox::Crop);
+    pageContents()[key] = data;
+    return data;
+}
+
+void pdePageReleaseContent(const PDPage&, PDEContent content) { pdeRelease(content); }
+
+void pdePageSetContent(const PDPage& page, PDEContent object)
+{
+    const ContentData* data = content(object);
+    const CosDoc doc = cosDocOf(page.doc());
+    WrittenContent written = writeContent(*data, doc);
+    const CosObj stream = newContentStream(doc, written.bytes, true, CosObj());
+    cosDictPut(page.dict(), "Contents", stream);
+    cosDictPut(page.dict(), "Resources", written.resources);
+    notifyPageContentsChanged(page);
+}
+
+int pdeContentGetNumElems(PDEContent object) { return static_cast<int>(content(object)->elements.size()); }
+
+PDEElement pdeContentGetElem(PDEContent object, int index)
+{
+    const auto& elements = content(object)->elements;
+    if (index < 0 || index >= static_cast<int>(elements.size()))
+        raise(errors::BadParameter, "no element " + std::to_string(index));
+    return elements[index].get();
+}
+
+void pdeContentAddElem(PDEContent object, int index, PDEElement item)
+{
+    auto& elements = content(object)->elements;
+    auto held = Ref<ElementData>::share(element(item));
+    const auto at = (index < 0 || index >= static_cast<int>(elements.size())) ? elements.end() : elements.begin() + index;
+    elements.insert(at, std::move(held));
+}
+
+void pdeContentRemoveElem(PDEContent object, int index)
+{
+    auto& elements = content(object)->elements;
+    if (index < 0 || index >= static_cast<int>(elements.size()))
+        raise(errors::BadParameter, "no element " + std::to_string(index));
+    elements.erase(elements.begin() + index);
+}
+
+PDEContentAttrs pdeContentGetAttrs(PDEContent object) { return content(object)->attrs; }
+
+std::vector<PDEObject> pdeContentGetResources(PDEContent object, int32_t type)
+{
+    std::vector<PDEObject> found;
+    const auto note = [&](PDEObject item) {
+        if (item && std::find(found.begin(), found.end(), item) == found.end())
+            found.push_back(item);
+    };
+    std::function<void(const ContentData&)> walk = [&](const ContentData& data) {
+        for (const auto& item : data.elements) {
+            if (item->type == pdetype::Container) {
+                walk(*static_cast<const ContainerData&>(*item).content);
+                continue;
+            }
+            if (type == item->type && (type == pdetype::Image || type == pdetype::Form)) {
+                note(item.get());
+                continue;
+            }
+            if (type == pdetype::Font && item->type == pdetype::Text)
+                for (const TextRun& run : static_cast<const TextData&>(*item).runs)
+                    note(run.font.get());
+            if (type == pdetype::ColorSpace) {
+                const auto noteState = [&](const PDEGraphicState& state) {
+                    note(state.fillColorSpec.space);
+                    note(state.strokeColorSpec.space);
+                };
+                noteState(item->gstate.get());
+                if (item->type == pdetype::Text)
+                    for (const TextRun& run : static_cast<const TextData&>(*item).runs)
+                        noteState(run.gstate.get());
+            }
+        }
+    };
+    walk(*content(object));
+    return found;
+}
+
+PDEConvertedContent pdeContentConvertToCosObj(PDEContent object, const CosDoc& doc, bool compress,
+                                              const PDEContentAttrs* form)
+{
+    const ContentData* data = content(object);
+    WrittenContent written = writeContent(*data, doc);
+    CosObj attributes;
+    if (form) {
+        attributes = cosNewDict(doc, false);
+        cosDictPut(attributes, "Type", cosNewName(doc, false, atomFromString("XObject")));
+        cosDictPut(attributes, "Subtype", cosNewName(doc, false, atomFromString("Form")));
+        ASFixedRect box = fixedRectNormalize(form->bbox);
+        if (box.left == box.right || box.top == box.bottom)
+            box = contentBounds(*data);
+        cosDictPut(attributes, "BBox", fixedArray(doc, {box.left, box.bottom, box.right, box.top}));
+        if (!(form->matrix == ASFixedMatrix{}))
+            cosDictPut(attributes, "Matrix", fixedArray(doc, {form->matrix.a, form->matrix.b, form->matrix.c, form->matrix.d,
+                                                               form->matrix.h, form->matrix.v}));
+        cosDictPut(attributes, "Resources", written.resources);
+    }
+    PDEConvertedContent converted;
+    converted.contents = newContentStream(doc, written.bytes, compress, attributes);
+    converted.resources = written.resources;
+    return converted;
+}
+
+CosObj pdePageToFormXObject(const PDPage& page, const CosDoc& doc)
+{
+    if (page.isNull())
+        raise(errors::BadParameter, "no page");
+    // The page's own bytes: nothing to gain from reading them into
+    // elements, and nothing can be lost.
+    const std::string bytes = decodedContents(cosDictGet(page.dict(), "Contents"));
+    const CosObj attributes = cosNewDict(doc, false);
+    cosDictPut(attributes, "Type", cosNewName(doc, false, atomFromString("XObject")));
+    cosDictPut(attributes, "Subtype", cosNewName(doc, false, atomFromString("Form")));
+    const ASFixedRect crop = pageBox(page, PageBox::Crop);
+    cosDictPut(attributes, "BBox", fixedArray(doc, {crop.left, crop.bottom, crop.right, crop.top}));
+    const CosObj resources = pageResources(page);
+    if (!resources.isNull()) {
+        // A dictionary of its own whose entries share what other pages copied.
+        const CosObj copy = cosNewDict(doc, false);
+        cosEnumerate(resources, [&](const CosObj& key, const CosObj& value) {
+            cosDictPut(copy, cosNameValue(key), sharedCopy(value, doc));
+            return true;
+        });
+        cosDictPut(attributes, "Resources", copy);
+    }
+    return newContentStream(doc, bytes, true, attributes);
+}
+
+} // namespace host
