@@ -1,6 +1,7 @@
 #include "SM/Merge/MergeBatchEntry.h"
 
 #include <QString>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -54,6 +55,37 @@ host::FileResult Failed(const std::string& file, const std::string& reason)
     return result;
 }
 
+bool StartsLikeAPdf(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char head[1024] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return std::string(head, got).find("%PDF-") != std::string::npos;
+}
+
+// Why the merge may not write at `output`; empty when it may. The output
+// named on the command line replaces an earlier PDF there, never a folder,
+// a device, a missing folder's entry or a file that is not a PDF.
+std::string OutputRefusal(const std::string& output, bool& replaces)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::absolute(output, error).parent_path();
+    if (!fs::is_directory(folder, error))
+        return "cannot save: " + folder.string() + " is not a folder";
+    std::string problem;
+    const std::string target = host::replaceableFile(output, problem);
+    if (target.empty())
+        return problem;
+    replaces = fs::exists(target, error);
+    if (replaces && !StartsLikeAPdf(target))
+        return target + " exists and is not a PDF document; not writing over it";
+    return {};
+}
+
 const MergeFunctionTable::Table kTable = {sizeof(MergeFunctionTable::Table), &MergeFiles, &MergeControlFile};
 
 } // namespace
@@ -62,6 +94,10 @@ host::FileResult MergeFiles(const std::vector<MergeFunctionTable::Input>& inputs
 {
     if (inputs.empty())
         return Failed(output, "no input file");
+    bool replaces = false;
+    const std::string refusal = OutputRefusal(output, replaces);
+    if (!refusal.empty())
+        return Failed(output, refusal);
     std::vector<std::unique_ptr<CMergeFile>> entries;
     std::vector<std::string> refused;
     for (const auto& input : inputs) {
@@ -110,6 +146,7 @@ host::FileResult MergeFiles(const std::vector<MergeFunctionTable::Input>& inputs
     MergeDocuments::CloseQuietly(outcome.document);
     result.changed = true;
     result.savedTo = output;
+    result.replaced = replaces;
     if (!outcome.inputsWithMissingPages.empty()) {
         result.outcome = host::FileOutcome::Failed;
         result.reason = std::string(MergeMessages::kWrittenIncomplete) + "pages of "

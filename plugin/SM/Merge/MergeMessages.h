@@ -43,6 +43,9 @@ inline constexpr const char* kTargetCannotBeSaved = "The target file cannot be s
 // An output the control file names among its own inputs, or the control
 // file itself, is never written over.
 inline constexpr const char* kTargetIsAnInput = "The target file '%s' is one of the files being merged; it was not written.";
+// An output whose name is taken: a control file never writes over a file.
+inline constexpr const char* kTargetExists = "The target file '%s' already exists; it was not written.";
+inline constexpr const char* kAlreadyExists = "the file already exists";
 // An output line followed by no page.
 inline constexpr const char* kTargetWithoutPages = "The target file '%s' would have no pages; it was not written.";
 inline constexpr const char* kControlFileSummary =
