@@ -1,5 +1,7 @@
 #include "SM/CFragment.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "SM/SplitOutputFiles.h"
@@ -55,7 +57,10 @@ bool CFragment::Create(int fragNum, int pagesHint)
     try {
         mDoc = host::createDocument();
         mCosDoc = host::cosDocOf(mDoc);
-        InitialisePageMap(pagesHint == 0 ? kDefaultMapSize : pagesHint + kMapMargin);
+        // The hint comes from parameters: an output never has more pages
+        // than the document.
+        const int hint = std::clamp(pagesHint, 0, mPlan.numPages);
+        InitialisePageMap(hint == 0 ? kDefaultMapSize : hint + kMapMargin);
     } catch (const host::HostError& error) {
         mJob.ReportFailure(std::string("A new file could not be made: ") + error.what());
         return false;
@@ -96,13 +101,14 @@ bool CFragment::AddPage(int firstPage, int pageCount)
         mJob.ReportFailure("Source page is out of range. Splitting will now cancel.");
         return false;
     }
-    const int lastPage = firstPage + pageCount - 1;
-    if (lastPage < 0 || lastPage > numPages) {
+    const long long lastPageNumber = static_cast<long long>(firstPage) + pageCount - 1;
+    if (lastPageNumber < 0 || lastPageNumber > numPages) {
         mJob.ReportFailure(" page is out of range. Splitting will now cancel.");
         return false;
     }
     if (pageCount <= 0)
         return true;
+    const int lastPage = static_cast<int>(lastPageNumber);
 
     // Bookmarks never come with the pages: each output builds the outline
     // that concerns it when it is saved. Article threads are rebuilt per
