@@ -193,6 +193,13 @@ host::AVCommandStatus CommandWorkProc(host::AVCommand command)
             ReportCommandError(command, wrongKind);
             return host::CommandInError;
         }
+        // What the menu item asks of the front document, asked in a batch run
+        // too: the split copies the document's content into new files.
+        if (!(host::documentPermissions(document) & (host::permissions::Copy | host::permissions::Owner))) {
+            ReportCommandError(command, "Document security does not permit 'Copying of content', which the split "
+                                        "needs; nothing was split.");
+            return host::CommandInError;
+        }
         const int32_t method = SplitParams::GetInteger(*params, SplitParams::kSplitOperation);
         std::unique_ptr<CSplitEngine> engine = MakeEngine(method);
         if (!engine) {

@@ -229,6 +229,11 @@ void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first
         Stop(said);
         return;
     }
+    // The same permissions as the list merge asks of its files.
+    if (!MergeDocuments::MayBeMerged(input.Get())) {
+        Stop(MergeReports::NoteAboutFile(MergeMessages::kMergeNotPermitted, path));
+        return;
+    }
     mOutputInputs.push_back(Canonical(path));
     int pageCount = 0;
     try {

@@ -34,6 +34,9 @@ inline constexpr const char* kPagesNotInserted = "Pages of '%s' could not be ins
 // ---- Inputs --------------------------------------------------------------
 inline constexpr const char* kFileDoesNotExist = "The file '%s' doesn't exist.";
 inline constexpr const char* kFileMalformed = "The file '%s' is malformed.";
+// A file whose security forbids what merging does with its pages.
+inline constexpr const char* kMergeNotPermitted =
+    "The security of the file '%s' does not permit assembling, copying or extracting its pages; it cannot be merged.";
 inline constexpr const char* kCannotConvert = "It is not possible to convert the document to the PDF";
 
 // ---- Control files -------------------------------------------------------
