@@ -74,7 +74,7 @@ private:
     void frontChanged();
     void showStatus();
     void onIdle();
-    QString chooseSavePath();
+    QString chooseSavePath(DocumentTab* tab);
 
     std::unique_ptr<MenuBarBuilder> m_menus;
     std::unique_ptr<ToolbarBuilder> m_toolbars;
