@@ -236,11 +236,22 @@ void copyInPlace(const std::string& temporary, const fs::path& target)
     const int from = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0)
         fail(std::strerror(errno));
-    const int to = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    const int to = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (to < 0) {
         const std::string reason = std::strerror(errno);
         ::close(from);
         fail(reason);
+    }
+    // The room for the new content is taken before a byte of the old one
+    // is overwritten: a full disk fails here and leaves the file whole.
+    struct stat written {};
+    int reserved = ::fstat(from, &written) == 0 ? ::posix_fallocate(to, 0, written.st_size) : errno;
+    if (reserved == EOPNOTSUPP || reserved == EINVAL)
+        reserved = 0;
+    if (reserved != 0) {
+        ::close(to);
+        ::close(from);
+        fail(std::strerror(reserved));
     }
     std::string failure;
     char buffer[1 << 16];
@@ -267,6 +278,8 @@ void copyInPlace(const std::string& temporary, const fs::path& target)
         if (!failure.empty())
             break;
     }
+    if (failure.empty() && ::ftruncate(to, written.st_size) != 0)
+        failure = std::strerror(errno);
     if (failure.empty() && ::fsync(to) != 0)
         failure = std::strerror(errno);
     if (::close(to) != 0 && failure.empty())
