@@ -66,6 +66,8 @@ void printResult(const host::FileResult& result)
     case host::FileOutcome::Done:
         std::printf("%s: done\n", result.file.c_str());
         std::fflush(stdout);
+        if (result.replaced)
+            complain(result.savedTo + ": replaced the existing file");
         if (result.changed && result.savedTo.empty())
             complain(result.file + ": changed but not saved (use --save, --save-as or --output-dir)");
         break;

@@ -94,7 +94,9 @@ void cancelOnInterrupt()
 {
     struct sigaction action = {};
     action.sa_handler = onInterrupt;
-    action.sa_flags = SA_RESETHAND;
+    // The handler stays for every Ctrl+C: a quick second one must not kill
+    // the run before it ends in order and prints its results.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
 }

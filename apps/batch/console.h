@@ -23,7 +23,8 @@ void answerAlertsOnStderr(const std::vector<int>& answers);
 // stderr is a terminal.
 void showProgressOnTerminal();
 
-// The first Ctrl+C requests cancel; a second one ends the program.
+// Ctrl+C requests cancel; however often it comes, the run still ends in
+// order, with its result lines.
 void cancelOnInterrupt();
 
 } // namespace batchcli

@@ -1,5 +1,7 @@
 #include "DocumentTab.h"
 
+#include <filesystem>
+
 #include <QVBoxLayout>
 
 #include "PageView.h"
@@ -40,6 +42,21 @@ bool DocumentTab::saveAs(const QString& path)
 {
     if (path.isEmpty() || !host::isDocOpen(m_doc))
         return false;
+    // Writing over the file of another open document would change it on
+    // disk under its tab, which still shows the old content.
+    for (host::AVDoc* other : host::openDocs()) {
+        if (other == m_doc)
+            continue;
+        const host::ASPathName otherPath = host::documentPath(other->pdDoc());
+        std::error_code error;
+        if (!otherPath.isNull() && std::filesystem::equivalent(otherPath.path(), path.toStdString(), error)) {
+            host::alert({m_doc, "",
+                         "The document could not be saved as \"" + path.toStdString() + "\": that file is open as \"" +
+                             other->title() + "\". Close it first, or choose another name.",
+                         host::AlertIconError, false, {"OK"}});
+            return false;
+        }
+    }
     try {
         host::saveDocument(m_doc->pdDoc(), host::pathFromText(path.toStdString()), host::saveflags::Full,
                            host::SaveMode::SaveAs);

@@ -157,7 +157,7 @@ void MainWindow::createOwnActions()
     QAction* close = addOwnAction(tr("Close"), QKeySequence::Close, [this] { closeFront(); });
     QAction* save = addOwnAction(tr("Save"), QKeySequence::Save, [this] { saveFront(); });
     QAction* saveAs = addOwnAction(tr("Save As..."), QKeySequence::SaveAs, [this] {
-        const QString path = chooseSavePath();
+        const QString path = chooseSavePath(frontDocument());
         if (!path.isEmpty())
             saveFrontAs(path);
     });
@@ -335,12 +335,17 @@ bool MainWindow::openFile(const QString& path)
     return opened;
 }
 
-QString MainWindow::chooseSavePath()
+QString MainWindow::chooseSavePath(DocumentTab* tab)
 {
     if (m_chooseSavePath)
         return m_chooseSavePath();
-    DocumentTab* front = frontDocument();
-    const QString suggested = front ? QString::fromStdString(host::documentPath(front->doc()->pdDoc()).path()) : QString();
+    // The document being saved suggests its own file, or its title in the
+    // folder of the front one: never another document's file.
+    QString suggested;
+    if (tab) {
+        const host::ASPathName own = host::documentPath(tab->doc()->pdDoc());
+        suggested = own.isNull() ? QString::fromStdString(tab->doc()->title()) : QString::fromStdString(own.path());
+    }
     return QFileDialog::getSaveFileName(this, tr("Save As"), suggested, kPdfFilter);
 }
 
@@ -349,7 +354,7 @@ bool MainWindow::saveFront()
     DocumentTab* front = frontDocument();
     bool saved = false;
     if (front)
-        runCommand([&] { saved = front->save([this] { return chooseSavePath(); }); });
+        runCommand([&] { saved = front->save([this, front] { return chooseSavePath(front); }); });
     return saved;
 }
 
@@ -370,7 +375,7 @@ bool MainWindow::closeDocument(DocumentTab* tab)
 {
     bool closed = false;
     if (tab)
-        runCommand([&] { closed = tab->closeAsking([this] { return chooseSavePath(); }); });
+        runCommand([&] { closed = tab->closeAsking([this, tab] { return chooseSavePath(tab); }); });
     return closed;
 }
 

@@ -81,7 +81,7 @@ private:
     void showBookmarkPaneOfFront();
     void pageShownChanged();
     void onIdle();
-    QString chooseSavePath();
+    QString chooseSavePath(DocumentTab* tab);
 
     std::unique_ptr<MenuBarBuilder> m_menus;
     std::unique_ptr<ToolbarBuilder> m_toolbars;

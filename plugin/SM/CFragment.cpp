@@ -1,5 +1,8 @@
 #include "SM/CFragment.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <cstdio>
 
 #include "SM/SplitMessages.h"
@@ -56,7 +59,10 @@ bool CFragment::Create(int fragNum, int pagesHint)
     try {
         mDoc = host::createDocument();
         mCosDoc = host::cosDocOf(mDoc);
-        InitialisePageMap(pagesHint == 0 ? kDefaultMapSize : pagesHint + kMapMargin);
+        // The hint comes from parameters: an output never has more pages
+        // than the document.
+        const int hint = std::clamp(pagesHint, 0, mPlan.numPages);
+        InitialisePageMap(hint == 0 ? kDefaultMapSize : hint + kMapMargin);
     } catch (const host::HostError& error) {
         mJob.ReportFailure(std::string("A new file could not be made: ") + error.what());
         return false;
@@ -93,16 +99,17 @@ bool CFragment::AddPage(int firstPage, int pageCount)
         return true;
     mJob.ProgMonSetTask("Adding pages to file", false);
     const int numPages = mPlan.numPages;
-    const int lastPage = firstPage + pageCount - 1;
-    const int outside = firstPage < 1 || firstPage > numPages ? firstPage
-                        : lastPage < 0 || lastPage > numPages ? lastPage
-                                                              : 0;
+    const long long lastPageNumber = static_cast<long long>(firstPage) + pageCount - 1;
+    const long long outside = firstPage < 1 || firstPage > numPages                 ? firstPage
+                              : lastPageNumber < 0 || lastPageNumber > numPages ? lastPageNumber
+                                                                                : 0;
     if (outside != 0) {
-        mJob.ReportFailure(SplitMessages::PageOutOfRange(outside, numPages));
+        mJob.ReportFailure(SplitMessages::PageOutOfRange(static_cast<int>(std::clamp<long long>(outside, INT_MIN, INT_MAX)), numPages));
         return false;
     }
     if (pageCount <= 0)
         return true;
+    const int lastPage = static_cast<int>(lastPageNumber);
 
     // Bookmarks never come with the pages: each output builds the outline
     // that concerns it when it is saved. Article threads are rebuilt per

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <tuple>
 #include <set>
 
@@ -63,7 +64,18 @@ bool CSplitEngine::BeginSplit()
         mSourceViewDoc->pageView()->invalidateRect(nullptr);
         mSourceViewDoc->pageView()->drawNow();
     }
-    return CheckTargetFolder();
+    return CheckTargetFolder() && CheckLimits();
+}
+
+bool CSplitEngine::CheckLimits()
+{
+    // More zeros than a file name can hold make no usable name.
+    if (Options().zeroesCount > kMostZeroes) {
+        ReportFailure("ZeroesCount " + std::to_string(Options().zeroesCount) + " is more zeros than a file name can hold (" +
+                      std::to_string(kMostZeroes) + " at most).");
+        return false;
+    }
+    return true;
 }
 
 bool CSplitEngine::CheckTargetFolder()
@@ -242,13 +254,27 @@ bool CSplitEngine::NameFragmentsFrom(const std::function<bool(int fragNum, std::
             return false;
         host::ASPathName path;
         if (!FormatFragmentPathname(path, n, text)) {
-            MarkFailed();
+            ReportFailure("No file name can be made from \"" + text + "\".");
+            return false;
+        }
+        if (!NamesAreFullPaths() && !InsideTargetFolder(path)) {
+            ReportFailure("The file name " + path.path() + " lies outside the destination folder " + mTargetFolderName +
+                          "; nothing is written there.");
             return false;
         }
         SetPathNameForThisZBFragNum(path, n - 1);
     }
     ResolveFreePathNames();
     return true;
+}
+
+bool CSplitEngine::InsideTargetFolder(const host::ASPathName& path) const
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::absolute(fs::path(mTargetFolderName)).lexically_normal();
+    const fs::path file = fs::absolute(fs::path(path.path())).lexically_normal();
+    const fs::path relative = file.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
 }
 
 void CSplitEngine::ResolveFreePathNames()

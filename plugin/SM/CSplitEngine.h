@@ -155,11 +155,19 @@ protected:
     // NameFragmentsFrom). A variant that knows better than the page tables
     // overrides it.
     virtual void FragPageSpan(int fragNum, int& firstPage, int& lastPage) const;
+    // Whether output names may lie outside the target folder: only where
+    // the user gives whole paths (page marks holding full paths).
+    virtual bool NamesAreFullPaths() const { return false; }
+    // Refuses, with a message, parameters whose values no document can
+    // need and that would make names or tables without bound.
+    bool CheckLimits();
+    static constexpr int kMostZeroes = 255;
     // Marks the run failed without a message of its own (one was shown).
     void MarkFailed() { mFailed = true; }
 
 private:
     void ResolveFreePathNames();
+    bool InsideTargetFolder(const host::ASPathName& path) const;
     // Every output's lowest and highest source page from the page tables,
     // in one pass; an output with no page gets the page count and 0.
     void TakeFragSpansFromTables();

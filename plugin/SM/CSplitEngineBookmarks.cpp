@@ -48,7 +48,9 @@ CSplitEngineBookmarks::~CSplitEngineBookmarks() { Cleanup(); }
 
 std::string CSplitEngineBookmarks::FileNameFromTitle(const std::string& title)
 {
-    std::string name = FirstCharacters(title, kTitleLimit);
+    // A title ends at a NUL, as it would as a C string; the NUL never
+    // reaches the file name.
+    std::string name = FirstCharacters(title.substr(0, title.find('\0')), kTitleLimit);
     USMUtils::FilterIllegalCharactersFromThisFileName(name, true, true);
     return name + ".PDF";
 }

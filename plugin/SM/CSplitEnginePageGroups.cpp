@@ -11,7 +11,8 @@ bool CSplitEnginePageGroups::CalculateNumFrags()
         ReportFailure("The number of pages per file must be 1 or more.");
         return false;
     }
-    mNumFrags = (mPlan.numPages + Options().pagesPerFile - 1) / Options().pagesPerFile;
+    const int perFile = Options().pagesPerFile;
+    mNumFrags = mPlan.numPages / perFile + (mPlan.numPages % perFile != 0 ? 1 : 0);
     return true;
 }
 
@@ -28,12 +29,13 @@ bool CSplitEnginePageGroups::Fragmentize()
 {
     for (mCurrentFrag = 1; mCurrentFrag <= mNumFrags; ++mCurrentFrag) {
         const int n = mCurrentFrag;
-        const int firstIndex = (n - 1) * Options().pagesPerFile;
+        // Below the page count: n - 1 groups lie before this one.
+        const int firstIndex = static_cast<int>(static_cast<long long>(n - 1) * Options().pagesPerFile);
         const int count = std::min(Options().pagesPerFile, mPlan.numPages - firstIndex);
         ProgMonSetCurrValue(n, false);
         if (DoCancel())
             break;
-        if (!CreateAndSaveFragment(Options().pagesPerFile, firstIndex, firstIndex + count - 1, GetPathNameForThisZBFragNum(n - 1),
+        if (!CreateAndSaveFragment(count, firstIndex, firstIndex + count - 1, GetPathNameForThisZBFragNum(n - 1),
                                    nullptr))
             break;
     }

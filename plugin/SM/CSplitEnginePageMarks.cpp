@@ -5,6 +5,7 @@
 #include "SM/PageMarkDocument.h"
 #include "SM/PageMarkFileName.h"
 #include "host/text.h"
+#include "host/view_alerts.h"
 
 namespace {
 
@@ -103,7 +104,15 @@ bool CSplitEnginePageMarks::CalculateNumFrags()
         ReportFailure("Document has no page marks, so you cannot split by page marks.");
         return false;
     }
-    return BuildMarkListCab(marks) && mMarkCount == mNumFrags + 1;
+    if (!BuildMarkListCab(marks) || mMarkCount != mNumFrags + 1)
+        return false;
+    // Pages before the first mark go into no output: the user hears which.
+    const int firstMarked = MarkRecord(0)->page;
+    if (firstMarked > 0)
+        host::alertNote(firstMarked == 1 ? std::string("Page 1 comes before the first page mark and is in no file.")
+                                         : "Pages 1 to " + std::to_string(firstMarked) +
+                                               " come before the first page mark and are in no file.");
+    return true;
 }
 
 bool CSplitEnginePageMarks::TransposePages()

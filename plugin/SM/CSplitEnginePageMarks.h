@@ -32,6 +32,7 @@ public:
     bool BuildFragPathNames() override;
     bool TransposePages() override;
     bool Fragmentize() override;
+    bool NamesAreFullPaths() const override { return Options().pageMarkContainsFullPath; }
 
     // The mark list: one record per marked page in page order (`marks`,
     // the first mark of each marked page), then a closing record at the

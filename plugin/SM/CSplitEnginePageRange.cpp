@@ -88,6 +88,10 @@ int CSplitEnginePageRange::NextWord()
     }
 }
 
+// A page outside the document ends the range it is in: the passes that
+// place pages fail on it, and counting learns nothing more from the rest.
+bool CSplitEnginePageRange::InDocument(int page) const { return page >= 1 && page <= mPlan.numPages; }
+
 bool CSplitEnginePageRange::EvenOddOK(int token, int page)
 {
     if (token == kOdds)
@@ -165,9 +169,12 @@ int CSplitEnginePageRange::ParseString()
                 if (const int failed = PlacePages(a, c))
                     return failed;
             } else {
-                for (int page = a; page >= c; --page)
+                for (int page = a; page >= c; --page) {
                     if (const int failed = placeAlone(page))
                         return failed;
+                    if (!InDocument(page))
+                        break;
+                }
             }
             if (token == kSemicolon)
                 SetStartNewFrag();
@@ -177,9 +184,12 @@ int CSplitEnginePageRange::ParseString()
             return kOther;
         const int step = a <= c ? 1 : -1;
         for (int page = a;; page += step) {
-            if (EvenOddOK(token, page))
+            if (EvenOddOK(token, page)) {
                 if (const int failed = placeAlone(page))
                     return failed;
+                if (!InDocument(page))
+                    break;
+            }
             if (page == c)
                 break;
         }
@@ -233,13 +243,14 @@ bool CSplitEnginePageRange::AddThisPageRangeToFragment(int first, int last)
                 return false;
         }
     }
-    for (int i = 0; i <= last - first; ++i)
-        if (!mFragment->AddThisPairToMapBackToOriginalPageNumArray(mPagesInCurrentFrag + i, first + i - 1))
-            return false;
+    // The pages first: their check bounds the map by the document.
     if (!mFragment->AddPage(first, last - first + 1)) {
         mPagesRefused = true;
         return false;
     }
+    for (int i = 0; i <= last - first; ++i)
+        if (!mFragment->AddThisPairToMapBackToOriginalPageNumArray(mPagesInCurrentFrag + i, first + i - 1))
+            return false;
     mPagesInCurrentFrag += last - first + 1;
     mFragHasPages = true;
     return true;

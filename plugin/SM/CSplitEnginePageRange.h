@@ -47,6 +47,7 @@ public:
     void SkipThisWord(const char* word);
     int NextWord();
     static bool EvenOddOK(int token, int page);
+    bool InDocument(int page) const;
     int ParseString();
 
 protected:

@@ -1,11 +1,13 @@
-// Reading and writing the page marks of a whole document: what the
-// export, the import, the viewer, the removal and the batch command share.
+// Reading and writing page marks, of one page and of a whole document: what
+// the marking, the export, the import, the viewer, the removal, the split
+// and the batch command share.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "SM/PageMarkFormat.h"
+#include "host/annotations.h"
 #include "host/cos.h"
 #include "host/pd.h"
 
@@ -17,6 +19,17 @@ bool IsPageMark(const host::CosObj& annot);
 // is not complete). Other values that are missing or not strings read as
 // empty; bytes that are not UTF-8 become replacement characters.
 bool ReadValues(const host::CosObj& annot, Values& values);
+
+// Replaces the page's marks by one new mark, last in the page's annotation
+// list, with the five values (UTF-8, never null; a value longer than the
+// split can hold is cut). False when the file name is empty (the old marks
+// are gone all the same) or a host error stopped the writing; `newAnnot`
+// (may be null) receives the new mark.
+bool MarkPage(const host::PDPage& page, const host::CosDoc& cosDoc, const char* fileName, const char* title,
+              const char* subject, const char* author, const char* keywords, host::PDAnnot* newAnnot);
+// Removes every page mark of the page, keeping the other annotations in
+// their order. Host errors reach the caller.
+void RemovePageMarks(const host::PDPage& page);
 
 // Whether some page carries an annotation of the page-mark subtype.
 bool HasAnyMark(const host::PDDoc& doc);

@@ -1,5 +1,7 @@
 #include "SM/PageMarkTextFile.h"
 
+#include <climits>
+
 #include <QString>
 #include <QStringDecoder>
 #include <charconv>
@@ -35,7 +37,12 @@ int ReadPageNumber(std::string_view field)
         field.remove_prefix(1);
     int page = 0;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), page);
-    if (error != std::errc() || end != field.data() + field.size())
+    if (end != field.data() + field.size())
+        return 0;
+    // A number beyond any page stays a page that is not in the document.
+    if (error == std::errc::result_out_of_range)
+        return field.front() == '-' ? INT_MIN : INT_MAX;
+    if (error != std::errc())
         return 0;
     return page;
 }

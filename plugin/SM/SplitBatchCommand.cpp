@@ -187,10 +187,27 @@ host::AVCommandStatus CommandWorkProc(host::AVCommand command)
         const host::PDDoc document = host::commandPDDoc(command);
         if (!params || document.isNull())
             return host::CommandInError;
+        // A value the split would not use is no success: it is said.
+        const std::string wrongKind = SplitParams::WrongKind(*params);
+        if (!wrongKind.empty()) {
+            ReportCommandError(command, wrongKind);
+            return host::CommandInError;
+        }
+        // What the menu item asks of the front document, asked in a batch run
+        // too: the split copies the document's content into new files.
+        if (!(host::documentPermissions(document) & (host::permissions::Copy | host::permissions::Owner))) {
+            ReportCommandError(command, "Document security does not permit 'Copying of content', which the split "
+                                        "needs; nothing was split.");
+            return host::CommandInError;
+        }
         const int32_t method = SplitParams::GetInteger(*params, SplitParams::kSplitOperation);
         std::unique_ptr<CSplitEngine> engine = MakeEngine(method);
-        if (!engine)
-            return host::CommandReady;
+        if (!engine) {
+            ReportCommandError(command, "SplitOperation " + std::to_string(method) +
+                                            " is no split method (0 page groups, 1 page marks, 2 bookmark levels, 3 "
+                                            "page-range text); nothing was split.");
+            return host::CommandInError;
+        }
         engine->InitParams(*params, document, command);
         const bool split = engine->Split();
         auto outputs = std::make_unique<host::ASCab>();

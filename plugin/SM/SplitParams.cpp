@@ -53,6 +53,24 @@ std::string GetString(const host::ASCab& params, const char* key)
     return value ? value : "";
 }
 
+std::string WrongKind(const host::ASCab& params)
+{
+    using host::CabinetValueKind;
+    for (const Entry& entry : kDefaults) {
+        const CabinetValueKind kind = params.kindOf(entry.key);
+        if (kind == CabinetValueKind::Missing)
+            continue;
+        const bool fits = entry.kind == Kind::Integer   ? kind == CabinetValueKind::Integer
+                          : entry.kind == Kind::Boolean ? kind == CabinetValueKind::Boolean
+                                                        : kind == CabinetValueKind::String || kind == CabinetValueKind::Text;
+        if (!fits)
+            return std::string(entry.key) + " must be " +
+                   (entry.kind == Kind::Integer ? "an integer" : entry.kind == Kind::Boolean ? "a boolean" : "a string") +
+                   "; it was not split.";
+    }
+    return {};
+}
+
 void PutCreatedDefaults(host::ASCab& params)
 {
     for (const Entry& entry : kDefaults) {

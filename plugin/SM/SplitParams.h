@@ -88,6 +88,11 @@ bool GetBoolean(const host::ASCab& params, const char* key);
 std::string GetString(const host::ASCab& params, const char* key);
 
 // Fills the cabinet with the created defaults.
+// Why the cabinet cannot be read as split parameters: the first key of
+// the table that holds a value of another kind (a number given as text, say),
+// which a reader would silently take as absent. Empty when every key fits.
+std::string WrongKind(const host::ASCab& params);
+
 void PutCreatedDefaults(host::ASCab& params);
 
 } // namespace SplitParams

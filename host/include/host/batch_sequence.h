@@ -62,6 +62,7 @@ struct FileResult {
     std::string reason;  // why it failed
     bool changed = false;
     std::string savedTo; // empty when nothing was written
+    bool replaced = false; // savedTo was an existing file the user named
 };
 
 using FileResultProc = std::function<void(const FileResult&)>;

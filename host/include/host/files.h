@@ -78,6 +78,12 @@ std::string readWholeFile(const ASPathName& path);
 // place: the old file stays intact when writing fails.
 void writeFileAtomically(const ASPathName& path, std::string_view bytes);
 
+// The file that writing at `path` replaces: `path` itself, or the file a
+// symbolic link there leads to. Empty, with `problem` saying why, when that
+// is a folder, a link to nothing or anything else that is neither a regular
+// file nor a free name: such entries are never written over.
+std::string replaceableFile(const std::string& path, std::string& problem);
+
 // Gives the file `from` the name `to` (in the same file system) only while
 // no entry has that name, so that nothing is ever replaced, not even an
 // entry that appears meanwhile: a rename that refuses to replace; where the

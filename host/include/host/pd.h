@@ -267,6 +267,10 @@ namespace insertflags {
 constexpr uint32_t Bookmarks = 0x0001;
 // Article threads with beads on the inserted pages come along.
 constexpr uint32_t Threads = 0x0002;
+// The source's named destinations (name tree and catalog /Dests) come
+// along; a name the target already has is given a new one ("name_2" ...),
+// and the inserted links and bookmarks that used it use the new one.
+constexpr uint32_t NamedDestinations = 0x0004;
 // Document-level content too: named destinations (name tree and catalog
 // /Dests) and, when the target has none, page layout, page mode and viewer
 // preferences.

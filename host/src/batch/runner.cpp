@@ -100,11 +100,23 @@ void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std:
             result.reason = refusal;
         } else if (!target.empty()) {
             try {
-                if (options.save == ChangedDocuments::SaveIntoFolder)
+                bool saved = true;
+                if (options.save == ChangedDocuments::SaveIntoFolder) {
+                    // The output folder gets new files only.
                     fs::create_directories(options.saveTarget);
-                saveDocument(pdDoc, ASPathName(target), saveflags::Full);
-                result.savedTo = target;
-                written.insert(key);
+                    saved = saveDocumentAsNewFile(pdDoc, ASPathName(target), saveflags::Full);
+                } else {
+                    std::error_code error;
+                    result.replaced = options.save == ChangedDocuments::SaveAs && fs::exists(target, error);
+                    saveDocument(pdDoc, ASPathName(target), saveflags::Full);
+                }
+                if (saved) {
+                    result.savedTo = target;
+                    written.insert(key);
+                } else {
+                    result.outcome = FileOutcome::Failed;
+                    result.reason = target + " already exists; not overwriting it";
+                }
             } catch (const std::exception& error) {
                 result.outcome = FileOutcome::Failed;
                 result.reason = std::string("cannot save: ") + error.what();

@@ -38,16 +38,71 @@ ASPathName pathFromText(std::string_view text, PathSpecType type)
 
 std::string relativePath(const ASPathName& base, const ASPathName& target)
 {
-    const fs::path from = fs::path(base.path()).parent_path();
-    fs::path relative = fs::path(target.path()).lexically_relative(from.empty() ? fs::path(".") : from);
+    // Both made absolute first: a relative path and an absolute one (or two
+    // relative ones that climb differently) are still related.
+    const fs::path from = fs::absolute(fs::path(base.path())).lexically_normal().parent_path();
+    const fs::path to = fs::absolute(fs::path(target.path())).lexically_normal();
+    fs::path relative = to.lexically_relative(from);
     if (relative.empty())
-        relative = fs::path(target.path());
+        relative = to;
     return relative.generic_string();
 }
 
+std::string replaceableFile(const std::string& path, std::string& problem)
+{
+    std::error_code error;
+    fs::path resolved(path);
+    if (fs::is_symlink(fs::symlink_status(resolved, error))) {
+        resolved = fs::canonical(resolved, error);
+        if (error) {
+            problem = path + " is a link that leads to no file; not writing there";
+            return {};
+        }
+    }
+    const fs::file_status status = fs::status(resolved, error);
+    if (fs::is_directory(status)) {
+        problem = resolved.string() + " is a folder";
+        return {};
+    }
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        problem = resolved.string() + " is not a regular file; not writing over it";
+        return {};
+    }
+    return resolved.string();
+}
+
+namespace {
+
+// Opens a regular file for reading. Anything else (a pipe that would block
+// until someone writes, a device, a folder) is refused before a byte is
+// read.
+std::FILE* openRegularForReading(const ASPathName& path)
+{
+    const int descriptor = ::open(path.path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        raise(errno == ENOENT ? errors::FileNotFound : errors::FileOpen, path.path() + ": " + std::strerror(errno));
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        raise(errors::FileOpen, path.path() + ": not a regular file");
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* handle = ::fdopen(descriptor, "rb");
+    if (!handle) {
+        const std::string reason = std::strerror(errno);
+        ::close(descriptor);
+        raise(errors::FileOpen, path.path() + ": " + reason);
+    }
+    return handle;
+}
+
+} // namespace
+
 std::unique_ptr<ASFile> ASFile::open(const ASPathName& path, FileMode mode)
 {
-    const char* flags = mode == FileMode::Read ? "rb" : mode == FileMode::Write ? "wb" : "r+b";
+    if (mode == FileMode::Read)
+        return std::unique_ptr<ASFile>(new ASFile(openRegularForReading(path), path));
+    const char* flags = mode == FileMode::Write ? "wb" : "r+b";
     std::FILE* handle = std::fopen(path.path().c_str(), flags);
     if (!handle && mode == FileMode::ReadWrite)
         handle = std::fopen(path.path().c_str(), "w+b");
@@ -149,7 +204,10 @@ std::string readWholeFile(const ASPathName& path)
 
 void writeFileAtomically(const ASPathName& path, std::string_view bytes)
 {
-    const fs::path target(path.path());
+    std::string problem;
+    const fs::path target(replaceableFile(path.path(), problem));
+    if (target.empty())
+        raise(errors::FileWrite, problem);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int descriptor = mkstemp(pattern.data());

@@ -43,6 +43,9 @@ struct InsertContext {
     // top level under the null object number), built when first asked
     // during this call and kept up to date as fields are added.
     std::map<QPDFObjGen, std::unordered_map<std::string, QPDFObjectHandle>> fieldNames;
+    // The annotations and bookmarks this call made: what may lead to a
+    // named destination that is renamed on the way in.
+    std::vector<QPDFObjectHandle> navigationCopies;
 };
 
 inline bool isWidget(QPDFObjectHandle annot)
@@ -56,6 +59,7 @@ void attachWidgetFields(InsertContext& context, QPDFObjectHandle sourceWidget, Q
 void insertOutline(InsertContext& context);
 void insertThreads(InsertContext& context);
 void insertDocumentContent(InsertContext& context);
+void insertNamedDestinations(InsertContext& context);
 
 // Puts `page` (an indirect page dictionary not in the tree) after page
 // `afterIndex` of the list `pages` (BeforeFirstPage, AfterLastPage allowed).

@@ -110,6 +110,7 @@ void insertOutline(InsertContext& context)
         context.copier.copyEntries(step.item, copy, {"/Parent", "/First", "/Last", "/Next", "/Prev", "/Count", "/SE"});
         appendChild(step.parentCopy, copy);
         copied.push_back({step.item, copy});
+        context.navigationCopies.push_back(copy);
         pushChildren(step.item, copy, step.depth + 1);
     }
     context.copier.finish();

@@ -66,6 +66,7 @@ void copyAnnotations(InsertContext& context, QPDFObjectHandle sourcePage, QPDFOb
                                                : std::vector<std::string_view>{"/P"});
         copy.replaceKey("/P", page);
         annots.appendItem(copy);
+        context.navigationCopies.push_back(copy);
     }
     copier.finish();
     for (auto& [annot, copy] : copies) {
@@ -163,6 +164,8 @@ void insertPageList(const PDDoc& target, int afterIndex, const PDDoc& source, co
             insertOutline(context);
         if (flags & insertflags::Threads)
             insertThreads(context);
+        if (flags & insertflags::NamedDestinations)
+            insertNamedDestinations(context);
         if (flags & insertflags::All)
             insertDocumentContent(context);
         copier.finish();

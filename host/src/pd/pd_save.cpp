@@ -1,14 +1,21 @@
 // Saving: always a full file, written beside the target and renamed into
 // place, so that saving over the file qpdf still reads from is safe. A new
-// file is renamed into place only while its name is free.
+// file is renamed into place only while its name is free. Only a regular
+// file is ever replaced: a link is followed to the file it leads to, and a
+// file with several hard links is rewritten in place so that every name
+// keeps it.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <pthread.h>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +92,95 @@ private:
     size_t m_used = 0;
 };
 
+// How deep a depth-first walk from the trailer goes through the objects,
+// the way linearizing walks them (by recursion, one level per reference).
+size_t referenceDepth(QPDF& qpdf)
+{
+    struct Level {
+        std::vector<QPDFObjectHandle> children;
+        size_t next = 0;
+    };
+    std::set<QPDFObjGen> seen;
+    std::vector<Level> stack;
+    size_t deepest = 0;
+    const auto enter = [&](QPDFObjectHandle object) {
+        if (object.isIndirect() && !seen.insert(object.getObjGen()).second)
+            return;
+        Level level;
+        if (object.isStream())
+            object = object.getDict();
+        if (object.isArray())
+            level.children = object.getArrayAsVector();
+        else if (object.isDictionary())
+            for (auto& [key, value] : object.getDictAsMap())
+                level.children.push_back(value);
+        stack.push_back(std::move(level));
+        deepest = std::max(deepest, stack.size());
+    };
+    enter(qpdf.getTrailer());
+    while (!stack.empty()) {
+        Level& top = stack.back();
+        if (top.next == top.children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        enter(top.children[top.next++]);
+    }
+    return deepest;
+}
+
+// Runs `work` on a thread whose stack holds `bytes`, and waits for it;
+// what it raises is raised here.
+void runWithStack(size_t bytes, const std::function<void()>& work)
+{
+    struct Job {
+        const std::function<void()>* work;
+        std::exception_ptr failure;
+    } job{&work, nullptr};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    const int started = pthread_create(
+        &thread, &attributes,
+        [](void* argument) -> void* {
+            auto* running = static_cast<Job*>(argument);
+            try {
+                (*running->work)();
+            } catch (...) {
+                running->failure = std::current_exception();
+            }
+            return nullptr;
+        },
+        &job);
+    pthread_attr_destroy(&attributes);
+    if (started != 0)
+        raise(errors::PDDocSave, std::string("no thread to write on: ") + std::strerror(started));
+    pthread_join(thread, nullptr);
+    if (job.failure)
+        std::rethrow_exception(job.failure);
+}
+
+// Linearizing recurses once per level of references: a long chain (a
+// hundred thousand sibling bookmarks) would overflow the caller's stack. It
+// runs on a stack sized for the depth the document has.
+constexpr size_t kStackPerLevel = 2048;
+constexpr size_t kBaseStack = size_t(8) << 20;
+constexpr size_t kDeepestLinearized = 2'000'000;
+
+void writeWithEnoughStack(QPDF& qpdf, uint32_t flags, const std::function<void()>& write)
+{
+    if (!(flags & saveflags::Linearized)) {
+        write();
+        return;
+    }
+    const size_t depth = referenceDepth(qpdf);
+    if (depth > kDeepestLinearized)
+        raise(errors::PDDocSave, "its objects are nested " + std::to_string(depth) + " deep, too deep to linearize");
+    runWithStack(kBaseStack + depth * kStackPerLevel, write);
+}
+
+
 // The mode of the file at `path`; none when there is no file there.
 std::optional<mode_t> existingMode(const std::string& path)
 {
@@ -143,10 +239,12 @@ std::string writeBeside(QPDF& qpdf, const fs::path& target, uint32_t flags, std:
         bool written = false;
         try {
             FileOutput output(descriptor);
-            QPDFWriter writer(qpdf);
-            writer.setOutputPipeline(&output);
-            configure(writer, flags);
-            writer.write();
+            writeWithEnoughStack(qpdf, flags, [&] {
+                QPDFWriter writer(qpdf);
+                writer.setOutputPipeline(&output);
+                configure(writer, flags);
+                writer.write();
+            });
             // The last buffered bytes reach the file only now: a full disk
             // shows here.
             output.flush();
@@ -166,6 +264,100 @@ std::string writeBeside(QPDF& qpdf, const fs::path& target, uint32_t flags, std:
     return temporary;
 }
 
+// Where saving at `target` writes (see replaceableFile).
+fs::path resolvedTarget(const fs::path& target)
+{
+    std::string problem;
+    const std::string resolved = replaceableFile(target.string(), problem);
+    if (resolved.empty())
+        raise(errors::PDDocSave, problem);
+    return fs::path(resolved);
+}
+
+bool hasOtherHardLinks(const fs::path& target)
+{
+    struct stat status {};
+    return ::lstat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink > 1;
+}
+
+// Before the file the document reads from is rewritten in place: the
+// streams' bytes are taken into memory, so the document reads nothing from
+// the old file afterwards.
+void detachFromSourceFile(QPDF& qpdf)
+{
+    for (QPDFObjectHandle object : qpdf.getAllObjects()) {
+        if (!object.isStream())
+            continue;
+        QPDFObjectHandle dict = object.getDict();
+        object.replaceStreamData(object.getRawStreamData(), dict.getKey("/Filter"), dict.getKey("/DecodeParms"));
+    }
+}
+
+// Copies the finished temporary file over the content of `target`, whose
+// inode (and so every hard link to it) stays; removes the temporary file.
+void copyInPlace(const std::string& temporary, const fs::path& target)
+{
+    const auto fail = [&](const std::string& reason) {
+        ::unlink(temporary.c_str());
+        raise(errors::PDDocSave, target.string() + ": " + reason);
+    };
+    const int from = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        fail(std::strerror(errno));
+    const int to = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (to < 0) {
+        const std::string reason = std::strerror(errno);
+        ::close(from);
+        fail(reason);
+    }
+    // The room for the new content is taken before a byte of the old one
+    // is overwritten: a full disk fails here and leaves the file whole.
+    struct stat written {};
+    int reserved = ::fstat(from, &written) == 0 ? ::posix_fallocate(to, 0, written.st_size) : errno;
+    if (reserved == EOPNOTSUPP || reserved == EINVAL)
+        reserved = 0;
+    if (reserved != 0) {
+        ::close(to);
+        ::close(from);
+        fail(std::strerror(reserved));
+    }
+    std::string failure;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            failure = std::strerror(errno);
+            break;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(to, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0) {
+                failure = std::strerror(errno);
+                break;
+            }
+            done += put;
+        }
+        if (!failure.empty())
+            break;
+    }
+    if (failure.empty() && ::ftruncate(to, written.st_size) != 0)
+        failure = std::strerror(errno);
+    if (failure.empty() && ::fsync(to) != 0)
+        failure = std::strerror(errno);
+    if (::close(to) != 0 && failure.empty())
+        failure = std::strerror(errno);
+    ::close(from);
+    if (!failure.empty())
+        fail(failure);
+    ::unlink(temporary.c_str());
+}
+
 void bindAfterSave(detail::DocState& state, const fs::path& target, SaveMode mode)
 {
     if (mode == SaveMode::SaveAs) {
@@ -181,17 +373,25 @@ void saveDocument(const PDDoc& doc, const ASPathName& path, uint32_t flags, Save
 {
     auto& state = openState(doc);
     QPDF& qpdf = state.document();
-    const fs::path target = checkedTarget(path);
+    const fs::path named = checkedTarget(path);
+    const fs::path target = resolvedTarget(named);
     std::error_code error;
     if (fs::is_directory(target, error))
         raise(errors::PDDocSave, target.string() + " is a folder");
+    if (hasOtherHardLinks(target)) {
+        if (!state.path.empty() && fs::equivalent(state.path, target, error))
+            detail::translateErrors(errors::PDDocSave, [&] { detachFromSourceFile(qpdf); });
+        copyInPlace(writeBeside(qpdf, target, flags, existingMode(target.string())), target);
+        bindAfterSave(state, named, mode);
+        return;
+    }
     const std::string temporary = writeBeside(qpdf, target, flags, existingMode(target.string()));
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
         ::unlink(temporary.c_str());
         raise(errors::PDDocSave, target.string() + ": " + reason);
     }
-    bindAfterSave(state, target, mode);
+    bindAfterSave(state, named, mode);
 }
 
 bool saveDocumentAsNewFile(const PDDoc& doc, const ASPathName& path, uint32_t flags, SaveMode mode)
@@ -222,12 +422,16 @@ std::string saveDocumentToMemory(const PDDoc& doc, uint32_t flags)
 {
     QPDF& qpdf = openState(doc).document();
     return detail::translateErrors(errors::PDDocSave, [&] {
-        QPDFWriter writer(qpdf);
-        writer.setOutputMemory();
-        configure(writer, flags);
-        writer.write();
-        std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+        std::string bytes;
+        writeWithEnoughStack(qpdf, flags, [&] {
+            QPDFWriter writer(qpdf);
+            writer.setOutputMemory();
+            configure(writer, flags);
+            writer.write();
+            std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+            bytes.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+        });
+        return bytes;
     });
 }
 

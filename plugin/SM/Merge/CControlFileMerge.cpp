@@ -164,7 +164,16 @@ ControlFileRun::Finish ControlFileRun::FinishOutput()
         finish = Finish::Refused;
     } else {
         try {
-            host::saveDocument(mOutput, host::pathFromText(mOutputPath, host::PathSpecType::CString), kOutputSaveFlags);
+            // A control file makes new files only: an output name that is
+            // taken (by an earlier block or anything else) is not written.
+            if (!host::saveDocumentAsNewFile(mOutput, host::pathFromText(mOutputPath, host::PathSpecType::CString),
+                                             kOutputSaveFlags)) {
+                MergeReports::NoteAboutFile(kTargetExists, mOutputPath);
+                Record(host::FileOutcome::Failed, std::string(kNotWritten) + kAlreadyExists, false);
+                MergeDocuments::CloseQuietly(mOutput);
+                mOutput = {};
+                return Finish::Refused;
+            }
             if (mCancelled)
                 Record(host::FileOutcome::Cancelled, kWrittenIncomplete + mOutputShortfall, true);
             else if (!mOutputShortfall.empty())
@@ -218,6 +227,11 @@ void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first
     MergeDocuments::OpenedInput input(MergeReports::OpenInputOrSay(path, &said));
     if (input.Get().isNull()) {
         Stop(said);
+        return;
+    }
+    // The same permissions as the list merge asks of its files.
+    if (!MergeDocuments::MayBeMerged(input.Get())) {
+        Stop(MergeReports::NoteAboutFile(MergeMessages::kMergeNotPermitted, path));
         return;
     }
     mOutputInputs.push_back(Canonical(path));

@@ -1,6 +1,7 @@
 #include "SM/Merge/MergeBatchEntry.h"
 
 #include <QString>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -53,12 +54,36 @@ host::FileResult Failed(const std::string& file, const std::string& reason)
     return result;
 }
 
+// Why the merge may not write at `output`; empty when it may. The output
+// named on the command line replaces an earlier PDF there, never a folder,
+// a device, a missing folder's entry or a file that is not a PDF.
+std::string OutputRefusal(const std::string& output, bool& replaces)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::absolute(output, error).parent_path();
+    if (!fs::is_directory(folder, error))
+        return "cannot save: " + folder.string() + " is not a folder";
+    std::string problem;
+    const std::string target = host::replaceableFile(output, problem);
+    if (target.empty())
+        return problem;
+    replaces = fs::exists(target, error);
+    if (replaces && !host::startsLikePdf(host::ASPathName(target)))
+        return target + " exists and is not a PDF document; not writing over it";
+    return {};
+}
+
 } // namespace
 
 host::FileResult MergeFiles(const std::vector<BatchFunctionTable::MergeInput>& inputs, const std::string& output)
 {
     if (inputs.empty())
         return Failed(output, "no input file");
+    bool replaces = false;
+    const std::string refusal = OutputRefusal(output, replaces);
+    if (!refusal.empty())
+        return Failed(output, refusal);
     std::vector<std::unique_ptr<CMergeFile>> entries;
     std::vector<std::string> refused;
     for (const auto& input : inputs) {
@@ -108,6 +133,7 @@ host::FileResult MergeFiles(const std::vector<BatchFunctionTable::MergeInput>& i
     MergeDocuments::CloseQuietly(outcome.document);
     result.changed = true;
     result.savedTo = output;
+    result.replaced = replaces;
     if (!outcome.inputsWithMissingPages.empty()) {
         result.outcome = host::FileOutcome::Failed;
         result.reason = std::string(MergeMessages::kWrittenIncomplete) + "pages of "

@@ -94,7 +94,7 @@ bool InsertPages(const host::PDDoc& target, const host::PDDoc& source, const std
 {
     try {
         host::insertPageList(target, host::AfterLastPage, source, pages,
-                             host::insertflags::Bookmarks | host::insertflags::Threads);
+                             host::insertflags::Bookmarks | host::insertflags::Threads | host::insertflags::NamedDestinations);
         return true;
     } catch (const host::HostError&) {
         return false;

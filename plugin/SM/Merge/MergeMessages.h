@@ -38,6 +38,9 @@ inline constexpr const char* kFileMalformed = "The file '%s' is malformed.";
 // the name, then why.
 inline constexpr const char* kNotAFile = "'%s' %s; only PDF files can be merged.";
 inline constexpr const char* kFileEncrypted = "The file '%s' is encrypted. Only files that are not encrypted can be merged.";
+// A file whose security forbids what merging does with its pages.
+inline constexpr const char* kMergeNotPermitted =
+    "The security of the file '%s' does not permit assembling, copying or extracting its pages; it cannot be merged.";
 inline constexpr const char* kCannotConvert = "It is not possible to convert the document to the PDF";
 
 // ---- Control files -------------------------------------------------------
@@ -47,6 +50,9 @@ inline constexpr const char* kTargetCannotBeSaved = "The target file cannot be s
 // An output the control file names among its own inputs, or the control
 // file itself, is never written over.
 inline constexpr const char* kTargetIsAnInput = "The target file '%s' is one of the files being merged; it was not written.";
+// An output whose name is taken: a control file never writes over a file.
+inline constexpr const char* kTargetExists = "The target file '%s' already exists; it was not written.";
+inline constexpr const char* kAlreadyExists = "the file already exists";
 // An output line followed by no page.
 inline constexpr const char* kTargetWithoutPages = "The target file '%s' would have no pages; it was not written.";
 inline constexpr const char* kControlFileSummary =

@@ -173,6 +173,7 @@ TEST_F(CControlFileMergeTest, AnOutputThatCannotBeSavedIsSaidAndTheRunGoesOn)
     EXPECT_EQ(testsupport::pdfText(file("b.pdf")), "Y1 Y2");
 
     host::clearRecordedAlerts();
+    std::filesystem::remove(file("b.pdf")); // a control file never writes over a file
     const ControlFileOutcome last = Run(Control("-f " + file("b.pdf") + "\n" + file("x.pdf") + "\n-f " + nowhere + "\n"
                                                 + file("y.pdf") + "\n" + file("notes.txt") + "\n"));
     EXPECT_TRUE(last.lastSaveFailed) << "the dialog stays open";

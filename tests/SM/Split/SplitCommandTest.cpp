@@ -82,7 +82,12 @@ TEST(SplitThroughTheBatchRunner, RunsAndReportsEachEnding)
         EXPECT_TRUE(testsupport::qpdfCheckLinearization(folder.file("out/report_" + std::to_string(n) + ".pdf")));
     EXPECT_EQ(testsupport::pdfText(folder.file("out/report_4.pdf")), "Page10");
 
-    EXPECT_EQ(testsupport::runBatch(folder, common + "--set SplitOperation:int=7 ten.pdf", output), 0) << output;
+    // A method or a value the split cannot use does nothing, and says so.
+    EXPECT_EQ(testsupport::runBatch(folder, common + "--set SplitOperation:int=7 ten.pdf", output), 1) << output;
+    EXPECT_NE(output.find("ten.pdf: failed: SplitOperation 7 is no split method"), std::string::npos) << output;
+    // A value of the wrong type is refused by the runner before any work.
+    EXPECT_EQ(testsupport::runBatch(folder, common + "--set PagesPerFile:string=3 ten.pdf", output), 2) << output;
+    EXPECT_NE(output.find("QMPX_Split takes \"PagesPerFile\" as int, not string"), std::string::npos) << output;
     EXPECT_FALSE(std::filesystem::exists(folder.file("out/report_1(2).pdf")));
 
     EXPECT_EQ(testsupport::runBatch(folder, common + "--set SplitOperation:int=1 ten.pdf", output), 1);

@@ -1,0 +1,143 @@
+// Merging keeps every link and bookmark working: the inputs' named
+// destinations come along, renamed where two inputs use one name, and the
+// links and bookmarks of each input lead to the same page of that input in
+// the merged file. Read back with qpdf and followed.
+#include <filesystem>
+#include <functional>
+
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
+
+#include "MergeTestSupport.h"
+#include "SM/Merge/CListMerge.h"
+#include "SM/Merge/CMergeFile.h"
+#include "SM/Merge/MergeDocuments.h"
+
+namespace {
+
+using mergetest::MergeTest;
+using Handle = QPDFObjectHandle;
+
+class Resolver {
+public:
+    explicit Resolver(const std::string& path)
+    {
+        mPdf.processFile(path.c_str());
+        int index = 0;
+        for (Handle page : mPdf.getAllPages())
+            mPages[page.getObjGen()] = index++;
+    }
+    int PageCount() const { return static_cast<int>(mPages.size()); }
+    // The 0-based page a destination (array, name or string) leads to; -1
+    // when it leads nowhere.
+    int PageOf(Handle dest, int depth = 0)
+    {
+        if (depth > 4)
+            return -1;
+        if (dest.isString() || dest.isName()) {
+            Handle found;
+            if (dest.isString()) {
+                Handle tree = mPdf.getRoot().getKey("/Names").getKey("/Dests");
+                if (tree.isDictionary())
+                    QPDFNameTreeObjectHelper(tree, mPdf).findObject(dest.getUTF8Value(), found);
+            } else {
+                found = mPdf.getRoot().getKey("/Dests").getKey(dest.getName());
+            }
+            if (!found.isInitialized() || found.isNull())
+                return -1;
+            return PageOf(found.isDictionary() ? found.getKey("/D") : found, depth + 1);
+        }
+        if (!dest.isArray() || dest.getArrayNItems() == 0)
+            return -1;
+        const auto page = mPages.find(dest.getArrayItem(0).getObjGen());
+        return page == mPages.end() ? -1 : page->second;
+    }
+    // Where an annotation or bookmark leads; -2 when it has no go-to.
+    int Target(Handle item)
+    {
+        if (item.hasKey("/Dest"))
+            return PageOf(item.getKey("/Dest"));
+        Handle action = item.getKey("/A");
+        if (action.isDictionary() && action.getKey("/S").isName() && action.getKey("/S").getName() == "/GoTo")
+            return PageOf(action.getKey("/D"));
+        return -2;
+    }
+    // The target of every link, page by page.
+    std::vector<std::pair<int, int>> Links()
+    {
+        std::vector<std::pair<int, int>> links;
+        int index = 0;
+        for (Handle page : mPdf.getAllPages()) {
+            for (Handle annot : page.getKey("/Annots").isArray() ? page.getKey("/Annots").getArrayAsVector()
+                                                                    : std::vector<Handle>{})
+                if (annot.getKey("/Subtype").isName() && annot.getKey("/Subtype").getName() == "/Link")
+                    if (const int target = Target(annot); target != -2)
+                        links.emplace_back(index, target);
+            ++index;
+        }
+        return links;
+    }
+    // The targets of every bookmark with a go-to.
+    std::vector<int> Bookmarks()
+    {
+        std::vector<int> targets;
+        std::function<void(Handle, int)> walk = [&](Handle parent, int depth) {
+            for (Handle item = parent.getKey("/First"); item.isDictionary() && depth < 64; item = item.getKey("/Next")) {
+                if (const int target = Target(item); target != -2)
+                    targets.push_back(target);
+                walk(item, depth + 1);
+            }
+        };
+        walk(mPdf.getRoot().getKey("/Outlines"), 0);
+        return targets;
+    }
+
+private:
+    QPDF mPdf;
+    std::map<QPDFObjGen, int> mPages;
+};
+
+class MergeNamedDestinations : public MergeTest {};
+
+TEST_F(MergeNamedDestinations, EveryLinkAndBookmarkOfThreeManualsLeadsToItsPage)
+{
+    const std::string manual = (std::filesystem::path(ORVINDALE_TEST_DATA).parent_path().parent_path() / "SplitNavigation/data/manual.pdf").string();
+    Resolver source(manual);
+    const int pages = source.PageCount();
+    const std::vector<std::pair<int, int>> sourceLinks = source.Links();
+    const std::vector<int> sourceBookmarks = source.Bookmarks();
+    ASSERT_GT(sourceLinks.size(), 10u);
+    for (const auto& [page, target] : sourceLinks)
+        ASSERT_GE(target, 0) << "the manual's own links all work";
+
+    std::vector<std::unique_ptr<CMergeFile>> entries;
+    std::vector<CMergeFile*> list;
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+        std::filesystem::copy_file(manual, file(name));
+        entries.push_back(std::make_unique<CMergeFile>());
+        ASSERT_TRUE(entries.back()->Initialize(host::ASPathName(file(name))));
+        list.push_back(entries.back().get());
+    }
+    mergetest::ScriptedProgress progress;
+    ListMergeOutcome outcome = CListMerge::Merge(list, progress);
+    ASSERT_FALSE(outcome.document.isNull());
+    host::saveDocument(outcome.document, host::ASPathName(file("merged.pdf")), host::saveflags::Full);
+    MergeDocuments::CloseQuietly(outcome.document);
+
+    Resolver merged(file("merged.pdf"));
+    ASSERT_EQ(merged.PageCount(), 3 * pages);
+    std::vector<std::pair<int, int>> expectedLinks;
+    std::vector<int> expectedBookmarks;
+    for (int copy = 0; copy < 3; ++copy) {
+        for (const auto& [page, target] : sourceLinks)
+            expectedLinks.emplace_back(copy * pages + page, copy * pages + target);
+        for (int target : sourceBookmarks)
+            expectedBookmarks.push_back(target < 0 ? target : copy * pages + target);
+    }
+    EXPECT_EQ(merged.Links(), expectedLinks);
+    std::vector<int> bookmarks = merged.Bookmarks();
+    std::sort(bookmarks.begin(), bookmarks.end());
+    std::sort(expectedBookmarks.begin(), expectedBookmarks.end());
+    EXPECT_EQ(bookmarks, expectedBookmarks);
+}
+
+} // namespace
