@@ -1,0 +1,489 @@
+#include "Vezavi/VezaviCommandHandler.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Vezavi/CDeleteLinks.h"
+#include "Vezavi/CFindReplace.h"
+#include "Vezavi/CSetLinkProps.h"
+#include "Vezavi/LinkSettingsKeys.h"
+#include "host/batch.h"
+#include "host/outlines.h"
+#include "host/view_cursors.h"
+
+namespace {
+
+constexpr const char* kPIGroupTitle = "Tolvek PDF Links";
+constexpr const char* kPICommandState = "CommandState";
+constexpr const char* kPICurrentPage = "icurrentPage";
+constexpr const char* kPIAVCursor = "AVCursor";
+constexpr const char* kPICommandObject = "CommandObject";
+constexpr int kBusyCursor = 1112;
+
+// Keys of the page-link and keyword-link settings the descriptions read.
+constexpr const char* kPILLinkZoomType = "kPILLinkZoomType";
+constexpr const char* kPILPLinkZoom = "kPILPLinkZoom";
+constexpr const char* kKWActionType = "kKWActionType";
+constexpr const char* kKWActionPageNum = "kKWActionPageNum";
+constexpr const char* kKWActionNamedDest = "kKWActionNamedDest";
+constexpr const char* kKWDocPathName = "kKWDocPathName";
+constexpr const char* kKWActionURLPath = "kKWActionURLPath";
+
+constexpr const char* kCreationMissing =
+    "Creating links from page numbers and keywords is not available in this build.";
+
+enum class Which { None, PageLinks, KeywordLinks, DeleteLinks, FindReplace };
+
+struct CommandName {
+    Which which;
+    const char* name;
+    const char* genericTitle;
+};
+
+constexpr CommandName kCommands[] = {
+    {Which::PageLinks, kCommandCreatePageLinks, "Create Page Links"},
+    {Which::KeywordLinks, kCommandCreateKeywordLinks, "Create Keyword Links"},
+    {Which::DeleteLinks, kCommandDeleteLinks, "Delete Links"},
+    {Which::FindReplace, kCommandFindReplaceLinks, "Find and Replace Destinations"},
+};
+
+host::AVCommandHandlerRec sgHandler;
+
+const CommandName* Lookup(host::AVCommand command)
+{
+    const std::string_view name = host::atomToString(host::commandName(command));
+    for (const CommandName& entry : kCommands)
+        if (name == entry.name)
+            return &entry;
+    return nullptr;
+}
+
+Which WhichOf(host::AVCommand command)
+{
+    const CommandName* entry = Lookup(command);
+    return entry ? entry->which : Which::None;
+}
+
+void PutText(host::ASCab& cab, const char* key, const std::string& text)
+{
+    cab.putText(key, host::ASText::fromUtf8(text));
+}
+
+std::string YesNo(bool value) { return value ? "Yes" : "No"; }
+
+std::string Text(const host::ASCab& params, const char* key)
+{
+    const char* text = params.getString(key, "");
+    return text ? text : "";
+}
+
+// ---- Parameter descriptions -----------------------------------------------------
+
+std::string FromTable(const std::vector<const char*>& texts, int32_t code, const char* other)
+{
+    return code >= 0 && static_cast<size_t>(code) < texts.size() ? texts[code] : other;
+}
+
+void AppearanceLines(const host::ASCab& params, std::vector<std::string>& lines)
+{
+    if (params.getInteger(kPILStyleType, 0) == 0) {
+        lines.push_back("Link Type: Invisible rectangle");
+    } else {
+        lines.push_back("Link Type: Visible rectangle");
+        lines.push_back(FromTable({"Line Thickness: Thin", "Line Thickness: Medium", "Line Thickness: Thick"},
+                                  params.getInteger(kPILStyleWidth, 0), "Line Thickness: Unknown"));
+        lines.push_back(FromTable({"Line Style: Solid", "Line Style: Dashed", "Line Style: Underline"},
+                                  params.getInteger(kPILStyleStyle, 0), "Line Style: Unknown"));
+    }
+    const int32_t zoom = params.getInteger(kPILLinkZoomType, 0);
+    if (zoom == 1)
+        lines.push_back("Magnification: Custom (" + std::to_string(params.getInteger(kPILPLinkZoom, 100)) + " %)");
+    else
+        lines.push_back(FromTable({"Magnification: Inherit zoom", "", "Magnification: Fit width",
+                                   "Magnification: Fit height", "Magnification: Fit page", "Magnification: Fit visible"},
+                                  zoom, "Magnification: Unknown"));
+}
+
+void PageLinkLines(const host::ASCab& params, std::vector<std::string>& lines)
+{
+    AppearanceLines(params, lines);
+    if (params.isKnown(kPILPagesRange))
+        lines.push_back("Pages: " + Text(params, kPILPagesRange));
+    else
+        lines.push_back(FromTable({"Pages: All Pages", "Pages: Even Pages", "Pages: Odd Pages", "Pages: First Page",
+                                   "Pages: Last Pages", "Pages: Current Page"},
+                                  params.getInteger(kPILPagesDefined, 0), "Pages: Unknown"));
+}
+
+std::string KeywordAction(const host::ASCab& params)
+{
+    std::string action = "Not specified";
+    const int32_t page = params.getInteger(kKWActionPageNum, 0) + 1;
+    switch (params.getInteger(kKWActionType, -1)) {
+    case 0:
+        if (params.isKnown(kKWActionPageNum))
+            action = "Go to Page " + std::to_string(page);
+        if (params.isKnown(kKWActionNamedDest))
+            action = "Go to Dest: '" + Text(params, kKWActionNamedDest) + "'";
+        break;
+    case 1:
+        if (params.isKnown(kKWActionPageNum))
+            action = "Open file '" + Text(params, kKWDocPathName) + "'; Page: " + std::to_string(page);
+        if (params.isKnown(kKWActionNamedDest))
+            action = "Open file '" + Text(params, kKWDocPathName) + "'; Dest: '" + Text(params, kKWActionNamedDest) + "'";
+        break;
+    case 2:
+        if (params.isKnown(kKWActionURLPath))
+            action = "Open URL '" + Text(params, kKWActionURLPath) + "'";
+        break;
+    case 3:
+        action = "Go to Next Instance";
+        break;
+    default:
+        break;
+    }
+    return action;
+}
+
+void KeywordLinkLines(const host::ASCab& params, std::vector<std::string>& lines)
+{
+    lines.push_back(params.isKnown(kPILStrFind) ? "Keyword: " + Text(params, kPILStrFind) : "Keyword: --Not specified--");
+    lines.push_back(params.isKnown(kPILMatchAll) ? "Match all: " + YesNo(params.getBoolean(kPILMatchAll, false))
+                                                  : "Match all: --Not specified--");
+    lines.push_back("Action: " + KeywordAction(params));
+    AppearanceLines(params, lines);
+}
+
+void FindReplaceLines(const host::ASCab& params, std::vector<std::string>& lines)
+{
+    const int32_t kind = params.getInteger(kPILFindType, -1);
+    if (kind < 0 || kind > 3)
+        return;
+    lines.push_back(FromTable({"External File", "WWW Address", "Page Number", "Named Destination"}, kind, ""));
+    if (params.getBoolean(kPILFindAll, false)) {
+        lines.push_back("Find all of this type");
+    } else {
+        if (params.isKnown(kPILStrFind))
+            lines.push_back("Find: " + Text(params, kPILStrFind));
+        if (params.isKnown(kPILStrRepl))
+            lines.push_back("Replace: " + Text(params, kPILStrRepl));
+    }
+    lines.push_back("Match case: " + YesNo(params.getBoolean(kPILMatchCase, false)));
+    lines.push_back("Match all: " + YesNo(params.getBoolean(kPILMatchAll, false)));
+    if (params.getBoolean(kPILConvTo, false))
+        lines.push_back(FromTable({"Convert to web link", "Convert to open file", "Convert to named destination",
+                                   "Convert to GoTo page"},
+                                  kind, ""));
+    std::string places;
+    for (const auto& [key, name] : {std::pair{kPILFindLinks, "Links"}, std::pair{kPILFindBmks, "Bookmarks"},
+                                    std::pair{kPILFindFields, "Form Fields"}})
+        if (params.getBoolean(key, false))
+            places += (places.empty() ? "" : ", ") + std::string(name);
+    lines.push_back("Search: " + places);
+}
+
+void BuildParamDesc(host::AVCommand command, const host::ASCab& params, host::ASCab& description)
+{
+    try {
+        description.makeEmpty();
+        std::vector<std::string> lines;
+        switch (WhichOf(command)) {
+        case Which::PageLinks:
+            PageLinkLines(params, lines);
+            break;
+        case Which::KeywordLinks:
+            KeywordLinkLines(params, lines);
+            break;
+        case Which::DeleteLinks:
+            lines.push_back(params.getBoolean(kPILDeleteLinkType, false) ? "Delete dead links only" : "Delete all links");
+            break;
+        case Which::FindReplace:
+            FindReplaceLines(params, lines);
+            break;
+        case Which::None:
+            break;
+        }
+        for (size_t i = 0; i < lines.size(); ++i)
+            PutText(description, std::to_string(i + 1).c_str(), lines[i]);
+    } catch (const std::exception&) {
+        description.makeEmpty();
+    }
+}
+
+// ---- Procedures ------------------------------------------------------------------
+
+void ReportError(host::AVCommand command, host::ErrorCode code, const std::string& message)
+{
+    void* clientData = nullptr;
+    if (const host::AVCommandReportProc report = host::commandReportProc(command, &clientData)) {
+        const host::ASText text = host::ASText::fromUtf8(message);
+        report(host::CommandReportError, code, message.empty() ? nullptr : &text, nullptr, nullptr, clientData);
+    }
+}
+
+bool InitProc(host::ASAtom) { return true; }
+void TermProc(host::ASAtom) {}
+
+void RegisterCommandsProc(host::ASAtom)
+{
+    for (const CommandName& entry : kCommands) {
+        try {
+            const host::ASAtom name = host::atomFromString(entry.name);
+            if (!host::findGlobalCommand(name))
+                if (host::AVCommand command = host::commandNew(name))
+                    host::registerGlobalCommand(command);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+// A new command starts with the values an absent key stands for, so that
+// the parameters it takes can be listed.
+void CreatedProc(host::AVCommand command)
+{
+    try {
+        host::ASCab start;
+        switch (WhichOf(command)) {
+        case Which::DeleteLinks:
+            start.putBoolean(kPILDeleteLinkType, false);
+            break;
+        case Which::FindReplace:
+            start.putInteger(kPILFindType, -1);
+            for (const char* key : {kPILFindAll, kPILMatchCase, kPILMatchAll, kPILConvTo, kPILFindLinks, kPILFindBmks,
+                                    kPILFindFields})
+                start.putBoolean(key, false);
+            break;
+        default:
+            break;
+        }
+        host::commandSetParams(command, start);
+    } catch (const std::exception&) {
+    }
+}
+
+host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
+{
+    try {
+        host::commandPutCab(command, host::CommandParamsCab,
+                            params ? params->duplicate() : std::make_unique<host::ASCab>());
+        host::commandPutCab(command, host::CommandParamsDescCab, nullptr);
+        return host::CommandReady;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+void GetParamsProc(host::AVCommand command, host::ASCab* params)
+{
+    if (!params)
+        return;
+    try {
+        params->makeEmpty();
+        if (const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, true))
+            params->copyFrom(*stored);
+    } catch (const std::exception&) {
+        params->makeEmpty();
+    }
+}
+
+void GetPropsProc(host::AVCommand command, host::ASCab* props)
+{
+    if (!props)
+        return;
+    const bool all = props->count() == 0;
+    auto wanted = [&](const char* key) { return all || props->isKnown(key); };
+    const CommandName* entry = Lookup(command);
+    try {
+        if (wanted("GroupTitle"))
+            PutText(*props, "GroupTitle", kPIGroupTitle);
+        if (wanted("CanBatch"))
+            props->putBoolean("CanBatch", true);
+        if (wanted("CanDescribeParams"))
+            props->putBoolean("CanDescribeParams", entry != nullptr);
+        if (wanted("CanShowDialog"))
+            props->putBoolean("CanShowDialog", entry != nullptr);
+        if (wanted("GenericTitle") && entry)
+            PutText(*props, "GenericTitle", entry->genericTitle);
+        if (wanted("Title"))
+            PutText(*props, "Title", "Title");
+        if (wanted(host::CommandParamsDescCab)) {
+            if (const host::ASCab* desc = host::commandGetCab(command, host::CommandParamsDescCab, false)) {
+                props->putCabinet(host::CommandParamsDescCab, desc->duplicate());
+            } else {
+                host::ASCab params;
+                GetParamsProc(command, &params);
+                auto built = std::make_unique<host::ASCab>();
+                BuildParamDesc(command, params, *built);
+                props->putCabinet(host::CommandParamsDescCab, built->duplicate());
+                host::commandPutCab(command, host::CommandParamsDescCab, std::move(built));
+            }
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+host::AVCommandStatus ShowDialogProc(host::AVCommand command)
+{
+    try {
+        host::ASCab params;
+        GetParamsProc(command, &params);
+        switch (WhichOf(command)) {
+        case Which::DeleteLinks:
+            switch (CDeleteLinks::AskForLinksToDelete()) {
+            case 1:
+                params.putBoolean(kPILDeleteLinkType, false);
+                break;
+            case 2:
+                params.putBoolean(kPILDeleteLinkType, true);
+                break;
+            default:
+                break;
+            }
+            host::commandSetParams(command, params);
+            break;
+        default:
+            // The creation and find dialogs are not built: the parameters
+            // stay as they were set.
+            break;
+        }
+    } catch (const std::exception&) {
+    }
+    return host::CommandReady;
+}
+
+host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatus status)
+{
+    try {
+        if (host::ASCab* state = host::commandGetCab(command, kPICommandState, false)) {
+            void* monitorData = nullptr;
+            if (host::ASProgressMonitor monitor = host::commandProgressMonitor(command, &monitorData))
+                if (monitor->endOperation)
+                    monitor->endOperation(monitorData);
+            if (auto* cursor = static_cast<host::AVCursor>(state->getPointer(kPIAVCursor, "AVCursor"))) {
+                host::setCursor(cursor);
+                state->remove(kPIAVCursor);
+            }
+            if (state->isKnown(kPICommandObject))
+                state->remove(kPICommandObject);
+        }
+        host::commandPutCab(command, kPICommandState, nullptr);
+        return status;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+host::AVCommandStatus CancelProc(host::AVCommand command) { return ResetCommand(command, host::CommandCancelled); }
+host::AVCommandStatus ResetProc(host::AVCommand command) { return ResetCommand(command, host::CommandReady); }
+host::AVCommandStatus PreflightSequenceProc(host::AVCommand) { return host::CommandReady; }
+
+void WorkOnPage(Which which, const host::PDDoc& doc, int page, const host::ASCab& params)
+{
+    switch (which) {
+    case Which::DeleteLinks:
+        CDeleteLinks::DeleteLinksOnPage(doc, page, params.getBoolean(kPILDeleteLinkType, false));
+        break;
+    case Which::FindReplace: {
+        int changed = 0;
+        int failed = 0;
+        if (page == 0 && params.getBoolean(kPILFindBmks, false))
+            CFindReplace::BrowseBmkChildsToChangeAction(doc, host::outlineRoot(doc), params);
+        if (params.getBoolean(kPILFindLinks, false) || params.getBoolean(kPILFindFields, false))
+            CFindReplace::ChangeAnnotActionCommandOnPage(doc, page, params, changed, failed);
+        break;
+    }
+    case Which::PageLinks:
+    case Which::KeywordLinks:
+        host::raise(host::errors::NotImplemented, kCreationMissing);
+    case Which::None:
+        break;
+    }
+}
+
+host::AVCommandStatus WorkProc(host::AVCommand command)
+{
+    const Which which = WhichOf(command);
+    const host::PDDoc doc = host::commandPDDoc(command);
+    if (doc.isNull())
+        return host::CommandInError;
+    host::ASCab none;
+    const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, false);
+    const host::ASCab& params = stored ? *stored : none;
+    void* monitorData = nullptr;
+    const host::ASProgressMonitor monitor = host::commandProgressMonitor(command, &monitorData);
+    int pageCount = 0;
+    host::ASCab* state = nullptr;
+    try {
+        state = host::commandGetCab(command, kPICommandState, true);
+        pageCount = host::pageCount(doc);
+        if (host::commandStatus(command) == host::CommandReady) {
+            if (monitor) {
+                if (monitor->beginOperation)
+                    monitor->beginOperation(monitorData);
+                if (monitor->setDuration)
+                    monitor->setDuration(pageCount, monitorData);
+                if (monitor->setCurrValue)
+                    monitor->setCurrValue(0, monitorData);
+            }
+            if (host::commandAVDoc(command)) {
+                state->putPointer(kPIAVCursor, "AVCursor", const_cast<host::AVCursorRec*>(host::currentCursor()), nullptr);
+                host::setCursor(host::standardCursor(kBusyCursor));
+            }
+        }
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+    int page = state->getInteger(kPICurrentPage, 0);
+    // A document without pages has nothing to work on.
+    if (page < pageCount) {
+        try {
+            WorkOnPage(which, doc, page, params);
+        } catch (const host::HostError& error) {
+            ReportError(command, error.code(), error.code() == host::errors::NotImplemented ? error.what() : "");
+            ResetCommand(command, host::CommandReady);
+            return host::CommandInError;
+        } catch (const std::exception& error) {
+            ReportError(command, host::errors::General, error.what());
+            ResetCommand(command, host::CommandReady);
+            return host::CommandInError;
+        }
+    }
+    try {
+        ++page;
+        if (monitor && monitor->setCurrValue)
+            monitor->setCurrValue(page, monitorData);
+        if (page < pageCount) {
+            state->putInteger(kPICurrentPage, page);
+            return host::CommandWorking;
+        }
+        ResetCommand(command, host::CommandReady);
+        return host::CommandDone;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+} // namespace
+
+void PIInitializeVezaviCommandHandler()
+{
+    sgHandler = {};
+    sgHandler.initialize = &InitProc;
+    sgHandler.terminate = &TermProc;
+    sgHandler.registerCommands = &RegisterCommandsProc;
+    sgHandler.commandCreated = &CreatedProc;
+    sgHandler.setParams = &SetParamsProc;
+    sgHandler.getParams = &GetParamsProc;
+    sgHandler.getProps = &GetPropsProc;
+    sgHandler.showDialog = &ShowDialogProc;
+    sgHandler.work = &WorkProc;
+    sgHandler.cancel = &CancelProc;
+    sgHandler.reset = &ResetProc;
+    sgHandler.preflightSequence = &PreflightSequenceProc;
+    for (const CommandName& entry : kCommands)
+        host::registerCommandHandler(host::atomFromString(entry.name), &sgHandler);
+}
+
+void PITerminateVezaviCommandHandler() { sgHandler = {}; }
