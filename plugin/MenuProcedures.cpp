@@ -73,6 +73,8 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
         {"ULCallbacks::LDeleteLinkExec", &ULCallbacks::LDeleteLinkExec, nullptr},
         {"ULCallbacks::LSetURLFilesExec", &ULCallbacks::LSetURLFilesExec, nullptr},
         {"ULCallbacks::LSetURLIsEnabled", nullptr, &ULCallbacks::LSetURLIsEnabled},
+        {"ULCallbacks::LLinksPropertiesExec", &ULCallbacks::LLinksPropertiesExec, nullptr},
+        {"ULCallbacks::LLinksPropertiesIsEnabled", nullptr, &ULCallbacks::LLinksPropertiesIsEnabled},
         {"ULCallbacks::LDAllExec", &ULCallbacks::LDAllExec, nullptr},
         {"ULCallbacks::LDAllEnabled", nullptr, &ULCallbacks::LDAllEnabled},
 

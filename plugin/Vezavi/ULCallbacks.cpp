@@ -10,6 +10,7 @@
 #include "Vezavi/CLinkStuff.h"
 #include "Vezavi/CPasteLinksDlg.h"
 #include "Vezavi/CSetBaseUrlDlg.h"
+#include "Vezavi/CSetLinkPropsDlg.h"
 #include "Vezavi/LinkUtilities.h"
 #include "Vezavi/UAnnotToolUtils.h"
 #include "host/menus.h"
@@ -156,6 +157,14 @@ void ULCallbacks::LDeleteLinkExec(void*)
     CDeleteLinksDlg dialog(nullptr, {});
     dialog.ExecModal();
 }
+
+void ULCallbacks::LLinksPropertiesExec(void*)
+{
+    CSetLinkPropsDlg dialog(nullptr, {});
+    dialog.ExecModal();
+}
+
+bool ULCallbacks::LLinksPropertiesIsEnabled(void*) { return ULUtils::CheckEnabled(); }
 
 void ULCallbacks::LDAllExec(void*)
 {

@@ -46,6 +46,9 @@ public:
     static void LSetURLFilesExec(void* clientData);
     static bool LSetURLIsEnabled(void* clientData);
     static void LDeleteLinkExec(void* clientData);
+    // "Set Link(s) Properties": its modal dialog.
+    static void LLinksPropertiesExec(void* clientData);
+    static bool LLinksPropertiesIsEnabled(void* clientData);
 
     // The dead-link toolbar's "Delete all dead links": every page of the
     // front document, with progress and the user's cancel.

@@ -10,6 +10,7 @@
 #include <qpdf/QPDF.hh>
 
 #include "AppDataScope.h"
+#include "LinkFixture.h"
 #include "PdfFixtures.h"
 #include "PlantedLinks.h"
 #include "TestPaths.h"
@@ -67,6 +68,35 @@ TEST_F(LinkCommands, DeadOnlyDeletionOnTheManualRemovesExactlyThePlantedDeadLink
 
     ASSERT_EQ(Run("--command DeleteLinksCmd --save-as none.pdf manual.pdf"), 0) << output;
     EXPECT_EQ(CountLinks("none.pdf"), 0u);
+}
+
+TEST_F(LinkCommands, LinkPropertiesOnPagesThreeToFiveOfTheManualChangeOnlyTheirLinks)
+{
+    std::filesystem::copy_file(Manual(), folder.file("manual.pdf"));
+    ASSERT_EQ(Run("--exec Tolvek::LNSetLinksPropertiesMenuItemIName --set kPILPagesRange:string=3-5 "
+                  "--set kLineColorC:int=16711680 --save-as blue.pdf manual.pdf"),
+              0)
+        << output;
+    const auto before = linktest::readLinks(folder.file("manual.pdf"));
+    const auto after = linktest::readLinks(folder.file("blue.pdf"));
+    ASSERT_EQ(after.size(), before.size());
+    size_t changed = 0;
+    for (size_t page = 0; page < before.size(); ++page) {
+        ASSERT_EQ(after[page].size(), before[page].size()) << "page " << page + 1;
+        for (size_t i = 0; i < before[page].size(); ++i) {
+            EXPECT_EQ(after[page][i].rect, before[page][i].rect);
+            if (page >= 2 && page <= 4) {
+                ++changed;
+                ASSERT_EQ(after[page][i].color.size(), 3u);
+                EXPECT_EQ(after[page][i].color[0], 0);
+                EXPECT_EQ(after[page][i].color[1], 0);
+                EXPECT_NEAR(after[page][i].color[2], 255.0 / 256, 1e-4);
+            } else {
+                EXPECT_EQ(after[page][i].color, before[page][i].color) << "page " << page + 1;
+            }
+        }
+    }
+    EXPECT_GT(changed, 0u) << "the manual has links on those pages";
 }
 
 TEST_F(LinkCommands, ChangeLinkFilesRewritesTheFileNamesAcrossASetOfDocuments)
