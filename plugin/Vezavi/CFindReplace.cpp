@@ -67,7 +67,9 @@ bool ReplaceFileName(const host::ASCab& settings, host::PDAction& action)
 
 bool CFindReplace::ChangeAction(const host::ASCab& settings, host::PDAction& action, const host::PDDoc& doc)
 {
-    if (settings.isKnown(kPILStrFind) && settings.isKnown(kPILStrRepl)) {
+    // An empty search text replaces nothing.
+    const char* find = settings.getString(kPILStrFind, "");
+    if (find && *find && settings.isKnown(kPILStrRepl)) {
         if (settings.getInteger(kPILFindType, -1) != kFindExternalFile)
             host::raise(host::errors::NotImplemented, "replacing text in destinations is not available yet");
         if (!ReplaceFileName(settings, action))

@@ -251,6 +251,8 @@ void CreatedProc(host::AVCommand command)
             break;
         case Which::FindReplace:
             start.putInteger(kPILFindType, -1);
+            start.putString(kPILStrFind, "");
+            start.putString(kPILStrRepl, "");
             for (const char* key : {kPILFindAll, kPILMatchCase, kPILMatchAll, kPILConvTo, kPILFindLinks, kPILFindBmks,
                                     kPILFindFields})
                 start.putBoolean(key, false);
