@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "CPageRange.h"
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
@@ -12,6 +13,7 @@
 #include "Vezavi/CLinkStuff.h"
 #include "Vezavi/LinkSettingsKeys.h"
 #include "Vezavi/UAnnotToolUtils.h"
+#include "host/files.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
 
@@ -108,6 +110,59 @@ bool CLinkProps::SetLinkProps(CPDFLinkAnnot& link, const host::ASCab& settings)
         }
     }
     if (CLinkStuff::ChangeZoomInThisActionCos(&action, visible, zoom, &settings))
+        link.SetAction(action);
+    return true;
+}
+
+bool CLinkProps::SetLinkAction(const host::PDDoc& doc, const host::PDAnnot& annot, const host::ASCab& settings)
+{
+    const int32_t zoomType = settings.getInteger(kPILLinkZoomType, 0);
+    const int32_t zoom = settings.getInteger(kPILPLinkZoom, 0);
+    const int32_t kind = settings.getInteger(kKWActionType, -1);
+    if (kind < 0)
+        return true;
+    CPDFLinkAnnot link(annot);
+    CPDFAction action(doc);
+    switch (zoomType) {
+    case 0: action.SetFitType(0); break;
+    case 1:
+        action.SetZoom(static_cast<float>(zoom) / 100);
+        action.SetFitType(1);
+        break;
+    case 2: action.SetFitType(2); break;
+    case 3: action.SetFitType(3); break;
+    case 4: action.SetFitType(4); break;
+    case 5: action.SetFitType(7); break;
+    default: break;
+    }
+    const bool named = settings.getBoolean(kKWNamedDest, false);
+    const char* name = settings.getString(kKWActionNamedDest, nullptr);
+    const int32_t page = settings.getInteger(kKWActionPageNum, 0);
+    bool built = false;
+    switch (kind) {
+    case 0:
+        built = named ? (name && action.CreateGoTo(CString(name))) : action.CreateGoTo(page);
+        break;
+    case 1:
+        if (const char* path = settings.getString(kKWDocPathName, nullptr); path && *path) {
+            const host::ASPathName target(path);
+            const host::ASPathName source = host::documentPath(doc);
+            built = named ? (name && action.CreateGoToR(target, CString(name), source))
+                          : action.CreateGoToR(target, page, source);
+        }
+        break;
+    case 2:
+        if (const char* address = settings.getString(kKWActionURLPath, nullptr)) {
+            std::string trimmed(address);
+            trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+            trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
+            built = !trimmed.empty() && action.CreateURI(CString(trimmed.c_str()));
+        }
+        break;
+    default:
+        break;
+    }
+    if (built)
         link.SetAction(action);
     return true;
 }

@@ -28,6 +28,16 @@ inline constexpr const char* kLineColorC = "kLineColorC";         // 0x00BBGGRR
 inline constexpr const char* kPILLock = "kPILLock";
 inline constexpr const char* kPILVisibleOnly = "kPILVisibleOnly"; // only links with a border
 
+// Keys of the link-action settings: the action a new link gets.
+inline constexpr const char* kPILLinkZoomType = "kPILLinkZoomType"; // 0 inherit, 1 zoom, 2 width, 3 height, 4 page, 5 visible
+inline constexpr const char* kPILPLinkZoom = "kPILPLinkZoom";       // percent, with kPILLinkZoomType 1
+inline constexpr const char* kKWActionType = "kKWActionType";       // 0 page, 1 other file, 2 web address, 3 next keyword
+inline constexpr const char* kKWNamedDest = "kKWNamedDest";         // a named destination instead of a page
+inline constexpr const char* kKWActionNamedDest = "kKWActionNamedDest";
+inline constexpr const char* kKWActionPageNum = "kKWActionPageNum"; // 0-based
+inline constexpr const char* kKWDocPathName = "kKWDocPathName";
+inline constexpr const char* kKWActionURLPath = "kKWActionURLPath";
+
 class CLinkProps {
 public:
     // The selected links ("kPILPagesSelection") or the links of the chosen
@@ -39,4 +49,10 @@ public:
     // One link; the link keeps its action unless "kPILMagnifTo" asks for
     // another view of its destination.
     static bool SetLinkProps(CPDFLinkAnnot& link, const host::ASCab& settings);
+    // Gives the link a new action built from the link-action keys; the link
+    // keeps its action when none can be built (a key the kind needs is
+    // missing, an empty address). Going to the next occurrence of a keyword
+    // (kind 3) needs the keyword search, which is not built: it builds
+    // nothing.
+    static bool SetLinkAction(const host::PDDoc& doc, const host::PDAnnot& link, const host::ASCab& settings);
 };

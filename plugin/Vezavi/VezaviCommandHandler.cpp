@@ -22,15 +22,6 @@ constexpr const char* kPIAVCursor = "AVCursor";
 constexpr const char* kPICommandObject = "CommandObject";
 constexpr int kBusyCursor = 1112;
 
-// Keys of the page-link and keyword-link settings the descriptions read.
-constexpr const char* kPILLinkZoomType = "kPILLinkZoomType";
-constexpr const char* kPILPLinkZoom = "kPILPLinkZoom";
-constexpr const char* kKWActionType = "kKWActionType";
-constexpr const char* kKWActionPageNum = "kKWActionPageNum";
-constexpr const char* kKWActionNamedDest = "kKWActionNamedDest";
-constexpr const char* kKWDocPathName = "kKWDocPathName";
-constexpr const char* kKWActionURLPath = "kKWActionURLPath";
-
 constexpr const char* kCreationMissing =
     "Creating links from page numbers and keywords is not available in this build.";
 

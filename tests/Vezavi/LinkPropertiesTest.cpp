@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "AppDataScope.h"
 #include "LinkFixture.h"
@@ -146,6 +147,61 @@ TEST_F(LinkProperties, ARangeChangesOnlyTheLinksOfItsPages)
         }
         EXPECT_EQ(pages[page][0].borderWidth, changed ? 2 : 1) << "page " << page + 1;
     }
+}
+
+TEST_F(LinkProperties, ANewActionIsBuiltOnlyWhenItsKindHasWhatItNeeds)
+{
+    struct Case {
+        const char* name;
+        std::function<void(host::ASCab&)> fill;
+        const char* expected; // a piece of the saved action; empty: unchanged
+    } cases[] = {
+        {"page with fit width", [](host::ASCab& c) { c.putInteger(kKWActionType, 0); c.putInteger(kKWActionPageNum, 1);
+                                                   c.putInteger(kPILLinkZoomType, 2); }, "/FitH"},
+        {"named without a name", [](host::ASCab& c) { c.putInteger(kKWActionType, 0); c.putBoolean(kKWNamedDest, true); },
+         ""},
+        {"named", [](host::ASCab& c) { c.putInteger(kKWActionType, 0); c.putBoolean(kKWNamedDest, true);
+                                      c.putString(kKWActionNamedDest, "Intro"); }, "/D (Intro)"},
+        {"other file", [](host::ASCab& c) { c.putInteger(kKWActionType, 1); c.putInteger(kKWActionPageNum, 0);
+                                           c.putString(kKWDocPathName, ""); }, ""},
+        {"web address", [](host::ASCab& c) { c.putInteger(kKWActionType, 2);
+                                            c.putString(kKWActionURLPath, "  http://example.org/a "); },
+         "/URI (http://example.org/a)"},
+        {"blank web address", [](host::ASCab& c) { c.putInteger(kKWActionType, 2); c.putString(kKWActionURLPath, "  "); },
+         ""},
+        {"next keyword", [](host::ASCab& c) { c.putInteger(kKWActionType, 3); c.putString("kPILStrFind", "x"); }, ""},
+        {"no kind", [](host::ASCab&) {}, ""},
+    };
+    for (const Case& c : cases) {
+        host::PDAnnot annot = *link;
+        host::setLinkAction(annot, host::PDAction());
+        host::ASCab settings;
+        c.fill(settings);
+        EXPECT_TRUE(CLinkProps::SetLinkAction(doc, annot, settings)) << c.name;
+        host::saveDocument(doc, host::ASPathName(folder.file("action.pdf")), host::saveflags::Full);
+        const std::vector<std::string> actions = linktest::LinkActions(folder.file("action.pdf")).at(0);
+        ASSERT_EQ(actions.size(), 1u);
+        if (*c.expected)
+            EXPECT_NE(actions[0].find(c.expected), std::string::npos) << c.name << ": " << actions[0];
+        else
+            EXPECT_EQ(actions[0], "null") << c.name;
+    }
+}
+
+TEST_F(LinkProperties, AGoToRemoteLinkNamesItsFileRelativeToTheDocument)
+{
+    testsupport::PdfBuilder().pages(2).write(folder.file("other.pdf"));
+    host::PDAnnot annot = *link;
+    host::ASCab settings;
+    settings.putInteger(kKWActionType, 1);
+    settings.putInteger(kKWActionPageNum, 0);
+    settings.putString(kKWDocPathName, folder.file("other.pdf"));
+    CLinkProps::SetLinkAction(doc, annot, settings);
+    host::saveDocument(doc, host::ASPathName(folder.file("remote.pdf")), host::saveflags::Full);
+    const std::string action = linktest::LinkActions(folder.file("remote.pdf")).at(0).at(0);
+    EXPECT_NE(action.find("/S /GoToR"), std::string::npos) << action;
+    EXPECT_NE(action.find("(other.pdf)"), std::string::npos) << action;
+    EXPECT_NE(action.find("/D [ 0 /Fit ]"), std::string::npos) << action;
 }
 
 } // namespace
