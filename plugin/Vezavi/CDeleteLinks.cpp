@@ -61,6 +61,7 @@ bool CDeleteLinks::DeleteLinksOnPage(const host::PDDoc& doc, long pageIndex, uin
 
 void CDeleteLinks::DeleteLinksOnRange(const host::PDDoc& doc, const CPageRange& range, uint16_t deadOnly)
 {
+    const UPDFActionUtils::StKeepReferencedFiles keep;
     const int pageCount = host::pageCount(doc);
     for (int i = 0; i < range.GetTotalIntervals(); ++i) {
         const CInterval* interval = range.GetInterval(i);
@@ -85,6 +86,7 @@ bool CDeleteLinks::DeleteLinksInDoc(const host::PDDoc& doc, uint16_t deadOnly)
 {
     if (doc.isNull())
         return true;
+    const UPDFActionUtils::StKeepReferencedFiles keep;
     const int count = host::pageCount(doc);
     bool answer = true;
     UProgressMonitor::StartProcess(kWatchCursor, count);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -62,25 +63,65 @@ std::string ReferencedPath(const host::PDAction& action, const host::PDDoc& doc)
     return folder.empty() ? std::string() : folder + "/" + text;
 }
 
-// The PDF document an action's /F names, open for the length of one check.
 // A file that is there but is not a PDF (or asks for a password) opens as
 // no document.
+host::PDDoc OpenReferenced(const std::string& path)
+{
+    if (!IsReadableFile(path))
+        return {};
+    try {
+        return host::openDocument(host::ASPathName(path));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The documents kept open by the outermost StKeepReferencedFiles.
+class KeptFiles {
+public:
+    static constexpr size_t kMostKept = 16;
+    ~KeptFiles() { Clear(); }
+    const host::PDDoc& Get(const std::string& path)
+    {
+        auto found = mDocs.find(path);
+        if (found == mDocs.end()) {
+            if (mDocs.size() >= kMostKept)
+                Clear();
+            found = mDocs.emplace(path, OpenReferenced(path)).first;
+        }
+        return found->second;
+    }
+
+private:
+    void Clear()
+    {
+        for (auto& [path, doc] : mDocs)
+            if (!doc.isNull())
+                host::closeDocument(doc);
+        mDocs.clear();
+    }
+    std::map<std::string, host::PDDoc> mDocs;
+};
+
+KeptFiles* sKept = nullptr;
+
+// The PDF document an action's /F names, open for the length of one check
+// (or of the scope that keeps it).
 class ReferencedDocument {
 public:
     ReferencedDocument(const host::PDAction& action, const host::PDDoc& doc)
     {
         const std::string path = ReferencedPath(action, doc);
-        if (!IsReadableFile(path))
+        if (sKept) {
+            mDoc = sKept->Get(path);
             return;
-        try {
-            mDoc = host::openDocument(host::ASPathName(path));
-        } catch (const std::exception&) {
-            mDoc = {};
         }
+        mDoc = OpenReferenced(path);
+        mOwned = true;
     }
     ~ReferencedDocument()
     {
-        if (!mDoc.isNull())
+        if (mOwned && !mDoc.isNull())
             host::closeDocument(mDoc);
     }
     ReferencedDocument(const ReferencedDocument&) = delete;
@@ -89,6 +130,7 @@ public:
 
 private:
     host::PDDoc mDoc;
+    bool mOwned = false;
 };
 
 // The actions met on the chain being tested, so that a loop ends.
@@ -333,3 +375,17 @@ bool UPDFActionUtils::CosNameEqualCharStr(const host::CosObj& obj, const char* t
 }
 
 bool UPDFActionUtils::CosObjIsNull(const host::CosObj& obj) { return obj.isNull() || host::cosType(obj) == CosType::Null; }
+
+UPDFActionUtils::StKeepReferencedFiles::StKeepReferencedFiles() : mOutermost(sKept == nullptr)
+{
+    if (mOutermost)
+        sKept = new KeptFiles;
+}
+
+UPDFActionUtils::StKeepReferencedFiles::~StKeepReferencedFiles()
+{
+    if (mOutermost) {
+        delete sKept;
+        sKept = nullptr;
+    }
+}

@@ -31,4 +31,19 @@ public:
 
     // How long one web request may take (milliseconds).
     static int smWebTimeoutMs;
+
+    // For its lifetime, the files actions name are opened once and kept
+    // open (up to a few at a time), so that testing many links into one
+    // file reads it once. Outside such a scope each test opens and closes
+    // what it needs.
+    class StKeepReferencedFiles {
+    public:
+        StKeepReferencedFiles();
+        ~StKeepReferencedFiles();
+        StKeepReferencedFiles(const StKeepReferencedFiles&) = delete;
+        StKeepReferencedFiles& operator=(const StKeepReferencedFiles&) = delete;
+
+    private:
+        bool mOutermost;
+    };
 };

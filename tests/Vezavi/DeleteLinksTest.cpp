@@ -90,6 +90,25 @@ TEST_F(DeleteLinks, DeadOnlyKeepsTheWorkingLinkAndEveryOtherAnnotation)
     EXPECT_EQ(SubtypesOnFirstPage(), (std::vector<std::string>{"/Widget", "/Link", "/Text"}));
 }
 
+TEST_F(DeleteLinks, ManyLinksIntoOneFileEachGetTheirOwnVerdict)
+{
+    testsupport::PdfBuilder().pages(2).namedDestination("there", 1).write(folder.file("other.pdf"));
+    std::vector<Planted> links;
+    for (int page = 0; page < 3; ++page) {
+        links.push_back({page, "/A << /S /GoToR /F (other.pdf) /D [1 /Fit] >>"});
+        links.push_back({page, "/A << /S /GoToR /F (other.pdf) /D [2 /Fit] >>"});
+        links.push_back({page, "/A << /S /GoToR /F (other.pdf) /D (there) >>"});
+        links.push_back({page, "/A << /S /GoToR /F (other.pdf) /D (elsewhere) >>"});
+    }
+    const host::PDDoc doc = Open(3, links);
+    CDeleteLinks::DeleteLinksInDoc(doc, 1);
+    for (const auto& page : Saved()) {
+        ASSERT_EQ(page.size(), 2u);
+        EXPECT_NE(page[0].find("[ 1 /Fit ]"), std::string::npos) << page[0];
+        EXPECT_NE(page[1].find("(there)"), std::string::npos) << page[1];
+    }
+}
+
 TEST_F(DeleteLinks, AllLinksGoAndTheProgressCountsThePages)
 {
     const host::PDDoc doc = Open(3, {{0, kGood}, {1, kMissing}, {2, kGood}});
