@@ -131,6 +131,21 @@ TEST_F(LinkCommands, ChangeLinkFilesRewritesTheFileNamesAcrossASetOfDocuments)
         }
         EXPECT_NE(actions[0][0].find("(http://example.org/ch1.pdf)"), std::string::npos) << "web links stay";
     }
+    // Renamed as the links now say, the set works: no link of it is dead.
+    std::filesystem::create_directory(folder.file("moved"));
+    for (const std::string& name : names)
+        std::filesystem::rename(folder.file("out/" + name), folder.file("moved/part" + name.substr(2)));
+    std::filesystem::create_directory(folder.file("checked"));
+    ASSERT_EQ(Run("--command DeleteLinksCmd --set kPILDeleteLinkType:bool=true --output-dir checked "
+                  "moved/part1.pdf moved/part2.pdf moved/part3.pdf"),
+              0)
+        << output;
+    for (const char* name : {"part1.pdf", "part2.pdf", "part3.pdf"}) {
+        const std::string checked = std::filesystem::exists(folder.file(std::string("checked/") + name))
+                                        ? "checked/" + std::string(name)
+                                        : "moved/" + std::string(name);
+        EXPECT_EQ(CountLinks(checked), 4u) << name;
+    }
 }
 
 TEST_F(LinkCommands, TheCreationCommandsAnswerThatTheyAreNotBuilt)
