@@ -70,6 +70,13 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
         {"ULCallbacks::LToggleDeadLinkToolBarMarked", nullptr, &ULCallbacks::LToggleDeadLinkToolBarMarked},
         {"ULCallbacks::LExportImportLinksExec", &ULCallbacks::LExportImportLinksExec, nullptr},
         {"ULCallbacks::LDeleteLinkEnabled", nullptr, &ULCallbacks::LDeleteLinkEnabled},
+        {"ULCallbacks::LDeleteLinkExec", &ULCallbacks::LDeleteLinkExec, nullptr},
+        {"ULCallbacks::LSetURLFilesExec", &ULCallbacks::LSetURLFilesExec, nullptr},
+        {"ULCallbacks::LSetURLIsEnabled", nullptr, &ULCallbacks::LSetURLIsEnabled},
+        {"ULCallbacks::LLinksPropertiesExec", &ULCallbacks::LLinksPropertiesExec, nullptr},
+        {"ULCallbacks::LLinksPropertiesIsEnabled", nullptr, &ULCallbacks::LLinksPropertiesIsEnabled},
+        {"ULCallbacks::LDAllExec", &ULCallbacks::LDAllExec, nullptr},
+        {"ULCallbacks::LDAllEnabled", nullptr, &ULCallbacks::LDAllEnabled},
 
         // Table of contents (UTocCallbacks).
 

@@ -23,6 +23,7 @@
 #include "Vezavi/CAnnotSelectionServer.h"
 #include "Vezavi/CAnnotTool.h"
 #include "Vezavi/ULBandSelectionTools.h"
+#include "Vezavi/VezaviCommandHandler.h"
 #include "host/files.h"
 #include "host/notifications.h"
 #include "host/view_documents.h"
@@ -145,7 +146,7 @@ const SequenceStep kStartupSequence[] = {
     {"SetupTolvekOrvindalePrefsMenuItem", &SetupTolvekOrvindalePrefsMenuItem},
     {"PIInitializeSplitCommandHandler", &PIInitializeSplitCommandHandler},
     {"PIInitializeStampCommandHandler", nullptr},
-    {"PIInitializeVezaviCommandHandler", nullptr},
+    {"PIInitializeVezaviCommandHandler", &PIInitializeVezaviCommandHandler},
     {"PIInitializeReportCommandHandler", nullptr},
     {"PIInitializeRadideziveCommandHandler", &PIInitializeRadideziveCommandHandler},
     {"PIInitializeTOCCommandHandler", nullptr},
@@ -176,7 +177,7 @@ const SequenceStep kUnloadSequence[] = {
     {"PITerminateSplitCommandHandler", &PITerminateSplitCommandHandler},
     {"PITerminateStampCommandHandler", nullptr},
     {"PITerminateRadideziveCommandHandler", &PITerminateRadideziveCommandHandler},
-    {"PITerminateVezaviCommandHandler", nullptr},
+    {"PITerminateVezaviCommandHandler", &PITerminateVezaviCommandHandler},
     {"PITerminateReportCommandHandler", nullptr},
     {"PITerminateTOCCommandHandler", nullptr},
     {"UnregisterPageMarksAnnotHandler", &UnregisterPageMarksAnnotHandler},

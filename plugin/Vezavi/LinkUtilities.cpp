@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
+#include "Libraries/Corvale/Utilities/WebAddressChecks.h"
 #include "Libraries/Pdf/Pdf/CPDFNameTree.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
@@ -18,24 +19,6 @@ unsigned short ULUtils::PageLinksDlgVisible = 0;
 unsigned short ULUtils::KeywordLinksDlgVisible = 0;
 
 namespace {
-
-constexpr const char* kAbsoluteMarkers[] = {"http://", "https://", "ftp://",    "www.",     "www2.",
-                                            "mailto:", "news://",  "gopher://", "callto://"};
-
-// "letters:" at the start: letter, then letters, digits, "+", "-", ".".
-bool StartsWithScheme(const std::string& text)
-{
-    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))
-        return false;
-    for (size_t i = 1; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == ':')
-            return true;
-        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
-            return false;
-    }
-    return false;
-}
 
 float Single(host::ASFixed value) { return static_cast<float>(host::fixedToDouble(value)); }
 
@@ -52,17 +35,7 @@ bool ULUtils::CheckEnabled()
     return (host::documentPermissions(doc->pdDoc()) & needed) == needed;
 }
 
-bool ULUtils::URLPathIsRelative(CString url)
-{
-    std::string text(static_cast<const char*>(url));
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (StartsWithScheme(text) || text.starts_with("//"))
-        return false;
-    for (const char* marker : kAbsoluteMarkers)
-        if (text.find(marker) != std::string::npos)
-            return false;
-    return true;
-}
+bool ULUtils::URLPathIsRelative(CString url) { return webcheck::URLPathIsRelative(static_cast<const char*>(url)); }
 
 bool ULUtils::IsContinuousRect(const host::ASFixedRect* a, const host::ASFixedRect* b)
 {

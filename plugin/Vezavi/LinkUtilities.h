@@ -17,11 +17,7 @@ public:
     static bool CheckEnabled();
 
     // Whether a link address is relative, so that a base address may be put
-    // before it. An address is absolute when it begins with a scheme
-    // ("letters:", as in "http:", "mailto:", "file:", "javascript:"), with
-    // "//", or when it holds, anywhere and in any case, one of "http://",
-    // "https://", "ftp://", "www.", "www2.", "mailto:", "news://",
-    // "gopher://", "callto://". An empty text is relative.
+    // before it: webcheck::URLPathIsRelative (WebAddressChecks.h).
     static bool URLPathIsRelative(CString url);
 
     // Two page-space rectangles on one text line (equal top and bottom) or

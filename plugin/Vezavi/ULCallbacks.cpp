@@ -3,10 +3,14 @@
 #include "CReportsSystem.h"
 #include "CReportsSystem.h"
 #include "Vezavi/CAnnotSelectionServer.h"
+#include "Vezavi/CDeleteLinks.h"
+#include "Vezavi/CDeleteLinksDlg.h"
 #include "Vezavi/CExportImportLinksDlg.h"
 #include "Vezavi/CLinkAlignDlg.h"
 #include "Vezavi/CLinkStuff.h"
 #include "Vezavi/CPasteLinksDlg.h"
+#include "Vezavi/CSetBaseUrlDlg.h"
+#include "Vezavi/CSetLinkPropsDlg.h"
 #include "Vezavi/LinkUtilities.h"
 #include "Vezavi/UAnnotToolUtils.h"
 #include "host/menus.h"
@@ -139,3 +143,34 @@ void ULCallbacks::LExportImportLinksExec(void*)
 }
 
 bool ULCallbacks::LDeleteLinkEnabled(void*) { return ULUtils::CheckEnabled(); }
+
+void ULCallbacks::LSetURLFilesExec(void*)
+{
+    CSetBaseUrlDlg dialog(nullptr, {});
+    dialog.ExecModal();
+}
+
+bool ULCallbacks::LSetURLIsEnabled(void*) { return ULUtils::CheckEnabled(); }
+
+void ULCallbacks::LDeleteLinkExec(void*)
+{
+    CDeleteLinksDlg dialog(nullptr, {});
+    dialog.ExecModal();
+}
+
+void ULCallbacks::LLinksPropertiesExec(void*)
+{
+    CSetLinkPropsDlg dialog(nullptr, {});
+    dialog.ExecModal();
+}
+
+bool ULCallbacks::LLinksPropertiesIsEnabled(void*) { return ULUtils::CheckEnabled(); }
+
+void ULCallbacks::LDAllExec(void*)
+{
+    if (host::AVDoc* doc = host::activeDoc())
+        CDeleteLinks::DeleteLinksInDoc(doc->pdDoc(), 1);
+}
+
+// Deleting changes the document: the test of "Delete Links".
+bool ULCallbacks::LDAllEnabled(void*) { return ULUtils::CheckEnabled(); }

@@ -41,4 +41,17 @@ public:
     // "Export/Import Links" (enabled under the test of "Delete Links").
     static void LExportImportLinksExec(void* clientData);
     static bool LDeleteLinkEnabled(void* clientData);
+
+    // "Set Base URL..." and "Delete Links": their modal dialogs.
+    static void LSetURLFilesExec(void* clientData);
+    static bool LSetURLIsEnabled(void* clientData);
+    static void LDeleteLinkExec(void* clientData);
+    // "Set Link(s) Properties": its modal dialog.
+    static void LLinksPropertiesExec(void* clientData);
+    static bool LLinksPropertiesIsEnabled(void* clientData);
+
+    // The dead-link toolbar's "Delete all dead links": every page of the
+    // front document, with progress and the user's cancel.
+    static void LDAllExec(void* clientData);
+    static bool LDAllEnabled(void* clientData);
 };

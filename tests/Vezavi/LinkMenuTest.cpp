@@ -149,8 +149,11 @@ TEST_F(LinkMenu, ItemsWhoseWorkIsNotBuiltStayDisabled)
     EXPECT_EQ(exportImport.enable, &ULCallbacks::LDeleteLinkEnabled);
     const MenuProcedures deleteLinks =
         ResolveMenuProcedures({"ULCallbacks::LDeleteLinkExec", "ULCallbacks::LDeleteLinkEnabled", nullptr});
-    EXPECT_EQ(deleteLinks.execute, nullptr);
-    EXPECT_EQ(deleteLinks.enable, &ModuleNotBuiltEnabled);
+    EXPECT_EQ(deleteLinks.enable, &ULCallbacks::LDeleteLinkEnabled);
+    const MenuProcedures pageLinks = ResolveMenuProcedures(
+        {"ULCallbacks::LPageLinkExec", "ULCallbacks::LPageLinkEnabled", "ULCallbacks::LPageLinkMarked"});
+    EXPECT_EQ(pageLinks.execute, nullptr);
+    EXPECT_EQ(pageLinks.enable, &ModuleNotBuiltEnabled);
 }
 
 TEST_F(LinkMenu, ARightClickWithTheToolShowsTheLinksMenuAndKeepsTheSelection)

@@ -185,8 +185,8 @@ TEST_F(Registration, TheLinksSubmenuIsTheLinkToolsContextMenu)
 
 TEST_F(Registration, ItemsOfModulesNotBuiltAreDisabledAndDoNothing)
 {
-    for (const char* name : {"Tolvek::LNDeleteLinksMenuItemIName",
-                             "Tolvek::LNSetBaseURLMenuItemIName", "Tolvek::LNReportCountLinksMenuItemIName",
+    for (const char* name : {"Tolvek::LNCreatePageLinksMenuItemIName",
+                             "Tolvek::LNFRDestinationsMenuItemIName", "Tolvek::LNReportCountLinksMenuItemIName",
                              "Tolvek::DataleafMenuItemIName"}) {
         host::AVMenuItem* item = Item(name);
         ASSERT_NE(item, nullptr) << name;

@@ -26,6 +26,21 @@ std::string Lower(std::string_view text)
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+// "letters:" at the start: a letter, then letters, digits, "+", "-" or ".".
+bool StartsWithScheme(std::string_view text)
+{
+    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    for (size_t i = 1; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == ':')
+            return true;
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return false;
+}
+
 enum class Answer { Good, Refused, Bad };
 
 // One request; `headersOnly` aborts a GET as soon as its headers arrive.
@@ -74,6 +89,8 @@ bool URLPathIsRelative(std::string_view address)
     static constexpr std::string_view kSchemes[] = {"http://", "https://", "ftp://",    "www.",     "www2.",
                                                     "mailto:", "news://",  "gopher://", "callto://"};
     const std::string lower = Lower(address);
+    if (StartsWithScheme(lower) || lower.starts_with("//"))
+        return false;
     for (std::string_view scheme : kSchemes)
         if (lower.find(scheme) != std::string::npos)
             return false;

@@ -15,9 +15,12 @@ namespace webcheck {
 // How long one web request may take before it counts as failed.
 inline constexpr int kDefaultTimeoutMs = 10000;
 
-// False when the lower-cased address holds, anywhere, one of "http://",
+// Whether an address is a path relative to the document, so that a base
+// address may be put before it. It is absolute when it begins with a scheme
+// ("letters:", as in "http:", "mailto:", "file:", "javascript:") or with
+// "//", or when it holds, anywhere and in any case, one of "http://",
 // "https://", "ftp://", "www.", "www2.", "mailto:", "news://", "gopher://"
-// or "callto://"; true otherwise.
+// or "callto://". An empty text is relative.
 bool URLPathIsRelative(std::string_view address);
 
 // Whether a relative address names a readable regular file in `folder`:

@@ -18,11 +18,15 @@ LocalHttpServer::LocalHttpServer()
                 if (path == "/silent")
                     return;
                 QByteArray status = "404 Not Found";
-                if (path.startsWith("/ok"))
+                QByteArray headers;
+                if (path.startsWith("/redirect/")) {
+                    status = "302 Found";
+                    headers = "Location: " + path.mid(9).toLatin1() + "\r\n";
+                } else if (path.startsWith("/ok"))
                     status = "200 OK";
                 else if (path == "/head-refused")
                     status = method == "HEAD" ? "405 Method Not Allowed" : "200 OK";
-                socket->write("HTTP/1.1 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                socket->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: 0\r\nConnection: close\r\n\r\n");
                 socket->disconnectFromHost();
             });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

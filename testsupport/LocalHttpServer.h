@@ -1,6 +1,7 @@
 // A small HTTP server on the loopback interface for the web-address checks:
 // "/ok..." answers 200, "/head-refused" refuses HEAD with 405 and answers a
-// GET with 200, "/silent" never answers, anything else answers 404. It runs
+// GET with 200, "/redirect/PATH" sends the client on to "/PATH" (302),
+// "/silent" never answers, anything else answers 404. It runs
 // in the test's thread, served by the event loop the check itself runs.
 #pragma once
 

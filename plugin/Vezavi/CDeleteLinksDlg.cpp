@@ -1,0 +1,114 @@
+#include "Vezavi/CDeleteLinksDlg.h"
+
+#include <QMessageBox>
+
+#include "CPageRange.h"
+#include "CReportsSystem.h"
+#include "Vezavi/CDeleteLinks.h"
+#include "Vezavi/LinkSettingsKeys.h"
+#include "host/view_documents.h"
+#include "ui_CDeleteLinksDlg.h"
+
+namespace {
+
+constexpr const char* kLogCode = "LnkDelete";
+// The page count a range is checked against when no document is open.
+constexpr int kNoDocumentPages = 9999999;
+
+void Log(const char* text)
+{
+    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
+    log.UpdateLog(log.ConstructLogInfo(kLogCode, text));
+}
+
+host::PDDoc FrontDocument()
+{
+    host::AVDoc* view = host::activeDoc();
+    return view ? view->pdDoc() : host::PDDoc();
+}
+
+} // namespace
+
+CDeleteLinksDlg::CDeleteLinksDlg(QWidget* parent, Qt::WindowFlags flags)
+    : CHostModalDlg(parent, flags), ui(std::make_unique<Ui_DeleteLinksDlg>())
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    connect(ui->confirmButton, &QPushButton::clicked, this, &CDeleteLinksDlg::doStart);
+    connect(ui->cancelButton, &QPushButton::clicked, this, &CDeleteLinksDlg::reject);
+    connect(ui->deleteAllRadioButton, &QRadioButton::clicked, this, &CDeleteLinksDlg::doUpdate);
+    connect(ui->deleteRangeRadioButton, &QRadioButton::clicked, this, &CDeleteLinksDlg::doUpdate);
+    Log("Started");
+}
+
+CDeleteLinksDlg::~CDeleteLinksDlg() = default;
+
+void CDeleteLinksDlg::doUpdate() {}
+
+bool CDeleteLinksDlg::Validate()
+{
+    if (!ui->deleteRangeRadioButton->isChecked())
+        return true;
+    const host::PDDoc doc = FrontDocument();
+    CPageRange range(doc.isNull() ? kNoDocumentPages : host::pageCount(doc));
+    if (range.SetPageRange(ui->rangeLineEdit->text().toUtf8().constData()))
+        return true;
+    if (CHostModalDlg::IsUnattended())
+        return false;
+    QMessageBox::information(this, QStringLiteral("Error"), QString::fromUtf8(range.GetError()), QMessageBox::Ok);
+    return false;
+}
+
+bool CDeleteLinksDlg::Delete()
+{
+    const host::PDDoc doc = FrontDocument();
+    const uint16_t deadOnly = ui->deleteDeadCheckBox->isChecked() ? 1 : 0;
+    if (ui->deleteAllRadioButton->isChecked()) {
+        CDeleteLinks::DeleteLinksInDoc(doc, deadOnly);
+        return true;
+    }
+    if (!Validate())
+        return false;
+    // Without a document there is nothing to delete from.
+    if (doc.isNull())
+        return true;
+    CPageRange range(host::pageCount(doc));
+    if (!range.SetPageRange(ui->rangeLineEdit->text().toUtf8().constData()))
+        return false;
+    CDeleteLinks::DeleteLinksOnRange(doc, range, deadOnly);
+    return true;
+}
+
+void CDeleteLinksDlg::doStart()
+{
+    if (Delete())
+        accept();
+}
+
+bool CDeleteLinksDlg::TakeUnattendedValues(const host::ASCab& values)
+{
+    ui->deleteDeadCheckBox->setChecked(values.getBoolean(kPILDeleteLinkType, false));
+    if (const char* range = values.getString(kPILPagesRange, nullptr)) {
+        ui->deleteRangeRadioButton->setChecked(true);
+        ui->rangeLineEdit->setText(QString::fromUtf8(range));
+    }
+    return true;
+}
+
+bool CDeleteLinksDlg::AcceptUnattended()
+{
+    doStart();
+    return true;
+}
+
+void CDeleteLinksDlg::accept()
+{
+    Log("Finished with Accept");
+    CHostModalDlg::accept();
+}
+
+void CDeleteLinksDlg::reject()
+{
+    Log("Finished with Reject");
+    CHostModalDlg::reject();
+}

@@ -1,0 +1,340 @@
+#include "Vezavi/VezaviCommandHandler.h"
+
+#include <memory>
+#include <string>
+
+#include "Vezavi/CDeleteLinks.h"
+#include "Vezavi/CFindReplace.h"
+#include "Vezavi/LinkCommandDescriptions.h"
+#include "Vezavi/CSetLinkProps.h"
+#include "Vezavi/LinkSettingsKeys.h"
+#include "host/batch.h"
+#include "host/outlines.h"
+#include "host/view_cursors.h"
+
+namespace {
+
+constexpr const char* kPIGroupTitle = "Tolvek PDF Links";
+constexpr const char* kPICommandState = "CommandState";
+constexpr const char* kPICurrentPage = "icurrentPage";
+constexpr const char* kPIAVCursor = "AVCursor";
+constexpr const char* kPICommandObject = "CommandObject";
+constexpr int kBusyCursor = 1112;
+
+constexpr const char* kCreationMissing =
+    "Creating links from page numbers and keywords is not available in this build.";
+
+enum class Which { None, PageLinks, KeywordLinks, DeleteLinks, FindReplace };
+
+struct CommandName {
+    Which which;
+    const char* name;
+    const char* genericTitle;
+};
+
+constexpr CommandName kCommands[] = {
+    {Which::PageLinks, kCommandCreatePageLinks, "Create Page Links"},
+    {Which::KeywordLinks, kCommandCreateKeywordLinks, "Create Keyword Links"},
+    {Which::DeleteLinks, kCommandDeleteLinks, "Delete Links"},
+    {Which::FindReplace, kCommandFindReplaceLinks, "Find and Replace Destinations"},
+};
+
+host::AVCommandHandlerRec sgHandler;
+
+const CommandName* Lookup(host::AVCommand command)
+{
+    const std::string_view name = host::atomToString(host::commandName(command));
+    for (const CommandName& entry : kCommands)
+        if (name == entry.name)
+            return &entry;
+    return nullptr;
+}
+
+Which WhichOf(host::AVCommand command)
+{
+    const CommandName* entry = Lookup(command);
+    return entry ? entry->which : Which::None;
+}
+
+void PutText(host::ASCab& cab, const char* key, const std::string& text)
+{
+    cab.putText(key, host::ASText::fromUtf8(text));
+}
+
+// ---- Procedures ------------------------------------------------------------------
+
+void ReportError(host::AVCommand command, host::ErrorCode code, const std::string& message)
+{
+    void* clientData = nullptr;
+    if (const host::AVCommandReportProc report = host::commandReportProc(command, &clientData)) {
+        const host::ASText text = host::ASText::fromUtf8(message);
+        report(host::CommandReportError, code, message.empty() ? nullptr : &text, nullptr, nullptr, clientData);
+    }
+}
+
+bool InitProc(host::ASAtom) { return true; }
+void TermProc(host::ASAtom) {}
+
+void RegisterCommandsProc(host::ASAtom)
+{
+    for (const CommandName& entry : kCommands) {
+        try {
+            const host::ASAtom name = host::atomFromString(entry.name);
+            if (!host::findGlobalCommand(name))
+                if (host::AVCommand command = host::commandNew(name))
+                    host::registerGlobalCommand(command);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+// A new command starts with the values an absent key stands for, so that
+// the parameters it takes can be listed.
+void CreatedProc(host::AVCommand command)
+{
+    try {
+        host::ASCab start;
+        switch (WhichOf(command)) {
+        case Which::DeleteLinks:
+            start.putBoolean(kPILDeleteLinkType, false);
+            break;
+        case Which::FindReplace:
+            start.putInteger(kPILFindType, -1);
+            start.putString(kPILStrFind, "");
+            start.putString(kPILStrRepl, "");
+            for (const char* key : {kPILFindAll, kPILMatchCase, kPILMatchAll, kPILConvTo, kPILFindLinks, kPILFindBmks,
+                                    kPILFindFields})
+                start.putBoolean(key, false);
+            break;
+        default:
+            break;
+        }
+        host::commandSetParams(command, start);
+    } catch (const std::exception&) {
+    }
+}
+
+host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
+{
+    try {
+        host::commandPutCab(command, host::CommandParamsCab,
+                            params ? params->duplicate() : std::make_unique<host::ASCab>());
+        host::commandPutCab(command, host::CommandParamsDescCab, nullptr);
+        return host::CommandReady;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+void GetParamsProc(host::AVCommand command, host::ASCab* params)
+{
+    if (!params)
+        return;
+    try {
+        params->makeEmpty();
+        if (const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, true))
+            params->copyFrom(*stored);
+    } catch (const std::exception&) {
+        params->makeEmpty();
+    }
+}
+
+void GetPropsProc(host::AVCommand command, host::ASCab* props)
+{
+    if (!props)
+        return;
+    const bool all = props->count() == 0;
+    auto wanted = [&](const char* key) { return all || props->isKnown(key); };
+    const CommandName* entry = Lookup(command);
+    try {
+        if (wanted("GroupTitle"))
+            PutText(*props, "GroupTitle", kPIGroupTitle);
+        if (wanted("CanBatch"))
+            props->putBoolean("CanBatch", true);
+        if (wanted("CanDescribeParams"))
+            props->putBoolean("CanDescribeParams", entry != nullptr);
+        if (wanted("CanShowDialog"))
+            props->putBoolean("CanShowDialog", entry != nullptr);
+        if (wanted("GenericTitle") && entry)
+            PutText(*props, "GenericTitle", entry->genericTitle);
+        if (wanted("Title"))
+            PutText(*props, "Title", "Title");
+        if (wanted(host::CommandParamsDescCab)) {
+            if (const host::ASCab* desc = host::commandGetCab(command, host::CommandParamsDescCab, false)) {
+                props->putCabinet(host::CommandParamsDescCab, desc->duplicate());
+            } else {
+                host::ASCab params;
+                GetParamsProc(command, &params);
+                auto built = std::make_unique<host::ASCab>();
+                BuildLinkParamDesc(host::atomToString(host::commandName(command)), params, *built);
+                props->putCabinet(host::CommandParamsDescCab, built->duplicate());
+                host::commandPutCab(command, host::CommandParamsDescCab, std::move(built));
+            }
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+host::AVCommandStatus ShowDialogProc(host::AVCommand command)
+{
+    try {
+        host::ASCab params;
+        GetParamsProc(command, &params);
+        switch (WhichOf(command)) {
+        case Which::DeleteLinks:
+            switch (CDeleteLinks::AskForLinksToDelete()) {
+            case 1:
+                params.putBoolean(kPILDeleteLinkType, false);
+                break;
+            case 2:
+                params.putBoolean(kPILDeleteLinkType, true);
+                break;
+            default:
+                break;
+            }
+            host::commandSetParams(command, params);
+            break;
+        default:
+            // The creation and find dialogs are not built: the parameters
+            // stay as they were set.
+            break;
+        }
+    } catch (const std::exception&) {
+    }
+    return host::CommandReady;
+}
+
+host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatus status)
+{
+    try {
+        if (host::ASCab* state = host::commandGetCab(command, kPICommandState, false)) {
+            void* monitorData = nullptr;
+            if (host::ASProgressMonitor monitor = host::commandProgressMonitor(command, &monitorData))
+                if (monitor->endOperation)
+                    monitor->endOperation(monitorData);
+            if (auto* cursor = static_cast<host::AVCursor>(state->getPointer(kPIAVCursor, "AVCursor"))) {
+                host::setCursor(cursor);
+                state->remove(kPIAVCursor);
+            }
+            if (state->isKnown(kPICommandObject))
+                state->remove(kPICommandObject);
+        }
+        host::commandPutCab(command, kPICommandState, nullptr);
+        return status;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+host::AVCommandStatus CancelProc(host::AVCommand command) { return ResetCommand(command, host::CommandCancelled); }
+host::AVCommandStatus ResetProc(host::AVCommand command) { return ResetCommand(command, host::CommandReady); }
+host::AVCommandStatus PreflightSequenceProc(host::AVCommand) { return host::CommandReady; }
+
+void WorkOnPage(Which which, const host::PDDoc& doc, int page, const host::ASCab& params)
+{
+    switch (which) {
+    case Which::DeleteLinks:
+        CDeleteLinks::DeleteLinksOnPage(doc, page, params.getBoolean(kPILDeleteLinkType, false));
+        break;
+    case Which::FindReplace: {
+        int changed = 0;
+        int failed = 0;
+        if (page == 0 && params.getBoolean(kPILFindBmks, false))
+            CFindReplace::BrowseBmkChildsToChangeAction(doc, host::outlineRoot(doc), params);
+        if (params.getBoolean(kPILFindLinks, false) || params.getBoolean(kPILFindFields, false))
+            CFindReplace::ChangeAnnotActionCommandOnPage(doc, page, params, changed, failed);
+        break;
+    }
+    case Which::PageLinks:
+    case Which::KeywordLinks:
+        host::raise(host::errors::NotImplemented, kCreationMissing);
+    case Which::None:
+        break;
+    }
+}
+
+host::AVCommandStatus WorkProc(host::AVCommand command)
+{
+    const Which which = WhichOf(command);
+    const host::PDDoc doc = host::commandPDDoc(command);
+    if (doc.isNull())
+        return host::CommandInError;
+    host::ASCab none;
+    const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, false);
+    const host::ASCab& params = stored ? *stored : none;
+    void* monitorData = nullptr;
+    const host::ASProgressMonitor monitor = host::commandProgressMonitor(command, &monitorData);
+    int pageCount = 0;
+    host::ASCab* state = nullptr;
+    try {
+        state = host::commandGetCab(command, kPICommandState, true);
+        pageCount = host::pageCount(doc);
+        if (host::commandStatus(command) == host::CommandReady) {
+            if (monitor) {
+                if (monitor->beginOperation)
+                    monitor->beginOperation(monitorData);
+                if (monitor->setDuration)
+                    monitor->setDuration(pageCount, monitorData);
+                if (monitor->setCurrValue)
+                    monitor->setCurrValue(0, monitorData);
+            }
+            if (host::commandAVDoc(command)) {
+                state->putPointer(kPIAVCursor, "AVCursor", const_cast<host::AVCursorRec*>(host::currentCursor()), nullptr);
+                host::setCursor(host::standardCursor(kBusyCursor));
+            }
+        }
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+    int page = state->getInteger(kPICurrentPage, 0);
+    // A document without pages has nothing to work on.
+    if (page < pageCount) {
+        try {
+            WorkOnPage(which, doc, page, params);
+        } catch (const host::HostError& error) {
+            ReportError(command, error.code(), error.code() == host::errors::NotImplemented ? error.what() : "");
+            ResetCommand(command, host::CommandReady);
+            return host::CommandInError;
+        } catch (const std::exception& error) {
+            ReportError(command, host::errors::General, error.what());
+            ResetCommand(command, host::CommandReady);
+            return host::CommandInError;
+        }
+    }
+    try {
+        ++page;
+        if (monitor && monitor->setCurrValue)
+            monitor->setCurrValue(page, monitorData);
+        if (page < pageCount) {
+            state->putInteger(kPICurrentPage, page);
+            return host::CommandWorking;
+        }
+        ResetCommand(command, host::CommandReady);
+        return host::CommandDone;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+} // namespace
+
+void PIInitializeVezaviCommandHandler()
+{
+    sgHandler = {};
+    sgHandler.initialize = &InitProc;
+    sgHandler.terminate = &TermProc;
+    sgHandler.registerCommands = &RegisterCommandsProc;
+    sgHandler.commandCreated = &CreatedProc;
+    sgHandler.setParams = &SetParamsProc;
+    sgHandler.getParams = &GetParamsProc;
+    sgHandler.getProps = &GetPropsProc;
+    sgHandler.showDialog = &ShowDialogProc;
+    sgHandler.work = &WorkProc;
+    sgHandler.cancel = &CancelProc;
+    sgHandler.reset = &ResetProc;
+    sgHandler.preflightSequence = &PreflightSequenceProc;
+    for (const CommandName& entry : kCommands)
+        host::registerCommandHandler(host::atomFromString(entry.name), &sgHandler);
+}
+
+void PITerminateVezaviCommandHandler() { sgHandler = {}; }
