@@ -42,4 +42,9 @@ long CreateKeywordLinksOnPage(const host::PDDoc& doc, long page, const host::ASC
     return CKeywordLinks::CreateKeywordLinksOnPage(doc, page, params, &WordsForRun(doc, page));
 }
 
+long CreateKeywordLinksOnPage(const host::PDDoc& doc, long page, const std::vector<const host::ASCab*>& keywords)
+{
+    return CKeywordLinks::CreateKeywordLinksOnPage(doc, page, keywords, &WordsForRun(doc, page));
+}
+
 } // namespace linkcreation

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "host/cabinet.h"
 #include "host/pd.h"
@@ -23,5 +24,8 @@ int32_t CreatePageLinksOnPage(const host::PDDoc& doc, long page, const host::ASC
 // Keyword links on page `page` for the keyword "kPILStrFind" of `params`;
 // answers the number of occurrences linked.
 long CreateKeywordLinksOnPage(const host::PDDoc& doc, long page, const host::ASCab& params);
+// The same for several keywords, each with its own cabinet; the page's word
+// map is built once for all of them.
+long CreateKeywordLinksOnPage(const host::PDDoc& doc, long page, const std::vector<const host::ASCab*>& keywords);
 
 } // namespace linkcreation

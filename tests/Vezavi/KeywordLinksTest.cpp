@@ -138,7 +138,7 @@ TEST_F(KeywordLinksTest, KeywordListTakesTheEarliestAndTheFirstListedOnATie)
     EXPECT_EQ(FindKeywordsInDoc(doc->pdDoc(), page, -1, word, 0, 0, {york.get(), newYork.get()}, 0), 0);
     EXPECT_EQ(word, 3);
     word = -1;
-    // "in" (case ignored) matches inside "P1"? no: at the word "in", before "New".
+    // "in", case ignored, starts before the phrase.
     EXPECT_EQ(FindKeywordsInDoc(doc->pdDoc(), page, -1, word, 0, 0, {newYork.get(), in.get()}, 0), 1);
 }
 

@@ -58,37 +58,57 @@ unsigned short CreateKeywordLink(const host::PDDoc& doc, long page, long wordInd
 long CKeywordLinks::CreateKeywordLinksOnPage(const host::PDDoc& doc, long page, const host::ASCab& cabinet,
                                              const PageWordSource* words)
 {
-    if (!cabinet.isKnown(kPILStrFind))
-        return 0;
-    const bool matchAll = cabinet.getBoolean(kPILMatchAll, false);
-    const std::string keyword = Keyword(cabinet);
+    return CreateKeywordLinksOnPage(doc, page, std::vector<const host::ASCab*>{&cabinet}, words);
+}
+
+long CKeywordLinks::CreateKeywordLinksOnPage(const host::PDDoc& doc, long page,
+                                             const std::vector<const host::ASCab*>& cabinets,
+                                             const PageWordSource* words)
+{
     long count = 0;
-    std::vector<host::ASFixedRect> linked; // recoloured once for the page
     try {
         CPageMap map(doc, words);
         if (!map.MapPage(page))
             return 0;
-        const std::vector<size_t> occurrences = KeywordOccurrences(map.Text(), keyword, matchAll);
-        for (size_t n = 0; n < occurrences.size(); ++n) {
-            try {
-                const std::vector<size_t> covering =
-                    map.GetPDWords(static_cast<long>(occurrences[n]), static_cast<long>(keyword.size()));
-                if (covering.empty())
-                    continue;
-                const host::TextSelection selection(map.Words(), covering);
-                BoundBoxesRec boxes;
-                MergeSelectionBoxes(selection, boxes);
-                if (!CreateKeywordLink(doc, page, static_cast<long>(n), boxes, cabinet, words))
-                    continue;
-                linked.insert(linked.end(), boxes.boxes.begin(), boxes.boxes.end());
-                ++count;
-            } catch (const host::HostError&) {
-                // This occurrence is skipped; the next one keeps its number.
-            }
-        }
-        if (cabinet.isKnown(kFontColorC) && !linked.empty())
-            RecolourKeyword(doc, page, linked, keyword, cabinet.getInteger(kFontColorC, 0));
+        for (const host::ASCab* cabinet : cabinets)
+            if (cabinet && cabinet->isKnown(kPILStrFind))
+                count += LinkOccurrences(doc, map, *cabinet, words);
     } catch (const host::HostError&) {
+    }
+    return count;
+}
+
+long CKeywordLinks::LinkOccurrences(const host::PDDoc& doc, const CPageMap& map, const host::ASCab& cabinet,
+                                    const PageWordSource* words)
+{
+    const long page = map.Page();
+    const bool matchAll = cabinet.getBoolean(kPILMatchAll, false);
+    const std::string keyword = Keyword(cabinet);
+    long count = 0;
+    std::vector<host::ASFixedRect> linked; // recoloured once for the page
+    const std::vector<size_t> occurrences = KeywordOccurrences(map.Text(), keyword, matchAll);
+    for (size_t n = 0; n < occurrences.size(); ++n) {
+        try {
+            const std::vector<size_t> covering =
+                map.GetPDWords(static_cast<long>(occurrences[n]), static_cast<long>(keyword.size()));
+            if (covering.empty())
+                continue;
+            const host::TextSelection selection(map.Words(), covering);
+            BoundBoxesRec boxes;
+            MergeSelectionBoxes(selection, boxes);
+            if (!CreateKeywordLink(doc, page, static_cast<long>(n), boxes, cabinet, words))
+                continue;
+            linked.insert(linked.end(), boxes.boxes.begin(), boxes.boxes.end());
+            ++count;
+        } catch (const host::HostError&) {
+            // This occurrence is skipped; the next one keeps its number.
+        }
+    }
+    if (cabinet.isKnown(kFontColorC) && !linked.empty()) {
+        try {
+            RecolourKeyword(doc, page, linked, keyword, cabinet.getInteger(kFontColorC, 0));
+        } catch (const host::HostError&) {
+        }
     }
     return count;
 }

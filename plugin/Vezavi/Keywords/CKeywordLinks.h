@@ -12,6 +12,7 @@
 #include "host/pd.h"
 #include "host/words.h"
 
+class CPageMap;
 class PageWordSource;
 
 // The merged rectangles of one occurrence's words.
@@ -31,6 +32,10 @@ public:
     // The batch path: links every counting occurrence of the cabinet's
     // keyword on the page; answers the number of occurrences linked.
     static long CreateKeywordLinksOnPage(const host::PDDoc& doc, long page, const host::ASCab& cabinet,
+                                         const PageWordSource* words = nullptr);
+    // The same for several keywords, the page mapped once for all of them.
+    static long CreateKeywordLinksOnPage(const host::PDDoc& doc, long page,
+                                         const std::vector<const host::ASCab*>& cabinets,
                                          const PageWordSource* words = nullptr);
     // One link per box, all with the same action; 1 when one was made.
     static unsigned short CreateKeywordLink(const host::PDDoc& doc, long page, long occurrence,
@@ -52,4 +57,8 @@ public:
                                                  const host::ASCab& cabinet,
                                                  std::unique_ptr<host::TextSelection>& selection, long* foundPage,
                                                  long* nextOccurrence, const PageWordSource* words = nullptr);
+
+private:
+    static long LinkOccurrences(const host::PDDoc& doc, const CPageMap& map, const host::ASCab& cabinet,
+                                const PageWordSource* words);
 };
