@@ -83,6 +83,7 @@ TEST_F(KeywordLinksTest, DialogSearchTestsOnlyThePageFirstOccurrenceAndTrims)
         {"  cat  ", true, 2},  // trimmed
         {"sat on", true, 1},   // a phrase
         {"dog", false, -1},
+        {"   ", false, -1},    // nothing left after trimming finds nothing (not every page)
     };
     for (const Case& c : cases) {
         long page = -1;
