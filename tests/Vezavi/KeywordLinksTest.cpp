@@ -8,6 +8,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "LinkFixture.h"
 #include "PageContents.h"
@@ -284,6 +285,33 @@ TEST_F(KeywordLinksTest, RecolouringChangesTheKeywordsColourAndNothingMoves)
     EXPECT_EQ(reds, 2u) << content;
     EXPECT_NE(content.find("(press)"), std::string::npos) << content;
     EXPECT_NE(content.find("( is ready)"), std::string::npos) << content;
+
+    // Rendered by poppler: red pixels only inside the boxes of "press".
+    std::string output;
+    ASSERT_EQ(testsupport::runCommand("pdftoppm -r 72 -f 1 -l 1 " + testsupport::shellQuoted(after) + " " +
+                                          testsupport::shellQuoted(folder.file("shot")),
+                                      output),
+              0)
+        << output;
+    const std::string ppm = host::readWholeFile(host::pathFromText(folder.file("shot-1.ppm")));
+    int width = 0, height = 0, maxValue = 0, headerLength = 0;
+    ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &headerLength), 3);
+    const unsigned char* pixels = reinterpret_cast<const unsigned char*>(ppm.data()) + headerLength + 1;
+    int redInside = 0, redOutside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = pixels + 3 * (y * width + x);
+            if (!(p[0] > 150 && p[1] < 90 && p[2] < 90))
+                continue;
+            const double px = x + 0.5, py = height - (y + 0.5); // 72 dpi: one pixel per point
+            const bool inside = std::any_of(wordsAfter.begin(), wordsAfter.end(), [&](const TextWord& w) {
+                return w.text == "press" && px >= w.left - 1 && px <= w.right + 1 && py >= w.bottom - 1 &&
+                       py <= w.top + 1;
+            });
+            ++(inside ? redInside : redOutside);
+        }
+    EXPECT_GT(redInside, 20);
+    EXPECT_EQ(redOutside, 0);
 }
 
 } // namespace
