@@ -8,6 +8,7 @@
 #include "Vezavi/CExportImportLinksDlg.h"
 #include "Vezavi/CLinkAlignDlg.h"
 #include "Vezavi/CLinkStuff.h"
+#include "Vezavi/CPageLinksDlg.h"
 #include "Vezavi/CPasteLinksDlg.h"
 #include "Vezavi/CSetBaseUrlDlg.h"
 #include "Vezavi/CSetLinkPropsDlg.h"
@@ -99,6 +100,16 @@ bool ULCallbacks::LPasteLinksIsEnabled(void*)
 {
     return host::activeDoc() && CAnnotSelectionServer::ClipboardCount() > 0;
 }
+
+void ULCallbacks::LPageLinkExec(void*)
+{
+    auto* dialog = new CPageLinksDlg(nullptr, {});
+    dialog->show();
+}
+
+bool ULCallbacks::LPageLinkEnabled(void*) { return ULUtils::CheckEnabled(); }
+
+bool ULCallbacks::LPageLinkMarked(void*) { return ULUtils::PageLinksDlgVisible != 0; }
 
 void ULCallbacks::LLinkAlignmentExec(void*)
 {

@@ -27,6 +27,11 @@ public:
     static void LPasteLinksExec(void* clientData);
     static bool LPasteLinksIsEnabled(void* clientData);
 
+    // "Create Page Links": the modeless dialog, checked while one is open.
+    static void LPageLinkExec(void* clientData);
+    static bool LPageLinkEnabled(void* clientData);
+    static bool LPageLinkMarked(void* clientData);
+
     // "Link Alignment Palette".
     static void LLinkAlignmentExec(void* clientData);
     static bool LLinkAlignmentIsEnabled(void* clientData);

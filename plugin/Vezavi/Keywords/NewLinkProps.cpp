@@ -1,0 +1,147 @@
+#include "Vezavi/Keywords/NewLinkProps.h"
+
+#include "Vezavi/Keywords/KeywordSearch.h"
+#include "Vezavi/Keywords/LinkCreationKeys.h"
+#include "host/annotations.h"
+#include "host/files.h"
+
+namespace {
+
+host::ASFixed FixedPoints(int32_t points)
+{
+    if (points < -32767)
+        return host::FixedMin;
+    if (points > 32767)
+        return host::FixedMax;
+    return host::fixedFromInt(points);
+}
+
+host::PDColorValue RGB(int32_t red, int32_t green, int32_t blue)
+{
+    host::PDColorValue color;
+    color.space = host::PDColorSpace::RGB;
+    color.value = {red * 256, green * 256, blue * 256, 0};
+    return color;
+}
+
+} // namespace
+
+bool NewLinkProps::SetLinkProps(CPDFLinkAnnot& link, const host::ASCab& settings)
+{
+    auto known = [&](const char* key) { return settings.isKnown(key); };
+    auto integer = [&](const char* key) { return settings.getInteger(key, -1); };
+
+    if (settings.getBoolean(kPILVisibleOnly, false) && link.GetBorderWidth() == 0)
+        return true;
+
+    if (known(kPILSizeHeight) && integer(kPILSizeHeight) >= 0) {
+        host::ASFixedRect rect = link.GetBBox();
+        rect.top = rect.bottom + FixedPoints(integer(kPILSizeHeight));
+        link.SetBBox(rect);
+    }
+    if (known(kPILSizeWidth) && integer(kPILSizeWidth) >= 0) {
+        host::ASFixedRect rect = link.GetBBox();
+        rect.right = rect.left + FixedPoints(integer(kPILSizeWidth));
+        link.SetBBox(rect);
+    }
+    if (known(kPILStyleHigh) && integer(kPILStyleHigh) >= 0)
+        link.SetHiliteStyle(integer(kPILStyleHigh));
+    if (known(kPILStyleType) && integer(kPILStyleType) >= 0) {
+        if (integer(kPILStyleType) == 0)
+            link.SetBorderWidth(0);
+        else if (known(kPILStyleWidth) && integer(kPILStyleWidth) >= 0)
+            link.SetBorderWidth(integer(kPILStyleWidth) + 1);
+    }
+    if (known(kPILStyleStyle) && integer(kPILStyleStyle) >= 0)
+        link.SetBorderStyle(integer(kPILStyleStyle));
+    if (known(kPILStyleColorSpace)) {
+        host::PDColorValue color = RGB(settings.getInteger(kPILStyleColorValue[0], 0),
+                                       settings.getInteger(kPILStyleColorValue[1], 0),
+                                       settings.getInteger(kPILStyleColorValue[2], 0));
+        color.value[3] = settings.getInteger(kPILStyleColorValue[3], 0) * 256;
+        link.SetColor(color);
+    }
+    if (known(kLineColorC)) {
+        const int32_t packed = settings.getInteger(kLineColorC, 0);
+        link.SetColor(RGB(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF));
+    }
+    if (known(kPILLock)) {
+        try {
+            const bool lock = settings.getBoolean(kPILLock, false);
+            if (link.GetLocked() != lock)
+                link.SetLocked(lock);
+        } catch (const host::HostError&) {
+        }
+    }
+    return true;
+}
+
+void NewLinkProps::SetActionView(CPDFAction& action, const host::ASCab& settings)
+{
+    switch (settings.getInteger(kPILLinkZoomType, 0)) {
+    case 0: action.SetFitType(CPDFAction::kFitXYZ); break;
+    case 1:
+        action.SetZoom(static_cast<float>(settings.getInteger(kPILPLinkZoom, 0)) / 100.0f);
+        action.SetFitType(CPDFAction::kFitXYZZoom);
+        break;
+    case 2: action.SetFitType(CPDFAction::kFitH); break;
+    case 3: action.SetFitType(CPDFAction::kFitV); break;
+    case 4: action.SetFitType(CPDFAction::kFit); break;
+    case 5: action.SetFitType(CPDFAction::kFitBH); break;
+    default: break;
+    }
+}
+
+bool NewLinkProps::SetLinkAction(const host::PDDoc& doc, const host::PDAnnot& annot, const host::ASCab& settings,
+                                 const PageWordSource* words)
+{
+    const int32_t kind = settings.getInteger(kKWActionType, -1);
+    if (kind < 0)
+        return true;
+    CPDFLinkAnnot link(annot);
+    CPDFAction action(doc);
+    SetActionView(action, settings);
+
+    const bool byName = settings.getBoolean(kKWNamedDest, false);
+    const char* name = settings.getString(kKWActionNamedDest);
+    const int32_t page = settings.getInteger(kKWActionPageNum, 0);
+    bool built = false;
+    switch (kind) {
+    case kGoToPage:
+        if (byName)
+            built = name && action.CreateGoTo(CString(name));
+        else
+            built = action.CreateGoTo(page);
+        break;
+    case kGoToRemotePage:
+        if (const char* path = settings.getString(kKWDocPathName)) {
+            const host::ASPathName target = host::pathFromText(path);
+            const host::ASPathName source = host::documentPath(doc);
+            if (byName)
+                built = name && action.CreateGoToR(target, CString(name), source);
+            else
+                built = action.CreateGoToR(target, page, source);
+        }
+        break;
+    case kOpenWebLink:
+        if (const char* address = settings.getString(kKWActionURLPath))
+            built = action.CreateURI(CString(address));
+        break;
+    case kGoToNextInstance: {
+        const char* keyword = settings.getString(kPILStrFind, "");
+        if (keyword && *keyword) {
+            long foundPage = settings.getInteger(kPIL_From_Page, 0);
+            long word = settings.getInteger(kPILFromOffset, 0);
+            if (FindKeywordInDoc(doc, foundPage, -1, word, 0, 1, settings, 0, words) && sFoundRectsCount > 0) {
+                action.SetDestRect(sFoundRects[0]);
+                built = action.CreateGoTo(static_cast<int32_t>(foundPage));
+            }
+        }
+        break;
+    }
+    default: break;
+    }
+    if (built)
+        link.SetAction(action);
+    return true;
+}

@@ -1,0 +1,26 @@
+// The words of a document's pages for one run of link creation.
+//
+// The finder is taken once when the run starts: the links a run adds change
+// the document but not its text, so reading every page from the same
+// finder keeps a run over thousands of pages linear (asking the host anew
+// after each added link would write the whole document out again).
+#pragma once
+
+#include <memory>
+
+#include "host/pd.h"
+#include "host/words.h"
+
+class PageWordSource {
+public:
+    explicit PageWordSource(const host::PDDoc& doc);
+
+    const host::PDDoc& Doc() const { return mDoc; }
+    int PageCount() const;
+    // Raises a host error for a page outside the document.
+    host::PageWords Words(int pageIndex) const;
+
+private:
+    host::PDDoc mDoc;
+    std::shared_ptr<const host::WordFinder> mFinder;
+};
