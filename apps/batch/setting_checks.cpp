@@ -77,6 +77,10 @@ SettingCheck checkCommandSettings(const std::string& command, const host::ASCab&
         return check; // nothing to compare with: the run reports what goes wrong
     }
     const std::vector<std::string> known = parameters.keys();
+    // A command that starts with no parameters names none of its keys:
+    // there is nothing to compare with.
+    if (known.empty())
+        return check;
     for (const std::string& key : settings.keys()) {
         const host::CabinetValueKind given = settings.kindOf(key);
         if (!parameters.isKnown(key)) {

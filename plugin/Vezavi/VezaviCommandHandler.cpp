@@ -6,6 +6,7 @@
 #include "Vezavi/CDeleteLinks.h"
 #include "Vezavi/CFindReplace.h"
 #include "Vezavi/LinkCommandDescriptions.h"
+#include "Vezavi/LinkCreation.h"
 #include "Vezavi/CSetLinkProps.h"
 #include "Vezavi/LinkSettingsKeys.h"
 #include "host/batch.h"
@@ -20,9 +21,6 @@ constexpr const char* kPICurrentPage = "icurrentPage";
 constexpr const char* kPIAVCursor = "AVCursor";
 constexpr const char* kPICommandObject = "CommandObject";
 constexpr int kBusyCursor = 1112;
-
-constexpr const char* kCreationMissing =
-    "Creating links from page numbers and keywords is not available in this build.";
 
 enum class Which { None, PageLinks, KeywordLinks, DeleteLinks, FindReplace };
 
@@ -246,8 +244,11 @@ void WorkOnPage(Which which, const host::PDDoc& doc, int page, const host::ASCab
         break;
     }
     case Which::PageLinks:
+        linkcreation::CreatePageLinksOnPage(doc, page, params);
+        break;
     case Which::KeywordLinks:
-        host::raise(host::errors::NotImplemented, kCreationMissing);
+        linkcreation::CreateKeywordLinksOnPage(doc, page, params);
+        break;
     case Which::None:
         break;
     }

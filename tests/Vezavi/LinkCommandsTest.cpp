@@ -2,6 +2,7 @@
 // orvindale-batch, on the LaTeX manual and on small sets of documents, the
 // outputs read back with qpdf; and their parameter descriptions and page
 // steps through the host's command calls.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -148,13 +149,30 @@ TEST_F(LinkCommands, ChangeLinkFilesRewritesTheFileNamesAcrossASetOfDocuments)
     }
 }
 
-TEST_F(LinkCommands, TheCreationCommandsAnswerThatTheyAreNotBuilt)
+TEST_F(LinkCommands, TheCreationCommandsLinkThePageNumbersAndKeywordsOfTheManual)
 {
-    testsupport::PdfBuilder().pages(1).write(folder.file("in.pdf"));
-    for (const char* name : {kCommandCreatePageLinks, kCommandCreateKeywordLinks}) {
-        EXPECT_EQ(Run(std::string("--command ") + name + " --save-as out.pdf in.pdf"), 1) << output;
-        EXPECT_NE(output.find("not available in this build"), std::string::npos) << output;
-    }
+    std::filesystem::copy_file(Manual(), folder.file("manual.pdf"));
+    const size_t before = CountLinks("manual.pdf");
+
+    ASSERT_EQ(Run("--command ZEMO_CreateKeywordLinksCmd --set kPILStrFind:string=section "
+                  "--set kKWActionType:int=0 --set kKWActionPageNum:int=2 --save-as keyword.pdf manual.pdf"),
+              0)
+        << output;
+    std::string report;
+    ASSERT_TRUE(testsupport::qpdfCheck(folder.file("keyword.pdf"), &report)) << report;
+    // One new link over every occurrence of the keyword, whatever its case.
+    std::string text = testsupport::pdfText(Manual());
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    size_t occurrences = 0;
+    for (size_t at = text.find("section"); at != std::string::npos; at = text.find("section", at + 1))
+        ++occurrences;
+    ASSERT_GT(occurrences, 0u);
+    EXPECT_EQ(CountLinks("keyword.pdf"), before + occurrences);
+
+    ASSERT_EQ(Run("--command ZEMO_CreatePageLinksCmd --save-as pages.pdf manual.pdf"), 0) << output;
+    ASSERT_TRUE(testsupport::qpdfCheck(folder.file("pages.pdf"), &report)) << report;
+    EXPECT_GT(CountLinks("pages.pdf"), before);
+    EXPECT_EQ(testsupport::pdfText(folder.file("pages.pdf")), testsupport::pdfText(Manual()));
 }
 
 // In the process: the host's calls, as a sequence window makes them.

@@ -150,10 +150,10 @@ TEST_F(LinkMenu, ItemsWhoseWorkIsNotBuiltStayDisabled)
     const MenuProcedures deleteLinks =
         ResolveMenuProcedures({"ULCallbacks::LDeleteLinkExec", "ULCallbacks::LDeleteLinkEnabled", nullptr});
     EXPECT_EQ(deleteLinks.enable, &ULCallbacks::LDeleteLinkEnabled);
-    const MenuProcedures pageLinks = ResolveMenuProcedures(
-        {"ULCallbacks::LPageLinkExec", "ULCallbacks::LPageLinkEnabled", "ULCallbacks::LPageLinkMarked"});
-    EXPECT_EQ(pageLinks.execute, nullptr);
-    EXPECT_EQ(pageLinks.enable, &ModuleNotBuiltEnabled);
+    const MenuProcedures keywordLinks = ResolveMenuProcedures(
+        {"ULCallbacks::LKeywordLinkExec", "ULCallbacks::LKeywordLinkEnabled", "ULCallbacks::LKeywordLinkMarked"});
+    EXPECT_EQ(keywordLinks.execute, nullptr);
+    EXPECT_EQ(keywordLinks.enable, &ModuleNotBuiltEnabled);
 }
 
 TEST_F(LinkMenu, ARightClickWithTheToolShowsTheLinksMenuAndKeepsTheSelection)

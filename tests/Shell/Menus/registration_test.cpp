@@ -185,7 +185,7 @@ TEST_F(Registration, TheLinksSubmenuIsTheLinkToolsContextMenu)
 
 TEST_F(Registration, ItemsOfModulesNotBuiltAreDisabledAndDoNothing)
 {
-    for (const char* name : {"Tolvek::LNCreatePageLinksMenuItemIName",
+    for (const char* name : {"Tolvek::LNCreateKeywordLinksMenuItemIName",
                              "Tolvek::LNFRDestinationsMenuItemIName", "Tolvek::LNReportCountLinksMenuItemIName",
                              "Tolvek::DataleafMenuItemIName"}) {
         host::AVMenuItem* item = Item(name);
