@@ -141,6 +141,10 @@ bool CPDFToc::ApplyStamp()
             } else {
                 AddContentToPage();
                 ApplyArrayStamp();
+                if (result && !mNewFilePath.IsEmpty() && !mPDFDoc->SaveDoc(mNewFilePath)) {
+                    result = false;
+                    mErrorText = kSaveProblem;
+                }
             }
         }
     } catch (const std::exception&) {
@@ -188,11 +192,11 @@ bool CPDFToc::PrepareStamp()
                     mErrorText = kNoDocument;
                     return false;
                 }
-                ready = doc->CreateNewDoc();
+                // The new document is saved under the path once its pages
+                // are written (ApplyStamp).
+                ready = doc->CreateNewDoc() && doc->DeleteAllPages();
                 if (ready && path && *path)
-                    doc->SaveDoc(path);
-                if (ready)
-                    doc->DeleteAllPages();
+                    mNewFilePath = path;
             }
             if (!ready) {
                 mErrorText = kNoDocument;
@@ -205,7 +209,7 @@ bool CPDFToc::PrepareStamp()
         return false;
     }
     char* path = mPDFDoc->GetFilePath();
-    mOutputPath = path ? path : "";
+    mOutputPath = path ? path : static_cast<const char*>(mNewFilePath);
     host::hostFree(path);
 
     mPageRect = InchRect(kA4);

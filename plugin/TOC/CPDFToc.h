@@ -40,6 +40,7 @@ public:
     static constexpr const char* kNoEntries = "There are no entries to write.";
     static constexpr const char* kCancelled = "Cancelled; no contents pages were added.";
     static constexpr const char* kWriteProblem = "The contents pages could not be written.";
+    static constexpr const char* kSaveProblem = "The new contents file could not be saved.";
 
     CPDFToc(host::ASCab* cabinet, QStandardItem* root);
     ~CPDFToc() override;
@@ -97,6 +98,8 @@ private:
     std::string mContent;
     std::vector<TocPageNumStruct> mPendingNumbers;
     CString mOutputPath;
+    // The path of a new document the job made; saved there when written.
+    CString mNewFilePath;
     CString mErrorText;
     bool mCancelled = false;
 };

@@ -171,7 +171,6 @@ TEST(TocMaster, TenFilesToANewFile)
         doc.reset(writer.GetPDFDoc());
     }
     UTocUtils::ReleasePayloads(root);
-    ASSERT_TRUE(doc->SaveDoc(folder.file("contents.pdf").c_str()));
     doc.reset();
 
     const std::string out = folder.file("contents.pdf");
