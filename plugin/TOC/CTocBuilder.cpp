@@ -4,6 +4,7 @@
 
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "TOC/CBookmarksTocBuilder.h"
+#include "TOC/CHeadingsTocBuilder.h"
 #include "TOC/CMetadataTocBuilder.h"
 #include "TOC/CTocData.h"
 #include "TOC/TocKeys.h"
@@ -50,6 +51,8 @@ CTocBuilder* CTocBuilder::CreateTocBuilder(host::ASCab* cabinet)
     switch (source) {
     case toc::kSourceBookmarks:
         return new CBookmarksTocBuilder(cabinet);
+    case toc::kSourceHeadings:
+        return new CHeadingsTocBuilder(cabinet);
     case toc::kSourceFilename:
         return new CMetadataTocBuilder(cabinet, CMetadataTocBuilder::kFileName);
     case toc::kSourceFilepath:
@@ -63,7 +66,6 @@ CTocBuilder* CTocBuilder::CreateTocBuilder(host::ASCab* cabinet)
     case toc::kSourceCustom:
         return new CMetadataTocBuilder(cabinet, CMetadataTocBuilder::kCustom);
     default:
-        // Headings are not built in this version; other values name nothing.
         return nullptr;
     }
 }

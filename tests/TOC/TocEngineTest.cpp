@@ -115,7 +115,7 @@ TEST(TocRepair, LinksFollowTheOutputFile)
 
 TEST(TocBuilderFactory, KnowsItsSources)
 {
-    for (int source : {0, 2, 3, 4, 5, 6, 7}) {
+    for (int source : {0, 1, 2, 3, 4, 5, 6, 7}) {
         host::ASCab cabinet;
         cabinet.putInteger(toc::kBuildTextSource, source);
         std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&cabinet));
