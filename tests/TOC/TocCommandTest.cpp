@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "TestPaths.h"
@@ -247,6 +250,35 @@ TEST_F(TocCommand, RefusalsLeaveTheDocumentAlone)
         EXPECT_NE(output.find(c.message), std::string::npos) << output;
         EXPECT_EQ(Bytes(folder.file(c.file)), original);
     }
+}
+
+// A sequence step with hyphen leaders and numbered sections, and the
+// document's own outline with a loop in it: the build ends and lists each
+// bookmark once.
+TEST_F(TocCommand, RunsInASequenceOnAnOutlineWithALoop)
+{
+    testsupport::PdfBuilder().pages(4).bookmark("Alpha", 1).bookmark("Beta", 2).bookmark("Gamma", 3).write(
+        folder.file("loop.pdf"));
+    {
+        QPDF pdf;
+        pdf.processFile(folder.file("loop.pdf").c_str());
+        QPDFObjectHandle outlines = pdf.getRoot().getKey("/Outlines");
+        QPDFObjectHandle first = outlines.getKey("/First");
+        // The last item points back at the first.
+        outlines.getKey("/Last").replaceKey("/Next", first);
+        QPDFWriter writer(pdf, folder.file("loop.pdf").c_str());
+        writer.write();
+    }
+    std::ofstream(folder.file("toc.seq")) << "orvindale-sequence 1\n\ncommand TocCmd\n  set kBuildSeparator:int=1\n"
+                                             "  set kBuildSectionNumbers:int=1\n  set kBuildLeft:double=50\n"
+                                             "  set kBuildRight:double=50\n";
+    ASSERT_EQ(Run("--sequence toc.seq --save-as out.pdf loop.pdf"), 0) << output;
+    const std::string text = testsupport::pdfText(folder.file("out.pdf"), 1, 1);
+    for (const char* entry : {"1 Alpha", "2 Beta", "3 Gamma"})
+        EXPECT_NE(text.find(entry), std::string::npos) << text;
+    EXPECT_EQ(text.find("4 Alpha"), std::string::npos) << text;
+    EXPECT_NE(text.find("---"), std::string::npos) << text;
+    EXPECT_EQ(text.find(".."), std::string::npos) << text;
 }
 
 } // namespace
