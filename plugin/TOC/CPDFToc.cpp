@@ -218,8 +218,13 @@ bool CPDFToc::PrepareStamp()
     if (size == 0) {
         if (pageCount > 0) {
             host::PDPage first = host::acquirePage(*mPDFDoc, 0);
-            mPageRect = host::pageBox(first, host::PageBox::Media);
+            // The contents page takes the size; its origin is put at 0, 0,
+            // where every position on it is measured from.
+            const host::ASFixedRect media = host::pageBox(first, host::PageBox::Media);
             host::releasePage(first);
+            mPageRect = host::ASFixedRect{};
+            mPageRect.right = media.right - media.left;
+            mPageRect.top = media.top - media.bottom;
         }
     } else if (size == 5) {
         const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
@@ -253,7 +258,7 @@ bool CPDFToc::PrepareStamp()
     mLineSpacing = spacing == 1 ? 1.5 : spacing == 2 ? 2.0 : 1.1;
 
     auto margin = [this](const char* key) {
-        return static_cast<int32_t>(mCabinet ? mCabinet->getDouble(key, 0.0) : 0.0);
+        return std::max<int32_t>(0, static_cast<int32_t>(mCabinet ? mCabinet->getDouble(key, 0.0) : 0.0));
     };
     mLeftMargin = margin(toc::kBuildLeft);
     mTopMargin = margin(toc::kBuildTop);

@@ -281,4 +281,30 @@ TEST_F(TocCommand, RunsInASequenceOnAnOutlineWithALoop)
     EXPECT_EQ(text.find(".."), std::string::npos) << text;
 }
 
+// The contents page takes the size of the first page, not the place of its
+// media box; a negative margin counts as none.
+TEST_F(TocCommand, AutosizeKeepsTheTextOnThePage)
+{
+    testsupport::PdfBuilder().page(500, 700).box("MediaBox", 200, 300, 700, 1000).bookmark("Shifted", 0).write(
+        folder.file("shifted.pdf"));
+    ASSERT_EQ(Run("--command TocCmd --set kBuildLeft:double=-50 --set kBuildRight:double=40 --set kBuildTop:double=40 "
+                  "--save-as out.pdf shifted.pdf"),
+              0)
+        << output;
+    const testsupport::PageWords words = testsupport::pdfWordBoxes(folder.file("out.pdf"), 1);
+    EXPECT_DOUBLE_EQ(words.width, 500);
+    EXPECT_DOUBLE_EQ(words.height, 700);
+    bool sawEntry = false;
+    for (const testsupport::WordBox& word : words.words) {
+        EXPECT_GE(word.xMin, -0.5) << word.text;
+        EXPECT_LE(word.xMax, 460.5) << word.text;
+        EXPECT_GE(word.yMin, 39.5) << word.text;
+        if (word.text.rfind("Shifted", 0) == 0) {
+            sawEntry = true;
+            EXPECT_NEAR(word.xMin, 0, 1.5);
+        }
+    }
+    EXPECT_TRUE(sawEntry) << testsupport::pdfText(folder.file("out.pdf"), 1, 1);
+}
+
 } // namespace
