@@ -5,7 +5,9 @@
 // Pages go after the page of "kBuildCurrentPage"; targets behind that
 // point move by the number of contents pages, so their numbers are drawn
 // once every contents page exists, and their links designate the page
-// itself. A job that fails or is cancelled takes its pages out again.
+// itself. A job that fails or is cancelled takes its pages out again. A
+// new document made for a "kBuildNewFile" path is saved there once its
+// pages are written; an existing file that does not open is never replaced.
 #pragma once
 
 #include <QStandardItem>
