@@ -307,4 +307,38 @@ TEST_F(TocCommand, AutosizeKeepsTheTextOnThePage)
     EXPECT_TRUE(sawEntry) << testsupport::pdfText(folder.file("out.pdf"), 1, 1);
 }
 
+// A level set in a system font gets that font embedded; the other formats
+// stay in the standard font, whatever their embedding asks.
+TEST_F(TocCommand, SystemFontsAreEmbedded)
+{
+    testsupport::PdfBuilder().pages(2).bookmark("Caf\xC3\xA9 au lait", 1).write(folder.file("cafe.pdf"));
+    ASSERT_EQ(Run("--command TocCmd --set kFormatFont1:string=DejaVuSans --set kFormatEmbed1:bool=true "
+                  "--set kFormatFont0:string=helvetica-bold --set kFormatEmbed0:bool=true --set kBuildLeft:double=40 "
+                  "--set kBuildRight:double=40 --save-as out.pdf cafe.pdf"),
+              0)
+        << output;
+    std::string fonts;
+    ASSERT_EQ(testsupport::runCommand("pdffonts -l 1 " + testsupport::shellQuoted(folder.file("out.pdf")), fonts), 0);
+    bool dejaVu = false, bold = false;
+    std::istringstream lines(fonts);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string name, type, encoding, embedded;
+        words >> name >> type;
+        if (type == "Type")
+            words >> type; // "Type 1"
+        words >> encoding >> embedded;
+        if (name == "DejaVuSans")
+            dejaVu = embedded == "yes";
+        if (name == "Helvetica-Bold")
+            bold = embedded == "no";
+    }
+    EXPECT_TRUE(dejaVu) << fonts;
+    EXPECT_TRUE(bold) << fonts;
+    const std::vector<EntryLine> lines2 = EntryLines(folder.file("out.pdf"), 1);
+    ASSERT_EQ(lines2.size(), 1u);
+    EXPECT_EQ(lines2[0].text, "Caf\xC3\xA9 au lait");
+    EXPECT_EQ(lines2[0].number, "3");
+}
+
 } // namespace
