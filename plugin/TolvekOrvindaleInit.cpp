@@ -18,6 +18,7 @@
 #include "SM/PageMarkBatchCommand.h"
 #include "SM/SMPageMarkAnnotHandler.h"
 #include "SM/SplitBatchCommand.h"
+#include "TOC/OVTocCommandHandler.h"
 #include "TolvekOrvindaleMenus.h"
 #include "UOrvindaleUtilsFolders.h"
 #include "Vezavi/CAnnotSelectionServer.h"
@@ -149,7 +150,7 @@ const SequenceStep kStartupSequence[] = {
     {"PIInitializeVezaviCommandHandler", &PIInitializeVezaviCommandHandler},
     {"PIInitializeReportCommandHandler", nullptr},
     {"PIInitializeRadideziveCommandHandler", &PIInitializeRadideziveCommandHandler},
-    {"PIInitializeTOCCommandHandler", nullptr},
+    {"PIInitializeTOCCommandHandler", &PIInitializeTOCCommandHandler},
     {"settings store", &CreateSettingsStore},
     {"application-data folders", &UOrvindaleUtils::SetupAppDataFolders},
     {"InitForPageMarkers", &InitForPageMarkers},
@@ -179,7 +180,7 @@ const SequenceStep kUnloadSequence[] = {
     {"PITerminateRadideziveCommandHandler", &PITerminateRadideziveCommandHandler},
     {"PITerminateVezaviCommandHandler", &PITerminateVezaviCommandHandler},
     {"PITerminateReportCommandHandler", nullptr},
-    {"PITerminateTOCCommandHandler", nullptr},
+    {"PITerminateTOCCommandHandler", &PITerminateTOCCommandHandler},
     {"UnregisterPageMarksAnnotHandler", &UnregisterPageMarksAnnotHandler},
     {"the plug-in's notifications", &UnregisterNotifications},
     {"link selection server", &DeleteLinkSelectionServer},

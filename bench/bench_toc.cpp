@@ -1,0 +1,194 @@
+// Tables of contents on large generated documents: from an outline of
+// several thousand entries in three levels, and from the headings of a
+// long document found by their text style. Each build runs in a process of
+// its own (open, build, write the pages, save) at a quarter, half and all
+// of the size, next to qpdf reading the same outline or pdftotext reading
+// the same pages.
+//
+//   bench_toc [entries] [pages]      (5,000 and 1,000 by default)
+//   bench_toc --run outline|headings IN OUT   (one measured run)
+#include <QCoreApplication>
+#include <QStandardItemModel>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "BenchSupport.h"
+#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "TOC/CLevelEntry.h"
+#include "TOC/CPDFToc.h"
+#include "TOC/CTocBuilder.h"
+#include "TOC/TocKeys.h"
+#include "TOC/UTocUtils.h"
+#include "host/cabinet.h"
+#include "host/fixed.h"
+#include "host/pd.h"
+
+namespace {
+
+constexpr int kOutlinePages = 500;
+constexpr int kFanout = 4; // children of each item of levels 1 and 2
+
+// About `entries` outline items in three levels, each to a page.
+void GenerateOutline(const std::string& path, int entries)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    const QPDFObjectHandle resources = bench::sharedFontResources(pdf);
+    for (int i = 0; i < kOutlinePages; ++i)
+        bench::appendPage(pdf, resources, "BT /F1 12 Tf 72 720 Td (Page " + std::to_string(i + 1) + ") Tj ET");
+    const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+    QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
+    int made = 0;
+    std::function<void(QPDFObjectHandle, int, int)> fill = [&](QPDFObjectHandle parent, int level, int count) {
+        QPDFObjectHandle previous;
+        for (int i = 0; i < count && made < entries; ++i) {
+            QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+            item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString("Entry " + std::to_string(made + 1) +
+                                                                         " of level " + std::to_string(level)));
+            item.replaceKey("/Parent", parent);
+            item.replaceKey("/Dest", QPDFObjectHandle::newArray(
+                                         {pages[(made * 7) % kOutlinePages], QPDFObjectHandle::newName("/Fit")}));
+            ++made;
+            if (previous.isInitialized()) {
+                previous.replaceKey("/Next", item);
+                item.replaceKey("/Prev", previous);
+            } else {
+                parent.replaceKey("/First", item);
+            }
+            parent.replaceKey("/Last", item);
+            previous = item;
+            if (level < 3)
+                fill(item, level + 1, kFanout);
+        }
+    };
+    const int perTop = 1 + kFanout + kFanout * kFanout;
+    fill(outlines, 1, (entries + perTop - 1) / perTop);
+    pdf.getRoot().replaceKey("/Outlines", outlines);
+    bench::writeDeterministic(pdf, path);
+}
+
+// `pages` pages of 40 body lines in Helvetica 10, a 14-point Courier
+// heading on every page and an 18-point one on every tenth.
+void GenerateHeadings(const std::string& path, int pages)
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    const QPDFObjectHandle resources = bench::sharedFontResources(pdf);
+    for (int p = 0; p < pages; ++p) {
+        std::string content;
+        double y = 750;
+        if (p % 10 == 0) {
+            content += "BT /F3 18 Tf 72 " + std::to_string(y) + " Td (Part " + std::to_string(p / 10 + 1) + ") Tj ET\n";
+            y -= 28;
+        }
+        content += "BT /F3 14 Tf 72 " + std::to_string(y) + " Td (Section " + std::to_string(p + 1) + ") Tj ET\n";
+        y -= 22;
+        for (int line = 0; line < 40; ++line, y -= 14)
+            content += "BT /F1 10 Tf 72 " + std::to_string(y) + " Td (Body text of the page, line " +
+                       std::to_string(line) + ") Tj ET\n";
+        bench::appendPage(pdf, resources, content);
+    }
+    bench::writeDeterministic(pdf, path);
+}
+
+void DefineLevel(host::ASCab& cabinet, int index, double size)
+{
+    CLevelEntry level;
+    level.mType = index;
+    level.mFontName = "Courier";
+    level.mFontSize = host::fixedFromDouble(size);
+    level.mIgnoreHeadings = false;
+    level.SaveToASCab(index, &cabinet);
+}
+
+int RunOne(const std::string& source, const std::string& in, const std::string& out)
+{
+    host::ASCab cabinet;
+    for (const char* key : {toc::kBuildTop, toc::kBuildLeft, toc::kBuildBottom, toc::kBuildRight})
+        cabinet.putDouble(key, 50.0);
+    if (source == "headings") {
+        cabinet.putInteger(toc::kBuildTextSource, toc::kSourceHeadings);
+        DefineLevel(cabinet, 0, 18);
+        DefineLevel(cabinet, 1, 14);
+    }
+    const host::PDDoc doc = host::openDocument(host::ASPathName(in));
+    int entries = 0;
+    const double seconds = bench::bestTime(1, [&] {
+        std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&cabinet));
+        builder->mPDDoc = doc;
+        if (!builder->BuildTree())
+            std::exit(2);
+        QStandardItem* root = builder->mModel->invisibleRootItem();
+        std::function<void(QStandardItem*)> count = [&](QStandardItem* item) {
+            for (int row = 0; row < item->rowCount(); ++row) {
+                ++entries;
+                count(item->child(row));
+            }
+        };
+        count(root);
+        CPDFDoc wrapper(doc);
+        CPDFToc writer(&cabinet, root);
+        writer.SetPDFDoc(&wrapper);
+        if (!writer.ApplyStamp())
+            std::exit(3);
+        UTocUtils::ReleasePayloads(root);
+    });
+    host::saveDocument(doc, host::ASPathName(out), host::saveflags::Full, host::SaveMode::WriteCopy);
+    host::closeDocument(doc);
+    std::printf("%.3f %d\n", seconds, entries);
+    return 0;
+}
+
+void ReadRun(const std::string& path, double& seconds, int& entries)
+{
+    seconds = 0;
+    entries = 0;
+    if (FILE* file = std::fopen(path.c_str(), "r")) {
+        if (std::fscanf(file, "%lf %d", &seconds, &entries) != 2)
+            seconds = 0;
+        std::fclose(file);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc == 5 && std::string(argv[1]) == "--run")
+        return RunOne(argv[2], argv[3], argv[4]);
+    const int totalEntries = argc > 1 ? std::atoi(argv[1]) : 5000;
+    const int totalPages = argc > 2 ? std::atoi(argv[2]) : 1000;
+    const std::string work = (std::filesystem::temp_directory_path() / "bench_toc").string();
+    std::filesystem::create_directories(work);
+    std::printf("%-9s %-7s %8s %10s %10s %10s   %s\n", "source", "size", "entries", "build s", "wall s", "peak KB",
+                "peer (wall s, KB)");
+    std::fflush(stdout);
+    for (const std::string source : {"outline", "headings"}) {
+        const int total = source == "outline" ? totalEntries : totalPages;
+        for (const int size : {total / 4, total / 2, total}) {
+            const std::string in = work + "/" + source + "-" + std::to_string(size) + ".pdf";
+            if (source == "outline")
+                GenerateOutline(in, size);
+            else
+                GenerateHeadings(in, size);
+            const bench::Measure peer =
+                source == "outline" ? bench::bestOf(3, {"qpdf", "--json", "--json-key=outlines", in}, work + "/peer.txt")
+                                    : bench::bestOf(3, {"pdftotext", "-q", in, "-"}, work + "/peer.txt");
+            const std::string out = work + "/out.pdf";
+            const bench::Measure run = bench::bestOf(3, {argv[0], "--run", source, in, out}, work + "/run.txt", true);
+            double seconds = 0;
+            int entries = 0;
+            ReadRun(work + "/run.txt", seconds, entries);
+            std::printf("%-9s %-7d %8d %10.3f %10.3f %10ld   %.3f, %ld\n", source.c_str(), size, entries, seconds,
+                        run.seconds, run.peakKilobytes, peer.seconds, peer.peakKilobytes);
+            std::fflush(stdout);
+        }
+    }
+    if (!std::getenv("BENCH_KEEP"))
+        std::filesystem::remove_all(work);
+    return 0;
+}

@@ -1,0 +1,110 @@
+#include "TOC/CHeadingsTocBuilder.h"
+
+#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
+#include "TOC/CTocData.h"
+#include "TOC/UTocUtils.h"
+#include "host/core.h"
+
+CHeadingsTocBuilder::CHeadingsTocBuilder(host::ASCab* cabinet)
+    : CTocBuilder(cabinet), mFilePath(""), mCurrentItem(mModel->invisibleRootItem())
+{
+    CHeadingsBuilder::LoadFromASCab(cabinet);
+}
+
+long CHeadingsTocBuilder::GetFileDuration(CPDFDoc* doc) { return doc ? doc->GetPageCount() : 0; }
+
+void CHeadingsTocBuilder::PageRead() { UProgressMonitor::UpdateProgressInc(1); }
+
+bool CHeadingsTocBuilder::BuildTreeFromFile()
+{
+    try {
+        CPDFDoc doc(mCurrentPDDoc);
+        char* path = doc.GetFilePath();
+        mFilePath = path ? path : "";
+        host::hostFree(path);
+        mCurrentItem = mModel->invisibleRootItem();
+        BuildHeadings(mCurrentPDDoc);
+        return true;
+    } catch (const std::exception&) {
+        mErrorText = kProcessingProblem;
+        return false;
+    }
+}
+
+QStandardItem* CHeadingsTocBuilder::Place(int& k, const CString& text)
+{
+    QStandardItem* root = mModel->invisibleRootItem();
+    const int p = mLastLevel;
+    if (p < k) {
+        while (k - mLastLevel > 1) {
+            mCurrentItem = UTocUtils::AddNewChild(mCurrentItem, CString(""));
+            ++mLastLevel;
+        }
+        return UTocUtils::AddNewChild(mCurrentItem, text);
+    }
+    if (p > k) {
+        while (k < mLastLevel && mCurrentItem) {
+            mCurrentItem = mCurrentItem->parent();
+            --mLastLevel;
+        }
+        if (!mCurrentItem)
+            mCurrentItem = root;
+    }
+    if (mCurrentItem == root) {
+        k = 0;
+        return UTocUtils::AddNewChild(root, text);
+    }
+    if (k == 0)
+        return UTocUtils::AddNewChild(root, text);
+    return UTocUtils::AddNewSibling(mCurrentItem, text);
+}
+
+bool CHeadingsTocBuilder::ProcessOneHeading()
+{
+    if (!mCurrentItem || mPendingHeadings.empty())
+        return false;
+    HeadingEntry heading = mPendingHeadings.front();
+    mPendingHeadings.pop_front();
+    if (!ProcessRepeatedHeadings(heading))
+        return true;
+    int k = heading.level;
+    if (mLevels[k].mLeadingNumbers == CLevelEntry::kAddNumbers)
+        AddLeadingNumbers(heading);
+    QStandardItem* item = Place(k, CString(""));
+    item->setText(QString::fromUtf8(heading.text.c_str()));
+    mCurrentItem = item;
+    if (CTocData* data = UTocUtils::GetData(item)) {
+        data->mActionKind = CTocData::kPageElsewhere;
+        data->mTarget = mFilePath;
+        data->mPageNum = heading.page;
+        host::ASFixedRect rect{};
+        rect.left = host::fixedFromDouble(heading.left);
+        rect.top = host::fixedFromDouble(heading.top);
+        rect.right = host::fixedFromDouble(heading.right);
+        rect.bottom = host::fixedFromDouble(heading.bottom);
+        data->mDestRect = host::fixedMatrixTransformRect(mInvPageMatrix, rect);
+    }
+    mLastLevel = k;
+    return true;
+}
+
+bool CHeadingsTocBuilder::ProcessRepeatedHeadings(const HeadingEntry& heading)
+{
+    const CLevelEntry& level = mLevels[heading.level];
+    if (!level.mIgnoreHeadings || mCurrentItem == mModel->invisibleRootItem())
+        return true;
+    // The earlier entry of the same level on the current branch.
+    QStandardItem* earlier = mCurrentItem;
+    while (earlier && UTocUtils::GetIndent(earlier) > heading.level)
+        earlier = earlier->parent();
+    if (!earlier || UTocUtils::GetIndent(earlier) != heading.level)
+        return true;
+    std::string text = earlier->text().toStdString();
+    if (level.mLeadingNumbers == CLevelEntry::kAddNumbers) {
+        size_t start = 0;
+        while (start < text.size() && (text[start] == ' ' || text[start] == '.' || (text[start] >= '0' && text[start] <= '9')))
+            ++start;
+        text.erase(0, start);
+    }
+    return text != heading.text;
+}

@@ -1,0 +1,50 @@
+#include "TOC/CMetadataTocBuilder.h"
+
+#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
+#include "TOC/CDynamicText.h"
+#include "TOC/CTocData.h"
+#include "TOC/TocKeys.h"
+#include "TOC/UTocUtils.h"
+
+namespace {
+
+// The token whose value is the entry text of each type but the custom one.
+constexpr CDynamicText::EToken kTokenOfType[] = {
+    CDynamicText::kFileName,     CDynamicText::kFilePath,        CDynamicText::kPDInfoTitle,
+    CDynamicText::kPDInfoSubject, CDynamicText::kPDInfoKeywords, CDynamicText::kPDInfoAuthor,
+};
+
+} // namespace
+
+CMetadataTocBuilder::CMetadataTocBuilder(host::ASCab* cabinet, EMetadataType type)
+    : CTocBuilder(cabinet), mMetadataType(type)
+{
+}
+
+bool CMetadataTocBuilder::BuildTreeFromFile()
+{
+    try {
+        CDynamicText dynamic;
+        dynamic.mPDDoc = mCurrentPDDoc;
+        CString text("");
+        if (mMetadataType == kCustom) {
+            if (const char* custom = mCabinet ? mCabinet->getString(toc::kCustomText) : nullptr)
+                text = dynamic.ReplaceDynamicTexts(custom);
+        } else if (mMetadataType >= kFileName && mMetadataType < kCustom) {
+            text = dynamic.GetDynamicText(kTokenOfType[mMetadataType]);
+        }
+        QStandardItem* item = UTocUtils::AddNewChild(mModel->invisibleRootItem(), CString(""));
+        // Document texts are UTF-8 here.
+        item->setText(QString::fromUtf8(static_cast<const char*>(text)));
+        CTocData* data = UTocUtils::GetData(item);
+        data->mActionKind = CTocData::kPageElsewhere;
+        data->mTarget = dynamic.GetDynamicText(CDynamicText::kFilePath);
+        data->mIsNamedDest = false;
+        data->mPageNum = 0;
+    } catch (const std::exception&) {
+        mErrorText = kProcessingProblem;
+        return false;
+    }
+    UProgressMonitor::UpdateProgressInc(1);
+    return true;
+}

@@ -1,0 +1,242 @@
+#include "TOC/CTocBuilder.h"
+
+#include <QChar>
+
+#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
+#include "TOC/CBookmarksTocBuilder.h"
+#include "TOC/CHeadingsTocBuilder.h"
+#include "TOC/CMetadataTocBuilder.h"
+#include "TOC/CTocData.h"
+#include "TOC/TocKeys.h"
+#include "TOC/UTocUtils.h"
+#include "host/core.h"
+#include "host/files.h"
+#include "host/view_cursors.h"
+#include "host/view_documents.h"
+
+namespace {
+
+// The front document's host document; null when there is none.
+host::PDDoc FrontDocument()
+{
+    host::AVDoc* front = host::activeDoc();
+    return front ? front->pdDoc() : host::PDDoc();
+}
+
+CString PathOf(const host::PDDoc& doc)
+{
+    CPDFDoc wrapper(doc);
+    char* path = wrapper.GetFilePath();
+    CString text(path ? path : "");
+    host::hostFree(path);
+    return text;
+}
+
+// Page 0 of the wrapper's document, asked of the host; false when the
+// wrapper holds none or the host fails.
+bool Readable(CPDFDoc* doc)
+{
+    if (!doc || static_cast<host::PDDoc>(*doc).isNull())
+        return false;
+    host::PDPage page = host::acquirePage(*doc, 0);
+    host::releasePage(page);
+    return true;
+}
+
+} // namespace
+
+CTocBuilder* CTocBuilder::CreateTocBuilder(host::ASCab* cabinet)
+{
+    const int source = cabinet ? cabinet->getInteger(toc::kBuildTextSource, toc::kSourceBookmarks) : 0;
+    switch (source) {
+    case toc::kSourceBookmarks:
+        return new CBookmarksTocBuilder(cabinet);
+    case toc::kSourceHeadings:
+        return new CHeadingsTocBuilder(cabinet);
+    case toc::kSourceFilename:
+        return new CMetadataTocBuilder(cabinet, CMetadataTocBuilder::kFileName);
+    case toc::kSourceFilepath:
+        return new CMetadataTocBuilder(cabinet, CMetadataTocBuilder::kFilePath);
+    case toc::kSourceTitle:
+        return new CMetadataTocBuilder(cabinet, CMetadataTocBuilder::kTitle);
+    case toc::kSourceSubject:
+        return new CMetadataTocBuilder(cabinet, CMetadataTocBuilder::kSubject);
+    case toc::kSourceAuthor:
+        return new CMetadataTocBuilder(cabinet, CMetadataTocBuilder::kAuthor);
+    case toc::kSourceCustom:
+        return new CMetadataTocBuilder(cabinet, CMetadataTocBuilder::kCustom);
+    default:
+        return nullptr;
+    }
+}
+
+CTocBuilder::CTocBuilder(host::ASCab* cabinet) : mModel(new QStandardItemModel), mCabinet(cabinet) {}
+
+CTocBuilder::~CTocBuilder()
+{
+    delete mModel;
+    mModel = nullptr;
+}
+
+long CTocBuilder::GetFileDuration(CPDFDoc*) { return 0; }
+
+bool CTocBuilder::BuildTreeFromFile() { return false; }
+
+int CTocBuilder::Integer(const char* key, int fallback) const
+{
+    return mCabinet ? mCabinet->getInteger(key, fallback) : fallback;
+}
+
+CString CTocBuilder::Text(const char* key) const
+{
+    const char* text = mCabinet ? mCabinet->getString(key) : nullptr;
+    return CString(text ? text : "");
+}
+
+long CTocBuilder::GetNumFiles() const
+{
+    if (!mPDDoc.isNull())
+        return 1;
+    switch (Integer(toc::kBuildType, toc::kTypeDocument)) {
+    case toc::kTypeDocument:
+        return FrontDocument().isNull() ? 0 : 1;
+    case toc::kTypeMaster:
+        return std::max(0, Integer(toc::kBuildFilesCount, 0));
+    default:
+        return 0;
+    }
+}
+
+CPDFDoc* CTocBuilder::GetPDFDoc(long index) const
+{
+    if (!mPDDoc.isNull())
+        return new CPDFDoc(mPDDoc);
+    const int type = Integer(toc::kBuildType, toc::kTypeDocument);
+    if (type == toc::kTypeDocument) {
+        const host::PDDoc front = FrontDocument();
+        return front.isNull() ? nullptr : new CPDFDoc(front);
+    }
+    if (type == toc::kTypeMaster && index >= 0 && index < Integer(toc::kBuildFilesCount, 0)) {
+        auto* doc = new CPDFDoc;
+        const CString path = Text(UTocUtils::GetKeyStr(toc::kBuildFilePath, index));
+        if (!path.IsEmpty())
+            doc->OpenDoc(path, 0);
+        return doc;
+    }
+    return nullptr;
+}
+
+bool CTocBuilder::BuildTree()
+{
+    mOutputPath.Empty();
+    const long count = GetNumFiles();
+    if (count == 0) {
+        mErrorText = kNoDocument;
+        return false;
+    }
+    try {
+        if (!mPDDoc.isNull())
+            mOutputPath = PathOf(mPDDoc);
+        else if (mCabinet ? mCabinet->getBoolean(toc::kBuildCurrentFile, true) : true)
+            mOutputPath = PathOf(FrontDocument());
+        else
+            mOutputPath = Text(toc::kBuildNewFile);
+    } catch (const std::exception&) {
+        mOutputPath.Empty();
+    }
+
+    bool failed = false;
+    long duration = 0;
+    for (long i = 0; i < GetNumFiles(); ++i) {
+        CPDFDoc* doc = GetPDFDoc(i);
+        try {
+            if (!Readable(doc))
+                throw std::runtime_error("unreadable");
+            duration += GetFileDuration(doc);
+        } catch (const std::exception&) {
+            mErrorText = kReadingProblem;
+            failed = true;
+        }
+        delete doc;
+    }
+    if (failed)
+        return false;
+
+    UProgressMonitor::StartProcess(host::standardCursor(host::cursors::Busy), duration);
+    for (long i = 0; i < GetNumFiles(); ++i) {
+        CPDFDoc* doc = GetPDFDoc(i);
+        try {
+            if (!Readable(doc))
+                throw std::runtime_error("unreadable");
+            mCurrentPDDoc = *doc;
+            BuildTreeFromFile();
+        } catch (const std::exception&) {
+            mErrorText = kProcessingProblem;
+            failed = true;
+        }
+        mCurrentPDDoc = host::PDDoc();
+        delete doc;
+    }
+    UProgressMonitor::EndProcess();
+
+    try {
+        UTocUtils::SetData(mModel->invisibleRootItem(), new CTocData);
+        RepairRecursively(mModel->invisibleRootItem(), 0, CString(""));
+    } catch (const std::exception&) {
+        mErrorText = kProcessingProblem;
+        failed = true;
+    }
+    return !failed;
+}
+
+CString CTocBuilder::GetRelativePath(const CString& path) const
+{
+    if (mOutputPath.IsEmpty() || path.IsEmpty())
+        return path;
+    try {
+        const std::string relative = host::relativePath(host::pathFromText(static_cast<const char*>(mOutputPath)),
+                                                        host::pathFromText(static_cast<const char*>(path)));
+        if (relative.empty() || relative == static_cast<const char*>(path))
+            return path;
+        return CString(relative.c_str());
+    } catch (const std::exception&) {
+        return path;
+    }
+}
+
+void CTocBuilder::RepairRecursively(QStandardItem* item, long number, CString prefix)
+{
+    CTocData* data = UTocUtils::GetData(item);
+    const int links = Integer(toc::kBuildLinks, toc::kLinksRelative);
+    if (data) {
+        if (links == toc::kLinksNone)
+            data->mActionKind = CTocData::kNone;
+        if (data->mActionKind == CTocData::kPageHere || data->mActionKind == CTocData::kPageElsewhere) {
+            data->mFitType = Integer(toc::kBuildMagnification, 0);
+            data->mZoom = static_cast<float>(mCabinet ? mCabinet->getDouble(toc::kBuildZoom, 100.0) : 100.0);
+            if (data->mTarget == mOutputPath)
+                data->mActionKind = CTocData::kPageHere;
+            else if (links == toc::kLinksRelative)
+                data->mTarget = GetRelativePath(data->mTarget);
+        }
+    }
+    const int sections = Integer(toc::kBuildSectionNumbers, toc::kSectionsLeave);
+    CString section = prefix;
+    if (sections == toc::kSectionsAdd && number > 0) {
+        if (prefix.IsEmpty())
+            section.Format("%ld", number);
+        else
+            section.Format("%s.%ld", static_cast<const char*>(prefix), number);
+        item->setText(QString::fromLatin1(static_cast<const char*>(section)) + ' ' + item->text());
+    }
+    if (sections == toc::kSectionsRemove && !item->text().isEmpty()) {
+        QString text = item->text();
+        qsizetype start = 0;
+        while (start < text.size() && (text[start].isDigit() && text[start].unicode() < 128 || text[start] == ' '
+                                       || text[start] == '.'))
+            ++start;
+        item->setText(text.mid(start));
+    }
+    for (int row = 0; row < item->rowCount(); ++row)
+        RepairRecursively(item->child(row), row + 1, section);
+}

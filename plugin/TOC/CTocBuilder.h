@@ -1,0 +1,65 @@
+// Turns one contents job into a contents tree. The base runs what every
+// text source shares: the output file, the input files (the document in
+// front, a document handed in, or a list of files), a readability check of
+// each before anything is built, the progress display, and afterwards the
+// repair of links, views and section numbers. A concrete builder adds the
+// entries of one input file (BuildTreeFromFile).
+//
+// One builder serves one build. The tree belongs to the builder; its
+// payloads belong to whoever holds the builder (UTocUtils::ReleasePayloads).
+#pragma once
+
+#include <QStandardItemModel>
+
+#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "MAC/CString.h"
+#include "host/cabinet.h"
+#include "host/pd.h"
+
+class CTocBuilder {
+public:
+    // The builder for the cabinet's "kBuildTextSource"; null for a source
+    // outside 0 to 7. The caller owns it.
+    static CTocBuilder* CreateTocBuilder(host::ASCab* cabinet);
+
+    explicit CTocBuilder(host::ASCab* cabinet);
+    virtual ~CTocBuilder();
+    CTocBuilder(const CTocBuilder&) = delete;
+    CTocBuilder& operator=(const CTocBuilder&) = delete;
+
+    // The build; false with the reason in mErrorText. The tree holds what
+    // was built, whatever the result.
+    virtual bool BuildTree();
+    // Progress steps the file will take.
+    virtual long GetFileDuration(CPDFDoc* doc);
+    // Adds the entries of mCurrentPDDoc.
+    virtual bool BuildTreeFromFile();
+
+    long GetNumFiles() const;
+    // A new wrapper of input file `index` (holding no document when the
+    // file could not be opened), or null; the caller deletes it.
+    CPDFDoc* GetPDFDoc(long index) const;
+    // `path` relative to the output file when one can be written, else as
+    // it is.
+    CString GetRelativePath(const CString& path) const;
+    void RepairRecursively(QStandardItem* item, long number, CString prefix);
+
+    QStandardItemModel* mModel;
+    // A document handed in by the batch command: the only input and the
+    // output.
+    host::PDDoc mPDDoc;
+    host::ASCab* mCabinet;
+    CString mErrorText;
+    CString mOutputPath;
+    host::PDDoc mCurrentPDDoc;
+
+    static constexpr const char* kNoDocument = "There is no document to process.";
+    static constexpr const char* kReadingProblem = "Problem with reading master files.";
+    static constexpr const char* kProcessingProblem = "Problem with processing files.";
+
+protected:
+    // The cabinet's values, with the engine's defaults.
+    int Integer(const char* key, int fallback) const;
+    // The text under the key; empty when absent.
+    CString Text(const char* key) const;
+};

@@ -1,0 +1,242 @@
+#include "TOC/OVTocCommandHandler.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "TOC/CPDFToc.h"
+#include "TOC/CTocBuilder.h"
+#include "TOC/TocDefaults.h"
+#include "TOC/UTocUtils.h"
+#include "host/batch.h"
+#include "host/cabinet.h"
+#include "host/view_cursors.h"
+
+namespace {
+
+constexpr const char* kGroupTitle = "Tolvek PDF Links";
+constexpr const char* kGenericTitle = "Table of Contents";
+constexpr const char* kCommandState = "CommandState";
+constexpr const char* kAVCursor = "AVCursor";
+constexpr const char* kCurrentPage = "iCurrentPage";
+constexpr const char* kDialogMissing = "The contents build dialog is not available in this build.";
+constexpr const char* kNoBuilder = "The contents cannot be built from this text source.";
+constexpr const char* kSecured = "The document's security does not allow contents pages to be added.";
+
+host::AVCommandHandlerRec sgHandler;
+
+bool IsToc(host::AVCommand command)
+{
+    return std::string_view(host::atomToString(host::commandName(command))) == kTocCommandName;
+}
+
+void ReportError(host::AVCommand command, host::ErrorCode code, const std::string& message)
+{
+    void* clientData = nullptr;
+    if (const host::AVCommandReportProc report = host::commandReportProc(command, &clientData)) {
+        const host::ASText text = host::ASText::fromUtf8(message);
+        report(host::CommandReportError, code, &text, nullptr, nullptr, clientData);
+    }
+}
+
+bool InitProc(host::ASAtom) { return true; }
+void TermProc(host::ASAtom) {}
+
+void RegisterCommandsProc(host::ASAtom)
+{
+    try {
+        const host::ASAtom name = host::atomFromString(kTocCommandName);
+        if (!host::findGlobalCommand(name))
+            if (host::AVCommand command = host::commandNew(name))
+                host::registerGlobalCommand(command);
+    } catch (const std::exception&) {
+    }
+}
+
+void CreatedProc(host::AVCommand command)
+{
+    try {
+        host::ASCab defaults;
+        toc::PutEngineDefaults(defaults);
+        host::commandSetParams(command, defaults);
+    } catch (const std::exception&) {
+    }
+}
+
+host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
+{
+    try {
+        host::commandPutCab(command, host::CommandParamsCab,
+                            params ? params->duplicate() : std::make_unique<host::ASCab>());
+        host::commandPutCab(command, host::CommandParamsDescCab, nullptr);
+        return host::CommandReady;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+void GetParamsProc(host::AVCommand command, host::ASCab* params)
+{
+    if (!params)
+        return;
+    try {
+        params->makeEmpty();
+        if (const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, true))
+            params->copyFrom(*stored);
+    } catch (const std::exception&) {
+        params->makeEmpty();
+    }
+}
+
+void GetPropsProc(host::AVCommand command, host::ASCab* props)
+{
+    if (!props)
+        return;
+    const bool all = props->count() == 0;
+    auto wanted = [&](const char* key) { return all || props->isKnown(key); };
+    const bool toc = IsToc(command);
+    try {
+        if (wanted("GroupTitle"))
+            props->putText("GroupTitle", host::ASText::fromUtf8(kGroupTitle));
+        if (wanted("CanBatch"))
+            props->putBoolean("CanBatch", true);
+        if (wanted("CanDescribeParams"))
+            props->putBoolean("CanDescribeParams", toc);
+        if (wanted("CanShowDialog"))
+            props->putBoolean("CanShowDialog", toc);
+        if (wanted("GenericTitle") && toc)
+            props->putText("GenericTitle", host::ASText::fromUtf8(kGenericTitle));
+        if (wanted("Title"))
+            props->putText("Title", host::ASText::fromUtf8("Title"));
+        if (wanted(host::CommandParamsDescCab)) {
+            // The parameters are described by nothing: an empty cabinet.
+            if (!host::commandGetCab(command, host::CommandParamsDescCab, false))
+                host::commandPutCab(command, host::CommandParamsDescCab, std::make_unique<host::ASCab>());
+            props->putCabinet(host::CommandParamsDescCab,
+                              host::commandGetCab(command, host::CommandParamsDescCab, false)->duplicate());
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+host::AVCommandStatus ShowDialogProc(host::AVCommand command)
+{
+    if (!IsToc(command))
+        return host::CommandReady;
+    ReportError(command, host::errors::NotImplemented, kDialogMissing);
+    return host::CommandInError;
+}
+
+host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatus status)
+{
+    try {
+        if (host::ASCab* state = host::commandGetCab(command, kCommandState, false)) {
+            if (auto* cursor = static_cast<host::AVCursor>(state->getPointer(kAVCursor, "AVCursor"))) {
+                host::setCursor(cursor);
+                state->remove(kAVCursor);
+            }
+        }
+        host::commandPutCab(command, kCommandState, nullptr);
+        return status;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+host::AVCommandStatus CancelProc(host::AVCommand command) { return ResetCommand(command, host::CommandCancelled); }
+host::AVCommandStatus ResetProc(host::AVCommand command) { return ResetCommand(command, host::CommandReady); }
+
+host::AVCommandStatus PreflightSequenceProc(host::AVCommand command)
+{
+    try {
+        if (host::ASCab* state = host::commandGetCab(command, kCommandState, true); state && IsToc(command))
+            state->putInteger(kCurrentPage, 0);
+    } catch (const std::exception&) {
+    }
+    return host::CommandReady;
+}
+
+// Builds the tree and writes the pages into the document; false with the
+// reason in `why`.
+bool BuildInto(host::ASCab& params, const host::PDDoc& doc, std::string& why)
+{
+    std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&params));
+    if (!builder) {
+        why = kNoBuilder;
+        return false;
+    }
+    builder->mPDDoc = doc;
+    QStandardItem* root = builder->mModel->invisibleRootItem();
+    bool done = builder->BuildTree();
+    if (!done) {
+        why = static_cast<const char*>(builder->mErrorText);
+    } else {
+        CPDFDoc wrapper(doc);
+        CPDFToc writer(&params, root);
+        writer.SetPDFDoc(&wrapper);
+        done = writer.ApplyStamp();
+        if (!done)
+            why = static_cast<const char*>(writer.GetErrorText());
+    }
+    UTocUtils::ReleasePayloads(root);
+    return done;
+}
+
+host::AVCommandStatus WorkProc(host::AVCommand command)
+{
+    const host::PDDoc doc = host::commandPDDoc(command);
+    if (doc.isNull())
+        return host::CommandInError;
+    if (!UTocUtils::CanReceiveContents(doc)) {
+        ReportError(command, host::errors::General, kSecured);
+        return host::CommandInError;
+    }
+    host::ASCab none;
+    host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, false);
+    host::ASCab& params = stored ? *stored : none;
+    host::ASCab* state = host::commandGetCab(command, kCommandState, true);
+    if (host::commandStatus(command) == host::CommandReady && host::commandAVDoc(command)) {
+        state->putPointer(kAVCursor, "AVCursor", const_cast<host::AVCursorRec*>(host::currentCursor()), nullptr);
+        host::setCursor(host::standardCursor(host::cursors::Busy));
+    }
+    std::string why;
+    bool done = false;
+    try {
+        done = IsToc(command) && BuildInto(params, doc, why);
+    } catch (const host::HostError& error) {
+        ReportError(command, error.code(), error.what());
+        ResetCommand(command, host::CommandReady);
+        return host::CommandInError;
+    } catch (const std::exception& error) {
+        why = error.what();
+    }
+    ResetCommand(command, host::CommandReady);
+    if (!done) {
+        ReportError(command, host::errors::General, why);
+        return host::CommandInError;
+    }
+    return host::CommandDone;
+}
+
+} // namespace
+
+void PIInitializeTOCCommandHandler()
+{
+    sgHandler = {};
+    sgHandler.initialize = &InitProc;
+    sgHandler.terminate = &TermProc;
+    sgHandler.registerCommands = &RegisterCommandsProc;
+    sgHandler.commandCreated = &CreatedProc;
+    sgHandler.setParams = &SetParamsProc;
+    sgHandler.getParams = &GetParamsProc;
+    sgHandler.getProps = &GetPropsProc;
+    sgHandler.showDialog = &ShowDialogProc;
+    sgHandler.work = &WorkProc;
+    sgHandler.cancel = &CancelProc;
+    sgHandler.reset = &ResetProc;
+    sgHandler.preflightSequence = &PreflightSequenceProc;
+    host::registerCommandHandler(host::atomFromString(kTocCommandName), &sgHandler);
+}
+
+void PITerminateTOCCommandHandler() { sgHandler = {}; }

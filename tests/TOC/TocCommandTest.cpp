@@ -1,0 +1,344 @@
+// "TocCmd" the way a user runs it: orvindale-batch on the LaTeX manual and
+// on generated outlines, the contents pages read back with pdftotext and
+// qpdf.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include "PdfFixtures.h"
+#include "PdfWordBoxes.h"
+#include "TestPaths.h"
+#include "TocReadBack.h"
+
+using namespace toctest;
+
+namespace {
+
+std::string Manual() { return testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf"; }
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The entry lines of the contents pages 1 to `count`, the title left out.
+std::vector<EntryLine> EntryLines(const std::string& path, int count)
+{
+    std::vector<EntryLine> entries;
+    for (int page = 1; page <= count; ++page)
+        for (const TextLine& line : ReadLines(path, page)) {
+            EntryLine entry = SplitEntry(line);
+            if (entry.text != "Table of Contents")
+                entries.push_back(entry);
+        }
+    return entries;
+}
+
+// The GoTo links of the contents pages, in page order and, on a page, top
+// to bottom.
+std::vector<LinkAnnot> ContentsLinks(const std::string& path, int count)
+{
+    std::vector<LinkAnnot> all;
+    for (int page = 0; page < count; ++page) {
+        std::vector<LinkAnnot> links = ReadLinks(path, page);
+        std::stable_sort(links.begin(), links.end(), [](const LinkAnnot& a, const LinkAnnot& b) { return a.top > b.top; });
+        all.insert(all.end(), links.begin(), links.end());
+    }
+    return all;
+}
+
+class TocCommand : public ::testing::Test {
+protected:
+    int Run(const std::string& arguments) { return testsupport::runBatch(folder, arguments, output); }
+    testsupport::ScratchFolder folder;
+    std::string output;
+};
+
+TEST_F(TocCommand, IsListedWithItsGroup)
+{
+    ASSERT_EQ(Run("--list-commands"), 0) << output;
+    EXPECT_NE(output.find("TocCmd  (Tolvek PDF Links)\n"), std::string::npos) << output;
+}
+
+// One line per bookmark with its title, a leader and the page the bookmark
+// leads to, counted after the contents pages; each entry's link lands on
+// that page, and the manual's own bookmarks and links still land where
+// they did.
+TEST_F(TocCommand, ContentsOfTheManualFromItsOutline)
+{
+    std::filesystem::copy_file(Manual(), folder.file("manual.pdf"));
+    ASSERT_EQ(Run("--command TocCmd --set kBuildTop:double=72 --set kBuildLeft:double=60 --set kBuildRight:double=60 "
+                  "--set kBuildBottom:double=72 --save-as out.pdf manual.pdf"),
+              0)
+        << output;
+    const std::string out = folder.file("out.pdf");
+    std::string report;
+    ASSERT_TRUE(testsupport::qpdfCheck(out, &report)) << report;
+    const int before = testsupport::pdfInfoPages(folder.file("manual.pdf"));
+    const int inserted = testsupport::pdfInfoPages(out) - before;
+    ASSERT_GE(inserted, 1);
+
+    const std::vector<OutlineEntry> bookmarks = ReadOutline(folder.file("manual.pdf"));
+    ASSERT_GT(bookmarks.size(), 5u);
+    const std::vector<EntryLine> lines = EntryLines(out, inserted);
+    ASSERT_EQ(lines.size(), bookmarks.size());
+    const double width = testsupport::pdfWordBoxes(out, 1).width;
+    for (size_t i = 0; i < bookmarks.size(); ++i) {
+        SCOPED_TRACE(bookmarks[i].title);
+        EXPECT_EQ(lines[i].text, bookmarks[i].title);
+        EXPECT_TRUE(lines[i].leader);
+        EXPECT_EQ(lines[i].number, std::to_string(bookmarks[i].page + 1 + inserted));
+        EXPECT_NEAR(lines[i].numberRight, width - 60, 1.5);
+    }
+
+    const std::vector<LinkAnnot> links = ContentsLinks(out, inserted);
+    ASSERT_EQ(links.size(), bookmarks.size());
+    for (size_t i = 0; i < links.size(); ++i) {
+        EXPECT_EQ(links[i].kind, "GoTo");
+        EXPECT_EQ(links[i].page, bookmarks[i].page + inserted) << bookmarks[i].title;
+    }
+
+    const std::vector<OutlineEntry> after = ReadOutline(out);
+    ASSERT_EQ(after.size(), bookmarks.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].page, bookmarks[i].page + inserted) << after[i].title;
+    for (int page = 0; page < before; ++page) {
+        const std::vector<LinkAnnot> was = ReadLinks(folder.file("manual.pdf"), page);
+        const std::vector<LinkAnnot> now = ReadLinks(out, page + inserted);
+        ASSERT_EQ(now.size(), was.size()) << "page " << page;
+        for (size_t i = 0; i < was.size(); ++i)
+            if (was[i].kind == "GoTo" && was[i].page >= 0)
+                EXPECT_EQ(now[i].page, was[i].page + inserted) << "page " << page;
+    }
+}
+
+// Thousands of entries in three levels run over many contents pages; every
+// number and link accounts for all of them.
+TEST_F(TocCommand, ThousandsOfEntriesOverSeveralPages)
+{
+    testsupport::PdfBuilder builder;
+    builder.pages(400);
+    constexpr int kChapters = 100;
+    std::vector<std::pair<std::string, int>> expected;
+    for (int chapter = 0; chapter < kChapters; ++chapter) {
+        const int page = chapter * 4;
+        builder.bookmark("Chapter " + std::to_string(chapter + 1), page, 0);
+        expected.emplace_back("Chapter " + std::to_string(chapter + 1), page);
+        for (int section = 0; section < 5; ++section) {
+            const std::string title = "Section " + std::to_string(chapter + 1) + "." + std::to_string(section + 1);
+            builder.bookmark(title, page + section % 4, 1);
+            expected.emplace_back(title, page + section % 4);
+            for (int item = 0; item < 5; ++item) {
+                const std::string deep = "Item " + std::to_string(chapter + 1) + "." + std::to_string(section + 1) + "." +
+                                         std::to_string(item + 1);
+                builder.bookmark(deep, page + (section + item) % 4, 2);
+                expected.emplace_back(deep, page + (section + item) % 4);
+            }
+        }
+    }
+    builder.write(folder.file("big.pdf"));
+    ASSERT_EQ(Run("--command TocCmd --set kBuildSize:int=1 --set kBuildTop:double=50 --set kBuildBottom:double=50 "
+                  "--set kBuildLeft:double=50 --set kBuildRight:double=50 --save-as out.pdf big.pdf"),
+              0)
+        << output;
+    const std::string out = folder.file("out.pdf");
+    std::string report;
+    ASSERT_TRUE(testsupport::qpdfCheck(out, &report)) << report;
+    const int inserted = testsupport::pdfInfoPages(out) - 400;
+    ASSERT_GT(inserted, 20);
+
+    const std::vector<EntryLine> lines = EntryLines(out, inserted);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(lines[i].text, expected[i].first);
+        ASSERT_EQ(lines[i].number, std::to_string(expected[i].second + 1 + inserted)) << expected[i].first;
+    }
+    const std::vector<LinkAnnot> links = ContentsLinks(out, inserted);
+    ASSERT_EQ(links.size(), expected.size());
+    for (size_t i = 0; i < links.size(); ++i)
+        ASSERT_EQ(links[i].page, expected[i].second + inserted) << expected[i].first;
+    // Levels 2 and 3 are indented by 1 and 1.5 inches unless the formats say otherwise.
+    const testsupport::PageWords first = testsupport::pdfWordBoxes(out, 1);
+    double chapterX = -1, sectionX = -1, itemX = -1;
+    for (const testsupport::WordBox& word : first.words) {
+        if (word.text == "Chapter" && chapterX < 0)
+            chapterX = word.xMin;
+        if (word.text == "Section" && sectionX < 0)
+            sectionX = word.xMin;
+        if (word.text == "Item" && itemX < 0)
+            itemX = word.xMin;
+    }
+    EXPECT_NEAR(chapterX, 50, 1.5);
+    EXPECT_NEAR(sectionX, 50 + 72, 1.5);
+    EXPECT_NEAR(itemX, 50 + 108, 1.5);
+}
+
+// Where the contents pages go, and which numbers move with them.
+TEST_F(TocCommand, PlacementDecidesWhichNumbersMove)
+{
+    testsupport::PdfBuilder()
+        .pages(6)
+        .bookmark("Early", 0)
+        .bookmark("Middle", 2)
+        .bookmark("Late", 5)
+        .write(folder.file("six.pdf"));
+    struct Case {
+        const char* settings;
+        int contentsPage;                // 0-based page of the contents page in the output
+        std::vector<std::string> numbers; // of Early, Middle, Late
+        std::vector<int> targets;         // pages the links land on
+    };
+    const Case cases[] = {
+        {"", 0, {"2", "4", "7"}, {1, 3, 6}},
+        {"--set kBuildCurrentPage:int=1", 6, {"1", "3", "6"}, {0, 2, 5}},
+        {"--set kBuildCurrentPage:int=2 --set kBuildCurrentAfterPage:int=2", 2, {"1", "4", "7"}, {0, 3, 6}},
+        {"--set kBuildCurrentPage:int=2 --set kBuildCurrentAfterPage:int=250", 6, {"1", "3", "6"}, {0, 2, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        std::filesystem::remove(folder.file("out.pdf"));
+        ASSERT_EQ(Run(std::string("--command TocCmd --set kBuildLeft:double=40 --set kBuildRight:double=40 ") +
+                      c.settings + " --save-as out.pdf six.pdf"),
+                  0)
+            << output;
+        const std::string out = folder.file("out.pdf");
+        ASSERT_EQ(testsupport::pdfInfoPages(out), 7);
+        std::vector<std::string> numbers;
+        for (const TextLine& line : ReadLines(out, c.contentsPage + 1)) {
+            const EntryLine entry = SplitEntry(line);
+            if (!entry.number.empty())
+                numbers.push_back(entry.number);
+        }
+        EXPECT_EQ(numbers, c.numbers);
+        std::vector<int> targets;
+        for (const LinkAnnot& link : ReadLinks(out, c.contentsPage))
+            targets.push_back(link.page);
+        EXPECT_EQ(targets, c.targets);
+    }
+}
+
+// Jobs that cannot be written say why and leave the document as it was.
+TEST_F(TocCommand, RefusalsLeaveTheDocumentAlone)
+{
+    testsupport::PdfBuilder().pages(2).write(folder.file("plain.pdf"));
+    testsupport::PdfBuilder().pages(2).bookmark("Only", 1).write(folder.file("marked.pdf"));
+    struct Case {
+        const char* arguments;
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "plain.pdf", "There are no entries to write."},
+        {"--set kBuildLeft:double=400 --set kBuildRight:double=400", "marked.pdf",
+         "The margins leave no room for the contents text on the page."},
+        {"--set kBuildTop:double=900 --set kBuildBottom:double=900", "marked.pdf",
+         "The margins leave no room for the contents text on the page."},
+        {"--set kBuildTextSource:int=9", "marked.pdf", "The contents cannot be built from this text source."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const std::string original = Bytes(folder.file(c.file));
+        EXPECT_NE(Run(std::string("--command TocCmd ") + c.arguments + " " + c.file), 0) << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+        EXPECT_EQ(Bytes(folder.file(c.file)), original);
+    }
+}
+
+// A sequence step with hyphen leaders and numbered sections, and the
+// document's own outline with a loop in it: the build ends and lists each
+// bookmark once.
+TEST_F(TocCommand, RunsInASequenceOnAnOutlineWithALoop)
+{
+    testsupport::PdfBuilder().pages(4).bookmark("Alpha", 1).bookmark("Beta", 2).bookmark("Gamma", 3).write(
+        folder.file("loop.pdf"));
+    {
+        QPDF pdf;
+        pdf.processFile(folder.file("loop.pdf").c_str());
+        QPDFObjectHandle outlines = pdf.getRoot().getKey("/Outlines");
+        QPDFObjectHandle first = outlines.getKey("/First");
+        // The last item points back at the first.
+        outlines.getKey("/Last").replaceKey("/Next", first);
+        QPDFWriter writer(pdf, folder.file("loop.pdf").c_str());
+        writer.write();
+    }
+    std::ofstream(folder.file("toc.seq")) << "orvindale-sequence 1\n\ncommand TocCmd\n  set kBuildSeparator:int=1\n"
+                                             "  set kBuildSectionNumbers:int=1\n  set kBuildLeft:double=50\n"
+                                             "  set kBuildRight:double=50\n";
+    ASSERT_EQ(Run("--sequence toc.seq --save-as out.pdf loop.pdf"), 0) << output;
+    const std::string text = testsupport::pdfText(folder.file("out.pdf"), 1, 1);
+    for (const char* entry : {"1 Alpha", "2 Beta", "3 Gamma"})
+        EXPECT_NE(text.find(entry), std::string::npos) << text;
+    EXPECT_EQ(text.find("4 Alpha"), std::string::npos) << text;
+    EXPECT_NE(text.find("---"), std::string::npos) << text;
+    EXPECT_EQ(text.find(".."), std::string::npos) << text;
+}
+
+// The contents page takes the size of the first page, not the place of its
+// media box; a negative margin counts as none.
+TEST_F(TocCommand, AutosizeKeepsTheTextOnThePage)
+{
+    testsupport::PdfBuilder().page(500, 700).box("MediaBox", 200, 300, 700, 1000).bookmark("Shifted", 0).write(
+        folder.file("shifted.pdf"));
+    ASSERT_EQ(Run("--command TocCmd --set kBuildLeft:double=-50 --set kBuildRight:double=40 --set kBuildTop:double=40 "
+                  "--save-as out.pdf shifted.pdf"),
+              0)
+        << output;
+    const testsupport::PageWords words = testsupport::pdfWordBoxes(folder.file("out.pdf"), 1);
+    EXPECT_DOUBLE_EQ(words.width, 500);
+    EXPECT_DOUBLE_EQ(words.height, 700);
+    bool sawEntry = false;
+    for (const testsupport::WordBox& word : words.words) {
+        EXPECT_GE(word.xMin, -0.5) << word.text;
+        EXPECT_LE(word.xMax, 460.5) << word.text;
+        EXPECT_GE(word.yMin, 39.5) << word.text;
+        if (word.text.rfind("Shifted", 0) == 0) {
+            sawEntry = true;
+            EXPECT_NEAR(word.xMin, 0, 1.5);
+        }
+    }
+    EXPECT_TRUE(sawEntry) << testsupport::pdfText(folder.file("out.pdf"), 1, 1);
+}
+
+// A level set in a system font gets that font embedded; the other formats
+// stay in the standard font, whatever their embedding asks.
+TEST_F(TocCommand, SystemFontsAreEmbedded)
+{
+    testsupport::PdfBuilder().pages(2).bookmark("Caf\xC3\xA9 au lait", 1).write(folder.file("cafe.pdf"));
+    ASSERT_EQ(Run("--command TocCmd --set kFormatFont1:string=DejaVuSans --set kFormatEmbed1:bool=true "
+                  "--set kFormatFont0:string=helvetica-bold --set kFormatEmbed0:bool=true --set kBuildLeft:double=40 "
+                  "--set kBuildRight:double=40 --save-as out.pdf cafe.pdf"),
+              0)
+        << output;
+    std::string fonts;
+    ASSERT_EQ(testsupport::runCommand("pdffonts -l 1 " + testsupport::shellQuoted(folder.file("out.pdf")), fonts), 0);
+    bool dejaVu = false, bold = false;
+    std::istringstream lines(fonts);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string name, type, encoding, embedded;
+        words >> name >> type;
+        if (type == "Type")
+            words >> type; // "Type 1"
+        words >> encoding >> embedded;
+        if (name == "DejaVuSans")
+            dejaVu = embedded == "yes";
+        if (name == "Helvetica-Bold")
+            bold = embedded == "no";
+    }
+    EXPECT_TRUE(dejaVu) << fonts;
+    EXPECT_TRUE(bold) << fonts;
+    const std::vector<EntryLine> lines2 = EntryLines(folder.file("out.pdf"), 1);
+    ASSERT_EQ(lines2.size(), 1u);
+    EXPECT_EQ(lines2[0].text, "Caf\xC3\xA9 au lait");
+    EXPECT_EQ(lines2[0].number, "3");
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+// The contents engine without the runner: the repair of links and section
+// numbers, a contents of several files written to a new file, and what the
+// page writer does with awkward entry texts.
+#include <gtest/gtest.h>
+
+#include <QStandardItemModel>
+#include <filesystem>
+#include <fstream>
+
+#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "PdfFixtures.h"
+#include "TOC/CPDFToc.h"
+#include "TOC/CTocBuilder.h"
+#include "TOC/CTocData.h"
+#include "TOC/TocKeys.h"
+#include "TOC/UTocUtils.h"
+#include "TestPaths.h"
+#include "TocReadBack.h"
+#include "host/cabinet.h"
+#include "host/pd.h"
+
+using namespace toctest;
+
+namespace {
+
+// A builder whose tree the test fills by hand.
+class HandTree : public CTocBuilder {
+public:
+    explicit HandTree(host::ASCab* cabinet) : CTocBuilder(cabinet) {}
+    ~HandTree() override { UTocUtils::ReleasePayloads(mModel->invisibleRootItem()); }
+    QStandardItem* Add(QStandardItem* parent, const char* text, int kind = CTocData::kNone, int page = 0,
+                       const char* target = "")
+    {
+        QStandardItem* item = UTocUtils::AddNewChild(parent ? parent : mModel->invisibleRootItem(), CString(text));
+        CTocData* data = UTocUtils::GetData(item);
+        data->mActionKind = kind;
+        data->mPageNum = page;
+        data->mTarget = target;
+        return item;
+    }
+    QStandardItem* Root() { return mModel->invisibleRootItem(); }
+};
+
+std::vector<std::string> Texts(QStandardItem* item)
+{
+    std::vector<std::string> texts;
+    for (int row = 0; row < item->rowCount(); ++row) {
+        texts.push_back(item->child(row)->text().toStdString());
+        for (const std::string& text : Texts(item->child(row)))
+            texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST(TocRepair, SectionNumbersAddedAndRemoved)
+{
+    host::ASCab cabinet;
+    cabinet.putInteger(toc::kBuildSectionNumbers, toc::kSectionsAdd);
+    HandTree tree(&cabinet);
+    QStandardItem* a = tree.Add(nullptr, "A");
+    tree.Add(a, "A1");
+    tree.Add(a, "A2");
+    QStandardItem* b = tree.Add(nullptr, "B");
+    tree.Add(b, "B1");
+    tree.Add(tree.Add(b, "B2"), "B2a");
+    UTocUtils::SetData(tree.Root(), new CTocData);
+    tree.RepairRecursively(tree.Root(), 0, CString(""));
+    EXPECT_EQ(Texts(tree.Root()),
+              (std::vector<std::string>{"1 A", "1.1 A1", "1.2 A2", "2 B", "2.1 B1", "2.2 B2", "2.2.1 B2a"}));
+
+    host::ASCab removing;
+    removing.putInteger(toc::kBuildSectionNumbers, toc::kSectionsRemove);
+    HandTree other(&removing);
+    for (const char* text : {"1.2 Scope", "3. 4 Results", "2010 Report", "12.3", "Scope 1.2"})
+        other.Add(nullptr, text);
+    UTocUtils::SetData(other.Root(), new CTocData);
+    other.RepairRecursively(other.Root(), 0, CString(""));
+    EXPECT_EQ(Texts(other.Root()), (std::vector<std::string>{"Scope", "Results", "Report", "", "Scope 1.2"}));
+}
+
+TEST(TocRepair, LinksFollowTheOutputFile)
+{
+    struct Case {
+        int links;
+        int expectedKind;
+        std::string expectedTarget;
+    };
+    const std::string output = "/work/books/contents.pdf";
+    const Case cases[] = {
+        {toc::kLinksRelative, CTocData::kPageElsewhere, "parts/chapter.pdf"},
+        {toc::kLinksAbsolute, CTocData::kPageElsewhere, "/work/books/parts/chapter.pdf"},
+        {toc::kLinksNone, CTocData::kNone, "/work/books/parts/chapter.pdf"},
+    };
+    for (const Case& c : cases) {
+        host::ASCab cabinet;
+        cabinet.putInteger(toc::kBuildLinks, c.links);
+        cabinet.putInteger(toc::kBuildMagnification, 4);
+        HandTree tree(&cabinet);
+        tree.mOutputPath = output.c_str();
+        QStandardItem* own = tree.Add(nullptr, "Own", CTocData::kPageElsewhere, 3, output.c_str());
+        QStandardItem* other = tree.Add(nullptr, "Other", CTocData::kPageElsewhere, 1, "/work/books/parts/chapter.pdf");
+        QStandardItem* web = tree.Add(nullptr, "Web", CTocData::kWebLink, 0, "https://example.org/a");
+        UTocUtils::SetData(tree.Root(), new CTocData);
+        tree.RepairRecursively(tree.Root(), 0, CString(""));
+        SCOPED_TRACE(c.links);
+        EXPECT_EQ(UTocUtils::GetData(own)->mActionKind, c.links == toc::kLinksNone ? 0 : CTocData::kPageHere);
+        EXPECT_EQ(UTocUtils::GetData(other)->mActionKind, c.expectedKind);
+        EXPECT_EQ(std::string(UTocUtils::GetData(other)->mTarget), c.expectedTarget);
+        EXPECT_EQ(UTocUtils::GetData(web)->mActionKind, c.links == toc::kLinksNone ? 0 : CTocData::kWebLink);
+        EXPECT_EQ(std::string(UTocUtils::GetData(web)->mTarget), "https://example.org/a");
+        if (c.links != toc::kLinksNone)
+            EXPECT_EQ(UTocUtils::GetData(other)->mFitType, 4);
+    }
+}
+
+TEST(TocBuilderFactory, KnowsItsSources)
+{
+    for (int source : {0, 1, 2, 3, 4, 5, 6, 7}) {
+        host::ASCab cabinet;
+        cabinet.putInteger(toc::kBuildTextSource, source);
+        std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&cabinet));
+        EXPECT_NE(builder, nullptr) << source;
+    }
+    for (int source : {-1, 8}) {
+        host::ASCab cabinet;
+        cabinet.putInteger(toc::kBuildTextSource, source);
+        EXPECT_EQ(CTocBuilder::CreateTocBuilder(&cabinet), nullptr) << source;
+    }
+}
+
+TEST(TocBuilder, MasterWithAMissingFileBuildsNothing)
+{
+    testsupport::ScratchFolder folder;
+    testsupport::PdfBuilder().pages(1).bookmark("Here", 0).write(folder.file("a.pdf"));
+    host::ASCab cabinet;
+    cabinet.putInteger(toc::kBuildType, toc::kTypeMaster);
+    cabinet.putInteger(toc::kBuildFilesCount, 2);
+    cabinet.putString("kBuildFilePath0", folder.file("a.pdf"));
+    cabinet.putString("kBuildFilePath1", folder.file("gone.pdf"));
+    std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&cabinet));
+    EXPECT_FALSE(builder->BuildTree());
+    EXPECT_STREQ(builder->mErrorText, CTocBuilder::kReadingProblem);
+    EXPECT_EQ(builder->mModel->invisibleRootItem()->rowCount(), 0);
+}
+
+// Ten files, one entry each from its title, written to a new file beside
+// them: each entry links to its file, relative to the new one.
+TEST(TocMaster, TenFilesToANewFile)
+{
+    testsupport::ScratchFolder folder;
+    std::filesystem::create_directory(folder.path() / "parts");
+    host::ASCab cabinet;
+    cabinet.putInteger(toc::kBuildType, toc::kTypeMaster);
+    cabinet.putInteger(toc::kBuildTextSource, toc::kSourceTitle);
+    cabinet.putInteger(toc::kBuildFilesCount, 10);
+    cabinet.putBoolean(toc::kBuildCurrentFile, false);
+    cabinet.putString(toc::kBuildNewFile, folder.file("contents.pdf"));
+    cabinet.putInteger(toc::kBuildLinks, toc::kLinksRelative);
+    for (int i = 0; i < 10; ++i) {
+        const std::string path = (folder.path() / "parts" / ("part" + std::to_string(i) + ".pdf")).string();
+        testsupport::PdfBuilder().pages(2).info("Title", "Part number " + std::to_string(i)).write(path);
+        cabinet.putString("kBuildFilePath" + std::to_string(i), path);
+    }
+    std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&cabinet));
+    ASSERT_TRUE(builder->BuildTree()) << static_cast<const char*>(builder->mErrorText);
+    QStandardItem* root = builder->mModel->invisibleRootItem();
+    std::unique_ptr<CPDFDoc> doc;
+    {
+        CPDFToc writer(&cabinet, root);
+        ASSERT_TRUE(writer.ApplyStamp()) << static_cast<const char*>(writer.GetErrorText());
+        doc.reset(writer.GetPDFDoc());
+    }
+    UTocUtils::ReleasePayloads(root);
+    doc.reset();
+
+    const std::string out = folder.file("contents.pdf");
+    std::string report;
+    ASSERT_TRUE(testsupport::qpdfCheck(out, &report)) << report;
+    ASSERT_EQ(testsupport::pdfInfoPages(out), 1);
+    std::vector<std::string> texts;
+    for (const TextLine& line : ReadLines(out, 1)) {
+        const EntryLine entry = SplitEntry(line);
+        if (!entry.number.empty()) {
+            texts.push_back(entry.text);
+            EXPECT_EQ(entry.number, "1");
+        }
+    }
+    ASSERT_EQ(texts.size(), 10u);
+    EXPECT_EQ(texts.front(), "Part number 0");
+    EXPECT_EQ(texts.back(), "Part number 9");
+    std::vector<LinkAnnot> links = ReadLinks(out, 0);
+    std::stable_sort(links.begin(), links.end(), [](const LinkAnnot& a, const LinkAnnot& b) { return a.top > b.top; });
+    ASSERT_EQ(links.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(links[i].kind, "GoToR");
+        EXPECT_EQ(links[i].file, "parts/part" + std::to_string(i) + ".pdf");
+        EXPECT_EQ(links[i].page, 0);
+    }
+}
+
+// A new-file destination that exists but is no PDF is never replaced.
+TEST(TocWriter, KeepsAnExistingFileThatIsNoPdf)
+{
+    testsupport::ScratchFolder folder;
+    const std::string path = folder.file("notes.pdf");
+    std::ofstream(path) << "my notes";
+    host::ASCab cabinet;
+    cabinet.putBoolean(toc::kBuildCurrentFile, false);
+    cabinet.putString(toc::kBuildNewFile, path);
+    QStandardItemModel model;
+    QStandardItem* item = UTocUtils::AddNewChild(model.invisibleRootItem(), CString("Entry"));
+    {
+        CPDFToc writer(&cabinet, model.invisibleRootItem());
+        EXPECT_FALSE(writer.ApplyStamp());
+        delete writer.GetPDFDoc();
+    }
+    delete UTocUtils::GetData(item);
+    std::ifstream in(path);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "my notes");
+}
+
+class TocPage : public ::testing::Test {
+protected:
+    // Writes one contents page of the entries into a new document and saves
+    // it; the page's lines read back.
+    std::vector<TextLine> Write(const std::vector<QString>& entries, double left = 72, double right = 72)
+    {
+        host::ASCab cabinet;
+        cabinet.putDouble(toc::kBuildLeft, left);
+        cabinet.putDouble(toc::kBuildRight, right);
+        cabinet.putDouble(toc::kBuildTop, 72);
+        cabinet.putDouble(toc::kBuildBottom, 72);
+        cabinet.putInteger(toc::kBuildSize, 1);
+        QStandardItemModel model;
+        UTocUtils::SetData(model.invisibleRootItem(), new CTocData);
+        for (const QString& text : entries) {
+            QStandardItem* item = UTocUtils::AddNewChild(model.invisibleRootItem(), CString(""));
+            item->setText(text);
+            UTocUtils::GetData(item)->mActionKind = CTocData::kPageElsewhere;
+            UTocUtils::GetData(item)->mPageNum = 4;
+            UTocUtils::GetData(item)->mTarget = "other.pdf";
+        }
+        CPDFDoc doc;
+        EXPECT_TRUE(doc.CreateNewDoc());
+        doc.DeleteAllPages();
+        {
+            CPDFToc writer(&cabinet, model.invisibleRootItem());
+            writer.SetPDFDoc(&doc);
+            EXPECT_TRUE(writer.ApplyStamp());
+        }
+        UTocUtils::ReleasePayloads(model.invisibleRootItem());
+        EXPECT_TRUE(doc.SaveDoc(folder.file("page.pdf").c_str()));
+        return ReadLines(folder.file("page.pdf"), 1);
+    }
+    testsupport::ScratchFolder folder;
+};
+
+TEST_F(TocPage, SpecialCharactersArriveAsWritten)
+{
+    const std::vector<TextLine> lines = Write({QString::fromUtf8("Costs (net) \\ gross"),
+                                               QString::fromUtf8("Caf\u00e9 \u201cquoted\u201d \u2013 done")});
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(SplitEntry(lines[1]).text, "Costs (net) \\ gross");
+    EXPECT_EQ(SplitEntry(lines[2]).text, "Caf\u00e9 \u201cquoted\u201d \u2013 done");
+    EXPECT_EQ(SplitEntry(lines[2]).number, "5");
+}
+
+TEST_F(TocPage, LongTextsWrapAndTheNumberEndsTheLastLine)
+{
+    const QString words = QStringLiteral("A rather long entry text that cannot possibly stand on one line of a "
+                                         "letter page between its margins and so wraps");
+    const QString word = QString(120, QChar('W'));
+    const std::vector<TextLine> lines = Write({words, word});
+    ASSERT_GE(lines.size(), 5u);
+    // The wrapped entry: its first line has neither leader nor number.
+    EXPECT_EQ(SplitEntry(lines[1]).number, "");
+    std::string joined;
+    size_t i = 1;
+    for (; i < lines.size(); ++i) {
+        const EntryLine entry = SplitEntry(lines[i]);
+        joined += (joined.empty() ? "" : " ") + entry.text;
+        if (!entry.number.empty())
+            break;
+    }
+    EXPECT_EQ(joined, words.toStdString());
+    EXPECT_EQ(SplitEntry(lines[i]).number, "5");
+    // The single word is broken by characters; nothing is lost.
+    std::string rest;
+    for (++i; i < lines.size(); ++i)
+        rest += SplitEntry(lines[i]).text;
+    EXPECT_EQ(rest, word.toStdString());
+}
+
+} // namespace
