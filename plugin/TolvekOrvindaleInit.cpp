@@ -15,6 +15,7 @@
 #include "QOrvindaleApp.h"
 #include "RectangleSelectionTool.h"
 #include "Radidezive/RadideziveCommandHandler.h"
+#include "Vezavi/ReportCommandHandler.h"
 #include "SM/PageMarkBatchCommand.h"
 #include "SM/SMPageMarkAnnotHandler.h"
 #include "SM/SplitBatchCommand.h"
@@ -146,7 +147,7 @@ const SequenceStep kStartupSequence[] = {
     {"PIInitializeSplitCommandHandler", &PIInitializeSplitCommandHandler},
     {"PIInitializeStampCommandHandler", nullptr},
     {"PIInitializeVezaviCommandHandler", nullptr},
-    {"PIInitializeReportCommandHandler", nullptr},
+    {"PIInitializeReportCommandHandler", &PIInitializeReportCommandHandler},
     {"PIInitializeRadideziveCommandHandler", &PIInitializeRadideziveCommandHandler},
     {"PIInitializeTOCCommandHandler", nullptr},
     {"settings store", &CreateSettingsStore},
@@ -177,7 +178,7 @@ const SequenceStep kUnloadSequence[] = {
     {"PITerminateStampCommandHandler", nullptr},
     {"PITerminateRadideziveCommandHandler", &PITerminateRadideziveCommandHandler},
     {"PITerminateVezaviCommandHandler", nullptr},
-    {"PITerminateReportCommandHandler", nullptr},
+    {"PITerminateReportCommandHandler", &PITerminateReportCommandHandler},
     {"PITerminateTOCCommandHandler", nullptr},
     {"UnregisterPageMarksAnnotHandler", &UnregisterPageMarksAnnotHandler},
     {"the plug-in's notifications", &UnregisterNotifications},
