@@ -77,8 +77,13 @@ TEST(ReportWriter, WrapsLongLinesAtBreakCharactersOrHardLimit)
     ReportString((words + "\r").c_str(), &report, false);
     ReportString("never written", &report, false);
     DoneWithReportDoc(&report, false);
-    const std::vector<std::string> lines = Lines(testsupport::pdfText(Saved(report, folder)));
-    ASSERT_EQ(lines.size(), 4u);
+    // Line by line as laid out (plain pdftotext joins lines into paragraphs).
+    std::string text;
+    ASSERT_EQ(testsupport::runCommand("pdftotext -layout " + testsupport::shellQuoted(Saved(report, folder)) + " -",
+                                      text),
+              0);
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_EQ(lines.size(), 4u) << text;
     EXPECT_EQ(lines[0], std::string(106, 'w'));
     EXPECT_EQ(lines[1], std::string(44, 'w'));
     EXPECT_EQ(lines[2], std::string(91, 'a'));
