@@ -3,6 +3,7 @@
 #include "Radidezive/UBCallbacks.h"
 #include "SM/USMCallbacks.h"
 #include "UOrvindaleUtilsHelp.h"
+#include "Vezavi/CLinkReportMenus.h"
 #include "Vezavi/ULCallbacks.h"
 
 namespace {
@@ -70,6 +71,16 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
         {"ULCallbacks::LToggleDeadLinkToolBarMarked", nullptr, &ULCallbacks::LToggleDeadLinkToolBarMarked},
         {"ULCallbacks::LExportImportLinksExec", &ULCallbacks::LExportImportLinksExec, nullptr},
         {"ULCallbacks::LDeleteLinkEnabled", nullptr, &ULCallbacks::LDeleteLinkEnabled},
+        {"ReportBadActionsCMD", &ULReports::ReportBadActionsCMD, nullptr},
+        {"ReportBadActionsCMD_Enabled", nullptr, &ULReports::ReportEnabled},
+        {"ReportBookmarksCMD", &ULReports::ReportBookmarksCMD, nullptr},
+        {"ReportBookmarksCMD_Enabled", nullptr, &ULReports::ReportEnabled},
+        {"ReportAllLinksCMD", &ULReports::ReportAllLinksCMD, nullptr},
+        {"ReportAllLinksCMD_Enabled", nullptr, &ULReports::ReportEnabled},
+        {"ReportDependencyCMD", &ULReports::ReportDependencyCMD, nullptr},
+        {"ReportDependencyCMD_Enabled", nullptr, &ULReports::ReportEnabled},
+        {"CountLinksCMD", &ULReports::CountLinksCMD, nullptr},
+        {"CountLinkCMD_Enabled", nullptr, &ULReports::ReportEnabled},
 
         // Table of contents (UTocCallbacks).
 
