@@ -79,6 +79,8 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
         {"ReportAllLinksCMD_Enabled", nullptr, &ULReports::ReportEnabled},
         {"ReportDependencyCMD", &ULReports::ReportDependencyCMD, nullptr},
         {"ReportDependencyCMD_Enabled", nullptr, &ULReports::ReportEnabled},
+        {"ReportLinkCMD", &ULReports::ReportLinkCMD, nullptr},
+        {"ReportLinkCMD_Enabled", nullptr, &ULReports::ReportLinkCMD_Enabled},
         {"CountLinksCMD", &ULReports::CountLinksCMD, nullptr},
         {"CountLinkCMD_Enabled", nullptr, &ULReports::ReportEnabled},
 

@@ -3,7 +3,10 @@
 #include <QString>
 
 #include "CReportsSystem.h"
+#include "Vezavi/CAnnotSelection.h"
 #include "Vezavi/CLinkReports.h"
+#include "Vezavi/HLXLib/HLXCosDump.h"
+#include "Vezavi/UAnnotToolUtils.h"
 #include "Vezavi/HLXLib/HLXLog.h"
 #include "host/view_cursors.h"
 #include "host/view_documents.h"
@@ -43,10 +46,11 @@ void RunWorker(Worker worker, const host::PDDoc& doc, HLXReportStruct* report)
     }
 }
 
+void Log(const char* text);
+
 void Run(const ReportMenu& menu)
 {
-    UOrvindaleUtils::gReportsSystem.UpdateLog(
-        UOrvindaleUtils::gReportsSystem.ConstructLogInfo("LnkReports", QString::fromUtf8(menu.logText)));
+    Log(menu.logText);
     host::AVDoc* front = host::activeDoc();
     if (!front)
         return;
@@ -83,9 +87,57 @@ void Run(const ReportMenu& menu)
     host::setCursor(saved);
 }
 
+// The one link of the link tool's selection of the front document.
+CPDFAnnot* SelectedLink(host::AVDoc* front)
+{
+    CAnnotSelection* selection = front ? UAnnotToolUtils::GetSelection(front) : nullptr;
+    if (!selection || selection->GetNofAnnots() != 1)
+        return nullptr;
+    CPDFAnnot* annot = selection->GetFirstAnnot();
+    if (!annot || !annot->IsValidAnnot())
+        return nullptr;
+    return annot;
+}
+
+void Log(const char* text)
+{
+    UOrvindaleUtils::gReportsSystem.UpdateLog(
+        UOrvindaleUtils::gReportsSystem.ConstructLogInfo("LnkReports", QString::fromUtf8(text)));
+}
+
 } // namespace
 
 namespace ULReports {
+void ReportLinkCMD(void*)
+{
+    Log("Selected link Performed");
+    host::AVDoc* front = host::activeDoc();
+    CPDFAnnot* annot = SelectedLink(front);
+    if (!annot)
+        return;
+    const host::PDDoc doc = front->pdDoc();
+    const host::PDAnnot link = *annot;
+    SetLinkReportOverrides(nullptr);
+    HLXReportStruct report;
+    BeginHLXReport(&report, "Link Report", "Link Report", "Created By Tolvek", DocumentPathText(doc).c_str(),
+                   "Report Page ");
+    if (LinkAnnotIsGood(link, doc)) {
+        ReportString("Annot is good.\r\r", &report, true);
+    } else {
+        ReportString("Annot is broken:\r", &report, true);
+        ReportString(ConvertReasonFailedIntoText().c_str(), &report, true);
+        ReportString("\r\r", &report, true);
+    }
+    ReportThisCosObj(link.cosObj(), &report, false, 0, false);
+    DoneWithReportDoc(&report, false);
+}
+
+bool ReportLinkCMD_Enabled(void*)
+{
+    CPDFAnnot* annot = SelectedLink(host::activeDoc());
+    return annot && host::atomToString(annot->GetSubType()) == std::string("Link");
+}
+
 void ReportBadActionsCMD(void*) { Run(kBadActions); }
 void ReportBookmarksCMD(void*) { Run(kBookmarks); }
 void ReportAllLinksCMD(void*) { Run(kAllLinks); }

@@ -1,7 +1,6 @@
 // The execute and enable procedures of the Links menu's "Reports" submenu
-// (all but "Selected Link"): each runs one report over the front document,
-// into a new report window or, with the CSV setting on, into a CSV file the
-// user chooses.
+// Each runs one report over the front document, into a new report window
+// or, with the CSV setting on, into a CSV file the user chooses.
 #pragma once
 
 namespace ULReports {
@@ -12,4 +11,8 @@ void ReportDependencyCMD(void* clientData);
 void CountLinksCMD(void* clientData);
 // True while there is a front document.
 bool ReportEnabled(void* clientData);
+// The selected link: its check and its raw objects.
+void ReportLinkCMD(void* clientData);
+// True when the link tool's selection holds exactly one link.
+bool ReportLinkCMD_Enabled(void* clientData);
 } // namespace ULReports
