@@ -9,6 +9,9 @@
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -95,8 +98,10 @@ std::vector<std::string> batch(const std::string& command, const std::string& ou
 
 void row(const char* what, const bench::Measure& measure, const bench::Measure& peer)
 {
+    std::fflush(stdout);
     std::printf("| %s | %.3f | %ld | %.3f | %ld | %.2f |\n", what, measure.seconds, measure.peakKilobytes,
                 peer.seconds, peer.peakKilobytes, measure.seconds / peer.seconds);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -108,18 +113,28 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(work);
     const std::string links20k = (work / "links.pdf").string();
     const std::string marks = (work / "bookmarks.pdf").string();
-    generate(links20k, links, 0);
-    generate(marks, 0, links / 4);
+    // Generated in a child, so that this process stays small: a measured
+    // child's peak memory counts what it inherited at the fork.
+    const pid_t child = fork();
+    if (child == 0) {
+        generate(links20k, links, 0);
+        generate(marks, 0, links / 4);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
     const std::string scratch = (work / "out").string();
     auto run = [&](const std::vector<std::string>& arguments) {
         std::filesystem::remove(work / "report.pdf");
         std::filesystem::remove(work / "report.csv");
         return bench::bestOf(3, arguments, scratch, true);
     };
+    std::fflush(stdout);
     const bench::Measure peerLinks = bench::bestOf(3, {"qpdf", "--json", links20k}, scratch);
     const bench::Measure peerMarks = bench::bestOf(3, {"qpdf", "--json", marks}, scratch);
     std::printf("%d links, %d bookmarks\n\n", links, links / 4);
     std::printf("| report | s | peak KB | qpdf --json s | peak KB | ratio |\n|---|---:|---:|---:|---:|---:|\n");
+    std::fflush(stdout);
     row("all links, PDF", run(batch("ReportAllLinksCmd", (work / "report.pdf").string(), false, links20k)), peerLinks);
     row("all links, CSV", run(batch("ReportAllLinksCmd", (work / "report.csv").string(), true, links20k)), peerLinks);
     row("bookmarks, PDF", run(batch("ReportBadBookmarksCmd", (work / "report.pdf").string(), false, marks)), peerMarks);

@@ -33,6 +33,23 @@ Wrappers WrappersOf(const host::CosObj& pageDict, const host::CosDoc& cosDoc)
     return wrappers;
 }
 
+// True when every entry stands inside a q ... Q group and every group is
+// closed; raises when a group is closed twice.
+bool WellGrouped(const std::vector<host::CosObj>& entries, const Wrappers& wrappers)
+{
+    int depth = 0;
+    bool grouped = true;
+    for (const host::CosObj& entry : entries) {
+        if (entry == wrappers.open)
+            ++depth;
+        else if (entry == wrappers.close && --depth < 0)
+            Raise(kPageContentBadContents, "The page's contents close more groups than they open.");
+        else if (entry != wrappers.close && depth == 0)
+            grouped = false;
+    }
+    return grouped && depth == 0;
+}
+
 } // namespace
 
 void PDPageAppendContentStream(const host::PDPage& page, const host::CosObj& stream)
@@ -64,6 +81,17 @@ void PDPageAppendContentStream(const host::PDPage& page, const host::CosObj& str
         old.reserve(count);
         for (int i = 0; i < count; ++i)
             old.push_back(host::cosArrayGet(contents, i));
+        if (!old.empty() && old.front() == wrappers.open && WellGrouped(old, wrappers)) {
+            // The usual case: every stream already in its group; the new
+            // group goes at the end of the same array.
+            try {
+                for (const host::CosObj& entry : {wrappers.open, stream, wrappers.close})
+                    host::cosArrayInsert(contents, host::cosArrayLength(contents), entry);
+            } catch (const std::exception& error) {
+                Raise(kPageContentStoreFailed, error.what());
+            }
+            return;
+        }
         if (!old.empty() && old.front() == wrappers.open) {
             // Already wrapped once: keep its groups, wrap strays, close what
             // was left open.
