@@ -1,5 +1,6 @@
 // The report line routines and the report workers.
 #include <cstdio>
+#include <set>
 
 #include "Vezavi/CLinkReports.h"
 #include "Vezavi/HLXLib/HLXAcroStuff.h"
@@ -93,7 +94,7 @@ void WalkOutline(const host::PDDoc& doc, HLXReportStruct* report, bool countOnly
 {
     const host::PDBookmark root = host::outlineRoot(doc);
     host::forEachBookmark(root, [&](const host::PDBookmark& item, int depth) {
-        JudgeBookmark(doc, report, item, depth, countOnly);
+        JudgeBookmark(doc, report, item, depth + 1, countOnly);
         return true;
     });
 }
@@ -438,44 +439,160 @@ void ReportBadActions(const host::PDDoc& doc, long page, HLXReportStruct* report
     }
 }
 
+namespace {
+
+bool sNoBookmarkDependencies = true;
+bool sNoLinkDependencies = true;
+constexpr const char* kTriggerKeys[] = {"E", "X", "D", "U", "Fo", "Bl", "PO", "PC", "PV", "PI",
+                                        "O", "C", "K", "F", "V"};
+
+// The prefix, the string's text (at most 995 bytes, NUL shown as a blank)
+// and the line end.
+void ReportThisString(const host::CosObj& text, const std::string& prefix, HLXReportStruct* report)
+{
+    if (text.isNull() || host::cosType(text) != host::CosType::String || !report)
+        return;
+    std::string bytes = host::cosStringValue(text);
+    if (bytes.size() >= 995)
+        bytes.resize(995);
+    for (char& c : bytes)
+        if (c == '\0' || c == '\r')
+            c = ' ';
+    Line(report, prefix + bytes + "\r", false);
+}
+
+// Writes one line for an action that names a file or (when web links are
+// reported) a web address, with a link over it; otherwise looks along its
+// Next chain. Answers whether a line was written.
+bool ReportDependencyOfThisAction(const host::CosObj& action, const std::string& prefix, HLXReportStruct* report,
+                                  std::set<int>& seen)
+{
+    if (action.isNull() || host::cosType(action) != host::CosType::Dictionary)
+        return false;
+    if (host::cosIsIndirect(action) && !seen.insert(host::cosObjectNumber(action)).second)
+        return false; // a Next chain that comes back
+    const std::string line = prefix + "- ";
+    try {
+        host::CosObj file = host::cosDictGet(action, "F");
+        if (!file.isNull() && host::cosType(file) == host::CosType::Dictionary && host::cosDictKnown(file, "F"))
+            file = host::cosDictGet(file, "F");
+        if (!file.isNull() && host::cosType(file) == host::CosType::String) {
+            ReportThisString(file, line + "File: ", report);
+            PutThisActionOverLastReportedLine(report, action);
+            return true;
+        }
+        const host::CosObj uri = host::cosDictGet(action, "URI");
+        if (!uri.isNull() && host::cosType(uri) == host::CosType::String &&
+            CurrentLinkReportSettings().reportOnWebLinks) {
+            ReportThisString(uri, line + "URL:", report);
+            PutThisActionOverLastReportedLine(report, action);
+            return true;
+        }
+        const host::CosObj next = host::cosDictGet(action, "Next");
+        bool wrote = false;
+        if (!next.isNull() && host::cosType(next) == host::CosType::Dictionary)
+            wrote = ReportDependencyOfThisAction(next, prefix, report, seen);
+        else if (!next.isNull() && host::cosType(next) == host::CosType::Array)
+            for (int i = 0; i < host::cosArrayLength(next); ++i)
+                wrote = ReportDependencyOfThisAction(host::cosArrayGet(next, i), prefix, report, seen) || wrote;
+        return wrote;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool DescribeAction(const host::CosObj& action, const std::string& prefix, HLXReportStruct* report)
+{
+    std::set<int> seen;
+    return ReportDependencyOfThisAction(action, prefix, report, seen);
+}
+
+bool DescribeAdditionalAction(const host::CosObj& aa, const char* key, const std::string& prefix,
+                              HLXReportStruct* report)
+{
+    if (aa.isNull() || host::cosType(aa) != host::CosType::Dictionary)
+        return false;
+    const host::CosObj entry = host::cosDictGet(aa, key);
+    if (entry.isNull() || host::cosType(entry) != host::CosType::Dictionary)
+        return false;
+    return DescribeAction(entry, prefix, report);
+}
+
+void DependenciesOnPage(const host::PDDoc& doc, int index, HLXReportStruct* report)
+{
+    host::PDPage page = host::acquirePage(doc, index);
+    const std::string label = MakePageStrFromPageNum(index);
+    const host::CosObj pageAA = host::cosDictGet(page.dict(), "AA");
+    for (const char* key : {"O", "C"})
+        if (DescribeAdditionalAction(pageAA, key, label + "(Page Action)", report))
+            sNoLinkDependencies = false;
+    const int count = host::annotCount(page);
+    for (int j = 0; j < count; ++j) {
+        const host::CosObj annot = host::annotAt(page, j).cosObj();
+        if (annot.isNull() || host::cosType(annot) != host::CosType::Dictionary)
+            continue;
+        try {
+            if (DescribeAction(host::cosDictGet(annot, "A"), label, report))
+                sNoLinkDependencies = false;
+        } catch (const std::exception&) {
+        }
+        try {
+            const host::CosObj aa = host::cosDictGet(annot, "AA");
+            for (const char* key : kTriggerKeys)
+                if (DescribeAdditionalAction(aa, key, label, report))
+                    sNoLinkDependencies = false;
+        } catch (const std::exception&) {
+        }
+    }
+    host::releasePage(page);
+}
+
+} // namespace
+
 void ReportDependency(const host::PDDoc& doc, long page, HLXReportStruct* report)
 {
     const int n = host::pageCount(doc);
-    if (n == 0 || !report)
+    if (!report)
         return;
-    if (isBatchProcess && page == 0) {
-        Line(report, "External Dependencies Report\r", true);
-        Line(report, DocumentPathText(doc) + "\r", true);
-    }
-    const int first = page < 0 ? 0 : static_cast<int>(page);
-    const int last = page < 0 ? n - 1 : static_cast<int>(page);
-    bool found = false;
-    for (int i = first; i <= last; ++i) {
-        host::PDPage pdPage = host::acquirePage(doc, i);
-        const int count = host::annotCount(pdPage);
-        for (int j = 0; j < count; ++j) {
-            const host::PDAnnot annot = host::annotAt(pdPage, j);
-            if (!host::annotIsValid(annot))
-                continue;
-            const host::PDAction action = host::linkAction(annot);
-            if (action.isNull())
-                continue;
-            const std::string subtype = host::atomToString(host::actionSubtype(action));
-            std::string named;
-            if (subtype == "URI") {
-                const host::CosObj uri = host::cosDictGet(action.cosObj(), "URI");
-                if (!uri.isNull() && host::cosType(uri) == host::CosType::String)
-                    named = "URL " + host::cosStringValue(uri);
-            } else if (subtype == "GoToR" || subtype == "Launch") {
-                named = "File " + host::fileSpecPathText(host::actionFileSpec(action));
-            }
-            if (named.empty())
-                continue;
-            found = true;
-            Line(report, MakePageStrFromPageNum(i) + "- " + named + "\r", false);
+    if (page == -1 || page == 0) {
+        if (isBatchProcess) {
+            Line(report, "External dependencies report\r", true);
+            Line(report, DocumentPathText(doc) + "\r", true);
         }
-        host::releasePage(pdPage);
+        sNoBookmarkDependencies = true;
+        sNoLinkDependencies = true;
+        try {
+            DescribeAction(host::cosDictGet(host::documentCatalog(doc), "OpenAction"), "Open Action", report);
+        } catch (const std::exception&) {
+        }
+        Line(report, "Bookmarks:\r", true);
+        try {
+            host::forEachBookmark(host::outlineRoot(doc), [&](const host::PDBookmark& item, int depth) {
+                {
+                    std::string title = host::bookmarkTitle(item);
+                    if (title.size() > 1019)
+                        title.resize(1019);
+                    const host::CosObj dict = host::bookmarkCosObj(item);
+                    if (DescribeAction(host::cosDictGet(dict, "A"), title + " ", report))
+                        sNoBookmarkDependencies = false;
+                }
+                return true;
+            });
+        } catch (const std::exception&) {
+        }
+        if (sNoBookmarkDependencies)
+            Line(report, "No external dependencies in bookmarks.\r", false);
+        Line(report, "Links:\r", true);
     }
-    if (!found && page == -1)
-        Line(report, "No external dependencies found.\r", false);
+    if (n > 0) {
+        Progress progress(n);
+        const int first = page < 0 ? 0 : static_cast<int>(page);
+        const int last = page < 0 ? n - 1 : static_cast<int>(page);
+        for (int i = first; i <= last; ++i) {
+            progress.At(i - first);
+            DependenciesOnPage(doc, i, report);
+        }
+    }
+    if ((page == -1 || n == page + 1) && sNoLinkDependencies)
+        Line(report, "No external dependencies in links.\r", false);
 }

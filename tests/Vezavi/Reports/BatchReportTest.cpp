@@ -15,6 +15,10 @@
 #include "PdfFixtures.h"
 #include "ReportFixture.h"
 #include "TestPaths.h"
+#include "host/actions.h"
+#include "host/files.h"
+#include "host/outlines.h"
+#include "host/pd.h"
 
 namespace {
 
@@ -187,6 +191,54 @@ TEST(BatchReports, ASequenceOfDocumentsGoesIntoOneReportAndKeepsExistingFiles)
     const std::string text = Squeezed(testsupport::pdfText(folder.file("counts.pdf")));
     EXPECT_NE(text.find("Links: 2 total"), std::string::npos) << text;
     EXPECT_NE(text.find("Links: 1 total"), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace {
+
+TEST(BatchReports, DependenciesListEveryFileAndWebAddressTheActionsName)
+{
+    testsupport::ScratchFolder folder;
+    const std::string path = reporttest::WriteDocWithLinks(
+        folder.file("deps.pdf"), 2,
+        {
+            {0, [](const host::CosDoc& d) { return reporttest::GoToFile(d, "other.pdf", 0); }},
+            {0, [](const host::CosDoc& d) { return reporttest::GoToPage(d, 1); }},
+            {1, [](const host::CosDoc& d) {
+                 // A web address whose Next launches a program.
+                 const host::CosObj uri = reporttest::Uri(d, "https://example.org/guide");
+                 host::cosDictPut(uri, "Next", reporttest::Launch(d, "tool.exe"));
+                 return uri;
+             }},
+        });
+    {
+        host::PDDoc doc = host::openDocument(host::ASPathName(path));
+        const host::CosDoc cos = host::cosDocOf(doc);
+        host::cosDictPut(host::documentCatalog(doc), "OpenAction", reporttest::Launch(cos, "setup.exe"));
+        const host::PDBookmark mark = host::addNewChild(host::outlineRoot(doc), "Appendix");
+        host::setBookmarkAction(mark, host::actionFromCosObj(reporttest::GoToFile(cos, "appendix.pdf", 0)));
+        host::saveDocument(doc, host::ASPathName(folder.file("deps2.pdf")), host::saveflags::Full);
+        host::closeDocument(doc);
+    }
+    std::string output;
+    ASSERT_EQ(runBatch(folder,
+                       "--command ReportExtDependciesCmd --set Lnk:GetReportOnWeblinks:bool=true "
+                       "--set ReportFile:string=deps.pdf.report.pdf " +
+                           shellQuoted(folder.file("deps2.pdf")),
+                       output),
+              0)
+        << output;
+    const std::string report = folder.file("deps.pdf.report.pdf");
+    std::string check;
+    ASSERT_TRUE(testsupport::qpdfCheck(report, &check)) << check;
+    const std::string text = Squeezed(testsupport::pdfText(report));
+    for (const char* expected : {"Open Action- File: setup.exe", "Appendix - File: appendix.pdf",
+                                 "page 1 - File: other.pdf", "page 2 - URL:https://example.org/guide"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    // The web address ends the look along its chain: tool.exe is not named.
+    EXPECT_EQ(text.find("tool.exe"), std::string::npos) << text;
+    EXPECT_EQ(text.find("No external dependencies"), std::string::npos) << text;
 }
 
 } // namespace
