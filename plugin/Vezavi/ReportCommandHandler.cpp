@@ -54,6 +54,8 @@ bool logReady = false;
 std::string sReportTarget; // where the PDF report goes at the end
 std::string sLastBatchReport;
 bool sReportNamed = false;
+// A cancelled sequence leaves no half report behind.
+bool sSequenceCancelled = false;
 
 const CommandName* Lookup(host::AVCommand command)
 {
@@ -89,7 +91,7 @@ std::string OutputPath(const host::ASCab& params, const host::PDDoc& doc, const 
 
 // Saves the shared PDF report: over a named file, or under the first free
 // name beside the default one.
-void EndSharedReport()
+void EndSharedReport(bool keep = true)
 {
     if (!reportReady)
         return;
@@ -98,7 +100,8 @@ void EndSharedReport()
     const std::filesystem::path target = sReportTarget;
     sLastBatchReport.clear();
     try {
-        if (sReportNamed) {
+        if (!keep) {
+        } else if (sReportNamed) {
             host::saveDocument(reportStruct.pdDoc, host::ASPathName(target.string()), host::saveflags::Full);
             sLastBatchReport = target.string();
         } else if (!target.empty()) {
@@ -123,10 +126,15 @@ void EndSharedReport()
     reportStruct = HLXReportStruct{};
 }
 
-void EndSharedCsv()
+void EndSharedCsv(bool keep = true)
 {
     if (!logReady)
         return;
+    if (!keep) {
+        HLXAbandonLogFile();
+        logReady = false;
+        return;
+    }
     const std::string written = HLXCloseLogFile();
     if (!written.empty())
         sLastBatchReport = written;
@@ -247,15 +255,23 @@ host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatu
     }
 }
 
-host::AVCommandStatus CancelProc(host::AVCommand command) { return ResetCommand(command, host::CommandCancelled); }
+host::AVCommandStatus CancelProc(host::AVCommand command)
+{
+    sSequenceCancelled = true;
+    return ResetCommand(command, host::CommandCancelled);
+}
 host::AVCommandStatus ResetProc(host::AVCommand command) { return ResetCommand(command, host::CommandReady); }
-host::AVCommandStatus PreflightSequenceProc(host::AVCommand) { return host::CommandReady; }
+host::AVCommandStatus PreflightSequenceProc(host::AVCommand)
+{
+    sSequenceCancelled = false;
+    return host::CommandReady;
+}
 host::AVCommandStatus PreflightFileProc(host::AVCommand, host::PDDoc) { return host::CommandReady; }
 
 host::AVCommandStatus PostflightSequenceProc(host::AVCommand)
 {
-    EndSharedReport();
-    EndSharedCsv();
+    EndSharedReport(!sSequenceCancelled);
+    EndSharedCsv(!sSequenceCancelled);
     SetLinkReportOverrides(nullptr);
     return host::CommandReady;
 }
@@ -438,4 +454,10 @@ void PIInitializeReportCommandHandler()
         host::registerCommandHandler(host::atomFromString(entry.name), &sHandler);
 }
 
-void PITerminateReportCommandHandler() { sHandler = {}; }
+void PITerminateReportCommandHandler()
+{
+    // A sequence that never reached its end leaves no half-written file.
+    EndSharedReport(false);
+    EndSharedCsv(false);
+    sHandler = {};
+}
