@@ -470,6 +470,14 @@ unsigned short LinkAnnotIsGood(const host::PDAnnot& annotation, const host::PDDo
     const host::CosObj dict = annotation.cosObj();
     if (!IsType(dict, host::CosType::Dictionary))
         return 1;
+    // An action entry that is no action at all is damage, not a missing action.
+    const host::CosObj actionEntry = host::cosDictGet(dict, "A");
+    if (!actionEntry.isNull() && host::cosType(actionEntry) != host::CosType::Null &&
+        host::cosType(actionEntry) != host::CosType::Dictionary) {
+        ClearReasonFailed();
+        sReasonFailed = 24;
+        return 0;
+    }
     bool found = false;
     const host::CosObj aa = host::cosDictGet(dict, "AA");
     if (IsType(aa, host::CosType::Dictionary) && !CheckThisAdditionalActionsDict(aa, doc, &found))
