@@ -3,6 +3,7 @@
 #include "Radidezive/UBCallbacks.h"
 #include "SM/USMCallbacks.h"
 #include "UOrvindaleUtilsHelp.h"
+#include "Vezavi/CLinkReportMenus.h"
 #include "Vezavi/ULCallbacks.h"
 
 namespace {
@@ -80,6 +81,18 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
         {"ULCallbacks::LLinksPropertiesIsEnabled", nullptr, &ULCallbacks::LLinksPropertiesIsEnabled},
         {"ULCallbacks::LDAllExec", &ULCallbacks::LDAllExec, nullptr},
         {"ULCallbacks::LDAllEnabled", nullptr, &ULCallbacks::LDAllEnabled},
+        {"ReportBadActionsCMD", &ULReports::ReportBadActionsCMD, nullptr},
+        {"ReportBadActionsCMD_Enabled", nullptr, &ULReports::ReportEnabled},
+        {"ReportBookmarksCMD", &ULReports::ReportBookmarksCMD, nullptr},
+        {"ReportBookmarksCMD_Enabled", nullptr, &ULReports::ReportEnabled},
+        {"ReportAllLinksCMD", &ULReports::ReportAllLinksCMD, nullptr},
+        {"ReportAllLinksCMD_Enabled", nullptr, &ULReports::ReportEnabled},
+        {"ReportDependencyCMD", &ULReports::ReportDependencyCMD, nullptr},
+        {"ReportDependencyCMD_Enabled", nullptr, &ULReports::ReportEnabled},
+        {"ReportLinkCMD", &ULReports::ReportLinkCMD, nullptr},
+        {"ReportLinkCMD_Enabled", nullptr, &ULReports::ReportLinkCMD_Enabled},
+        {"CountLinksCMD", &ULReports::CountLinksCMD, nullptr},
+        {"CountLinkCMD_Enabled", nullptr, &ULReports::ReportEnabled},
 
         // Table of contents (UTocCallbacks).
 

@@ -15,6 +15,7 @@
 #include "QOrvindaleApp.h"
 #include "RectangleSelectionTool.h"
 #include "Radidezive/RadideziveCommandHandler.h"
+#include "Vezavi/ReportCommandHandler.h"
 #include "SM/PageMarkBatchCommand.h"
 #include "SM/SMPageMarkAnnotHandler.h"
 #include "SM/SplitBatchCommand.h"
@@ -148,7 +149,7 @@ const SequenceStep kStartupSequence[] = {
     {"PIInitializeSplitCommandHandler", &PIInitializeSplitCommandHandler},
     {"PIInitializeStampCommandHandler", nullptr},
     {"PIInitializeVezaviCommandHandler", &PIInitializeVezaviCommandHandler},
-    {"PIInitializeReportCommandHandler", nullptr},
+    {"PIInitializeReportCommandHandler", &PIInitializeReportCommandHandler},
     {"PIInitializeRadideziveCommandHandler", &PIInitializeRadideziveCommandHandler},
     {"PIInitializeTOCCommandHandler", &PIInitializeTOCCommandHandler},
     {"settings store", &CreateSettingsStore},
@@ -179,7 +180,7 @@ const SequenceStep kUnloadSequence[] = {
     {"PITerminateStampCommandHandler", nullptr},
     {"PITerminateRadideziveCommandHandler", &PITerminateRadideziveCommandHandler},
     {"PITerminateVezaviCommandHandler", &PITerminateVezaviCommandHandler},
-    {"PITerminateReportCommandHandler", nullptr},
+    {"PITerminateReportCommandHandler", &PITerminateReportCommandHandler},
     {"PITerminateTOCCommandHandler", &PITerminateTOCCommandHandler},
     {"UnregisterPageMarksAnnotHandler", &UnregisterPageMarksAnnotHandler},
     {"the plug-in's notifications", &UnregisterNotifications},

@@ -1,0 +1,147 @@
+#include "Vezavi/CLinkReportMenus.h"
+
+#include <QString>
+
+#include "CReportsSystem.h"
+#include "Vezavi/CAnnotSelection.h"
+#include "Vezavi/CLinkReports.h"
+#include "Vezavi/HLXLib/HLXCosDump.h"
+#include "Vezavi/UAnnotToolUtils.h"
+#include "Vezavi/HLXLib/HLXLog.h"
+#include "host/view_cursors.h"
+#include "host/view_documents.h"
+
+namespace {
+
+enum class Worker { BadActions, Bookmarks, AllLinks, Dependencies, CountLinks };
+
+struct ReportMenu {
+    Worker worker;
+    const char* logText;
+    const char* windowTitle;
+    const char* secondHeading;
+    const char* csvHeader; // null: the report is a PDF report only
+};
+
+constexpr ReportMenu kBadActions{Worker::BadActions, "Bad Actions Performed", "Report on bad actions",
+                                 "Report on bad actions from:", kCsvHeader};
+constexpr ReportMenu kBookmarks{Worker::Bookmarks, "Bookmarks Performed", "Bookmark report",
+                                "List of broken bookmarks from:", kCsvHeader};
+constexpr ReportMenu kAllLinks{Worker::AllLinks, "All Links Performed", "All Links Report", "All links details:",
+                               kCsvHeaderWithError};
+// These two write only report documents, whatever the CSV setting says.
+constexpr ReportMenu kDependencies{Worker::Dependencies, "External dependecies Performed", "Dependency report",
+                                   "List of external dependencies from:", nullptr};
+constexpr ReportMenu kCountLinks{Worker::CountLinks, "Count links Performed", "Count Links Report",
+                                 "Details of counted links:", nullptr};
+
+void RunWorker(Worker worker, const host::PDDoc& doc, HLXReportStruct* report)
+{
+    switch (worker) {
+    case Worker::BadActions: ReportBadActions(doc, -1, report); break;
+    case Worker::Bookmarks: ReportBookmarks(doc, report); break;
+    case Worker::AllLinks: ReportAllLinks(doc, -1, report); break;
+    case Worker::Dependencies: ReportDependency(doc, -1, report); break;
+    case Worker::CountLinks: CountLinks(doc, -1, report); break;
+    }
+}
+
+void Log(const char* text);
+
+void Run(const ReportMenu& menu)
+{
+    Log(menu.logText);
+    host::AVDoc* front = host::activeDoc();
+    if (!front)
+        return;
+    const host::PDDoc doc = front->pdDoc();
+    const host::AVCursor saved = host::currentCursor();
+    host::setCursor(host::standardCursor(host::cursors::Busy));
+    SetLinkReportOverrides(nullptr);
+    const bool csv = menu.csvHeader && CurrentLinkReportSettings().useCsv;
+    HLXReportStruct report;
+    try {
+        if (csv) {
+            if (!HLXOpenLogFile()) {
+                host::setCursor(saved);
+                return;
+            }
+            HLXLogStr(menu.csvHeader);
+        } else {
+            BeginHLXReport(&report, menu.windowTitle, "Link Report", menu.secondHeading,
+                           DocumentPathText(doc).c_str(), "Report Page ");
+        }
+        isBatchProcess = false;
+        RunWorker(menu.worker, doc, csv ? nullptr : &report);
+    } catch (const std::exception&) {
+        // What was written stays; a CSV file is not left half made.
+        if (csv)
+            HLXAbandonLogFile();
+        host::setCursor(saved);
+        return;
+    }
+    if (csv)
+        HLXCloseLogFile();
+    else
+        DoneWithReportDoc(&report, false);
+    host::setCursor(saved);
+}
+
+// The one link of the link tool's selection of the front document.
+CPDFAnnot* SelectedLink(host::AVDoc* front)
+{
+    CAnnotSelection* selection = front ? UAnnotToolUtils::GetSelection(front) : nullptr;
+    if (!selection || selection->GetNofAnnots() != 1)
+        return nullptr;
+    CPDFAnnot* annot = selection->GetFirstAnnot();
+    if (!annot || !annot->IsValidAnnot())
+        return nullptr;
+    return annot;
+}
+
+void Log(const char* text)
+{
+    UOrvindaleUtils::gReportsSystem.UpdateLog(
+        UOrvindaleUtils::gReportsSystem.ConstructLogInfo("LnkReports", QString::fromUtf8(text)));
+}
+
+} // namespace
+
+namespace ULReports {
+void ReportLinkCMD(void*)
+{
+    Log("Selected link Performed");
+    host::AVDoc* front = host::activeDoc();
+    CPDFAnnot* annot = SelectedLink(front);
+    if (!annot)
+        return;
+    const host::PDDoc doc = front->pdDoc();
+    const host::PDAnnot link = *annot;
+    SetLinkReportOverrides(nullptr);
+    HLXReportStruct report;
+    BeginHLXReport(&report, "Link Report", "Link Report", "Created By Tolvek", DocumentPathText(doc).c_str(),
+                   "Report Page ");
+    if (LinkAnnotIsGood(link, doc)) {
+        ReportString("Annot is good.\r\r", &report, true);
+    } else {
+        ReportString("Annot is broken:\r", &report, true);
+        ReportString(ConvertReasonFailedIntoText().c_str(), &report, true);
+        ReportString("\r\r", &report, true);
+    }
+    ReportThisCosObj(link.cosObj(), &report, false, 0, false);
+    DoneWithReportDoc(&report, false);
+}
+
+bool ReportLinkCMD_Enabled(void*)
+{
+    CPDFAnnot* annot = SelectedLink(host::activeDoc());
+    return annot && host::atomToString(annot->GetSubType()) == std::string("Link");
+}
+
+void ReportBadActionsCMD(void*) { Run(kBadActions); }
+void ReportBookmarksCMD(void*) { Run(kBookmarks); }
+void ReportAllLinksCMD(void*) { Run(kAllLinks); }
+void ReportDependencyCMD(void*) { Run(kDependencies); }
+void CountLinksCMD(void*) { Run(kCountLinks); }
+bool ReportEnabled(void*) { return host::activeDoc() != nullptr; }
+} // namespace ULReports

@@ -1,0 +1,78 @@
+// The PDF report document: a page header with two headings and the examined
+// document's path, then lines of monospaced text that wrap and flow onto new
+// pages, each page with a footer carrying its number and the date and time.
+// One HLXReportStruct per report, owned by the caller; the report stays open
+// and unsaved in a viewer window (a batch run saves it itself).
+//
+// Text is 8-bit and shown in Courier and Courier-Bold (resources KibFont and
+// KibBFont, MacRoman encoding); every line is a content stream of its own
+// inside a q ... Q pair.
+#pragma once
+
+#include <string>
+
+#include "host/cos.h"
+#include "host/fixed.h"
+#include "host/pd.h"
+#include "host/view_types.h"
+
+struct HLXReportStruct {
+    host::AVDoc* avDoc = nullptr;
+    host::PDDoc pdDoc;
+    long lineHeight = 8;
+    host::ASFixedRect pageRect{};
+    // pageRect inset by 72 points on every side.
+    host::ASFixedRect innerRect{};
+    long linesOnPage = 0;
+    // The current page: always the last; -1 before the first exists.
+    long pageIndex = -1;
+    // The body line being assembled, already escaped.
+    std::string lineBuffer;
+    std::string footerText;
+    bool addPageNumber = false;
+    bool addDate = false;
+    host::ASFixedRect lastLineBox{};
+    std::string docTitle;
+};
+
+inline constexpr size_t kReportTitleLimit = 299;
+inline constexpr size_t kReportFooterLimit = 200;
+inline constexpr size_t kReportPathLimit = 200;
+
+// Creates the report with its first page and opens it in a window (when the
+// host has windows: a headless run keeps the document only). A null
+// heading or path is left out; a null footer text means no footer.
+void CreateReportDoc(const char* title, const char* heading1, const char* heading2, const char* pathText,
+                     const char* footerText, bool addPageNumber, bool addDate, const host::ASFixedRect& pageRect,
+                     long lineHeight, HLXReportStruct* report);
+// Adds a page after page afterIndex (-1: the first page), with its
+// resources and footer.
+void AddNewReportPage(HLXReportStruct* report, long afterIndex);
+// Adds text to the current line; a carriage return or a wrap writes it.
+void ReportString(const char* text, HLXReportStruct* report, bool bold);
+void ReportInt32(long value, HLXReportStruct* report, bool bold);
+// A short marker 10 points left of the text area beside the last line.
+void ReportPreString(const char* text, HLXReportStruct* report, bool bold);
+bool ReportPageIsFull(const HLXReportStruct* report);
+// One line of text on a page as a new content stream at (x, y) (fixed
+// point). `text` is written as given: callers escape it (EscapeReportText).
+void AddLineOfText(const host::PDDoc& doc, int pageIndex, int fontSize, const std::string& text, bool bold,
+                   host::ASFixed x, host::ASFixed y);
+// Page pageIndex of the report, or a null page (also for a null record).
+host::PDPage AcquireCurrentReportPage(const HLXReportStruct* report);
+void SetBoxOverLastReportedLine(HLXReportStruct* report, long left, long top, long right, long bottom);
+void GetBoxOverLastReportedLine(const HLXReportStruct* report, host::ASFixedRect* box);
+// Marks the end of a report; text still in the line buffer is dropped.
+void DoneWithReportDoc(HLXReportStruct* report, bool flag);
+
+// A PDF string body: "(", ")" and "\" each behind a backslash.
+std::string EscapeReportText(std::string_view text);
+
+// ---- Page resources ----
+// /ProcSet [/PDF /Text] in the page's resources.
+void AddProcSetToPage(const host::PDPage& page);
+// KibFont (Courier) and KibBFont (Courier-Bold) in the page's resources;
+// the font objects are made once per document and shared by its pages.
+void AddFontResourcesToPage(const host::PDPage& page);
+// Makes a content stream of `content` and appends it to the page.
+void AddThisBufferToPageAsStream(const host::PDPage& page, const std::string& content);

@@ -1,0 +1,244 @@
+// The report batch commands through orvindale-batch: the ten commands are
+// offered, reports of real documents come out as valid PDFs and CSV files
+// that list what an independent reading of the input finds, and no existing
+// file is written over.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "PdfFixtures.h"
+#include "ReportFixture.h"
+#include "TestPaths.h"
+#include "host/actions.h"
+#include "host/files.h"
+#include "host/outlines.h"
+#include "host/pd.h"
+
+namespace {
+
+using testsupport::runBatch;
+using testsupport::shellQuoted;
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs of blanks as one blank.
+std::string Squeezed(const std::string& text)
+{
+    std::string out;
+    for (const char c : text)
+        if (c != ' ' || out.empty() || out.back() != ' ')
+            out.push_back(c);
+    return out;
+}
+
+std::string Manual() { return testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf"; }
+
+// The number of link annotations on each page (1-based), as qpdf reads them.
+std::map<int, int> LinksPerPage(const std::string& path)
+{
+    std::string output;
+    EXPECT_EQ(testsupport::runCommand("qpdf --json --json-key=pages --json-key=qpdf " + shellQuoted(path), output), 0);
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(output)).object();
+    const QJsonObject objects = json["qpdf"].toArray()[1].toObject();
+    const auto value = [&](const QString& reference) -> QJsonValue { return objects["obj:" + reference].toObject()["value"]; };
+    std::map<int, int> counts;
+    const QJsonArray pages = json["pages"].toArray();
+    for (int i = 0; i < pages.size(); ++i)
+        for (const QJsonValue ref : value(pages[i].toObject()["object"].toString()).toObject()["/Annots"].toArray())
+            if (value(ref.toString()).toObject()["/Subtype"].toString() == "/Link")
+                ++counts[i + 1];
+    return counts;
+}
+
+TEST(BatchReports, TheTenCommandsAreOffered)
+{
+    testsupport::ScratchFolder folder;
+    std::string output;
+    ASSERT_EQ(runBatch(folder, "--list-commands", output), 0) << output;
+    for (const char* name : {"ReportBadActionsCmd", "ReportBadBookmarksCmd", "ReportAllLinksCmd",
+                             "ReportExtDependciesCmd", "ReportCountLinksCmd", "ReportBadActionsBtnCmd",
+                             "ReportBadBookmarksBtnCmd", "ReportAllLinksBtnCmd", "ReportExtDependciesBtnCmd",
+                             "ReportCountLinksBtnCmd"})
+        EXPECT_NE(output.find(name), std::string::npos) << name;
+}
+
+TEST(BatchReports, AllLinksCsvOfTheManualListsEveryLinkWithPageAndTarget)
+{
+    testsupport::ScratchFolder folder;
+    const std::string csv = folder.file("links.csv");
+    std::string output;
+    ASSERT_EQ(runBatch(folder,
+                       "--command ReportAllLinksCmd --set Lnk:GetUseCsvOutput:bool=true "
+                       "--set Lnk:GetReportOnWeblinks:bool=true --set ReportFile:string=" +
+                           shellQuoted(csv) + " " + shellQuoted(Manual()),
+                       output),
+              0)
+        << output;
+    const auto rows = reporttest::ParseCsv(Read(csv));
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0], "Report created by Tolvek PDF Orvindale");
+    EXPECT_EQ(rows[1].size(), 6u); // the header row
+    std::map<int, int> listed;
+    for (const auto& row : rows) {
+        if (row.size() != 7 || (row[0] != "OK" && row[0] != "X"))
+            continue;
+        EXPECT_EQ(row[1], Manual());
+        const std::string& link = row[6];
+        ASSERT_EQ(link.rfind("page ", 0), 0u) << link;
+        ++listed[std::stoi(link.substr(5))];
+        const size_t target = link.find("- ");
+        ASSERT_NE(target, std::string::npos) << link;
+        EXPECT_GT(link.size(), target + 2) << "a link without its target: " << link;
+    }
+    const std::map<int, int> expected = LinksPerPage(Manual());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(listed, expected);
+}
+
+TEST(BatchReports, BadActionsReportListsExactlyThePlantedFaults)
+{
+    testsupport::ScratchFolder folder;
+    testsupport::PdfBuilder().pages(2).write(folder.file("two.pdf"));
+    using reporttest::PlantedLink;
+    const std::string doc = reporttest::WriteDocWithLinks(
+        folder.file("planted.pdf"), 3,
+        {
+            {0, [](const host::CosDoc& d) { return reporttest::GoToPage(d, 1); }},
+            {0, [](const host::CosDoc& d) { return reporttest::GoToFile(d, "missing, \"quoted\".pdf", 0); }},
+            {1, [](const host::CosDoc& d) { return reporttest::GoToFile(d, "two.pdf", 1); }},
+            {1, [](const host::CosDoc& d) { return reporttest::Launch(d, "absent.exe"); }},
+            {2, [](const host::CosDoc& d) { return reporttest::GoToFile(d, "two.pdf", 9); }},
+            {2, nullptr},
+        });
+    std::string output;
+    ASSERT_EQ(runBatch(folder,
+                       "--command ReportBadActionsCmd --set Lnk:GetUseCsvOutput:bool=true "
+                       "--set ReportFile:string=bad.csv " +
+                           shellQuoted(doc),
+                       output),
+              0)
+        << output;
+    std::vector<std::string> faults;
+    for (const auto& row : reporttest::ParseCsv(Read(folder.file("bad.csv"))))
+        if (row.size() == 6 && row[0] == doc)
+            faults.push_back(row[5]);
+    const std::vector<std::string> expected = {
+        "page 1   Dest file couldn't be found or couldn't be opened: missing, \"quoted\".pdf",
+        "page 2   Launch action - file is missing: absent.exe",
+        "page 3   Page number in this file is out of range. two.pdf",
+        "page 3   A link must contain at least a Destination or Action or Additional Action.\r          All of "
+        "these are missing from this link.",
+    };
+    EXPECT_EQ(faults, expected);
+
+    // The same report as a PDF: valid, readable, beside the document.
+    ASSERT_EQ(runBatch(folder, "--command ReportBadActionsCmd " + shellQuoted(doc), output), 0) << output;
+    const std::string pdf = folder.file("report.pdf");
+    std::string check;
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << output;
+    EXPECT_TRUE(testsupport::qpdfCheck(pdf, &check)) << check;
+    const std::string text = testsupport::pdfText(pdf);
+    EXPECT_NE(text.find("Bad Actions Report"), std::string::npos);
+    EXPECT_NE(text.find("Launch action - file is missing: absent.exe"), std::string::npos);
+}
+
+TEST(BatchReports, ASequenceOfDocumentsGoesIntoOneReportAndKeepsExistingFiles)
+{
+    testsupport::ScratchFolder folder;
+    testsupport::PdfBuilder().pages(3).linkToDest(0, 2).linkToDest(1, 0).write(folder.file("a.pdf"));
+    testsupport::PdfBuilder().pages(2).linkToDest(1, 0).write(folder.file("b.pdf"));
+    {
+        std::ofstream keep(folder.file("report.csv"));
+        keep << "mine\n";
+    }
+    std::string output;
+    ASSERT_EQ(runBatch(folder,
+                       "--command ReportAllLinksCmd --set Lnk:GetUseCsvOutput:bool=true " +
+                           shellQuoted(folder.file("a.pdf")) + " " + shellQuoted(folder.file("b.pdf")),
+                       output),
+              0)
+        << output;
+    EXPECT_EQ(Read(folder.file("report.csv")), "mine\n");
+    const auto rows = reporttest::ParseCsv(Read(folder.file("report 2.csv")));
+    int links = 0, headers = 0;
+    for (const auto& row : rows) {
+        links += row.size() == 7 && row[0] == "OK";
+        headers += row.size() == 1 && (row[0] == folder.file("a.pdf") || row[0] == folder.file("b.pdf"));
+    }
+    EXPECT_EQ(links, 3);
+    EXPECT_EQ(headers, 2);
+
+    // Count links writes a PDF report whatever the CSV setting says.
+    ASSERT_EQ(runBatch(folder, "--command ReportCountLinksCmd --set ReportFile:string=counts.pdf " +
+                                   shellQuoted(folder.file("a.pdf")) + " " + shellQuoted(folder.file("b.pdf")),
+                       output),
+              0)
+        << output;
+    std::string check;
+    EXPECT_TRUE(testsupport::qpdfCheck(folder.file("counts.pdf"), &check)) << check;
+    const std::string text = Squeezed(testsupport::pdfText(folder.file("counts.pdf")));
+    EXPECT_NE(text.find("Links: 2 total"), std::string::npos) << text;
+    EXPECT_NE(text.find("Links: 1 total"), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace {
+
+TEST(BatchReports, DependenciesListEveryFileAndWebAddressTheActionsName)
+{
+    testsupport::ScratchFolder folder;
+    const std::string path = reporttest::WriteDocWithLinks(
+        folder.file("deps.pdf"), 2,
+        {
+            {0, [](const host::CosDoc& d) { return reporttest::GoToFile(d, "other.pdf", 0); }},
+            {0, [](const host::CosDoc& d) { return reporttest::GoToPage(d, 1); }},
+            {1, [](const host::CosDoc& d) {
+                 // A web address whose Next launches a program.
+                 const host::CosObj uri = reporttest::Uri(d, "https://example.org/guide");
+                 host::cosDictPut(uri, "Next", reporttest::Launch(d, "tool.exe"));
+                 return uri;
+             }},
+        });
+    {
+        host::PDDoc doc = host::openDocument(host::ASPathName(path));
+        const host::CosDoc cos = host::cosDocOf(doc);
+        host::cosDictPut(host::documentCatalog(doc), "OpenAction", reporttest::Launch(cos, "setup.exe"));
+        const host::PDBookmark mark = host::addNewChild(host::outlineRoot(doc), "Appendix");
+        host::setBookmarkAction(mark, host::actionFromCosObj(reporttest::GoToFile(cos, "appendix.pdf", 0)));
+        host::saveDocument(doc, host::ASPathName(folder.file("deps2.pdf")), host::saveflags::Full);
+        host::closeDocument(doc);
+    }
+    std::string output;
+    ASSERT_EQ(runBatch(folder,
+                       "--command ReportExtDependciesCmd --set Lnk:GetReportOnWeblinks:bool=true "
+                       "--set ReportFile:string=deps.pdf.report.pdf " +
+                           shellQuoted(folder.file("deps2.pdf")),
+                       output),
+              0)
+        << output;
+    const std::string report = folder.file("deps.pdf.report.pdf");
+    std::string check;
+    ASSERT_TRUE(testsupport::qpdfCheck(report, &check)) << check;
+    const std::string text = Squeezed(testsupport::pdfText(report));
+    for (const char* expected : {"Open Action- File: setup.exe", "Appendix - File: appendix.pdf",
+                                 "page 1 - File: other.pdf", "page 2 - URL:https://example.org/guide"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    // The web address ends the look along its chain: tool.exe is not named.
+    EXPECT_EQ(text.find("tool.exe"), std::string::npos) << text;
+    EXPECT_EQ(text.find("No external dependencies"), std::string::npos) << text;
+}
+
+} // namespace

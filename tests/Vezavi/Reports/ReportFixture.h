@@ -1,0 +1,37 @@
+// Documents for the report tests: a PdfBuilder file whose pages get link
+// annotations carrying hand-made actions (planted faults among them), and
+// independent readings of the reports (pdftotext, qpdf, a CSV parser).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/cos.h"
+#include "host/pd.h"
+
+namespace reporttest {
+
+using ActionMaker = std::function<host::CosObj(const host::CosDoc&)>;
+
+struct PlantedLink {
+    int page;
+    // Null: a link with neither action nor destination.
+    ActionMaker action;
+};
+
+// Writes a document of `pages` pages with the links given and answers its path.
+std::string WriteDocWithLinks(const std::string& path, int pages, const std::vector<PlantedLink>& links);
+
+// Action dictionaries.
+host::CosObj GoToPage(const host::CosDoc& doc, int page);
+host::CosObj GoToFile(const host::CosDoc& doc, const std::string& file, int page);
+host::CosObj GoToFileNoDest(const host::CosDoc& doc, const std::string& file);
+host::CosObj Launch(const host::CosDoc& doc, const std::string& file);
+host::CosObj Uri(const host::CosDoc& doc, const std::string& address);
+host::CosObj Named(const host::CosDoc& doc, const std::string& name);
+
+// RFC 4180 reading of a whole CSV text: rows of fields.
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text);
+
+} // namespace reporttest
