@@ -55,10 +55,15 @@ void CAPIBookmarkBuilder::Finish()
     if (mFinished)
         return;
     mFinished = true;
+    AttachGoTos();
     if (mSettings.placement == Placement::Overwrite)
-        for (const host::PDBookmark& old : mPreExisting)
-            if (host::bookmarkIsValid(old))
-                host::destroyBookmark(old);
+        for (const host::PDBookmark& old : mPreExisting) {
+            try {
+                if (host::bookmarkIsValid(old))
+                    host::destroyBookmark(old);
+            } catch (const std::exception&) {
+            }
+        }
 }
 
 void CAPIBookmarkBuilder::RollBack()
@@ -317,25 +322,45 @@ bool CAPIBookmarkBuilder::ProcessOneBookmark()
         const host::PDBookmark parent = host::bookmarkParent(made);
         if (!parent.isNull() && !(parent == mRoot) && host::bookmarkIsOpen(parent) == mSettings.collapse)
             host::setBookmarkOpen(parent, !mSettings.collapse);
-        AttachGoTo(made, candidate);
+        mPendingGoTos.push_back({made, candidate.page,
+                                 host::fixedRectNormalize(host::fixedMatrixTransformRect(mInverseMatrix, candidate.rect))});
         mCurrentLevel = level;
     } catch (const std::exception&) {
     }
     return true;
 }
 
-void CAPIBookmarkBuilder::AttachGoTo(const host::PDBookmark& bookmark, const _t_BookmarkEntryRec& candidate)
+void CAPIBookmarkBuilder::AttachGoTos()
 {
-    try {
-        const host::PDPage& page = mPage;
-        const host::ASFixedRect user =
-            host::fixedRectNormalize(host::fixedMatrixTransformRect(mInverseMatrix, candidate.rect));
-        const host::PDViewDestination dest =
-            host::createDestination(mDoc, page, mFitType, user, mSettings.zoom, candidate.page);
-        if (host::destinationIsValid(dest))
-            host::setBookmarkAction(bookmark, host::newGoToAction(mDoc, dest, mDoc));
-    } catch (const std::exception&) {
+    std::vector<std::pair<host::PDBookmark, host::PDAction>> made;
+    made.reserve(mPendingGoTos.size());
+    host::PDPage page;
+    int pageNumber = -1;
+    for (const PendingGoTo& pending : mPendingGoTos) {
+        try {
+            if (pending.page != pageNumber) {
+                if (!page.isNull())
+                    host::releasePage(page);
+                page = host::PDPage();
+                pageNumber = pending.page;
+                page = host::acquirePage(mDoc, pageNumber);
+            }
+            const host::PDViewDestination dest =
+                host::createDestination(mDoc, page, mFitType, pending.rect, mSettings.zoom, pending.page);
+            if (host::destinationIsValid(dest))
+                made.emplace_back(pending.bookmark, host::newGoToAction(mDoc, dest, mDoc));
+        } catch (const std::exception&) {
+        }
     }
+    if (!page.isNull())
+        host::releasePage(page);
+    for (const auto& [bookmark, action] : made) {
+        try {
+            host::setBookmarkAction(bookmark, action);
+        } catch (const std::exception&) {
+        }
+    }
+    mPendingGoTos.clear();
 }
 
 bool CAPIBookmarkBuilder::ProcessRepeatedHeadings(const _t_BookmarkEntryRec& candidate) const

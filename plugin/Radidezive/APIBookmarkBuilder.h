@@ -48,8 +48,8 @@ public:
 
     // Builds one page completely; false when a failure ended it early.
     bool BuildPageBookmarks(int page);
-    // Makes the build final (Overwrite removes the bookmarks that were there
-    // before the run) and shows the outline again.
+    // Makes the build final: gives the new bookmarks their go-to actions and,
+    // for Overwrite, removes the bookmarks that were there before the run.
     void Finish();
 
     const BuildSettings& Settings() const { return mSettings; }
@@ -70,7 +70,7 @@ private:
     host::PDBookmark MakeChild(const host::PDBookmark& parent, const std::string& title);
     host::PDBookmark MakeSibling(const host::PDBookmark& sibling, const std::string& title);
     void PlaceBefore(const host::PDBookmark& made);
-    void AttachGoTo(const host::PDBookmark& bookmark, const _t_BookmarkEntryRec& candidate);
+    void AttachGoTos();
     void ClearLine();
     void RollBack();
 
@@ -84,6 +84,15 @@ private:
     host::PDBookmark mFirstPreExisting;
     std::vector<host::PDBookmark> mPreExisting; // first-level bookmarks before the run
     std::vector<host::PDBookmark> mMadeTopLevel;
+    // Go-to actions wait until the outline is complete: making an action
+    // between two outline changes would make the host re-check the whole
+    // outline each time, which grows with the square of the bookmarks.
+    struct PendingGoTo {
+        host::PDBookmark bookmark;
+        int page;
+        host::ASFixedRect rect; // user space
+    };
+    std::vector<PendingGoTo> mPendingGoTos;
     bool mFinished = false;
 
     int mPreviousLineLevel = -1;
