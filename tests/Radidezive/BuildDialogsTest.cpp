@@ -27,6 +27,7 @@
 #include "host/view_modal.h"
 #include "host/view_tools.h"
 #include "host/words.h"
+#include "Libraries/Corvale/Utilities/LengthUnits.h"
 
 using namespace buildtest;
 
@@ -208,6 +209,33 @@ TEST_F(BuildDialogs, PickedWordFillsTheLevelAndOnlyOkWritesIt)
         << build->levelLabel(1)->text().toStdString();
     EXPECT_TRUE(build->buildButton()->isEnabled());
     build->closeButton()->click();
+}
+
+TEST_F(BuildDialogs, LevelKeepsLargeSizesAndLengthsAcrossUnitChanges)
+{
+    const TUnits before = units;
+    host::ASCab cab;
+    cab.putBoolean("misFontRectLeft1", true);
+    cab.putDouble("mrectLeft1", 72);
+    units = kInch;
+    auto* level = new CBookmarkAttributesDlg(nullptr, {});
+    level->mCab = &cab;
+    level->mLevelSuffix = CString("1");
+    level->show();
+    auto* position = Child<QDoubleSpinBox>(level, "intendationDoubleSpinBox");
+    EXPECT_DOUBLE_EQ(position->value(), 1.0);
+    auto* unit = Child<QComboBox>(level, "intendationUnitComboBox");
+    for (int index : {0, 1, 3, 2, 0}) {
+        unit->setCurrentIndex(index);
+        level->onSelchangePosunit();
+    }
+    EXPECT_NEAR(position->value(), 25.3967, 1e-4) << "millimetres";
+    Child<QDoubleSpinBox>(level, "fontSizeDoubleSpinBox")->setValue(120);
+    Child<QPushButton>(level, "okButton")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NEAR(cab.getDouble("mrectLeft1", 0), 72.0, 2e-4) << "switching units never moves the length";
+    EXPECT_DOUBLE_EQ(cab.getDouble("mfontSize1", 0), 120.0) << "a 120 pt heading stays 120 pt";
+    units = before;
 }
 
 } // namespace

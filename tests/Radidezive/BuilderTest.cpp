@@ -10,6 +10,8 @@
 #include "Radidezive/APIBookmarkBuilder.h"
 #include "Radidezive/BuildLevels.h"
 #include "Radidezive/BuildRun.h"
+#include "Radidezive/RadideziveCommandHandler.h"
+#include "host/batch.h"
 #include "TextPdf.h"
 #include "host/actions.h"
 #include "host/outlines.h"
@@ -321,6 +323,33 @@ TEST_F(Builder, CancelLeavesTheOutlineAsItWasAndTheBuilderFree)
     ASSERT_EQ(outline.size(), 100u);
     EXPECT_EQ(outline[99].title, "Chapter 100");
     EXPECT_EQ(outline[99].page, 99);
+}
+
+TEST_F(Builder, CancelledBatchBuildLeavesTheOutlineAsItWas)
+{
+    std::vector<std::vector<Line>> pages;
+    for (int page = 1; page <= 100; ++page)
+        pages.push_back({H1("Chapter " + std::to_string(page))});
+    Open(pages);
+    AddOutline({"X", "Y"});
+    PIInitializeRadideziveCommandHandler();
+    const host::AVCommand command = host::commandNew(host::atomFromString(kBuilderCmd));
+    ASSERT_NE(command, nullptr);
+    ASSERT_EQ(host::commandSetParams(command, *TwoLevels()), host::CommandReady);
+
+    host::clearCancel();
+    host::requestCancelAfterSteps(11); // the start value, then pages 1 to 10
+    EXPECT_EQ(host::commandRunOnDocument(command, pdf->doc(), nullptr), host::CommandCancelled);
+    EXPECT_EQ(pdf->SavedShape(), "X Y");
+    EXPECT_TRUE(builderTerminated);
+
+    host::clearCancel();
+    EXPECT_EQ(host::commandRunOnDocument(command, pdf->doc(), nullptr), host::CommandDone);
+    const auto outline = pdf->SavedOutline();
+    ASSERT_EQ(outline.size(), 100u) << "Overwrite replaced X and Y";
+    EXPECT_EQ(outline[41].title, "Chapter 42");
+    EXPECT_EQ(outline[41].page, 41);
+    host::commandDestroy(command);
 }
 
 TEST_F(Builder, EngineDroppedBeforeItsLastPageRemovesWhatItMade)
