@@ -30,8 +30,6 @@ public:
     host::ASCabinet mCab = nullptr;
     CString mLevelSuffix;
 
-    Ui_BookmarkAttributesDlg& form() const { return *ui; }
-
 public slots:
     void doUpdate();
     void doCheckFontColorCombo(int index);

@@ -236,17 +236,25 @@ void CBuildBookmarksDlg::doImport()
     if (path.isEmpty())
         return;
     UOrvindaleUtils::SaveLastVisitedLocation(kImportKey, QFileInfo(path).absolutePath());
+    ImportSettings(path);
+}
+
+bool CBuildBookmarksDlg::ImportSettings(const QString& path)
+{
+    if (!mCab)
+        return false;
     // Read into a cabinet of its own first: a file that cannot be read
     // keeps the current settings.
     host::ASCab loaded;
     TFileSpecifier file(path.toUtf8().constData());
     if (!LoadAsCabFromFile(&loaded, file)) {
         UOrvindaleUtils::AlertNoteWithTitle(tr("Import Settings"), tr("The settings file could not be read."));
-        return;
+        return false;
     }
     mCab->makeEmpty();
     mCab->copyFrom(loaded);
     SetUserData();
+    return true;
 }
 
 void CBuildBookmarksDlg::doExport()
@@ -256,12 +264,22 @@ void CBuildBookmarksDlg::doExport()
     if (path.isEmpty() || !mCab)
         return;
     UOrvindaleUtils::SaveLastVisitedLocation(kExportKey, QFileInfo(path).absolutePath());
+    ExportSettings(path);
+}
+
+bool CBuildBookmarksDlg::ExportSettings(QString path)
+{
+    if (!mCab)
+        return false;
     if (!path.right(4).toLower().endsWith(QStringLiteral(".ini")))
         path += QStringLiteral(".ini");
     GetUserData();
     TFileSpecifier file(path.toUtf8().constData());
-    if (!SaveAsCabToFile(mCab, file))
+    if (!SaveAsCabToFile(mCab, file)) {
         UOrvindaleUtils::AlertNoteWithTitle(tr("Export Settings"), tr("The settings could not be written to %1.").arg(path));
+        return false;
+    }
+    return true;
 }
 
 void CBuildBookmarksDlg::accept()

@@ -29,6 +29,12 @@ public:
     bool NotCompareLevel(int level) const;
     void SetLevel(int level);
     void ClearLevel(int level);
+    // Replaces every setting with those of a settings file; a file that
+    // cannot be read keeps them all and is reported.
+    bool ImportSettings(const QString& path);
+    // Writes every setting to the file (".ini" appended unless the path
+    // ends so); a failure is reported.
+    bool ExportSettings(QString path);
 
     // The cabinet edited: the dialog's own, or one its caller puts in.
     host::ASCabinet mCab = nullptr;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include "AppDataScope.h"
@@ -23,6 +24,7 @@
 #include "SettingsCabinets.h"
 #include "TextPdf.h"
 #include "UOrvindaleUtilsFolders.h"
+#include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "host/view_modal.h"
 #include "host/view_tools.h"
@@ -236,6 +238,29 @@ TEST_F(BuildDialogs, LevelKeepsLargeSizesAndLengthsAcrossUnitChanges)
     EXPECT_NEAR(cab.getDouble("mrectLeft1", 0), 72.0, 2e-4) << "switching units never moves the length";
     EXPECT_DOUBLE_EQ(cab.getDouble("mfontSize1", 0), 120.0) << "a 120 pt heading stays 120 pt";
     units = before;
+}
+
+TEST_F(BuildDialogs, SettingsFilesCarryEveryLevelAndABadFileKeepsThem)
+{
+    CBuildBookmarksDlg dialog;
+    PutSizeLevel(*dialog.mCab, 1, 18);
+    PutSizeLevel(*dialog.mCab, 2, 14);
+    dialog.SetUserData();
+    Child<QComboBox>(&dialog, "insertionComboBox")->setCurrentIndex(2);
+    ASSERT_TRUE(dialog.ExportSettings(QString::fromStdString(folder.file("lv"))));
+    ASSERT_TRUE(std::filesystem::exists(folder.file("lv.ini")));
+
+    CBuildBookmarksDlg other;
+    ASSERT_TRUE(other.ImportSettings(QString::fromStdString(folder.file("lv.ini"))));
+    EXPECT_EQ(other.levelLabel(2)->text(), "Size:14.00 ");
+    EXPECT_EQ(Child<QComboBox>(&other, "insertionComboBox")->currentIndex(), 2);
+
+    testsupport::writeBytes(folder.file("bad.inb"), "not a settings file");
+    host::clearRecordedAlerts();
+    EXPECT_FALSE(other.ImportSettings(QString::fromStdString(folder.file("bad.inb"))));
+    EXPECT_EQ(host::recordedAlerts().size(), 1u);
+    EXPECT_EQ(other.levelLabel(2)->text(), "Size:14.00 ") << "the settings stay";
+    EXPECT_EQ(other.mCab->getInteger("mtype2", -1), 0);
 }
 
 } // namespace
