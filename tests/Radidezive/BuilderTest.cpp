@@ -249,6 +249,19 @@ TEST_F(Builder, MultiLineHeadingsJoinAndLeadingNumbersGo)
     EXPECT_EQ(pdf->SavedShape(), "First line Second line(Scope)");
 }
 
+TEST_F(Builder, ExactTextKeepsOnlyTheWordsInTheHeadingsStyle)
+{
+    for (bool exact : {false, true}) {
+        Open({{{"Intro", 18, "F2", "0 g", 72, 720}, {"notes", 18, "F1", "0 g", 140, 720}}});
+        const host::PageWords words = host::wordFinderFor(pdf->doc())->pageWords(0);
+        auto cab = bmktest::Cab();
+        PutLevelFromStyle(*cab, 1, StyleOf(words, "Intro"));
+        cab->putBoolean(kBuilderTextOnly, exact);
+        ASSERT_EQ(Build(*cab), 1);
+        EXPECT_EQ(pdf->SavedShape(), exact ? "Intro" : "Intro notes");
+    }
+}
+
 TEST_F(Builder, MaskAndExcludedKeywordsFilterHeadings)
 {
     testsupport::writeBytes(folder.file("skip.txt"), "draft\n");
