@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "Radidezive/BookmarkDialogs.h"
+#include "Radidezive/BuildBookmarksDialogs.h"
+#include "Radidezive/BuilderCommand.h"
 #include "Radidezive/BookmarkFind.h"
 #include "Radidezive/BookmarkKeys.h"
 #include "Radidezive/BookmarkOperations.h"
@@ -20,7 +22,6 @@ constexpr const char* kPIGroupTitle = "Links & Bookmarks";
 constexpr const char* kPICommandState = "CommandState";
 constexpr const char* kPIAVCursor = "AVCursor";
 constexpr const char* kPICurrentPage = "icurrentPage";
-constexpr const char* kBuilderMissing = "Building bookmarks from text styles is not available in this build.";
 constexpr const char* kEditorMissing = "The Add Bookmarks editor is not available in this build.";
 constexpr const char* kSecured = "The document's security does not allow its bookmarks to be changed.";
 
@@ -180,8 +181,8 @@ host::AVCommandStatus ShowDialogProc(host::AVCommand command)
             ReportError(command, host::errors::NotImplemented, kEditorMissing);
             return host::CommandInError;
         case Which::Builder:
-            ReportError(command, host::errors::NotImplemented, kBuilderMissing);
-            return host::CommandInError;
+            chosen = RunBuildBookmarksForCommand(params);
+            break;
         default:
             return host::CommandReady;
         }
@@ -230,8 +231,7 @@ bool Operate(Which which, host::ASCab& params, const host::PDDoc& doc, std::stri
         why = "The sort specification names no bookmarks of this document.";
         return SortAPIBookmark(&params, doc);
     case Which::Builder:
-        why = kBuilderMissing;
-        return false;
+        break; // worked page by page in WorkProc
     case Which::None:
         break;
     }
@@ -262,6 +262,21 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
         }
     }
     std::string why;
+    if (which == Which::Builder) {
+        host::AVCommandStatus status = host::CommandInError;
+        try {
+            status = BuilderCommandWork(command, doc, params, *state,
+                                        host::commandStatus(command) == host::CommandReady, why);
+        } catch (const std::exception& error) {
+            why = error.what();
+        }
+        if (status == host::CommandWorking)
+            return status;
+        ResetCommand(command, host::CommandReady);
+        if (status == host::CommandInError)
+            ReportError(command, host::errors::General, why);
+        return status;
+    }
     bool done = false;
     try {
         done = Operate(which, params, doc, why);

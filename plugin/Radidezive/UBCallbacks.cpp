@@ -6,6 +6,7 @@
 #include "Radidezive/BookmarkDialogs.h"
 #include "Radidezive/BookmarkLog.h"
 #include "Radidezive/BookmarkOperations.h"
+#include "Radidezive/BuildBookmarksDialogs.h"
 #include "Radidezive/BookmarkPaneAccess.h"
 #include "host/outlines.h"
 #include "host/view_alerts.h"
@@ -33,6 +34,8 @@ void UBCallbacks::FindBookmarksCommand(void*) { ShowFindBookmarksDialog(); }
 void UBCallbacks::SortBookmarksPageCommand(void*) { ShowSortBookmarksDialog(); }
 void UBCallbacks::BookmarkPropertiesCommand(void*) { ShowBookmarkPropertiesDialog(); }
 void UBCallbacks::CollapseExpandCommand(void*) { RunCollapseExpandDialog(); }
+
+void UBCallbacks::BuildBookmarksCommand(void*) { ShowBuildBookmarksDialog(); }
 
 void UBCallbacks::DeleteBookmarksCommand(void*)
 {

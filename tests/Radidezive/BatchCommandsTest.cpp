@@ -123,13 +123,6 @@ TEST_F(BookmarkCommands, ADocumentWhoseSecurityForbidsChangesIsRefused)
     EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
 }
 
-TEST_F(BookmarkCommands, BuilderAnswersThatItIsNotAvailable)
-{
-    EXPECT_EQ(Run("--command BuilderCmd --save-as out.pdf manual.pdf"), 1) << output;
-    EXPECT_NE(output.find("not available"), std::string::npos) << output;
-    EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
-}
-
 TEST_F(BookmarkCommands, EditAppliesATreeFromAParameterFile)
 {
     testsupport::AppDataScope scope;

@@ -1,0 +1,156 @@
+#include "Radidezive/BuildLevels.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+host::ASFixed FixedKey(const host::ASCab& cab, const std::string& key, double defaultValue)
+{
+    return host::fixedFromDouble(cab.getDouble(key, defaultValue));
+}
+
+std::string TextKey(const host::ASCab& cab, const std::string& key)
+{
+    const host::ASText* text = cab.getText(key);
+    if (text)
+        return text->hostEncoded();
+    const char* string = cab.getString(key);
+    return string ? std::string(string) : std::string();
+}
+
+_t_LevelEntryRec ReadLevel(const host::ASCab& cab, int level)
+{
+    namespace k = levelkeys;
+    _t_LevelEntryRec record;
+    auto key = [level](const char* name) { return LevelKey(name, level); };
+    if ((record.isFontName = cab.getBoolean(key(k::IsFontName), false)))
+        record.fontName = TextKey(cab, key(k::FontName));
+    if ((record.isFontSize = cab.getBoolean(key(k::IsFontSize), false))) {
+        record.fontSize = FixedKey(cab, key(k::FontSize), 0.0);
+        record.fontSizeTol = FixedKey(cab, key(k::FontSizeTol), 0.0);
+    }
+    if ((record.isFontColor = cab.getBoolean(key(k::IsFontColor), false))) {
+        record.fontColor.space = static_cast<int8_t>(cab.getInteger(key(k::FontColorSpace), 0));
+        for (int i = 0; i < 4; ++i)
+            record.fontColor.components[i] =
+                FixedKey(cab, LevelKey(std::string(k::FontColorValue) + std::to_string(i), level), 0.0);
+    }
+    if ((record.isRectLeft = cab.getBoolean(key(k::IsRectLeft), false))) {
+        record.rectLeft = FixedKey(cab, key(k::RectLeft), -1.0);
+        record.rectLeftTol = FixedKey(cab, key(k::RectLeftTol), 4.0);
+    }
+    if ((record.isMask = cab.getBoolean(key(k::IsMask), false)))
+        record.mask = TextKey(cab, key(k::Mask));
+    if (cab.getBoolean(key(k::IsKeywordList), false))
+        SetKeywordList(record, TextKey(cab, key(k::KeywordList)), cab.getBoolean(key(k::Include), true));
+    record.multiline = cab.getBoolean(key(k::Multiline), false);
+    record.ignoreHeadings = cab.getBoolean(key(k::IgnoreHeadings), false);
+    record.leadingNumbers = cab.getInteger(key(k::LeadingNumbers), 0);
+    return record;
+}
+
+} // namespace
+
+std::string LevelKey(std::string_view name, int level)
+{
+    std::string key(name);
+    key += std::to_string(level);
+    return key;
+}
+
+BuildSettings BuildSettings::FromCabinet(const host::ASCab& cab)
+{
+    BuildSettings settings;
+    const int placement = cab.getInteger(kBuilderInsertionKey, 0);
+    settings.placement = placement == 0 ? Placement::Overwrite
+                         : placement == 2 ? Placement::Before
+                                          : Placement::After;
+    settings.collapse = cab.getBoolean(kBuilderColapse, true);
+    settings.exactTextOnly = cab.getBoolean(kBuilderTextOnly, false);
+    const int fit = cab.getInteger(kBuilderMagnification, 0);
+    settings.fitIndex = fit < 0 || fit > 8 ? 0 : fit;
+    if (settings.fitIndex != 0)
+        settings.zoom = host::fixedFromDouble(static_cast<float>(cab.getInteger(kBuilderMagPercent, 100)) / 100.0f);
+    for (int level = 1; level <= kMaxBuildLevels; ++level) {
+        if (cab.getInteger(LevelKey(levelkeys::Type, level), -1) != 0)
+            break;
+        settings.levels.push_back(ReadLevel(cab, level));
+    }
+    return settings;
+}
+
+bool SetKeywordList(_t_LevelEntryRec& record, const std::string& path, bool include)
+{
+    record.keywords.clear();
+    record.isKeywordList = true;
+    record.include = include;
+    QFile file(QString::fromUtf8(path.c_str()));
+    if (path.empty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return true;
+    QTextStream stream(&file);
+    while (!stream.atEnd()) {
+        std::string line = stream.readLine().toStdString();
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+            line.pop_back();
+        // A blank line would match every line beginning with a separator.
+        if (!line.empty())
+            record.keywords.push_back(std::move(line));
+    }
+    return stream.status() == QTextStream::Ok;
+}
+
+bool IsInSpecialSet(unsigned char character)
+{
+    static constexpr std::string_view kSeparators = " .,;:()[]{}/?!%&#@~=+-><";
+    return character != 0 && kSeparators.find(static_cast<char>(character)) != std::string_view::npos;
+}
+
+std::string LowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+bool ContainsKeyword(std::string_view text, const std::vector<std::string>& keywords)
+{
+    for (const std::string& keyword : keywords) {
+        const std::string wanted = LowerAscii(keyword);
+        if (wanted.empty())
+            continue;
+        for (size_t at = text.find(wanted); at != std::string_view::npos; at = text.find(wanted, at + 1)) {
+            const size_t end = at + wanted.size();
+            const bool startOk = at == 0 || IsInSpecialSet(static_cast<unsigned char>(text[at - 1]));
+            const bool endOk = end == text.size() || IsInSpecialSet(static_cast<unsigned char>(text[end]));
+            if (startOk && endOk)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool FontNamesMatch(std::string_view pageFont, std::string_view levelFont)
+{
+    std::string_view page = pageFont.substr(0, 63);
+    std::string_view level = levelFont;
+    const size_t pagePlus = page.find('+');
+    const size_t levelPlus = level.find('+');
+    if (pagePlus == std::string_view::npos && levelPlus != std::string_view::npos && levelPlus > 0)
+        level.remove_prefix(levelPlus + 1);
+    else if (levelPlus == std::string_view::npos && pagePlus != std::string_view::npos && pagePlus > 0)
+        page.remove_prefix(pagePlus + 1);
+    return page == level;
+}
+
+bool InInterval(host::ASFixed value, host::ASFixed centre, host::ASFixed tolerance)
+{
+    const int64_t tol = std::llabs(static_cast<int64_t>(tolerance));
+    const int64_t v = value;
+    return v >= static_cast<int64_t>(centre) - tol && v <= static_cast<int64_t>(centre) + tol;
+}

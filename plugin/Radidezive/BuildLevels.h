@@ -1,0 +1,113 @@
+// What the bookmark builder looks for: the builder options and, per heading
+// level (up to five), the criteria a line must meet to be a heading of that
+// level. Both are read once from the build settings cabinet.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/actions.h"
+#include "host/cabinet.h"
+#include "host/fixed.h"
+
+// Builder keys.
+inline constexpr const char* kBuilderInsertionKey = "mbuilderInsertion";
+inline constexpr const char* kBuilderColapse = "mbuilderColapse";
+inline constexpr const char* kBuilderTextOnly = "mbuilderTextOnly";
+inline constexpr const char* kBuilderMagnification = "mmagnification";
+inline constexpr const char* kBuilderMagPercent = "mmagPercent";
+
+// Per-level key names; the key of a level is the name followed by 1 to 5.
+namespace levelkeys {
+inline constexpr const char* Type = "mtype";
+inline constexpr const char* IsFontName = "misFontName";
+inline constexpr const char* FontName = "mfontName";
+inline constexpr const char* IsFontSize = "misFontSize";
+inline constexpr const char* FontSize = "mfontSize";
+inline constexpr const char* FontSizeTol = "mfontSizeTol";
+inline constexpr const char* IsFontColor = "misFontColor";
+inline constexpr const char* FontColorSpace = "mfontColorSpace";
+inline constexpr const char* FontColorValue = "mfontColorValue"; // followed by 0 to 3, then the level
+inline constexpr const char* IsRectLeft = "misFontRectLeft";
+inline constexpr const char* RectLeft = "mrectLeft";
+inline constexpr const char* RectLeftTol = "mrectLeftTol";
+inline constexpr const char* IsMask = "misFontMask";
+inline constexpr const char* Mask = "mmask";
+inline constexpr const char* IsKeywordList = "misKeywordList";
+inline constexpr const char* Include = "minclude";
+inline constexpr const char* KeywordList = "mkeywordList";
+inline constexpr const char* Multiline = "mMultiline";
+inline constexpr const char* IgnoreHeadings = "mIgnoreHeadings";
+inline constexpr const char* LeadingNumbers = "mLeadingNumbers";
+} // namespace levelkeys
+
+inline constexpr int kMaxBuildLevels = 5;
+
+enum class Placement { Overwrite = 0, After = 1, Before = 2 };
+enum class LeadingNumbers { Leave = 0, Add = 1, Remove = 2 };
+
+// The colour-space codes of a level's colour: 0 gray, 1 RGB, 2 CMYK.
+struct LevelColor {
+    int8_t space = 0;
+    std::array<host::ASFixed, 4> components{};
+};
+
+struct _t_LevelEntryRec {
+    bool isFontSize = false;
+    host::ASFixed fontSize = 0;
+    host::ASFixed fontSizeTol = 0;
+    bool isFontName = false;
+    std::string fontName;
+    bool isFontColor = false;
+    LevelColor fontColor;
+    bool isRectLeft = false;
+    host::ASFixed rectLeft = 0;
+    host::ASFixed rectLeftTol = 0;
+    bool isMask = false;
+    std::string mask;
+    bool isKeywordList = false;
+    std::vector<std::string> keywords;
+    bool include = true;
+    bool multiline = false;
+    bool ignoreHeadings = false;
+    int leadingNumbers = 0;
+};
+
+struct BuildSettings {
+    Placement placement = Placement::Overwrite;
+    bool collapse = true;
+    bool exactTextOnly = false;
+    int fitIndex = 0;          // into FitTypeName
+    host::ASFixed zoom = host::NoZoom;
+    std::vector<_t_LevelEntryRec> levels; // index 0 is Level 1
+
+    // Reads the cabinet; levels stop at the first whose "mtype" is absent or
+    // not 0.
+    static BuildSettings FromCabinet(const host::ASCab& cab);
+};
+
+// `name` followed by the decimal level.
+std::string LevelKey(std::string_view name, int level);
+
+// Reads a keyword list file into the record: one keyword a line, trailing
+// carriage returns, line feeds and spaces removed, blank lines skipped. A
+// file that cannot be read leaves the list empty with the switch on. False
+// when reading failed.
+bool SetKeywordList(_t_LevelEntryRec& record, const std::string& path, bool include);
+
+// Keyword separators: the characters that may stand before and after a
+// keyword inside a line's text.
+bool IsInSpecialSet(unsigned char character);
+// Whether `text` (lower-cased) holds one of the (lower-cased) keywords as a
+// whole word, separators or the ends around it. Every occurrence counts.
+bool ContainsKeyword(std::string_view text, const std::vector<std::string>& keywords);
+// Font names compared as a viewer shows them: a subset tag ("ABCDEF+") on
+// one side only is ignored; otherwise byte for byte, case-sensitive.
+bool FontNamesMatch(std::string_view pageFont, std::string_view levelFont);
+// value within centre - tolerance .. centre + tolerance, bounds included,
+// whatever the tolerance's sign.
+bool InInterval(host::ASFixed value, host::ASFixed centre, host::ASFixed tolerance);
+// ASCII letters lower-cased, other bytes unchanged.
+std::string LowerAscii(std::string_view text);

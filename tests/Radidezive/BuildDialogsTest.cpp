@@ -1,0 +1,266 @@
+// The Build Bookmarks dialog and its level dialog driven through their
+// widgets: the enable rules, a build from the menu on the front document,
+// the batch command's modal use, and a word picked on the page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "AppDataScope.h"
+#include "BookmarkTestSupport.h"
+#include "BuilderFixtures.h"
+#include "Radidezive/BuildBookmarksDialogs.h"
+#include "Radidezive/BuildLevels.h"
+#include "Radidezive/CBookmarkAttributesDlg.h"
+#include "Radidezive/CBuildBookmarksDlg.h"
+#include "Radidezive/UBCallbacks.h"
+#include "RectangleSelectionTool.h"
+#include "SettingsCabinets.h"
+#include "TextPdf.h"
+#include "UOrvindaleUtilsFolders.h"
+#include "host/view_alerts.h"
+#include "host/view_documents.h"
+#include "host/view_modal.h"
+#include "host/view_tools.h"
+#include "host/words.h"
+#include "Libraries/Corvale/Utilities/LengthUnits.h"
+
+using namespace buildtest;
+
+namespace {
+
+template <typename T>
+T* Child(QWidget* form, const char* name)
+{
+    T* child = form->findChild<T*>(QString::fromLatin1(name));
+    if (!child)
+        throw std::runtime_error(std::string("no widget named ") + name);
+    return child;
+}
+
+template <typename T>
+T* Visible()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<T*>(widget); dialog && widget->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+template <typename T>
+void WhenModal(std::function<void(T*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
+            act(dialog);
+        else
+            WhenModal<T>(act);
+    });
+}
+
+const std::string kRed = "1 0 0 rg";
+
+class BuildDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UOrvindaleUtils::SetupAppDataFolders();
+        if (!host::toolByName(host::atomFromString("VEDA_RectangleSelection")))
+            InitializeRectangleSelectionTool();
+    }
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        host::closeAllDocs();
+        EXPECT_EQ(host::modalDepth(), 0);
+        EXPECT_EQ(lBookmarkAttributesDlg, nullptr);
+    }
+    host::AVDoc* OpenFront()
+    {
+        testsupport::writeBytes(folder.file("doc.pdf"),
+                                HeadingsPdf({{{"Alpha", 18, "F2", kRed, 72, 720}, {"Beta", 14, "F2", "0 g", 72, 680}},
+                                             {{"Gamma", 18, "F2", kRed, 72, 720}}}));
+        return host::openDocFromFile(host::ASPathName(folder.file("doc.pdf")));
+    }
+    std::string FrontShape()
+    {
+        const std::string path = folder.file("front.pdf");
+        host::saveDocumentAsNewFile(host::activeDoc()->pdDoc(), host::ASPathName(path), host::saveflags::Full,
+                                    host::SaveMode::WriteCopy);
+        return outlinetest::Shape(outlinetest::ReadOutline(path));
+    }
+    testsupport::AppDataScope scope;
+    testsupport::ScratchFolder folder;
+};
+
+TEST_F(BuildDialogs, LevelsOpenOneAfterAnotherAndRepeatsCountAsUnset)
+{
+    CBuildBookmarksDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Build Bookmarks");
+    EXPECT_TRUE(dialog.levelButton(1)->isEnabled());
+    for (int level = 2; level <= 5; ++level)
+        EXPECT_FALSE(dialog.levelButton(level)->isEnabled()) << level;
+    EXPECT_FALSE(dialog.buildButton()->isEnabled());
+    EXPECT_FALSE(dialog.exportButton()->isEnabled());
+
+    PutSizeLevel(*dialog.mCab, 1, 18);
+    PutSizeLevel(*dialog.mCab, 2, 18); // the same caption as Level 1
+    dialog.SetUserData();
+    EXPECT_EQ(dialog.levelLabel(1)->text(), "Size:18.00 ");
+    EXPECT_TRUE(dialog.buildButton()->isEnabled());
+    EXPECT_TRUE(dialog.levelButton(2)->isEnabled());
+    EXPECT_FALSE(dialog.levelLabel(2)->isEnabled());
+    EXPECT_FALSE(dialog.levelButton(3)->isEnabled());
+
+    PutSizeLevel(*dialog.mCab, 2, 14);
+    dialog.SetUserData();
+    EXPECT_TRUE(dialog.levelLabel(2)->isEnabled());
+    EXPECT_TRUE(dialog.levelButton(3)->isEnabled());
+    dialog.clearButton(2)->click();
+    EXPECT_EQ(dialog.mCab->getInteger("mtype2", 0), -1);
+    EXPECT_FALSE(dialog.clearButton(2)->isEnabled());
+    EXPECT_TRUE(dialog.levelButton(2)->isEnabled());
+
+    auto* magnification = Child<QComboBox>(&dialog, "magnificationComboBox");
+    magnification->setCurrentIndex(1);
+    dialog.doUpdate();
+    EXPECT_TRUE(Child<QSpinBox>(&dialog, "magnificationSpinBox")->isEnabled());
+}
+
+TEST_F(BuildDialogs, BuildFromTheMenuMakesTheFrontDocumentsBookmarksAndRemembers)
+{
+    OpenFront();
+    UBCallbacks::BuildBookmarksCommand(nullptr);
+    auto* dialog = Visible<CBuildBookmarksDlg>();
+    ASSERT_NE(dialog, nullptr);
+    PutSizeLevel(*dialog->mCab, 1, 18);
+    PutSizeLevel(*dialog->mCab, 2, 14);
+    dialog->SetUserData();
+    Child<QComboBox>(dialog, "insertionComboBox")->setCurrentIndex(1);
+    dialog->buildButton()->click();
+    EXPECT_EQ(FrontShape(), "Alpha(Beta) Gamma");
+    EXPECT_EQ(dialog->closeButton()->text(), "Close");
+    EXPECT_TRUE(dialog->buildButton()->isEnabled()) << "ready for the next build";
+    dialog->closeButton()->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    CBuildBookmarksDlg again;
+    EXPECT_EQ(again.levelLabel(2)->text(), "Size:14.00 ");
+    EXPECT_EQ(Child<QComboBox>(&again, "insertionComboBox")->currentIndex(), 1);
+}
+
+TEST_F(BuildDialogs, BatchUseOnlyFillsTheParameters)
+{
+    host::ASCab params;
+    PutSizeLevel(params, 1, 18);
+    WhenModal<CBuildBookmarksDlg>([](CBuildBookmarksDlg* dialog) {
+        Child<QComboBox>(dialog, "insertionComboBox")->setCurrentIndex(2);
+        dialog->buildButton()->click();
+    });
+    const std::unique_ptr<host::ASCab> chosen = RunBuildBookmarksForCommand(params);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->getInteger(kBuilderInsertionKey, -1), 2);
+    EXPECT_EQ(chosen->getInteger("mtype1", -1), 0);
+    host::ASCab saved;
+    LoadAsCabFromReg(&saved, "CBuildBookmarks");
+    EXPECT_FALSE(saved.isKnown(kBuilderInsertionKey)) << "batch use saves nothing";
+
+    WhenModal<CBuildBookmarksDlg>([](CBuildBookmarksDlg* dialog) { dialog->closeButton()->click(); });
+    EXPECT_EQ(RunBuildBookmarksForCommand(params), nullptr);
+}
+
+TEST_F(BuildDialogs, PickedWordFillsTheLevelAndOnlyOkWritesIt)
+{
+    OpenFront();
+    UBCallbacks::BuildBookmarksCommand(nullptr);
+    auto* build = Visible<CBuildBookmarksDlg>();
+    ASSERT_NE(build, nullptr);
+    const host::AVTool before = host::activeTool();
+    const host::PageWords words = host::wordFinderFor(host::activeDoc()->pdDoc())->pageWords(0);
+    const host::Word& alpha = words[0];
+    ASSERT_EQ(alpha.text(), "Alpha");
+
+    for (const char* close : {"cancelButton", "okButton"}) {
+        build->levelButton(1)->click();
+        auto* level = dynamic_cast<CBookmarkAttributesDlg*>(lBookmarkAttributesDlg);
+        ASSERT_NE(level, nullptr);
+        EXPECT_FALSE(build->isVisible());
+        EXPECT_EQ(host::toolType(host::activeTool()), host::atomFromString("VEDA_RectangleSelection"));
+        level->OnSelectWord(*host::wordFinderFor(host::activeDoc()->pdDoc()), alpha);
+        EXPECT_EQ(Child<QComboBox>(level, "fontNameComboBox")->currentText(), "Helvetica-Bold");
+        EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(level, "fontSizeDoubleSpinBox")->value(), 18.0);
+        EXPECT_EQ(Child<QComboBox>(level, "fontColorComboBox")->currentText(), "Red");
+        Child<QPushButton>(level, close)->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(lBookmarkAttributesDlg, nullptr);
+        EXPECT_EQ(host::activeTool(), before);
+        EXPECT_TRUE(build->isVisible());
+        if (std::string(close) == "cancelButton")
+            EXPECT_FALSE(build->mCab->isKnown("mfontColorSpace1")) << "cancel keeps the level as it was";
+    }
+    EXPECT_EQ(build->mCab->getInteger("mtype1", -1), 0);
+    EXPECT_EQ(build->mCab->getInteger("mfontColorSpace1", -1), 1);
+    EXPECT_DOUBLE_EQ(build->mCab->getDouble("mfontColorValue01", 0), 1.0);
+    EXPECT_EQ(build->levelLabel(1)->text().toStdString().rfind("Helvetica-Bold Size:18.00 ", 0), 0u)
+        << build->levelLabel(1)->text().toStdString();
+    EXPECT_TRUE(build->buildButton()->isEnabled());
+    build->closeButton()->click();
+}
+
+TEST_F(BuildDialogs, LevelKeepsLargeSizesAndLengthsAcrossUnitChanges)
+{
+    const TUnits before = units;
+    host::ASCab cab;
+    cab.putBoolean("misFontRectLeft1", true);
+    cab.putDouble("mrectLeft1", 72);
+    units = kInch;
+    auto* level = new CBookmarkAttributesDlg(nullptr, {});
+    level->mCab = &cab;
+    level->mLevelSuffix = CString("1");
+    level->show();
+    auto* position = Child<QDoubleSpinBox>(level, "intendationDoubleSpinBox");
+    EXPECT_DOUBLE_EQ(position->value(), 1.0);
+    auto* unit = Child<QComboBox>(level, "intendationUnitComboBox");
+    for (int index : {0, 1, 3, 2, 0}) {
+        unit->setCurrentIndex(index);
+        level->onSelchangePosunit();
+    }
+    EXPECT_NEAR(position->value(), 25.3967, 1e-4) << "millimetres";
+    Child<QDoubleSpinBox>(level, "fontSizeDoubleSpinBox")->setValue(120);
+    Child<QPushButton>(level, "okButton")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NEAR(cab.getDouble("mrectLeft1", 0), 72.0, 2e-4) << "switching units never moves the length";
+    EXPECT_DOUBLE_EQ(cab.getDouble("mfontSize1", 0), 120.0) << "a 120 pt heading stays 120 pt";
+    units = before;
+}
+
+TEST_F(BuildDialogs, SettingsFilesCarryEveryLevelAndABadFileKeepsThem)
+{
+    CBuildBookmarksDlg dialog;
+    PutSizeLevel(*dialog.mCab, 1, 18);
+    PutSizeLevel(*dialog.mCab, 2, 14);
+    dialog.SetUserData();
+    Child<QComboBox>(&dialog, "insertionComboBox")->setCurrentIndex(2);
+    ASSERT_TRUE(dialog.ExportSettings(QString::fromStdString(folder.file("lv"))));
+    ASSERT_TRUE(std::filesystem::exists(folder.file("lv.ini")));
+
+    CBuildBookmarksDlg other;
+    ASSERT_TRUE(other.ImportSettings(QString::fromStdString(folder.file("lv.ini"))));
+    EXPECT_EQ(other.levelLabel(2)->text(), "Size:14.00 ");
+    EXPECT_EQ(Child<QComboBox>(&other, "insertionComboBox")->currentIndex(), 2);
+
+    testsupport::writeBytes(folder.file("bad.inb"), "not a settings file");
+    host::clearRecordedAlerts();
+    EXPECT_FALSE(other.ImportSettings(QString::fromStdString(folder.file("bad.inb"))));
+    EXPECT_EQ(host::recordedAlerts().size(), 1u);
+    EXPECT_EQ(other.levelLabel(2)->text(), "Size:14.00 ") << "the settings stay";
+    EXPECT_EQ(other.mCab->getInteger("mtype2", -1), 0);
+}
+
+} // namespace
