@@ -7,6 +7,7 @@
 #include "Radidezive/BookmarkLog.h"
 #include "Radidezive/BookmarkOperations.h"
 #include "Radidezive/BookmarkPaneAccess.h"
+#include "Radidezive/CFolderBookmarkDlg.h"
 #include "host/outlines.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
@@ -33,6 +34,7 @@ void UBCallbacks::FindBookmarksCommand(void*) { ShowFindBookmarksDialog(); }
 void UBCallbacks::SortBookmarksPageCommand(void*) { ShowSortBookmarksDialog(); }
 void UBCallbacks::BookmarkPropertiesCommand(void*) { ShowBookmarkPropertiesDialog(); }
 void UBCallbacks::CollapseExpandCommand(void*) { RunCollapseExpandDialog(); }
+void UBCallbacks::FolderBookmarksCommand(void*) { RunFolderBookmarkDialog(); }
 
 void UBCallbacks::DeleteBookmarksCommand(void*)
 {
