@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Radidezive/BookmarkDialogs.h"
+#include "Radidezive/CAddBookmarksDlg.h"
 #include "Radidezive/BookmarkFind.h"
 #include "Radidezive/BookmarkKeys.h"
 #include "Radidezive/BookmarkOperations.h"
@@ -21,7 +22,6 @@ constexpr const char* kPICommandState = "CommandState";
 constexpr const char* kPIAVCursor = "AVCursor";
 constexpr const char* kPICurrentPage = "icurrentPage";
 constexpr const char* kBuilderMissing = "Building bookmarks from text styles is not available in this build.";
-constexpr const char* kEditorMissing = "The Add Bookmarks editor is not available in this build.";
 constexpr const char* kSecured = "The document's security does not allow its bookmarks to be changed.";
 
 enum class Which { None, Edit, Find, Delete, Builder, Sort };
@@ -177,8 +177,8 @@ host::AVCommandStatus ShowDialogProc(host::AVCommand command)
             chosen = RunFindBookmarksForCommand(params);
             break;
         case Which::Edit:
-            ReportError(command, host::errors::NotImplemented, kEditorMissing);
-            return host::CommandInError;
+            chosen = RunAddBookmarksForCommand(params);
+            break;
         case Which::Builder:
             ReportError(command, host::errors::NotImplemented, kBuilderMissing);
             return host::CommandInError;

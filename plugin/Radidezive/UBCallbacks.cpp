@@ -7,6 +7,7 @@
 #include "Radidezive/BookmarkLog.h"
 #include "Radidezive/BookmarkOperations.h"
 #include "Radidezive/BookmarkPaneAccess.h"
+#include "Radidezive/CAddBookmarksDlg.h"
 #include "Radidezive/CFolderBookmarkDlg.h"
 #include "host/outlines.h"
 #include "host/view_alerts.h"
@@ -35,6 +36,7 @@ void UBCallbacks::SortBookmarksPageCommand(void*) { ShowSortBookmarksDialog(); }
 void UBCallbacks::BookmarkPropertiesCommand(void*) { ShowBookmarkPropertiesDialog(); }
 void UBCallbacks::CollapseExpandCommand(void*) { RunCollapseExpandDialog(); }
 void UBCallbacks::FolderBookmarksCommand(void*) { RunFolderBookmarkDialog(); }
+void UBCallbacks::AddBookmarksCommand(void*) { ShowAddBookmarksDialog(); }
 
 void UBCallbacks::DeleteBookmarksCommand(void*)
 {

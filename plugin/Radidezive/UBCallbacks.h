@@ -11,6 +11,7 @@ public:
     static void BookmarkPropertiesCommand(void* clientData);
     static void CollapseExpandCommand(void* clientData);
     static void FolderBookmarksCommand(void* clientData);
+    static void AddBookmarksCommand(void* clientData);
 
     static bool Enable_BMKFolder(void* clientData);
     // A front document whose security lets its bookmarks be changed.
