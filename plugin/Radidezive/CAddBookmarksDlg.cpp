@@ -469,21 +469,57 @@ void CAddBookmarksDlg::accept()
 {
     LogBookmarkLine(kLogCode, "Finished with Accept");
     CHostModalDlg::accept();
-    if (!isModal())
-        deleteLater();
 }
 
 void CAddBookmarksDlg::reject()
 {
     LogBookmarkLine(kLogCode, "Finished with Reject");
     CHostModalDlg::reject();
-    if (!isModal())
-        deleteLater();
+}
+
+bool CAddBookmarksDlg::TakeUnattendedValues(const host::ASCab& values)
+{
+    mUnattendedProblem.clear();
+    if (values.isKnown(kPITreePDF)) {
+        SetUserData(const_cast<host::ASCab*>(&values));
+    } else if (values.isKnown(kPIIniState)) {
+        const int source = values.getInteger(kPIIniState, kImportCurrentPdf);
+        const QString path = QString::fromUtf8(values.getString(kPIIniFile, ""));
+        if (!ImportFrom(source, path, TocImportOptions::FromCabinet(values), &mUnattendedProblem)
+            && mUnattendedProblem.isEmpty())
+            mUnattendedProblem = "Nothing could be imported.";
+    }
+    if (values.isKnown(kPITreeInsertion)) {
+        const int insertion = values.getInteger(kPITreeInsertion, kTreeAfter);
+        if (insertion >= 0 && insertion < ui->insertionComboBox->count())
+            ui->insertionComboBox->setCurrentIndex(insertion);
+    }
+    if (values.isKnown(kPITreeColapse))
+        ui->collapseBmkCheckBox->setChecked(values.getBoolean(kPITreeColapse, false));
+    return true;
+}
+
+bool CAddBookmarksDlg::AcceptUnattended()
+{
+    if (mUnattendedProblem.isEmpty() && mpModel->rowCount() == 0)
+        mUnattendedProblem = "There are no bookmarks to add: give a tree or an import source.";
+    if (!mUnattendedProblem.isEmpty()) {
+        UOrvindaleUtils::AlertNoteWithTitle("Add Bookmarks", mUnattendedProblem);
+        return true;
+    }
+    onOk();
+    return true;
 }
 
 void ShowAddBookmarksDialog()
 {
+    if (CHostModalDlg::IsUnattended()) {
+        CAddBookmarksDlg dialog(nullptr, {}, false, nullptr);
+        dialog.ExecModal();
+        return;
+    }
     auto* dialog = new CAddBookmarksDlg(nullptr, {}, false, nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
 

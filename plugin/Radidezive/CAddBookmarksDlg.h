@@ -64,6 +64,14 @@ public slots:
     void accept() override;
     void reject() override;
 
+protected:
+    // From the runner: the values may hold a tree ("mtreePDF"), or an import
+    // choice ("mtreeIniState", "mtreeIniFile" and the contents-page keys),
+    // with "mtreeInsertion" and "mtreeColapse"; OK then adds the tree to the
+    // document in front.
+    bool TakeUnattendedValues(const host::ASCab& values) override;
+    bool AcceptUnattended() override;
+
 private:
     host::PDBookmark BookmarkOf(const QStandardItem* item) const;
     QStandardItem* NewEntry(const host::PDBookmark& bookmark) const;
@@ -85,6 +93,7 @@ private:
     QStandardItemModel* mpModel = nullptr;
     QList<QModelIndex> mSelection;
     bool mIsBatch = false;
+    QString mUnattendedProblem;
 };
 
 // The menu item: modeless, on an empty tree.

@@ -236,12 +236,11 @@ TEST_F(TreeEditor, OkAppliesToTheFrontDocumentAndTheCommandKeepsTheTree)
 {
     testsupport::PdfBuilder().pages(3).bookmark("Old", 0).write(folder.file("front.pdf"));
     ASSERT_NE(host::openDocFromFile(host::ASPathName(folder.file("front.pdf"))), nullptr);
-    auto* dialog = new CAddBookmarksDlg(nullptr, {}, false, nullptr);
+    CAddBookmarksDlg dialog(nullptr, {}, false, nullptr);
     AnswerBookmark("New", kActionGoTo, 2);
-    Child<QPushButton>(dialog, "addButton")->click();
-    Child<QComboBox>(dialog, "insertionComboBox")->setCurrentIndex(kTreeOverwrite);
-    Child<QPushButton>(dialog, "okButton")->click();
-    QApplication::processEvents();
+    Child<QPushButton>(&dialog, "addButton")->click();
+    Child<QComboBox>(&dialog, "insertionComboBox")->setCurrentIndex(kTreeOverwrite);
+    Child<QPushButton>(&dialog, "okButton")->click();
     const std::string saved = folder.file("applied.pdf");
     ASSERT_TRUE(outlinetest::SaveAndCheck(host::activeDoc()->pdDoc(), saved));
     const std::vector<outlinetest::Item> outline = outlinetest::ReadOutline(saved);

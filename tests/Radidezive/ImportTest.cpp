@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AppDataScope.h"
 #include "BookmarkTestSupport.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Radidezive/BookmarkTree.h"
@@ -248,6 +249,52 @@ TEST(ContentsPage, TitlesLoseLeadersAndTrailingNumbers)
             CBookmarkFromToc::removeNumbersFromTitleEnd(title);
         EXPECT_EQ(title.toStdString(), c.out) << c.in;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImportFromTheCommandLine, AListOrTheContentsPageBecomesTheOutlineOfTheDocumentGiven)
+{
+    testsupport::AppDataScope appData;
+    testsupport::ScratchFolder folder;
+    fs::copy_file(Manual(), folder.file("manual.pdf"));
+    WriteFile(folder.file("list.csv"), "0,Start,3,2\n1,Detail,3,5\n0,End,3,19\n");
+    WriteFile(folder.file("bad.csv"), "0,Start,3,2\n2,Too deep,3,5\n");
+    const std::string batch = "XDG_DATA_HOME=" + testsupport::shellQuoted(appData.dataHome().toStdString()) + " "
+                              + testsupport::binDir() + "/orvindale-batch --plugin-dir "
+                              + testsupport::shellQuoted(testsupport::pluginDir())
+                              + " --exec Tolvek::BMAddBookmarksMenuItemIName --set mtreeInsertion:int=0 ";
+    const std::string manual = " " + testsupport::shellQuoted(folder.file("manual.pdf"));
+    std::string output;
+
+    EXPECT_EQ(testsupport::runCommand(batch + "--set mtreeIniState:int=1 --set mtreeIniFile:string="
+                                          + testsupport::shellQuoted(folder.file("list.csv")) + " --save-as "
+                                          + testsupport::shellQuoted(folder.file("listed.pdf")) + manual,
+                                      output),
+              0)
+        << output;
+    EXPECT_EQ(Flat(outlinetest::ReadOutline(folder.file("listed.pdf"))),
+              (std::vector<std::string>{"Start@0:1", "Detail@1:4", "End@0:18"}));
+
+    EXPECT_EQ(testsupport::runCommand(batch + "--set mtreeIniState:int=3 --set userRange:string=1 "
+                                              "--set separatorType:int=0 --set removeNumbers:bool=true --save-as "
+                                          + testsupport::shellQuoted(folder.file("contents.pdf")) + manual,
+                                      output),
+              0)
+        << output;
+    EXPECT_EQ(Flat(outlinetest::ReadOutline(folder.file("contents.pdf"))),
+              Flat(outlinetest::ReadOutline(Manual())));
+
+    EXPECT_EQ(testsupport::runCommand(batch + "--set mtreeIniState:int=1 --set mtreeIniFile:string="
+                                          + testsupport::shellQuoted(folder.file("bad.csv")) + " --save" + manual,
+                                      output),
+              1)
+        << output;
+    EXPECT_NE(output.find("Line 2"), std::string::npos) << output;
+    EXPECT_EQ(Flat(outlinetest::ReadOutline(folder.file("manual.pdf"))), Flat(outlinetest::ReadOutline(Manual())))
+        << "nothing applied";
 }
 
 } // namespace
