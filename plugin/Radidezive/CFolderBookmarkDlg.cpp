@@ -122,7 +122,10 @@ bool CFolderBookmarkDlg::Run()
     mProgress->setMaximum(std::max(1, CountBindFiles(options.rootFolder)));
     mProgress->setLabelText(options.addTree ? "Adding bookmark tree to files, please wait..."
                                             : "Merging files, please wait...");
+    // Unattended nobody watches: the progress window stays hidden.
     const BindProgress progress = [this](int files) {
+        if (CHostModalDlg::IsUnattended())
+            return;
         mProgress->setValue(files);
         QApplication::processEvents();
     };
