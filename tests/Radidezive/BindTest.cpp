@@ -8,6 +8,11 @@
 #include <fstream>
 #include <map>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
@@ -15,6 +20,7 @@
 #include "BookmarkTestSupport.h"
 #include "Radidezive/BindDocuments.h"
 #include "Radidezive/BookmarkTree.h"
+#include "Radidezive/CFolderBookmarkDlg.h"
 #include "Radidezive/FolderTree.h"
 
 using namespace bmktest;
@@ -324,6 +330,37 @@ TEST_F(Binding, RunsFromTheCommandLineThroughTheMenuItemWithValuesGivenThenSaved
                                       output),
               1)
         << output;
+}
+
+} // namespace
+
+namespace {
+
+TEST(BindDialog, StartFollowsTheModeAndTheChosenPaths)
+{
+    testsupport::AppDataScope appData;
+    CFolderBookmarkDlg dialog;
+    auto* start = dialog.findChild<QPushButton*>("startButton");
+    auto* merge = dialog.findChild<QRadioButton*>("mergeRadioButton");
+    auto* path = dialog.findChild<QLineEdit*>("pathLineEdit");
+    auto* insertion = dialog.findChild<QComboBox*>("insertionComboBox");
+    ASSERT_TRUE(start && merge && path && insertion);
+    EXPECT_EQ(dialog.windowTitle(), "Bind Documents");
+    EXPECT_FALSE(path->text().isEmpty()) << "the Desktop on first use";
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_EQ(insertion->currentText(), "After");
+    EXPECT_TRUE(dialog.findChild<QCheckBox*>("relativePathsCheckBox")->isChecked());
+
+    merge->click();
+    EXPECT_FALSE(start->isEnabled()) << "a merge needs its output file";
+    EXPECT_FALSE(insertion->isEnabled());
+    EXPECT_TRUE(dialog.findChild<QLineEdit*>("savePathLineEdit")->isEnabled());
+
+    const QString shown = path->text();
+    path->setText("/somewhere/else");
+    emit path->editingFinished();
+    EXPECT_EQ(path->text(), shown) << "only Browse changes the root folder";
+    dialog.reject();
 }
 
 } // namespace
