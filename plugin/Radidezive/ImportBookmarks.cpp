@@ -160,49 +160,83 @@ bool CImportBookmark::LoadBookmarksFromPDF(const host::PDDoc& sourceDoc)
     }
 }
 
+namespace {
+
+// One bookmark (not its children) copied as the last child of `parent` (the
+// top level when null); the null bookmark when it could not be made.
+host::PDBookmark CopyOneBookmark(const host::PDBookmark& source, const host::PDDoc& sourceDoc,
+                                 const host::PDBookmark& parent, const host::PDDoc& targetDoc, bool collapseParents)
+{
+    host::PDBookmark made;
+    try {
+        made = host::addNewChild(parent.isNull() ? host::outlineRoot(targetDoc) : parent, "");
+        if (!parent.isNull())
+            host::setBookmarkOpen(parent, !collapseParents);
+        const host::CosObj from = host::bookmarkCosObj(source);
+        const host::CosObj to = host::bookmarkCosObj(made);
+        const host::CosDoc cosDoc = host::cosDocOf(targetDoc);
+        for (const char* key : {"Title", "C", "F"}) {
+            const host::CosObj value = host::cosDictGet(from, key);
+            if (!value.isNull())
+                host::cosDictPut(to, key, host::cosCopyObject(value, cosDoc));
+        }
+        const host::PDAction action = host::bookmarkAction(source);
+        if (action.isNull() || !host::actionIsValid(action))
+            return made;
+        const host::ASAtom subtype = host::actionSubtype(action);
+        if ((subtype == host::NullAtom || subtype == host::atomFromString("GoTo"))
+            && CopyDestinationByNumber(action, sourceDoc, made, targetDoc))
+            return made;
+        for (const char* key : {"Dest", "A"}) {
+            const host::CosObj value = host::cosDictGet(from, key);
+            if (!value.isNull())
+                host::cosDictPut(to, key, host::cosCopyObject(value, cosDoc));
+        }
+    } catch (const std::exception&) {
+        // What was copied stays; the children are not copied.
+        return {};
+    }
+    return made;
+}
+
+} // namespace
+
 bool CImportBookmark::CopyBookmarkTree(const host::PDBookmark& source, const host::PDDoc& sourceDoc,
                                        const host::PDBookmark& parent, const host::PDDoc& targetDoc,
                                        bool collapseParents)
 {
     if (source.isNull() || !host::bookmarkIsValid(source))
         return false;
-    host::PDBookmark made;
-    const bool isRoot = source == host::outlineRoot(sourceDoc);
-    if (!isRoot) {
-        try {
-            made = host::addNewChild(parent.isNull() ? host::outlineRoot(targetDoc) : parent, "");
-            if (!parent.isNull())
-                host::setBookmarkOpen(parent, !collapseParents);
-            const host::CosObj from = host::bookmarkCosObj(source);
-            const host::CosObj to = host::bookmarkCosObj(made);
-            const host::CosDoc cosDoc = host::cosDocOf(targetDoc);
-            for (const char* key : {"Title", "C", "F"}) {
-                const host::CosObj value = host::cosDictGet(from, key);
-                if (!value.isNull())
-                    host::cosDictPut(to, key, host::cosCopyObject(value, cosDoc));
+    // Depth first with a stack of its own, so that an outline nested
+    // thousands deep copies without deep recursion. The outline layer ends
+    // sibling chains that come back on themselves.
+    struct Step {
+        host::PDBookmark source;
+        host::PDBookmark parent;
+    };
+    bool first = true;
+    bool result = true;
+    std::vector<Step> pending{{source, parent}};
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        host::PDBookmark made;
+        const bool isRoot = step.source == host::outlineRoot(sourceDoc);
+        if (!isRoot) {
+            made = CopyOneBookmark(step.source, sourceDoc, step.parent, targetDoc, collapseParents);
+            if (made.isNull()) {
+                if (first)
+                    result = false;
+                first = false;
+                continue;
             }
-            const host::PDAction action = host::bookmarkAction(source);
-            bool copied = false;
-            if (!action.isNull() && host::actionIsValid(action)) {
-                const host::ASAtom subtype = host::actionSubtype(action);
-                if (subtype == host::NullAtom || subtype == host::atomFromString("GoTo"))
-                    copied = CopyDestinationByNumber(action, sourceDoc, made, targetDoc);
-                if (!copied)
-                    for (const char* key : {"Dest", "A"}) {
-                        const host::CosObj value = host::cosDictGet(from, key);
-                        if (!value.isNull())
-                            host::cosDictPut(to, key, host::cosCopyObject(value, cosDoc));
-                    }
-            }
-        } catch (const std::exception&) {
-            return false;
         }
+        first = false;
+        const std::vector<host::PDBookmark> children = host::bookmarkChildren(step.source);
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.push_back({*child, made});
     }
-    // Children by sibling links; the outline layer ends a chain that comes
-    // back on itself.
-    for (const host::PDBookmark& child : host::bookmarkChildren(source))
-        CopyBookmarkTree(child, sourceDoc, made, targetDoc, collapseParents);
-    return true;
+    return result;
 }
 
 bool CImportBookmark::LoadBookmarksFromCSV(const QString& path, QString* error)

@@ -298,3 +298,4 @@ TEST(ImportFromTheCommandLine, AListOrTheContentsPageBecomesTheOutlineOfTheDocum
 }
 
 } // namespace
+
