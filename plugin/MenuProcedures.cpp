@@ -44,14 +44,15 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
 
         // Stamps (USCallbacks).
 
-        // Bookmarks (UBCallbacks). Add and Bind Documents stay disabled
-        // until their tools are built.
+        // Bookmarks (UBCallbacks).
         {"UBCallbacks::FindBookmarksCommand", &UBCallbacks::FindBookmarksCommand, nullptr},
         {"UBCallbacks::DeleteBookmarksCommand", &UBCallbacks::DeleteBookmarksCommand, nullptr},
         {"UBCallbacks::SortBookmarksPageCommand", &UBCallbacks::SortBookmarksPageCommand, nullptr},
         {"UBCallbacks::BookmarkPropertiesCommand", &UBCallbacks::BookmarkPropertiesCommand, nullptr},
         {"UBCallbacks::CollapseExpandCommand", &UBCallbacks::CollapseExpandCommand, nullptr},
         {"UBCallbacks::BuildBookmarksCommand", &UBCallbacks::BuildBookmarksCommand, nullptr},
+        {"UBCallbacks::FolderBookmarksCommand", &UBCallbacks::FolderBookmarksCommand, nullptr},
+        {"UBCallbacks::AddBookmarksCommand", &UBCallbacks::AddBookmarksCommand, nullptr},
         {"UBCallbacks::Enable_Radidezive", nullptr, &UBCallbacks::Enable_Radidezive},
         {"UBCallbacks::Enable_BMKFind", nullptr, &UBCallbacks::Enable_BMKFind},
         {"UBCallbacks::Enable_BMKFolder", nullptr, &UBCallbacks::Enable_BMKFolder},

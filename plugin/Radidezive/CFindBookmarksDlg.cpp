@@ -16,6 +16,7 @@
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "Libraries/Pdf/Pdf/NewDocument.h"
 #include "Libraries/Corvale/CrossPlatform/TempFiles.h"
+#include "Radidezive/CGotoPageDlg.h"
 #include "host/actions.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
@@ -26,6 +27,9 @@ constexpr const char* kLogCode = "BmkFind";
 constexpr const char* kSettingsName = "CFindBookmark";
 constexpr const char* kNoMatch = "No bookmarks matching the provided text could be found. Please try again.";
 constexpr int kCustomColour = 11;
+// The action list's entries that the destination dialogs make.
+constexpr int kGoToViewAction = 1;
+constexpr int kGoToRemoteViewAction = 2;
 
 // The action subtypes of the action list, by index ("None" has none).
 constexpr const char* kActionSubtypes[] = {"",          "GoTo",         "GoToR",     "GoToE",      "Launch",
@@ -42,7 +46,7 @@ CFindBookmarksDlg::CFindBookmarksDlg(QWidget* parent, Qt::WindowFlags flags)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     UOrvindaleUtils::SetupColorPickerComboBox(ui->colorComboBox, true);
     if (auto* model = qobject_cast<QStandardItemModel*>(ui->actionComboBox->model()))
-        for (int row = 1; row < model->rowCount(); ++row)
+        for (int row = kGoToRemoteViewAction + 1; row < model->rowCount(); ++row)
             model->item(row)->setEnabled(false);
     connect(ui->colorComboBox, &QComboBox::currentIndexChanged, this, &CFindBookmarksDlg::doCheckColorCombo);
     connect(ui->actionComboBox, &QComboBox::activated, this, &CFindBookmarksDlg::onAction);
@@ -112,7 +116,30 @@ void CFindBookmarksDlg::doCheckColorCombo(int index)
 
 void CFindBookmarksDlg::onAction()
 {
-    if (!mTemplate.IsValidBookmark() || ui->actionComboBox->currentIndex() != 0)
+    if (!mTemplate.IsValidBookmark())
+        return;
+    const int chosen = ui->actionComboBox->currentIndex();
+    if (chosen == kGoToViewAction || chosen == kGoToRemoteViewAction) {
+        const host::PDBookmark& bookmark = mTemplate.mBookmark.mPDBookmark;
+        try {
+            const host::PDAction current = host::bookmarkAction(bookmark);
+            host::PDAction made;
+            if (chosen == kGoToViewAction) {
+                CGotoPageDlg dialog(this, current, mTemplate.mBookmark.mDoc);
+                if (dialog.ExecModal() == QDialog::Accepted)
+                    made = dialog.mAction;
+            } else {
+                CGotoRemoteDlg dialog(this, current, mTemplate.mBookmark.mDoc);
+                if (dialog.ExecModal() == QDialog::Accepted)
+                    made = dialog.mAction;
+            }
+            if (!made.isNull())
+                host::setBookmarkAction(bookmark, made);
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    if (chosen != 0)
         return;
     try {
         if (!host::bookmarkAction(mTemplate.mBookmark.mPDBookmark).isNull())

@@ -7,6 +7,7 @@
 #include "Radidezive/BookmarkDialogs.h"
 #include "Radidezive/BuildBookmarksDialogs.h"
 #include "Radidezive/BuilderCommand.h"
+#include "Radidezive/CAddBookmarksDlg.h"
 #include "Radidezive/BookmarkFind.h"
 #include "Radidezive/BookmarkKeys.h"
 #include "Radidezive/BookmarkOperations.h"
@@ -22,7 +23,6 @@ constexpr const char* kPIGroupTitle = "Links & Bookmarks";
 constexpr const char* kPICommandState = "CommandState";
 constexpr const char* kPIAVCursor = "AVCursor";
 constexpr const char* kPICurrentPage = "icurrentPage";
-constexpr const char* kEditorMissing = "The Add Bookmarks editor is not available in this build.";
 constexpr const char* kSecured = "The document's security does not allow its bookmarks to be changed.";
 
 enum class Which { None, Edit, Find, Delete, Builder, Sort };
@@ -178,8 +178,8 @@ host::AVCommandStatus ShowDialogProc(host::AVCommand command)
             chosen = RunFindBookmarksForCommand(params);
             break;
         case Which::Edit:
-            ReportError(command, host::errors::NotImplemented, kEditorMissing);
-            return host::CommandInError;
+            chosen = RunAddBookmarksForCommand(params);
+            break;
         case Which::Builder:
             chosen = RunBuildBookmarksForCommand(params);
             break;

@@ -8,6 +8,8 @@
 #include "Radidezive/BookmarkOperations.h"
 #include "Radidezive/BuildBookmarksDialogs.h"
 #include "Radidezive/BookmarkPaneAccess.h"
+#include "Radidezive/CAddBookmarksDlg.h"
+#include "Radidezive/CFolderBookmarkDlg.h"
 #include "host/outlines.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
@@ -34,6 +36,8 @@ void UBCallbacks::FindBookmarksCommand(void*) { ShowFindBookmarksDialog(); }
 void UBCallbacks::SortBookmarksPageCommand(void*) { ShowSortBookmarksDialog(); }
 void UBCallbacks::BookmarkPropertiesCommand(void*) { ShowBookmarkPropertiesDialog(); }
 void UBCallbacks::CollapseExpandCommand(void*) { RunCollapseExpandDialog(); }
+void UBCallbacks::FolderBookmarksCommand(void*) { RunFolderBookmarkDialog(); }
+void UBCallbacks::AddBookmarksCommand(void*) { ShowAddBookmarksDialog(); }
 
 void UBCallbacks::BuildBookmarksCommand(void*) { ShowBuildBookmarksDialog(); }
 

@@ -1,6 +1,4 @@
-// The execute and enable procedures of the Bookmarks submenu. Add and Bind
-// Documents have no execute procedure here: their tools are not part of
-// this build, so their items stay disabled.
+// The execute and enable procedures of the Bookmarks submenu.
 #pragma once
 
 #include "host/pd.h"
@@ -13,6 +11,8 @@ public:
     static void BookmarkPropertiesCommand(void* clientData);
     static void CollapseExpandCommand(void* clientData);
     static void BuildBookmarksCommand(void* clientData);
+    static void FolderBookmarksCommand(void* clientData);
+    static void AddBookmarksCommand(void* clientData);
 
     static bool Enable_BMKFolder(void* clientData);
     // A front document whose security lets its bookmarks be changed.

@@ -28,7 +28,9 @@ void WriteDestination(const host::PDDoc& doc, const host::CosObj& action, long p
     const host::CosObj left = coordinate(rect.left), top = coordinate(rect.top), right = coordinate(rect.right),
                        bottom = coordinate(rect.bottom);
     const host::CosObj array = host::cosNewArray(cosDoc, true, 2);
-    if (local) {
+    // A page the document does not have (a scratch document standing for
+    // another) is kept as its number, as remote destinations are.
+    if (local && page >= 0 && page < host::pageCount(doc)) {
         host::PDPage pdPage = host::acquirePage(doc, static_cast<int>(page));
         host::cosArrayPut(array, 0, pdPage.dict());
         host::releasePage(pdPage);

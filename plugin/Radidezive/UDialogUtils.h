@@ -17,7 +17,8 @@ public:
     // Replaces the action's /D with [page fit ...] as the fit type (0 to 8,
     // FitTypeName) takes its operands; a rectangle of four zeros gives null
     // coordinates. The page is the page object of `doc` (the action is a
-    // GoTo of that document). A fit type outside 0 to 8 changes nothing.
+    // GoTo of that document), or its number when `doc` has no such page. A
+    // fit type outside 0 to 8 changes nothing.
     static void GoToPageOK(const host::PDDoc& doc, const host::CosObj& action, long page, long fitType, double zoom,
                            const host::ASFixedRect& rect);
     // The same for a GoToR: the page is written as an integer, and /F

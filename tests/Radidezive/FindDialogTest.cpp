@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QRadioButton>
 #include <QTimer>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "Radidezive/BookmarkFind.h"
 #include "Radidezive/BookmarkKeys.h"
 #include "Radidezive/CFindBookmarksDlg.h"
+#include "Radidezive/CGotoPageDlg.h"
 #include "UOrvindaleUtilsFolders.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "host/outlines.h"
@@ -153,6 +155,30 @@ TEST_F(FindDialog, ReplaceGivesTheTemplateNameAndColour)
     CAPIBookmark last(host::bookmarkLastChild(host::outlineRoot(doc)));
     EXPECT_EQ(last.Get_Color(), (BookmarkColor{255, 0, 0}));
     EXPECT_EQ(items.at(2).page, 3) << "the action stays";
+}
+
+TEST_F(FindDialog, ReplaceGivesTheActionMadeInTheGoToPageDialog)
+{
+    const host::PDDoc doc = OpenFront();
+    auto* dialog = new CFindBookmarksDlg;
+    Child<QLineEdit>(dialog, "findWhatLineEdit")->setText("report");
+    Child<QRadioButton>(dialog, "doReplaceRadioButton")->click();
+    Child<QCheckBox>(dialog, "dontChangeNameCheckBox")->setChecked(true);
+    Child<QCheckBox>(dialog, "dontChangeActionCheckBox")->setChecked(false);
+    auto* actions = Child<QComboBox>(dialog, "actionComboBox");
+    WhenModal<CGotoPageDlg>([](CGotoPageDlg* page) {
+        Child<QSpinBox>(page, "pageNumberSpinBox")->setValue(2);
+        Child<QComboBox>(page, "magnificationComboBox")->setCurrentIndex(4);
+        Child<QPushButton>(page, "OkButton")->click();
+    });
+    actions->setCurrentIndex(1);
+    emit actions->activated(1);
+    Child<QPushButton>(dialog, "okButton")->click();
+    EXPECT_EQ(Shape(doc), "Annual Report(Inside) Other report");
+    const std::vector<outlinetest::Item> items = outlinetest::ReadOutline(last);
+    EXPECT_EQ(items.at(0).page, 1);
+    EXPECT_EQ(items.at(2).page, 1);
+    EXPECT_EQ(items.at(1).page, 2) << "Other is untouched";
 }
 
 TEST_F(FindDialog, ForTheBatchCommandItOnlyFillsTheCabinet)

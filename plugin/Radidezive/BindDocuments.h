@@ -1,0 +1,61 @@
+// Binding the PDF files under a root folder: the folder tree added as
+// bookmarks to every file (add mode), or every file merged into one new
+// document whose outline has a bookmark per folder and per file, each file's
+// own bookmarks beneath its bookmark (merge mode).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "host/cabinet.h"
+
+// Keys of the "CFolderBookmarks" settings cabinet. The tree keys
+// ("mtreeInsertion", "mtreeColapse", "mtreePDF") are BookmarkTree.h's.
+inline constexpr const char* kPIAddTree = "mAddTree";
+// Keys an unattended run may be given besides the saved ones: the root
+// folder, the merged file and whether go-to-file paths are relative.
+inline constexpr const char* kPIBindRootFolder = "mRootFolder";
+inline constexpr const char* kPIBindSavePath = "mSavePath";
+inline constexpr const char* kPIBindRelativePaths = "mRelativePaths";
+inline constexpr const char* kBindSettingsName = "CFolderBookmarks";
+
+struct BindOptions {
+    QString rootFolder;
+    bool addTree = true;
+    // TreeInsertion of BookmarkTree.h.
+    int insertion = 1;
+    bool relativePaths = true;
+    QString savePath;
+
+    static BindOptions FromCabinet(const host::ASCab& cabinet);
+};
+
+struct BindOutcome {
+    int bookmarkCount = 0;
+    // Files taken in hand, whether or not they could be bound.
+    int fileCount = 0;
+    // Files that could not be opened or changed, by path.
+    QStringList leftOut;
+    // Set when the run as a whole could not be done (nothing to merge, the
+    // merged file could not be written); nothing was written then.
+    QString failure;
+};
+
+// Called once per file with the number of files taken so far.
+using BindProgress = std::function<void(int files)>;
+
+// Empties `settings` and writes what every run stores: the insertion, the
+// mode, and the destination conversion the merge makes.
+void PutBindSettings(host::ASCab& settings, const BindOptions& options);
+// The number of PDF files the run will take: the progress maximum.
+int CountBindFiles(const QString& rootFolder);
+// `settings` receives what the run stores in "CFolderBookmarks" (the tree
+// of an absolute-paths run included); it may be null.
+BindOutcome BindAddToFiles(const BindOptions& options, host::ASCab* settings, const BindProgress& progress = {});
+BindOutcome BindMergeFiles(const BindOptions& options, const BindProgress& progress = {});
+
+// The summary shown when a run ends.
+QString BindSummary(bool addMode, const BindOutcome& outcome);
+// "name.pdf" for a chosen output without the extension.
+QString WithPdfExtension(const QString& path);

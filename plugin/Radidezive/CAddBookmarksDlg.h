@@ -1,0 +1,103 @@
+// The "Add Bookmarks" tree editor: a bookmark tree assembled by hand or by
+// import, held as the outline of a scratch document and mirrored in the
+// tree view, then added to the front document (menu use) or kept in the
+// cabinet of "EditBookmarkCmd" (batch use).
+#pragma once
+
+#include <QList>
+#include <QModelIndex>
+#include <memory>
+
+#include "CHostModalDlg.h"
+#include "MAC/TFileSpecifier.h"
+#include "host/cabinet.h"
+#include "host/outlines.h"
+#include "host/pd.h"
+
+class QStandardItem;
+class QStandardItemModel;
+class Ui_AddBookmarksDlg;
+struct TocImportOptions;
+
+// Keys of the import choice, kept in the editor's cabinet.
+inline constexpr const char* kPIIniState = "mtreeIniState";
+inline constexpr const char* kPIIniFile = "mtreeIniFile";
+// Import sources of "mtreeIniState".
+enum TreeImportSource { kImportCurrentPdf = 0, kImportFile = 1, kImportFolder = 2, kImportContentsPage = 3 };
+
+// Item data role of an entry's bookmark (its object number in the scratch
+// document, which survives the view's moves).
+inline constexpr int kBookmarkNodeRole = Qt::UserRole + 1;
+
+class CAddBookmarksDlg : public CHostModalDlg {
+    Q_OBJECT
+public:
+    // Without a cabinet the dialog makes an empty one of its own.
+    CAddBookmarksDlg(QWidget* parent, Qt::WindowFlags flags, bool batch, host::ASCab* cabinet);
+    ~CAddBookmarksDlg() override;
+
+    void SetUserData(host::ASCab* cabinet);
+    void GetUserData(host::ASCab* cabinet);
+    bool LoadTreeFromIni(const QString& path);
+    // Appends the tree of the source to the editor's tree; false with
+    // `error` set when nothing could be imported.
+    bool ImportFrom(int source, const QString& path, const TocImportOptions& toc, QString* error = nullptr);
+    // Loads the cabinet and runs the dialog modally (batch use).
+    int exec() override;
+
+    QStandardItemModel* Model() const { return mpModel; }
+    const host::PDDoc& ScratchDoc() const { return mpScratchDoc; }
+    // The walk: the scratch outline re-linked in the model's order and
+    // nesting, the selected entries in pre-order.
+    QList<QModelIndex> GetEntriesSelection();
+    int EntryCount() const { return mEntryCount; }
+
+public slots:
+    void doAddBmk();
+    void doEditBmk();
+    void doRemoveBmk();
+    void onCollapse();
+    void doUpdate();
+    void onOk();
+    void doExport();
+    void doImport();
+    void accept() override;
+    void reject() override;
+
+protected:
+    // From the runner: the values may hold a tree ("mtreePDF"), or an import
+    // choice ("mtreeIniState", "mtreeIniFile" and the contents-page keys),
+    // with "mtreeInsertion" and "mtreeColapse"; OK then adds the tree to the
+    // document in front.
+    bool TakeUnattendedValues(const host::ASCab& values) override;
+    bool AcceptUnattended() override;
+
+private:
+    host::PDBookmark BookmarkOf(const QStandardItem* item) const;
+    QStandardItem* NewEntry(const host::PDBookmark& bookmark) const;
+    void ShowBookmark(QStandardItem* item, const host::PDBookmark& bookmark) const;
+    bool LoadTreeFromDoc(const host::PDBookmark& bookmark, QStandardItem* parent);
+    void LinkChildren(QStandardItem* parent, const host::PDBookmark& parentBookmark);
+    void clearTree();
+    void ReloadTree();
+    void UpdateAVDoc();
+    void CloseScratch();
+
+    const std::unique_ptr<Ui_AddBookmarksDlg> ui;
+    host::ASCab* mpCabinet = nullptr;
+    std::unique_ptr<host::ASCab> mOwnCabinet;
+    int mEntryCount = 0;
+    host::PDDoc mpScratchDoc;
+    TFileSpecifier mScratchPath;
+    bool mScratchFromFile = false;
+    QStandardItemModel* mpModel = nullptr;
+    QList<QModelIndex> mSelection;
+    bool mIsBatch = false;
+    QString mUnattendedProblem;
+};
+
+// The menu item: modeless, on an empty tree.
+void ShowAddBookmarksDialog();
+// "EditBookmarkCmd": the editor on a copy of the parameters; the cabinet
+// to keep, or null after Cancel.
+std::unique_ptr<host::ASCab> RunAddBookmarksForCommand(const host::ASCab& params);

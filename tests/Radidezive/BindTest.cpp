@@ -1,0 +1,366 @@
+// Binding a folder of PDF files: the folder listing, merging into one
+// bookmarked document (real manuals, read back with qpdf: pages, outline and
+// every link), adding the folder tree to each file, and the run from the
+// command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include "AppDataScope.h"
+#include "BookmarkTestSupport.h"
+#include "Radidezive/BindDocuments.h"
+#include "Radidezive/BookmarkTree.h"
+#include "Radidezive/CFolderBookmarkDlg.h"
+#include "Radidezive/FolderTree.h"
+
+using namespace bmktest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Manual() { return testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf"; }
+
+std::vector<std::string> Titles(const std::vector<outlinetest::Item>& items)
+{
+    std::vector<std::string> titles;
+    for (const outlinetest::Item& item : items)
+        titles.push_back(item.title);
+    return titles;
+}
+
+struct Link {
+    int from;
+    int to;
+    bool operator==(const Link&) const = default;
+};
+
+// Every link's page and the page its destination lands on (-1 when it does
+// not resolve), named destinations looked up in the file itself.
+std::vector<Link> Links(const std::string& path)
+{
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    std::map<QPDFObjGen, int> pageIndex;
+    const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    for (size_t i = 0; i < pages.size(); ++i)
+        pageIndex[pages[i].getObjectHandle().getObjGen()] = static_cast<int>(i);
+    QPDFObjectHandle names = pdf.getRoot().getKey("/Names");
+    names = names.isDictionary() ? names.getKey("/Dests") : QPDFObjectHandle::newNull();
+    std::vector<Link> links;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        for (QPDFAnnotationObjectHelper& annot : QPDFPageObjectHelper(pages[i]).getAnnotations("/Link")) {
+            QPDFObjectHandle dict = annot.getObjectHandle();
+            QPDFObjectHandle dest = dict.getKey("/Dest");
+            if (dest.isNull() && dict.getKey("/A").isDictionary()) {
+                if (dict.getKey("/A").getKey("/S").getName() != "/GoTo")
+                    continue;
+                dest = dict.getKey("/A").getKey("/D");
+            }
+            if (dest.isString() && names.isDictionary()) {
+                QPDFObjectHandle value;
+                QPDFNameTreeObjectHelper(names, pdf).findObject(dest.getUTF8Value(), value);
+                dest = value.isDictionary() ? value.getKey("/D") : value;
+            }
+            int to = -1;
+            if (dest.isArray() && dest.getArrayNItems() > 0 && pageIndex.count(dest.getArrayItem(0).getObjGen()))
+                to = pageIndex[dest.getArrayItem(0).getObjGen()];
+            links.push_back({static_cast<int>(i), to});
+        }
+    }
+    return links;
+}
+
+void Touch(const fs::path& path)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "x";
+}
+
+TEST(FolderListing, FoldersFirstThenPdfFilesEachByCharacterCode)
+{
+    testsupport::ScratchFolder folder;
+    for (const char* name : {"Zeta/x.pdf", "alpha/y.pdf"})
+        Touch(folder.path() / name);
+    for (const char* name : {"b.pdf", "a.PDF", "B.pdf", "c.pdfx", "notes.txt", ".hidden.pdf"})
+        Touch(folder.path() / name);
+    fs::create_directory(folder.path() / ".cache");
+    std::vector<std::string> listed;
+    for (const FolderEntry& entry : ListBindEntries(QString::fromStdString(folder.path().string())))
+        listed.push_back(entry.name.toStdString() + (entry.isFolder ? "/" : ""));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Zeta/", "alpha/", "B.pdf", "a.PDF", "b.pdf"}));
+    EXPECT_EQ(NormalizeBindPath("C:\\docs\\\\a//b.pdf"), "C:/docs/a/b.pdf");
+}
+
+class Binding : public ::testing::Test {
+protected:
+    QString Root() const { return QString::fromStdString(root.path().string()); }
+    testsupport::AppDataScope appData;
+    testsupport::ScratchFolder root;
+    testsupport::ScratchFolder out;
+};
+
+TEST_F(Binding, TwentyManualsMergeIntoOneDocumentWithAFileBookmarkEachAndEveryLinkWorking)
+{
+    // 19 files at the top, one in a subfolder; the names sort by code.
+    std::vector<std::string> names;
+    for (int i = 0; i < 19; ++i)
+        names.push_back((i % 2 ? "m" : "M") + std::to_string(10 + i) + ".pdf");
+    for (const std::string& name : names)
+        fs::copy_file(Manual(), root.path() / name);
+    fs::create_directory(root.path() / "Appendix");
+    fs::copy_file(Manual(), root.path() / "Appendix" / "inner.pdf");
+
+    BindOptions options;
+    options.rootFolder = Root();
+    options.addTree = false;
+    options.savePath = QString::fromStdString(out.file("bound"));
+    int progressCalls = 0;
+    const BindOutcome outcome = BindMergeFiles(options, [&](int) { ++progressCalls; });
+    ASSERT_EQ(outcome.failure, "");
+    EXPECT_TRUE(outcome.leftOut.isEmpty());
+    EXPECT_EQ(outcome.fileCount, 20);
+    EXPECT_EQ(progressCalls, 20);
+    EXPECT_EQ(outcome.bookmarkCount, 21);
+
+    const std::string bound = out.file("bound.pdf");
+    std::string report;
+    ASSERT_TRUE(testsupport::qpdfCheck(bound, &report)) << report;
+    const std::vector<outlinetest::Item> manual = outlinetest::ReadOutline(Manual());
+    const int manualPages = 19;
+    const std::vector<outlinetest::Item> outline = outlinetest::ReadOutline(bound);
+
+    std::vector<std::string> expected{"Appendix"};
+    std::sort(names.begin(), names.end());
+    expected.insert(expected.end(), names.begin(), names.end());
+    ASSERT_EQ(Titles(outline), expected);
+    ASSERT_EQ(outline[0].kids.size(), 1u);
+    EXPECT_EQ(outline[0].kids[0].title, "inner.pdf");
+    EXPECT_EQ(outline[0].page, -1) << "a folder's bookmark has no action";
+
+    // Each file's bookmark goes to its first page and holds the file's own
+    // outline, every page shifted by the pages before it.
+    std::vector<const outlinetest::Item*> files{&outline[0].kids[0]};
+    for (size_t i = 1; i < outline.size(); ++i)
+        files.push_back(&outline[i]);
+    for (size_t f = 0; f < files.size(); ++f) {
+        const int offset = static_cast<int>(f) * manualPages;
+        EXPECT_EQ(files[f]->page, offset) << files[f]->title;
+        ASSERT_EQ(Titles(files[f]->kids), Titles(manual)) << files[f]->title;
+        for (size_t k = 0; k < manual.size(); ++k)
+            EXPECT_EQ(files[f]->kids[k].page, manual[k].page + offset) << files[f]->title << " " << manual[k].title;
+    }
+
+    // The manual's links (named destinations, the same names in every copy)
+    // each land in their own copy.
+    const std::vector<Link> own = Links(Manual());
+    ASSERT_FALSE(own.empty());
+    std::vector<Link> expectedLinks;
+    for (int f = 0; f < 20; ++f)
+        for (const Link& link : own)
+            expectedLinks.push_back({link.from + f * manualPages, link.to < 0 ? -1 : link.to + f * manualPages});
+    EXPECT_EQ(Links(bound), expectedLinks);
+}
+
+TEST_F(Binding, FilesThatCannotBeOpenedAreLeftOutAndNamedTheRestIsMerged)
+{
+    testsupport::PdfBuilder().pages(2).bookmark("x", 0).bookmark("y", 1).write(root.file("a.pdf"));
+    testsupport::PdfBuilder().pages(1).encryptWithoutModify("user", "owner").write(root.file("locked.pdf"));
+    std::ofstream(root.file("broken.pdf")) << "%PDF-1.4\nthis is no PDF\n";
+    testsupport::PdfBuilder().pages(1).write(root.file("b.pdf"));
+
+    BindOptions options;
+    options.rootFolder = Root();
+    options.addTree = false;
+    options.savePath = QString::fromStdString(root.file("bound.pdf"));
+    const BindOutcome outcome = BindMergeFiles(options);
+    ASSERT_EQ(outcome.failure, "");
+    EXPECT_EQ(outcome.fileCount, 4);
+    EXPECT_EQ(outcome.leftOut.size(), 2);
+    EXPECT_EQ(Titles(outlinetest::ReadOutline(root.file("bound.pdf"))),
+              (std::vector<std::string>{"a.pdf", "b.pdf"}));
+    const QString summary = BindSummary(false, outcome);
+    EXPECT_TRUE(summary.contains("Please note: 2 files were encrypted")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("broken.pdf") && summary.contains("locked.pdf")) << summary.toStdString();
+
+    // A second run does not bind the merged file of the first into itself.
+    const BindOutcome again = BindMergeFiles(options);
+    EXPECT_EQ(again.fileCount, 4);
+    EXPECT_EQ(Titles(outlinetest::ReadOutline(root.file("bound.pdf"))),
+              (std::vector<std::string>{"a.pdf", "b.pdf"}));
+}
+
+TEST_F(Binding, AMergeWithNothingToMergeWritesNothingAndSaysSo)
+{
+    fs::create_directory(root.path() / "empty");
+    std::ofstream(root.file("broken.pdf")) << "not a pdf";
+    BindOptions options;
+    options.rootFolder = Root();
+    options.addTree = false;
+    options.savePath = QString::fromStdString(out.file("bound.pdf"));
+    const BindOutcome outcome = BindMergeFiles(options);
+    EXPECT_NE(outcome.failure, "");
+    EXPECT_FALSE(fs::exists(out.file("bound.pdf")));
+    EXPECT_EQ(BindSummary(false, outcome), outcome.failure);
+}
+
+// The go-to-file targets of a saved outline, as "title -> path" in order.
+std::vector<std::string> RemoteTargets(const std::string& path)
+{
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    std::vector<std::string> targets;
+    std::function<void(QPDFObjectHandle)> walk = [&](QPDFObjectHandle item) {
+        for (; item.isDictionary(); item = item.getKey("/Next")) {
+            QPDFObjectHandle action = item.getKey("/A");
+            std::string target = "-";
+            if (action.isDictionary() && action.getKey("/S").getName() == "/GoToR") {
+                QPDFObjectHandle file = action.getKey("/F");
+                target = (file.isDictionary() ? file.getKey("/F") : file).getUTF8Value();
+            }
+            targets.push_back(item.getKey("/Title").getUTF8Value() + " -> " + target);
+            walk(item.getKey("/First"));
+        }
+    };
+    walk(pdf.getRoot().getKey("/Outlines").getKey("/First"));
+    return targets;
+}
+
+TEST_F(Binding, AddModeGivesEveryFileTheFolderTreeWithAbsoluteOrRelativePaths)
+{
+    testsupport::PdfBuilder().pages(1).bookmark("own", 0).write(root.file("a.pdf"));
+    fs::create_directory(root.path() / "sub");
+    testsupport::PdfBuilder().pages(1).write(root.file("sub/b.pdf"));
+    testsupport::PdfBuilder().pages(1).encryptWithoutModify("user", "owner").write(root.file("locked.pdf"));
+    const std::string rootPath = root.path().string();
+
+    struct Case {
+        bool relative;
+        int insertion;
+        std::vector<std::string> inA;
+        std::vector<std::string> inB;
+        int bookmarks;
+    };
+    const Case cases[] = {
+        {false, kTreeAfter,
+         {"own -> -", "sub -> -", "b.pdf -> " + rootPath + "/sub/b.pdf", "a.pdf -> " + rootPath + "/a.pdf",
+          "locked.pdf -> " + rootPath + "/locked.pdf"},
+         {"sub -> -", "b.pdf -> " + rootPath + "/sub/b.pdf", "a.pdf -> " + rootPath + "/a.pdf",
+          "locked.pdf -> " + rootPath + "/locked.pdf"},
+         4},
+        // Overwrite replaces the tree of the first case; paths relative to
+        // the folder holding each file; the tree counts once per file.
+        {true, kTreeOverwrite,
+         {"sub -> -", "b.pdf -> sub/b.pdf", "a.pdf -> a.pdf", "locked.pdf -> locked.pdf"},
+         {"sub -> -", "b.pdf -> b.pdf", "a.pdf -> ../a.pdf", "locked.pdf -> ../locked.pdf"},
+         12},
+    };
+    for (const Case& c : cases) {
+        BindOptions options;
+        options.rootFolder = Root();
+        options.relativePaths = c.relative;
+        options.insertion = c.insertion;
+        host::ASCab settings;
+        const BindOutcome outcome = BindAddToFiles(options, &settings);
+        EXPECT_EQ(outcome.fileCount, 3);
+        ASSERT_EQ(outcome.leftOut.size(), 1);
+        EXPECT_TRUE(outcome.leftOut.front().endsWith("locked.pdf"));
+        EXPECT_EQ(outcome.bookmarkCount, c.bookmarks);
+        EXPECT_EQ(RemoteTargets(root.file("a.pdf")), c.inA) << c.relative;
+        EXPECT_EQ(RemoteTargets(root.file("sub/b.pdf")), c.inB) << c.relative;
+        std::string report;
+        EXPECT_TRUE(testsupport::qpdfCheck(root.file("a.pdf"), &report)) << report;
+        EXPECT_FALSE(fs::exists(root.file("a.pdfa")));
+        EXPECT_EQ(settings.isKnown(kPITreePDF), true);
+        EXPECT_EQ(settings.getBoolean(kPIAddTree, false), true);
+        const QString summary = BindSummary(true, outcome);
+        EXPECT_TRUE(summary.contains("added to 2 out of 3 files")) << summary.toStdString();
+        EXPECT_TRUE(summary.contains("1 file was encrypted")) << summary.toStdString();
+    }
+}
+
+TEST(BindSummaryText, SingularAndPluralSentences)
+{
+    BindOutcome one;
+    one.bookmarkCount = 1;
+    one.fileCount = 1;
+    EXPECT_EQ(BindSummary(true, one),
+              "1 bookmark have been successfully generated from the folders and files in the root folder.\n\n"
+              "This set of bookmarks has been added to 1 out of 1 file in the root folder.\n\n");
+    EXPECT_EQ(WithPdfExtension("out"), "out.pdf");
+    EXPECT_EQ(WithPdfExtension("OUT.PDF"), "OUT.PDF");
+}
+
+TEST_F(Binding, RunsFromTheCommandLineThroughTheMenuItemWithValuesGivenThenSaved)
+{
+    testsupport::PdfBuilder().pages(2).bookmark("x", 1).write(root.file("a.pdf"));
+    testsupport::PdfBuilder().pages(3).write(root.file("b.pdf"));
+    testsupport::PdfBuilder().pages(1).write(out.file("front.pdf"));
+    const std::string env = "XDG_DATA_HOME=" + testsupport::shellQuoted(appData.dataHome().toStdString()) + " ";
+    const std::string batch = env + testsupport::binDir() + "/orvindale-batch --plugin-dir "
+                              + testsupport::shellQuoted(testsupport::pluginDir()) + " ";
+    std::string output;
+    EXPECT_EQ(testsupport::runCommand(batch + "--exec Tolvek::BMBookmarkFolderMenuItemIName --set mAddTree:bool=false "
+                                                 "--set mRootFolder:string=" + testsupport::shellQuoted(root.path().string())
+                                          + " --set mSavePath:string=" + testsupport::shellQuoted(out.file("bound"))
+                                          + " " + testsupport::shellQuoted(out.file("front.pdf")),
+                                      output),
+              0)
+        << output;
+    EXPECT_NE(output.find("alert: Bind Bookmarks summary info: 2 bookmarks"), std::string::npos) << output;
+    const std::vector<outlinetest::Item> outline = outlinetest::ReadOutline(out.file("bound.pdf"));
+    ASSERT_EQ(Titles(outline), (std::vector<std::string>{"a.pdf", "b.pdf"}));
+    EXPECT_EQ(outline[0].kids.at(0).page, 1);
+    EXPECT_EQ(outline[1].page, 2);
+
+    // The saved settings keep the mode; the root folder is given again, and
+    // a merge without an output file is refused.
+    EXPECT_EQ(testsupport::runCommand(batch + "--exec Tolvek::BMBookmarkFolderMenuItemIName --set mRootFolder:string="
+                                          + testsupport::shellQuoted(root.path().string()) + " "
+                                          + testsupport::shellQuoted(out.file("front.pdf")),
+                                      output),
+              1)
+        << output;
+}
+
+} // namespace
+
+namespace {
+
+TEST(BindDialog, StartFollowsTheModeAndTheChosenPaths)
+{
+    testsupport::AppDataScope appData;
+    CFolderBookmarkDlg dialog;
+    auto* start = dialog.findChild<QPushButton*>("startButton");
+    auto* merge = dialog.findChild<QRadioButton*>("mergeRadioButton");
+    auto* path = dialog.findChild<QLineEdit*>("pathLineEdit");
+    auto* insertion = dialog.findChild<QComboBox*>("insertionComboBox");
+    ASSERT_TRUE(start && merge && path && insertion);
+    EXPECT_EQ(dialog.windowTitle(), "Bind Documents");
+    EXPECT_FALSE(path->text().isEmpty()) << "the Desktop on first use";
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_EQ(insertion->currentText(), "After");
+    EXPECT_TRUE(dialog.findChild<QCheckBox*>("relativePathsCheckBox")->isChecked());
+
+    merge->click();
+    EXPECT_FALSE(start->isEnabled()) << "a merge needs its output file";
+    EXPECT_FALSE(insertion->isEnabled());
+    EXPECT_TRUE(dialog.findChild<QLineEdit*>("savePathLineEdit")->isEnabled());
+
+    const QString shown = path->text();
+    path->setText("/somewhere/else");
+    emit path->editingFinished();
+    EXPECT_EQ(path->text(), shown) << "only Browse changes the root folder";
+    dialog.reject();
+}
+
+} // namespace
