@@ -14,6 +14,7 @@
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "CHostModalDlg.h"
 #include "TOC/CPDFToc.h"
+#include "TOC/CSetTOCTitleDlg.h"
 #include "TOC/CTOCPreviewDlg.h"
 #include "TOC/CTocBuilder.h"
 #include "TOC/TocKeys.h"
@@ -249,7 +250,8 @@ void CBuildTOCDlg::doUpdate()
     // this build yet: their buttons stay disabled rather than doing nothing.
     mForm->defineButton->setEnabled(false);
     mForm->filesButton->setEnabled(false);
-    for (QPushButton* button : {mForm->titleButton, mForm->level1Button, mForm->level2Button, mForm->level3Button,
+    mForm->titleButton->setEnabled(true);
+    for (QPushButton* button : {mForm->level1Button, mForm->level2Button, mForm->level3Button,
                                 mForm->level4Button, mForm->level5Button})
         button->setEnabled(false);
     setTextSourceItems(master);
@@ -355,7 +357,15 @@ void CBuildTOCDlg::onPreview()
 
 void CBuildTOCDlg::onFiles() {}
 void CBuildTOCDlg::onDefine() {}
-void CBuildTOCDlg::OnTextFormat(int) {}
+void CBuildTOCDlg::OnTextFormat(int inLevel)
+{
+    if (inLevel != 0)
+        return;
+    // The dialog deletes itself once it closes.
+    auto* dialog = new CSetTOCTitleDlg(this, {}, &mFormats[0]);
+    dialog->setWindowTitle("Set TOC Title");
+    dialog->exec();
+}
 
 void CBuildTOCDlg::doNewFile()
 {

@@ -25,6 +25,7 @@
 #include "AppDataScope.h"
 #include "PdfFixtures.h"
 #include "TOC/CBuildTOCDlg.h"
+#include "TOC/CSetTOCTitleDlg.h"
 #include "TOC/OVTocCommandHandler.h"
 #include "TOC/TocKeys.h"
 #include "TOC/UTocCallbacks.h"
@@ -283,6 +284,21 @@ TEST_F(TocBuildDialog, BuildFromTheMenuWritesTheContentsIntoTheFrontDocument)
     ASSERT_TRUE(dialog->isVisible());
     W<QCheckBox>(*dialog, "previewCheckBox")->setChecked(false);
     Choose(W<QComboBox>(*dialog, "separatorComboBox"), 0);
+    // The title, through its own dialog.
+    QString shownTitle;
+    QTimer::singleShot(0, [&shownTitle] {
+        auto* title = qobject_cast<CSetTOCTitleDlg*>(QApplication::activeModalWidget());
+        if (!title)
+            return;
+        shownTitle = title->windowTitle();
+        W<QTextEdit>(*title, "textTextEdit")->setPlainText("Report Contents");
+        W<QComboBox>(*title, "alignmentComboBox")->setCurrentIndex(CTextFormatEntry::kCentred);
+        W<QSpinBox>(*title, "sizeSpinBox")->setValue(18);
+        W<QPushButton>(*title, "okButton")->click();
+    });
+    W<QPushButton>(*dialog, "titleButton")->click();
+    EXPECT_EQ(shownTitle, "Set TOC Title");
+    EXPECT_TRUE(W<QLabel>(*dialog, "titleLabel")->text().contains("18")) << W<QLabel>(*dialog, "titleLabel")->text().toStdString();
     SetMargins(*dialog, 1, 2.5, 3.0, 2.5, 3.0);
     QPointer<CBuildTOCDlg> watch = dialog;
     EXPECT_TRUE(ClickAccept(*dialog).isEmpty());
@@ -297,7 +313,7 @@ TEST_F(TocBuildDialog, BuildFromTheMenuWritesTheContentsIntoTheFrontDocument)
     std::vector<EntryLine> entries;
     std::vector<TextLine> lines = ReadLines(out, 1);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(SplitEntry(lines[0]).text, "Table of Contents");
+    EXPECT_EQ(SplitEntry(lines[0]).text, "Report Contents");
     for (size_t i = 1; i < lines.size(); ++i)
         entries.push_back(SplitEntry(lines[i]));
     const std::vector<std::pair<std::string, int>> expected = {
