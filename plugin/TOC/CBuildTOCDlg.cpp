@@ -14,6 +14,7 @@
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "CHostModalDlg.h"
 #include "TOC/CPDFToc.h"
+#include "TOC/CSetFontStyleDlg.h"
 #include "TOC/CSetTOCTitleDlg.h"
 #include "TOC/CTOCPreviewDlg.h"
 #include "TOC/CTocBuilder.h"
@@ -246,14 +247,10 @@ void CBuildTOCDlg::doUpdate()
     const bool master = mForm->typeComboBox->currentIndex() == toc::kTypeMaster;
     mForm->pageSpinBox->setEnabled(mForm->currentFileComboBox->currentIndex() == toc::kPlaceAfter);
     mForm->magnificationDoubleSpinBox->setEnabled(mForm->magnificationComboBox->currentIndex() == 1);
-    // The file list, heading levels and text format dialogs are not part of
-    // this build yet: their buttons stay disabled rather than doing nothing.
+    // The file list and heading levels dialogs are not part of this build
+    // yet: their buttons stay disabled rather than doing nothing.
     mForm->defineButton->setEnabled(false);
     mForm->filesButton->setEnabled(false);
-    mForm->titleButton->setEnabled(true);
-    for (QPushButton* button : {mForm->level1Button, mForm->level2Button, mForm->level3Button,
-                                mForm->level4Button, mForm->level5Button})
-        button->setEnabled(false);
     setTextSourceItems(master);
     if (isModal()) {
         mForm->previewCheckBox->setChecked(false);
@@ -359,12 +356,16 @@ void CBuildTOCDlg::onFiles() {}
 void CBuildTOCDlg::onDefine() {}
 void CBuildTOCDlg::OnTextFormat(int inLevel)
 {
-    if (inLevel != 0)
+    if (inLevel < 0 || inLevel >= CTextFormatEntry::kFormatCount)
         return;
-    // The dialog deletes itself once it closes.
-    auto* dialog = new CSetTOCTitleDlg(this, {}, &mFormats[0]);
-    dialog->setWindowTitle("Set TOC Title");
-    dialog->exec();
+    // Either dialog deletes itself once it closes.
+    if (inLevel == 0) {
+        auto* dialog = new CSetTOCTitleDlg(this, {}, &mFormats[0]);
+        dialog->setWindowTitle("Set TOC Title");
+        dialog->exec();
+    } else {
+        (new CSetFontStyleDlg(this, {}, &mFormats[inLevel]))->exec();
+    }
 }
 
 void CBuildTOCDlg::doNewFile()
