@@ -2,6 +2,7 @@
 
 #include "Radidezive/UBCallbacks.h"
 #include "SM/USMCallbacks.h"
+#include "TOC/UTocCallbacks.h"
 #include "UOrvindaleUtilsHelp.h"
 #include "Vezavi/CLinkReportMenus.h"
 #include "Vezavi/ULCallbacks.h"
@@ -97,6 +98,8 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
         {"CountLinkCMD_Enabled", nullptr, &ULReports::ReportEnabled},
 
         // Table of contents (UTocCallbacks).
+        {"UTocCallbacks::TocExec", &UTocCallbacks::TocExec, nullptr},
+        {"UTocCallbacks::TocEnabled", nullptr, &UTocCallbacks::TocEnabled},
 
         // Imposition (UIMPCallbacks).
 

@@ -4,7 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include <QPointer>
+
+#include "CHostModalDlg.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "TOC/CBuildTOCDlg.h"
 #include "TOC/CPDFToc.h"
 #include "TOC/CTocBuilder.h"
 #include "TOC/TocDefaults.h"
@@ -20,7 +24,6 @@ constexpr const char* kGenericTitle = "Table of Contents";
 constexpr const char* kCommandState = "CommandState";
 constexpr const char* kAVCursor = "AVCursor";
 constexpr const char* kCurrentPage = "iCurrentPage";
-constexpr const char* kDialogMissing = "The contents build dialog is not available in this build.";
 constexpr const char* kNoBuilder = "The contents cannot be built from this text source.";
 constexpr const char* kSecured = "The document's security does not allow contents pages to be added.";
 
@@ -124,8 +127,22 @@ host::AVCommandStatus ShowDialogProc(host::AVCommand command)
 {
     if (!IsToc(command))
         return host::CommandReady;
-    ReportError(command, host::errors::NotImplemented, kDialogMissing);
-    return host::CommandInError;
+    host::ASCab params;
+    try {
+        host::commandGetParams(command, params);
+        // The dialog deletes itself once it closes; the pointer follows it.
+        QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg(nullptr, {}, &params);
+        dialog->setModal(true);
+        StHostModalState modal;
+        const int result = dialog->exec();
+        modal.Leave();
+        delete dialog.data();
+        if (result == QDialog::Accepted)
+            host::commandSetParams(command, params);
+        return host::CommandReady;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
 }
 
 host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatus status)

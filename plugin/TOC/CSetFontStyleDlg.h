@@ -1,0 +1,32 @@
+// The format of one contents level, edited in place: font, embedding, size,
+// colour, and the indent of its entries shown in a unit. A choice of font or
+// unit writes the controls into the format at once; OK writes them and
+// refreshes the build dialog's captions.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "TOC/CTextFormatEntry.h"
+
+class Ui_SetFontStyleDlg;
+
+class CSetFontStyleDlg : public QDialog {
+    Q_OBJECT
+public:
+    CSetFontStyleDlg(QWidget* parent, Qt::WindowFlags flags, CTextFormatEntry* format);
+    ~CSetFontStyleDlg() override;
+
+    void Save();
+
+    std::unique_ptr<Ui_SetFontStyleDlg> mForm;
+
+public slots:
+    void doUpdate();
+    void doCheckColorCombo(int index);
+    void accept() override;
+    void reject() override;
+
+private:
+    CTextFormatEntry* mpFormatEntry;
+};

@@ -1,0 +1,91 @@
+#include "TOC/CSetTOCTitleDlg.h"
+
+#include "ui_CSetTOCTitleDlg.h"
+
+#include "TOC/CBuildTOCDlg.h"
+#include "TOC/TocFormatControls.h"
+
+namespace {
+
+constexpr const char* kStandardFonts[] = {
+    "Times-Roman",  "Times-Bold",       "Times-Italic",          "Times-BoldItalic",
+    "Helvetica",    "Helvetica-Bold",   "Helvetica-Oblique",     "Helvetica-BoldOblique",
+    "Courier",      "Courier-Bold",     "Courier-Oblique",       "Courier-BoldOblique",
+    "Symbol",       "ZapfDingbats",
+};
+
+} // namespace
+
+CSetTOCTitleDlg::CSetTOCTitleDlg(QWidget* parent, Qt::WindowFlags flags, CTextFormatEntry* format)
+    : QDialog(parent, flags), mForm(std::make_unique<Ui_SetTOCTitleDlg>()), mpFormatEntry(format)
+{
+    mForm->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    TocFormatControls::FillFonts(mForm->fontComboBox, mpFormatEntry->mFontName);
+    mForm->embedCheckBox->setChecked(mpFormatEntry->mEmbed);
+    TocFormatControls::FillColors(mForm->colorComboBox, *mpFormatEntry);
+    connect(mForm->colorComboBox, qOverload<int>(&QComboBox::activated), this, &CSetTOCTitleDlg::doCheckColorCombo);
+    mForm->sizeSpinBox->setRange(6, 72);
+    mForm->sizeSpinBox->setValue(mpFormatEntry->mSize);
+    if (mpFormatEntry->mIndex == 0) {
+        mForm->textTextEdit->setText(QString::fromLatin1(static_cast<const char*>(mpFormatEntry->mText)));
+        mForm->alignmentComboBox->setCurrentIndex(mpFormatEntry->mAlignment);
+    }
+    doUpdate();
+}
+
+CSetTOCTitleDlg::~CSetTOCTitleDlg() = default;
+
+bool CSetTOCTitleDlg::IsStandardFont(const QString& name)
+{
+    for (const char* standard : kStandardFonts)
+        if (name.compare(QLatin1String(standard), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void CSetTOCTitleDlg::doUpdate()
+{
+    mForm->embedCheckBox->setEnabled(false);
+    mForm->okButton->setEnabled(!mForm->textTextEdit->toPlainText().isEmpty());
+}
+
+void CSetTOCTitleDlg::doCheckColorCombo(int index)
+{
+    if (index == TocFormatControls::kCustomColorIndex)
+        TocFormatControls::PickCustomColor(mForm->colorComboBox, this);
+}
+
+void CSetTOCTitleDlg::doCheckEmbedFont(int)
+{
+    mForm->embedCheckBox->setEnabled(!IsStandardFont(mForm->fontComboBox->currentText()));
+}
+
+void CSetTOCTitleDlg::Save()
+{
+    mpFormatEntry->mFontName = CString(mForm->fontComboBox->currentText().toUtf8().constData());
+    mpFormatEntry->mEmbed = mForm->embedCheckBox->isChecked();
+    TocFormatControls::SaveColor(mForm->colorComboBox, *mpFormatEntry);
+    mpFormatEntry->mSize = mForm->sizeSpinBox->value();
+    mpFormatEntry->mText = CString(mForm->textTextEdit->toPlainText().toLatin1().constData());
+    mpFormatEntry->mAlignment = mForm->alignmentComboBox->currentIndex();
+}
+
+void CSetTOCTitleDlg::accept()
+{
+    Save();
+    if (auto* build = qobject_cast<CBuildTOCDlg*>(parentWidget()))
+        build->TextFormatCaptions();
+    deleteLater();
+    QDialog::accept();
+    if (parentWidget())
+        parentWidget()->show();
+}
+
+void CSetTOCTitleDlg::reject()
+{
+    deleteLater();
+    QDialog::reject();
+    if (parentWidget())
+        parentWidget()->show();
+}

@@ -1,0 +1,35 @@
+// The contents title's format, edited in place: its text (several lines),
+// alignment, font, embedding, size and colour. OK writes the controls into
+// the format and refreshes the build dialog's captions; Cancel keeps the
+// format as it was.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "TOC/CTextFormatEntry.h"
+
+class Ui_SetTOCTitleDlg;
+
+class CSetTOCTitleDlg : public QDialog {
+    Q_OBJECT
+public:
+    CSetTOCTitleDlg(QWidget* parent, Qt::WindowFlags flags, CTextFormatEntry* format);
+    ~CSetTOCTitleDlg() override;
+
+    void Save();
+    // True for the fourteen standard PDF font names, letter case aside.
+    static bool IsStandardFont(const QString& name);
+
+    std::unique_ptr<Ui_SetTOCTitleDlg> mForm;
+
+public slots:
+    void doUpdate();
+    void doCheckColorCombo(int index);
+    void doCheckEmbedFont(int inIndex);
+    void accept() override;
+    void reject() override;
+
+private:
+    CTextFormatEntry* mpFormatEntry;
+};

@@ -1,0 +1,224 @@
+#include "TOC/CTOCPreviewDlg.h"
+
+#include "ui_CTOCPreviewDlg.h"
+
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <exception>
+
+#include "TOC/CPDFToc.h"
+#include "TOC/CTocBuilder.h"
+#include "TOC/UTocUtils.h"
+#include "host/pd.h"
+
+CTOCPreviewDlg::CTOCPreviewDlg(QWidget* parent, host::ASCab* cabinet, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    mForm = std::make_unique<Ui_TOCPreviewDlg>();
+    mForm->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    mpCabinet = cabinet;
+    if (!mpCabinet) {
+        mpCabinet = new host::ASCab();
+        mOwnsCabinet = true;
+    }
+    mPreviewDoc.CreateNewDoc();
+    mForm->previewDrawWidget->SetMapParent(this);
+    // The entry editor is not part of this build: New and Edit stay off.
+    mForm->newButton->setEnabled(false);
+}
+
+CTOCPreviewDlg::~CTOCPreviewDlg()
+{
+    mForm->previewDrawWidget->mpPreviewDoc = host::PDDoc();
+    mPreviewDoc.CloseDoc();
+    if (mpBuilder) {
+        removeTocData(mpBuilder->mModel->invisibleRootItem());
+        mpBuilder.reset();
+    }
+    if (mOwnsCabinet)
+        delete mpCabinet;
+}
+
+int CTOCPreviewDlg::exec()
+{
+    InitTree();
+    onRefresh();
+    doUpdate();
+    return static_cast<signed char>(QDialog::exec());
+}
+
+void CTOCPreviewDlg::InitTree()
+{
+    mpBuilder.reset(CTocBuilder::CreateTocBuilder(mpCabinet));
+    if (mpBuilder && mpBuilder->BuildTree() && mpBuilder->mModel->invisibleRootItem())
+        mForm->tocTreeView->setModel(mpBuilder->mModel);
+}
+
+QStandardItem* CTOCPreviewDlg::GetRootObject() const
+{
+    return mpBuilder ? mpBuilder->mModel->invisibleRootItem() : nullptr;
+}
+
+void CTOCPreviewDlg::removeTocData(QStandardItem* item) { UTocUtils::ReleasePayloads(item); }
+
+void CTOCPreviewDlg::doUpdate()
+{
+    const bool current = mForm->tocTreeView->currentIndex().isValid();
+    for (QPushButton* button : {mForm->deleteButton, mForm->moveUpButton, mForm->moveDownButton, mForm->levelUpButton,
+                                mForm->levelDownButton})
+        button->setEnabled(current);
+    mForm->editButton->setEnabled(false);
+}
+
+void CTOCPreviewDlg::onRefresh()
+{
+    QStandardItem* root = GetRootObject();
+    if (!root || mPreviewDoc.GetPageCount() < 0)
+        return;
+    mPreviewDoc.DeleteAllPages();
+    bool done = false;
+    try {
+        CPDFToc writer(mpCabinet, root);
+        writer.SetPDFDoc(&mPreviewDoc);
+        done = writer.ApplyStamp();
+    } catch (const std::exception&) {
+        done = false;
+    }
+    if (done) {
+        mForm->previewDrawWidget->mpPreviewDoc = mPreviewDoc;
+        mForm->previewDrawWidget->repaint();
+    }
+}
+
+void CTOCPreviewDlg::onNew() {}
+void CTOCPreviewDlg::onEdit() {}
+
+QStandardItem* CTOCPreviewDlg::CurrentItem() const
+{
+    if (!mpBuilder || mForm->tocTreeView->model() != mpBuilder->mModel)
+        return nullptr;
+    const QModelIndex index = mForm->tocTreeView->currentIndex();
+    return index.isValid() ? mpBuilder->mModel->itemFromIndex(index) : nullptr;
+}
+
+QStandardItem* CTOCPreviewDlg::ParentOf(QStandardItem* item) const
+{
+    return item->parent() ? item->parent() : mpBuilder->mModel->invisibleRootItem();
+}
+
+void CTOCPreviewDlg::MakeCurrent(QStandardItem* item) { mForm->tocTreeView->setCurrentIndex(item->index()); }
+
+void CTOCPreviewDlg::GetSelectedChildren(QModelIndex index)
+{
+    QItemSelectionModel* selection = mForm->tocTreeView->selectionModel();
+    const QAbstractItemModel* model = mForm->tocTreeView->model();
+    for (int row = 0; row < model->rowCount(index); ++row) {
+        const QModelIndex child = model->index(row, 0, index);
+        if (selection->isSelected(child))
+            mSelection.append(child);
+        if (model->hasChildren(child))
+            GetSelectedChildren(child);
+    }
+}
+
+QList<QModelIndex> CTOCPreviewDlg::GetEntriesSelection()
+{
+    mSelection.clear();
+    if (mForm->tocTreeView->model() && mForm->tocTreeView->selectionModel())
+        GetSelectedChildren(QModelIndex());
+    return mSelection;
+}
+
+void CTOCPreviewDlg::onDelete()
+{
+    const QList<QModelIndex> selected = GetEntriesSelection();
+    if (selected.isEmpty() || !mpBuilder)
+        return;
+    QStandardItemModel* model = mpBuilder->mModel;
+    const bool branch = model->itemFromIndex(selected.first())->hasChildren();
+    if (QMessageBox::question(this, "Delete Entries", branch ? kDeleteEntries : kDeleteEntry,
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    // From the end, so that the rows still listed stay where they are.
+    for (auto it = selected.crbegin(); it != selected.crend(); ++it) {
+        QStandardItem* item = model->itemFromIndex(*it);
+        if (!item)
+            continue;
+        removeTocData(item);
+        ParentOf(item)->removeRow(item->row());
+    }
+}
+
+void CTOCPreviewDlg::onMoveUp()
+{
+    QStandardItem* item = CurrentItem();
+    if (!item)
+        return;
+    QStandardItem* parent = ParentOf(item);
+    const int row = item->row();
+    if (row > 0)
+        parent->insertRow(row - 1, parent->takeRow(row));
+    MakeCurrent(item);
+}
+
+void CTOCPreviewDlg::onMoveDown()
+{
+    QStandardItem* item = CurrentItem();
+    if (!item)
+        return;
+    QStandardItem* parent = ParentOf(item);
+    const int row = item->row();
+    if (row < parent->rowCount() - 1)
+        parent->insertRow(row + 1, parent->takeRow(row));
+    MakeCurrent(item);
+}
+
+void CTOCPreviewDlg::onMoveLevelUp()
+{
+    QStandardItem* item = CurrentItem();
+    if (!item || !item->parent())
+        return;
+    QStandardItem* parent = item->parent();
+    QStandardItem* grand = ParentOf(parent);
+    grand->insertRow(parent->row(), parent->takeRow(item->row()));
+    MakeCurrent(item);
+}
+
+void CTOCPreviewDlg::onMoveLevelDown()
+{
+    QStandardItem* item = CurrentItem();
+    if (!item)
+        return;
+    QStandardItem* parent = ParentOf(item);
+    const int row = item->row();
+    if (row >= parent->rowCount() - 1)
+        return;
+    QStandardItem* next = parent->child(row + 1);
+    next->insertRow(0, parent->takeRow(row));
+    MakeCurrent(item);
+}
+
+void CTOCPreviewDlg::Save()
+{
+    mpResultDoc = nullptr;
+    QStandardItem* root = GetRootObject();
+    if (!root)
+        return;
+    try {
+        CPDFToc writer(mpCabinet, root);
+        writer.ApplyStamp();
+        mpResultDoc = writer.GetPDFDoc();
+    } catch (const std::exception&) {
+        mpResultDoc = nullptr;
+    }
+}
+
+void CTOCPreviewDlg::accept()
+{
+    Save();
+    QDialog::accept();
+}
+
+void CTOCPreviewDlg::reject() { QDialog::reject(); }

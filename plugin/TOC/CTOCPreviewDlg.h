@@ -1,0 +1,70 @@
+// The contents preview: the tree the builder made, shown beside the first
+// contents page as the page writer lays it out in a private document, and
+// edited by hand (delete, move among siblings, move a level) before the
+// pages are written into the destination the cabinet names.
+//
+// The dialog owns the payloads of the tree; the builder runs once per
+// dialog, and the dialog runs once.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QModelIndex>
+#include <QStandardItem>
+#include <memory>
+
+#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "host/cabinet.h"
+
+class CTocBuilder;
+
+class Ui_TOCPreviewDlg;
+
+class CTOCPreviewDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr const char* kDeleteEntry = "Do you wish to delete the selected entry?";
+    static constexpr const char* kDeleteEntries = "Do you wish to delete the selected entries?";
+
+    CTOCPreviewDlg(QWidget* parent = nullptr, host::ASCab* cabinet = nullptr, Qt::WindowFlags flags = {});
+    ~CTOCPreviewDlg() override;
+
+    // Builds the tree, draws the preview and runs the dialog.
+    int exec() override;
+    void InitTree();
+    QStandardItem* GetRootObject() const;
+    void Save();
+    static void removeTocData(QStandardItem* item);
+    QList<QModelIndex> GetEntriesSelection();
+    void GetSelectedChildren(QModelIndex index);
+
+    // The document "Build" wrote into; null until then or when none.
+    CPDFDoc* mpResultDoc = nullptr;
+    std::unique_ptr<Ui_TOCPreviewDlg> mForm;
+
+public slots:
+    void doUpdate();
+    void onNew();
+    void onEdit();
+    void onDelete();
+    void onMoveUp();
+    void onMoveDown();
+    void onRefresh();
+    void onMoveLevelUp();
+    void onMoveLevelDown();
+    void accept() override;
+    void reject() override;
+
+private:
+    // The item of the view's current index; null when there is none.
+    QStandardItem* CurrentItem() const;
+    // The item of `item`'s parent, the invisible root for a top-level one.
+    QStandardItem* ParentOf(QStandardItem* item) const;
+    void MakeCurrent(QStandardItem* item);
+
+    host::ASCab* mpCabinet = nullptr;
+    bool mOwnsCabinet = false;
+    std::unique_ptr<CTocBuilder> mpBuilder;
+    CPDFDoc mPreviewDoc;
+    QList<QModelIndex> mSelection;
+};

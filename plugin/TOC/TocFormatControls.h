@@ -1,0 +1,33 @@
+// What the title and level format dialogs share: the system-font list, the
+// colour list with its custom colour, and the colour kept in a text format
+// as 16-bit channels.
+#pragma once
+
+#include <QColor>
+
+#include "TOC/CTextFormatEntry.h"
+
+class QComboBox;
+class QWidget;
+
+namespace TocFormatControls {
+
+// The colour list's "Custom..." entry.
+inline constexpr int kCustomColorIndex = 11;
+
+// Fills the list with the host's system fonts in the host's order and
+// selects the one named exactly `selected` (the first when none is).
+void FillFonts(QComboBox* fonts, const CString& selected);
+// Fills the colour list (with "(none)") and selects the format's colour,
+// "Custom..." holding it when it is none of the named colours.
+void FillColors(QComboBox* colors, const CTextFormatEntry& format);
+// Sets the custom entry's colour and its swatch.
+void SetCustomColor(QComboBox* colors, const QColor& color);
+// Asks for a new custom colour, starting from the one held.
+void PickCustomColor(QComboBox* colors, QWidget* parent);
+// Writes the chosen colour into the format's channels.
+void SaveColor(const QComboBox* colors, CTextFormatEntry& format);
+// 0x00BBGGRR from the format's channels.
+int FormatColor(const CTextFormatEntry& format);
+
+} // namespace TocFormatControls

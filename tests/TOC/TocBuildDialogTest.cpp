@@ -1,0 +1,363 @@
+// The Build Table of Contents dialog through its widgets: what it shows on
+// first use, what its choices enable, its settings files, the margin check
+// and a build from the window read back from the written file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "AppDataScope.h"
+#include "PdfFixtures.h"
+#include "TOC/CBuildTOCDlg.h"
+#include "TOC/CSetTOCTitleDlg.h"
+#include "TOC/OVTocCommandHandler.h"
+#include "TOC/TocKeys.h"
+#include "TOC/UTocCallbacks.h"
+#include "TestPaths.h"
+#include "TocReadBack.h"
+#include "UOrvindaleUtilsFolders.h"
+#include "host/batch.h"
+#include "host/files.h"
+#include "host/pd.h"
+#include "host/view_documents.h"
+
+using namespace toctest;
+
+namespace {
+
+// A widget of the dialog's form by its object name.
+template <typename T>
+T* W(QWidget& dialog, const char* name)
+{
+    T* child = dialog.findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+// Chooses an item of a list as the user does: the index, then the
+// activation signals the form listens to.
+void Choose(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+bool SourceEnabled(CBuildTOCDlg& dialog, int row)
+{
+    auto* model = qobject_cast<QStandardItemModel*>(W<QComboBox>(dialog, "textSourceComboBox")->model());
+    return model->item(row)->flags().testFlag(Qt::ItemIsEnabled);
+}
+
+class TocBuildDialog : public ::testing::Test {
+protected:
+    void SetUp() override { UOrvindaleUtils::SetupAppDataFolders(); }
+    void TearDown() override
+    {
+        host::closeAllDocs();
+        QApplication::processEvents();
+    }
+    // Clicks the accept button; the title and text of a message box it
+    // raises, empty when none.
+    static QString ClickAccept(CBuildTOCDlg& dialog)
+    {
+        // The answer outlives this call when no box comes.
+        auto message = std::make_shared<QString>();
+        QTimer::singleShot(0, [message] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                *message = box->windowTitle() + ": " + box->text();
+                box->accept();
+            }
+        });
+        W<QPushButton>(dialog, "acceptButton")->click();
+        // Spends the answer when no box came, so it cannot answer the next.
+        QApplication::processEvents();
+        return *message;
+    }
+    static void SetMargins(CBuildTOCDlg& dialog, int units, double top, double left, double bottom, double right)
+    {
+        W<QComboBox>(dialog, "marginUnitsComboBox")->setCurrentIndex(units);
+        W<QDoubleSpinBox>(dialog, "marginTopDoubleSpinBox")->setValue(top);
+        W<QDoubleSpinBox>(dialog, "marginLeftDoubleSpinBox")->setValue(left);
+        W<QDoubleSpinBox>(dialog, "marginBottomDoubleSpinBox")->setValue(bottom);
+        W<QDoubleSpinBox>(dialog, "marginRightDoubleSpinBox")->setValue(right);
+    }
+
+    testsupport::AppDataScope appData;
+    testsupport::ScratchFolder scratch;
+};
+
+TEST_F(TocBuildDialog, FirstUseShowsTheDefaultsAndTheTypeDecidesTheSources)
+{
+    QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg();
+    dialog->show();
+    EXPECT_EQ(dialog->windowTitle(), "Build Table of Contents");
+    EXPECT_TRUE(W<QCheckBox>(*dialog, "previewCheckBox")->isChecked());
+    EXPECT_EQ(W<QPushButton>(*dialog, "acceptButton")->text(), "Preview");
+    EXPECT_FALSE(W<QSpinBox>(*dialog, "pageSpinBox")->isEnabled());
+    EXPECT_FALSE(W<QDoubleSpinBox>(*dialog, "magnificationDoubleSpinBox")->isEnabled());
+    EXPECT_EQ(W<QComboBox>(*dialog, "separatorComboBox")->currentText(), "Dots................");
+    EXPECT_NE(W<QLabel>(*dialog, "titleLabel")->text(), "TextLabel");
+    EXPECT_TRUE(W<QTextEdit>(*dialog, "descriptonTextEdit")->toPlainText().startsWith("A Document Table of Contents"));
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(SourceEnabled(*dialog, row), row < 2) << row;
+
+    W<QCheckBox>(*dialog, "previewCheckBox")->setChecked(false);
+    EXPECT_EQ(W<QPushButton>(*dialog, "acceptButton")->text(), "Build");
+    Choose(W<QComboBox>(*dialog, "currentFileComboBox"), toc::kPlaceAfter);
+    EXPECT_TRUE(W<QSpinBox>(*dialog, "pageSpinBox")->isEnabled());
+    Choose(W<QComboBox>(*dialog, "magnificationComboBox"), 1);
+    EXPECT_TRUE(W<QDoubleSpinBox>(*dialog, "magnificationDoubleSpinBox")->isEnabled());
+
+    // Master enables the file sources; back to Document disables them but
+    // keeps the one chosen.
+    Choose(W<QComboBox>(*dialog, "typeComboBox"), toc::kTypeMaster);
+    EXPECT_TRUE(SourceEnabled(*dialog, 4));
+    Choose(W<QComboBox>(*dialog, "textSourceComboBox"), toc::kSourceTitle);
+    EXPECT_TRUE(W<QTextEdit>(*dialog, "descriptonTextEdit")->toPlainText().contains("the title (as set"));
+    Choose(W<QComboBox>(*dialog, "typeComboBox"), toc::kTypeDocument);
+    EXPECT_FALSE(SourceEnabled(*dialog, 4));
+    EXPECT_EQ(W<QComboBox>(*dialog, "textSourceComboBox")->currentIndex(), toc::kSourceTitle);
+
+    // The destination buttons switch the position list and the path.
+    W<QRadioButton>(*dialog, "newFileRadioButton")->setChecked(true);
+    EXPECT_FALSE(W<QComboBox>(*dialog, "currentFileComboBox")->isEnabled());
+    EXPECT_TRUE(W<QLineEdit>(*dialog, "pathLineEdit")->isEnabled());
+    EXPECT_TRUE(W<QPushButton>(*dialog, "newFileOpenButton")->isEnabled());
+    W<QRadioButton>(*dialog, "currentFileRadioButton")->setChecked(true);
+    EXPECT_TRUE(W<QComboBox>(*dialog, "currentFileComboBox")->isEnabled());
+    EXPECT_FALSE(W<QLineEdit>(*dialog, "pathLineEdit")->isEnabled());
+
+    W<QPushButton>(*dialog, "closeButton")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+}
+
+TEST_F(TocBuildDialog, SaveStoresWhatTheWidgetsShow)
+{
+    host::ASCab cabinet;
+    CBuildTOCDlg dialog(nullptr, {}, &cabinet);
+    Choose(W<QComboBox>(dialog, "typeComboBox"), toc::kTypeMaster);
+    W<QComboBox>(dialog, "linksComboBox")->setCurrentIndex(toc::kLinksRelative);
+    // Typed in inches, then the unit switched: the number stays and is
+    // stored with the new unit.
+    SetMargins(dialog, 0, 1.0, 0.5, 0, 0);
+    W<QComboBox>(dialog, "marginUnitsComboBox")->setCurrentIndex(1);
+    W<QRadioButton>(dialog, "landscapeOrientRadioButton")->setChecked(true);
+    dialog.Save();
+    EXPECT_EQ(cabinet.getInteger(toc::kBuildLinks, -1), toc::kLinksAbsolute);
+    EXPECT_DOUBLE_EQ(cabinet.getDouble(toc::kBuildTop), 27.56);
+    EXPECT_DOUBLE_EQ(cabinet.getDouble(toc::kBuildLeft), 0.5 * 27.56);
+    EXPECT_EQ(cabinet.getInteger(toc::kMarginUnits), static_cast<int>(UUnitConverter::kCentimetre));
+    EXPECT_FALSE(cabinet.getBoolean(toc::kBuildPortrait, true));
+    ASSERT_TRUE(cabinet.isKnown(toc::kBuildNewFile));
+    EXPECT_STREQ(cabinet.getString(toc::kBuildNewFile), "");
+}
+
+TEST_F(TocBuildDialog, SettingsFilesRestoreEveryWidget)
+{
+    const QString path = QString::fromStdString(scratch.file("job.ina"));
+    {
+        CBuildTOCDlg dialog;
+        Choose(W<QComboBox>(dialog, "typeComboBox"), toc::kTypeMaster);
+        Choose(W<QComboBox>(dialog, "textSourceComboBox"), toc::kSourceAuthor);
+        W<QComboBox>(dialog, "secNumbersComboBox")->setCurrentIndex(toc::kSectionsAdd);
+        W<QComboBox>(dialog, "lineSpacingComboBox")->setCurrentIndex(2);
+        Choose(W<QComboBox>(dialog, "magnificationComboBox"), 1);
+        W<QDoubleSpinBox>(dialog, "magnificationDoubleSpinBox")->setValue(150);
+        W<QComboBox>(dialog, "separatorComboBox")->setCurrentIndex(1);
+        W<QComboBox>(dialog, "sizeComboBox")->setCurrentIndex(7);
+        SetMargins(dialog, 2, 10, 20, 30, 40);
+        W<QRadioButton>(dialog, "newFileRadioButton")->setChecked(true);
+        W<QLineEdit>(dialog, "pathLineEdit")->setText(QString::fromUtf8("/tmp/Inhalt \xC3\xBC.pdf"));
+        Choose(W<QComboBox>(dialog, "currentFileComboBox"), toc::kPlaceAfter);
+        W<QSpinBox>(dialog, "pageSpinBox")->setValue(12);
+        W<QCheckBox>(dialog, "previewCheckBox")->setChecked(false);
+        dialog.Save();
+        ASSERT_TRUE(dialog.SaveSettingsTo(path));
+    }
+    CBuildTOCDlg loaded;
+    ASSERT_TRUE(loaded.LoadSettingsFrom(path));
+    EXPECT_EQ(W<QComboBox>(loaded, "typeComboBox")->currentIndex(), toc::kTypeMaster);
+    EXPECT_EQ(W<QComboBox>(loaded, "textSourceComboBox")->currentIndex(), toc::kSourceAuthor);
+    EXPECT_EQ(W<QComboBox>(loaded, "secNumbersComboBox")->currentIndex(), toc::kSectionsAdd);
+    EXPECT_EQ(W<QComboBox>(loaded, "lineSpacingComboBox")->currentIndex(), 2);
+    EXPECT_EQ(W<QComboBox>(loaded, "magnificationComboBox")->currentIndex(), 1);
+    EXPECT_DOUBLE_EQ(W<QDoubleSpinBox>(loaded, "magnificationDoubleSpinBox")->value(), 150);
+    EXPECT_EQ(W<QComboBox>(loaded, "separatorComboBox")->currentIndex(), 1);
+    EXPECT_EQ(W<QComboBox>(loaded, "sizeComboBox")->currentIndex(), 7);
+    EXPECT_EQ(W<QComboBox>(loaded, "marginUnitsComboBox")->currentIndex(), 2);
+    EXPECT_NEAR(W<QDoubleSpinBox>(loaded, "marginTopDoubleSpinBox")->value(), 10, 0.005);
+    EXPECT_NEAR(W<QDoubleSpinBox>(loaded, "marginLeftDoubleSpinBox")->value(), 20, 0.005);
+    EXPECT_NEAR(W<QDoubleSpinBox>(loaded, "marginBottomDoubleSpinBox")->value(), 30, 0.005);
+    EXPECT_NEAR(W<QDoubleSpinBox>(loaded, "marginRightDoubleSpinBox")->value(), 40, 0.005);
+    EXPECT_TRUE(W<QRadioButton>(loaded, "newFileRadioButton")->isChecked());
+    EXPECT_TRUE(W<QLineEdit>(loaded, "pathLineEdit")->isEnabled());
+    EXPECT_EQ(W<QLineEdit>(loaded, "pathLineEdit")->text(), QString::fromUtf8("/tmp/Inhalt \xC3\xBC.pdf"));
+    EXPECT_EQ(W<QComboBox>(loaded, "currentFileComboBox")->currentIndex(), toc::kPlaceAfter);
+    EXPECT_EQ(W<QSpinBox>(loaded, "pageSpinBox")->value(), 12);
+    EXPECT_FALSE(W<QCheckBox>(loaded, "previewCheckBox")->isChecked());
+    EXPECT_TRUE(W<QTextEdit>(loaded, "descriptonTextEdit")->toPlainText().startsWith("A Master Table of Contents"));
+
+    // A damaged or missing file changes nothing.
+    {
+        std::ofstream(scratch.file("bad.ina")) << "not a settings file";
+    }
+    W<QComboBox>(loaded, "sizeComboBox")->setCurrentIndex(3);
+    EXPECT_FALSE(loaded.LoadSettingsFrom(QString::fromStdString(scratch.file("bad.ina"))));
+    EXPECT_FALSE(loaded.LoadSettingsFrom(QString::fromStdString(scratch.file("absent.ina"))));
+    EXPECT_EQ(W<QComboBox>(loaded, "sizeComboBox")->currentIndex(), 3);
+}
+
+TEST_F(TocBuildDialog, MarginsMustFitTheFrontPage)
+{
+    testsupport::PdfBuilder().bookmark("One", 0).pages(2).write(scratch.file("letter.pdf"));
+    host::AVDoc* doc = host::openDocFromFile(host::pathFromText(scratch.file("letter.pdf")));
+    ASSERT_NE(doc, nullptr);
+    const int pages = host::pageCount(doc->pdDoc());
+
+    struct Case {
+        double top, left, bottom, right;
+        bool fits;
+    };
+    const Case cases[] = {
+        {12, 0, 0, 0, false}, // 840 points above a 792-point page
+        {11, 0, 11, 0, true}, // 770 points
+        {0, 11, 0, 0, false}, // 770 points wider than 612
+        {0, 0, 0, 8.7, true}, // 609 points
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top + c.left * 10 + c.bottom * 100 + c.right * 1000);
+        QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg();
+        dialog->show();
+        W<QCheckBox>(*dialog, "previewCheckBox")->setChecked(false);
+        Choose(W<QComboBox>(*dialog, "textSourceComboBox"), 99); // no builder: nothing written
+        SetMargins(*dialog, 0, c.top, c.left, c.bottom, c.right);
+        const QString message = ClickAccept(*dialog);
+        if (c.fits) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        } else {
+            EXPECT_EQ(message, "Error: Margins are out of bounds");
+            EXPECT_TRUE(dialog->isVisible());
+            W<QPushButton>(*dialog, "closeButton")->click();
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialog.isNull());
+    }
+    EXPECT_EQ(host::pageCount(doc->pdDoc()), pages);
+}
+
+// The whole road from the menu: two levels of bookmarks, dotted leaders and
+// margins in centimetres, built into the document in front and read back.
+TEST_F(TocBuildDialog, BuildFromTheMenuWritesTheContentsIntoTheFrontDocument)
+{
+    testsupport::PdfBuilder()
+        .pages(6)
+        .bookmark("Introduction", 0)
+        .bookmark("Scope", 1, 1)
+        .bookmark("Terms", 2, 1)
+        .bookmark("Results", 3)
+        .bookmark("Tables", 4, 1)
+        .write(scratch.file("report.pdf"));
+    host::AVDoc* doc = host::openDocFromFile(host::pathFromText(scratch.file("report.pdf")));
+    ASSERT_NE(doc, nullptr);
+
+    UTocCallbacks::TocExec(nullptr);
+    auto* dialog = qobject_cast<CBuildTOCDlg*>(CBuildTOCDlg::smDialog);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    W<QCheckBox>(*dialog, "previewCheckBox")->setChecked(false);
+    Choose(W<QComboBox>(*dialog, "separatorComboBox"), 0);
+    // The title, through its own dialog.
+    QString shownTitle;
+    QTimer::singleShot(0, [&shownTitle] {
+        auto* title = qobject_cast<CSetTOCTitleDlg*>(QApplication::activeModalWidget());
+        if (!title)
+            return;
+        shownTitle = title->windowTitle();
+        W<QTextEdit>(*title, "textTextEdit")->setPlainText("Report Contents");
+        W<QComboBox>(*title, "alignmentComboBox")->setCurrentIndex(CTextFormatEntry::kCentred);
+        W<QSpinBox>(*title, "sizeSpinBox")->setValue(18);
+        W<QPushButton>(*title, "okButton")->click();
+    });
+    W<QPushButton>(*dialog, "titleButton")->click();
+    EXPECT_EQ(shownTitle, "Set TOC Title");
+    EXPECT_TRUE(W<QLabel>(*dialog, "titleLabel")->text().contains("18")) << W<QLabel>(*dialog, "titleLabel")->text().toStdString();
+    SetMargins(*dialog, 1, 2.5, 3.0, 2.5, 3.0);
+    QPointer<CBuildTOCDlg> watch = dialog;
+    EXPECT_TRUE(ClickAccept(*dialog).isEmpty());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+
+    const std::string out = scratch.file("out.pdf");
+    host::saveDocument(doc->pdDoc(), host::pathFromText(out), host::saveflags::Full, host::SaveMode::WriteCopy);
+    const int inserted = testsupport::pdfInfoPages(out) - 6;
+    ASSERT_EQ(inserted, 1);
+    const double width = 612;
+    std::vector<EntryLine> entries;
+    std::vector<TextLine> lines = ReadLines(out, 1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(SplitEntry(lines[0]).text, "Report Contents");
+    for (size_t i = 1; i < lines.size(); ++i)
+        entries.push_back(SplitEntry(lines[i]));
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Introduction", 1}, {"Scope", 2}, {"Terms", 3}, {"Results", 4}, {"Tables", 5}};
+    ASSERT_EQ(entries.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        EXPECT_EQ(entries[i].text, expected[i].first);
+        EXPECT_TRUE(entries[i].leader);
+        EXPECT_EQ(entries[i].number, std::to_string(expected[i].second + inserted));
+        EXPECT_NEAR(entries[i].numberRight, width - 3.0 * 27.56, 1.5);
+    }
+    const std::vector<LinkAnnot> links = ReadLinks(out, 0);
+    EXPECT_EQ(links.size(), expected.size());
+}
+
+// The batch command's dialog: modal, no preview, "Save" stores the
+// settings as the command's parameters and changes no document.
+TEST_F(TocBuildDialog, TheCommandDialogOnlySavesTheSettings)
+{
+    PIInitializeTOCCommandHandler();
+    host::AVCommand command = host::commandNew(host::atomFromString(kTocCommandName));
+    ASSERT_NE(command, nullptr);
+    QString acceptText;
+    bool previewShown = true;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CBuildTOCDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        acceptText = W<QPushButton>(*dialog, "acceptButton")->text();
+        previewShown = W<QCheckBox>(*dialog, "previewCheckBox")->isVisible();
+        W<QComboBox>(*dialog, "sizeComboBox")->setCurrentIndex(7);
+        SetMargins(*dialog, 1, 2, 2, 2, 2);
+        W<QPushButton>(*dialog, "acceptButton")->click();
+    });
+    EXPECT_EQ(host::commandShowDialog(command), host::CommandReady);
+    EXPECT_EQ(acceptText, "Save");
+    EXPECT_FALSE(previewShown);
+    host::ASCab params;
+    host::commandGetParams(command, params);
+    EXPECT_EQ(params.getInteger(toc::kBuildSize), 7);
+    EXPECT_DOUBLE_EQ(params.getDouble(toc::kBuildTop), 2 * 27.56);
+    EXPECT_FALSE(params.getBoolean(toc::kBuildPreview, true));
+    host::commandDestroy(command);
+}
+
+} // namespace
