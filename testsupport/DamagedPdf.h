@@ -1,5 +1,4 @@
-// A file that starts like a PDF and is beyond repair: the catalog's page
-// tree is missing and there is no trailer to recover from.
+// Damaged files for the tests of what reading them does.
 #pragma once
 
 #include <string>
@@ -7,5 +6,10 @@
 namespace testsupport {
 
 void writeUnrepairablePdf(const std::string& path);
+
+// The bytes of `pdf` with the content stream of page `pageIndex` (0-based)
+// beyond reading: its object header is garbled, so a reader finds the page
+// but not what it shows; every other object is intact.
+std::string withUnreadablePageContents(const std::string& pdf, int pageIndex);
 
 } // namespace testsupport

@@ -337,15 +337,15 @@ bool MainWindow::openFile(const QString& path)
 
 QString MainWindow::chooseSavePath(DocumentTab* tab)
 {
-    if (m_chooseSavePath)
-        return m_chooseSavePath();
-    // The document being saved suggests its own file, or its title in the
-    // folder of the front one: never another document's file.
+    // The document being saved suggests its own file, or its title: never
+    // another document's file.
     QString suggested;
     if (tab) {
         const host::ASPathName own = host::documentPath(tab->doc()->pdDoc());
         suggested = own.isNull() ? QString::fromStdString(tab->doc()->title()) : QString::fromStdString(own.path());
     }
+    if (m_chooseSavePath)
+        return m_chooseSavePath(suggested);
     return QFileDialog::getSaveFileName(this, tr("Save As"), suggested, kPdfFilter);
 }
 

@@ -53,8 +53,12 @@ public:
     void applyToFront(ViewCommand command);
     void goToPageOfFront(int page);
 
-    // Where Save asks for a file name (a dialog unless a test says else).
-    void setSavePathChooser(std::function<QString()> choose) { m_chooseSavePath = std::move(choose); }
+    // Where Save asks for a file name (a dialog unless a test says else);
+    // it is handed the name the dialog would suggest.
+    void setSavePathChooser(std::function<QString(const QString& suggested)> choose)
+    {
+        m_chooseSavePath = std::move(choose);
+    }
 
     MenuBarBuilder& menus() { return *m_menus; }
     ToolbarBuilder& toolbars() { return *m_toolbars; }
@@ -101,7 +105,7 @@ private:
     QMenu* m_recentMenu = nullptr;
     QList<QAction*> m_documentActions;
     QList<QAction*> m_windowActions;
-    std::function<QString()> m_chooseSavePath;
+    std::function<QString(const QString& suggested)> m_chooseSavePath;
     bool m_commandRunning = false;
 };
 

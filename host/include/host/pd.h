@@ -226,6 +226,11 @@ PDPage pageFromDict(const PDDoc& doc, const CosObj& pageDict);
 int pageNumber(const PDPage& page);
 // The number of a page dictionary; -1 when it is not a page of `doc`.
 int pageNumberOfDict(const PDDoc& doc, const CosObj& pageDict);
+// Of the pages listed (0-based), those whose page object or content
+// streams cannot be read from a damaged file (an object missing or beyond
+// parsing, data that does not decode), each once, in the order listed.
+// Raises PDPageRange for an index outside the document.
+std::vector<int> unreadablePages(const PDDoc& doc, const std::vector<int>& pages);
 
 enum class PageBox { Media, Crop, Bleed, Trim, Art };
 // The box with PDF's inheritance and defaults: MediaBox and CropBox are
@@ -271,6 +276,11 @@ constexpr uint32_t Threads = 0x0002;
 // along; a name the target already has is given a new one ("name_2" ...),
 // and the inserted links and bookmarks that used it use the new one.
 constexpr uint32_t NamedDestinations = 0x0004;
+// With Bookmarks: a bookmark that leads (by an explicit or a named
+// destination) to a page of the source that is not inserted is left out,
+// and its children take its place; a source none of whose bookmarks remain
+// adds nothing to the outline.
+constexpr uint32_t OnlyBookmarksOfInsertedPages = 0x0008;
 // Document-level content too: named destinations (name tree and catalog
 // /Dests) and, when the target has none, page layout, page mode and viewer
 // preferences.

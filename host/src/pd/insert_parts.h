@@ -56,7 +56,9 @@ inline bool isWidget(QPDFObjectHandle annot)
 // Joins the copy `widget` of the source widget `sourceWidget` to the
 // target's form: its fields come along (or join same-named fields).
 void attachWidgetFields(InsertContext& context, QPDFObjectHandle sourceWidget, QPDFObjectHandle widget);
-void insertOutline(InsertContext& context);
+// With `leaveOutOtherPages`, a bookmark that leads to a source page not
+// inserted is left out and its children take its place.
+void insertOutline(InsertContext& context, bool leaveOutOtherPages);
 void insertThreads(InsertContext& context);
 void insertDocumentContent(InsertContext& context);
 void insertNamedDestinations(InsertContext& context);

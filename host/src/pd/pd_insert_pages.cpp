@@ -161,7 +161,7 @@ void insertPageList(const PDDoc& target, int afterIndex, const PDDoc& source, co
             copyAnnotations(context, sourcePage, page);
 
         if (flags & insertflags::Bookmarks)
-            insertOutline(context);
+            insertOutline(context, (flags & insertflags::OnlyBookmarksOfInsertedPages) != 0);
         if (flags & insertflags::Threads)
             insertThreads(context);
         if (flags & insertflags::NamedDestinations)

@@ -2,6 +2,7 @@
 // the page matrices, and adding, deleting and moving pages.
 #include <gtest/gtest.h>
 
+#include "DamagedPdf.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
 #include "pd_test_helpers.h"
@@ -39,6 +40,24 @@ TEST(PdPageTest, PagesAreAcquiredByNumberAndKnowTheirNumber)
     EXPECT_EQ(codeOf([&] { pageFromDict(doc, documentCatalog(doc)); }), errors::PDPageRange);
     releasePage(page);
     EXPECT_TRUE(page.isNull());
+}
+
+TEST(PdPageTest, PagesWhoseContentCannotBeReadAreNamed)
+{
+    const std::string intact = testsupport::PdfBuilder().pages(3).bytes();
+    PDDoc whole = openDocumentFromMemory(intact, "intact");
+    EXPECT_EQ(unreadablePages(whole, {0, 1, 2}), std::vector<int>{});
+
+    PDDoc damaged = openDocumentFromMemory(testsupport::withUnreadablePageContents(intact, 1), "damaged");
+    ASSERT_EQ(pageCount(damaged), 3) << "the page itself is still found";
+    EXPECT_EQ(unreadablePages(damaged, {2, 1, 1, 0}), std::vector<int>{1});
+    EXPECT_EQ(unreadablePages(damaged, {0, 2}), std::vector<int>{});
+    EXPECT_EQ(codeOf([&] { unreadablePages(damaged, {3}); }), errors::PDPageRange);
+
+    // A page with nothing to show is not a damaged one.
+    PDDoc made = createDocument();
+    createPage(made, BeforeFirstPage, rect(0, 0, 200, 200));
+    EXPECT_EQ(unreadablePages(made, {0}), std::vector<int>{});
 }
 
 TEST(PdPageTest, BoxesFollowInheritanceAndDefaults)

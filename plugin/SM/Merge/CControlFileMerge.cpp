@@ -250,9 +250,9 @@ void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first
     }
     const std::vector<int> chosen = MergeDocuments::PagesOf(range, pageCount);
     if (!chosen.empty()) {
-        if (MergeDocuments::InsertPages(mOutput, input.Get(), chosen))
-            mOutputHasPages = true;
-        else if (mOutputShortfall.empty())
+        const MergeDocuments::Insertion insertion = MergeDocuments::InsertPages(mOutput, input.Get(), chosen);
+        mOutputHasPages = mOutputHasPages || insertion.anyInserted;
+        if (!insertion.complete && mOutputShortfall.empty())
             mOutputShortfall = Formatted(MergeMessages::kPagesNotInserted, path);
     }
     if (mInfo.IsEmpty())

@@ -92,9 +92,9 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, Merg
         }
         const std::vector<int> pages = MergeDocuments::PagesOf(range, pageCount);
         if (!pages.empty()) {
-            if (MergeDocuments::InsertPages(merged, input.Get(), pages))
-                inserted = true;
-            else
+            const MergeDocuments::Insertion insertion = MergeDocuments::InsertPages(merged, input.Get(), pages);
+            inserted = inserted || insertion.anyInserted;
+            if (!insertion.complete)
                 outcome.inputsWithMissingPages.push_back(path);
         }
         if (info.IsEmpty())

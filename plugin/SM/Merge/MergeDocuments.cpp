@@ -1,5 +1,7 @@
 #include "SM/Merge/MergeDocuments.h"
 
+#include <algorithm>
+
 #include "CPageRange.h"
 #include "SM/USMUtils.h"
 
@@ -90,15 +92,26 @@ std::vector<int> PagesOf(const CPageRange& range, int pageCount)
     return pages;
 }
 
-bool InsertPages(const host::PDDoc& target, const host::PDDoc& source, const std::vector<int>& pages)
+Insertion InsertPages(const host::PDDoc& target, const host::PDDoc& source, const std::vector<int>& pages)
 {
+    Insertion result;
     try {
-        host::insertPageList(target, host::AfterLastPage, source, pages,
-                             host::insertflags::Bookmarks | host::insertflags::Threads | host::insertflags::NamedDestinations);
-        return true;
+        const std::vector<int> unreadable = host::unreadablePages(source, pages);
+        std::vector<int> readable;
+        readable.reserve(pages.size());
+        for (int page : pages)
+            if (std::find(unreadable.begin(), unreadable.end(), page) == unreadable.end())
+                readable.push_back(page);
+        if (!readable.empty())
+            host::insertPageList(target, host::AfterLastPage, source, readable,
+                                 host::insertflags::Bookmarks | host::insertflags::OnlyBookmarksOfInsertedPages
+                                     | host::insertflags::Threads | host::insertflags::NamedDestinations);
+        result.anyInserted = !readable.empty();
+        result.complete = unreadable.empty();
     } catch (const host::HostError&) {
-        return false;
+        result = {};
     }
+    return result;
 }
 
 } // namespace MergeDocuments

@@ -68,9 +68,19 @@ private:
 // left out.
 std::vector<int> PagesOf(const CPageRange& range, int pageCount);
 
+struct Insertion {
+    // At least one page went into the target.
+    bool anyInserted = false;
+    // Every page asked for went in: none was left out as unreadable and the
+    // host did not fail.
+    bool complete = false;
+};
+
 // Inserts the pages after the last page of `target`, with the source's
-// bookmarks and article threads leading to them. False when the host
-// failed (some of the pages may be missing then).
-bool InsertPages(const host::PDDoc& target, const host::PDDoc& source, const std::vector<int>& pages);
+// bookmarks and article threads leading to them (a bookmark that leads to a
+// page not merged stays behind; its children take its place). A page whose object or
+// content cannot be read from a damaged source is left out rather than
+// merged as an empty page.
+Insertion InsertPages(const host::PDDoc& target, const host::PDDoc& source, const std::vector<int>& pages);
 
 } // namespace MergeDocuments

@@ -160,7 +160,7 @@ TEST_F(DocumentsTest, ANewDocumentIsSavedWhereThePersonChooses)
     host::openDocFromPDDoc(made);
     const std::string chosen = scratch.file("new.pdf");
     int asked = 0;
-    window->setSavePathChooser([&] {
+    window->setSavePathChooser([&](const QString&) {
         ++asked;
         return asked == 1 ? QString() : QString::fromStdString(chosen);
     });

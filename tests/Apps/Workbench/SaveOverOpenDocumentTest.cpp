@@ -41,4 +41,32 @@ TEST_F(SaveOverOpenDocument, AFileOpenInAnotherTabIsNotWrittenOver)
     EXPECT_EQ(testsupport::pdfInfoPages(big), 30);
 }
 
+TEST_F(SaveOverOpenDocument, ClosingADocumentBehindTheFrontSuggestsItsOwnName)
+{
+    const std::string big = scratch.file("big.pdf");
+    testsupport::PdfBuilder().pages(30).write(big);
+    const host::PDDoc made = host::createDocument();
+    host::createPage(made, -1, {0, host::fixedFromInt(400), host::fixedFromInt(300), 0});
+    host::AVDoc* merged = host::openDocFromPDDoc(made, "Merged");
+    ASSERT_TRUE(window->openFile(QString::fromStdString(big)));
+    settle();
+    ASSERT_NE(front()->doc(), merged) << "the merge result is behind the front tab";
+
+    const std::string chosen = scratch.file("merged.pdf");
+    QStringList suggestions;
+    window->setSavePathChooser([&](const QString& suggested) {
+        suggestions << suggested;
+        return QString::fromStdString(chosen);
+    });
+    host::queueAlertAnswer(1); // Save
+    EXPECT_TRUE(window->closeDocument(window->documents().tabOf(merged)));
+    settle();
+
+    ASSERT_EQ(suggestions.size(), 1);
+    EXPECT_TRUE(suggestions[0].startsWith("Merged")) << suggestions[0].toStdString();
+    EXPECT_FALSE(suggestions[0].contains("big")) << suggestions[0].toStdString();
+    EXPECT_EQ(testsupport::pdfInfoPages(chosen), 1);
+    EXPECT_EQ(testsupport::pdfInfoPages(big), 30);
+}
+
 } // namespace

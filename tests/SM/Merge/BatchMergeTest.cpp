@@ -85,6 +85,24 @@ TEST_F(BatchMergeTest, FailuresAreResultLinesAndNothingIsWrittenOverAnInput)
     EXPECT_NE(output.find("--merge-control CONTROLFILE"), std::string::npos);
 }
 
+TEST_F(BatchMergeTest, AnUnreadablePageMakesTheMergeFailNotDone)
+{
+    mergetest::WriteWithUnreadablePage(file("damaged.pdf"), "D", 3, 0);
+    testsupport::PdfBuilder().labelPrefix("B").pages(1).write(file("b.pdf"));
+    std::string output;
+    EXPECT_EQ(runCommand(Batch() + " --merge " + Quoted(file("out.pdf")) + " " + Quoted(file("damaged.pdf")) + " "
+                             + Quoted(file("b.pdf")),
+                         output),
+              1)
+        << output;
+    EXPECT_NE(output.find(file("out.pdf") + ": failed: written, but incomplete: pages of " + file("damaged.pdf")
+                          + " could not be inserted"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("successfully merged"), std::string::npos) << output;
+    EXPECT_EQ(testsupport::pdfText(file("out.pdf")), "D2 D3 B1");
+}
+
 TEST_F(BatchMergeTest, AControlFileMakesItsOutputsAndSaysWhichAreIncomplete)
 {
     testsupport::PdfBuilder().labelPrefix("X").pages(5).write(file("x.pdf"));

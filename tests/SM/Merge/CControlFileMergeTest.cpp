@@ -93,6 +93,23 @@ TEST_F(CControlFileMergeTest, TheExampleMakesTwoLinearizedOutputs)
     EXPECT_EQ(progress.mValues, (std::vector<int>{1, 1, 2, 3}));
 }
 
+TEST_F(CControlFileMergeTest, AnOutputMissingAnUnreadablePageIsWrittenButIncomplete)
+{
+    mergetest::WriteWithUnreadablePage(file("damaged.pdf"), "D", 3, 2);
+    const std::string control = Control("-f " + file("a.pdf") + "\n" + file("damaged.pdf") + "\n" + file("y.pdf")
+                                        + "\n-f " + file("b.pdf") + "\n1-2\t" + file("damaged.pdf") + "\n");
+    const ControlFileOutcome outcome = Run(control);
+
+    const std::string reason = "Pages of '" + file("damaged.pdf") + "' could not be inserted.";
+    EXPECT_EQ(Results(outcome), (std::vector<std::string>{"a.pdf: failed: written, but incomplete: " + reason,
+                                                          "b.pdf: done"}));
+    EXPECT_EQ(testsupport::pdfText(file("a.pdf")), "D1 D2 Y1 Y2");
+    EXPECT_EQ(testsupport::pdfText(file("b.pdf")), "D1 D2") << "the pages that read are merged as usual";
+    EXPECT_EQ(AlertMessages(), (std::vector<std::string>{"The merge did not complete. What became of each file:\n"
+                                                         + file("a.pdf") + ": written, but incomplete: " + reason
+                                                         + "\n" + file("b.pdf") + ": written"}));
+}
+
 TEST_F(CControlFileMergeTest, AMissingInputStopsTheRunAndSaysWhatWasWritten)
 {
     const std::string control = Control("-f " + file("a.pdf") + "\n" + file("x.pdf") + "\n" + file("y.pdf") + "\n5-3\t"

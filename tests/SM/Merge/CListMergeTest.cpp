@@ -113,17 +113,27 @@ TEST_F(CListMergeTest, BookmarksAndThreadsLeadToTheNewPages)
         .bookmark("A four", 3)
         .thread("Story", {0, 2, 1})
         .write(file("a.pdf"));
-    testsupport::PdfBuilder().labelPrefix("B").pages(3).bookmark("B two", 1).bookmark("B three", 2).write(file("b.pdf"));
+    testsupport::PdfBuilder()
+        .labelPrefix("B")
+        .pages(3)
+        .bookmark("B one", 0)
+        .bookmark("B two", 1, 1)
+        .bookmark("B three", 2)
+        .write(file("b.pdf"));
+    testsupport::PdfBuilder().labelPrefix("C").pages(2).bookmark("C two", 1).write(file("c.pdf"));
     Entry("a.pdf", CMergeFile::kPageText, "3-1");
     Entry("b.pdf", CMergeFile::kPageText, "2-3");
+    Entry("c.pdf", CMergeFile::kFirstPage);
     ScriptedProgress progress;
     const std::string merged = Save(CListMerge::Merge(List(), progress));
 
-    EXPECT_EQ(testsupport::pdfText(merged), "A3 A2 A1 B2 B3");
-    // A's outline becomes the outline once (its fourth page was not merged);
-    // B's joins beneath a bookmark named after its file.
-    EXPECT_EQ(mergetest::OutlineOf(merged), (std::vector<std::string>{"A one -> 3", "-A three -> 1", "A four -> 0",
-                                                                        "b.pdf -> 0", "-B two -> 4", "-B three -> 5"}));
+    EXPECT_EQ(testsupport::pdfText(merged), "A3 A2 A1 B2 B3 C1");
+    // A's outline becomes the outline once; B's joins beneath a bookmark
+    // named after its file. Bookmarks of pages not merged stay behind (A
+    // four, B one, whose child takes its place), and C, none of whose
+    // bookmarks lead to its merged page, adds none.
+    EXPECT_EQ(mergetest::OutlineOf(merged), (std::vector<std::string>{"A one -> 3", "-A three -> 1", "b.pdf -> 0",
+                                                                        "-B two -> 4", "-B three -> 5"}));
     QPDF qpdf;
     qpdf.processFile(merged.c_str());
     QPDFObjectHandle threads = qpdf.getRoot().getKey("/Threads");
@@ -192,6 +202,23 @@ TEST_F(CListMergeTest, AnInputThatFailsStopsTheRunWithItsReason)
         EXPECT_TRUE(outcome.document.isNull());
         EXPECT_EQ(AlertMessages(), std::vector<std::string>{c.message}) << "no end message follows";
     }
+}
+
+TEST_F(CListMergeTest, APageThatCannotBeReadIsLeftOutAndReported)
+{
+    mergetest::WriteWithUnreadablePage(file("damaged.pdf"), "D", 3, 1);
+    testsupport::PdfBuilder().labelPrefix("B").pages(2).write(file("b.pdf"));
+    Entry("damaged.pdf");
+    Entry("b.pdf");
+    ScriptedProgress progress;
+    const ListMergeOutcome outcome = CListMerge::Merge(List(), progress);
+
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_EQ(outcome.inputsWithMissingPages, std::vector<std::string>{file("damaged.pdf")});
+    EXPECT_EQ(AlertMessages(), std::vector<std::string>{"The merge did not complete. What became of each file:\n"
+                                                        "Pages of '" + file("damaged.pdf") + "' could not be inserted."});
+    const std::string merged = Save(outcome);
+    EXPECT_EQ(testsupport::pdfText(merged), "D1 D3 B1 B2") << "no empty page stands in for D2";
 }
 
 TEST_F(CListMergeTest, CancelOffersTheInputsDoneSoFar)

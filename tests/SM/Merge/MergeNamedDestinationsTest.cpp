@@ -2,6 +2,7 @@
 // destinations come along, renamed where two inputs use one name, and the
 // links and bookmarks of each input lead to the same page of that input in
 // the merged file. Read back with qpdf and followed.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -138,6 +139,63 @@ TEST_F(MergeNamedDestinations, EveryLinkAndBookmarkOfThreeManualsLeadsToItsPage)
     std::sort(bookmarks.begin(), bookmarks.end());
     std::sort(expectedBookmarks.begin(), expectedBookmarks.end());
     EXPECT_EQ(bookmarks, expectedBookmarks);
+}
+
+TEST_F(MergeNamedDestinations, PartsOfTheManualKeepOnlyTheBookmarksOfTheirPages)
+{
+    const std::string manual = (std::filesystem::path(ORVINDALE_TEST_DATA).parent_path().parent_path() / "SplitNavigation/data/manual.pdf").string();
+    Resolver source(manual);
+    const int pages = source.PageCount();
+    const std::vector<int> sourceBookmarks = source.Bookmarks();
+    ASSERT_GE(pages, 6);
+
+    // The first input's latter half, then the second's first three pages.
+    const int half = pages / 2;
+    const std::string firstChoice = std::to_string(half + 1) + "-" + std::to_string(pages);
+    std::vector<std::unique_ptr<CMergeFile>> entries;
+    std::vector<CMergeFile*> list;
+    for (const auto& [name, choice] : {std::pair<std::string, std::string>{"a.pdf", firstChoice}, {"b.pdf", "1-3"}}) {
+        std::filesystem::copy_file(manual, file(name));
+        entries.push_back(std::make_unique<CMergeFile>());
+        ASSERT_TRUE(entries.back()->Initialize(host::ASPathName(file(name))));
+        entries.back()->SetMergeMode(CMergeFile::kPageText);
+        entries.back()->SetPages(choice.c_str());
+        list.push_back(entries.back().get());
+    }
+    mergetest::ScriptedProgress progress;
+    ListMergeOutcome outcome = CListMerge::Merge(list, progress);
+    ASSERT_FALSE(outcome.document.isNull());
+    host::saveDocument(outcome.document, host::ASPathName(file("merged.pdf")), host::saveflags::Full);
+    MergeDocuments::CloseQuietly(outcome.document);
+
+    Resolver merged(file("merged.pdf"));
+    const int firstCount = pages - half;
+    ASSERT_EQ(merged.PageCount(), firstCount + 3);
+    std::vector<int> expected;
+    for (int target : sourceBookmarks) {
+        if (target < 0)
+            expected.push_back(target); // led nowhere in the manual either
+        else if (target >= half)
+            expected.push_back(target - half);
+    }
+    for (int target : sourceBookmarks)
+        if (target >= 0 && target < 3)
+            expected.push_back(firstCount + target);
+    ASSERT_LT(expected.size(), 2 * sourceBookmarks.size()) << "the choices leave bookmarks behind";
+    std::vector<int> bookmarks = merged.Bookmarks();
+    std::sort(bookmarks.begin(), bookmarks.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(bookmarks, expected);
+
+    // Chapters 1 and 2 of the first input and section 1.2 of the second
+    // stay behind; the second input's bookmarks hang beneath one bookmark
+    // named after it. (Where each leads is checked above.)
+    std::vector<std::string> titles;
+    for (const std::string& item : mergetest::OutlineOf(file("merged.pdf")))
+        titles.push_back(item.substr(0, item.rfind(" -> ")));
+    EXPECT_EQ(titles, (std::vector<std::string>{"3 Printing", "-3.1 Settings", "-3.2 The first run", "4 Delivery",
+                                                "-4.1 The guard", "-4.2 Counting", "5 Care", "-5.1 Cleaning", "b.pdf",
+                                                "-1 Getting started", "--1.1 Unpacking"}));
 }
 
 } // namespace

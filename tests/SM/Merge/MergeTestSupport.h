@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include "DamagedPdf.h"
 #include "PdfFixtures.h"
 #include "SM/Merge/MergeProgress.h"
 #include "TestPaths.h"
@@ -87,6 +89,14 @@ inline std::string PdfInfoEntry(const std::string& path, const std::string& key)
     size_t start = output.find_first_not_of(' ', at + prefix.size());
     size_t end = output.find('\n', start);
     return output.substr(start, end - start);
+}
+
+// A file of `pages` pages labelled "<prefix><n>" whose page `damaged`
+// (0-based) shows content that cannot be read back from the file.
+inline void WriteWithUnreadablePage(const std::string& path, const std::string& prefix, int pages, int damaged)
+{
+    const std::string bytes = testsupport::PdfBuilder().labelPrefix(prefix).pages(pages).bytes();
+    std::ofstream(path, std::ios::binary) << testsupport::withUnreadablePageContents(bytes, damaged);
 }
 
 class MergeTest : public ::testing::Test {
