@@ -1,9 +1,17 @@
 #include "Vezavi/CFindReplace.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
 #include <QString>
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "COrvindalePrefs.h"
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
+#include "Libraries/Pdf/Pdf/CPDFNameTree.h"
+#include "Vezavi/CSetBaseUrl.h"
+#include "Vezavi/UPDFActionUtils.h"
 #include "Vezavi/CLinkStuff.h"
 #include "host/annotations.h"
 
@@ -63,30 +71,178 @@ bool ReplaceFileName(const host::ASCab& settings, host::PDAction& action)
     return true;
 }
 
-} // namespace
+host::ASAtom Atom(const char* name) { return host::atomFromString(name); }
 
-bool CFindReplace::ChangeAction(const host::ASCab& settings, host::PDAction& action, const host::PDDoc& doc)
+std::string AsciiLower(std::string text)
 {
-    // An empty search text replaces nothing.
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool HasNamedDestination(const host::PDAction& action)
+{
+    return IsNamedDestination(host::actionDestination(action));
+}
+
+std::string Text(const CString& text) { return static_cast<const char*>(text); }
+
+// Replaces the search text in the destination text the kind names and
+// applies the new text. True once text was replaced.
+bool ReplaceText(const host::ASCab& settings, int32_t kind, host::PDAction& action, const host::PDDoc& doc)
+{
+    if (kind == kFindExternalFile)
+        return ReplaceFileName(settings, action);
     const char* find = settings.getString(kPILStrFind, "");
-    if (find && *find && settings.isKnown(kPILStrRepl)) {
-        if (settings.getInteger(kPILFindType, -1) != kFindExternalFile)
-            host::raise(host::errors::NotImplemented, "replacing text in destinations is not available yet");
-        if (!ReplaceFileName(settings, action))
-            return false;
+    if (!find || !*find)
+        return false;
+    CPDFAction wrapper(doc);
+    if (!wrapper.SetPDAction(action, doc))
+        return false;
+    std::string oldText;
+    if (kind == kFindNamedDestination)
+        oldText = wrapper.GetIsNamedDest() ? Text(wrapper.GetNamedDest()) : std::string();
+    else if (kind == kFindPageNumber)
+        oldText = CFindReplace::DestinationText(action, doc, kind);
+    else
+        oldText = Text(wrapper.GetDestination());
+    if (oldText.empty())
+        return false;
+    // A page number is always compared as a whole.
+    const bool whole = kind == kFindPageNumber || settings.getBoolean(kPILMatchAll, false);
+    CString newText;
+    if (!CLinkStuff::ReplaceStringInString(CString(oldText.c_str()), CString(find),
+                                           CString(settings.getString(kPILStrRepl, "")),
+                                           settings.getBoolean(kPILMatchCase, false), whole, newText))
+        return false;
+    if (kind == kFindNamedDestination) {
+        if (wrapper.GetIsNamedDest())
+            wrapper.SetNamedDest(newText);
         return true;
     }
-    if (!settings.getBoolean(kPILConvTo, false))
+    if (kind == kFindPageNumber) {
+        // The leading numeric part; a page outside the document is refused
+        // by the builder and the action stays as it was.
+        const long number = std::strtol(static_cast<const char*>(newText), nullptr, 10);
+        if (wrapper.CreateGoTo(static_cast<int32_t>(number - 1)))
+            action = wrapper;
+        return true;
+    }
+    wrapper.SetDestination(newText);
+    return true;
+}
+
+// A relative file becomes a web link, joined to the document's base URL
+// when the preference asks; a go-to-remote carries its page or name.
+bool FileToWebLink(host::PDAction& action, const host::PDDoc& doc)
+{
+    const host::ASAtom subtype = host::actionSubtype(action);
+    if (subtype != Atom("GoToR") && subtype != Atom("Launch"))
         return false;
-    if (settings.getInteger(kPILFindType, -1) != kFindNamedDestination)
-        host::raise(host::errors::NotImplemented, "this destination conversion is not available yet");
-    if (host::actionSubtype(action) != host::atomFromString("GoTo"))
+    std::string text = host::fileSpecPathText(host::actionFileSpec(action));
+    if (text.empty() || text[0] == '/')
         return false;
-    const host::PDViewDestination named = host::actionDestination(action);
-    if (!IsNamedDestination(named))
+    std::string base;
+    if (smOrvindalePreferences && smOrvindalePreferences->LnkGetUseBaseURLOnConvert()
+        && CSetBaseUrl::GetBaseURL(doc, base) && !base.empty())
+        text = base + (base.back() == '/' ? "" : "/") + text;
+    if (subtype == Atom("GoToR")) {
+        CPDFAction wrapper(doc);
+        wrapper.SetPDAction(action, doc);
+        if (wrapper.GetIsNamedDest())
+            text += "#dest=" + Text(wrapper.GetNamedDest());
+        else
+            text += "#page=" + std::to_string(wrapper.GetPageNum());
+    }
+    CPDFAction created(doc);
+    if (!created.CreateURI(CString(text.c_str())))
         return false;
-    // A name that resolves to nothing is a dead link: it stays as it is.
-    const host::PDViewDestination resolved = host::resolveDestination(named, doc);
+    action = created;
+    return true;
+}
+
+// A relative web address becomes a go-to-remote to its "#page=" or
+// "#dest=", or else a launch of the whole text.
+bool WebLinkToFile(host::PDAction& action, const host::PDDoc& doc)
+{
+    if (host::actionSubtype(action) != Atom("URI"))
+        return false;
+    CPDFAction wrapper(doc);
+    if (!wrapper.SetPDAction(action, doc))
+        return false;
+    const std::string text = Text(wrapper.GetDestination());
+    if (text.empty() || !CLinkStuff::WebLinkIsRelative(CString(text.c_str())))
+        return false;
+    const std::string file = text.substr(0, text.find('#'));
+    CPDFAction created(doc);
+    bool built = false;
+    const size_t pageAt = text.find("#page=");
+    const size_t destAt = text.find("#dest=");
+    if (pageAt != std::string::npos && pageAt > 0) {
+        size_t end = pageAt + 6;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        const std::string digits = text.substr(pageAt + 6, end - pageAt - 6);
+        const int32_t page = digits.empty() ? 0 : static_cast<int32_t>(std::strtol(digits.c_str(), nullptr, 10));
+        built = created.CreateGoToR(CString(file.c_str()), page);
+    } else if (destAt != std::string::npos && destAt > 0) {
+        std::string name = text.substr(destAt + 6);
+        const size_t amp = name.find('&', 1);
+        if (amp != std::string::npos)
+            name = name.substr(0, amp);
+        built = created.CreateGoToR(CString(file.c_str()), CString(name.c_str()));
+    } else {
+        built = created.CreateLaunch(CString(text.c_str()));
+    }
+    if (!built)
+        return false;
+    action = created;
+    return true;
+}
+
+// A go-to to a page goes to a new named destination "Page.N" (or
+// "Page.N.M" when the name is taken) with the same view.
+bool PageToNamedDestination(host::PDAction& action, const host::PDDoc& doc)
+{
+    if (host::actionSubtype(action) != Atom("GoTo") || HasNamedDestination(action)
+        || !UPDFActionUtils::ActionIsGood(action, doc))
+        return false;
+    const host::PDViewDestination dest = host::resolveActionDestination(action, doc);
+    if (!host::destinationIsValid(dest))
+        return false;
+    const host::DestinationAttributes view = host::destinationAttributes(dest, doc);
+    if (view.page < 0 || view.page >= host::pageCount(doc))
+        return false;
+    const host::PDPage page = host::acquirePage(doc, view.page);
+    const host::PDViewDestination copy = host::createDestination(doc, page, view.fit, view.rect, view.zoom, view.page);
+    CPDFNameTree tree(doc);
+    if (!tree.Create())
+        return false;
+    std::string name = "Page." + std::to_string(view.page + 1);
+    host::CosObj existing;
+    for (int counter = 1; tree.Get(CString(name.c_str()), &existing); ++counter)
+        name = "Page." + std::to_string(view.page + 1) + "." + std::to_string(counter);
+    const host::CosDoc cosDoc = host::cosDocOf(doc);
+    const host::CosObj entry = host::cosNewDict(cosDoc, true, 1);
+    host::cosDictPut(entry, "D", copy.cosObj());
+    if (!tree.Put(CString(name.c_str()), entry))
+        return false;
+    CPDFAction created(doc);
+    if (!created.CreateGoTo(CString(name.c_str())))
+        return false;
+    action = created;
+    return true;
+}
+
+// A go-to to a named destination goes to the page the name resolves to,
+// with the same view.
+bool NamedDestinationToPage(host::PDAction& action, const host::PDDoc& doc)
+{
+    if (host::actionSubtype(action) != Atom("GoTo") || !HasNamedDestination(action)
+        || !UPDFActionUtils::ActionIsGood(action, doc))
+        return false;
+    const host::PDViewDestination resolved = host::resolveDestination(host::actionDestination(action), doc);
     if (!host::destinationIsValid(resolved))
         return false;
     const host::DestinationAttributes view = host::destinationAttributes(resolved, doc);
@@ -99,6 +255,113 @@ bool CFindReplace::ChangeAction(const host::ASCab& settings, host::PDAction& act
     return true;
 }
 
+} // namespace
+
+bool CFindReplace::IsLookingForThisActionType(const host::PDAction& action, const host::ASCab& settings)
+{
+    if (action.isNull() || !host::actionIsValid(action))
+        return false;
+    const int32_t kind = settings.getInteger(kPILFindType, -1);
+    const host::ASAtom subtype = host::actionSubtype(action);
+    switch (kind) {
+    case -1:
+        return true;
+    case kFindExternalFile:
+        return subtype == Atom("GoToR") || subtype == Atom("Launch");
+    case kFindWebAddress:
+        return subtype == Atom("URI") || subtype == Atom("SubmitForm");
+    case kFindPageNumber:
+        return subtype == Atom("GoTo") && !HasNamedDestination(action);
+    case kFindNamedDestination:
+        return (subtype == Atom("GoTo") || subtype == Atom("GoToR")) && HasNamedDestination(action);
+    default:
+        return false;
+    }
+}
+
+std::string CFindReplace::DestinationText(const host::PDAction& action, const host::PDDoc& doc, int32_t kind)
+{
+    CPDFAction wrapper(doc);
+    if (!wrapper.SetPDAction(action, doc))
+        return {};
+    const host::ASAtom subtype = host::actionSubtype(action);
+    if (subtype == Atom("GoTo")) {
+        if (wrapper.GetIsNamedDest())
+            return static_cast<const char*>(wrapper.GetNamedDest());
+        const host::PDViewDestination dest = host::resolveActionDestination(action, doc);
+        if (!host::destinationIsValid(dest))
+            return {};
+        const int page = host::destinationAttributes(dest, doc).page;
+        return page < 0 ? std::string() : std::to_string(page + 1);
+    }
+    if (subtype == Atom("GoToR")) {
+        if (kind == kFindNamedDestination && wrapper.GetIsNamedDest())
+            return static_cast<const char*>(wrapper.GetNamedDest());
+        return host::fileSpecPathText(host::actionFileSpec(action));
+    }
+    if (subtype == Atom("Launch"))
+        return host::fileSpecPathText(host::actionFileSpec(action));
+    if (subtype == Atom("SubmitForm") || subtype == Atom("URI"))
+        return static_cast<const char*>(wrapper.GetDestination());
+    return {};
+}
+
+bool CFindReplace::ActionMatchSearch(const host::PDAction& action, const host::PDDoc& doc, const host::ASCab& settings)
+{
+    const int32_t kind = settings.getInteger(kPILFindType, -1);
+    const bool matchCase = settings.getBoolean(kPILMatchCase, false);
+    std::string find = settings.isKnown(kPILStrFind) ? settings.getString(kPILStrFind, "") : "";
+    if (!matchCase)
+        find = AsciiLower(find);
+    const bool valid = !action.isNull() && host::actionIsValid(action);
+    if (settings.getBoolean(kPILFindAll, false))
+        return true;
+    if (valid && settings.getBoolean(kPILFindBad, false))
+        return !UPDFActionUtils::ActionIsGood(action, doc);
+    if (valid && settings.getBoolean(kPILFindStr, false)) {
+        std::string text = DestinationText(action, doc, kind);
+        if (text.empty())
+            return false;
+        if (!matchCase)
+            text = AsciiLower(text);
+        if (settings.getBoolean(kPILMatchAll, false))
+            return text == find;
+        return text.find(find) != std::string::npos;
+    }
+    if (settings.getBoolean(kPILFindBad, false))
+        return !UPDFActionUtils::ActionIsGood(action, doc);
+    return false;
+}
+
+bool CFindReplace::ChangeAction(const host::ASCab& settings, host::PDAction& action, const host::PDDoc& doc)
+{
+    if (action.isNull() || !host::actionIsValid(action))
+        return false;
+    const int32_t kind = settings.getInteger(kPILFindType, -1);
+    bool changed = false;
+    if (settings.isKnown(kPILStrFind) && settings.isKnown(kPILStrRepl))
+        changed = ReplaceText(settings, kind, action, doc);
+    if (settings.getBoolean(kPILConvTo, false) && host::actionIsValid(action)) {
+        switch (kind) {
+        case kFindExternalFile:
+            changed = FileToWebLink(action, doc) || changed;
+            break;
+        case kFindWebAddress:
+            changed = WebLinkToFile(action, doc) || changed;
+            break;
+        case kFindPageNumber:
+            changed = PageToNamedDestination(action, doc) || changed;
+            break;
+        case kFindNamedDestination:
+            changed = NamedDestinationToPage(action, doc) || changed;
+            break;
+        default:
+            break;
+        }
+    }
+    return changed;
+}
+
 void CFindReplace::BrowseBmkChildsToChangeAction(const host::PDDoc& doc, const host::PDBookmark& parent,
                                                  const host::ASCab& settings)
 {
@@ -107,7 +370,8 @@ void CFindReplace::BrowseBmkChildsToChangeAction(const host::PDDoc& doc, const h
     // The host's walk is guarded against cycles in a damaged outline.
     host::forEachBookmark(parent, [&](const host::PDBookmark& item, int) {
         host::PDAction action = host::bookmarkAction(item);
-        if (action.isNull())
+        if (action.isNull() || !IsLookingForThisActionType(action, settings)
+            || !ActionMatchSearch(action, doc, settings))
             return true;
         try {
             if (ChangeAction(settings, action, doc)) {
@@ -140,7 +404,7 @@ void CFindReplace::ChangeAnnotActionCommandOnPage(const host::PDDoc& doc, long p
         if (!IsLinkOrWidget(annot, settings))
             continue;
         host::PDAction action = host::linkAction(annot);
-        if (action.isNull() || !host::actionIsValid(action))
+        if (action.isNull() || !IsLookingForThisActionType(action, settings))
             continue;
         const host::CosObj before = action.cosObj();
         try {
