@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <QString>
@@ -14,6 +15,12 @@
 #include "Vezavi/UPDFActionUtils.h"
 #include "Vezavi/CLinkStuff.h"
 #include "host/annotations.h"
+#include "host/view_page_view.h"
+#include "host/view_selection.h"
+#include "host/view_tools.h"
+#include "Libraries/Pdf/Pdf/CPDFAnnot.h"
+#include "Vezavi/CAnnotSelection.h"
+#include "Vezavi/UAnnotToolUtils.h"
 
 int CFindReplace::sCounterOK = 0;
 int CFindReplace::sCounterFail = 0;
@@ -437,5 +444,148 @@ void CFindReplace::ChangeAnnotActionCommand(const host::PDDoc& doc, const host::
         const int count = host::pageCount(doc);
         for (int page = 0; page < count; ++page)
             ChangeAnnotActionCommandOnPage(doc, page, settings, sCounterOK, sCounterFail);
+    }
+}
+
+bool CFindReplace::IsLookingForThisAnnotType(const host::PDAnnot& annot, const host::PDDoc& doc,
+                                             const host::ASCab& settings)
+{
+    (void)doc;
+    if (!IsLinkOrWidget(annot, settings))
+        return false;
+    const host::PDAction action = host::linkAction(annot);
+    if (IsLookingForThisActionType(action, settings))
+        return true;
+    return settings.getBoolean(kPILFindBad, false) && (action.isNull() || !host::actionIsValid(action));
+}
+
+namespace {
+
+// The action searched for in an annotation: its /A, or a /Dest entry's
+// go-to (a link with /Dest and no /A has no action of its own).
+host::PDAction SearchedAction(const host::PDAnnot& annot) { return host::linkAction(annot); }
+
+// A link with no valid action counts as dead.
+bool AnnotMatches(const host::PDAnnot& annot, const host::PDDoc& doc, const host::ASCab& settings)
+{
+    const host::PDAction action = SearchedAction(annot);
+    if ((action.isNull() || !host::actionIsValid(action)) && settings.getBoolean(kPILFindBad, false))
+        return true;
+    return CFindReplace::ActionMatchSearch(action, doc, settings);
+}
+
+void SelectHit(host::AVDoc* doc, long page, CPDFAnnot* hit)
+{
+    const host::AVTool tool = host::toolByName(host::atomFromString("VEDA:AnnotTool"));
+    if (tool)
+        host::setActiveTool(tool, false);
+    CAnnotSelection* selection = UAnnotToolUtils::GetSelection(doc);
+    if (!selection || selection->GetPageNum() != page)
+        selection = UAnnotToolUtils::StartNewSelection(doc, page);
+    if (!selection)
+        host::raise(-108, "no room for a link selection");
+    if (!selection->AddAnnot(hit, true))
+        delete hit;
+}
+
+} // namespace
+
+CPDFAnnot* CFindReplace::FindNextAnnot(const host::ASCab& settings, long firstPage, long lastPage, bool forward,
+                                       const CPDFAnnot* start, bool display, bool select)
+{
+    host::AVDoc* viewer = host::activeDoc();
+    if (!viewer)
+        return nullptr;
+    const host::PDDoc doc = viewer->pdDoc();
+    const long step = forward ? 1 : -1;
+    bool passed = start == nullptr;
+    const host::PDAnnot startAnnot = start ? static_cast<host::PDAnnot>(*start) : host::PDAnnot();
+    for (long pageIndex = firstPage; forward ? pageIndex <= lastPage : pageIndex >= lastPage; pageIndex += step) {
+        if (pageIndex < 0 || pageIndex >= host::pageCount(doc))
+            break;
+        const host::PDPage page = host::acquirePage(doc, static_cast<int>(pageIndex));
+        const int count = host::annotCount(page);
+        for (int k = 0; k < count; ++k) {
+            const int index = forward ? k : count - 1 - k;
+            const host::PDAnnot annot = host::annotAt(page, index);
+            if (!host::annotIsValid(annot))
+                continue;
+            try {
+                if (!passed) {
+                    if (annot.cosObj() == startAnnot.cosObj())
+                        passed = true;
+                    continue;
+                }
+                if (!IsLookingForThisAnnotType(annot, doc, settings) || !AnnotMatches(annot, doc, settings))
+                    continue;
+                CPDFAnnot* hit = new CPDFAnnot(annot);
+                if (select || display)
+                    viewer->pageView()->goToPage(static_cast<int>(pageIndex));
+                if (display)
+                    DisplayAnnots(viewer, pageIndex, {annot});
+                if (select) {
+                    host::docClearSelection(viewer, true);
+                    SelectHit(viewer, pageIndex, hit);
+                }
+                return hit;
+            } catch (const host::HostError& error) {
+                if (error.code() == -108)
+                    throw;
+            }
+        }
+        // Pages after the first have no start annotation.
+        passed = true;
+    }
+    return nullptr;
+}
+
+bool CFindReplace::FindNextAnnotCommand(const host::ASCab& settings, bool forward)
+{
+    host::AVDoc* viewer = host::activeDoc();
+    if (!viewer)
+        return false;
+    const long current = viewer->pageView()->pageNumber();
+    CAnnotSelection* selection = UAnnotToolUtils::GetSelection(viewer);
+    const CPDFAnnot* start =
+        selection && selection->GetPageNum() == current && selection->GetNofAnnots() > 0 ? selection->GetFirstAnnot()
+                                                                                          : nullptr;
+    // The start is compared by its object: copy it before the selection
+    // is replaced.
+    std::unique_ptr<CPDFAnnot> startCopy(start ? new CPDFAnnot(static_cast<host::PDAnnot>(*start)) : nullptr);
+    const long last = forward ? host::pageCount(viewer->pdDoc()) - 1 : 0;
+    return FindNextAnnot(settings, current, last, forward, startCopy.get(), true, true) != nullptr;
+}
+
+void CFindReplace::FindPageAnnotsCommand(const host::ASCab& settings)
+{
+    host::AVDoc* viewer = host::activeDoc();
+    if (!viewer)
+        return;
+    const host::PDDoc doc = viewer->pdDoc();
+    const long current = viewer->pageView()->pageNumber();
+    viewer->pageView()->zoomTo(host::ZoomFitPage, 0);
+    const host::PDPage page = host::acquirePage(doc, static_cast<int>(current));
+    std::vector<host::PDAnnot> dead;
+    for (int i = 0; i < host::annotCount(page); ++i) {
+        const host::PDAnnot annot = host::annotAt(page, i);
+        try {
+            if (host::annotIsValid(annot) && IsLookingForThisAnnotType(annot, doc, settings)
+                && !UPDFActionUtils::ActionIsGood(SearchedAction(annot), doc))
+                dead.push_back(annot);
+        } catch (const host::HostError&) {
+        }
+    }
+    viewer->pageView()->goToPage(static_cast<int>(current));
+    DisplayAnnots(viewer, current, dead);
+}
+
+void CFindReplace::DisplayAnnots(host::AVDoc* doc, long page, const std::vector<host::PDAnnot>& annots)
+{
+    if (annots.size() == 1) {
+        CAnnotSelection view(doc, page);
+        const CPDFAnnot annot(annots.front());
+        view.MakeAnnotVisible(&annot);
+    } else if (annots.size() > 1) {
+        doc->pageView()->zoomTo(host::ZoomFitPage, 0);
     }
 }

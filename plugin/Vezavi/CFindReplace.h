@@ -9,11 +9,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/actions.h"
+#include "host/annotations.h"
 #include "host/cabinet.h"
 #include "host/outlines.h"
 #include "host/pd.h"
+#include "host/view_documents.h"
+
+class CPDFAnnot;
 
 // Keys of the find settings cabinet.
 inline constexpr const char* kPILFindType = "kPILFindType";
@@ -49,6 +54,22 @@ public:
     // The match test: every action, dead actions, or the destination text
     // compared with the search text.
     static bool ActionMatchSearch(const host::PDAction& action, const host::PDDoc& doc, const host::ASCab& settings);
+    // The annotation test: a link or field searched for, whose action is of
+    // the kind (or, looking for dead links, that has no valid action).
+    static bool IsLookingForThisAnnotType(const host::PDAnnot& annot, const host::PDDoc& doc,
+                                          const host::ASCab& settings);
+    // The next (previous) matching link or field of the front document from
+    // `firstPage` to `lastPage`, after `start` when given; no wrap. With
+    // `select` the hit becomes the link selection (which keeps it),
+    // otherwise the caller owns it. Null when nothing matches.
+    static CPDFAnnot* FindNextAnnot(const host::ASCab& settings, long firstPage, long lastPage, bool forward,
+                                    const CPDFAnnot* start, bool display, bool select);
+    // From the current page after its selected link; true when one was found.
+    static bool FindNextAnnotCommand(const host::ASCab& settings, bool forward);
+    // Shows every dead link of the current page.
+    static void FindPageAnnotsCommand(const host::ASCab& settings);
+    // One annotation: scrolled into view; several: the page fitted.
+    static void DisplayAnnots(host::AVDoc* doc, long page, const std::vector<host::PDAnnot>& annots);
     // The text an action's destination is searched by (empty: no text).
     static std::string DestinationText(const host::PDAction& action, const host::PDDoc& doc, int32_t kind);
 
