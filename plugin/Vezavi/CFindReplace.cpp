@@ -589,3 +589,62 @@ void CFindReplace::DisplayAnnots(host::AVDoc* doc, long page, const std::vector<
         doc->pageView()->zoomTo(host::ZoomFitPage, 0);
     }
 }
+
+host::PDBookmark CFindReplace::smLastFoundBmk;
+
+host::PDBookmark CFindReplace::FindNextBookmark(const host::PDDoc& doc, const host::PDBookmark& start,
+                                                const host::ASCab& settings)
+{
+    const host::PDBookmark root = host::outlineRoot(doc);
+    if (!host::bookmarkIsValid(root))
+        return {};
+    const bool upwards = settings.getBoolean(kPILSearchDir, false);
+    const bool hasStart = !start.isNull() && !(host::bookmarkCosObj(start) == host::bookmarkCosObj(root));
+    if (upwards && !hasStart)
+        return {};
+    bool passed = !hasStart;
+    host::PDBookmark previous;
+    host::PDBookmark found;
+    // Pre-order, guarded against cycles in a damaged outline.
+    host::forEachBookmark(root, [&](const host::PDBookmark& item, int) {
+        if (hasStart && host::bookmarkCosObj(item) == host::bookmarkCosObj(start)) {
+            if (upwards) {
+                found = previous;
+                return false;
+            }
+            passed = true;
+            return true;
+        }
+        bool matches = false;
+        try {
+            const host::PDAction action = host::bookmarkAction(item);
+            matches = IsLookingForThisActionType(action, settings) && ActionMatchSearch(action, doc, settings);
+        } catch (const host::HostError&) {
+        }
+        if (!matches)
+            return true;
+        if (upwards) {
+            previous = item;
+            return true;
+        }
+        if (passed) {
+            found = item;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+bool CFindReplace::FindNextBookmarkCommand(const host::ASCab& settings, const host::PDDoc& doc)
+{
+    host::PDDoc target = doc;
+    if (target.isNull()) {
+        host::AVDoc* viewer = host::activeDoc();
+        if (!viewer)
+            return false;
+        target = viewer->pdDoc();
+    }
+    smLastFoundBmk = FindNextBookmark(target, smLastFoundBmk, settings);
+    return !smLastFoundBmk.isNull();
+}

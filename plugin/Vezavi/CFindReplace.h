@@ -70,6 +70,17 @@ public:
     static void FindPageAnnotsCommand(const host::ASCab& settings);
     // One annotation: scrolled into view; several: the page fitted.
     static void DisplayAnnots(host::AVDoc* doc, long page, const std::vector<host::PDAnnot>& annots);
+    // The next matching bookmark after `start` (none: from the top), or
+    // with "kPILSearchDir" the last one before it (none without a start).
+    // The null bookmark when there is none.
+    static host::PDBookmark FindNextBookmark(const host::PDDoc& doc, const host::PDBookmark& start,
+                                             const host::ASCab& settings);
+    // The search from the last found bookmark, which the result replaces;
+    // true when one was found. Downwards, after the last match the next
+    // search starts at the top again.
+    static bool FindNextBookmarkCommand(const host::ASCab& settings, const host::PDDoc& doc);
+    // The bookmark the last bookmark search found (null when none).
+    static host::PDBookmark smLastFoundBmk;
     // The text an action's destination is searched by (empty: no text).
     static std::string DestinationText(const host::PDAction& action, const host::PDDoc& doc, int32_t kind);
 

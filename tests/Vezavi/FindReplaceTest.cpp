@@ -287,4 +287,41 @@ TEST_F(FindReplace, RelativeFilesBecomeWebLinksCarryingTheirDestination)
     EXPECT_NE(actions[2].find("/S /GoToR"), std::string::npos) << "an absolute path stays: " << actions[2];
 }
 
+TEST_F(FindReplace, BookmarkSearchCyclesDownAndStepsBackUp)
+{
+    testsupport::PdfBuilder()
+        .pages(3)
+        .bookmark("A", 1, 0, true)
+        .bookmark("B", 1, 1, true)
+        .bookmark("X", 0, 0, true)
+        .bookmark("C", 1, 0, true)
+        .write(folder.file("marks.pdf"));
+    Open(folder.file("marks.pdf"));
+    host::ASCab settings;
+    settings.putInteger(kPILFindType, kFindPageNumber);
+    settings.putBoolean(kPILFindStr, true);
+    settings.putString(kPILStrFind, "2");
+    settings.putBoolean(kPILMatchAll, true);
+    CFindReplace::smLastFoundBmk = {};
+    std::vector<std::string> found;
+    for (int i = 0; i < 5; ++i)
+        found.push_back(CFindReplace::FindNextBookmarkCommand(settings, mDoc)
+                            ? host::bookmarkTitle(CFindReplace::smLastFoundBmk)
+                            : "-");
+    EXPECT_EQ(found, (std::vector<std::string>{"A", "B", "C", "-", "A"}));
+
+    // Upwards from C: B, A, then nothing before the first match.
+    ASSERT_TRUE(CFindReplace::FindNextBookmarkCommand(settings, mDoc));
+    ASSERT_TRUE(CFindReplace::FindNextBookmarkCommand(settings, mDoc));
+    ASSERT_EQ(host::bookmarkTitle(CFindReplace::smLastFoundBmk), "C");
+    settings.putBoolean(kPILSearchDir, true);
+    found.clear();
+    for (int i = 0; i < 3; ++i)
+        found.push_back(CFindReplace::FindNextBookmarkCommand(settings, mDoc)
+                            ? host::bookmarkTitle(CFindReplace::smLastFoundBmk)
+                            : "-");
+    EXPECT_EQ(found, (std::vector<std::string>{"B", "A", "-"}));
+    CFindReplace::smLastFoundBmk = {};
+}
+
 } // namespace
