@@ -432,12 +432,54 @@ void CFindReplace::ChangeAnnotActionCommandOnPage(const host::PDDoc& doc, long p
     }
 }
 
+namespace {
+
+// The last found bookmark, then the selected links that match.
+void ChangeSelection(host::AVDoc* viewer, const host::ASCab& settings)
+{
+    const host::PDDoc doc = viewer->pdDoc();
+    if (!CFindReplace::smLastFoundBmk.isNull() && host::bookmarkIsValid(CFindReplace::smLastFoundBmk)) {
+        host::PDAction action = host::bookmarkAction(CFindReplace::smLastFoundBmk);
+        if (!action.isNull() && CFindReplace::ChangeAction(settings, action, doc))
+            host::setBookmarkAction(CFindReplace::smLastFoundBmk, action);
+    }
+    if (!settings.getBoolean(kPILFindLinks, false) && !settings.getBoolean(kPILFindFields, false))
+        return;
+    CAnnotSelection* selected = UAnnotToolUtils::GetSelection(viewer);
+    if (!selected)
+        return;
+    for (long i = 0; i < selected->GetNofAnnots(); ++i) {
+        const host::PDAnnot annot = *selected->GetAnnotAt(i);
+        try {
+            if (!CFindReplace::IsLookingForThisAnnotType(annot, doc, settings))
+                continue;
+            host::PDAction action = host::linkAction(annot);
+            if (!CFindReplace::ActionMatchSearch(action, doc, settings))
+                continue;
+            const host::CosObj before = action.cosObj();
+            if (CFindReplace::ChangeAction(settings, action, doc)) {
+                if (!(action.cosObj() == before) || !host::cosDictKnown(annot.cosObj(), "A"))
+                    host::setLinkAction(annot, action);
+                ++CFindReplace::sCounterOK;
+            } else {
+                ++CFindReplace::sCounterFail;
+            }
+        } catch (const host::HostError&) {
+        }
+    }
+}
+
+} // namespace
+
 void CFindReplace::ChangeAnnotActionCommand(const host::PDDoc& doc, const host::ASCab& settings, uint16_t selection)
 {
     sCounterOK = 0;
     sCounterFail = 0;
-    if (selection)
-        host::raise(host::errors::NotImplemented, "changing the actions of selected links is not available yet");
+    host::AVDoc* viewer = host::activeDoc();
+    if (selection && viewer) {
+        ChangeSelection(viewer, settings);
+        return;
+    }
     if (settings.getBoolean(kPILFindBmks, false))
         ChangeBookmarkActionCommand(settings, doc);
     if (settings.getBoolean(kPILFindLinks, false) || settings.getBoolean(kPILFindFields, false)) {

@@ -89,4 +89,25 @@ TEST_F(DeadLinkSearch, PageSearchFitsThePageOnSeveralDeadLinks)
     EXPECT_EQ(doc->pageView()->zoomType(), host::ZoomFitPage);
 }
 
+TEST_F(DeadLinkSearch, ReplaceChangesOnlyTheSelectedLink)
+{
+    CFindReplace::smLastFoundBmk = {};
+    host::ASCab replace;
+    replace.putInteger(kPILFindType, kFindExternalFile);
+    replace.putBoolean(kPILFindLinks, true);
+    replace.putBoolean(kPILFindStr, true);
+    replace.putString(kPILStrFind, "missing");
+    replace.putString(kPILStrRepl, "found");
+    CFindReplace::ChangeAnnotActionCommand(doc->pdDoc(), replace, true);
+    EXPECT_EQ(CFindReplace::sCounterOK + CFindReplace::sCounterFail, 0) << "nothing selected";
+
+    doc->pageView()->goToPage(1);
+    ASSERT_TRUE(CFindReplace::FindNextAnnotCommand(settings, true)); // page 2, link 0
+    CFindReplace::ChangeAnnotActionCommand(doc->pdDoc(), replace, true);
+    EXPECT_EQ(CFindReplace::sCounterOK, 1);
+    const auto actions = linktest::LinkActions(save(doc, "out.pdf"));
+    EXPECT_NE(actions[2][0].find("(found.pdf)"), std::string::npos) << actions[2][0];
+    EXPECT_NE(actions[0][1].find("(missing.pdf)"), std::string::npos) << actions[0][1];
+}
+
 } // namespace
