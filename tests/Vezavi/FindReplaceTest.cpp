@@ -3,6 +3,7 @@
 // is read back from the saved file with qpdf.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,41 @@ TEST_F(FindReplace, BookmarkSearchCyclesDownAndStepsBackUp)
                             : "-");
     EXPECT_EQ(found, (std::vector<std::string>{"B", "A", "-"}));
     CFindReplace::smLastFoundBmk = {};
+}
+
+TEST(FindReplaceCommand, ChangeLinkFilesConvertsTheManualsLinksToPageNamedDestinations)
+{
+    testsupport::ScratchFolder folder;
+    std::string output;
+    std::filesystem::copy_file(testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf",
+                               folder.file("manual.pdf"));
+    ASSERT_EQ(testsupport::runBatch(folder,
+                                    "--command ChangeLinkFilesCmd --set kPILFindType:int=3 --set kPILConvTo:bool=true "
+                                    "--set kPILFindAll:bool=true --set kPILFindLinks:bool=true --save-as pages.pdf "
+                                    "manual.pdf",
+                                    output),
+              0)
+        << output;
+    ASSERT_EQ(testsupport::runBatch(folder,
+                                    "--command ChangeLinkFilesCmd --set kPILFindType:int=2 --set kPILConvTo:bool=true "
+                                    "--set kPILFindAll:bool=true --set kPILFindLinks:bool=true --save-as named.pdf "
+                                    "pages.pdf",
+                                    output),
+              0)
+        << output;
+    const auto before = linktest::readLinks(folder.file("manual.pdf"));
+    const auto after = linktest::readLinks(folder.file("named.pdf"));
+    ASSERT_EQ(after.size(), before.size());
+    size_t named = 0;
+    for (size_t page = 0; page < before.size(); ++page) {
+        ASSERT_EQ(after[page].size(), before[page].size()) << page;
+        for (size_t i = 0; i < before[page].size(); ++i)
+            EXPECT_EQ(after[page][i].targetPage, before[page][i].targetPage) << page << "/" << i;
+    }
+    for (const auto& page : linktest::LinkActions(folder.file("named.pdf")))
+        for (const std::string& action : page)
+            named += action.find("/D (Page.") != std::string::npos ? 1 : 0;
+    EXPECT_GT(named, 5u);
 }
 
 } // namespace
