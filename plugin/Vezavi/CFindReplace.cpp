@@ -1,11 +1,26 @@
 #include "Vezavi/CFindReplace.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
 #include <QString>
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "COrvindalePrefs.h"
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
+#include "Libraries/Pdf/Pdf/CPDFNameTree.h"
+#include "Vezavi/CSetBaseUrl.h"
+#include "Vezavi/UPDFActionUtils.h"
 #include "Vezavi/CLinkStuff.h"
 #include "host/annotations.h"
+#include "host/view_page_view.h"
+#include "host/view_selection.h"
+#include "host/view_tools.h"
+#include "Libraries/Pdf/Pdf/CPDFAnnot.h"
+#include "Vezavi/CAnnotSelection.h"
+#include "Vezavi/UAnnotToolUtils.h"
 
 int CFindReplace::sCounterOK = 0;
 int CFindReplace::sCounterFail = 0;
@@ -63,30 +78,178 @@ bool ReplaceFileName(const host::ASCab& settings, host::PDAction& action)
     return true;
 }
 
-} // namespace
+host::ASAtom Atom(const char* name) { return host::atomFromString(name); }
 
-bool CFindReplace::ChangeAction(const host::ASCab& settings, host::PDAction& action, const host::PDDoc& doc)
+std::string AsciiLower(std::string text)
 {
-    // An empty search text replaces nothing.
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool HasNamedDestination(const host::PDAction& action)
+{
+    return IsNamedDestination(host::actionDestination(action));
+}
+
+std::string Text(const CString& text) { return static_cast<const char*>(text); }
+
+// Replaces the search text in the destination text the kind names and
+// applies the new text. True once text was replaced.
+bool ReplaceText(const host::ASCab& settings, int32_t kind, host::PDAction& action, const host::PDDoc& doc)
+{
+    if (kind == kFindExternalFile)
+        return ReplaceFileName(settings, action);
     const char* find = settings.getString(kPILStrFind, "");
-    if (find && *find && settings.isKnown(kPILStrRepl)) {
-        if (settings.getInteger(kPILFindType, -1) != kFindExternalFile)
-            host::raise(host::errors::NotImplemented, "replacing text in destinations is not available yet");
-        if (!ReplaceFileName(settings, action))
-            return false;
+    if (!find || !*find)
+        return false;
+    CPDFAction wrapper(doc);
+    if (!wrapper.SetPDAction(action, doc))
+        return false;
+    std::string oldText;
+    if (kind == kFindNamedDestination)
+        oldText = wrapper.GetIsNamedDest() ? Text(wrapper.GetNamedDest()) : std::string();
+    else if (kind == kFindPageNumber)
+        oldText = CFindReplace::DestinationText(action, doc, kind);
+    else
+        oldText = Text(wrapper.GetDestination());
+    if (oldText.empty())
+        return false;
+    // A page number is always compared as a whole.
+    const bool whole = kind == kFindPageNumber || settings.getBoolean(kPILMatchAll, false);
+    CString newText;
+    if (!CLinkStuff::ReplaceStringInString(CString(oldText.c_str()), CString(find),
+                                           CString(settings.getString(kPILStrRepl, "")),
+                                           settings.getBoolean(kPILMatchCase, false), whole, newText))
+        return false;
+    if (kind == kFindNamedDestination) {
+        if (wrapper.GetIsNamedDest())
+            wrapper.SetNamedDest(newText);
         return true;
     }
-    if (!settings.getBoolean(kPILConvTo, false))
+    if (kind == kFindPageNumber) {
+        // The leading numeric part; a page outside the document is refused
+        // by the builder and the action stays as it was.
+        const long number = std::strtol(static_cast<const char*>(newText), nullptr, 10);
+        if (wrapper.CreateGoTo(static_cast<int32_t>(number - 1)))
+            action = wrapper;
+        return true;
+    }
+    wrapper.SetDestination(newText);
+    return true;
+}
+
+// A relative file becomes a web link, joined to the document's base URL
+// when the preference asks; a go-to-remote carries its page or name.
+bool FileToWebLink(host::PDAction& action, const host::PDDoc& doc)
+{
+    const host::ASAtom subtype = host::actionSubtype(action);
+    if (subtype != Atom("GoToR") && subtype != Atom("Launch"))
         return false;
-    if (settings.getInteger(kPILFindType, -1) != kFindNamedDestination)
-        host::raise(host::errors::NotImplemented, "this destination conversion is not available yet");
-    if (host::actionSubtype(action) != host::atomFromString("GoTo"))
+    std::string text = host::fileSpecPathText(host::actionFileSpec(action));
+    if (text.empty() || text[0] == '/')
         return false;
-    const host::PDViewDestination named = host::actionDestination(action);
-    if (!IsNamedDestination(named))
+    std::string base;
+    if (smOrvindalePreferences && smOrvindalePreferences->LnkGetUseBaseURLOnConvert()
+        && CSetBaseUrl::GetBaseURL(doc, base) && !base.empty())
+        text = base + (base.back() == '/' ? "" : "/") + text;
+    if (subtype == Atom("GoToR")) {
+        CPDFAction wrapper(doc);
+        wrapper.SetPDAction(action, doc);
+        if (wrapper.GetIsNamedDest())
+            text += "#dest=" + Text(wrapper.GetNamedDest());
+        else
+            text += "#page=" + std::to_string(wrapper.GetPageNum());
+    }
+    CPDFAction created(doc);
+    if (!created.CreateURI(CString(text.c_str())))
         return false;
-    // A name that resolves to nothing is a dead link: it stays as it is.
-    const host::PDViewDestination resolved = host::resolveDestination(named, doc);
+    action = created;
+    return true;
+}
+
+// A relative web address becomes a go-to-remote to its "#page=" or
+// "#dest=", or else a launch of the whole text.
+bool WebLinkToFile(host::PDAction& action, const host::PDDoc& doc)
+{
+    if (host::actionSubtype(action) != Atom("URI"))
+        return false;
+    CPDFAction wrapper(doc);
+    if (!wrapper.SetPDAction(action, doc))
+        return false;
+    const std::string text = Text(wrapper.GetDestination());
+    if (text.empty() || !CLinkStuff::WebLinkIsRelative(CString(text.c_str())))
+        return false;
+    const std::string file = text.substr(0, text.find('#'));
+    CPDFAction created(doc);
+    bool built = false;
+    const size_t pageAt = text.find("#page=");
+    const size_t destAt = text.find("#dest=");
+    if (pageAt != std::string::npos && pageAt > 0) {
+        size_t end = pageAt + 6;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        const std::string digits = text.substr(pageAt + 6, end - pageAt - 6);
+        const int32_t page = digits.empty() ? 0 : static_cast<int32_t>(std::strtol(digits.c_str(), nullptr, 10));
+        built = created.CreateGoToR(CString(file.c_str()), page);
+    } else if (destAt != std::string::npos && destAt > 0) {
+        std::string name = text.substr(destAt + 6);
+        const size_t amp = name.find('&', 1);
+        if (amp != std::string::npos)
+            name = name.substr(0, amp);
+        built = created.CreateGoToR(CString(file.c_str()), CString(name.c_str()));
+    } else {
+        built = created.CreateLaunch(CString(text.c_str()));
+    }
+    if (!built)
+        return false;
+    action = created;
+    return true;
+}
+
+// A go-to to a page goes to a new named destination "Page.N" (or
+// "Page.N.M" when the name is taken) with the same view.
+bool PageToNamedDestination(host::PDAction& action, const host::PDDoc& doc)
+{
+    if (host::actionSubtype(action) != Atom("GoTo") || HasNamedDestination(action)
+        || !UPDFActionUtils::ActionIsGood(action, doc))
+        return false;
+    const host::PDViewDestination dest = host::resolveActionDestination(action, doc);
+    if (!host::destinationIsValid(dest))
+        return false;
+    const host::DestinationAttributes view = host::destinationAttributes(dest, doc);
+    if (view.page < 0 || view.page >= host::pageCount(doc))
+        return false;
+    const host::PDPage page = host::acquirePage(doc, view.page);
+    const host::PDViewDestination copy = host::createDestination(doc, page, view.fit, view.rect, view.zoom, view.page);
+    CPDFNameTree tree(doc);
+    if (!tree.Create())
+        return false;
+    std::string name = "Page." + std::to_string(view.page + 1);
+    host::CosObj existing;
+    for (int counter = 1; tree.Get(CString(name.c_str()), &existing); ++counter)
+        name = "Page." + std::to_string(view.page + 1) + "." + std::to_string(counter);
+    const host::CosDoc cosDoc = host::cosDocOf(doc);
+    const host::CosObj entry = host::cosNewDict(cosDoc, true, 1);
+    host::cosDictPut(entry, "D", copy.cosObj());
+    if (!tree.Put(CString(name.c_str()), entry))
+        return false;
+    CPDFAction created(doc);
+    if (!created.CreateGoTo(CString(name.c_str())))
+        return false;
+    action = created;
+    return true;
+}
+
+// A go-to to a named destination goes to the page the name resolves to,
+// with the same view.
+bool NamedDestinationToPage(host::PDAction& action, const host::PDDoc& doc)
+{
+    if (host::actionSubtype(action) != Atom("GoTo") || !HasNamedDestination(action)
+        || !UPDFActionUtils::ActionIsGood(action, doc))
+        return false;
+    const host::PDViewDestination resolved = host::resolveDestination(host::actionDestination(action), doc);
     if (!host::destinationIsValid(resolved))
         return false;
     const host::DestinationAttributes view = host::destinationAttributes(resolved, doc);
@@ -99,6 +262,113 @@ bool CFindReplace::ChangeAction(const host::ASCab& settings, host::PDAction& act
     return true;
 }
 
+} // namespace
+
+bool CFindReplace::IsLookingForThisActionType(const host::PDAction& action, const host::ASCab& settings)
+{
+    if (action.isNull() || !host::actionIsValid(action))
+        return false;
+    const int32_t kind = settings.getInteger(kPILFindType, -1);
+    const host::ASAtom subtype = host::actionSubtype(action);
+    switch (kind) {
+    case -1:
+        return true;
+    case kFindExternalFile:
+        return subtype == Atom("GoToR") || subtype == Atom("Launch");
+    case kFindWebAddress:
+        return subtype == Atom("URI") || subtype == Atom("SubmitForm");
+    case kFindPageNumber:
+        return subtype == Atom("GoTo") && !HasNamedDestination(action);
+    case kFindNamedDestination:
+        return (subtype == Atom("GoTo") || subtype == Atom("GoToR")) && HasNamedDestination(action);
+    default:
+        return false;
+    }
+}
+
+std::string CFindReplace::DestinationText(const host::PDAction& action, const host::PDDoc& doc, int32_t kind)
+{
+    CPDFAction wrapper(doc);
+    if (!wrapper.SetPDAction(action, doc))
+        return {};
+    const host::ASAtom subtype = host::actionSubtype(action);
+    if (subtype == Atom("GoTo")) {
+        if (wrapper.GetIsNamedDest())
+            return static_cast<const char*>(wrapper.GetNamedDest());
+        const host::PDViewDestination dest = host::resolveActionDestination(action, doc);
+        if (!host::destinationIsValid(dest))
+            return {};
+        const int page = host::destinationAttributes(dest, doc).page;
+        return page < 0 ? std::string() : std::to_string(page + 1);
+    }
+    if (subtype == Atom("GoToR")) {
+        if (kind == kFindNamedDestination && wrapper.GetIsNamedDest())
+            return static_cast<const char*>(wrapper.GetNamedDest());
+        return host::fileSpecPathText(host::actionFileSpec(action));
+    }
+    if (subtype == Atom("Launch"))
+        return host::fileSpecPathText(host::actionFileSpec(action));
+    if (subtype == Atom("SubmitForm") || subtype == Atom("URI"))
+        return static_cast<const char*>(wrapper.GetDestination());
+    return {};
+}
+
+bool CFindReplace::ActionMatchSearch(const host::PDAction& action, const host::PDDoc& doc, const host::ASCab& settings)
+{
+    const int32_t kind = settings.getInteger(kPILFindType, -1);
+    const bool matchCase = settings.getBoolean(kPILMatchCase, false);
+    std::string find = settings.isKnown(kPILStrFind) ? settings.getString(kPILStrFind, "") : "";
+    if (!matchCase)
+        find = AsciiLower(find);
+    const bool valid = !action.isNull() && host::actionIsValid(action);
+    if (settings.getBoolean(kPILFindAll, false))
+        return true;
+    if (valid && settings.getBoolean(kPILFindBad, false))
+        return !UPDFActionUtils::ActionIsGood(action, doc);
+    if (valid && settings.getBoolean(kPILFindStr, false)) {
+        std::string text = DestinationText(action, doc, kind);
+        if (text.empty())
+            return false;
+        if (!matchCase)
+            text = AsciiLower(text);
+        if (settings.getBoolean(kPILMatchAll, false))
+            return text == find;
+        return text.find(find) != std::string::npos;
+    }
+    if (settings.getBoolean(kPILFindBad, false))
+        return !UPDFActionUtils::ActionIsGood(action, doc);
+    return false;
+}
+
+bool CFindReplace::ChangeAction(const host::ASCab& settings, host::PDAction& action, const host::PDDoc& doc)
+{
+    if (action.isNull() || !host::actionIsValid(action))
+        return false;
+    const int32_t kind = settings.getInteger(kPILFindType, -1);
+    bool changed = false;
+    if (settings.isKnown(kPILStrFind) && settings.isKnown(kPILStrRepl))
+        changed = ReplaceText(settings, kind, action, doc);
+    if (settings.getBoolean(kPILConvTo, false) && host::actionIsValid(action)) {
+        switch (kind) {
+        case kFindExternalFile:
+            changed = FileToWebLink(action, doc) || changed;
+            break;
+        case kFindWebAddress:
+            changed = WebLinkToFile(action, doc) || changed;
+            break;
+        case kFindPageNumber:
+            changed = PageToNamedDestination(action, doc) || changed;
+            break;
+        case kFindNamedDestination:
+            changed = NamedDestinationToPage(action, doc) || changed;
+            break;
+        default:
+            break;
+        }
+    }
+    return changed;
+}
+
 void CFindReplace::BrowseBmkChildsToChangeAction(const host::PDDoc& doc, const host::PDBookmark& parent,
                                                  const host::ASCab& settings)
 {
@@ -107,7 +377,8 @@ void CFindReplace::BrowseBmkChildsToChangeAction(const host::PDDoc& doc, const h
     // The host's walk is guarded against cycles in a damaged outline.
     host::forEachBookmark(parent, [&](const host::PDBookmark& item, int) {
         host::PDAction action = host::bookmarkAction(item);
-        if (action.isNull())
+        if (action.isNull() || !IsLookingForThisActionType(action, settings)
+            || !ActionMatchSearch(action, doc, settings))
             return true;
         try {
             if (ChangeAction(settings, action, doc)) {
@@ -140,7 +411,7 @@ void CFindReplace::ChangeAnnotActionCommandOnPage(const host::PDDoc& doc, long p
         if (!IsLinkOrWidget(annot, settings))
             continue;
         host::PDAction action = host::linkAction(annot);
-        if (action.isNull() || !host::actionIsValid(action))
+        if (action.isNull() || !IsLookingForThisActionType(action, settings))
             continue;
         const host::CosObj before = action.cosObj();
         try {
@@ -161,12 +432,54 @@ void CFindReplace::ChangeAnnotActionCommandOnPage(const host::PDDoc& doc, long p
     }
 }
 
+namespace {
+
+// The last found bookmark, then the selected links that match.
+void ChangeSelection(host::AVDoc* viewer, const host::ASCab& settings)
+{
+    const host::PDDoc doc = viewer->pdDoc();
+    if (!CFindReplace::smLastFoundBmk.isNull() && host::bookmarkIsValid(CFindReplace::smLastFoundBmk)) {
+        host::PDAction action = host::bookmarkAction(CFindReplace::smLastFoundBmk);
+        if (!action.isNull() && CFindReplace::ChangeAction(settings, action, doc))
+            host::setBookmarkAction(CFindReplace::smLastFoundBmk, action);
+    }
+    if (!settings.getBoolean(kPILFindLinks, false) && !settings.getBoolean(kPILFindFields, false))
+        return;
+    CAnnotSelection* selected = UAnnotToolUtils::GetSelection(viewer);
+    if (!selected)
+        return;
+    for (long i = 0; i < selected->GetNofAnnots(); ++i) {
+        const host::PDAnnot annot = *selected->GetAnnotAt(i);
+        try {
+            if (!CFindReplace::IsLookingForThisAnnotType(annot, doc, settings))
+                continue;
+            host::PDAction action = host::linkAction(annot);
+            if (!CFindReplace::ActionMatchSearch(action, doc, settings))
+                continue;
+            const host::CosObj before = action.cosObj();
+            if (CFindReplace::ChangeAction(settings, action, doc)) {
+                if (!(action.cosObj() == before) || !host::cosDictKnown(annot.cosObj(), "A"))
+                    host::setLinkAction(annot, action);
+                ++CFindReplace::sCounterOK;
+            } else {
+                ++CFindReplace::sCounterFail;
+            }
+        } catch (const host::HostError&) {
+        }
+    }
+}
+
+} // namespace
+
 void CFindReplace::ChangeAnnotActionCommand(const host::PDDoc& doc, const host::ASCab& settings, uint16_t selection)
 {
     sCounterOK = 0;
     sCounterFail = 0;
-    if (selection)
-        host::raise(host::errors::NotImplemented, "changing the actions of selected links is not available yet");
+    host::AVDoc* viewer = host::activeDoc();
+    if (selection && viewer) {
+        ChangeSelection(viewer, settings);
+        return;
+    }
     if (settings.getBoolean(kPILFindBmks, false))
         ChangeBookmarkActionCommand(settings, doc);
     if (settings.getBoolean(kPILFindLinks, false) || settings.getBoolean(kPILFindFields, false)) {
@@ -174,4 +487,206 @@ void CFindReplace::ChangeAnnotActionCommand(const host::PDDoc& doc, const host::
         for (int page = 0; page < count; ++page)
             ChangeAnnotActionCommandOnPage(doc, page, settings, sCounterOK, sCounterFail);
     }
+}
+
+bool CFindReplace::IsLookingForThisAnnotType(const host::PDAnnot& annot, const host::PDDoc& doc,
+                                             const host::ASCab& settings)
+{
+    (void)doc;
+    if (!IsLinkOrWidget(annot, settings))
+        return false;
+    const host::PDAction action = host::linkAction(annot);
+    if (IsLookingForThisActionType(action, settings))
+        return true;
+    return settings.getBoolean(kPILFindBad, false) && (action.isNull() || !host::actionIsValid(action));
+}
+
+namespace {
+
+// The action searched for in an annotation: its /A, or a /Dest entry's
+// go-to (a link with /Dest and no /A has no action of its own).
+host::PDAction SearchedAction(const host::PDAnnot& annot) { return host::linkAction(annot); }
+
+// A link with no valid action counts as dead.
+bool AnnotMatches(const host::PDAnnot& annot, const host::PDDoc& doc, const host::ASCab& settings)
+{
+    const host::PDAction action = SearchedAction(annot);
+    if ((action.isNull() || !host::actionIsValid(action)) && settings.getBoolean(kPILFindBad, false))
+        return true;
+    return CFindReplace::ActionMatchSearch(action, doc, settings);
+}
+
+void SelectHit(host::AVDoc* doc, long page, CPDFAnnot* hit)
+{
+    const host::AVTool tool = host::toolByName(host::atomFromString("VEDA:AnnotTool"));
+    if (tool)
+        host::setActiveTool(tool, false);
+    CAnnotSelection* selection = UAnnotToolUtils::GetSelection(doc);
+    if (!selection || selection->GetPageNum() != page)
+        selection = UAnnotToolUtils::StartNewSelection(doc, page);
+    if (!selection)
+        host::raise(-108, "no room for a link selection");
+    if (!selection->AddAnnot(hit, true))
+        delete hit;
+}
+
+} // namespace
+
+CPDFAnnot* CFindReplace::FindNextAnnot(const host::ASCab& settings, long firstPage, long lastPage, bool forward,
+                                       const CPDFAnnot* start, bool display, bool select)
+{
+    host::AVDoc* viewer = host::activeDoc();
+    if (!viewer)
+        return nullptr;
+    const host::PDDoc doc = viewer->pdDoc();
+    const long step = forward ? 1 : -1;
+    bool passed = start == nullptr;
+    const host::PDAnnot startAnnot = start ? static_cast<host::PDAnnot>(*start) : host::PDAnnot();
+    for (long pageIndex = firstPage; forward ? pageIndex <= lastPage : pageIndex >= lastPage; pageIndex += step) {
+        if (pageIndex < 0 || pageIndex >= host::pageCount(doc))
+            break;
+        const host::PDPage page = host::acquirePage(doc, static_cast<int>(pageIndex));
+        const int count = host::annotCount(page);
+        for (int k = 0; k < count; ++k) {
+            const int index = forward ? k : count - 1 - k;
+            const host::PDAnnot annot = host::annotAt(page, index);
+            if (!host::annotIsValid(annot))
+                continue;
+            try {
+                if (!passed) {
+                    if (annot.cosObj() == startAnnot.cosObj())
+                        passed = true;
+                    continue;
+                }
+                if (!IsLookingForThisAnnotType(annot, doc, settings) || !AnnotMatches(annot, doc, settings))
+                    continue;
+                CPDFAnnot* hit = new CPDFAnnot(annot);
+                if (select || display)
+                    viewer->pageView()->goToPage(static_cast<int>(pageIndex));
+                if (display)
+                    DisplayAnnots(viewer, pageIndex, {annot});
+                if (select) {
+                    host::docClearSelection(viewer, true);
+                    SelectHit(viewer, pageIndex, hit);
+                }
+                return hit;
+            } catch (const host::HostError& error) {
+                if (error.code() == -108)
+                    throw;
+            }
+        }
+        // Pages after the first have no start annotation.
+        passed = true;
+    }
+    return nullptr;
+}
+
+bool CFindReplace::FindNextAnnotCommand(const host::ASCab& settings, bool forward)
+{
+    host::AVDoc* viewer = host::activeDoc();
+    if (!viewer)
+        return false;
+    const long current = viewer->pageView()->pageNumber();
+    CAnnotSelection* selection = UAnnotToolUtils::GetSelection(viewer);
+    const CPDFAnnot* start =
+        selection && selection->GetPageNum() == current && selection->GetNofAnnots() > 0 ? selection->GetFirstAnnot()
+                                                                                          : nullptr;
+    // The start is compared by its object: copy it before the selection
+    // is replaced.
+    std::unique_ptr<CPDFAnnot> startCopy(start ? new CPDFAnnot(static_cast<host::PDAnnot>(*start)) : nullptr);
+    const long last = forward ? host::pageCount(viewer->pdDoc()) - 1 : 0;
+    return FindNextAnnot(settings, current, last, forward, startCopy.get(), true, true) != nullptr;
+}
+
+void CFindReplace::FindPageAnnotsCommand(const host::ASCab& settings)
+{
+    host::AVDoc* viewer = host::activeDoc();
+    if (!viewer)
+        return;
+    const host::PDDoc doc = viewer->pdDoc();
+    const long current = viewer->pageView()->pageNumber();
+    viewer->pageView()->zoomTo(host::ZoomFitPage, 0);
+    const host::PDPage page = host::acquirePage(doc, static_cast<int>(current));
+    std::vector<host::PDAnnot> dead;
+    for (int i = 0; i < host::annotCount(page); ++i) {
+        const host::PDAnnot annot = host::annotAt(page, i);
+        try {
+            if (host::annotIsValid(annot) && IsLookingForThisAnnotType(annot, doc, settings)
+                && !UPDFActionUtils::ActionIsGood(SearchedAction(annot), doc))
+                dead.push_back(annot);
+        } catch (const host::HostError&) {
+        }
+    }
+    viewer->pageView()->goToPage(static_cast<int>(current));
+    DisplayAnnots(viewer, current, dead);
+}
+
+void CFindReplace::DisplayAnnots(host::AVDoc* doc, long page, const std::vector<host::PDAnnot>& annots)
+{
+    if (annots.size() == 1) {
+        CAnnotSelection view(doc, page);
+        const CPDFAnnot annot(annots.front());
+        view.MakeAnnotVisible(&annot);
+    } else if (annots.size() > 1) {
+        doc->pageView()->zoomTo(host::ZoomFitPage, 0);
+    }
+}
+
+host::PDBookmark CFindReplace::smLastFoundBmk;
+
+host::PDBookmark CFindReplace::FindNextBookmark(const host::PDDoc& doc, const host::PDBookmark& start,
+                                                const host::ASCab& settings)
+{
+    const host::PDBookmark root = host::outlineRoot(doc);
+    if (!host::bookmarkIsValid(root))
+        return {};
+    const bool upwards = settings.getBoolean(kPILSearchDir, false);
+    const bool hasStart = !start.isNull() && !(host::bookmarkCosObj(start) == host::bookmarkCosObj(root));
+    if (upwards && !hasStart)
+        return {};
+    bool passed = !hasStart;
+    host::PDBookmark previous;
+    host::PDBookmark found;
+    // Pre-order, guarded against cycles in a damaged outline.
+    host::forEachBookmark(root, [&](const host::PDBookmark& item, int) {
+        if (hasStart && host::bookmarkCosObj(item) == host::bookmarkCosObj(start)) {
+            if (upwards) {
+                found = previous;
+                return false;
+            }
+            passed = true;
+            return true;
+        }
+        bool matches = false;
+        try {
+            const host::PDAction action = host::bookmarkAction(item);
+            matches = IsLookingForThisActionType(action, settings) && ActionMatchSearch(action, doc, settings);
+        } catch (const host::HostError&) {
+        }
+        if (!matches)
+            return true;
+        if (upwards) {
+            previous = item;
+            return true;
+        }
+        if (passed) {
+            found = item;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+bool CFindReplace::FindNextBookmarkCommand(const host::ASCab& settings, const host::PDDoc& doc)
+{
+    host::PDDoc target = doc;
+    if (target.isNull()) {
+        host::AVDoc* viewer = host::activeDoc();
+        if (!viewer)
+            return false;
+        target = viewer->pdDoc();
+    }
+    smLastFoundBmk = FindNextBookmark(target, smLastFoundBmk, settings);
+    return !smLastFoundBmk.isNull();
 }

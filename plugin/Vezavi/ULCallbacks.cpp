@@ -4,6 +4,7 @@
 #include "CReportsSystem.h"
 #include "Vezavi/CAnnotSelectionServer.h"
 #include "Vezavi/CDeleteLinks.h"
+#include "Vezavi/CFindReplace.h"
 #include "Vezavi/CDeleteLinksDlg.h"
 #include "Vezavi/CExportImportLinksDlg.h"
 #include "Vezavi/CLinkAlignDlg.h"
@@ -181,6 +182,39 @@ void ULCallbacks::LDAllExec(void*)
 {
     if (host::AVDoc* doc = host::activeDoc())
         CDeleteLinks::DeleteLinksInDoc(doc->pdDoc(), 1);
+}
+
+namespace {
+
+// The toolbar's search: dead links and fields.
+void FillDeadLinkSearch(host::ASCab& settings)
+{
+    settings.putBoolean(kPILFindBad, true);
+    settings.putBoolean(kPILFindLinks, true);
+    settings.putBoolean(kPILFindFields, true);
+}
+
+} // namespace
+
+void ULCallbacks::LDPrevExec(void*)
+{
+    host::ASCab settings;
+    FillDeadLinkSearch(settings);
+    CFindReplace::FindNextAnnotCommand(settings, false);
+}
+
+void ULCallbacks::LDNextExec(void*)
+{
+    host::ASCab settings;
+    FillDeadLinkSearch(settings);
+    CFindReplace::FindNextAnnotCommand(settings, true);
+}
+
+void ULCallbacks::LDPageExec(void*)
+{
+    host::ASCab settings;
+    FillDeadLinkSearch(settings);
+    CFindReplace::FindPageAnnotsCommand(settings);
 }
 
 // Deleting changes the document: the test of "Delete Links".

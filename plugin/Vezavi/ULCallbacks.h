@@ -58,5 +58,10 @@ public:
     // The dead-link toolbar's "Delete all dead links": every page of the
     // front document, with progress and the user's cancel.
     static void LDAllExec(void* clientData);
+    // Its previous and next dead link of the front document, and the dead
+    // links of the current page.
+    static void LDPrevExec(void* clientData);
+    static void LDNextExec(void* clientData);
+    static void LDPageExec(void* clientData);
     static bool LDAllEnabled(void* clientData);
 };

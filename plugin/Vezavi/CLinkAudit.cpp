@@ -1,0 +1,131 @@
+#include "Vezavi/CLinkAudit.h"
+
+#include <QTableWidget>
+
+#include "Libraries/Pdf/Pdf/CPDFAction.h"
+#include "Vezavi/CLinkReports.h"
+#include "host/annotations.h"
+#include "host/outlines.h"
+#include "host/view_progress.h"
+
+namespace {
+
+constexpr unsigned long kReasonActionIsNull = 23;
+
+void AppendRow(QTableWidget* table, const QString& first, const QString& second, const QString& status)
+{
+    const int row = table->rowCount();
+    table->insertRow(row);
+    table->setItem(row, 0, new QTableWidgetItem(first));
+    table->setItem(row, 1, new QTableWidgetItem(second));
+    table->setItem(row, 2, new QTableWidgetItem(status));
+}
+
+void AuditBookmark(const host::PDDoc& doc, QTableWidget* table, const host::PDBookmark& bookmark,
+                   AuditObjects* objects)
+{
+    const host::CosObj obj = host::bookmarkCosObj(bookmark);
+    if (obj.isNull())
+        return;
+    ClearReasonFailed();
+    host::PDAction action;
+    bool good = false;
+    try {
+        action = host::bookmarkAction(bookmark);
+        if (action.isNull())
+            sReasonFailed = kReasonActionIsNull;
+        else
+            good = LinkActionIsGood(action, doc, false) != 0;
+    } catch (const host::HostError&) {
+        sReasonFailed = kReasonActionIsNull;
+    }
+    if (good)
+        return;
+    const std::string text = ConvertReasonFailedIntoText() + AuditActionDescription(action);
+    AppendRow(table, QString::fromStdString(host::bookmarkTitle(bookmark)), QString::fromStdString(text),
+              "Not Edited");
+    objects->append(obj);
+}
+
+} // namespace
+
+std::string AuditActionDescription(const host::PDAction& action)
+{
+    if (action.isNull())
+        return "Invalid Action";
+    CPDFAction wrapper(action);
+    if (!wrapper.LoadFromAction())
+        return "Invalid Action";
+    const host::ASAtom subtype = host::actionSubtype(action);
+    const std::string where = wrapper.GetIsNamedDest()
+                                  ? "[dest: " + std::string(static_cast<const char*>(wrapper.GetNamedDest())) + "]"
+                                  : "[page: " + std::to_string(wrapper.GetPageNum() + 1) + "]";
+    const std::string destination = static_cast<const char*>(wrapper.GetDestination());
+    if (subtype == host::atomFromString("GoTo"))
+        return where;
+    if (subtype == host::atomFromString("GoToR"))
+        return destination + " " + where;
+    if (subtype == host::atomFromString("URI"))
+        return "[url: " + destination + "]";
+    return destination;
+}
+
+unsigned short AuditAllLinksOnThisPage(QTableWidget* table, const host::PDDoc& doc, long page,
+                                       AuditObjects* objects)
+{
+    const host::PDPage pdPage = host::acquirePage(doc, static_cast<int>(page));
+    for (int i = 0; i < host::annotCount(pdPage); ++i) {
+        ClearReasonFailed();
+        const host::PDAnnot annot = host::annotAt(pdPage, i);
+        if (!host::annotIsValid(annot) || host::annotSubtype(annot) != host::atomFromString("Link"))
+            continue;
+        doNotReportMe = false;
+        host::PDAction action;
+        bool bad = false;
+        try {
+            action = host::linkAction(annot);
+        } catch (const host::HostError&) {
+            sReasonFailed = kReasonActionIsNull;
+            bad = true;
+        }
+        if (!bad)
+            bad = LinkActionIsGood(action, doc, false) == 0;
+        if (!bad || doNotReportMe)
+            continue;
+        const std::string text = AuditActionDescription(action) + " - " + ConvertReasonFailedIntoText();
+        AppendRow(table, QString::number(page + 1), QString::fromStdString(text), "Not edited");
+        objects->append(annot.cosObj());
+    }
+    return 1;
+}
+
+void AuditAllLinks(const host::PDDoc& doc, long page, QTableWidget* table, AuditObjects* objects)
+{
+    const int count = host::pageCount(doc);
+    if (count == 0)
+        return;
+    const long first = page >= 0 ? page : 0;
+    const long last = page >= 0 ? page : count - 1;
+    for (long i = first; i <= last && i < count; ++i) {
+        if (!AuditAllLinksOnThisPage(table, doc, i, objects))
+            break;
+        if (!isBatchProcess && host::cancelRequested())
+            break;
+    }
+}
+
+void AuditBookmarks(const host::PDDoc& doc, QTableWidget* table, AuditObjects* objects)
+{
+    try {
+        const host::PDBookmark root = host::outlineRoot(doc);
+        if (!host::bookmarkIsValid(root) || !host::bookmarkHasChildren(root))
+            return;
+        // Pre-order, each bookmark before its children; guarded against
+        // cycles in a damaged outline.
+        host::forEachBookmark(root, [&](const host::PDBookmark& item, int) {
+            AuditBookmark(doc, table, item, objects);
+            return true;
+        });
+    } catch (const host::HostError&) {
+    }
+}

@@ -1,0 +1,113 @@
+// The dead-link toolbar's search in the viewer: the next and previous dead
+// link from the selected one, page after page without wrapping, and the dead
+// links of one page.
+#include <gtest/gtest.h>
+
+#include "COrvindalePrefs.h"
+#include "LinkFixture.h"
+#include "PlantedLinks.h"
+#include "Vezavi/CAnnotSelection.h"
+#include "Vezavi/CFindReplace.h"
+#include "Libraries/Pdf/Pdf/CPDFAnnot.h"
+
+using linktest::Planted;
+
+namespace {
+
+const std::string kGood = "/A << /S /GoTo /D [{page 0} /Fit] >>";
+const std::string kDead = "/A << /S /GoToR /F (missing.pdf) /D [0 /Fit] >>";
+
+class DeadLinkSearch : public linktest::LinkFixture {
+protected:
+    void SetUp() override
+    {
+        LinkFixture::SetUp();
+        smOrvindalePreferences = new COrvindalePrefs;
+        testsupport::PdfBuilder().pages(4).write(folder.file("base.pdf"));
+        // Dead links: page 0 index 1, page 2 index 0, page 2 index 2 (a
+        // /Dest without an action entry is no action: dead too).
+        linktest::PlantLinks(folder.file("base.pdf"), folder.file("in.pdf"),
+                             {{0, kGood}, {0, kDead}, {2, kDead}, {2, kGood}, {2, "/Dest (nowhere)"}, {3, kGood}});
+        doc = open(folder.file("in.pdf"));
+        settings.putBoolean(kPILFindBad, true);
+        settings.putBoolean(kPILFindLinks, true);
+        settings.putBoolean(kPILFindFields, true);
+    }
+    void TearDown() override
+    {
+        delete smOrvindalePreferences;
+        smOrvindalePreferences = nullptr;
+        LinkFixture::TearDown();
+    }
+    // The page and annotation index of the selected link.
+    std::pair<long, int> Selected()
+    {
+        CAnnotSelection* selection = UAnnotToolUtils::GetSelection(doc);
+        if (!selection || selection->GetNofAnnots() != 1)
+            return {-1, -1};
+        const host::PDAnnot annot = *selection->GetFirstAnnot();
+        const auto annots = annotsOn(doc, static_cast<int>(selection->GetPageNum()));
+        for (size_t i = 0; i < annots.size(); ++i)
+            if (annots[i].cosObj() == annot.cosObj())
+                return {selection->GetPageNum(), static_cast<int>(i)};
+        return {selection->GetPageNum(), -1};
+    }
+    host::AVDoc* doc = nullptr;
+    host::ASCab settings;
+};
+
+TEST_F(DeadLinkSearch, NextAndPreviousStepThroughTheDeadLinksWithoutWrapping)
+{
+    const std::vector<std::pair<long, int>> forward = {{0, 1}, {2, 0}, {2, 2}};
+    for (const auto& expected : forward) {
+        ASSERT_TRUE(CFindReplace::FindNextAnnotCommand(settings, true));
+        EXPECT_EQ(Selected(), expected);
+        EXPECT_EQ(doc->pageView()->pageNumber(), expected.first);
+    }
+    EXPECT_FALSE(CFindReplace::FindNextAnnotCommand(settings, true)) << "no wrap at the end";
+    ASSERT_TRUE(CFindReplace::FindNextAnnotCommand(settings, false));
+    EXPECT_EQ(Selected(), (std::pair<long, int>{2, 0}));
+    ASSERT_TRUE(CFindReplace::FindNextAnnotCommand(settings, false));
+    EXPECT_EQ(Selected(), (std::pair<long, int>{0, 1}));
+    EXPECT_FALSE(CFindReplace::FindNextAnnotCommand(settings, false)) << "no wrap at the start";
+}
+
+TEST_F(DeadLinkSearch, ASearchFromAnotherPageStartsAtThatPage)
+{
+    doc->pageView()->goToPage(3);
+    EXPECT_FALSE(CFindReplace::FindNextAnnotCommand(settings, true));
+    doc->pageView()->goToPage(1);
+    ASSERT_TRUE(CFindReplace::FindNextAnnotCommand(settings, true));
+    EXPECT_EQ(Selected(), (std::pair<long, int>{2, 0}));
+}
+
+TEST_F(DeadLinkSearch, PageSearchFitsThePageOnSeveralDeadLinks)
+{
+    doc->pageView()->goToPage(2);
+    CFindReplace::FindPageAnnotsCommand(settings);
+    EXPECT_EQ(doc->pageView()->pageNumber(), 2);
+    EXPECT_EQ(doc->pageView()->zoomType(), host::ZoomFitPage);
+}
+
+TEST_F(DeadLinkSearch, ReplaceChangesOnlyTheSelectedLink)
+{
+    CFindReplace::smLastFoundBmk = {};
+    host::ASCab replace;
+    replace.putInteger(kPILFindType, kFindExternalFile);
+    replace.putBoolean(kPILFindLinks, true);
+    replace.putBoolean(kPILFindStr, true);
+    replace.putString(kPILStrFind, "missing");
+    replace.putString(kPILStrRepl, "found");
+    CFindReplace::ChangeAnnotActionCommand(doc->pdDoc(), replace, true);
+    EXPECT_EQ(CFindReplace::sCounterOK + CFindReplace::sCounterFail, 0) << "nothing selected";
+
+    doc->pageView()->goToPage(1);
+    ASSERT_TRUE(CFindReplace::FindNextAnnotCommand(settings, true)); // page 2, link 0
+    CFindReplace::ChangeAnnotActionCommand(doc->pdDoc(), replace, true);
+    EXPECT_EQ(CFindReplace::sCounterOK, 1);
+    const auto actions = linktest::LinkActions(save(doc, "out.pdf"));
+    EXPECT_NE(actions[2][0].find("(found.pdf)"), std::string::npos) << actions[2][0];
+    EXPECT_NE(actions[0][1].find("(missing.pdf)"), std::string::npos) << actions[0][1];
+}
+
+} // namespace
