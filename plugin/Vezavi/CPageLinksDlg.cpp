@@ -3,7 +3,6 @@
 #include "ui_CPageLinksDlg.h"
 
 #include <QColorDialog>
-#include <QPainter>
 
 #include "CPageRange.h"
 #include "CReportsSystem.h"
@@ -34,18 +33,6 @@ int ListIndexOfCode(int code)
         if (kPageSetCodes[i] == code)
             return i;
     return 0;
-}
-
-void SetCustomColour(QComboBox* box, const QColor& colour)
-{
-    box->setItemData(kCustomColour, colour, Qt::UserRole);
-    const int side = box->iconSize().height();
-    QPixmap swatch(side, side);
-    swatch.fill(colour);
-    QPainter painter(&swatch);
-    painter.drawRect(0, 0, side - 1, side - 1);
-    painter.end();
-    box->setItemIcon(kCustomColour, QIcon(swatch));
 }
 
 } // namespace
@@ -86,7 +73,7 @@ void CPageLinksDlg::doCheckLineColorCombo(int index)
         return;
     QComboBox* box = ui->lineColorComboBox;
     const QColor colour = QColorDialog::getColor(box->itemData(kCustomColour, Qt::UserRole).value<QColor>(), this);
-    SetCustomColour(box, colour);
+    ULUtils::SetCustomColourEntry(box, colour);
 }
 
 void CPageLinksDlg::LoadCabData()
@@ -107,7 +94,7 @@ void CPageLinksDlg::LoadCabData()
         ui->lineColorComboBox->setCurrentIndex(colourIndex);
     }
     if (colourIndex == kCustomColour)
-        SetCustomColour(ui->lineColorComboBox, QColor(red, green, blue));
+        ULUtils::SetCustomColourEntry(ui->lineColorComboBox, QColor(red, green, blue));
     ui->magnificationComboBox->setCurrentIndex(cab.getInteger(kPILLinkZoomType, 0));
     if (cab.isKnown(kPILPLinkZoom))
         ui->magnificationSpinBox->setValue(cab.getInteger(kPILPLinkZoom, 100));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QComboBox>
+#include <QPainter>
 #include <chrono>
 
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
@@ -17,6 +18,19 @@
 
 unsigned short ULUtils::PageLinksDlgVisible = 0;
 unsigned short ULUtils::KeywordLinksDlgVisible = 0;
+
+void ULUtils::SetCustomColourEntry(QComboBox* box, const QColor& colour)
+{
+    constexpr int kCustomColour = 11;
+    box->setItemData(kCustomColour, colour, Qt::UserRole);
+    const int side = box->iconSize().height();
+    QPixmap swatch(side, side);
+    swatch.fill(colour);
+    QPainter painter(&swatch);
+    painter.drawRect(0, 0, side - 1, side - 1);
+    painter.end();
+    box->setItemIcon(kCustomColour, QIcon(swatch));
+}
 
 namespace {
 

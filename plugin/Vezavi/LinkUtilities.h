@@ -8,6 +8,7 @@
 #include "host/view_types.h"
 #include "host/words.h"
 
+class QColor;
 class QComboBox;
 
 class ULUtils {
@@ -33,6 +34,10 @@ public:
     // order; with `limit` above 0 and more names than that, only `limit`
     // names and then "more...". With `showProgress`, the progress monitor
     // counts the names loaded.
+    // Gives a colour picker's "Custom..." entry (11) this colour and a
+    // swatch of it, outlined, as its icon.
+    static void SetCustomColourEntry(QComboBox* box, const QColor& colour);
+
     static void LoadNamedDestToList(QComboBox* box, const host::PDDoc& doc, unsigned short showProgress, long limit);
 
     // Draws attention to device rectangles of a view: each is inverted six

@@ -9,6 +9,7 @@
 #include "Vezavi/CExportImportLinksDlg.h"
 #include "Vezavi/CLinkAlignDlg.h"
 #include "Vezavi/CLinkStuff.h"
+#include "Vezavi/CKeywordLinksDlg.h"
 #include "Vezavi/CPageLinksDlg.h"
 #include "Vezavi/CPasteLinksDlg.h"
 #include "Vezavi/CSetBaseUrlDlg.h"
@@ -111,6 +112,16 @@ void ULCallbacks::LPageLinkExec(void*)
 bool ULCallbacks::LPageLinkEnabled(void*) { return ULUtils::CheckEnabled(); }
 
 bool ULCallbacks::LPageLinkMarked(void*) { return ULUtils::PageLinksDlgVisible != 0; }
+
+void ULCallbacks::LKeywordLinkExec(void*)
+{
+    auto* dialog = new CKeywordLinksDlg(nullptr, {});
+    dialog->show();
+}
+
+bool ULCallbacks::LKeywordLinkEnabled(void*) { return ULUtils::CheckEnabled(); }
+
+bool ULCallbacks::LKeywordLinkMarked(void*) { return ULUtils::KeywordLinksDlgVisible != 0; }
 
 void ULCallbacks::LLinkAlignmentExec(void*)
 {

@@ -32,6 +32,11 @@ public:
     static bool LPageLinkEnabled(void* clientData);
     static bool LPageLinkMarked(void* clientData);
 
+    // "Create Keyword Links": the modeless dialog, checked while one is open.
+    static void LKeywordLinkExec(void* clientData);
+    static bool LKeywordLinkEnabled(void* clientData);
+    static bool LKeywordLinkMarked(void* clientData);
+
     // "Link Alignment Palette".
     static void LLinkAlignmentExec(void* clientData);
     static bool LLinkAlignmentIsEnabled(void* clientData);

@@ -5,6 +5,7 @@
 
 #include "Vezavi/CDeleteLinks.h"
 #include "Vezavi/CFindReplace.h"
+#include "Vezavi/CKeywordLinksDlg.h"
 #include "Vezavi/LinkCommandDescriptions.h"
 #include "Vezavi/LinkCreation.h"
 #include "Vezavi/CSetLinkProps.h"
@@ -192,8 +193,16 @@ host::AVCommandStatus ShowDialogProc(host::AVCommand command)
             }
             host::commandSetParams(command, params);
             break;
+        case Which::KeywordLinks: {
+            CKeywordLinksDlg dialog(nullptr, {});
+            dialog.mASCab = params.duplicate();
+            // OK always saves the form, so an accepted dialog holds a cabinet.
+            if (dialog.ExecModal() == QDialog::Accepted && dialog.mASCab)
+                host::commandSetParams(command, *dialog.mASCab);
+            break;
+        }
         default:
-            // The creation and find dialogs are not built: the parameters
+            // The other creation and find dialogs are not built: the parameters
             // stay as they were set.
             break;
         }

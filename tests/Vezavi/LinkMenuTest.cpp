@@ -150,10 +150,9 @@ TEST_F(LinkMenu, ItemsWhoseWorkIsNotBuiltStayDisabled)
     const MenuProcedures deleteLinks =
         ResolveMenuProcedures({"ULCallbacks::LDeleteLinkExec", "ULCallbacks::LDeleteLinkEnabled", nullptr});
     EXPECT_EQ(deleteLinks.enable, &ULCallbacks::LDeleteLinkEnabled);
-    const MenuProcedures keywordLinks = ResolveMenuProcedures(
-        {"ULCallbacks::LKeywordLinkExec", "ULCallbacks::LKeywordLinkEnabled", "ULCallbacks::LKeywordLinkMarked"});
-    EXPECT_EQ(keywordLinks.execute, nullptr);
-    EXPECT_EQ(keywordLinks.enable, &ModuleNotBuiltEnabled);
+    const MenuProcedures audit = ResolveMenuProcedures({"LAuditorExec", "LAuditorIsEnabled", nullptr});
+    EXPECT_EQ(audit.execute, nullptr);
+    EXPECT_EQ(audit.enable, &ModuleNotBuiltEnabled);
 }
 
 TEST_F(LinkMenu, ARightClickWithTheToolShowsTheLinksMenuAndKeepsTheSelection)

@@ -35,6 +35,8 @@ std::string Keyword(const host::ASCab& cabinet)
 
 } // namespace
 
+std::unique_ptr<host::ASCab> CKeywordLinks::smASCab;
+
 unsigned short CreateKeywordLink(const host::PDDoc& doc, long page, long wordIndex, host::ASCab& cabinet,
                                  const PageWordSource* words)
 {

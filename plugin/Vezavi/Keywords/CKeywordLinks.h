@@ -29,6 +29,10 @@ unsigned short CreateKeywordLink(const host::PDDoc& doc, long page, long wordInd
 
 class CKeywordLinks {
 public:
+    // The keyword settings the Create Keyword Links dialog saved last; null
+    // until its first save, kept until the plug-in is unloaded.
+    static std::unique_ptr<host::ASCab> smASCab;
+
     // The batch path: links every counting occurrence of the cabinet's
     // keyword on the page; answers the number of occurrences linked.
     static long CreateKeywordLinksOnPage(const host::PDDoc& doc, long page, const host::ASCab& cabinet,

@@ -115,7 +115,17 @@ void ShowHit(const host::PDDoc& doc, long page, const host::ASFixedRect& rect)
         return;
     host::AVPageView* view = avDoc->pageView();
     view->goToPage(static_cast<int>(page));
-    const host::AVDevRect device = view->pageRectToDevice(rect);
+    host::AVDevRect device = view->pageRectToDevice(rect);
+    // A hit low on a tall page, or beside a wide one, is scrolled into the
+    // aperture so that the flash is seen.
+    const host::AVDevRect aperture = view->aperture();
+    if (device.left < aperture.left || device.right > aperture.right || device.top < aperture.top ||
+        device.bottom > aperture.bottom) {
+        constexpr host::AVDevCoord kMargin = 20;
+        const host::AVDevPoint at = view->scrollPosition();
+        view->scrollTo(at.x + device.left - kMargin, at.y + device.top - kMargin);
+        device = view->pageRectToDevice(rect);
+    }
     ULUtils::FlashRects(view, &device, 1, 1);
 }
 

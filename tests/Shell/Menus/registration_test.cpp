@@ -185,8 +185,7 @@ TEST_F(Registration, TheLinksSubmenuIsTheLinkToolsContextMenu)
 
 TEST_F(Registration, ItemsOfModulesNotBuiltAreDisabledAndDoNothing)
 {
-    for (const char* name : {"Tolvek::LNCreateKeywordLinksMenuItemIName",
-                             "Tolvek::LNFRDestinationsMenuItemIName", "Tolvek::LNAuditorMenuItemIName",
+    for (const char* name : {"Tolvek::LNFRDestinationsMenuItemIName", "Tolvek::LNAuditorMenuItemIName",
                              "Tolvek::DataleafMenuItemIName"}) {
         host::AVMenuItem* item = Item(name);
         ASSERT_NE(item, nullptr) << name;
@@ -197,6 +196,7 @@ TEST_F(Registration, ItemsOfModulesNotBuiltAreDisabledAndDoNothing)
     EXPECT_FALSE(host::toolBarByName(menutables::kDeadLinkToolbarName)->buttons()[0]->isEnabled());
     // A built module's item runs its procedure (enabled once a document is in front).
     EXPECT_TRUE(Item("Tolvek::SMSplitMenuItemIName")->hasExecuteProc());
+    EXPECT_TRUE(Item("Tolvek::LNCreateKeywordLinksMenuItemIName")->hasExecuteProc());
     for (const char* report : {"Tolvek::LNReportBadActionsMenuItemIName", "Tolvek::LNReportSelectedLinkMenuItemIName",
                                "Tolvek::LNReportCountLinksMenuItemIName"})
         EXPECT_TRUE(Item(report)->hasExecuteProc()) << report;
