@@ -33,7 +33,8 @@ TEST(UserGuide, DescribesEachFamilyWithPicturesOfItsDialogs)
     const std::string text = run("pdftotext " + guide + " -");
     for (const char* expected : {"Tolvek PDF Orvindale 11 User Guide", "Select a Split Method", "Update Navigational Elements",
                                  "Control File", "Add/Edit Page Mark", "Import Page Marks",
-                                 "orvindale-batch --command QMPX_Split", "--merge-control"})
+                                 "orvindale-batch --command QMPX_Split", "--merge-control", "Build Bookmarks",
+                                 "Create Keyword Links", "Tables of contents"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_EQ(text.find("<h1>"), std::string::npos) << "printed, not shown as markup";
 
