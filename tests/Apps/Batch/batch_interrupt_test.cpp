@@ -6,9 +6,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <spawn.h>
 #include <sstream>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +20,7 @@ extern char** environ;
 namespace {
 
 // The signals of a process that /proc/PID/status lists under `field`
-// ("SigCgt": caught, "ShdPnd"/"SigPnd": pending) include SIGINT.
+// ("SigCgt": caught) include SIGINT.
 bool SigintIn(pid_t pid, const std::string& field)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -34,11 +34,18 @@ bool SigintIn(pid_t pid, const std::string& field)
     return false;
 }
 
-int BytesWaiting(int descriptor)
+// Reads from `descriptor` into `printed` until it holds `wanted` or the
+// writer has closed its end; answers whether `wanted` came.
+bool ReadUntil(int descriptor, std::string& printed, const std::string& wanted)
 {
-    int count = 0;
-    ioctl(descriptor, FIONREAD, &count);
-    return count;
+    char buffer[4096];
+    while (printed.find(wanted) == std::string::npos) {
+        const ssize_t got = read(descriptor, buffer, sizeof buffer);
+        if (got <= 0)
+            return false;
+        printed.append(buffer, static_cast<size_t>(got));
+    }
+    return true;
 }
 
 TEST(BatchInterrupt, TwoQuickInterruptsStillEndTheRunInOrder)
@@ -65,7 +72,6 @@ TEST(BatchInterrupt, TwoQuickInterruptsStillEndTheRunInOrder)
     int output[2];
     ASSERT_EQ(pipe(output), 0);
     fcntl(output[0], F_SETPIPE_SZ, 4096);
-    const int pipeSize = fcntl(output[0], F_GETPIPE_SZ);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
@@ -76,27 +82,23 @@ TEST(BatchInterrupt, TwoQuickInterruptsStillEndTheRunInOrder)
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
 
-    // Wait until the pipe is nearly full (a result line is written whole,
-    // so the last bytes may stay free): the runner is in its run and
-    // cannot end before this test reads.
-    while (BytesWaiting(output[0]) < pipeSize - 512)
-        usleep(1000);
+    // The first result line shows the runner in its run, with its handler
+    // in place; it cannot end before this test reads the rest.
+    pollfd ready = {output[0], POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, -1), 1);
     ASSERT_TRUE(SigintIn(pid, "SigCgt"));
     kill(pid, SIGINT);
     // The first interrupt is taken before the second comes, as two presses
-    // of a user would be.
-    while (SigintIn(pid, "ShdPnd") || SigintIn(pid, "SigPnd"))
-        usleep(1000);
-    kill(pid, SIGINT);
-
+    // of a user would be: its first cancelled file shows it was.
     std::string printed;
-    char buffer[4096];
-    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;)
-        printed.append(buffer, static_cast<size_t>(got));
+    const bool cancelSeen = ReadUntil(output[0], printed, file + ": cancelled\n");
+    kill(pid, SIGINT);
+    ReadUntil(output[0], printed, std::string(1, '\0'));
     close(output[0]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
 
+    EXPECT_TRUE(cancelSeen) << printed;
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     std::istringstream lines(printed);
     int results = 0, cancelled = 0;
