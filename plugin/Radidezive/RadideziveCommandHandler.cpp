@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
 #include "Radidezive/BookmarkDialogs.h"
 #include "Radidezive/BuildBookmarksDialogs.h"
 #include "Radidezive/BuilderCommand.h"
@@ -97,71 +98,32 @@ void CreatedProc(host::AVCommand command)
 
 host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
 {
-    try {
-        std::unique_ptr<host::ASCab> copy = params ? params->duplicate() : std::make_unique<host::ASCab>();
-        const Which which = WhichOf(command);
-        if (which == Which::Edit && copy->getInteger(kPITreeCount, 0) <= 0)
-            return host::CommandInError;
-        if (which == Which::Sort) {
-            const host::ASText* text = copy->getText(kPIText);
-            if (!text || text->isEmpty())
-                return host::CommandInError;
-        }
-        host::commandPutCab(command, host::CommandParamsCab, std::move(copy));
-        host::commandPutCab(command, host::CommandParamsDescCab, nullptr);
-        return host::CommandReady;
-    } catch (const std::exception&) {
+    const host::ASCab none;
+    const host::ASCab& given = params ? *params : none;
+    const Which which = WhichOf(command);
+    if (which == Which::Edit && given.getInteger(kPITreeCount, 0) <= 0)
         return host::CommandInError;
+    if (which == Which::Sort) {
+        const host::ASText* text = given.getText(kPIText);
+        if (!text || text->isEmpty())
+            return host::CommandInError;
     }
+    return batchcommand::StoreParams(command, params);
 }
 
-void GetParamsProc(host::AVCommand command, host::ASCab* params)
-{
-    if (!params)
-        return;
-    try {
-        params->makeEmpty();
-        if (const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, true))
-            params->copyFrom(*stored);
-    } catch (const std::exception&) {
-        params->makeEmpty();
-    }
-}
+void GetParamsProc(host::AVCommand command, host::ASCab* params) { batchcommand::CopyParams(command, params); }
 
 void GetPropsProc(host::AVCommand command, host::ASCab* props)
 {
-    if (!props)
-        return;
-    const bool all = props->count() == 0;
-    auto wanted = [&](const char* key) { return all || props->isKnown(key); };
     const CommandName* entry = Lookup(command);
-    try {
-        if (wanted("GroupTitle"))
-            PutText(*props, "GroupTitle", kPIGroupTitle);
-        if (wanted("CanBatch"))
-            props->putBoolean("CanBatch", true);
-        if (wanted("CanDescribeParams"))
-            props->putBoolean("CanDescribeParams", entry != nullptr);
-        if (wanted("CanShowDialog"))
-            props->putBoolean("CanShowDialog", entry != nullptr);
-        if (wanted("GenericTitle") && entry)
-            PutText(*props, "GenericTitle", entry->genericTitle);
-        if (wanted("Title"))
-            PutText(*props, "Title", "Title");
-        if (wanted(host::CommandParamsDescCab)) {
-            if (const host::ASCab* desc = host::commandGetCab(command, host::CommandParamsDescCab, false)) {
-                props->putCabinet(host::CommandParamsDescCab, desc->duplicate());
-            } else {
-                host::ASCab params;
-                GetParamsProc(command, &params);
-                auto built = std::make_unique<host::ASCab>();
-                PIBuildParamDescFromParams(command, params, *built);
-                props->putCabinet(host::CommandParamsDescCab, built->duplicate());
-                host::commandPutCab(command, host::CommandParamsDescCab, std::move(built));
-            }
-        }
-    } catch (const std::exception&) {
-    }
+    batchcommand::Properties properties;
+    properties.groupTitle = kPIGroupTitle;
+    properties.genericTitle = entry ? entry->genericTitle : nullptr;
+    properties.canDescribeParams = properties.canShowDialog = entry != nullptr;
+    properties.describe = [command](const host::ASCab& params, host::ASCab& description) {
+        PIBuildParamDescFromParams(command, params, description);
+    };
+    batchcommand::PutProperties(command, props, properties);
 }
 
 host::AVCommandStatus ShowDialogProc(host::AVCommand command)

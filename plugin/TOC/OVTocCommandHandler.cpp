@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
 #include "CHostModalDlg.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "TOC/CBuildTOCDlg.h"
@@ -69,58 +70,20 @@ void CreatedProc(host::AVCommand command)
 
 host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
 {
-    try {
-        host::commandPutCab(command, host::CommandParamsCab,
-                            params ? params->duplicate() : std::make_unique<host::ASCab>());
-        host::commandPutCab(command, host::CommandParamsDescCab, nullptr);
-        return host::CommandReady;
-    } catch (const std::exception&) {
-        return host::CommandInError;
-    }
+    return batchcommand::StoreParams(command, params);
 }
 
-void GetParamsProc(host::AVCommand command, host::ASCab* params)
-{
-    if (!params)
-        return;
-    try {
-        params->makeEmpty();
-        if (const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, true))
-            params->copyFrom(*stored);
-    } catch (const std::exception&) {
-        params->makeEmpty();
-    }
-}
+void GetParamsProc(host::AVCommand command, host::ASCab* params) { batchcommand::CopyParams(command, params); }
 
 void GetPropsProc(host::AVCommand command, host::ASCab* props)
 {
-    if (!props)
-        return;
-    const bool all = props->count() == 0;
-    auto wanted = [&](const char* key) { return all || props->isKnown(key); };
+    // The parameters are described by nothing: an empty cabinet.
     const bool toc = IsToc(command);
-    try {
-        if (wanted("GroupTitle"))
-            props->putText("GroupTitle", host::ASText::fromUtf8(kGroupTitle));
-        if (wanted("CanBatch"))
-            props->putBoolean("CanBatch", true);
-        if (wanted("CanDescribeParams"))
-            props->putBoolean("CanDescribeParams", toc);
-        if (wanted("CanShowDialog"))
-            props->putBoolean("CanShowDialog", toc);
-        if (wanted("GenericTitle") && toc)
-            props->putText("GenericTitle", host::ASText::fromUtf8(kGenericTitle));
-        if (wanted("Title"))
-            props->putText("Title", host::ASText::fromUtf8("Title"));
-        if (wanted(host::CommandParamsDescCab)) {
-            // The parameters are described by nothing: an empty cabinet.
-            if (!host::commandGetCab(command, host::CommandParamsDescCab, false))
-                host::commandPutCab(command, host::CommandParamsDescCab, std::make_unique<host::ASCab>());
-            props->putCabinet(host::CommandParamsDescCab,
-                              host::commandGetCab(command, host::CommandParamsDescCab, false)->duplicate());
-        }
-    } catch (const std::exception&) {
-    }
+    batchcommand::Properties properties;
+    properties.groupTitle = kGroupTitle;
+    properties.genericTitle = toc ? kGenericTitle : nullptr;
+    properties.canDescribeParams = properties.canShowDialog = toc;
+    batchcommand::PutProperties(command, props, properties);
 }
 
 host::AVCommandStatus ShowDialogProc(host::AVCommand command)

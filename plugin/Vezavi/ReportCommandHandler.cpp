@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
 #include "COrvindalePrefs.h"
 #include "Vezavi/CLinkReports.h"
 #include "Vezavi/HLXLib/HLXAcroReport.h"
@@ -180,57 +181,18 @@ void CreatedProc(host::AVCommand command)
 
 host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
 {
-    try {
-        host::commandPutCab(command, host::CommandParamsCab,
-                            params ? params->duplicate() : std::make_unique<host::ASCab>());
-        host::commandPutCab(command, host::CommandParamsDescCab, nullptr);
-        return host::CommandReady;
-    } catch (const std::exception&) {
-        return host::CommandInError;
-    }
+    return batchcommand::StoreParams(command, params);
 }
 
-void GetParamsProc(host::AVCommand command, host::ASCab* params)
-{
-    if (!params)
-        return;
-    try {
-        params->makeEmpty();
-        if (const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, true))
-            params->copyFrom(*stored);
-    } catch (const std::exception&) {
-        params->makeEmpty();
-    }
-}
+void GetParamsProc(host::AVCommand command, host::ASCab* params) { batchcommand::CopyParams(command, params); }
 
 void GetPropsProc(host::AVCommand command, host::ASCab* props)
 {
-    if (!props)
-        return;
-    const bool all = props->count() == 0;
-    auto wanted = [&](const char* key) { return all || props->isKnown(key); };
     const CommandName* entry = Lookup(command);
-    try {
-        if (wanted("GroupTitle"))
-            props->putText("GroupTitle", host::ASText::fromUtf8(kGroupTitle));
-        if (wanted("CanBatch"))
-            props->putBoolean("CanBatch", true);
-        if (wanted("CanDescribeParams"))
-            props->putBoolean("CanDescribeParams", false);
-        if (wanted("CanShowDialog"))
-            props->putBoolean("CanShowDialog", false);
-        if (wanted("GenericTitle") && entry)
-            props->putText("GenericTitle", host::ASText::fromUtf8(entry->genericTitle));
-        if (wanted("Title"))
-            props->putText("Title", host::ASText::fromUtf8("Title"));
-        if (wanted(host::CommandParamsDescCab)) {
-            if (!host::commandGetCab(command, host::CommandParamsDescCab, false))
-                host::commandPutCab(command, host::CommandParamsDescCab, std::make_unique<host::ASCab>());
-            props->putCabinet(host::CommandParamsDescCab,
-                              host::commandGetCab(command, host::CommandParamsDescCab, false)->duplicate());
-        }
-    } catch (const std::exception&) {
-    }
+    batchcommand::Properties properties;
+    properties.groupTitle = kGroupTitle;
+    properties.genericTitle = entry ? entry->genericTitle : nullptr;
+    batchcommand::PutProperties(command, props, properties);
 }
 
 host::AVCommandStatus ShowDialogProc(host::AVCommand) { return host::CommandReady; }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
 #include "Vezavi/CDeleteLinks.h"
 #include "Vezavi/CFindReplace.h"
 #include "Vezavi/CKeywordLinksDlg.h"
@@ -53,11 +54,6 @@ Which WhichOf(host::AVCommand command)
 {
     const CommandName* entry = Lookup(command);
     return entry ? entry->which : Which::None;
-}
-
-void PutText(host::ASCab& cab, const char* key, const std::string& text)
-{
-    cab.putText(key, host::ASText::fromUtf8(text));
 }
 
 // ---- Procedures ------------------------------------------------------------------
@@ -115,63 +111,22 @@ void CreatedProc(host::AVCommand command)
 
 host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
 {
-    try {
-        host::commandPutCab(command, host::CommandParamsCab,
-                            params ? params->duplicate() : std::make_unique<host::ASCab>());
-        host::commandPutCab(command, host::CommandParamsDescCab, nullptr);
-        return host::CommandReady;
-    } catch (const std::exception&) {
-        return host::CommandInError;
-    }
+    return batchcommand::StoreParams(command, params);
 }
 
-void GetParamsProc(host::AVCommand command, host::ASCab* params)
-{
-    if (!params)
-        return;
-    try {
-        params->makeEmpty();
-        if (const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, true))
-            params->copyFrom(*stored);
-    } catch (const std::exception&) {
-        params->makeEmpty();
-    }
-}
+void GetParamsProc(host::AVCommand command, host::ASCab* params) { batchcommand::CopyParams(command, params); }
 
 void GetPropsProc(host::AVCommand command, host::ASCab* props)
 {
-    if (!props)
-        return;
-    const bool all = props->count() == 0;
-    auto wanted = [&](const char* key) { return all || props->isKnown(key); };
     const CommandName* entry = Lookup(command);
-    try {
-        if (wanted("GroupTitle"))
-            PutText(*props, "GroupTitle", kPIGroupTitle);
-        if (wanted("CanBatch"))
-            props->putBoolean("CanBatch", true);
-        if (wanted("CanDescribeParams"))
-            props->putBoolean("CanDescribeParams", entry != nullptr);
-        if (wanted("CanShowDialog"))
-            props->putBoolean("CanShowDialog", entry != nullptr);
-        if (wanted("GenericTitle") && entry)
-            PutText(*props, "GenericTitle", entry->genericTitle);
-        if (wanted("Title"))
-            PutText(*props, "Title", "Title");
-        if (wanted(host::CommandParamsDescCab)) {
-            if (const host::ASCab* desc = host::commandGetCab(command, host::CommandParamsDescCab, false)) {
-                props->putCabinet(host::CommandParamsDescCab, desc->duplicate());
-            } else {
-                host::ASCab params;
-                GetParamsProc(command, &params);
-                auto built = std::make_unique<host::ASCab>();
-                BuildLinkParamDesc(host::atomToString(host::commandName(command)), params, *built);
-                props->putCabinet(host::CommandParamsDescCab, built->duplicate());
-                host::commandPutCab(command, host::CommandParamsDescCab, std::move(built));
-            }
-        }
-    } catch (const std::exception&) {
-    }
+    batchcommand::Properties properties;
+    properties.groupTitle = kPIGroupTitle;
+    properties.genericTitle = entry ? entry->genericTitle : nullptr;
+    properties.canDescribeParams = properties.canShowDialog = entry != nullptr;
+    properties.describe = [command](const host::ASCab& params, host::ASCab& description) {
+        BuildLinkParamDesc(host::atomToString(host::commandName(command)), params, description);
+    };
+    batchcommand::PutProperties(command, props, properties);
 }
 
 host::AVCommandStatus ShowDialogProc(host::AVCommand command)

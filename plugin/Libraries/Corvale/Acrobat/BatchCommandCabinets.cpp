@@ -1,0 +1,69 @@
+#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
+
+#include <exception>
+#include <memory>
+
+namespace batchcommand {
+
+host::AVCommandStatus StoreParams(host::AVCommand command, const host::ASCab* params)
+{
+    try {
+        host::commandPutCab(command, host::CommandParamsCab,
+                            params ? params->duplicate() : std::make_unique<host::ASCab>());
+        host::commandPutCab(command, host::CommandParamsDescCab, nullptr);
+        return host::CommandReady;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+void CopyParams(host::AVCommand command, host::ASCab* params)
+{
+    if (!params)
+        return;
+    try {
+        params->makeEmpty();
+        if (const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, true))
+            params->copyFrom(*stored);
+    } catch (const std::exception&) {
+        params->makeEmpty();
+    }
+}
+
+void PutProperties(host::AVCommand command, host::ASCab* props, const Properties& properties)
+{
+    if (!props)
+        return;
+    const bool all = props->count() == 0;
+    auto wanted = [&](const char* key) { return all || props->isKnown(key); };
+    try {
+        if (wanted("GroupTitle"))
+            props->putText("GroupTitle", host::ASText::fromUtf8(properties.groupTitle));
+        if (wanted("CanBatch"))
+            props->putBoolean("CanBatch", true);
+        if (wanted("CanDescribeParams"))
+            props->putBoolean("CanDescribeParams", properties.canDescribeParams);
+        if (wanted("CanShowDialog"))
+            props->putBoolean("CanShowDialog", properties.canShowDialog);
+        if (wanted("GenericTitle") && properties.genericTitle)
+            props->putText("GenericTitle", host::ASText::fromUtf8(properties.genericTitle));
+        if (wanted("Title"))
+            props->putText("Title", host::ASText::fromUtf8("Title"));
+        if (wanted(host::CommandParamsDescCab)) {
+            if (!host::commandGetCab(command, host::CommandParamsDescCab, false)) {
+                auto built = std::make_unique<host::ASCab>();
+                if (properties.describe) {
+                    host::ASCab params;
+                    CopyParams(command, &params);
+                    properties.describe(params, *built);
+                }
+                host::commandPutCab(command, host::CommandParamsDescCab, std::move(built));
+            }
+            props->putCabinet(host::CommandParamsDescCab,
+                              host::commandGetCab(command, host::CommandParamsDescCab, false)->duplicate());
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace batchcommand
