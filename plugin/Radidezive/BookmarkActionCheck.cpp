@@ -1,5 +1,6 @@
 #include "Radidezive/BookmarkActionCheck.h"
 
+#include <optional>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "COrvindalePrefs.h"
 #include "Radidezive/BookmarkOperations.h"
 #include "Libraries/Corvale/Utilities/WebAddressChecks.h"
+#include "host/actions.h"
 #include "host/core.h"
 #include "host/files.h"
 #include "host/named_dests.h"
@@ -224,14 +226,13 @@ bool URIIsGood(const host::PDAction& action, const host::PDDoc& doc)
 {
     std::string address;
     try {
-        const CosObj uri = host::cosDictGet(action.cosObj(), "URI");
-        if (!Is(uri, CosType::String))
+        const std::optional<std::string> uri = host::actionURI(action, kLongestAddress);
+        if (!uri)
             return false;
-        address = host::cosStringValue(uri).substr(0, kLongestAddress);
+        address = *uri;
     } catch (const std::exception&) {
         return false;
     }
-    std::replace(address.begin(), address.end(), '\0', ' ');
     if (!CheckWebLinks())
         return true;
     if (webcheck::URLPathIsRelative(address))

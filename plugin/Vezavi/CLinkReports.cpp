@@ -1,5 +1,6 @@
 #include "Vezavi/CLinkReports.h"
 
+#include <optional>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "Vezavi/HLXLib/HLXAcroStuff.h"
 #include "Vezavi/HLXLib/HLXLog.h"
 #include "Vezavi/WebLinkTest.h"
+#include "host/actions.h"
 #include "host/core.h"
 #include "host/files.h"
 #include "host/named_dests.h"
@@ -217,17 +219,12 @@ unsigned short CheckUri(const host::PDAction& action, const host::PDDoc& doc, co
     AppendTarget("URL - ");
     if (!settings.reportOnWebLinks)
         doNotReportMe = true;
-    const host::CosObj uri = host::cosDictGet(action.cosObj(), "URI");
-    if (!IsType(uri, host::CosType::String)) {
+    const std::optional<std::string> uri = host::actionURI(action, kAddressLimit);
+    if (!uri) {
         sReasonFailed = 24;
         return 0;
     }
-    std::string text = host::cosStringValue(uri);
-    if (text.size() > kAddressLimit)
-        text.resize(kAddressLimit);
-    for (char& c : text)
-        if (c == '\0')
-            c = ' ';
+    const std::string& text = *uri;
     AppendTarget(text);
     if (!settings.checkWebLinks)
         return 1;

@@ -1,5 +1,6 @@
 #include "Vezavi/UPDFActionUtils.h"
 
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "COrvindalePrefs.h"
 #include "Libraries/Corvale/Utilities/WebAddressChecks.h"
+#include "host/actions.h"
 #include "host/core.h"
 #include "host/files.h"
 #include "host/named_dests.h"
@@ -208,14 +210,13 @@ bool URIIsGood(const host::PDAction& action, const host::PDDoc& doc)
 {
     std::string text;
     try {
-        const CosObj uri = host::cosDictGet(action.cosObj(), "URI");
-        if (!Is(uri, CosType::String))
+        const std::optional<std::string> uri = host::actionURI(action, kLongestLinkText);
+        if (!uri)
             return false;
-        text = host::cosStringValue(uri).substr(0, kLongestLinkText);
+        text = *uri;
     } catch (const std::exception&) {
         return false;
     }
-    std::replace(text.begin(), text.end(), '\0', ' ');
     if (!CheckWebLinks())
         return true;
     std::string lower = text;

@@ -10,7 +10,9 @@
 // handle. Every change made here sets the document's needs-save flag.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,9 @@ bool fileSpecIsValid(const PDFileSpec& spec);
 std::string fileSpecPathText(const PDFileSpec& spec);
 // The /F of an action; the null specification when there is none.
 PDFileSpec actionFileSpec(const PDAction& action);
+// The /URI of an action cut to `longest` bytes, with NUL bytes as blanks;
+// none when the action has no /URI string.
+std::optional<std::string> actionURI(const PDAction& action, size_t longest);
 
 // ---- View destinations ---------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // Actions: from Cos objects, subtypes, creation, destruction, /Next chains.
 #include "host/actions.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "nav/nav_util.h"
@@ -149,6 +150,19 @@ std::vector<PDAction> actionChain(const PDAction& first)
         }
     });
     return chain;
+}
+
+std::optional<std::string> actionURI(const PDAction& action, size_t longest)
+{
+    QPDFObjectHandle handle = action.cosObj().handle();
+    if (!handle.isDictionary())
+        return std::nullopt;
+    QPDFObjectHandle uri = handle.getKey("/URI");
+    if (!uri.isString())
+        return std::nullopt;
+    std::string text = uri.getStringValue().substr(0, longest);
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return text;
 }
 
 PDFileSpec actionFileSpec(const PDAction& action)
