@@ -76,15 +76,8 @@ void TermProc(host::ASAtom) {}
 
 void RegisterCommandsProc(host::ASAtom)
 {
-    for (const CommandName& entry : kCommands) {
-        try {
-            const host::ASAtom name = host::atomFromString(entry.name);
-            if (!host::findGlobalCommand(name))
-                if (host::AVCommand command = host::commandNew(name))
-                    host::registerGlobalCommand(command);
-        } catch (const std::exception&) {
-        }
-    }
+    for (const CommandName& entry : kCommands)
+        batchcommand::RegisterGlobalCommand(entry.name);
 }
 
 void CreatedProc(host::AVCommand command)
@@ -160,10 +153,7 @@ host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatu
 {
     try {
         if (host::ASCab* state = host::commandGetCab(command, kPICommandState, false)) {
-            if (auto* cursor = static_cast<host::AVCursor>(state->getPointer(kPIAVCursor, "AVCursor"))) {
-                host::setCursor(cursor);
-                state->remove(kPIAVCursor);
-            }
+            batchcommand::RestoreCursor(*state, kPIAVCursor);
         }
         host::commandPutCab(command, kPICommandState, nullptr);
         return status;

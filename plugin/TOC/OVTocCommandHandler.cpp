@@ -49,13 +49,7 @@ void TermProc(host::ASAtom) {}
 
 void RegisterCommandsProc(host::ASAtom)
 {
-    try {
-        const host::ASAtom name = host::atomFromString(kTocCommandName);
-        if (!host::findGlobalCommand(name))
-            if (host::AVCommand command = host::commandNew(name))
-                host::registerGlobalCommand(command);
-    } catch (const std::exception&) {
-    }
+    batchcommand::RegisterGlobalCommand(kTocCommandName);
 }
 
 void CreatedProc(host::AVCommand command)
@@ -112,10 +106,7 @@ host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatu
 {
     try {
         if (host::ASCab* state = host::commandGetCab(command, kCommandState, false)) {
-            if (auto* cursor = static_cast<host::AVCursor>(state->getPointer(kAVCursor, "AVCursor"))) {
-                host::setCursor(cursor);
-                state->remove(kAVCursor);
-            }
+            batchcommand::RestoreCursor(*state, kAVCursor);
         }
         host::commandPutCab(command, kCommandState, nullptr);
         return status;

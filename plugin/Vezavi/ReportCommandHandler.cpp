@@ -150,13 +150,7 @@ void RegisterCommandsProc(host::ASAtom)
     for (const CommandName& entry : kCommands) {
         if (entry.which == Which::Button)
             continue;
-        try {
-            const host::ASAtom name = host::atomFromString(entry.name);
-            if (!host::findGlobalCommand(name))
-                if (host::AVCommand command = host::commandNew(name))
-                    host::registerGlobalCommand(command);
-        } catch (const std::exception&) {
-        }
+        batchcommand::RegisterGlobalCommand(entry.name);
     }
 }
 
@@ -205,10 +199,7 @@ host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatu
             if (host::ASProgressMonitor monitor = host::commandProgressMonitor(command, &clientData))
                 if (monitor->endOperation)
                     monitor->endOperation(clientData);
-            if (auto* cursor = static_cast<host::AVCursor>(state->getPointer(kCursorKey, "AVCursor"))) {
-                host::setCursor(cursor);
-                state->remove(kCursorKey);
-            }
+            batchcommand::RestoreCursor(*state, kCursorKey);
         }
         host::commandPutCab(command, kCommandState, nullptr);
         return status;
@@ -381,10 +372,7 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
         if (monitor && monitor->endOperation)
             monitor->endOperation(monitorData);
         EndAfterDocument(command);
-        if (auto* cursor = static_cast<host::AVCursor>(state->getPointer(kCursorKey, "AVCursor"))) {
-            host::setCursor(cursor);
-            state->remove(kCursorKey);
-        }
+        batchcommand::RestoreCursor(*state, kCursorKey);
         return host::CommandDone;
     } catch (const std::exception&) {
         return host::CommandInError;

@@ -72,15 +72,8 @@ void TermProc(host::ASAtom) {}
 
 void RegisterCommandsProc(host::ASAtom)
 {
-    for (const CommandName& entry : kCommands) {
-        try {
-            const host::ASAtom name = host::atomFromString(entry.name);
-            if (!host::findGlobalCommand(name))
-                if (host::AVCommand command = host::commandNew(name))
-                    host::registerGlobalCommand(command);
-        } catch (const std::exception&) {
-        }
-    }
+    for (const CommandName& entry : kCommands)
+        batchcommand::RegisterGlobalCommand(entry.name);
 }
 
 // A new command starts with the values an absent key stands for, so that
@@ -174,10 +167,7 @@ host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatu
             if (host::ASProgressMonitor monitor = host::commandProgressMonitor(command, &monitorData))
                 if (monitor->endOperation)
                     monitor->endOperation(monitorData);
-            if (auto* cursor = static_cast<host::AVCursor>(state->getPointer(kPIAVCursor, "AVCursor"))) {
-                host::setCursor(cursor);
-                state->remove(kPIAVCursor);
-            }
+            batchcommand::RestoreCursor(*state, kPIAVCursor);
             if (state->isKnown(kPICommandObject))
                 state->remove(kPICommandObject);
         }

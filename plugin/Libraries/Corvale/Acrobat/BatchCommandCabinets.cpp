@@ -3,7 +3,28 @@
 #include <exception>
 #include <memory>
 
+#include "host/view_cursors.h"
+
 namespace batchcommand {
+
+void RegisterGlobalCommand(const char* name)
+{
+    try {
+        const host::ASAtom atom = host::atomFromString(name);
+        if (!host::findGlobalCommand(atom))
+            if (host::AVCommand command = host::commandNew(atom))
+                host::registerGlobalCommand(command);
+    } catch (const std::exception&) {
+    }
+}
+
+void RestoreCursor(host::ASCab& state, const char* key)
+{
+    if (auto* cursor = static_cast<host::AVCursor>(state.getPointer(key, "AVCursor"))) {
+        host::setCursor(cursor);
+        state.remove(key);
+    }
+}
 
 host::AVCommandStatus StoreParams(host::AVCommand command, const host::ASCab* params)
 {

@@ -1,7 +1,8 @@
-// The parameter and property procedures a batch command handler shares with
-// every other: keeping the command's parameters, handing them back, and
-// answering the properties the host asks for, with the parameter
-// description made once and kept until the parameters change.
+// What a batch command handler shares with every other: registering its
+// commands, keeping the command's parameters, handing them back, answering
+// the properties the host asks for (the parameter description made once
+// and kept until the parameters change), and putting back the cursor a run
+// kept in its state.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,12 @@
 #include "host/cabinet.h"
 
 namespace batchcommand {
+
+// Registers a global command of this name unless one is registered.
+void RegisterGlobalCommand(const char* name);
+
+// Sets the cursor that `state` keeps under `key` (if any) and forgets it.
+void RestoreCursor(host::ASCab& state, const char* key);
 
 // Keeps a copy of `params` (none: an empty cabinet) as the command's
 // parameters and drops the description made of the earlier ones.
