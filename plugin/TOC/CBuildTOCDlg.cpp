@@ -13,6 +13,7 @@
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "CHostModalDlg.h"
+#include "TOC/CMasterTOCDlg.h"
 #include "TOC/CPDFToc.h"
 #include "TOC/CSetFontStyleDlg.h"
 #include "TOC/CSetTOCTitleDlg.h"
@@ -247,10 +248,10 @@ void CBuildTOCDlg::doUpdate()
     const bool master = mForm->typeComboBox->currentIndex() == toc::kTypeMaster;
     mForm->pageSpinBox->setEnabled(mForm->currentFileComboBox->currentIndex() == toc::kPlaceAfter);
     mForm->magnificationDoubleSpinBox->setEnabled(mForm->magnificationComboBox->currentIndex() == 1);
-    // The file list and heading levels dialogs are not part of this build
-    // yet: their buttons stay disabled rather than doing nothing.
+    // The heading levels dialog is not part of this build yet: its button
+    // stays disabled rather than doing nothing.
     mForm->defineButton->setEnabled(false);
-    mForm->filesButton->setEnabled(false);
+    mForm->filesButton->setEnabled(master);
     setTextSourceItems(master);
     if (isModal()) {
         mForm->previewCheckBox->setChecked(false);
@@ -308,31 +309,52 @@ void CBuildTOCDlg::doPreviewOrBuild()
         onPreview();
         return;
     }
-    if (!isModal())
-        onBuild();
+    // A failed build keeps the dialog open with everything the user set.
+    if (!isModal() && !BuildContents())
+        return;
     accept();
 }
 
-void CBuildTOCDlg::onBuild()
+void CBuildTOCDlg::onBuild() { BuildContents(); }
+
+bool CBuildTOCDlg::BuildContents()
 {
     std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(mCabinet));
     if (!builder)
-        return;
+        return true;
     QStandardItem* root = builder->mModel->invisibleRootItem();
     std::unique_ptr<CPDFDoc> written;
+    bool failed = true;
+    QString failure;
     if (builder->BuildTree()) {
         try {
             CPDFToc writer(mCabinet, root);
             const bool done = writer.ApplyStamp();
             written.reset(writer.GetPDFDoc());
-            if (!done)
+            failed = !done;
+            if (!done) {
                 written.reset();
-        } catch (const std::exception&) {
+                failure = QString::fromUtf8(static_cast<const char*>(writer.GetErrorText()));
+            }
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
         }
+    } else {
+        failure = QString::fromUtf8(static_cast<const char*>(builder->mErrorText));
+        if (!builder->mUnreadableFiles.empty())
+            failure += "\n";
+        for (const CString& path : builder->mUnreadableFiles)
+            failure += "\n" + QString::fromUtf8(static_cast<const char*>(path));
     }
     removeTocData(root);
     builder.reset();
+    if (failed) {
+        QMessageBox::critical(this, "Error", failure.isEmpty() ? CTocBuilder::kProcessingProblem : failure,
+                              QMessageBox::Ok);
+        return false;
+    }
     ShowDocument(std::move(written));
+    return true;
 }
 
 void CBuildTOCDlg::onPreview()
@@ -352,7 +374,12 @@ void CBuildTOCDlg::onPreview()
     ShowDocument(std::move(written));
 }
 
-void CBuildTOCDlg::onFiles() {}
+void CBuildTOCDlg::onFiles()
+{
+    CMasterTOCDlg files(this, mCabinet);
+    files.ExecModal();
+}
+
 void CBuildTOCDlg::onDefine() {}
 void CBuildTOCDlg::OnTextFormat(int inLevel)
 {

@@ -79,6 +79,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Builds and writes the contents; false, after telling the user why,
+    // when nothing could be written.
+    bool BuildContents();
+
     host::ASCab* mCabinet = nullptr;
     bool mOwnsCabinet = false;
     CTextFormatEntry mFormats[CTextFormatEntry::kFormatCount];

@@ -129,6 +129,7 @@ CPDFDoc* CTocBuilder::GetPDFDoc(long index) const
 bool CTocBuilder::BuildTree()
 {
     mOutputPath.Empty();
+    mUnreadableFiles.clear();
     const long count = GetNumFiles();
     if (count == 0) {
         mErrorText = kNoDocument;
@@ -156,6 +157,8 @@ bool CTocBuilder::BuildTree()
         } catch (const std::exception&) {
             mErrorText = kReadingProblem;
             failed = true;
+            if (mPDDoc.isNull() && Integer(toc::kBuildType, toc::kTypeDocument) == toc::kTypeMaster)
+                mUnreadableFiles.push_back(Text(UTocUtils::GetKeyStr(toc::kBuildFilePath, i)));
         }
         delete doc;
     }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QStandardItemModel>
+#include <vector>
 
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "MAC/CString.h"
@@ -50,6 +51,9 @@ public:
     host::PDDoc mPDDoc;
     host::ASCab* mCabinet;
     CString mErrorText;
+    // The listed input files that could not be read, as the cabinet names
+    // them; filled when the build fails with kReadingProblem.
+    std::vector<CString> mUnreadableFiles;
     CString mOutputPath;
     host::PDDoc mCurrentPDDoc;
 

@@ -15,8 +15,10 @@
 
 #include "AppDataScope.h"
 #include "TOC/CBuildTOCDlg.h"
+#include "TOC/CMasterTOCDlg.h"
 #include "TOC/CSetFontStyleDlg.h"
 #include "TOC/CSetTOCTitleDlg.h"
+#include "TOC/CSortOptionsDlg.h"
 #include "TOC/CTOCPreviewDlg.h"
 #include "UOrvindaleUtilsFolders.h"
 
@@ -66,6 +68,12 @@ struct DialogCase {
 
 CTextFormatEntry gFormat;
 
+host::ASCab& FileListCabinet()
+{
+    static host::ASCab cabinet;
+    return cabinet;
+}
+
 class TocDialogScreens : public ::testing::TestWithParam<DialogCase> {
 protected:
     void SetUp() override { UOrvindaleUtils::SetupAppDataFolders(); }
@@ -95,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DialogCase{"BuildTOC", {720, 558}, [] { return new CBuildTOCDlg(); }},
                       DialogCase{"TOCPreview", {625, 442}, [] { return new CTOCPreviewDlg(); }},
                       DialogCase{"SetTOCTitle", {331, 241}, [] { return new CSetTOCTitleDlg(nullptr, {}, &gFormat); }},
-                      DialogCase{"SetFontStyle", {358, 166}, [] { return new CSetFontStyleDlg(nullptr, {}, &gFormat); }}),
+                      DialogCase{"SetFontStyle", {358, 166}, [] { return new CSetFontStyleDlg(nullptr, {}, &gFormat); }},
+                      DialogCase{"MasterTOC", {558, 371}, [] { return new CMasterTOCDlg(nullptr, &FileListCabinet()); }},
+                      DialogCase{"SortOptions", {241, 131}, [] { return new CSortOptionsDlg(); }}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 } // namespace
