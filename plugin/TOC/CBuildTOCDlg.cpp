@@ -340,11 +340,7 @@ bool CBuildTOCDlg::BuildContents()
             failure = QString::fromUtf8(error.what());
         }
     } else {
-        failure = QString::fromUtf8(static_cast<const char*>(builder->mErrorText));
-        if (!builder->mUnreadableFiles.empty())
-            failure += "\n";
-        for (const CString& path : builder->mUnreadableFiles)
-            failure += "\n" + QString::fromUtf8(static_cast<const char*>(path));
+        failure = QString::fromUtf8(static_cast<const char*>(builder->FailureText()));
     }
     removeTocData(root);
     builder.reset();

@@ -51,8 +51,13 @@ int CTOCPreviewDlg::exec()
 void CTOCPreviewDlg::InitTree()
 {
     mpBuilder.reset(CTocBuilder::CreateTocBuilder(mpCabinet));
-    if (mpBuilder && mpBuilder->BuildTree() && mpBuilder->mModel->invisibleRootItem())
+    if (!mpBuilder)
+        return;
+    if (mpBuilder->BuildTree() && mpBuilder->mModel->invisibleRootItem())
         mForm->tocTreeView->setModel(mpBuilder->mModel);
+    else
+        QMessageBox::critical(this, "Error", QString::fromUtf8(static_cast<const char*>(mpBuilder->FailureText())),
+                              QMessageBox::Ok);
 }
 
 QStandardItem* CTOCPreviewDlg::GetRootObject() const

@@ -192,6 +192,16 @@ bool CTocBuilder::BuildTree()
     return !failed;
 }
 
+CString CTocBuilder::FailureText() const
+{
+    std::string text = mErrorText.IsEmpty() ? kProcessingProblem : static_cast<const char*>(mErrorText);
+    if (!mUnreadableFiles.empty())
+        text += "\n";
+    for (const CString& path : mUnreadableFiles)
+        text += "\n" + std::string(static_cast<const char*>(path));
+    return CString(text.c_str());
+}
+
 CString CTocBuilder::GetRelativePath(const CString& path) const
 {
     if (mOutputPath.IsEmpty() || path.IsEmpty())

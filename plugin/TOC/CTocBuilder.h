@@ -36,6 +36,10 @@ public:
     // Adds the entries of mCurrentPDDoc.
     virtual bool BuildTreeFromFile();
 
+    // What a failed build tells the user: the error text, then the files
+    // that could not be read, one a line.
+    CString FailureText() const;
+
     long GetNumFiles() const;
     // A new wrapper of input file `index` (holding no document when the
     // file could not be opened), or null; the caller deletes it.

@@ -31,6 +31,7 @@
 #include "TOC/CMasterTOCDlg.h"
 #include "TOC/CMasterTocComparator.h"
 #include "TOC/CSortOptionsDlg.h"
+#include "TOC/CTOCPreviewDlg.h"
 #include "TOC/CTocBuilder.h"
 #include "TOC/TocKeys.h"
 #include "TestPaths.h"
@@ -55,20 +56,22 @@ T* W(QWidget& parent, const char* name)
     return child;
 }
 
-// Runs `action` on the modal window that the next click opens, inside that
-// window's own event loop.
+// Runs `action` on the modal window of type T that the next click opens,
+// inside that window's own event loop, once it is the active one.
 template <typename T>
-void WhenModal(std::function<void(T*)> action)
+void WhenModal(std::function<void(T*)> action, int turns = 1000)
 {
-    QTimer::singleShot(0, [action] {
+    QTimer::singleShot(0, [action, turns] {
         auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!window) {
+        if (window && window->isVisible()) {
+            action(window);
+        } else if (turns > 0) {
+            WhenModal<T>(action, turns - 1);
+        } else {
             ADD_FAILURE() << "no modal " << T::staticMetaObject.className();
             if (QWidget* other = QApplication::activeModalWidget())
                 other->close();
-            return;
         }
-        action(window);
     });
 }
 
@@ -405,40 +408,53 @@ TEST_F(TocMasterDialog, BuildsTheContentsOfAFolderInTheChosenOrder)
     }
 }
 
-// A listed file that is missing or damaged stops the build with a message
-// naming it; nothing is written and the dialog keeps every setting.
+// A listed file that is missing or damaged stops the build, or empties the
+// preview, with a message naming it; nothing is written and the dialog keeps
+// every setting.
 TEST_F(TocMasterDialog, AnUnreadableFileIsNamedAndNothingIsWritten)
 {
     testsupport::PdfBuilder().pages(1).bookmark("Start", 0).write(scratch.file("good.pdf"));
     testsupport::writeUnrepairablePdf(scratch.file("damaged.pdf"));
     const std::string contents = scratch.file("contents.pdf");
-    host::ASCab cabinet;
-    cabinet.putInteger(toc::kBuildType, toc::kTypeMaster);
-    cabinet.putInteger(toc::kBuildFilesCount, 3);
-    cabinet.putString("kBuildFilePath0", scratch.file("good.pdf"));
-    cabinet.putString("kBuildFilePath1", scratch.file("damaged.pdf"));
-    cabinet.putString("kBuildFilePath2", scratch.file("gone.pdf"));
-    cabinet.putBoolean(toc::kBuildCurrentFile, false);
-    cabinet.putString(toc::kBuildNewFile, contents);
-    cabinet.putBoolean(toc::kBuildPreview, false);
+    const QString expected = QString("Error: ") + CTocBuilder::kReadingProblem + "\n\n" + Path("damaged.pdf") + "\n" +
+                             Path("gone.pdf");
+    for (const bool preview : {false, true}) {
+        SCOPED_TRACE(preview ? "preview" : "build");
+        host::ASCab cabinet;
+        cabinet.putInteger(toc::kBuildType, toc::kTypeMaster);
+        cabinet.putInteger(toc::kBuildFilesCount, 3);
+        cabinet.putString("kBuildFilePath0", scratch.file("good.pdf"));
+        cabinet.putString("kBuildFilePath1", scratch.file("damaged.pdf"));
+        cabinet.putString("kBuildFilePath2", scratch.file("gone.pdf"));
+        cabinet.putBoolean(toc::kBuildCurrentFile, false);
+        cabinet.putString(toc::kBuildNewFile, contents);
+        cabinet.putBoolean(toc::kBuildPreview, preview);
 
-    QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg(nullptr, {}, &cabinet);
-    dialog->show();
-    QString message;
-    WhenModal<QMessageBox>([&](QMessageBox* box) {
-        message = box->windowTitle() + ": " + box->text();
-        box->accept();
-    });
-    W<QPushButton>(*dialog, "acceptButton")->click();
-    EXPECT_EQ(message, QString("Error: ") + CTocBuilder::kReadingProblem + "\n\n" + Path("damaged.pdf") + "\n" +
-                           Path("gone.pdf"));
-    ASSERT_FALSE(dialog.isNull());
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_FALSE(std::filesystem::exists(contents));
-    EXPECT_EQ(CabinetFiles(cabinet), QStringList({Path("good.pdf"), Path("damaged.pdf"), Path("gone.pdf")}));
-    EXPECT_EQ(W<QLineEdit>(*dialog, "pathLineEdit")->text().toStdString(), contents);
-    W<QPushButton>(*dialog, "closeButton")->click();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg(nullptr, {}, &cabinet);
+        dialog->show();
+        QString message;
+        bool previewShown = false;
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            message = box->windowTitle() + ": " + box->text();
+            if (preview)
+                WhenModal<CTOCPreviewDlg>([&](CTOCPreviewDlg* shown) {
+                    previewShown = true;
+                    W<QPushButton>(*shown, "cancelButton")->click();
+                });
+            box->accept();
+        });
+        W<QPushButton>(*dialog, "acceptButton")->click();
+        EXPECT_EQ(message, expected);
+        EXPECT_EQ(previewShown, preview);
+        ASSERT_FALSE(dialog.isNull());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(std::filesystem::exists(contents));
+        EXPECT_EQ(CabinetFiles(cabinet), QStringList({Path("good.pdf"), Path("damaged.pdf"), Path("gone.pdf")}));
+        EXPECT_EQ(W<QLineEdit>(*dialog, "pathLineEdit")->text().toStdString(), contents);
+        W<QPushButton>(*dialog, "closeButton")->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialog.isNull());
+    }
 }
 
 } // namespace
