@@ -30,6 +30,7 @@
 #include "TOC/CBuildTOCDlg.h"
 #include "TOC/CMasterTOCDlg.h"
 #include "TOC/CMasterTocComparator.h"
+#include "TOC/CPDFToc.h"
 #include "TOC/CSortOptionsDlg.h"
 #include "TOC/CTOCPreviewDlg.h"
 #include "TOC/CTocBuilder.h"
@@ -455,6 +456,39 @@ TEST_F(TocMasterDialog, AnUnreadableFileIsNamedAndNothingIsWritten)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(dialog.isNull());
     }
+}
+
+// Pages that cannot be written are told too: a destination that exists but
+// is no PDF is kept as it was.
+TEST_F(TocMasterDialog, AContentsThatCannotBeWrittenIsToldAndTheFileKept)
+{
+    testsupport::PdfBuilder().pages(1).write(scratch.file("good.pdf"));
+    std::ofstream(scratch.file("notes.pdf")) << "my notes";
+    host::ASCab cabinet;
+    cabinet.putInteger(toc::kBuildType, toc::kTypeMaster);
+    cabinet.putInteger(toc::kBuildTextSource, toc::kSourceFilename);
+    cabinet.putInteger(toc::kBuildFilesCount, 1);
+    cabinet.putString("kBuildFilePath0", scratch.file("good.pdf"));
+    cabinet.putBoolean(toc::kBuildCurrentFile, false);
+    cabinet.putString(toc::kBuildNewFile, scratch.file("notes.pdf"));
+    cabinet.putBoolean(toc::kBuildPreview, false);
+
+    QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg(nullptr, {}, &cabinet);
+    dialog->show();
+    QString message;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        message = box->windowTitle() + ": " + box->text();
+        box->accept();
+    });
+    W<QPushButton>(*dialog, "acceptButton")->click();
+    EXPECT_EQ(message, QString("Error: ") + CPDFToc::kNoDocument);
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    std::string kept;
+    std::getline(std::ifstream(scratch.file("notes.pdf")), kept);
+    EXPECT_EQ(kept, "my notes");
+    W<QPushButton>(*dialog, "closeButton")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
