@@ -15,9 +15,12 @@
 
 #include "AppDataScope.h"
 #include "TOC/CBuildTOCDlg.h"
+#include "TOC/CChooseDestDlg.h"
+#include "TOC/CEditTOCDlg.h"
 #include "TOC/CSetFontStyleDlg.h"
 #include "TOC/CSetTOCTitleDlg.h"
 #include "TOC/CTOCPreviewDlg.h"
+#include "TOC/UTocUtils.h"
 #include "UOrvindaleUtilsFolders.h"
 
 namespace {
@@ -66,6 +69,15 @@ struct DialogCase {
 
 CTextFormatEntry gFormat;
 
+// An entry as the preview's New gives the editor: no text, a fresh payload.
+QStandardItem* NewEntry()
+{
+    static CTocData data;
+    static QStandardItem item;
+    UTocUtils::SetData(&item, &data);
+    return &item;
+}
+
 class TocDialogScreens : public ::testing::TestWithParam<DialogCase> {
 protected:
     void SetUp() override { UOrvindaleUtils::SetupAppDataFolders(); }
@@ -95,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DialogCase{"BuildTOC", {720, 558}, [] { return new CBuildTOCDlg(); }},
                       DialogCase{"TOCPreview", {625, 442}, [] { return new CTOCPreviewDlg(); }},
                       DialogCase{"SetTOCTitle", {331, 241}, [] { return new CSetTOCTitleDlg(nullptr, {}, &gFormat); }},
-                      DialogCase{"SetFontStyle", {358, 166}, [] { return new CSetFontStyleDlg(nullptr, {}, &gFormat); }}),
+                      DialogCase{"SetFontStyle", {358, 166}, [] { return new CSetFontStyleDlg(nullptr, {}, &gFormat); }},
+                      DialogCase{"EditTOC", {391, 360}, [] { return new CEditTOCDlg(nullptr, NewEntry()); }},
+                      DialogCase{"ChooseDest", {242, 321}, [] { return new CChooseDestDlg(nullptr, host::PDDoc(), "given"); }}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 } // namespace
