@@ -14,6 +14,8 @@
 #include "TOC/CChooseDestDlg.h"
 #include "TOC/UTocUtils.h"
 #include "UOrvindaleUtilsLastVisited.h"
+#include "host/actions.h"
+#include "host/named_dests.h"
 #include "host/view_documents.h"
 
 namespace {
@@ -28,6 +30,19 @@ int ZoomShown(float zoom)
     // Truncated toward zero; the spin box clamps what is left.
     const double whole = std::trunc(static_cast<double>(zoom));
     return static_cast<int>(std::clamp(whole, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+// The 0-based page of the document that the name leads to; -1 when it
+// leads nowhere in it.
+int NamedDestinationPage(const host::PDDoc& doc, const CString& name)
+{
+    try {
+        const host::PDViewDestination dest(host::lookupNamedDestination(doc, static_cast<const char*>(name)));
+        if (host::destinationIsValid(dest))
+            return host::destinationAttributes(dest, doc).page;
+    } catch (const std::exception&) {
+    }
+    return -1;
 }
 
 } // namespace
@@ -139,6 +154,11 @@ void CEditTOCDlg::onBrowse()
     if (result == QDialog::Accepted) {
         mNamedDest = chooser->GetNamedDest();
         mForm->destinationLabel->setText(FromBytes(mNamedDest));
+        // The entry's printed number is its page number: make it the page
+        // the name leads to.
+        const int page = NamedDestinationPage(doc, mNamedDest);
+        if (page >= 0)
+            mForm->pageSpinBox->setValue(page + 1);
     }
 }
 
