@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -37,6 +38,7 @@
 #include "TocReadBack.h"
 #include "UOrvindaleUtilsFolders.h"
 #include "host/files.h"
+#include "host/fixed.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
 
@@ -244,6 +246,52 @@ TEST_F(TocDesignedContents, WrittenPagesAreThePreviewedOnesWithTheEditedEntry)
             landing = link.page;
     }
     EXPECT_EQ(landing, deliveryPage);
+}
+
+// "Autosize" previews on the page the build would write: the first page of
+// the document in front, of the file named as destination, or the new
+// document's default when that file is not there yet.
+TEST_F(TocDesignedContents, AutosizePreviewsTheDestinationsPageSize)
+{
+    const std::string letter = scratch.file("letter.pdf");
+    testsupport::PdfBuilder().page(612, 792).write(letter);
+    struct Case {
+        const char* what;
+        std::string destination; // empty: the document in front
+        double width, height;
+    };
+    const Case cases[] = {
+        {"the manual in front", "", 419.5, 595.3},
+        {"an existing file", letter, 612, 792},
+        {"a file not made yet", scratch.file("new.pdf"), 597.6, 842.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg();
+        dialog->show();
+        if (!c.destination.empty()) {
+            W<QRadioButton>(*dialog, "newFileRadioButton")->setChecked(true);
+            W<QLineEdit>(*dialog, "pathLineEdit")->setText(QString::fromStdString(c.destination));
+        }
+        double width = 0, height = 0;
+        InModal<CTOCPreviewDlg>(W<QPushButton>(*dialog, "acceptButton"), [&](CTOCPreviewDlg& preview) {
+            const host::PDDoc shown = W<CPreviewWidget>(preview, "previewDrawWidget")->mpPreviewDoc;
+            if (!shown.isNull() && host::pageCount(shown) > 0) {
+                host::PDPage first = host::acquirePage(shown, 0);
+                const host::ASFixedRect box = host::pageBox(first, host::PageBox::Media);
+                host::releasePage(first);
+                width = host::fixedToDouble(box.right) - host::fixedToDouble(box.left);
+                height = host::fixedToDouble(box.top) - host::fixedToDouble(box.bottom);
+            }
+            W<QPushButton>(preview, "cancelButton")->click();
+        });
+        EXPECT_NEAR(width, c.width, 0.5);
+        EXPECT_NEAR(height, c.height, 0.5);
+        ASSERT_FALSE(dialog.isNull());
+        W<QPushButton>(*dialog, "closeButton")->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("new.pdf")));
 }
 
 } // namespace
