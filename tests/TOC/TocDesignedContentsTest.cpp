@@ -41,6 +41,7 @@
 #include "host/fixed.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
+#include "host/view_modal.h"
 
 using namespace toctest;
 
@@ -183,6 +184,8 @@ TEST_F(TocDesignedContents, WrittenPagesAreThePreviewedOnesWithTheEditedEntry)
     });
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
+    // Every dialog on the way left the host's modal state it entered.
+    EXPECT_EQ(host::modalDepth(), 0);
     EXPECT_NE(std::find(chooserRows.begin(), chooserRows.end(), "section.4"), chooserRows.end());
 
     const std::string written = scratch.file("written.pdf");
