@@ -113,7 +113,8 @@ void CTOCPreviewDlg::SizeLikeDestination(CPDFToc& writer, CPDFDoc& destination) 
             writer.SetSizeDoc(front->pdDoc());
         return;
     }
-    // A file that does not open yet is made new, on the writer's default.
+    // The build makes a new document when the file is not there yet: the
+    // writer's default size, as it stands.
     const char* path = mpCabinet->getString(toc::kBuildNewFile);
     if (path && *path && destination.OpenDoc(path, 0))
         writer.SetSizeDoc(destination);
