@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogCase{"SetTOCTitle", {331, 241}, [] { return new CSetTOCTitleDlg(nullptr, {}, &gFormat); }},
                       DialogCase{"SetFontStyle", {358, 166}, [] { return new CSetFontStyleDlg(nullptr, {}, &gFormat); }},
                       DialogCase{"EditTOC", {391, 360}, [] { return new CEditTOCDlg(nullptr, NewEntry()); }},
-                      DialogCase{"ChooseDest", {242, 321}, [] { return new CChooseDestDlg(nullptr, host::PDDoc(), "given"); }}),
+                      DialogCase{"ChooseDest", {242, 321},
+                                 [] { return new CChooseDestDlg(nullptr, host::PDDoc(), "given"); }}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 } // namespace
