@@ -216,8 +216,9 @@ bool CPDFToc::PrepareStamp()
     const int size = mCabinet ? mCabinet->getInteger(toc::kBuildSize, 0) : 0;
     const int pageCount = mPDFDoc->GetPageCount();
     if (size == 0) {
-        if (pageCount > 0) {
-            host::PDPage first = host::acquirePage(*mPDFDoc, 0);
+        const host::PDDoc sizeDoc = mSizeDoc.isNull() ? static_cast<host::PDDoc>(*mPDFDoc) : mSizeDoc;
+        if (host::pageCount(sizeDoc) > 0) {
+            host::PDPage first = host::acquirePage(sizeDoc, 0);
             // The contents page takes the size; its origin is put at 0, 0,
             // where every position on it is measured from.
             const host::ASFixedRect media = host::pageBox(first, host::PageBox::Media);

@@ -54,6 +54,10 @@ public:
     // (the caller takes it over); null when none was chosen.
     CPDFDoc* GetPDFDoc() const { return mPDFDoc; }
     const CString& GetErrorText() const { return mErrorText; }
+    // The document whose first page gives the "Autosize" page size, when
+    // it is not the one written into (a preview writes into a document of
+    // its own but lays the pages out as the real destination would).
+    void SetSizeDoc(const host::PDDoc& doc) { mSizeDoc = doc; }
     // The number of contents pages the last job added.
     int32_t GetInsertedPageCount() const { return mCurrentPage - mFirstInsertAfter; }
 
@@ -100,6 +104,7 @@ private:
     std::string mContent;
     std::vector<TocPageNumStruct> mPendingNumbers;
     CString mOutputPath;
+    host::PDDoc mSizeDoc;
     // The path of a new document the job made; saved there when written.
     CString mNewFilePath;
     CString mErrorText;

@@ -6,10 +6,14 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "CHostModalDlg.h"
+#include "TOC/CEditTOCDlg.h"
 #include "TOC/CPDFToc.h"
 #include "TOC/CTocBuilder.h"
+#include "TOC/TocKeys.h"
 #include "TOC/UTocUtils.h"
 #include "host/pd.h"
+#include "host/view_documents.h"
 
 CTOCPreviewDlg::CTOCPreviewDlg(QWidget* parent, host::ASCab* cabinet, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -24,8 +28,6 @@ CTOCPreviewDlg::CTOCPreviewDlg(QWidget* parent, host::ASCab* cabinet, Qt::Window
     }
     mPreviewDoc.CreateNewDoc();
     mForm->previewDrawWidget->SetMapParent(this);
-    // The entry editor is not part of this build: New and Edit stay off.
-    mForm->newButton->setEnabled(false);
 }
 
 CTOCPreviewDlg::~CTOCPreviewDlg()
@@ -70,10 +72,9 @@ void CTOCPreviewDlg::removeTocData(QStandardItem* item) { UTocUtils::ReleasePayl
 void CTOCPreviewDlg::doUpdate()
 {
     const bool current = mForm->tocTreeView->currentIndex().isValid();
-    for (QPushButton* button : {mForm->deleteButton, mForm->moveUpButton, mForm->moveDownButton, mForm->levelUpButton,
-                                mForm->levelDownButton})
+    for (QPushButton* button : {mForm->editButton, mForm->deleteButton, mForm->moveUpButton, mForm->moveDownButton,
+                                mForm->levelUpButton, mForm->levelDownButton})
         button->setEnabled(current);
-    mForm->editButton->setEnabled(false);
 }
 
 void CTOCPreviewDlg::onRefresh()
@@ -86,6 +87,8 @@ void CTOCPreviewDlg::onRefresh()
     try {
         CPDFToc writer(mpCabinet, root);
         writer.SetPDFDoc(&mPreviewDoc);
+        CPDFDoc destination;
+        SizeLikeDestination(writer, destination);
         done = writer.ApplyStamp();
     } catch (const std::exception&) {
         done = false;
@@ -96,8 +99,58 @@ void CTOCPreviewDlg::onRefresh()
     }
 }
 
-void CTOCPreviewDlg::onNew() {}
-void CTOCPreviewDlg::onEdit() {}
+bool CTOCPreviewDlg::RunEntryEditor(QStandardItem* item)
+{
+    auto editor = std::make_unique<CEditTOCDlg>(this, item);
+    StHostModalState modal;
+    editor->setModal(true);
+    const bool accepted = editor->exec() == QDialog::Accepted;
+    modal.Leave();
+    return accepted;
+}
+
+void CTOCPreviewDlg::SizeLikeDestination(CPDFToc& writer, CPDFDoc& destination) const
+{
+    if (mpCabinet->getInteger(toc::kBuildSize, 0) != 0)
+        return;
+    if (mpCabinet->getBoolean(toc::kBuildCurrentFile, true)) {
+        if (host::AVDoc* front = host::activeDoc())
+            writer.SetSizeDoc(front->pdDoc());
+        return;
+    }
+    // The build makes a new document when the file is not there yet: the
+    // writer's default size, as it stands.
+    const char* path = mpCabinet->getString(toc::kBuildNewFile);
+    if (path && *path && destination.OpenDoc(path, 0))
+        writer.SetSizeDoc(destination);
+}
+
+void CTOCPreviewDlg::onNew()
+{
+    if (!mpBuilder)
+        return;
+    QStandardItemModel* model = mpBuilder->mModel;
+    // The new entry goes right after the current one, at its level.
+    QStandardItem* current = CurrentItem();
+    QStandardItem* parent = current ? ParentOf(current) : model->invisibleRootItem();
+    int row = current ? current->row() : -1;
+    auto* item = new QStandardItem;
+    UTocUtils::SetData(item, new CTocData);
+    if (!RunEntryEditor(item)) {
+        UTocUtils::ReleasePayloads(item);
+        delete item;
+        return;
+    }
+    if (!CurrentItem() && model->invisibleRootItem()->rowCount() > 0)
+        row = parent->rowCount() - 1;
+    parent->insertRow(row + 1, item);
+}
+
+void CTOCPreviewDlg::onEdit()
+{
+    if (QStandardItem* item = CurrentItem())
+        RunEntryEditor(item);
+}
 
 QStandardItem* CTOCPreviewDlg::CurrentItem() const
 {

@@ -1,7 +1,8 @@
 // The contents preview: the tree the builder made, shown beside the first
 // contents page as the page writer lays it out in a private document, and
-// edited by hand (delete, move among siblings, move a level) before the
-// pages are written into the destination the cabinet names.
+// edited by hand (new and edited entries, delete, move among siblings,
+// move a level) before the pages are written into the destination the
+// cabinet names.
 //
 // The dialog owns the payloads of the tree; the builder runs once per
 // dialog, and the dialog runs once.
@@ -16,6 +17,7 @@
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "host/cabinet.h"
 
+class CPDFToc;
 class CTocBuilder;
 
 class Ui_TOCPreviewDlg;
@@ -61,6 +63,12 @@ private:
     // The item of `item`'s parent, the invisible root for a top-level one.
     QStandardItem* ParentOf(QStandardItem* item) const;
     void MakeCurrent(QStandardItem* item);
+    // With "Autosize", the writer takes the page size from the document the
+    // build will write into (opened into `destination` when it is a file),
+    // not from the empty preview document.
+    void SizeLikeDestination(CPDFToc& writer, CPDFDoc& destination) const;
+    // Runs the entry editor on the item; true when it was closed with OK.
+    bool RunEntryEditor(QStandardItem* item);
 
     host::ASCab* mpCabinet = nullptr;
     bool mOwnsCabinet = false;

@@ -15,11 +15,14 @@
 
 #include "AppDataScope.h"
 #include "TOC/CBuildTOCDlg.h"
+#include "TOC/CChooseDestDlg.h"
+#include "TOC/CEditTOCDlg.h"
 #include "TOC/CMasterTOCDlg.h"
 #include "TOC/CSetFontStyleDlg.h"
 #include "TOC/CSetTOCTitleDlg.h"
 #include "TOC/CSortOptionsDlg.h"
 #include "TOC/CTOCPreviewDlg.h"
+#include "TOC/UTocUtils.h"
 #include "UOrvindaleUtilsFolders.h"
 
 namespace {
@@ -74,6 +77,15 @@ host::ASCab& FileListCabinet()
     return cabinet;
 }
 
+// An entry as the preview's New gives the editor: no text, a fresh payload.
+QStandardItem* NewEntry()
+{
+    static CTocData data;
+    static QStandardItem item;
+    UTocUtils::SetData(&item, &data);
+    return &item;
+}
+
 class TocDialogScreens : public ::testing::TestWithParam<DialogCase> {
 protected:
     void SetUp() override { UOrvindaleUtils::SetupAppDataFolders(); }
@@ -105,7 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogCase{"SetTOCTitle", {331, 241}, [] { return new CSetTOCTitleDlg(nullptr, {}, &gFormat); }},
                       DialogCase{"SetFontStyle", {358, 166}, [] { return new CSetFontStyleDlg(nullptr, {}, &gFormat); }},
                       DialogCase{"MasterTOC", {558, 371}, [] { return new CMasterTOCDlg(nullptr, &FileListCabinet()); }},
-                      DialogCase{"SortOptions", {241, 131}, [] { return new CSortOptionsDlg(); }}),
+                      DialogCase{"SortOptions", {241, 131}, [] { return new CSortOptionsDlg(); }},
+                      DialogCase{"EditTOC", {391, 360}, [] { return new CEditTOCDlg(nullptr, NewEntry()); }},
+                      DialogCase{"ChooseDest", {242, 321},
+                                 [] { return new CChooseDestDlg(nullptr, host::PDDoc(), "given"); }}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -12,14 +12,18 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QTextEdit>
 #include <QTreeView>
+#include <QLineEdit>
 #include <functional>
 
 #include "AppDataScope.h"
 #include "CPreviewWidget.h"
 #include "PdfFixtures.h"
 #include "TOC/CBuildTOCDlg.h"
+#include "TOC/CEditTOCDlg.h"
 #include "TOC/CTOCPreviewDlg.h"
+#include "TOC/CTocData.h"
 #include "TOC/TocKeys.h"
 #include "TestPaths.h"
 #include "TocReadBack.h"
@@ -190,6 +194,84 @@ TEST_F(TocPreview, LevelMovesAndDeleteFollowTheirRules)
     // Cancel writes nothing and keeps the build dialog open.
     EXPECT_FALSE(buildDialogClosed);
     EXPECT_EQ(host::pageCount(doc->pdDoc()), 5);
+}
+
+// Answers the entry editor the next button click opens: `fill` sets its
+// widgets, then OK, or Cancel when `fill` answers false.
+void AnswerEditor(const std::function<bool(CEditTOCDlg&)>& fill)
+{
+    QTimer::singleShot(0, [fill] {
+        auto* editor = qobject_cast<CEditTOCDlg*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        const bool ok = fill(*editor);
+        W<QPushButton>(*editor, ok ? "okButton" : "cancelButton")->click();
+    });
+}
+
+TEST_F(TocPreview, NewAndEditGoThroughTheEntryEditor)
+{
+    std::vector<std::vector<std::string>> outlines;
+    bool editEnabledAtStart = true;
+    QString editedShown;
+    Preview([&](CTOCPreviewDlg& preview) {
+        QStandardItemModel* model = Model(preview);
+        ASSERT_NE(model, nullptr);
+        QStandardItem* root = model->invisibleRootItem();
+        editEnabledAtStart = W<QPushButton>(preview, "editButton")->isEnabled();
+        auto typed = [](const char* text) {
+            return [text](CEditTOCDlg& editor) {
+                W<QTextEdit>(editor, "titleTextEdit")->setPlainText(text);
+                return true;
+            };
+        };
+        // After the current entry, at its depth; the current entry stays.
+        Select(preview, root->child(0)->child(0));
+        AnswerEditor(typed("Glossary"));
+        W<QPushButton>(preview, "newButton")->click();
+        EXPECT_EQ(W<QTreeView>(preview, "tocTreeView")->currentIndex(), root->child(0)->child(0)->index());
+        // Cancel adds nothing.
+        AnswerEditor([](CEditTOCDlg& editor) {
+            W<QTextEdit>(editor, "titleTextEdit")->setPlainText("Dropped");
+            return false;
+        });
+        W<QPushButton>(preview, "newButton")->click();
+        // Without a current entry, at the end of the top level.
+        W<QTreeView>(preview, "tocTreeView")->setCurrentIndex(QModelIndex());
+        AnswerEditor(typed("Index"));
+        W<QPushButton>(preview, "newButton")->click();
+        outlines.push_back(Outline(root));
+
+        // Edit changes the text and the link in place.
+        Select(preview, root->child(1));
+        EXPECT_TRUE(W<QPushButton>(preview, "editButton")->isEnabled());
+        AnswerEditor([&editedShown](CEditTOCDlg& editor) {
+            editedShown = W<QTextEdit>(editor, "titleTextEdit")->toPlainText();
+            W<QTextEdit>(editor, "titleTextEdit")->setPlainText("Findings");
+            auto* kind = W<QComboBox>(editor, "actionComboBox");
+            kind->setCurrentIndex(CTocData::kWebLink);
+            emit kind->activated(CTocData::kWebLink);
+            W<QLineEdit>(editor, "pathLineEdit")->setText("https://example.org/findings");
+            return true;
+        });
+        W<QPushButton>(preview, "editButton")->click();
+        outlines.push_back(Outline(root));
+        W<QPushButton>(preview, "buildButton")->click();
+    });
+    EXPECT_FALSE(editEnabledAtStart);
+    ASSERT_EQ(outlines.size(), 2u);
+    EXPECT_EQ(outlines[0], (std::vector<std::string>{"Introduction", "  Scope", "  Glossary", "  Terms", "Results",
+                                                     "Appendix", "Index"}));
+    EXPECT_EQ(editedShown, "Results");
+    EXPECT_EQ(outlines[1][4], "Findings");
+    // Entries that lead to no page have no number, the edited one now
+    // included: it opens the address.
+    EXPECT_EQ(WrittenEntries(), (std::vector<std::string>{"Introduction 2", "Scope 3", "Glossary ", "Terms 4",
+                                                          "Findings ", "Appendix 6", "Index "}));
+    int webLinks = 0;
+    for (const LinkAnnot& link : ReadLinks(scratch.file("out.pdf"), 0))
+        webLinks += link.kind == "URI";
+    EXPECT_EQ(webLinks, 1);
 }
 
 } // namespace
