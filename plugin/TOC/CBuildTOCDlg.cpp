@@ -15,6 +15,7 @@
 #include "CHostModalDlg.h"
 #include "TOC/CPDFToc.h"
 #include "TOC/CSetFontStyleDlg.h"
+#include "TOC/CSetHeadingLevelsDlg.h"
 #include "TOC/CSetTOCTitleDlg.h"
 #include "TOC/CTOCPreviewDlg.h"
 #include "TOC/CTocBuilder.h"
@@ -247,9 +248,9 @@ void CBuildTOCDlg::doUpdate()
     const bool master = mForm->typeComboBox->currentIndex() == toc::kTypeMaster;
     mForm->pageSpinBox->setEnabled(mForm->currentFileComboBox->currentIndex() == toc::kPlaceAfter);
     mForm->magnificationDoubleSpinBox->setEnabled(mForm->magnificationComboBox->currentIndex() == 1);
-    // The file list and heading levels dialogs are not part of this build
-    // yet: their buttons stay disabled rather than doing nothing.
-    mForm->defineButton->setEnabled(false);
+    mForm->defineButton->setEnabled(mForm->textSourceComboBox->currentIndex() == toc::kSourceHeadings);
+    // The file list dialog is not part of this build yet: its button stays
+    // disabled rather than doing nothing.
     mForm->filesButton->setEnabled(false);
     setTextSourceItems(master);
     if (isModal()) {
@@ -353,7 +354,18 @@ void CBuildTOCDlg::onPreview()
 }
 
 void CBuildTOCDlg::onFiles() {}
-void CBuildTOCDlg::onDefine() {}
+void CBuildTOCDlg::onDefine()
+{
+    // The heading levels dialog deletes itself and shows this one again
+    // when it closes.
+    auto* levels = new CSetHeadingLevelsDlg(this, mCabinet, {});
+    if (isModal()) {
+        levels->exec();
+        return;
+    }
+    levels->show();
+    hide();
+}
 void CBuildTOCDlg::OnTextFormat(int inLevel)
 {
     if (inLevel < 0 || inLevel >= CTextFormatEntry::kFormatCount)

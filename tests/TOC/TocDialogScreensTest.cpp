@@ -15,7 +15,9 @@
 
 #include "AppDataScope.h"
 #include "TOC/CBuildTOCDlg.h"
+#include "TOC/CSelLevelAtribDlg.h"
 #include "TOC/CSetFontStyleDlg.h"
+#include "TOC/CSetHeadingLevelsDlg.h"
 #include "TOC/CSetTOCTitleDlg.h"
 #include "TOC/CTOCPreviewDlg.h"
 #include "UOrvindaleUtilsFolders.h"
@@ -65,6 +67,7 @@ struct DialogCase {
 };
 
 CTextFormatEntry gFormat;
+CLevelEntry gLevel;
 
 class TocDialogScreens : public ::testing::TestWithParam<DialogCase> {
 protected:
@@ -95,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DialogCase{"BuildTOC", {720, 558}, [] { return new CBuildTOCDlg(); }},
                       DialogCase{"TOCPreview", {625, 442}, [] { return new CTOCPreviewDlg(); }},
                       DialogCase{"SetTOCTitle", {331, 241}, [] { return new CSetTOCTitleDlg(nullptr, {}, &gFormat); }},
-                      DialogCase{"SetFontStyle", {358, 166}, [] { return new CSetFontStyleDlg(nullptr, {}, &gFormat); }}),
+                      DialogCase{"SetFontStyle", {358, 166}, [] { return new CSetFontStyleDlg(nullptr, {}, &gFormat); }},
+                      DialogCase{"SetHeadingLevels", {451, 390}, [] { return new CSetHeadingLevelsDlg(nullptr, nullptr); }},
+                      DialogCase{"SelLevelAtrib", {596, 460}, [] { gLevel.mType = 0; return new CSelLevelAtribDlg(nullptr, {}, &gLevel); }}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 } // namespace
