@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 #include "AppDataScope.h"
@@ -27,11 +31,13 @@
 #include "TOC/CBuildTOCDlg.h"
 #include "TOC/CSelLevelAtribDlg.h"
 #include "TOC/CSetHeadingLevelsDlg.h"
+#include "TOC/OVTocCommandHandler.h"
 #include "TOC/TocKeys.h"
 #include "TOC/UTocCallbacks.h"
 #include "TestPaths.h"
 #include "TocReadBack.h"
 #include "UOrvindaleUtilsFolders.h"
+#include "host/batch.h"
 #include "host/files.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
@@ -55,6 +61,18 @@ void Choose(QComboBox* box, int index)
 {
     box->setCurrentIndex(index);
     emit box->activated(index);
+}
+
+// Acts on the modal dialog of type T once it is the active modal widget.
+template <typename T>
+void WhenModal(std::function<void(T*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
+            act(dialog);
+        else
+            WhenModal<T>(act);
+    });
 }
 
 std::string Manual() { return testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf"; }
@@ -224,8 +242,13 @@ TEST_F(TocHeadingLevels, CriteriaShowAndStoreTheRecord)
         CSelLevelAtribDlg dialog(nullptr, {}, &level);
         auto* list = W<QComboBox>(dialog, "fontColorComboBox");
         EXPECT_EQ(list->currentText(), c.shown);
-        if (c.custom.isValid())
-            EXPECT_EQ(list->itemData(CSelLevelAtribDlg::kCustomColor, Qt::UserRole).value<QColor>(), c.custom);
+        if (!c.custom.isValid())
+            continue;
+        EXPECT_EQ(list->itemData(CSelLevelAtribDlg::kCustomColor, Qt::UserRole).value<QColor>(), c.custom);
+        // A cancelled colour chooser keeps the custom colour.
+        WhenModal<QColorDialog>([](QColorDialog* chooser) { chooser->reject(); });
+        Choose(list, CSelLevelAtribDlg::kCustomColor);
+        EXPECT_EQ(list->itemData(CSelLevelAtribDlg::kCustomColor, Qt::UserRole).value<QColor>(), c.custom);
     }
 
     // "(none)" stores black as RGB; the fourth component stays.
@@ -267,8 +290,30 @@ TEST_F(TocHeadingLevels, CriteriaShowAndStoreTheRecord)
     Choose(W<QComboBox>(*second, "unitComboBox"), 2);
     EXPECT_NEAR(W<QDoubleSpinBox>(*second, "indentationDoubleSpinBox")->value(), 25.4, 1e-9);
     EXPECT_EQ(level.mUnits, UUnitConverter::kMillimetre);
+    // The keyword file: its full path, and the next choice starts in its
+    // folder.
+    std::filesystem::create_directories(scratch.file("lists"));
+    const std::string keywords = scratch.file("lists/headings.txt");
+    std::ofstream(keywords) << "Introduction,1\n";
+    W<QCheckBox>(*second, "keywordListCheckBox")->setChecked(true);
+    WhenModal<QFileDialog>([keywords](QFileDialog* chooser) {
+        chooser->selectFile(QString::fromStdString(keywords));
+        QMetaObject::invokeMethod(chooser, "accept");
+    });
+    W<QPushButton>(*second, "openButton")->click();
+    EXPECT_EQ(W<QLineEdit>(*second, "pathLineEdit")->text().toStdString(), keywords);
+    QString startedIn;
+    WhenModal<QFileDialog>([&startedIn](QFileDialog* chooser) {
+        startedIn = chooser->directory().absolutePath();
+        chooser->reject();
+    });
+    W<QPushButton>(*second, "openButton")->click();
+    EXPECT_EQ(startedIn.toStdString(), scratch.file("lists"));
+    EXPECT_EQ(W<QLineEdit>(*second, "pathLineEdit")->text().toStdString(), keywords);
     W<QPushButton>(*second, "okButton")->click();
     EXPECT_DOUBLE_EQ(level.mRectLeft, 72);
+    EXPECT_TRUE(level.mIsKeywordList);
+    EXPECT_EQ(std::string(static_cast<const char*>(level.mKeywordList)), keywords);
     EXPECT_EQ(QString::fromUtf8(static_cast<const char*>(level.mMask)), "Kapitel ü");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -422,6 +467,66 @@ TEST_F(TocHeadingLevels, PickedHeadingsBuildTheContentsOfTheManual)
     for (int page = 1; page <= inserted; ++page)
         EXPECT_EQ(testsupport::pdfText(fromBatch, page, page), testsupport::pdfText(fromWindow, page, page));
     ExpectContentsOfManual(fromBatch, inserted);
+}
+
+// Closing the heading levels dialog some other way while a criteria dialog
+// is open leaves the pick tool nothing to call into.
+TEST_F(TocHeadingLevels, ACriteriaDialogDestroyedWithItsParentLeavesNoPickBehind)
+{
+    InitializeRectangleSelectionTool();
+    std::filesystem::copy_file(Manual(), scratch.file("manual.pdf"));
+    host::AVDoc* doc = host::openDocFromFile(host::pathFromText(scratch.file("manual.pdf")));
+    ASSERT_NE(doc, nullptr);
+    const host::AVTool hand = host::toolByName(host::atomFromString(host::HandToolName));
+    host::setActiveTool(hand, true);
+    host::ASCab cabinet;
+    auto* levels = new CSetHeadingLevelsDlg(nullptr, &cabinet);
+    levels->show();
+    W<QPushButton>(*levels, "level1Button")->click();
+    ASSERT_NE(OpenCriteria(), nullptr);
+    delete levels;
+    EXPECT_EQ(lSelLevelAtribDlg, nullptr);
+    EXPECT_EQ(host::activeTool(), hand);
+    host::setActiveTool(RectangleSelectionTool(), true);
+    Pick(doc, 1, "Getting");
+    EXPECT_TRUE(cabinet.keys().empty());
+}
+
+// From the batch command's dialog, which is modal, the heading levels and
+// criteria dialogs run modally over it; there is no page to pick from, the
+// criteria are typed, and "Save" puts them into the command's parameters.
+TEST_F(TocHeadingLevels, FromTheCommandDialogLevelsAreTypedIntoTheParameters)
+{
+    PIInitializeTOCCommandHandler();
+    host::AVCommand command = host::commandNew(host::atomFromString(kTocCommandName));
+    ASSERT_NE(command, nullptr);
+    bool levelsShownUnderCriteria = false;
+    WhenModal<CBuildTOCDlg>([&levelsShownUnderCriteria](CBuildTOCDlg* build) {
+        Choose(W<QComboBox>(*build, "textSourceComboBox"), toc::kSourceHeadings);
+        WhenModal<CSetHeadingLevelsDlg>([&levelsShownUnderCriteria](CSetHeadingLevelsDlg* levels) {
+            WhenModal<CSelLevelAtribDlg>([levels, &levelsShownUnderCriteria](CSelLevelAtribDlg* criteria) {
+                levelsShownUnderCriteria = levels->isVisible();
+                W<QComboBox>(*criteria, "fontNameComboBox")->setEditText("Times-Bold");
+                W<QDoubleSpinBox>(*criteria, "fontSizeSpinBox")->setValue(14);
+                W<QPushButton>(*criteria, "okButton")->click();
+            });
+            W<QPushButton>(*levels, "level1Button")->click();
+            EXPECT_EQ(W<QLabel>(*levels, "level1Label")->text(), "Times-Bold  Size:14.00 ");
+            W<QPushButton>(*levels, "okButton")->click();
+        });
+        W<QPushButton>(*build, "defineButton")->click();
+        W<QPushButton>(*build, "acceptButton")->click();
+    });
+    EXPECT_EQ(host::commandShowDialog(command), host::CommandReady);
+    EXPECT_TRUE(levelsShownUnderCriteria);
+    host::ASCab params;
+    host::commandGetParams(command, params);
+    EXPECT_EQ(params.getInteger(toc::kBuildTextSource, -1), toc::kSourceHeadings);
+    EXPECT_EQ(params.getInteger("mtype0", -1), 0);
+    ASSERT_NE(params.getText("mfontName0"), nullptr);
+    EXPECT_EQ(params.getText("mfontName0")->utf8(), "Times-Bold");
+    EXPECT_DOUBLE_EQ(params.getDouble("mfontSize0", 0), 14 * 65536.0);
+    host::commandDestroy(command);
 }
 
 } // namespace
