@@ -35,6 +35,7 @@
 #include "TOC/TocKeys.h"
 #include "TOC/UTocCallbacks.h"
 #include "TestPaths.h"
+#include "TextPdf.h"
 #include "TocReadBack.h"
 #include "UOrvindaleUtilsFolders.h"
 #include "host/batch.h"
@@ -527,6 +528,64 @@ TEST_F(TocHeadingLevels, FromTheCommandDialogLevelsAreTypedIntoTheParameters)
     EXPECT_EQ(params.getText("mfontName0")->utf8(), "Times-Bold");
     EXPECT_DOUBLE_EQ(params.getDouble("mfontSize0", 0), 14 * 65536.0);
     host::commandDestroy(command);
+}
+
+// A pick takes the word's font, size and colour and the picked rectangle's
+// left edge in the unit shown; the check boxes stay as they were. Cancel
+// takes the pick back out of the record; OK keeps it, the left edge in
+// points as picked.
+TEST_F(TocHeadingLevels, APickFillsTheCriteriaAndOnlyOkKeepsIt)
+{
+    InitializeRectangleSelectionTool();
+    testsupport::TextPdfPage page = testsupport::pageWithLine("Body text");
+    page.fonts["F2"] = "Times-Bold";
+    page.content += "1 0 0 rg " + testsupport::showText("F2", 14, 72, 600, "Results");
+    testsupport::writeBytes(scratch.file("red.pdf"), testsupport::buildTextPdf({page}));
+    host::AVDoc* doc = host::openDocFromFile(host::pathFromText(scratch.file("red.pdf")));
+    ASSERT_NE(doc, nullptr);
+
+    CLevelEntry level;
+    level.mType = 0;
+    for (bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "OK" : "Cancel");
+        auto* criteria = new CSelLevelAtribDlg(nullptr, {}, &level);
+        lSelLevelAtribDlg = criteria;
+        criteria->show();
+        Choose(W<QComboBox>(*criteria, "unitComboBox"), 1);
+        host::AVPageView* view = doc->pageView();
+        const host::PageWords words = host::wordFinderFor(doc->pdDoc())->pageWords(0);
+        ASSERT_EQ(words[2].text(), "Results");
+        const host::AVDevRect box = view->pageRectToDevice(host::quadBoundingBox(words[2].quad()));
+        ASSERT_TRUE(host::dispatchDrag(view, {{box.left, box.top + 1}, {box.left + 3, box.bottom - 1}}));
+        const double left = host::fixedToDouble(selectedBox.left);
+        EXPECT_NEAR(left, 72, 1.0);
+        EXPECT_EQ(W<QComboBox>(*criteria, "fontNameComboBox")->currentText(), "Times-Bold");
+        EXPECT_DOUBLE_EQ(W<QDoubleSpinBox>(*criteria, "fontSizeSpinBox")->value(), 14);
+        EXPECT_EQ(W<QComboBox>(*criteria, "fontColorComboBox")->currentText(), "Red");
+        EXPECT_NEAR(W<QDoubleSpinBox>(*criteria, "indentationDoubleSpinBox")->value(), left / 72 * 2.54, 0.006);
+        EXPECT_FALSE(W<QCheckBox>(*criteria, "fontColorCheckBox")->isChecked());
+        EXPECT_FALSE(W<QCheckBox>(*criteria, "intendationCheckBox")->isChecked());
+        W<QPushButton>(*criteria, confirm ? "okButton" : "cancelButton")->click();
+        EXPECT_EQ(lSelLevelAtribDlg, nullptr);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!confirm) {
+            EXPECT_EQ(level.mUnits, UUnitConverter::kInch);
+            EXPECT_EQ(level.mRectLeft, 0);
+            EXPECT_EQ(level.mFontColorSpace, 0);
+            EXPECT_EQ(level.mFontColorValue, (std::array<host::ASFixed, 4>{}));
+            EXPECT_STREQ(static_cast<const char*>(level.mFontName), "Helvetica");
+            continue;
+        }
+        EXPECT_EQ(level.mUnits, UUnitConverter::kCentimetre);
+        EXPECT_DOUBLE_EQ(level.mRectLeft, left);
+        EXPECT_FALSE(level.mIsRectLeft);
+        EXPECT_STREQ(static_cast<const char*>(level.mFontName), "Times-Bold");
+        EXPECT_EQ(level.mFontSize, host::fixedFromDouble(14));
+        EXPECT_EQ(level.mFontColorSpace, 1);
+        EXPECT_EQ(level.mFontColorValue[0], host::FixedOne);
+        EXPECT_EQ(level.mFontColorValue[1], 0);
+        EXPECT_EQ(level.mFontColorValue[2], 0);
+    }
 }
 
 } // namespace
