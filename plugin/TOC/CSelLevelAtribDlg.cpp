@@ -195,6 +195,33 @@ void CSelLevelAtribDlg::SetColorCombo()
     ui->fontColorComboBox->setCurrentIndex(index);
     if (index == kCustomColor)
         SetCustomColor(QColor(red, green, blue));
+    mShownColorIndex = index;
+    mShownColor = QColor(red, green, blue);
+}
+
+bool CSelLevelAtribDlg::ColorUnchanged() const
+{
+    const int index = ui->fontColorComboBox->currentIndex();
+    return index == mShownColorIndex
+        && (index != kCustomColor
+            || ui->fontColorComboBox->itemData(kCustomColor, Qt::UserRole).value<QColor>() == mShownColor);
+}
+
+void CSelLevelAtribDlg::SaveChosenColor()
+{
+    CLevelEntry& level = *mpLevelEntry;
+    const int colorIndex = ui->fontColorComboBox->currentIndex();
+    int color = 0;
+    if (colorIndex == kCustomColor) {
+        const QColor custom = ui->fontColorComboBox->itemData(kCustomColor, Qt::UserRole).value<QColor>();
+        color = (custom.blue() * 256 + custom.green()) * 256 + custom.red();
+    } else if (colorIndex >= 0 && colorIndex < kCustomColor) {
+        color = UOrvindaleUtils::GetColorPickerColor(colorIndex);
+    }
+    level.mFontColorSpace = 1;
+    level.mFontColorValue[0] = host::fixedFromDouble((color & 0xFF) / 255.0);
+    level.mFontColorValue[1] = host::fixedFromDouble(((color >> 8) & 0xFF) / 255.0);
+    level.mFontColorValue[2] = host::fixedFromDouble(((color >> 16) & 0xFF) / 255.0);
 }
 
 void CSelLevelAtribDlg::doCheckFontColorCombo(int index)
@@ -237,18 +264,10 @@ void CSelLevelAtribDlg::Save()
     level.mFontSizeTol = host::fixedFromDouble(ui->sizeToleranceDoubleSpinBox->value());
 
     level.mIsFontColor = ui->fontColorCheckBox->isChecked();
-    const int colorIndex = ui->fontColorComboBox->currentIndex();
-    int color = 0;
-    if (colorIndex == kCustomColor) {
-        const QColor custom = ui->fontColorComboBox->itemData(kCustomColor, Qt::UserRole).value<QColor>();
-        color = (custom.blue() * 256 + custom.green()) * 256 + custom.red();
-    } else if (colorIndex >= 0 && colorIndex < kCustomColor) {
-        color = UOrvindaleUtils::GetColorPickerColor(colorIndex);
-    }
-    level.mFontColorSpace = 1;
-    level.mFontColorValue[0] = host::fixedFromDouble((color & 0xFF) / 255.0);
-    level.mFontColorValue[1] = host::fixedFromDouble(((color >> 8) & 0xFF) / 255.0);
-    level.mFontColorValue[2] = host::fixedFromDouble(((color >> 16) & 0xFF) / 255.0);
+    // Headings match a colour in its own colour space: the colour of the
+    // record or of a picked word stays as it is unless another is chosen.
+    if (!ColorUnchanged())
+        SaveChosenColor();
 
     level.mUnits = ShownUnit();
     level.mIsRectLeft = ui->intendationCheckBox->isChecked();

@@ -7,6 +7,7 @@
 // as it was when the dialog opened.
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <memory>
 
@@ -56,6 +57,11 @@ private:
     void ShowIndentation();
     // The boxes back into points from `unit`, where the user changed them.
     void TakeIndentation(UUnitConverter::EUnitType unit);
+    // True while the colour list shows the colour last put into it from
+    // the record or a pick.
+    bool ColorUnchanged() const;
+    // The colour chosen in the list into the record, as RGB.
+    void SaveChosenColor();
     void Close();
 
     CLevelEntry* mpLevelEntry;
@@ -66,6 +72,8 @@ private:
     // were given for them.
     double mLeft = 0, mLeftTol = 0;
     double mShownLeft = 0, mShownLeftTol = 0;
+    int mShownColorIndex = -1;
+    QColor mShownColor;
     bool mFilled = false;
     bool mClosed = false;
 };

@@ -438,8 +438,13 @@ TEST_F(TocHeadingLevels, PickedHeadingsBuildTheContentsOfTheManual)
         EXPECT_TRUE(W<QComboBox>(*criteria, "fontNameComboBox")->currentText().endsWith("+CMBX12"));
         EXPECT_NEAR(W<QDoubleSpinBox>(*criteria, "fontSizeSpinBox")->value(), pick.size, 0.01);
         EXPECT_EQ(W<QComboBox>(*criteria, "fontColorComboBox")->currentText(), "Black");
+        // The colour counts too: the picked word's own colour, whatever
+        // its colour space.
+        W<QCheckBox>(*criteria, "fontColorCheckBox")->setChecked(true);
         W<QPushButton>(*criteria, "okButton")->click();
     }
+    EXPECT_TRUE(W<QLabel>(*levels, "level1Label")->text().contains("Color"))
+        << W<QLabel>(*levels, "level1Label")->text().toStdString();
     EXPECT_TRUE(W<QLabel>(*levels, "level2Label")->text().contains("Size:11.96"))
         << W<QLabel>(*levels, "level2Label")->text().toStdString();
     W<QPushButton>(*levels, "okButton")->click();
