@@ -16,6 +16,7 @@
 #include "TOC/CMasterTOCDlg.h"
 #include "TOC/CPDFToc.h"
 #include "TOC/CSetFontStyleDlg.h"
+#include "TOC/CSetHeadingLevelsDlg.h"
 #include "TOC/CSetTOCTitleDlg.h"
 #include "TOC/CTOCPreviewDlg.h"
 #include "TOC/CTocBuilder.h"
@@ -248,9 +249,7 @@ void CBuildTOCDlg::doUpdate()
     const bool master = mForm->typeComboBox->currentIndex() == toc::kTypeMaster;
     mForm->pageSpinBox->setEnabled(mForm->currentFileComboBox->currentIndex() == toc::kPlaceAfter);
     mForm->magnificationDoubleSpinBox->setEnabled(mForm->magnificationComboBox->currentIndex() == 1);
-    // The heading levels dialog is not part of this build yet: its button
-    // stays disabled rather than doing nothing.
-    mForm->defineButton->setEnabled(false);
+    mForm->defineButton->setEnabled(mForm->textSourceComboBox->currentIndex() == toc::kSourceHeadings);
     mForm->filesButton->setEnabled(master);
     setTextSourceItems(master);
     if (isModal()) {
@@ -376,7 +375,18 @@ void CBuildTOCDlg::onFiles()
     files.ExecModal();
 }
 
-void CBuildTOCDlg::onDefine() {}
+void CBuildTOCDlg::onDefine()
+{
+    // The heading levels dialog deletes itself and shows this one again
+    // when it closes.
+    auto* levels = new CSetHeadingLevelsDlg(this, mCabinet, {});
+    if (isModal()) {
+        levels->exec();
+        return;
+    }
+    levels->show();
+    hide();
+}
 void CBuildTOCDlg::OnTextFormat(int inLevel)
 {
     if (inLevel < 0 || inLevel >= CTextFormatEntry::kFormatCount)

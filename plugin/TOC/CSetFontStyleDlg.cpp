@@ -7,34 +7,35 @@
 #include "TOC/UTocUtils.h"
 
 CSetFontStyleDlg::CSetFontStyleDlg(QWidget* parent, Qt::WindowFlags flags, CTextFormatEntry* format)
-    : QDialog(parent, flags), mForm(std::make_unique<Ui_SetFontStyleDlg>()), mpFormatEntry(format)
+    : QDialog(parent, flags), mForm(std::make_unique<Ui_SetFontStyleDlg>()), mpFormatEntry(format),
+      mShownUnits(UTocUtils::ComboIndex2EUnitType(UTocUtils::EUnitType2ComboIndex(format->mUnits)))
 {
     mForm->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     TocFormatControls::FillFonts(mForm->fontComboBox, mpFormatEntry->mFontName);
     mForm->embedCheckBox->setChecked(mpFormatEntry->mEmbed);
+    mForm->embedCheckBox->setEnabled(!TocFormatControls::IsStandardFont(mForm->fontComboBox->currentText()));
     TocFormatControls::FillColors(mForm->colorComboBox, *mpFormatEntry);
     connect(mForm->colorComboBox, qOverload<int>(&QComboBox::activated), this, &CSetFontStyleDlg::doCheckColorCombo);
     mForm->sizeSpinBox->setRange(6, 72);
     mForm->sizeSpinBox->setValue(mpFormatEntry->mSize);
     mForm->unitsComboBox->setCurrentIndex(static_cast<int>(UTocUtils::EUnitType2ComboIndex(mpFormatEntry->mUnits)));
-    mForm->indentDoubleSpinBox->setValue(UUnitConverter::ConvertFromPoints(mpFormatEntry->mUnits, mpFormatEntry->mIndent));
+    mForm->indentDoubleSpinBox->setValue(UUnitConverter::ConvertFromPoints(mShownUnits, mpFormatEntry->mIndent));
 }
 
 CSetFontStyleDlg::~CSetFontStyleDlg() = default;
 
 void CSetFontStyleDlg::doUpdate()
 {
-    // No entry of the system-font list is marked as embeddable by choice.
-    mForm->embedCheckBox->setEnabled(false);
+    // The same rule as the title's: a standard font is never embedded.
+    mForm->embedCheckBox->setEnabled(!TocFormatControls::IsStandardFont(mForm->fontComboBox->currentText()));
     const int unit = mForm->unitsComboBox->currentIndex();
     if (unit >= 0 && unit <= 2) {
-        const float points = static_cast<float>(
-            UUnitConverter::ConvertToPoints(mpFormatEntry->mUnits, mForm->indentDoubleSpinBox->value()));
-        mForm->indentDoubleSpinBox->setValue(
-            UUnitConverter::ConvertFromPoints(UTocUtils::ComboIndex2EUnitType(unit), points));
+        const float points =
+            static_cast<float>(UUnitConverter::ConvertToPoints(mShownUnits, mForm->indentDoubleSpinBox->value()));
+        mShownUnits = UTocUtils::ComboIndex2EUnitType(unit);
+        mForm->indentDoubleSpinBox->setValue(UUnitConverter::ConvertFromPoints(mShownUnits, points));
     }
-    Save();
 }
 
 void CSetFontStyleDlg::doCheckColorCombo(int index)

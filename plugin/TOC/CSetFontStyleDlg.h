@@ -1,7 +1,7 @@
 // The format of one contents level, edited in place: font, embedding, size,
-// colour, and the indent of its entries shown in a unit. A choice of font or
-// unit writes the controls into the format at once; OK writes them and
-// refreshes the build dialog's captions.
+// colour, and the indent of its entries shown in a unit. OK writes the
+// controls into the format and refreshes the build dialog's captions;
+// Cancel leaves the format as it was.
 #pragma once
 
 #include <QDialog>
@@ -29,4 +29,6 @@ public slots:
 
 private:
     CTextFormatEntry* mpFormatEntry;
+    // The unit the indent box shows its value in.
+    UUnitConverter::EUnitType mShownUnits;
 };

@@ -5,17 +5,6 @@
 #include "TOC/CBuildTOCDlg.h"
 #include "TOC/TocFormatControls.h"
 
-namespace {
-
-constexpr const char* kStandardFonts[] = {
-    "Times-Roman",  "Times-Bold",       "Times-Italic",          "Times-BoldItalic",
-    "Helvetica",    "Helvetica-Bold",   "Helvetica-Oblique",     "Helvetica-BoldOblique",
-    "Courier",      "Courier-Bold",     "Courier-Oblique",       "Courier-BoldOblique",
-    "Symbol",       "ZapfDingbats",
-};
-
-} // namespace
-
 CSetTOCTitleDlg::CSetTOCTitleDlg(QWidget* parent, Qt::WindowFlags flags, CTextFormatEntry* format)
     : QDialog(parent, flags), mForm(std::make_unique<Ui_SetTOCTitleDlg>()), mpFormatEntry(format)
 {
@@ -28,25 +17,23 @@ CSetTOCTitleDlg::CSetTOCTitleDlg(QWidget* parent, Qt::WindowFlags flags, CTextFo
     mForm->sizeSpinBox->setRange(6, 72);
     mForm->sizeSpinBox->setValue(mpFormatEntry->mSize);
     if (mpFormatEntry->mIndex == 0) {
-        mForm->textTextEdit->setText(QString::fromLatin1(static_cast<const char*>(mpFormatEntry->mText)));
+        mForm->textTextEdit->setText(QString::fromUtf8(static_cast<const char*>(mpFormatEntry->mText)));
         mForm->alignmentComboBox->setCurrentIndex(mpFormatEntry->mAlignment);
     }
     doUpdate();
+    // A title emptied while the dialog is open cannot be confirmed, and one
+    // typed into an empty box can.
+    connect(mForm->textTextEdit, &QTextEdit::textChanged, this,
+            [this] { mForm->okButton->setEnabled(!mForm->textTextEdit->toPlainText().isEmpty()); });
 }
 
 CSetTOCTitleDlg::~CSetTOCTitleDlg() = default;
 
-bool CSetTOCTitleDlg::IsStandardFont(const QString& name)
-{
-    for (const char* standard : kStandardFonts)
-        if (name.compare(QLatin1String(standard), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
+bool CSetTOCTitleDlg::IsStandardFont(const QString& name) { return TocFormatControls::IsStandardFont(name); }
 
 void CSetTOCTitleDlg::doUpdate()
 {
-    mForm->embedCheckBox->setEnabled(false);
+    doCheckEmbedFont(mForm->fontComboBox->currentIndex());
     mForm->okButton->setEnabled(!mForm->textTextEdit->toPlainText().isEmpty());
 }
 
@@ -67,7 +54,7 @@ void CSetTOCTitleDlg::Save()
     mpFormatEntry->mEmbed = mForm->embedCheckBox->isChecked();
     TocFormatControls::SaveColor(mForm->colorComboBox, *mpFormatEntry);
     mpFormatEntry->mSize = mForm->sizeSpinBox->value();
-    mpFormatEntry->mText = CString(mForm->textTextEdit->toPlainText().toLatin1().constData());
+    mpFormatEntry->mText = CString(mForm->textTextEdit->toPlainText().toUtf8().constData());
     mpFormatEntry->mAlignment = mForm->alignmentComboBox->currentIndex();
 }
 

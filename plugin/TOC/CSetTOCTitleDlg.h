@@ -18,7 +18,8 @@ public:
     ~CSetTOCTitleDlg() override;
 
     void Save();
-    // True for the fourteen standard PDF font names, letter case aside.
+    // True for the fourteen standard PDF font names, letter case aside; the
+    // Embed box is live for every other font.
     static bool IsStandardFont(const QString& name);
 
     std::unique_ptr<Ui_SetTOCTitleDlg> mForm;

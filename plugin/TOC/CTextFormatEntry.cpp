@@ -100,7 +100,7 @@ CString CTextFormatEntry::GetCaption() const
         return CString("");
     QString caption;
     if (mIndex == 0)
-        caption += QString::fromLatin1(static_cast<const char*>(mText)) + ", ";
+        caption += QString::fromUtf8(static_cast<const char*>(mText)) + ", ";
     caption += QString::fromLatin1(static_cast<const char*>(mFontName)) + ", ";
     caption += QString::asprintf("%d, ", mSize);
     QString colour;

@@ -11,6 +11,25 @@
 
 namespace TocFormatControls {
 
+namespace {
+
+constexpr const char* kStandardFonts[] = {
+    "Times-Roman",  "Times-Bold",       "Times-Italic",          "Times-BoldItalic",
+    "Helvetica",    "Helvetica-Bold",   "Helvetica-Oblique",     "Helvetica-BoldOblique",
+    "Courier",      "Courier-Bold",     "Courier-Oblique",       "Courier-BoldOblique",
+    "Symbol",       "ZapfDingbats",
+};
+
+} // namespace
+
+bool IsStandardFont(const QString& name)
+{
+    for (const char* standard : kStandardFonts)
+        if (name.compare(QLatin1String(standard), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 void FillFonts(QComboBox* fonts, const CString& selected)
 {
     fonts->clear();

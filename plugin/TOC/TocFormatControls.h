@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 #include "TOC/CTextFormatEntry.h"
 
@@ -11,6 +12,10 @@ class QComboBox;
 class QWidget;
 
 namespace TocFormatControls {
+
+// True for the fourteen standard PDF font names, letter case aside: the
+// fonts a contents page never embeds.
+bool IsStandardFont(const QString& name);
 
 // The colour list's "Custom..." entry.
 inline constexpr int kCustomColorIndex = 11;

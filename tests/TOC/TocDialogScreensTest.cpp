@@ -18,7 +18,9 @@
 #include "TOC/CChooseDestDlg.h"
 #include "TOC/CEditTOCDlg.h"
 #include "TOC/CMasterTOCDlg.h"
+#include "TOC/CSelLevelAtribDlg.h"
 #include "TOC/CSetFontStyleDlg.h"
+#include "TOC/CSetHeadingLevelsDlg.h"
 #include "TOC/CSetTOCTitleDlg.h"
 #include "TOC/CSortOptionsDlg.h"
 #include "TOC/CTOCPreviewDlg.h"
@@ -70,6 +72,7 @@ struct DialogCase {
 };
 
 CTextFormatEntry gFormat;
+CLevelEntry gLevel;
 
 host::ASCab& FileListCabinet()
 {
@@ -120,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogCase{"SortOptions", {241, 131}, [] { return new CSortOptionsDlg(); }},
                       DialogCase{"EditTOC", {391, 360}, [] { return new CEditTOCDlg(nullptr, NewEntry()); }},
                       DialogCase{"ChooseDest", {242, 321},
-                                 [] { return new CChooseDestDlg(nullptr, host::PDDoc(), "given"); }}),
+                                 [] { return new CChooseDestDlg(nullptr, host::PDDoc(), "given"); }},
+                      DialogCase{"SetHeadingLevels", {451, 390}, [] { return new CSetHeadingLevelsDlg(nullptr, nullptr); }},
+                      DialogCase{"SelLevelAtrib", {596, 460}, [] { gLevel.mType = 0; return new CSelLevelAtribDlg(nullptr, {}, &gLevel); }}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 } // namespace

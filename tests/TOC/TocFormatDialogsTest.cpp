@@ -1,13 +1,18 @@
 // The level format dialog through its widgets: the indent kept in whole
 // points whatever unit it is typed in, the unit switch converting the shown
-// value, the colour channels, and Cancel after a choice keeping that choice.
+// value, the colour channels, Cancel leaving the format alone, and the
+// title dialog's text, Embed box and OK button.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextEdit>
+#include <memory>
+#include <vector>
 
 #include "TOC/CSetFontStyleDlg.h"
 #include "TOC/CSetTOCTitleDlg.h"
@@ -52,7 +57,7 @@ TEST(TocLevelFormat, IndentIsStoredInWholePoints)
     }
 }
 
-TEST(TocLevelFormat, UnitChoiceConvertsAndSavesAtOnce)
+TEST(TocLevelFormat, UnitChoiceConvertsAndCancelLeavesTheFormat)
 {
     CTextFormatEntry format = LevelFormat();
     format.mIndent = 72;
@@ -64,12 +69,25 @@ TEST(TocLevelFormat, UnitChoiceConvertsAndSavesAtOnce)
     units->setCurrentIndex(1);
     emit units->activated(1);
     EXPECT_NEAR(indent->value(), 2.54, 0.005);
-    // Cancel keeps what the choice saved.
+    // Back to inches through millimetres: the indent has not moved.
+    units->setCurrentIndex(2);
+    emit units->activated(2);
+    EXPECT_NEAR(indent->value(), 25.4, 0.005);
     W<QSpinBox>(*dialog, "sizeSpinBox")->setValue(30);
     W<QPushButton>(*dialog, "cancelButton")->click();
-    EXPECT_EQ(format.mUnits, UUnitConverter::kCentimetre);
+    EXPECT_EQ(format.mUnits, UUnitConverter::kInch);
     EXPECT_EQ(format.mIndent, 72);
     EXPECT_EQ(format.mSize, 10);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The same choices confirmed are kept.
+    dialog = new CSetFontStyleDlg(nullptr, {}, &format);
+    units = W<QComboBox>(*dialog, "unitsComboBox");
+    units->setCurrentIndex(2);
+    emit units->activated(2);
+    W<QPushButton>(*dialog, "okButton")->click();
+    EXPECT_EQ(format.mUnits, UUnitConverter::kMillimetre);
+    EXPECT_EQ(format.mIndent, 72);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -110,6 +128,56 @@ TEST(TocTitleFormat, EmbedFollowsTheStandardFontsAndCancelKeepsTheTitle)
     W<QPushButton>(*dialog, "cancelButton")->click();
     EXPECT_EQ(format.mSize, 10);
     EXPECT_STREQ(static_cast<const char*>(format.mText), "Contents");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Both format dialogs apply one Embed rule, from the start and on every
+// font choice: live for any font but the standard ones.
+TEST(TocFormats, EmbedIsLiveExactlyForFontsOutsideTheStandardOnes)
+{
+    CTextFormatEntry title;
+    title.mIndex = 0;
+    CTextFormatEntry level = LevelFormat();
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    dialogs.emplace_back(new CSetTOCTitleDlg(nullptr, {}, &title));
+    dialogs.emplace_back(new CSetFontStyleDlg(nullptr, {}, &level));
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        auto* fonts = W<QComboBox>(*dialog, "fontComboBox");
+        auto* embed = W<QCheckBox>(*dialog, "embedCheckBox");
+        ASSERT_GT(fonts->count(), 0);
+        EXPECT_EQ(embed->isEnabled(), !CSetTOCTitleDlg::IsStandardFont(fonts->currentText()));
+        for (int i = 0; i < fonts->count(); ++i) {
+            fonts->setCurrentIndex(i);
+            emit fonts->activated(i);
+            EXPECT_EQ(embed->isEnabled(), !CSetTOCTitleDlg::IsStandardFont(fonts->itemText(i)))
+                << fonts->itemText(i).toStdString();
+        }
+    }
+}
+
+// The title keeps every character typed, and OK follows whether there is
+// a title at all.
+TEST(TocTitleFormat, TheTitleKeepsItsCharactersAndOkNeedsOne)
+{
+    CTextFormatEntry format;
+    format.mIndex = 0;
+    format.mText = "";
+    auto* dialog = new CSetTOCTitleDlg(nullptr, {}, &format);
+    auto* ok = W<QPushButton>(*dialog, "okButton");
+    EXPECT_FALSE(ok->isEnabled());
+    W<QTextEdit>(*dialog, "textTextEdit")->setPlainText(QString::fromUtf8("Übersicht\nΠεριεχόμενα"));
+    EXPECT_TRUE(ok->isEnabled());
+    ok->click();
+    EXPECT_STREQ(static_cast<const char*>(format.mText), "Übersicht\nΠεριεχόμενα");
+    EXPECT_TRUE(QString::fromUtf8(static_cast<const char*>(format.GetCaption())).contains(QString::fromUtf8("Übersicht")));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    dialog = new CSetTOCTitleDlg(nullptr, {}, &format);
+    EXPECT_EQ(W<QTextEdit>(*dialog, "textTextEdit")->toPlainText(), QString::fromUtf8("Übersicht\nΠεριεχόμενα"));
+    W<QTextEdit>(*dialog, "textTextEdit")->clear();
+    EXPECT_FALSE(W<QPushButton>(*dialog, "okButton")->isEnabled());
+    dialog->reject();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
