@@ -474,10 +474,14 @@ namespace {
 void ChangeSelection(host::AVDoc* viewer, const host::ASCab& settings)
 {
     const host::PDDoc doc = viewer->pdDoc();
-    if (!CFindReplace::smLastFoundBmk.isNull() && host::bookmarkIsValid(CFindReplace::smLastFoundBmk)) {
-        host::PDAction action = host::bookmarkAction(CFindReplace::smLastFoundBmk);
-        if (!action.isNull() && CFindReplace::ChangeAction(settings, action, doc))
-            host::setBookmarkAction(CFindReplace::smLastFoundBmk, action);
+    // The bookmark found last, when it is of this document and still what
+    // the settings look for (not one left from another document or search).
+    const host::PDBookmark& found = CFindReplace::smLastFoundBmk;
+    if (!found.isNull() && found.doc() == doc && host::bookmarkIsValid(found)) {
+        host::PDAction action = host::bookmarkAction(found);
+        if (!action.isNull() && CFindReplace::IsLookingForThisActionType(action, settings)
+            && CFindReplace::ActionMatchSearch(action, doc, settings) && CFindReplace::ChangeAction(settings, action, doc))
+            host::setBookmarkAction(found, action);
     }
     if (!settings.getBoolean(kPILFindLinks, false) && !settings.getBoolean(kPILFindFields, false))
         return;
@@ -740,7 +744,11 @@ bool CFindReplace::FindNextBookmarkCommand(const host::ASCab& settings, const ho
             return false;
         target = viewer->pdDoc();
     }
-    smLastFoundBmk = FindNextBookmark(target, smLastFoundBmk, settings);
+    // A bookmark found in another document, or deleted since, is no start.
+    host::PDBookmark start;
+    if (!smLastFoundBmk.isNull() && smLastFoundBmk.doc() == target && host::bookmarkIsValid(smLastFoundBmk))
+        start = smLastFoundBmk;
+    smLastFoundBmk = FindNextBookmark(target, start, settings);
     if (smLastFoundBmk.isNull())
         return false;
     if (host::AVDoc* viewer = host::docFromPDDoc(target))

@@ -115,7 +115,9 @@ void CFindReplaceDlg::doSearchOptionsChange()
 
     const CAnnotSelection* selection = UAnnotToolUtils::GetSelection(host::activeDoc());
     const bool linksSelected = selection && selection->GetNofAnnots() > 0;
-    const bool bookmarkFound = !CFindReplace::smLastFoundBmk.isNull();
+    const host::AVDoc* front = host::activeDoc();
+    const bool bookmarkFound = front && !CFindReplace::smLastFoundBmk.isNull()
+                               && CFindReplace::smLastFoundBmk.doc() == front->pdDoc();
 
     ui->findWhatLineEdit->setEnabled(!findAll);
     ui->matchCaseCheckBox->setEnabled(!findAll);

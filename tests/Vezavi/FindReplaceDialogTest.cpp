@@ -200,6 +200,8 @@ protected:
     static void Fill(CFindReplaceDlg& dialog, int kind, const QString& find, const QString& replace = {})
     {
         Child<QComboBox>(dialog, "searchForComboBox")->setCurrentIndex(kind);
+        // Typed anew, so that the controls are refreshed for the front document.
+        Child<QLineEdit>(dialog, "findWhatLineEdit")->clear();
         Child<QLineEdit>(dialog, "findWhatLineEdit")->setText(find);
         Child<QLineEdit>(dialog, "replaceWithLineEdit")->setText(replace);
     }
@@ -529,6 +531,41 @@ TEST_F(FindReplaceDialog, ReplaceChangesOnlyTheSelectedLinkAndTheFoundBookmark)
     const std::vector<std::string> marks = BookmarkActions(path);
     EXPECT_NE(marks[0].find("(new.pdf)"), std::string::npos) << marks[0];
     EXPECT_NE(marks[1].find("(old.pdf)"), std::string::npos) << marks[1];
+}
+
+TEST_F(FindReplaceDialog, ABookmarkFoundElsewhereOrNoLongerMatchingIsNeitherStartNorChanged)
+{
+    testsupport::PdfBuilder().pages(2).write(folder.file("base.pdf"));
+    PlantLinks(folder.file("base.pdf"), folder.file("first.pdf"), {}, WithBookmarks({kOldRemote, kOldRemote}));
+    std::filesystem::copy_file(folder.file("first.pdf"), folder.file("second.pdf"));
+    host::AVDoc* first = open(folder.file("first.pdf"));
+    CFindReplaceDlg* dialog = OpenFromMenu();
+    Fill(*dialog, kFindExternalFile, "old", "new");
+    Click(*dialog, "searchInLinksCheckBox");
+    Click(*dialog, "bookmarksCheckBox");
+    Click(*dialog, "findNextButton");
+    ASSERT_EQ(CFindReplace::smLastFoundBmk.doc(), first->pdDoc());
+
+    // Another document in front: its search starts at its own top.
+    host::AVDoc* second = open(folder.file("second.pdf"));
+    Fill(*dialog, kFindExternalFile, "old", "new");
+    EXPECT_FALSE(Enabled(*dialog, "replaceButton")) << "the bookmark found is not of this document";
+    Click(*dialog, "findNextButton");
+    ASSERT_EQ(CFindReplace::smLastFoundBmk.doc(), second->pdDoc());
+    EXPECT_EQ(host::bookmarkTitle(CFindReplace::smLastFoundBmk), "Mark 1");
+    // A find text the bookmark no longer holds: Replace leaves it.
+    Fill(*dialog, kFindExternalFile, "gone", "new");
+    Click(*dialog, "replaceButton");
+    host::setActiveDoc(first);
+    Fill(*dialog, kFindExternalFile, "old", "new");
+    Click(*dialog, "replaceButton");
+    host::closeDoc(first);
+    host::runAllIdleProcsNow();
+
+    const std::string path = save(second, "out.pdf");
+    for (const std::string& action : BookmarkActions(path))
+        EXPECT_NE(action.find("(old.pdf)"), std::string::npos) << action;
+    EXPECT_TRUE(host::recordedAlerts().empty());
 }
 
 TEST_F(FindReplaceDialog, PageNumbersThatCannotBeGoneToAreRefusedOrLeftAlone)
