@@ -442,6 +442,7 @@ void CFindReplace::ChangeAnnotActionCommandOnPage(const host::PDDoc& doc, long p
                                                    int& changed, int& failed)
 {
     const host::PDPage page = host::acquirePage(doc, static_cast<int>(pageIndex));
+    const bool convertMatching = settings.getBoolean(kPILConvTo, false) && settings.getBoolean(kPILFindStr, false);
     for (int i = 0; i < host::annotCount(page); ++i) {
         const host::PDAnnot annot = host::annotAt(page, i);
         if (!IsLinkOrWidget(annot, settings))
@@ -451,7 +452,10 @@ void CFindReplace::ChangeAnnotActionCommandOnPage(const host::PDDoc& doc, long p
             continue;
         const host::CosObj before = action.cosObj();
         try {
-            if (ChangeAction(settings, action, doc)) {
+            // A conversion asked for links holding a text leaves the others
+            // alone (they count as failed, as a replacement that finds no
+            // text does).
+            if (!(convertMatching && !ActionMatchSearch(action, doc, settings)) && ChangeAction(settings, action, doc)) {
                 // A replacement changes the action in place; a conversion
                 // makes a new one to store.
                 if (!(action.cosObj() == before) || !host::cosDictKnown(annot.cosObj(), "A"))

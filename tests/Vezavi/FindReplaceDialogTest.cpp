@@ -480,6 +480,22 @@ TEST_F(FindReplaceDialog, ConvertingTheManualsDestinationsToPagesAndBackKeepsEve
     EXPECT_EQ(TargetPages(namedPath), targets);
 }
 
+TEST_F(FindReplaceDialog, ReplaceAllConvertsOnlyTheLinksHoldingTheFindText)
+{
+    host::AVDoc* doc = OpenPlanted({{0, "/A << /S /URI /URI (chapter.pdf#page=3) >>"},
+                                    {0, "/A << /S /URI /URI (appendix.pdf#page=2) >>"}},
+                                   2);
+    CFindReplaceDlg* dialog = OpenFromMenu();
+    Fill(*dialog, kFindWebAddress, "chapter");
+    Click(*dialog, "convertCheckBox");
+    Click(*dialog, "replaceAllButton");
+    EXPECT_EQ(AlertTexts(), (std::vector<std::string>{"Find and Replace Finished: Find and Replace has finished. "
+                                                      "1 links have been changed successfully."}));
+    const auto links = LinkActions(save(doc, "out.pdf"))[0];
+    EXPECT_NE(links[0].find("/S /GoToR"), std::string::npos) << links[0];
+    EXPECT_NE(links[1].find("/URI (appendix.pdf#page=2)"), std::string::npos) << links[1];
+}
+
 TEST_F(FindReplaceDialog, CancelDuringReplaceAllKeepsThePagesDoneAndReportsThem)
 {
     std::vector<Planted> links;
