@@ -455,7 +455,8 @@ void CFindReplace::ChangeAnnotActionCommandOnPage(const host::PDDoc& doc, long p
             // A conversion asked for links holding a text leaves the others
             // alone (they count as failed, as a replacement that finds no
             // text does).
-            if (!(convertMatching && !ActionMatchSearch(action, doc, settings)) && ChangeAction(settings, action, doc)) {
+            const bool leftAlone = convertMatching && !ActionMatchSearch(action, doc, settings);
+            if (!leftAlone && ChangeAction(settings, action, doc)) {
                 // A replacement changes the action in place; a conversion
                 // makes a new one to store.
                 if (!(action.cosObj() == before) || !host::cosDictKnown(annot.cosObj(), "A"))
@@ -484,7 +485,8 @@ void ChangeSelection(host::AVDoc* viewer, const host::ASCab& settings)
     if (!found.isNull() && found.doc() == doc && host::bookmarkIsValid(found)) {
         host::PDAction action = host::bookmarkAction(found);
         if (!action.isNull() && CFindReplace::IsLookingForThisActionType(action, settings)
-            && CFindReplace::ActionMatchSearch(action, doc, settings) && CFindReplace::ChangeAction(settings, action, doc))
+            && CFindReplace::ActionMatchSearch(action, doc, settings)
+            && CFindReplace::ChangeAction(settings, action, doc))
             host::setBookmarkAction(found, action);
     }
     if (!settings.getBoolean(kPILFindLinks, false) && !settings.getBoolean(kPILFindFields, false))

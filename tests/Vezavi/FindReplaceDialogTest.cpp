@@ -21,6 +21,8 @@
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include "COrvindalePrefs.h"
+#include "CReportsSystem.h"
 #include "LinkFixture.h"
 #include "PlantedLinks.h"
 #include "Vezavi/CAnnotSelection.h"
@@ -686,6 +688,10 @@ TEST_F(FindReplaceDialog, BatchSetUpShowsTheCommandsSettingsAndOkStoresTheForm)
 
 TEST_F(FindReplaceDialog, TheMenuItemNeedsAFrontDocumentAndEachUseOpensAnotherDialog)
 {
+    smOrvindalePreferences = new COrvindalePrefs;
+    smOrvindalePreferences->LogSetStatus(true);
+    QStringList log;
+    UOrvindaleUtils::gReportsSystem.SetLineListener([&log](const QString& line) { log << line; });
     EXPECT_FALSE(ULCallbacks::LFindReplaceDestinationsIsEnabled(nullptr));
     open(Manual());
     EXPECT_TRUE(ULCallbacks::LFindReplaceDestinationsIsEnabled(nullptr));
@@ -699,6 +705,13 @@ TEST_F(FindReplaceDialog, TheMenuItemNeedsAFrontDocumentAndEachUseOpensAnotherDi
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull()) << "a closed dialog deletes itself";
     EXPECT_FALSE(second.isNull());
+    UOrvindaleUtils::gReportsSystem.SetLineListener({});
+    delete smOrvindalePreferences;
+    smOrvindalePreferences = nullptr;
+    const QStringList lines = log.filter("LnkFindReplace");
+    ASSERT_EQ(lines.size(), 3) << log.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains("Started") && lines[1].contains("Started"));
+    EXPECT_TRUE(lines[2].contains("Finished with Reject"));
 }
 
 } // namespace
