@@ -81,6 +81,8 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
         {"ULCallbacks::LExportImportLinksExec", &ULCallbacks::LExportImportLinksExec, nullptr},
         {"ULCallbacks::LDeleteLinkEnabled", nullptr, &ULCallbacks::LDeleteLinkEnabled},
         {"ULCallbacks::LDeleteLinkExec", &ULCallbacks::LDeleteLinkExec, nullptr},
+        {"ULCallbacks::LFindReplaceDestinationsFileExec", &ULCallbacks::LFindReplaceDestinationsFileExec, nullptr},
+        {"ULCallbacks::LFindReplaceDestinationsIsEnabled", nullptr, &ULCallbacks::LFindReplaceDestinationsIsEnabled},
         {"ULCallbacks::LSetURLFilesExec", &ULCallbacks::LSetURLFilesExec, nullptr},
         {"ULCallbacks::LSetURLIsEnabled", nullptr, &ULCallbacks::LSetURLIsEnabled},
         {"ULCallbacks::LLinksPropertiesExec", &ULCallbacks::LLinksPropertiesExec, nullptr},

@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
+#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "COrvindalePrefs.h"
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Pdf/Pdf/CPDFNameTree.h"
@@ -15,6 +18,8 @@
 #include "Vezavi/UPDFActionUtils.h"
 #include "Vezavi/CLinkStuff.h"
 #include "host/annotations.h"
+#include "host/view_bookmark_pane.h"
+#include "host/view_idle.h"
 #include "host/view_page_view.h"
 #include "host/view_selection.h"
 #include "host/view_tools.h"
@@ -24,8 +29,11 @@
 
 int CFindReplace::sCounterOK = 0;
 int CFindReplace::sCounterFail = 0;
+int CFindReplace::sCount = 0;
 
 namespace {
+
+constexpr short kWatchCursor = 4;
 
 bool IsNamedDestination(const host::PDViewDestination& destination)
 {
@@ -129,11 +137,12 @@ bool ReplaceText(const host::ASCab& settings, int32_t kind, host::PDAction& acti
         return true;
     }
     if (kind == kFindPageNumber) {
-        // The leading numeric part; a page outside the document is refused
-        // by the builder and the action stays as it was.
+        // The leading numeric part. A page outside the document cannot be
+        // gone to: the action stays as it was and counts as not changed.
         const long number = std::strtol(static_cast<const char*>(newText), nullptr, 10);
-        if (wrapper.CreateGoTo(static_cast<int32_t>(number - 1)))
-            action = wrapper;
+        if (number < 1 || number > host::pageCount(doc) || !wrapper.CreateGoTo(static_cast<int32_t>(number - 1)))
+            return false;
+        action = wrapper;
         return true;
     }
     wrapper.SetDestination(newText);
@@ -370,12 +379,15 @@ bool CFindReplace::ChangeAction(const host::ASCab& settings, host::PDAction& act
 }
 
 void CFindReplace::BrowseBmkChildsToChangeAction(const host::PDDoc& doc, const host::PDBookmark& parent,
-                                                 const host::ASCab& settings)
+                                                 const host::ASCab& settings, bool showProgress)
 {
     if (!host::bookmarkIsValid(parent) || !host::bookmarkHasChildren(parent))
         return;
     // The host's walk is guarded against cycles in a damaged outline.
     host::forEachBookmark(parent, [&](const host::PDBookmark& item, int) {
+        ++sCount;
+        if (showProgress)
+            UProgressMonitor::UpdateProgress(sCount);
         host::PDAction action = host::bookmarkAction(item);
         if (action.isNull() || !IsLookingForThisActionType(action, settings)
             || !ActionMatchSearch(action, doc, settings))
@@ -399,13 +411,38 @@ void CFindReplace::BrowseBmkChildsToChangeAction(const host::PDDoc& doc, const h
 void CFindReplace::ChangeBookmarkActionCommand(const host::ASCab& settings, const host::PDDoc& doc)
 {
     ORV_REQUIRE_HOST(host::Area::PDModel, 6, 0, "gPDModelVersion >=PDModelHFT_VERSION_6");
-    BrowseBmkChildsToChangeAction(doc, host::outlineRoot(doc), settings);
+    host::PDDoc target = doc;
+    if (target.isNull()) {
+        host::AVDoc* viewer = host::activeDoc();
+        if (!viewer)
+            return;
+        target = viewer->pdDoc();
+    }
+    const host::PDBookmark root = host::outlineRoot(target);
+    if (!host::bookmarkIsValid(root))
+        return;
+    sCount = 0;
+    // The number of descendants, open or closed.
+    int descendants = 0;
+    host::forEachBookmark(root, [&](const host::PDBookmark&, int) {
+        ++descendants;
+        return true;
+    });
+    UProgressMonitor::StartProcess(kWatchCursor, descendants);
+    try {
+        BrowseBmkChildsToChangeAction(target, root, settings, true);
+    } catch (...) {
+        UProgressMonitor::EndProcess();
+        throw;
+    }
+    UProgressMonitor::EndProcess();
 }
 
 void CFindReplace::ChangeAnnotActionCommandOnPage(const host::PDDoc& doc, long pageIndex, const host::ASCab& settings,
                                                    int& changed, int& failed)
 {
     const host::PDPage page = host::acquirePage(doc, static_cast<int>(pageIndex));
+    const bool convertMatching = settings.getBoolean(kPILConvTo, false) && settings.getBoolean(kPILFindStr, false);
     for (int i = 0; i < host::annotCount(page); ++i) {
         const host::PDAnnot annot = host::annotAt(page, i);
         if (!IsLinkOrWidget(annot, settings))
@@ -415,7 +452,11 @@ void CFindReplace::ChangeAnnotActionCommandOnPage(const host::PDDoc& doc, long p
             continue;
         const host::CosObj before = action.cosObj();
         try {
-            if (ChangeAction(settings, action, doc)) {
+            // A conversion asked for links holding a text leaves the others
+            // alone (they count as failed, as a replacement that finds no
+            // text does).
+            const bool leftAlone = convertMatching && !ActionMatchSearch(action, doc, settings);
+            if (!leftAlone && ChangeAction(settings, action, doc)) {
                 // A replacement changes the action in place; a conversion
                 // makes a new one to store.
                 if (!(action.cosObj() == before) || !host::cosDictKnown(annot.cosObj(), "A"))
@@ -438,10 +479,15 @@ namespace {
 void ChangeSelection(host::AVDoc* viewer, const host::ASCab& settings)
 {
     const host::PDDoc doc = viewer->pdDoc();
-    if (!CFindReplace::smLastFoundBmk.isNull() && host::bookmarkIsValid(CFindReplace::smLastFoundBmk)) {
-        host::PDAction action = host::bookmarkAction(CFindReplace::smLastFoundBmk);
-        if (!action.isNull() && CFindReplace::ChangeAction(settings, action, doc))
-            host::setBookmarkAction(CFindReplace::smLastFoundBmk, action);
+    // The bookmark found last, when it is of this document and still what
+    // the settings look for (not one left from another document or search).
+    const host::PDBookmark& found = CFindReplace::smLastFoundBmk;
+    if (!found.isNull() && found.doc() == doc && host::bookmarkIsValid(found)) {
+        host::PDAction action = host::bookmarkAction(found);
+        if (!action.isNull() && CFindReplace::IsLookingForThisActionType(action, settings)
+            && CFindReplace::ActionMatchSearch(action, doc, settings)
+            && CFindReplace::ChangeAction(settings, action, doc))
+            host::setBookmarkAction(found, action);
     }
     if (!settings.getBoolean(kPILFindLinks, false) && !settings.getBoolean(kPILFindFields, false))
         return;
@@ -480,13 +526,30 @@ void CFindReplace::ChangeAnnotActionCommand(const host::PDDoc& doc, const host::
         ChangeSelection(viewer, settings);
         return;
     }
+    if (doc.isNull())
+        return;
     if (settings.getBoolean(kPILFindBmks, false))
         ChangeBookmarkActionCommand(settings, doc);
-    if (settings.getBoolean(kPILFindLinks, false) || settings.getBoolean(kPILFindFields, false)) {
-        const int count = host::pageCount(doc);
-        for (int page = 0; page < count; ++page)
+    if (!settings.getBoolean(kPILFindLinks, false) && !settings.getBoolean(kPILFindFields, false))
+        return;
+    // A cancel stops before the next page; the pages done stay changed.
+    const int count = host::pageCount(doc);
+    UProgressMonitor::StartProcess(kWatchCursor, count);
+    try {
+        for (int page = 0; page < count; ++page) {
+            QCoreApplication::processEvents();
+            const std::string text = "Processing links on page " + std::to_string(page + 1);
+            UProgressMonitor::SetText(text.c_str());
+            UProgressMonitor::UpdateProgress(page);
+            if (UCheckForAbort::CheckForAbort())
+                break;
             ChangeAnnotActionCommandOnPage(doc, page, settings, sCounterOK, sCounterFail);
+        }
+    } catch (...) {
+        UProgressMonitor::EndProcess();
+        throw;
     }
+    UProgressMonitor::EndProcess();
 }
 
 bool CFindReplace::IsLookingForThisAnnotType(const host::PDAnnot& annot, const host::PDDoc& doc,
@@ -687,6 +750,74 @@ bool CFindReplace::FindNextBookmarkCommand(const host::ASCab& settings, const ho
             return false;
         target = viewer->pdDoc();
     }
-    smLastFoundBmk = FindNextBookmark(target, smLastFoundBmk, settings);
-    return !smLastFoundBmk.isNull();
+    // A bookmark found in another document, or deleted since, is no start.
+    host::PDBookmark start;
+    if (!smLastFoundBmk.isNull() && smLastFoundBmk.doc() == target && host::bookmarkIsValid(smLastFoundBmk))
+        start = smLastFoundBmk;
+    smLastFoundBmk = FindNextBookmark(target, start, settings);
+    if (smLastFoundBmk.isNull())
+        return false;
+    if (host::AVDoc* viewer = host::docFromPDDoc(target))
+        DisplayBookmark(smLastFoundBmk, viewer);
+    return true;
+}
+
+namespace {
+
+// What the idle procedure blinks: one shown bookmark.
+struct BookmarkDisplayRecord {
+    host::PDDoc doc;
+    host::PDBookmark bookmark;
+    int step = 0;
+};
+
+constexpr uint32_t kDisplayPeriodTicks = 10;
+constexpr int kDisplaySteps = 6;
+
+// One step: the bookmark's bold bit and its ancestors' italic bit flipped
+// (the ancestors opened), leaving the document's needs-saving mark as it
+// was. After the sixth step every style is back and the procedure ends.
+void AVIdleProc_DisplayBookmark(void* clientData)
+{
+    auto* record = static_cast<BookmarkDisplayRecord*>(clientData);
+    ++record->step;
+    try {
+        const bool wasDirty = (host::documentFlags(record->doc) & host::docflags::NeedsSave) != 0;
+        if (host::bookmarkIsValid(record->bookmark)) {
+            const host::PDBookmark& shown = record->bookmark;
+            host::setBookmarkStyle(shown, host::bookmarkStyle(shown) ^ host::bookmarkstyle::Bold);
+            host::PDBookmark ancestor = host::bookmarkParent(shown);
+            for (int level = host::bookmarkDepth(shown); level > 0 && !ancestor.isNull(); --level) {
+                host::setBookmarkOpen(ancestor, true);
+                host::setBookmarkStyle(ancestor, host::bookmarkStyle(ancestor) ^ host::bookmarkstyle::Italic);
+                ancestor = host::bookmarkParent(ancestor);
+            }
+            if (host::AVDoc* viewer = host::docFromPDDoc(record->doc))
+                host::refreshBookmarkPane(viewer);
+        }
+        if (!wasDirty)
+            host::clearDocumentFlags(record->doc, host::docflags::NeedsSave);
+    } catch (const std::exception&) {
+    }
+    if (record->step >= kDisplaySteps) {
+        host::unregisterIdleProc(&AVIdleProc_DisplayBookmark, record);
+        delete record;
+    }
+}
+
+} // namespace
+
+void CFindReplace::DisplayBookmark(const host::PDBookmark& bookmark, host::AVDoc* viewer, uint16_t)
+{
+    if (!viewer || bookmark.isNull() || !host::bookmarkIsValid(bookmark))
+        return;
+    const host::PDDoc doc = viewer->pdDoc();
+    // The pane shows its selection (opening the items above it).
+    try {
+        host::setSelectedBookmark(viewer, bookmark);
+    } catch (const std::exception&) {
+        return;
+    }
+    host::registerIdleProc(&AVIdleProc_DisplayBookmark, new BookmarkDisplayRecord{doc, bookmark, 0},
+                           kDisplayPeriodTicks);
 }

@@ -3,8 +3,8 @@
 // the replacement of text in a destination (file, web address, page number,
 // named destination) and the conversion of a destination to another kind
 // (file to web link, relative web link to file, page to named destination
-// and back). Changing the selected links one at a time raises
-// NotImplemented.
+// and back), over the whole document or over the link selection and the
+// last found bookmark.
 #pragma once
 
 #include <cstdint>
@@ -81,16 +81,24 @@ public:
     static bool FindNextBookmarkCommand(const host::ASCab& settings, const host::PDDoc& doc);
     // The bookmark the last bookmark search found (null when none).
     static host::PDBookmark smLastFoundBmk;
+    // Shows a found bookmark: selected in the bookmarks pane of `viewer`,
+    // then blinked (bold, its ancestors opened and italic) by an idle
+    // procedure over six steps that end with every style as it was.
+    static void DisplayBookmark(const host::PDBookmark& bookmark, host::AVDoc* viewer, uint16_t unused = 0);
     // The text an action's destination is searched by (empty: no text).
     static std::string DestinationText(const host::PDAction& action, const host::PDDoc& doc, int32_t kind);
 
     // One action; true when `action` now holds a new action to store.
     static bool ChangeAction(const host::ASCab& settings, host::PDAction& action, const host::PDDoc& doc);
-    // The bookmarks below `parent`, parents before children.
+    // The bookmarks below `parent`, parents before children, each counted
+    // in sCount (made the progress value with `showProgress`).
     static void BrowseBmkChildsToChangeAction(const host::PDDoc& doc, const host::PDBookmark& parent,
-                                              const host::ASCab& settings);
+                                              const host::ASCab& settings, bool showProgress = false);
+    // Every bookmark of `doc` (null: the front document), with progress.
     static void ChangeBookmarkActionCommand(const host::ASCab& settings, const host::PDDoc& doc);
-    // One run over the whole document (`selection` false).
+    // One run: the whole document with progress (`selection` 0; a cancel
+    // stops before the next page, keeping what was changed), or the last
+    // found bookmark and the selected links of the front document.
     // The links and form fields of one page, adding to the two counts.
     static void ChangeAnnotActionCommandOnPage(const host::PDDoc& doc, long pageIndex, const host::ASCab& settings,
                                                int& changed, int& failed);
@@ -99,4 +107,6 @@ public:
     // Actions changed and actions whose change failed in the last run.
     static int sCounterOK;
     static int sCounterFail;
+    // Bookmarks visited by the bookmark rewriting.
+    static int sCount;
 };

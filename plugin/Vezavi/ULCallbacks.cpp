@@ -7,6 +7,7 @@
 #include "Vezavi/CFindReplace.h"
 #include "Vezavi/CDeleteLinksDlg.h"
 #include "Vezavi/CExportImportLinksDlg.h"
+#include "Vezavi/CFindReplaceDlg.h"
 #include "Vezavi/CLinkAlignDlg.h"
 #include "Vezavi/CLinkStuff.h"
 #include "Vezavi/CKeywordLinksDlg.h"
@@ -166,6 +167,14 @@ void ULCallbacks::LExportImportLinksExec(void*)
 }
 
 bool ULCallbacks::LDeleteLinkEnabled(void*) { return ULUtils::CheckEnabled(); }
+
+void ULCallbacks::LFindReplaceDestinationsFileExec(void*)
+{
+    auto* dialog = new CFindReplaceDlg(nullptr, {});
+    dialog->show();
+}
+
+bool ULCallbacks::LFindReplaceDestinationsIsEnabled(void*) { return host::activeDoc() != nullptr; }
 
 void ULCallbacks::LSetURLFilesExec(void*)
 {

@@ -52,6 +52,11 @@ public:
     static void LExportImportLinksExec(void* clientData);
     static bool LDeleteLinkEnabled(void* clientData);
 
+    // "Find/Replace Destinations...": a new modeless dialog at each use,
+    // while there is a front document.
+    static void LFindReplaceDestinationsFileExec(void* clientData);
+    static bool LFindReplaceDestinationsIsEnabled(void* clientData);
+
     // "Set Base URL..." and "Delete Links": their modal dialogs.
     static void LSetURLFilesExec(void* clientData);
     static bool LSetURLIsEnabled(void* clientData);

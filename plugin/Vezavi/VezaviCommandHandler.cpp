@@ -6,6 +6,7 @@
 #include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
 #include "Vezavi/CDeleteLinks.h"
 #include "Vezavi/CFindReplace.h"
+#include "Vezavi/CFindReplaceDlg.h"
 #include "Vezavi/CKeywordLinksDlg.h"
 #include "Vezavi/LinkCommandDescriptions.h"
 #include "Vezavi/LinkCreation.h"
@@ -149,9 +150,18 @@ host::AVCommandStatus ShowDialogProc(host::AVCommand command)
                 host::commandSetParams(command, *dialog.mASCab);
             break;
         }
+        case Which::FindReplace: {
+            CFindReplaceDlg dialog(nullptr, {});
+            dialog.mFindCab = params.duplicate();
+            // OK saves the form into a new cabinet; Cancel leaves the one
+            // handed in.
+            if (dialog.ExecModal() == QDialog::Accepted && dialog.mFindCab)
+                host::commandSetParams(command, *dialog.mFindCab);
+            break;
+        }
         default:
-            // The other creation and find dialogs are not built: the parameters
-            // stay as they were set.
+            // The page-link dialog is not run here: the parameters stay as
+            // they were set.
             break;
         }
     } catch (const std::exception&) {
@@ -192,7 +202,7 @@ void WorkOnPage(Which which, const host::PDDoc& doc, int page, const host::ASCab
         int changed = 0;
         int failed = 0;
         if (page == 0 && params.getBoolean(kPILFindBmks, false))
-            CFindReplace::BrowseBmkChildsToChangeAction(doc, host::outlineRoot(doc), params);
+            CFindReplace::BrowseBmkChildsToChangeAction(doc, host::outlineRoot(doc), params, false);
         if (params.getBoolean(kPILFindLinks, false) || params.getBoolean(kPILFindFields, false))
             CFindReplace::ChangeAnnotActionCommandOnPage(doc, page, params, changed, failed);
         break;

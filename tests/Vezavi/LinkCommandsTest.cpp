@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <qpdf/QPDF.hh>
 
 #include "AppDataScope.h"
@@ -15,6 +20,8 @@
 #include "PdfFixtures.h"
 #include "PlantedLinks.h"
 #include "TestPaths.h"
+#include "Vezavi/CFindReplace.h"
+#include "Vezavi/CFindReplaceDlg.h"
 #include "Vezavi/VezaviCommandHandler.h"
 #include "host/batch.h"
 #include "host/files.h"
@@ -239,6 +246,50 @@ TEST_F(LinkCommandCalls, DescriptionsReadAsTheSequenceWindowShowsThem)
     find.putInteger("kPILFindType", 3);
     EXPECT_EQ(Describe(kCommandFindReplaceLinks, find).at(4), "Convert to GoTo page");
     EXPECT_TRUE(Describe(kCommandFindReplaceLinks, host::ASCab()).empty());
+}
+
+// The command's set-up dialog shows the parameters; OK stores the form as
+// the new parameters, Cancel keeps them.
+TEST_F(LinkCommandCalls, ChangeLinkFilesSetUpDialogEditsTheParameters)
+{
+    host::AVCommand command = host::commandNew(host::atomFromString(kCommandFindReplaceLinks));
+    host::ASCab params;
+    params.putInteger(kPILFindType, kFindExternalFile);
+    params.putBoolean(kPILFindStr, true);
+    params.putString(kPILStrFind, "old.pdf");
+    params.putString(kPILStrRepl, "new.pdf");
+    params.putBoolean(kPILFindLinks, true);
+    host::commandSetParams(command, params);
+    auto answer = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            auto* dialog = qobject_cast<CFindReplaceDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* replace = dialog->findChild<QLineEdit*>("replaceWithLineEdit");
+            EXPECT_EQ(replace->text(), "new.pdf");
+            replace->setText("newer.pdf");
+            dialog->findChild<QCheckBox*>("bookmarksCheckBox")->click();
+            if (ok)
+                dialog->findChild<QPushButton*>("findNextButton")->click();
+            else
+                dialog->findChild<QPushButton*>("cancelButton")->click();
+        });
+    };
+    answer(false);
+    EXPECT_EQ(host::commandShowDialog(command), host::CommandReady);
+    host::ASCab kept;
+    host::commandGetParams(command, kept);
+    EXPECT_EQ(std::string(kept.getString(kPILStrRepl, "")), "new.pdf");
+    EXPECT_FALSE(kept.getBoolean(kPILFindBmks, false));
+
+    answer(true);
+    EXPECT_EQ(host::commandShowDialog(command), host::CommandReady);
+    host::ASCab stored;
+    host::commandGetParams(command, stored);
+    EXPECT_EQ(std::string(stored.getString(kPILStrFind, "")), "old.pdf");
+    EXPECT_EQ(std::string(stored.getString(kPILStrRepl, "")), "newer.pdf");
+    EXPECT_TRUE(stored.getBoolean(kPILFindBmks, false));
+    EXPECT_TRUE(stored.getBoolean(kPILFindLinks, false));
+    host::commandDestroy(command);
 }
 
 TEST_F(LinkCommandCalls, ARunWorksOnePagePerCall)
