@@ -108,27 +108,6 @@ bool StandsAlone(const std::string& text, size_t pos, size_t length)
     return before && after;
 }
 
-void ShowHit(const host::PDDoc& doc, long page, const host::ASFixedRect& rect)
-{
-    host::AVDoc* avDoc = host::activeDoc();
-    if (!avDoc || !(avDoc->pdDoc() == doc) || !avDoc->pageView())
-        return;
-    host::AVPageView* view = avDoc->pageView();
-    view->goToPage(static_cast<int>(page));
-    host::AVDevRect device = view->pageRectToDevice(rect);
-    // A hit low on a tall page, or beside a wide one, is scrolled into the
-    // aperture so that the flash is seen.
-    const host::AVDevRect aperture = view->aperture();
-    if (device.left < aperture.left || device.right > aperture.right || device.top < aperture.top ||
-        device.bottom > aperture.bottom) {
-        constexpr host::AVDevCoord kMargin = 20;
-        const host::AVDevPoint at = view->scrollPosition();
-        view->scrollTo(at.x + device.left - kMargin, at.y + device.top - kMargin);
-        device = view->pageRectToDevice(rect);
-    }
-    ULUtils::FlashRects(view, &device, 1, 1);
-}
-
 // Stores the hit at `pos` in the page text and answers the index of its
 // first word, or -1 when no word holds it.
 long StoreHit(const PageText& page, size_t pos, size_t rawLength, long pageIndex)
@@ -224,7 +203,7 @@ unsigned short FindKeywordOnPage(const host::PDDoc& doc, long page, long& wordIn
         return 0;
     wordIndex = first;
     if (show)
-        ShowHit(doc, page, sFoundRects[0]);
+        ULUtils::ShowPageRect(doc, page, sFoundRects[0]);
     return 1;
 }
 
@@ -258,7 +237,7 @@ long FindKeywordsOnPage(const host::PDDoc& doc, long page, long& wordIndex, unsi
         return -1;
     wordIndex = first;
     if (show)
-        ShowHit(doc, page, sFoundRects[0]);
+        ULUtils::ShowPageRect(doc, page, sFoundRects[0]);
     return winner;
 }
 
