@@ -309,6 +309,24 @@ TEST_F(AuditDialog, FixIsOfferedForASelectedRowAndCancelledRepairsKeepTheStatus)
     EXPECT_EQ(table->rowCount(), 4);
 }
 
+TEST_F(AuditDialog, TheDialogWidensForLongRowsAndNeverNarrowsBelowItsWidth)
+{
+    testsupport::PdfBuilder().pages(1).write(folder.file("base.pdf"));
+    const std::string longName = std::string(160, 'x') + ".pdf";
+    PlantLinks(folder.file("base.pdf"), folder.file("in.pdf"),
+               {{0, "/A << /S /GoToR /F (" + longName + ") /D [0 /Fit] >>"}});
+    open(folder.file("in.pdf"));
+    CAuditorDlg* dialog = OpenFromMenu();
+    Find(dialog, true);
+    EXPECT_EQ(dialog->width(), 550) << "nothing found: the narrowest width";
+    Find(dialog, false);
+    ASSERT_EQ(Rows(dialog).size(), 1u);
+    auto* table = Child<QTableWidget>(dialog, "auditTableWidget");
+    EXPECT_GT(dialog->width(), table->fontMetrics().horizontalAdvance(QString::fromStdString(longName)))
+        << "the dialog widens to show the long file name";
+    EXPECT_EQ(dialog->minimumWidth(), dialog->width());
+}
+
 TEST_F(AuditDialog, DoubleClickShowsTheLinkOrSelectsTheBookmark)
 {
     host::AVDoc* doc = OpenPlantedFaults();
