@@ -38,7 +38,8 @@ void BindGoToPage(const host::PDBookmark& bookmark, const host::PDDoc& doc)
 {
     try {
         const host::PDAction action = host::bookmarkAction(bookmark);
-        if (action.isNull() || !host::actionIsValid(action) || host::actionSubtype(action) != host::atomFromString("GoTo"))
+        if (action.isNull() || !host::actionIsValid(action) ||
+            host::actionSubtype(action) != host::atomFromString("GoTo"))
             return;
         const host::PDViewDestination dest = host::actionDestination(action);
         if (dest.isNull() || !host::destinationIsValid(dest) ||

@@ -12,21 +12,9 @@
 
 namespace {
 
-// The PDF action type of each entry of the action list, in list order.
-constexpr const char* kActionTypes[CLinkEditDlg::kActionTypeCount] = {
-    "",           "GoTo",     "GoToR",      "GoToE",      "Launch",           "Thread",
-    "Named",      "SetOCGState", "GoTo3DView", "RichMediaExecute", "ImportData", "ResetForm",
-    "SubmitForm", "JavaScript", "Movie",     "Sound",      "Rendition",        "URI",
-};
-
 constexpr int kZoomIndex = 1;
 
 } // namespace
-
-const char* CLinkEditDlg::ActionTypeOf(int index)
-{
-    return index >= 0 && index < kActionTypeCount ? kActionTypes[index] : "";
-}
 
 bool CLinkEditDlg::ActionTypeIsEditable(int index)
 {

@@ -28,11 +28,8 @@ public:
         kActionNone = 0,
         kActionGoToView = 1,
         kActionGoToRemoteView = 2,
-        kActionWebLink = 17,
     };
     static constexpr int kActionTypeCount = 18;
-    // The PDF action type of an entry of the list ("" for "None").
-    static const char* ActionTypeOf(int index);
     // Whether an entry can be chosen: "None" and the two go-to entries.
     static bool ActionTypeIsEditable(int index);
 

@@ -155,9 +155,11 @@ protected:
         EXPECT_TRUE(audit.execute && audit.enable && audit.enable(nullptr));
         audit.execute(nullptr);
         CAuditorDlg* newest = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<CAuditorDlg*>(widget); dialog && dialog->isVisible() && !known.contains(dialog))
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<CAuditorDlg*>(widget);
+            if (dialog && dialog->isVisible() && !known.contains(dialog))
                 newest = dialog;
+        }
         known << newest;
         return newest;
     }
@@ -243,8 +245,8 @@ TEST_F(AuditDialog, FindsThePlantedFaultsFixesALinkAndABookmarkAndAFreshAuditFin
     EXPECT_EQ(Rows(dialog)[1][2], "Not edited");
 
     Find(dialog, true);
-    const std::vector<std::vector<std::string>> bookmarks = {{"Broken", "Page number in this file is out of range. [page: 1]",
-                                                              "Not Edited"}};
+    const std::vector<std::vector<std::string>> bookmarks = {
+        {"Broken", "Page number in this file is out of range. [page: 1]", "Not Edited"}};
     EXPECT_EQ(Rows(dialog), bookmarks);
     EXPECT_EQ(HeaderText(dialog, 0), "Label");
     SelectRow(dialog, 0);
