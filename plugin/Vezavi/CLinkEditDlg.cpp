@@ -27,8 +27,8 @@ CLinkEditDlg::CLinkEditDlg(QWidget* parent, Qt::WindowFlags flags)
     ui->setupUi(this);
     ui->magnificationDoubleSpinBox->setEnabled(false);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    // The types other than the go-to ones are edited by the host's own
-    // action editors elsewhere; the host has none for this dialog to call.
+    // The other action types would need an action editor of the host's own,
+    // and the host offers none: they are listed but cannot be chosen.
     if (auto* model = qobject_cast<QStandardItemModel*>(ui->actionComboBox->model()))
         for (int i = 0; i < model->rowCount(); ++i)
             if (QStandardItem* item = model->item(i))

@@ -481,4 +481,31 @@ TEST_F(LinkEditor, EachChoiceGivesTheLinkItsActionOrLeavesItAlone)
     EXPECT_EQ(read[0][8].targetPage, 1);
 }
 
+TEST_F(LinkEditor, NoneTakesTheActionFromThisLinkOnly)
+{
+    testsupport::PdfBuilder().pages(3).write(folder.file("base.pdf"));
+    PlantLinks(folder.file("base.pdf"), folder.file("in.pdf"),
+               {{0, "/A << /S /GoTo /D [{page 2} /Fit] >>"}, {0, "/A << /S /GoTo /D [{page 0} /Fit] >>"}},
+               [](QPDF& pdf) {
+                   // Both links share the first one's action object.
+                   QPDFObjectHandle page = pdf.getAllPages()[0];
+                   std::vector<QPDFObjectHandle> links = page.getKey("/Annots").getArrayAsVector();
+                   QPDFObjectHandle shared = pdf.makeIndirectObject(links[0].getKey("/A"));
+                   links[0].replaceKey("/A", shared);
+                   links[1].replaceKey("/A", shared);
+               });
+    host::AVDoc* doc = open(folder.file("in.pdf"));
+    CPDFAnnot link(annotsOn(doc, 0).at(0));
+    CLinkEditDlg editor;
+    editor.mLinkAnnot = &link;
+    editor.mDoc = doc->pdDoc();
+    ChooseAction(&editor, CLinkEditDlg::kActionNone);
+    Child<QPushButton>(&editor, "findNextButton")->click();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    const auto read = readLinks(save(doc, "out.pdf"));
+    ASSERT_EQ(read.at(0).size(), 2u);
+    EXPECT_EQ(read[0][0].targetPage, -1) << "the edited link has no action";
+    EXPECT_EQ(read[0][1].targetPage, 2) << "the link sharing the action keeps it";
+}
+
 } // namespace
