@@ -12,8 +12,6 @@
 #include "Vezavi/Keywords/PageWordSource.h"
 #include "Vezavi/LinkUtilities.h"
 #include "host/core.h"
-#include "host/view_documents.h"
-#include "host/view_page_view.h"
 #include "host/words.h"
 
 host::ASFixedRect sFoundRects[kFoundRectsCapacity];
