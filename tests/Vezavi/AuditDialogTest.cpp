@@ -108,6 +108,8 @@ protected:
         settings.putBoolean("Lnk:GetReportOnWeblinks", true);
         settings.putBoolean("Lnk:GetCheckBadLinks", true);
         settings.putBoolean("Lnk:GetCheckNamedDestinations", true);
+        // Only addresses beside the file are tried (the planted ones): no
+        // test reaches the network.
         settings.putBoolean("Lnk:GetCheckWebLinks", true);
         SetLinkReportOverrides(&settings);
     }
@@ -277,6 +279,20 @@ TEST_F(AuditDialog, FindsThePlantedFaultsFixesALinkAndABookmarkAndAFreshAuditFin
     EXPECT_TRUE(Rows(dialog).empty());
     EXPECT_FALSE(Child<QTableWidget>(dialog, "auditTableWidget")->horizontalHeader()->isVisible())
         << "a Find that finds nothing hides the header";
+}
+
+TEST_F(AuditDialog, TheWorkingLinksAndBookmarksOfTheManualAreNotListed)
+{
+    // Its web addresses are listed but not tried: no network in tests.
+    settings.putBoolean("Lnk:GetCheckWebLinks", false);
+    SetLinkReportOverrides(&settings);
+    open(testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf");
+    CAuditorDlg* dialog = OpenFromMenu();
+    Find(dialog, false);
+    EXPECT_TRUE(Rows(dialog).empty());
+    Find(dialog, true);
+    EXPECT_TRUE(Rows(dialog).empty());
+    EXPECT_EQ(log.filter("performed(0 found)").size(), 2);
 }
 
 TEST_F(AuditDialog, FixIsOfferedForASelectedRowAndCancelledRepairsKeepTheStatus)
