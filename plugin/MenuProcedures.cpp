@@ -4,6 +4,7 @@
 #include "SM/USMCallbacks.h"
 #include "TOC/UTocCallbacks.h"
 #include "UOrvindaleUtilsHelp.h"
+#include "Vezavi/CAuditorDlg.h"
 #include "Vezavi/CLinkReportMenus.h"
 #include "Vezavi/ULCallbacks.h"
 
@@ -95,6 +96,8 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
         {"ULCallbacks::LDNextEnabled", nullptr, &ULCallbacks::LDAllEnabled},
         {"ULCallbacks::LDPageExec", &ULCallbacks::LDPageExec, nullptr},
         {"ULCallbacks::LDPageEnabled", nullptr, &ULCallbacks::LDAllEnabled},
+        {"LAuditorExec", &LAuditorExec, nullptr},
+        {"LAuditorIsEnabled", nullptr, &LAuditorIsEnabled},
         {"ReportBadActionsCMD", &ULReports::ReportBadActionsCMD, nullptr},
         {"ReportBadActionsCMD_Enabled", nullptr, &ULReports::ReportEnabled},
         {"ReportBookmarksCMD", &ULReports::ReportBookmarksCMD, nullptr},

@@ -140,3 +140,24 @@ void ULUtils::FlashRects(host::AVPageView* view, const host::AVDevRect* rects, l
     } catch (const host::HostError&) {
     }
 }
+
+void ULUtils::ShowPageRect(const host::PDDoc& doc, long page, const host::ASFixedRect& rect)
+{
+    host::AVDoc* avDoc = host::activeDoc();
+    if (!avDoc || !(avDoc->pdDoc() == doc) || !avDoc->pageView())
+        return;
+    host::AVPageView* view = avDoc->pageView();
+    view->goToPage(static_cast<int>(page));
+    host::AVDevRect device = view->pageRectToDevice(rect);
+    // A hit low on a tall page, or beside a wide one, is scrolled into the
+    // aperture so that the flash is seen.
+    const host::AVDevRect aperture = view->aperture();
+    if (device.left < aperture.left || device.right > aperture.right || device.top < aperture.top ||
+        device.bottom > aperture.bottom) {
+        constexpr host::AVDevCoord kMargin = 20;
+        const host::AVDevPoint at = view->scrollPosition();
+        view->scrollTo(at.x + device.left - kMargin, at.y + device.top - kMargin);
+        device = view->pageRectToDevice(rect);
+    }
+    ULUtils::FlashRects(view, &device, 1, 1);
+}

@@ -44,6 +44,10 @@ public:
     // times, a fixed pause (8 ticks) after every other pass, so that the view
     // ends as it began. Blocks the caller for at least 40 ticks.
     static void FlashRects(host::AVPageView* view, const host::AVDevRect* rects, long count, unsigned short flag);
+    // Shows a page-space rectangle of a page of the front document (when
+    // `doc` is the front one): the page is turned to, scrolled until the
+    // rectangle is in the aperture, and the rectangle flashed.
+    static void ShowPageRect(const host::PDDoc& doc, long page, const host::ASFixedRect& rect);
     // Ticks (sixtieths of a second) since an arbitrary start.
     static uint32_t HLXTickCount();
 

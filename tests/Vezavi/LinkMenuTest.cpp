@@ -150,9 +150,6 @@ TEST_F(LinkMenu, ItemsWhoseWorkIsNotBuiltStayDisabled)
     const MenuProcedures deleteLinks =
         ResolveMenuProcedures({"ULCallbacks::LDeleteLinkExec", "ULCallbacks::LDeleteLinkEnabled", nullptr});
     EXPECT_EQ(deleteLinks.enable, &ULCallbacks::LDeleteLinkEnabled);
-    const MenuProcedures audit = ResolveMenuProcedures({"LAuditorExec", "LAuditorIsEnabled", nullptr});
-    EXPECT_EQ(audit.execute, nullptr);
-    EXPECT_EQ(audit.enable, &ModuleNotBuiltEnabled);
 }
 
 TEST_F(LinkMenu, ARightClickWithTheToolShowsTheLinksMenuAndKeepsTheSelection)

@@ -12,8 +12,6 @@
 #include "Vezavi/Keywords/PageWordSource.h"
 #include "Vezavi/LinkUtilities.h"
 #include "host/core.h"
-#include "host/view_documents.h"
-#include "host/view_page_view.h"
 #include "host/words.h"
 
 host::ASFixedRect sFoundRects[kFoundRectsCapacity];
@@ -106,27 +104,6 @@ bool StandsAlone(const std::string& text, size_t pos, size_t length)
     const bool before = pos == 0 || text[pos - 1] == ' ';
     const bool after = pos + length >= text.size() || text[pos + length] == ' ';
     return before && after;
-}
-
-void ShowHit(const host::PDDoc& doc, long page, const host::ASFixedRect& rect)
-{
-    host::AVDoc* avDoc = host::activeDoc();
-    if (!avDoc || !(avDoc->pdDoc() == doc) || !avDoc->pageView())
-        return;
-    host::AVPageView* view = avDoc->pageView();
-    view->goToPage(static_cast<int>(page));
-    host::AVDevRect device = view->pageRectToDevice(rect);
-    // A hit low on a tall page, or beside a wide one, is scrolled into the
-    // aperture so that the flash is seen.
-    const host::AVDevRect aperture = view->aperture();
-    if (device.left < aperture.left || device.right > aperture.right || device.top < aperture.top ||
-        device.bottom > aperture.bottom) {
-        constexpr host::AVDevCoord kMargin = 20;
-        const host::AVDevPoint at = view->scrollPosition();
-        view->scrollTo(at.x + device.left - kMargin, at.y + device.top - kMargin);
-        device = view->pageRectToDevice(rect);
-    }
-    ULUtils::FlashRects(view, &device, 1, 1);
 }
 
 // Stores the hit at `pos` in the page text and answers the index of its
@@ -224,7 +201,7 @@ unsigned short FindKeywordOnPage(const host::PDDoc& doc, long page, long& wordIn
         return 0;
     wordIndex = first;
     if (show)
-        ShowHit(doc, page, sFoundRects[0]);
+        ULUtils::ShowPageRect(doc, page, sFoundRects[0]);
     return 1;
 }
 
@@ -258,7 +235,7 @@ long FindKeywordsOnPage(const host::PDDoc& doc, long page, long& wordIndex, unsi
         return -1;
     wordIndex = first;
     if (show)
-        ShowHit(doc, page, sFoundRects[0]);
+        ULUtils::ShowPageRect(doc, page, sFoundRects[0]);
     return winner;
 }
 

@@ -185,7 +185,7 @@ TEST_F(Registration, TheLinksSubmenuIsTheLinkToolsContextMenu)
 
 TEST_F(Registration, ItemsOfModulesNotBuiltAreDisabledAndDoNothing)
 {
-    for (const char* name : {"Tolvek::LNAuditorMenuItemIName", "Tolvek::DataleafMenuItemIName"}) {
+    for (const char* name : {"Tolvek::DataleafMenuItemIName"}) {
         host::AVMenuItem* item = Item(name);
         ASSERT_NE(item, nullptr) << name;
         EXPECT_FALSE(item->isEnabled()) << name;
@@ -197,6 +197,7 @@ TEST_F(Registration, ItemsOfModulesNotBuiltAreDisabledAndDoNothing)
     EXPECT_TRUE(Item("Tolvek::SMSplitMenuItemIName")->hasExecuteProc());
     EXPECT_TRUE(Item("Tolvek::LNCreateKeywordLinksMenuItemIName")->hasExecuteProc());
     EXPECT_TRUE(Item("Tolvek::LNFRDestinationsMenuItemIName")->hasExecuteProc());
+    EXPECT_TRUE(Item("Tolvek::LNAuditorMenuItemIName")->hasExecuteProc());
     for (const char* report : {"Tolvek::LNReportBadActionsMenuItemIName", "Tolvek::LNReportSelectedLinkMenuItemIName",
                                "Tolvek::LNReportCountLinksMenuItemIName"})
         EXPECT_TRUE(Item(report)->hasExecuteProc()) << report;

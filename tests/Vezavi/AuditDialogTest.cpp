@@ -1,0 +1,527 @@
+// The Links and Bookmarks Audit dialog and the Link Action Editor, driven
+// through their widgets on a front document with planted faults; what they
+// change is read back from the saved file with qpdf.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTimer>
+#include <functional>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include "COrvindalePrefs.h"
+#include "CReportsSystem.h"
+#include "Libraries/Pdf/Pdf/CPDFAnnot.h"
+#include "LinkFixture.h"
+#include "MenuProcedures.h"
+#include "PlantedLinks.h"
+#include "Radidezive/CBookmarkDlg.h"
+#include "Vezavi/CAuditorDlg.h"
+#include "Vezavi/CLinkEditDlg.h"
+#include "Vezavi/CLinkReports.h"
+#include "Vezavi/LinkActionPickers.h"
+#include "host/view_bookmark_pane.h"
+
+using namespace linktest;
+
+namespace {
+
+template <typename T>
+T* Child(QWidget* form, const char* name)
+{
+    T* child = form->findChild<T*>(QString::fromLatin1(name));
+    if (!child)
+        throw std::runtime_error(std::string("no widget named ") + name);
+    return child;
+}
+
+// Runs `act` on the modal dialog of type T as soon as it is up.
+template <typename T>
+void WhenModal(std::function<void(T*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
+            act(dialog);
+        else
+            WhenModal<T>(act);
+    });
+}
+
+// What the go-to pickers are answered with.
+struct PickerAnswer {
+    int page = 1;            // 1-based
+    QString namedDest;       // chosen instead of the page when not empty
+    QString remoteFile;      // the remote picker's file
+    bool ok = true;
+};
+
+template <typename Picker>
+void AnswerPicker(const PickerAnswer& answer)
+{
+    WhenModal<Picker>([answer](Picker* picker) {
+        if constexpr (std::is_same_v<Picker, CGetActionGotoRDlg>)
+            picker->ChooseFile(answer.remoteFile);
+        if (answer.namedDest.isEmpty()) {
+            Child<QSpinBox>(picker, "pageNumberSpinBox")->setValue(answer.page);
+        } else {
+            Child<QRadioButton>(picker, "destinationRadioButton")->setChecked(true);
+            Child<QComboBox>(picker, "destinationComboBox")->setCurrentText(answer.namedDest);
+        }
+        Child<QPushButton>(picker, answer.ok ? "pushButton" : "pushButton_2")->click();
+    });
+}
+
+// Chooses an action type in the editor, answering the picker it opens.
+void ChooseAction(CLinkEditDlg* editor, int index, const PickerAnswer& answer = {})
+{
+    auto* list = Child<QComboBox>(editor, "actionComboBox");
+    // The list opens on "None": a person gets to it again through another
+    // entry, here "Go To View" with its picker cancelled.
+    if (index == CLinkEditDlg::kActionNone && list->currentIndex() == CLinkEditDlg::kActionNone)
+        ChooseAction(editor, CLinkEditDlg::kActionGoToView, {1, {}, {}, false});
+    if (index == CLinkEditDlg::kActionGoToView)
+        AnswerPicker<CGetActionGotoDlg>(answer);
+    else if (index == CLinkEditDlg::kActionGoToRemoteView)
+        AnswerPicker<CGetActionGotoRDlg>(answer);
+    list->setCurrentIndex(index);
+}
+
+class AuditDialog : public LinkFixture {
+protected:
+    void SetUp() override
+    {
+        LinkFixture::SetUp();
+        smOrvindalePreferences = new COrvindalePrefs;
+        smOrvindalePreferences->LogSetStatus(true);
+        UOrvindaleUtils::gReportsSystem.SetLineListener([this](const QString& line) { log << line; });
+        settings.putBoolean("Lnk:GetReportOnWeblinks", true);
+        settings.putBoolean("Lnk:GetCheckBadLinks", true);
+        settings.putBoolean("Lnk:GetCheckNamedDestinations", true);
+        // Only addresses beside the file are tried (the planted ones): no
+        // test reaches the network.
+        settings.putBoolean("Lnk:GetCheckWebLinks", true);
+        SetLinkReportOverrides(&settings);
+    }
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<CAuditorDlg*>(widget))
+                delete widget;
+        SetLinkReportOverrides(nullptr);
+        UOrvindaleUtils::gReportsSystem.SetLineListener({});
+        delete smOrvindalePreferences;
+        smOrvindalePreferences = nullptr;
+        LinkFixture::TearDown();
+    }
+
+    // Three pages; links on pages 1 to 3, four of them broken (a missing
+    // page, a missing file, a missing named destination, an empty web
+    // address); two bookmarks, the second with a malformed action.
+    host::AVDoc* OpenPlantedFaults()
+    {
+        testsupport::PdfBuilder()
+            .pages(3)
+            .namedDestination("here", 1)
+            .bookmark("Intro", 0, 0, true)
+            .bookmark("Broken", 1, 0, true)
+            .write(folder.file("base.pdf"));
+        PlantLinks(folder.file("base.pdf"), folder.file("in.pdf"),
+                   {{0, "/A << /S /GoTo /D [{page 1} /Fit] >>"},
+                    {0, "/A << /S /GoTo /D [7 /Fit] >>"},
+                    {0, "/A << /S /GoToR /F (missing.pdf) /D [0 /Fit] >>"},
+                    {1, "/A << /S /GoTo /D (here) >>"},
+                    {1, "/A << /S /GoTo /D (nowhere) >>"},
+                    {2, "/A << /S /URI /URI () >>"}},
+                   [](QPDF& pdf) {
+                       pdf.getRoot().getKey("/Outlines").getKey("/Last").replaceKey(
+                           "/A", QPDFObjectHandle::parse("<< /S /GoTo >>"));
+                   });
+        return open(folder.file("in.pdf"));
+    }
+
+    // The dialog the menu item opens.
+    CAuditorDlg* OpenFromMenu()
+    {
+        const MenuProcedures audit = ResolveMenuProcedures({"LAuditorExec", "LAuditorIsEnabled", nullptr});
+        EXPECT_TRUE(audit.execute && audit.enable && audit.enable(nullptr));
+        audit.execute(nullptr);
+        CAuditorDlg* newest = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<CAuditorDlg*>(widget);
+            if (dialog && dialog->isVisible() && !known.contains(dialog))
+                newest = dialog;
+        }
+        known << newest;
+        return newest;
+    }
+
+    static std::vector<std::vector<std::string>> Rows(CAuditorDlg* dialog)
+    {
+        auto* table = Child<QTableWidget>(dialog, "auditTableWidget");
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < table->rowCount(); ++r)
+            rows.push_back({table->item(r, 0)->text().toStdString(), table->item(r, 1)->text().toStdString(),
+                            table->item(r, 2)->text().toStdString()});
+        return rows;
+    }
+    static void Find(CAuditorDlg* dialog, bool bookmarks)
+    {
+        Child<QRadioButton>(dialog, bookmarks ? "badBookmarksRadioButton" : "badLinksRadioButton")->setChecked(true);
+        Child<QPushButton>(dialog, "findButton")->click();
+    }
+    static void SelectRow(CAuditorDlg* dialog, int row)
+    {
+        auto* table = Child<QTableWidget>(dialog, "auditTableWidget");
+        table->setCurrentCell(row, 0);
+        table->selectRow(row);
+        emit table->itemClicked(table->item(row, 0));
+    }
+    static std::string HeaderText(CAuditorDlg* dialog, int column)
+    {
+        return Child<QTableWidget>(dialog, "auditTableWidget")->horizontalHeaderItem(column)->text().toStdString();
+    }
+
+    host::ASCab settings;
+    QStringList log;
+    QList<QPointer<CAuditorDlg>> known;
+};
+
+// The first page object's index of an outline item's GoTo, as qpdf reads it.
+int BookmarkTargetPage(const std::string& path, const std::string& title)
+{
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    const auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    for (QPDFObjectHandle item = pdf.getRoot().getKey("/Outlines").getKey("/First"); item.isDictionary();
+         item = item.getKey("/Next")) {
+        if (item.getKey("/Title").getUTF8Value() != title)
+            continue;
+        QPDFObjectHandle action = item.getKey("/A");
+        if (!action.isDictionary() || action.getKey("/S").getName() != "/GoTo")
+            return -2;
+        QPDFObjectHandle target = action.getKey("/D").getArrayItem(0);
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].getObjectHandle().getObjGen() == target.getObjGen())
+                return static_cast<int>(i);
+        return -1;
+    }
+    return -3;
+}
+
+TEST_F(AuditDialog, FindsThePlantedFaultsFixesALinkAndABookmarkAndAFreshAuditFindsTheRest)
+{
+    OpenPlantedFaults();
+    CAuditorDlg* dialog = OpenFromMenu();
+    ASSERT_NE(dialog, nullptr);
+
+    Find(dialog, false);
+    const std::vector<std::vector<std::string>> links = {
+        {"1", "[page: 8] - Page number in this file is out of range. ", "Not edited"},
+        {"1", "missing.pdf [page: 1] - Dest file couldn't be found or couldn't be opened: missing.pdf", "Not edited"},
+        {"2", "[dest: nowhere] - Page number in this file is out of range. ", "Not edited"},
+        {"3", "[url: ] - Web link address is bad.", "Not edited"},
+    };
+    EXPECT_EQ(Rows(dialog), links);
+    EXPECT_EQ(HeaderText(dialog, 0), "Page");
+    EXPECT_EQ(log.filter("Audit Bad Links performed(4 found)").size(), 1) << log.join("\n").toStdString();
+
+    // The missing page: Go To View to page 3.
+    SelectRow(dialog, 0);
+    WhenModal<CLinkEditDlg>([](CLinkEditDlg* editor) {
+        ChooseAction(editor, CLinkEditDlg::kActionGoToView, {3});
+        Child<QPushButton>(editor, "findNextButton")->click();
+    });
+    Child<QPushButton>(dialog, "fixButton")->click();
+    EXPECT_EQ(Rows(dialog)[0][2], "Fixed");
+    EXPECT_EQ(Rows(dialog)[1][2], "Not edited");
+
+    Find(dialog, true);
+    const std::vector<std::vector<std::string>> bookmarks = {
+        {"Broken", "Page number in this file is out of range. [page: 1]", "Not Edited"}};
+    EXPECT_EQ(Rows(dialog), bookmarks);
+    EXPECT_EQ(HeaderText(dialog, 0), "Label");
+    SelectRow(dialog, 0);
+    QString editTitle;
+    WhenModal<CBookmarkDlg>([&editTitle](CBookmarkDlg* editor) {
+        editTitle = editor->windowTitle();
+        Child<QComboBox>(editor, "actionComboBox")->setCurrentIndex(kActionGoTo);
+        Child<QSpinBox>(editor, "pageSpinBox")->setValue(2);
+        Child<QPushButton>(editor, "okButton")->click();
+    });
+    Child<QPushButton>(dialog, "fixButton")->click();
+    EXPECT_EQ(editTitle, "Edit bookmark");
+    EXPECT_EQ(Rows(dialog)[0][2], "Fixed");
+
+    const std::string saved = save(host::activeDoc(), "fixed.pdf");
+    const auto read = readLinks(saved);
+    ASSERT_EQ(read.at(0).size(), 3u);
+    EXPECT_EQ(read[0][1].targetPage, 2) << "the fixed link goes to page 3";
+    EXPECT_EQ(read[0][0].targetPage, 1) << "the working link is as it was";
+    EXPECT_EQ(BookmarkTargetPage(saved, "Broken"), 1);
+    EXPECT_EQ(BookmarkTargetPage(saved, "Intro"), 0);
+
+    host::closeAllDocs();
+    open(saved);
+    Find(dialog, false);
+    EXPECT_EQ(Rows(dialog), std::vector<std::vector<std::string>>(links.begin() + 1, links.end()));
+    Find(dialog, true);
+    EXPECT_TRUE(Rows(dialog).empty());
+    EXPECT_FALSE(Child<QTableWidget>(dialog, "auditTableWidget")->horizontalHeader()->isVisible())
+        << "a Find that finds nothing hides the header";
+}
+
+TEST_F(AuditDialog, TheWorkingLinksAndBookmarksOfTheManualAreNotListed)
+{
+    // Its web addresses are listed but not tried: no network in tests.
+    settings.putBoolean("Lnk:GetCheckWebLinks", false);
+    SetLinkReportOverrides(&settings);
+    open(testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf");
+    CAuditorDlg* dialog = OpenFromMenu();
+    Find(dialog, false);
+    EXPECT_TRUE(Rows(dialog).empty());
+    Find(dialog, true);
+    EXPECT_TRUE(Rows(dialog).empty());
+    EXPECT_EQ(log.filter("performed(0 found)").size(), 2);
+}
+
+TEST_F(AuditDialog, FixIsOfferedForASelectedRowAndCancelledRepairsKeepTheStatus)
+{
+    OpenPlantedFaults();
+    CAuditorDlg* dialog = OpenFromMenu();
+    auto* fix = Child<QPushButton>(dialog, "fixButton");
+    auto* table = Child<QTableWidget>(dialog, "auditTableWidget");
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "badLinksRadioButton")->isChecked());
+    EXPECT_FALSE(fix->isEnabled());
+    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_EQ((std::vector<std::string>{HeaderText(dialog, 0), HeaderText(dialog, 1), HeaderText(dialog, 2)}),
+              (std::vector<std::string>{"Page", "Type of Error", "Status"}));
+
+    Find(dialog, false);
+    EXPECT_GE(dialog->width(), 550);
+    EXPECT_FALSE(fix->isEnabled());
+    SelectRow(dialog, 1);
+    EXPECT_TRUE(fix->isEnabled());
+    WhenModal<CLinkEditDlg>([](CLinkEditDlg* editor) { Child<QPushButton>(editor, "cancelButton")->click(); });
+    fix->click();
+    EXPECT_EQ(Rows(dialog)[1][2], "Not edited");
+    // Change without a picked target changes nothing: the row is not fixed.
+    WhenModal<CLinkEditDlg>([](CLinkEditDlg* editor) {
+        ChooseAction(editor, CLinkEditDlg::kActionGoToView, {2, {}, {}, false});
+        Child<QPushButton>(editor, "findNextButton")->click();
+    });
+    fix->click();
+    EXPECT_EQ(Rows(dialog)[1][2], "Not edited");
+    Find(dialog, false);
+    EXPECT_FALSE(fix->isEnabled()) << "a Find disables Fix again";
+    EXPECT_EQ(table->rowCount(), 4);
+}
+
+TEST_F(AuditDialog, TheDialogWidensForLongRowsAndNeverNarrowsBelowItsWidth)
+{
+    testsupport::PdfBuilder().pages(1).write(folder.file("base.pdf"));
+    const std::string longName = std::string(160, 'x') + ".pdf";
+    PlantLinks(folder.file("base.pdf"), folder.file("in.pdf"),
+               {{0, "/A << /S /GoToR /F (" + longName + ") /D [0 /Fit] >>"}});
+    open(folder.file("in.pdf"));
+    CAuditorDlg* dialog = OpenFromMenu();
+    Find(dialog, true);
+    EXPECT_EQ(dialog->width(), 550) << "nothing found: the narrowest width";
+    Find(dialog, false);
+    ASSERT_EQ(Rows(dialog).size(), 1u);
+    auto* table = Child<QTableWidget>(dialog, "auditTableWidget");
+    EXPECT_GT(dialog->width(), table->fontMetrics().horizontalAdvance(QString::fromStdString(longName)))
+        << "the dialog widens to show the long file name";
+    EXPECT_EQ(dialog->minimumWidth(), dialog->width());
+}
+
+TEST_F(AuditDialog, DoubleClickShowsTheLinkOrSelectsTheBookmark)
+{
+    host::AVDoc* doc = OpenPlantedFaults();
+    CAuditorDlg* dialog = OpenFromMenu();
+    auto* table = Child<QTableWidget>(dialog, "auditTableWidget");
+    Find(dialog, false);
+    doc->pageView()->goToPage(0);
+    table->setCurrentCell(3, 1);
+    emit table->itemDoubleClicked(table->item(3, 1));
+    EXPECT_EQ(doc->pageView()->pageNumber(), 2) << "the empty web link is on page 3";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(Child<QPushButton>(dialog, "fixButton")->isEnabled());
+
+    Find(dialog, true);
+    table->setCurrentCell(0, 0);
+    emit table->itemDoubleClicked(table->item(0, 0));
+    const host::PDBookmark selected = host::selectedBookmark(doc);
+    ASSERT_FALSE(selected.isNull());
+    EXPECT_EQ(host::bookmarkTitle(selected), "Broken");
+}
+
+TEST_F(AuditDialog, RowsOfAClosedDocumentAreNotRepaired)
+{
+    OpenPlantedFaults();
+    CAuditorDlg* dialog = OpenFromMenu();
+    Find(dialog, false);
+    ASSERT_EQ(Rows(dialog).size(), 4u);
+    host::closeAllDocs();
+    testsupport::PdfBuilder().pages(1).write(folder.file("other.pdf"));
+    open(folder.file("other.pdf"));
+    SelectRow(dialog, 0);
+    bool editorShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QApplication::activeModalWidget()) {
+            editorShown = true;
+            QApplication::activeModalWidget()->close();
+        }
+    });
+    Child<QPushButton>(dialog, "fixButton")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(editorShown);
+    EXPECT_TRUE(Rows(dialog).empty()) << "the rows named objects of the closed document";
+}
+
+TEST_F(AuditDialog, EachMenuChoiceOpensADialogThatCloseDeletes)
+{
+    OpenPlantedFaults();
+    QPointer<CAuditorDlg> first = OpenFromMenu();
+    QPointer<CAuditorDlg> second = OpenFromMenu();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.data(), second.data());
+    Child<QPushButton>(first, "closeButton")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(second.isNull());
+    EXPECT_EQ(log.filter("Finished with Close").size(), 1);
+    EXPECT_EQ(log.filter("LnkAudit").filter("Started").size(), 2);
+}
+
+// ---- The Link Action Editor on its own ------------------------------------------------
+
+class LinkEditor : public AuditDialog {};
+
+TEST_F(LinkEditor, OnlyTheTypesItCanBuildAreOffered)
+{
+    CLinkEditDlg editor;
+    auto* list = Child<QComboBox>(&editor, "actionComboBox");
+    ASSERT_EQ(list->count(), CLinkEditDlg::kActionTypeCount);
+    EXPECT_EQ(list->itemText(3), "Go to a page in another document");
+    EXPECT_EQ(list->itemText(17), "Open a web link");
+    const auto* model = qobject_cast<QStandardItemModel*>(list->model());
+    ASSERT_NE(model, nullptr);
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_EQ(model->item(i)->isEnabled(), i <= CLinkEditDlg::kActionGoToRemoteView) << i;
+    EXPECT_EQ(editor.windowTitle(), "Link Action Editor");
+    EXPECT_FALSE(Child<QDoubleSpinBox>(&editor, "magnificationDoubleSpinBox")->isEnabled());
+    Child<QComboBox>(&editor, "magnificationComboBox")->setCurrentIndex(1);
+    EXPECT_TRUE(Child<QDoubleSpinBox>(&editor, "magnificationDoubleSpinBox")->isEnabled());
+}
+
+TEST_F(LinkEditor, EachChoiceGivesTheLinkItsActionOrLeavesItAlone)
+{
+    testsupport::PdfBuilder().pages(2).write(folder.file("other.pdf"));
+    struct Case {
+        const char* name;
+        std::string before;       // the link's entries
+        int action;
+        PickerAnswer answer;
+        int magnification;
+        double zoom;
+        const char* button;
+        int result;
+        std::vector<std::string> after; // pieces of the saved /A (or /Dest); empty: none
+    };
+    const std::string remote = folder.file("other.pdf");
+    const std::vector<Case> cases = {
+        {"page with zoom", "/A << /S /GoTo /D [{page 0} /Fit] >>", 1, {3}, 1, 150, "findNextButton",
+         QDialog::Accepted, {"/S /GoTo", "/XYZ", "1.5"}},
+        {"named destination", "/A << /S /GoTo /D [{page 0} /Fit] >>", 1, {1, "here"}, 4, 0, "findNextButton",
+         QDialog::Accepted, {"/D (here)"}},
+        {"remote page", "/A << /S /URI /URI (http://example.org/) >>", 2, {2, {}, QString::fromStdString(remote)}, 2,
+         0, "findNextButton", QDialog::Accepted, {"/S /GoToR", "other.pdf", "1 /FitH"}},
+        {"malformed action", "/A << /S /GoTo >>", 1, {2}, 4, 0, "findNextButton", QDialog::Accepted,
+         {"/S /GoTo", "/Fit"}},
+        {"destination only", "/Dest [7 /Fit]", 1, {1}, 4, 0, "findNextButton", QDialog::Accepted, {"/S /GoTo"}},
+        {"none, change", "/A << /S /GoTo /D [{page 0} /Fit] >>", 0, {}, 0, 0, "findNextButton", QDialog::Accepted,
+         {}},
+        {"none, cancel", "/A << /S /GoTo /D [{page 0} /Fit] >>", 0, {}, 0, 0, "cancelButton", QDialog::Rejected, {}},
+        {"picker cancelled", "/A << /S /GoTo /D [{page 0} /Fit] >>", 1, {3, {}, {}, false}, 0, 0, "findNextButton",
+         QDialog::Rejected, {"/D [", "/Fit"}},
+        {"cancel at once", "/A << /S /GoTo /D [{page 1} /Fit] >>", -1, {}, 0, 0, "cancelButton", QDialog::Rejected,
+         {"/D [", "/Fit"}},
+    };
+    testsupport::PdfBuilder().pages(3).namedDestination("here", 1).write(folder.file("base.pdf"));
+    std::vector<Planted> links;
+    for (const Case& c : cases)
+        links.push_back({0, c.before});
+    PlantLinks(folder.file("base.pdf"), folder.file("in.pdf"), links);
+    host::AVDoc* doc = open(folder.file("in.pdf"));
+    const std::vector<host::PDAnnot> annots = annotsOn(doc, 0);
+    ASSERT_EQ(annots.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        CPDFAnnot link(annots[i]);
+        CLinkEditDlg editor;
+        editor.mLinkAnnot = &link;
+        editor.mDoc = doc->pdDoc();
+        Child<QComboBox>(&editor, "magnificationComboBox")->setCurrentIndex(c.magnification);
+        Child<QDoubleSpinBox>(&editor, "magnificationDoubleSpinBox")->setValue(c.zoom);
+        if (c.action >= 0)
+            ChooseAction(&editor, c.action, c.answer);
+        Child<QPushButton>(&editor, c.button)->click();
+        EXPECT_EQ(editor.result(), c.result) << c.name;
+    }
+    const auto actions = LinkActions(save(doc, "out.pdf"));
+    const auto read = readLinks(folder.file("out.pdf"));
+    ASSERT_EQ(actions.at(0).size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string& action = actions[0][i];
+        if (cases[i].after.empty())
+            EXPECT_TRUE(action.empty() || action == "null") << cases[i].name << ": " << action;
+        for (const std::string& piece : cases[i].after)
+            EXPECT_NE(action.find(piece), std::string::npos) << cases[i].name << ": " << action;
+    }
+    EXPECT_EQ(read[0][0].targetPage, 2);
+    EXPECT_EQ(read[0][1].targetPage, 1);
+    EXPECT_EQ(read[0][3].targetPage, 1);
+    EXPECT_EQ(read[0][4].targetPage, 0);
+    EXPECT_EQ(read[0][7].targetPage, 0) << "a cancelled picker leaves the link as it was";
+    EXPECT_EQ(read[0][8].targetPage, 1);
+}
+
+TEST_F(LinkEditor, NoneTakesTheActionFromThisLinkOnly)
+{
+    testsupport::PdfBuilder().pages(3).write(folder.file("base.pdf"));
+    PlantLinks(folder.file("base.pdf"), folder.file("in.pdf"),
+               {{0, "/A << /S /GoTo /D [{page 2} /Fit] >>"}, {0, "/A << /S /GoTo /D [{page 0} /Fit] >>"}},
+               [](QPDF& pdf) {
+                   // Both links share the first one's action object.
+                   QPDFObjectHandle page = pdf.getAllPages()[0];
+                   std::vector<QPDFObjectHandle> links = page.getKey("/Annots").getArrayAsVector();
+                   QPDFObjectHandle shared = pdf.makeIndirectObject(links[0].getKey("/A"));
+                   links[0].replaceKey("/A", shared);
+                   links[1].replaceKey("/A", shared);
+               });
+    host::AVDoc* doc = open(folder.file("in.pdf"));
+    CPDFAnnot link(annotsOn(doc, 0).at(0));
+    CLinkEditDlg editor;
+    editor.mLinkAnnot = &link;
+    editor.mDoc = doc->pdDoc();
+    ChooseAction(&editor, CLinkEditDlg::kActionNone);
+    Child<QPushButton>(&editor, "findNextButton")->click();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    const auto read = readLinks(save(doc, "out.pdf"));
+    ASSERT_EQ(read.at(0).size(), 2u);
+    EXPECT_EQ(read[0][0].targetPage, -1) << "the edited link has no action";
+    EXPECT_EQ(read[0][1].targetPage, 2) << "the link sharing the action keeps it";
+}
+
+} // namespace
