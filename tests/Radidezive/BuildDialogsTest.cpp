@@ -30,19 +30,14 @@
 #include "host/view_tools.h"
 #include "host/words.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
+#include "DialogDriving.h"
 
 using namespace buildtest;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* form, const char* name)
-{
-    T* child = form->findChild<T*>(QString::fromLatin1(name));
-    if (!child)
-        throw std::runtime_error(std::string("no widget named ") + name);
-    return child;
-}
+using testsupport::Child;
+using testsupport::WhenModal;
 
 template <typename T>
 T* Visible()
@@ -51,17 +46,6 @@ T* Visible()
         if (auto* dialog = qobject_cast<T*>(widget); dialog && widget->isVisible())
             return dialog;
     return nullptr;
-}
-
-template <typename T>
-void WhenModal(std::function<void(T*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
-            act(dialog);
-        else
-            WhenModal<T>(act);
-    });
 }
 
 const std::string kRed = "1 0 0 rg";

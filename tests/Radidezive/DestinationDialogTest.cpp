@@ -13,19 +13,13 @@
 #include "host/cos.h"
 #include "host/files.h"
 #include "host/view_modal.h"
+#include "DialogDriving.h"
 
 using namespace bmktest;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* form, const char* name)
-{
-    T* child = form->findChild<T*>(QString::fromLatin1(name));
-    if (!child)
-        throw std::runtime_error(std::string("no widget named ") + name);
-    return child;
-}
+using testsupport::Child;
 
 // The destination array of an action as text: "[0 /Fit]".
 std::string DestText(const host::PDAction& action, const host::PDDoc& doc)

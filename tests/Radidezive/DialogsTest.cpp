@@ -24,36 +24,20 @@
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "host/view_modal.h"
+#include "DialogDriving.h"
 
 using namespace bmktest;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* form, const char* name)
-{
-    T* child = form->findChild<T*>(QString::fromLatin1(name));
-    if (!child)
-        throw std::runtime_error(std::string("no widget named ") + name);
-    return child;
-}
+using testsupport::Child;
+using testsupport::WhenModal;
+
 QRadioButton* Radio(QWidget* form, const char* name) { return Child<QRadioButton>(form, name); }
 QComboBox* Combo(QWidget* form, const char* name) { return Child<QComboBox>(form, name); }
 QLineEdit* Edit(QWidget* form, const char* name) { return Child<QLineEdit>(form, name); }
 QCheckBox* Check(QWidget* form, const char* name) { return Child<QCheckBox>(form, name); }
 QPushButton* Button(QWidget* form, const char* name) { return Child<QPushButton>(form, name); }
-
-// Acts on the modal dialog of class T as soon as it runs.
-template <typename T>
-void WhenModal(std::function<void(T*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
-            act(dialog);
-        else
-            WhenModal<T>(act);
-    });
-}
 
 class BookmarkDialogs : public ::testing::Test {
 protected:

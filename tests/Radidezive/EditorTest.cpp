@@ -31,33 +31,17 @@
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "host/view_modal.h"
+#include "DialogDriving.h"
 
 using namespace bmktest;
 namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::Child;
+using testsupport::WhenModal;
+
 std::string Manual() { return testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf"; }
-
-template <typename T>
-T* Child(QWidget* form, const char* name)
-{
-    T* child = form->findChild<T*>(QString::fromLatin1(name));
-    if (!child)
-        throw std::runtime_error(std::string("no widget named ") + name);
-    return child;
-}
-
-template <typename T>
-void WhenModal(std::function<void(T*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
-            act(dialog);
-        else
-            WhenModal<T>(act);
-    });
-}
 
 // Fills the bookmark dialog and presses OK (or Cancel).
 void AnswerBookmark(const QString& title, int action, int page, const QString& target = {}, bool ok = true)

@@ -26,30 +26,14 @@
 #include "host/outlines.h"
 #include "host/view_documents.h"
 #include "host/view_modal.h"
+#include "DialogDriving.h"
 
 using namespace bmktest;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* form, const char* name)
-{
-    T* child = form->findChild<T*>(QString::fromLatin1(name));
-    if (!child)
-        throw std::runtime_error(std::string("no widget named ") + name);
-    return child;
-}
-
-template <typename T>
-void WhenModal(std::function<void(T*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
-            act(dialog);
-        else
-            WhenModal<T>(act);
-    });
-}
+using testsupport::Child;
+using testsupport::WhenModal;
 
 class PropertiesDialog : public ::testing::Test {
 protected:

@@ -45,10 +45,13 @@
 #include "host/view_page_view.h"
 #include "host/view_tools.h"
 #include "host/words.h"
+#include "DialogDriving.h"
 
 using namespace toctest;
 
 namespace {
+
+using testsupport::WhenModal;
 
 template <typename T>
 T* W(QWidget& dialog, const char* name)
@@ -62,18 +65,6 @@ void Choose(QComboBox* box, int index)
 {
     box->setCurrentIndex(index);
     emit box->activated(index);
-}
-
-// Acts on the modal dialog of type T once it is the active modal widget.
-template <typename T>
-void WhenModal(std::function<void(T*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
-            act(dialog);
-        else
-            WhenModal<T>(act);
-    });
 }
 
 std::string Manual() { return testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf"; }

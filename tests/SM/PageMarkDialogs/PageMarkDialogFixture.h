@@ -19,19 +19,12 @@
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "host/view_modal.h"
+#include "DialogDriving.h"
 
 namespace pagemarkdialogs {
 
-// A widget of a form by its object name; the test stops when it is
-// missing.
-template <typename T>
-inline T* Child(QWidget* form, const char* name)
-{
-    T* child = form->findChild<T*>(QString::fromLatin1(name));
-    if (!child)
-        throw std::runtime_error(std::string("no widget named ") + name);
-    return child;
-}
+using testsupport::Child;
+
 inline QLineEdit* Edit(QWidget* form, const char* name) { return Child<QLineEdit>(form, name); }
 inline QPushButton* Button(QWidget* form, const char* name) { return Child<QPushButton>(form, name); }
 

@@ -1,0 +1,38 @@
+#pragma once
+// Driving dialogs through their widgets in offscreen tests: finding a form's
+// widget by its object name, and answering a modal dialog from inside its
+// own event loop.
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+namespace testsupport {
+
+// A widget of a form by its object name; the test stops when it is missing.
+template <typename T>
+T* Child(QWidget* form, const char* name)
+{
+    T* child = form->findChild<T*>(QString::fromLatin1(name));
+    if (!child)
+        throw std::runtime_error(std::string("no widget named ") + name);
+    return child;
+}
+
+// Runs `act` on the modal dialog of type T as soon as it is the active
+// modal widget. Schedule it before the call that runs the dialog.
+template <typename T>
+void WhenModal(std::function<void(T*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
+            act(dialog);
+        else
+            WhenModal<T>(act);
+    });
+}
+
+} // namespace testsupport
