@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,6 +21,20 @@ T* Child(QWidget* form, const char* name)
     if (!child)
         throw std::runtime_error(std::string("no widget named ") + name);
     return child;
+}
+
+template <typename T>
+T* Child(QWidget& form, const char* name)
+{
+    return Child<T>(&form, name);
+}
+
+// Chooses an item of a list as the user does: the index, then the
+// activation signal the forms listen to.
+inline void Choose(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
 }
 
 // Runs `act` on the modal dialog of type T as soon as it is the active

@@ -36,31 +36,18 @@
 #include "host/files.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
+#include "DialogDriving.h"
 
 using namespace toctest;
 
 namespace {
 
-// A widget of the dialog's form by its object name.
-template <typename T>
-T* W(QWidget& dialog, const char* name)
-{
-    T* child = dialog.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
-
-// Chooses an item of a list as the user does: the index, then the
-// activation signals the form listens to.
-void Choose(QComboBox* box, int index)
-{
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
+using testsupport::Child;
+using testsupport::Choose;
 
 bool SourceEnabled(CBuildTOCDlg& dialog, int row)
 {
-    auto* model = qobject_cast<QStandardItemModel*>(W<QComboBox>(dialog, "textSourceComboBox")->model());
+    auto* model = qobject_cast<QStandardItemModel*>(Child<QComboBox>(dialog, "textSourceComboBox")->model());
     return model->item(row)->flags().testFlag(Qt::ItemIsEnabled);
 }
 
@@ -84,18 +71,18 @@ protected:
                 box->accept();
             }
         });
-        W<QPushButton>(dialog, "acceptButton")->click();
+        Child<QPushButton>(dialog, "acceptButton")->click();
         // Spends the answer when no box came, so it cannot answer the next.
         QApplication::processEvents();
         return *message;
     }
     static void SetMargins(CBuildTOCDlg& dialog, int units, double top, double left, double bottom, double right)
     {
-        W<QComboBox>(dialog, "marginUnitsComboBox")->setCurrentIndex(units);
-        W<QDoubleSpinBox>(dialog, "marginTopDoubleSpinBox")->setValue(top);
-        W<QDoubleSpinBox>(dialog, "marginLeftDoubleSpinBox")->setValue(left);
-        W<QDoubleSpinBox>(dialog, "marginBottomDoubleSpinBox")->setValue(bottom);
-        W<QDoubleSpinBox>(dialog, "marginRightDoubleSpinBox")->setValue(right);
+        Child<QComboBox>(dialog, "marginUnitsComboBox")->setCurrentIndex(units);
+        Child<QDoubleSpinBox>(dialog, "marginTopDoubleSpinBox")->setValue(top);
+        Child<QDoubleSpinBox>(dialog, "marginLeftDoubleSpinBox")->setValue(left);
+        Child<QDoubleSpinBox>(dialog, "marginBottomDoubleSpinBox")->setValue(bottom);
+        Child<QDoubleSpinBox>(dialog, "marginRightDoubleSpinBox")->setValue(right);
     }
 
     testsupport::AppDataScope appData;
@@ -107,43 +94,43 @@ TEST_F(TocBuildDialog, FirstUseShowsTheDefaultsAndTheTypeDecidesTheSources)
     QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg();
     dialog->show();
     EXPECT_EQ(dialog->windowTitle(), "Build Table of Contents");
-    EXPECT_TRUE(W<QCheckBox>(*dialog, "previewCheckBox")->isChecked());
-    EXPECT_EQ(W<QPushButton>(*dialog, "acceptButton")->text(), "Preview");
-    EXPECT_FALSE(W<QSpinBox>(*dialog, "pageSpinBox")->isEnabled());
-    EXPECT_FALSE(W<QDoubleSpinBox>(*dialog, "magnificationDoubleSpinBox")->isEnabled());
-    EXPECT_EQ(W<QComboBox>(*dialog, "separatorComboBox")->currentText(), "Dots................");
-    EXPECT_NE(W<QLabel>(*dialog, "titleLabel")->text(), "TextLabel");
-    EXPECT_TRUE(W<QTextEdit>(*dialog, "descriptonTextEdit")->toPlainText().startsWith("A Document Table of Contents"));
+    EXPECT_TRUE(Child<QCheckBox>(*dialog, "previewCheckBox")->isChecked());
+    EXPECT_EQ(Child<QPushButton>(*dialog, "acceptButton")->text(), "Preview");
+    EXPECT_FALSE(Child<QSpinBox>(*dialog, "pageSpinBox")->isEnabled());
+    EXPECT_FALSE(Child<QDoubleSpinBox>(*dialog, "magnificationDoubleSpinBox")->isEnabled());
+    EXPECT_EQ(Child<QComboBox>(*dialog, "separatorComboBox")->currentText(), "Dots................");
+    EXPECT_NE(Child<QLabel>(*dialog, "titleLabel")->text(), "TextLabel");
+    EXPECT_TRUE(Child<QTextEdit>(*dialog, "descriptonTextEdit")->toPlainText().startsWith("A Document Table of Contents"));
     for (int row = 0; row < 8; ++row)
         EXPECT_EQ(SourceEnabled(*dialog, row), row < 2) << row;
 
-    W<QCheckBox>(*dialog, "previewCheckBox")->setChecked(false);
-    EXPECT_EQ(W<QPushButton>(*dialog, "acceptButton")->text(), "Build");
-    Choose(W<QComboBox>(*dialog, "currentFileComboBox"), toc::kPlaceAfter);
-    EXPECT_TRUE(W<QSpinBox>(*dialog, "pageSpinBox")->isEnabled());
-    Choose(W<QComboBox>(*dialog, "magnificationComboBox"), 1);
-    EXPECT_TRUE(W<QDoubleSpinBox>(*dialog, "magnificationDoubleSpinBox")->isEnabled());
+    Child<QCheckBox>(*dialog, "previewCheckBox")->setChecked(false);
+    EXPECT_EQ(Child<QPushButton>(*dialog, "acceptButton")->text(), "Build");
+    Choose(Child<QComboBox>(*dialog, "currentFileComboBox"), toc::kPlaceAfter);
+    EXPECT_TRUE(Child<QSpinBox>(*dialog, "pageSpinBox")->isEnabled());
+    Choose(Child<QComboBox>(*dialog, "magnificationComboBox"), 1);
+    EXPECT_TRUE(Child<QDoubleSpinBox>(*dialog, "magnificationDoubleSpinBox")->isEnabled());
 
     // Master enables the file sources; back to Document disables them but
     // keeps the one chosen.
-    Choose(W<QComboBox>(*dialog, "typeComboBox"), toc::kTypeMaster);
+    Choose(Child<QComboBox>(*dialog, "typeComboBox"), toc::kTypeMaster);
     EXPECT_TRUE(SourceEnabled(*dialog, 4));
-    Choose(W<QComboBox>(*dialog, "textSourceComboBox"), toc::kSourceTitle);
-    EXPECT_TRUE(W<QTextEdit>(*dialog, "descriptonTextEdit")->toPlainText().contains("the title (as set"));
-    Choose(W<QComboBox>(*dialog, "typeComboBox"), toc::kTypeDocument);
+    Choose(Child<QComboBox>(*dialog, "textSourceComboBox"), toc::kSourceTitle);
+    EXPECT_TRUE(Child<QTextEdit>(*dialog, "descriptonTextEdit")->toPlainText().contains("the title (as set"));
+    Choose(Child<QComboBox>(*dialog, "typeComboBox"), toc::kTypeDocument);
     EXPECT_FALSE(SourceEnabled(*dialog, 4));
-    EXPECT_EQ(W<QComboBox>(*dialog, "textSourceComboBox")->currentIndex(), toc::kSourceTitle);
+    EXPECT_EQ(Child<QComboBox>(*dialog, "textSourceComboBox")->currentIndex(), toc::kSourceTitle);
 
     // The destination buttons switch the position list and the path.
-    W<QRadioButton>(*dialog, "newFileRadioButton")->setChecked(true);
-    EXPECT_FALSE(W<QComboBox>(*dialog, "currentFileComboBox")->isEnabled());
-    EXPECT_TRUE(W<QLineEdit>(*dialog, "pathLineEdit")->isEnabled());
-    EXPECT_TRUE(W<QPushButton>(*dialog, "newFileOpenButton")->isEnabled());
-    W<QRadioButton>(*dialog, "currentFileRadioButton")->setChecked(true);
-    EXPECT_TRUE(W<QComboBox>(*dialog, "currentFileComboBox")->isEnabled());
-    EXPECT_FALSE(W<QLineEdit>(*dialog, "pathLineEdit")->isEnabled());
+    Child<QRadioButton>(*dialog, "newFileRadioButton")->setChecked(true);
+    EXPECT_FALSE(Child<QComboBox>(*dialog, "currentFileComboBox")->isEnabled());
+    EXPECT_TRUE(Child<QLineEdit>(*dialog, "pathLineEdit")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(*dialog, "newFileOpenButton")->isEnabled());
+    Child<QRadioButton>(*dialog, "currentFileRadioButton")->setChecked(true);
+    EXPECT_TRUE(Child<QComboBox>(*dialog, "currentFileComboBox")->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(*dialog, "pathLineEdit")->isEnabled());
 
-    W<QPushButton>(*dialog, "closeButton")->click();
+    Child<QPushButton>(*dialog, "closeButton")->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
 }
@@ -152,13 +139,13 @@ TEST_F(TocBuildDialog, SaveStoresWhatTheWidgetsShow)
 {
     host::ASCab cabinet;
     CBuildTOCDlg dialog(nullptr, {}, &cabinet);
-    Choose(W<QComboBox>(dialog, "typeComboBox"), toc::kTypeMaster);
-    W<QComboBox>(dialog, "linksComboBox")->setCurrentIndex(toc::kLinksRelative);
+    Choose(Child<QComboBox>(dialog, "typeComboBox"), toc::kTypeMaster);
+    Child<QComboBox>(dialog, "linksComboBox")->setCurrentIndex(toc::kLinksRelative);
     // Typed in inches, then the unit switched: the number stays and is
     // stored with the new unit.
     SetMargins(dialog, 0, 1.0, 0.5, 0, 0);
-    W<QComboBox>(dialog, "marginUnitsComboBox")->setCurrentIndex(1);
-    W<QRadioButton>(dialog, "landscapeOrientRadioButton")->setChecked(true);
+    Child<QComboBox>(dialog, "marginUnitsComboBox")->setCurrentIndex(1);
+    Child<QRadioButton>(dialog, "landscapeOrientRadioButton")->setChecked(true);
     dialog.Save();
     EXPECT_EQ(cabinet.getInteger(toc::kBuildLinks, -1), toc::kLinksAbsolute);
     EXPECT_DOUBLE_EQ(cabinet.getDouble(toc::kBuildTop), 27.56);
@@ -174,54 +161,54 @@ TEST_F(TocBuildDialog, SettingsFilesRestoreEveryWidget)
     const QString path = QString::fromStdString(scratch.file("job.ina"));
     {
         CBuildTOCDlg dialog;
-        Choose(W<QComboBox>(dialog, "typeComboBox"), toc::kTypeMaster);
-        Choose(W<QComboBox>(dialog, "textSourceComboBox"), toc::kSourceAuthor);
-        W<QComboBox>(dialog, "secNumbersComboBox")->setCurrentIndex(toc::kSectionsAdd);
-        W<QComboBox>(dialog, "lineSpacingComboBox")->setCurrentIndex(2);
-        Choose(W<QComboBox>(dialog, "magnificationComboBox"), 1);
-        W<QDoubleSpinBox>(dialog, "magnificationDoubleSpinBox")->setValue(150);
-        W<QComboBox>(dialog, "separatorComboBox")->setCurrentIndex(1);
-        W<QComboBox>(dialog, "sizeComboBox")->setCurrentIndex(7);
+        Choose(Child<QComboBox>(dialog, "typeComboBox"), toc::kTypeMaster);
+        Choose(Child<QComboBox>(dialog, "textSourceComboBox"), toc::kSourceAuthor);
+        Child<QComboBox>(dialog, "secNumbersComboBox")->setCurrentIndex(toc::kSectionsAdd);
+        Child<QComboBox>(dialog, "lineSpacingComboBox")->setCurrentIndex(2);
+        Choose(Child<QComboBox>(dialog, "magnificationComboBox"), 1);
+        Child<QDoubleSpinBox>(dialog, "magnificationDoubleSpinBox")->setValue(150);
+        Child<QComboBox>(dialog, "separatorComboBox")->setCurrentIndex(1);
+        Child<QComboBox>(dialog, "sizeComboBox")->setCurrentIndex(7);
         SetMargins(dialog, 2, 10, 20, 30, 40);
-        W<QRadioButton>(dialog, "newFileRadioButton")->setChecked(true);
-        W<QLineEdit>(dialog, "pathLineEdit")->setText(QString::fromUtf8("/tmp/Inhalt \xC3\xBC.pdf"));
-        Choose(W<QComboBox>(dialog, "currentFileComboBox"), toc::kPlaceAfter);
-        W<QSpinBox>(dialog, "pageSpinBox")->setValue(12);
-        W<QCheckBox>(dialog, "previewCheckBox")->setChecked(false);
+        Child<QRadioButton>(dialog, "newFileRadioButton")->setChecked(true);
+        Child<QLineEdit>(dialog, "pathLineEdit")->setText(QString::fromUtf8("/tmp/Inhalt \xC3\xBC.pdf"));
+        Choose(Child<QComboBox>(dialog, "currentFileComboBox"), toc::kPlaceAfter);
+        Child<QSpinBox>(dialog, "pageSpinBox")->setValue(12);
+        Child<QCheckBox>(dialog, "previewCheckBox")->setChecked(false);
         dialog.Save();
         ASSERT_TRUE(dialog.SaveSettingsTo(path));
     }
     CBuildTOCDlg loaded;
     ASSERT_TRUE(loaded.LoadSettingsFrom(path));
-    EXPECT_EQ(W<QComboBox>(loaded, "typeComboBox")->currentIndex(), toc::kTypeMaster);
-    EXPECT_EQ(W<QComboBox>(loaded, "textSourceComboBox")->currentIndex(), toc::kSourceAuthor);
-    EXPECT_EQ(W<QComboBox>(loaded, "secNumbersComboBox")->currentIndex(), toc::kSectionsAdd);
-    EXPECT_EQ(W<QComboBox>(loaded, "lineSpacingComboBox")->currentIndex(), 2);
-    EXPECT_EQ(W<QComboBox>(loaded, "magnificationComboBox")->currentIndex(), 1);
-    EXPECT_DOUBLE_EQ(W<QDoubleSpinBox>(loaded, "magnificationDoubleSpinBox")->value(), 150);
-    EXPECT_EQ(W<QComboBox>(loaded, "separatorComboBox")->currentIndex(), 1);
-    EXPECT_EQ(W<QComboBox>(loaded, "sizeComboBox")->currentIndex(), 7);
-    EXPECT_EQ(W<QComboBox>(loaded, "marginUnitsComboBox")->currentIndex(), 2);
-    EXPECT_NEAR(W<QDoubleSpinBox>(loaded, "marginTopDoubleSpinBox")->value(), 10, 0.005);
-    EXPECT_NEAR(W<QDoubleSpinBox>(loaded, "marginLeftDoubleSpinBox")->value(), 20, 0.005);
-    EXPECT_NEAR(W<QDoubleSpinBox>(loaded, "marginBottomDoubleSpinBox")->value(), 30, 0.005);
-    EXPECT_NEAR(W<QDoubleSpinBox>(loaded, "marginRightDoubleSpinBox")->value(), 40, 0.005);
-    EXPECT_TRUE(W<QRadioButton>(loaded, "newFileRadioButton")->isChecked());
-    EXPECT_TRUE(W<QLineEdit>(loaded, "pathLineEdit")->isEnabled());
-    EXPECT_EQ(W<QLineEdit>(loaded, "pathLineEdit")->text(), QString::fromUtf8("/tmp/Inhalt \xC3\xBC.pdf"));
-    EXPECT_EQ(W<QComboBox>(loaded, "currentFileComboBox")->currentIndex(), toc::kPlaceAfter);
-    EXPECT_EQ(W<QSpinBox>(loaded, "pageSpinBox")->value(), 12);
-    EXPECT_FALSE(W<QCheckBox>(loaded, "previewCheckBox")->isChecked());
-    EXPECT_TRUE(W<QTextEdit>(loaded, "descriptonTextEdit")->toPlainText().startsWith("A Master Table of Contents"));
+    EXPECT_EQ(Child<QComboBox>(loaded, "typeComboBox")->currentIndex(), toc::kTypeMaster);
+    EXPECT_EQ(Child<QComboBox>(loaded, "textSourceComboBox")->currentIndex(), toc::kSourceAuthor);
+    EXPECT_EQ(Child<QComboBox>(loaded, "secNumbersComboBox")->currentIndex(), toc::kSectionsAdd);
+    EXPECT_EQ(Child<QComboBox>(loaded, "lineSpacingComboBox")->currentIndex(), 2);
+    EXPECT_EQ(Child<QComboBox>(loaded, "magnificationComboBox")->currentIndex(), 1);
+    EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(loaded, "magnificationDoubleSpinBox")->value(), 150);
+    EXPECT_EQ(Child<QComboBox>(loaded, "separatorComboBox")->currentIndex(), 1);
+    EXPECT_EQ(Child<QComboBox>(loaded, "sizeComboBox")->currentIndex(), 7);
+    EXPECT_EQ(Child<QComboBox>(loaded, "marginUnitsComboBox")->currentIndex(), 2);
+    EXPECT_NEAR(Child<QDoubleSpinBox>(loaded, "marginTopDoubleSpinBox")->value(), 10, 0.005);
+    EXPECT_NEAR(Child<QDoubleSpinBox>(loaded, "marginLeftDoubleSpinBox")->value(), 20, 0.005);
+    EXPECT_NEAR(Child<QDoubleSpinBox>(loaded, "marginBottomDoubleSpinBox")->value(), 30, 0.005);
+    EXPECT_NEAR(Child<QDoubleSpinBox>(loaded, "marginRightDoubleSpinBox")->value(), 40, 0.005);
+    EXPECT_TRUE(Child<QRadioButton>(loaded, "newFileRadioButton")->isChecked());
+    EXPECT_TRUE(Child<QLineEdit>(loaded, "pathLineEdit")->isEnabled());
+    EXPECT_EQ(Child<QLineEdit>(loaded, "pathLineEdit")->text(), QString::fromUtf8("/tmp/Inhalt \xC3\xBC.pdf"));
+    EXPECT_EQ(Child<QComboBox>(loaded, "currentFileComboBox")->currentIndex(), toc::kPlaceAfter);
+    EXPECT_EQ(Child<QSpinBox>(loaded, "pageSpinBox")->value(), 12);
+    EXPECT_FALSE(Child<QCheckBox>(loaded, "previewCheckBox")->isChecked());
+    EXPECT_TRUE(Child<QTextEdit>(loaded, "descriptonTextEdit")->toPlainText().startsWith("A Master Table of Contents"));
 
     // A damaged or missing file changes nothing.
     {
         std::ofstream(scratch.file("bad.ina")) << "not a settings file";
     }
-    W<QComboBox>(loaded, "sizeComboBox")->setCurrentIndex(3);
+    Child<QComboBox>(loaded, "sizeComboBox")->setCurrentIndex(3);
     EXPECT_FALSE(loaded.LoadSettingsFrom(QString::fromStdString(scratch.file("bad.ina"))));
     EXPECT_FALSE(loaded.LoadSettingsFrom(QString::fromStdString(scratch.file("absent.ina"))));
-    EXPECT_EQ(W<QComboBox>(loaded, "sizeComboBox")->currentIndex(), 3);
+    EXPECT_EQ(Child<QComboBox>(loaded, "sizeComboBox")->currentIndex(), 3);
 }
 
 TEST_F(TocBuildDialog, MarginsMustFitTheFrontPage)
@@ -245,8 +232,8 @@ TEST_F(TocBuildDialog, MarginsMustFitTheFrontPage)
         SCOPED_TRACE(c.top + c.left * 10 + c.bottom * 100 + c.right * 1000);
         QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg();
         dialog->show();
-        W<QCheckBox>(*dialog, "previewCheckBox")->setChecked(false);
-        Choose(W<QComboBox>(*dialog, "textSourceComboBox"), 99); // no builder: nothing written
+        Child<QCheckBox>(*dialog, "previewCheckBox")->setChecked(false);
+        Choose(Child<QComboBox>(*dialog, "textSourceComboBox"), 99); // no builder: nothing written
         SetMargins(*dialog, 0, c.top, c.left, c.bottom, c.right);
         const QString message = ClickAccept(*dialog);
         if (c.fits) {
@@ -255,7 +242,7 @@ TEST_F(TocBuildDialog, MarginsMustFitTheFrontPage)
         } else {
             EXPECT_EQ(message, "Error: Margins are out of bounds");
             EXPECT_TRUE(dialog->isVisible());
-            W<QPushButton>(*dialog, "closeButton")->click();
+            Child<QPushButton>(*dialog, "closeButton")->click();
         }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(dialog.isNull());
@@ -282,8 +269,8 @@ TEST_F(TocBuildDialog, BuildFromTheMenuWritesTheContentsIntoTheFrontDocument)
     auto* dialog = qobject_cast<CBuildTOCDlg*>(CBuildTOCDlg::smDialog);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
-    W<QCheckBox>(*dialog, "previewCheckBox")->setChecked(false);
-    Choose(W<QComboBox>(*dialog, "separatorComboBox"), 0);
+    Child<QCheckBox>(*dialog, "previewCheckBox")->setChecked(false);
+    Choose(Child<QComboBox>(*dialog, "separatorComboBox"), 0);
     // The title, through its own dialog.
     QString shownTitle;
     QTimer::singleShot(0, [&shownTitle] {
@@ -291,14 +278,14 @@ TEST_F(TocBuildDialog, BuildFromTheMenuWritesTheContentsIntoTheFrontDocument)
         if (!title)
             return;
         shownTitle = title->windowTitle();
-        W<QTextEdit>(*title, "textTextEdit")->setPlainText("Report Contents");
-        W<QComboBox>(*title, "alignmentComboBox")->setCurrentIndex(CTextFormatEntry::kCentred);
-        W<QSpinBox>(*title, "sizeSpinBox")->setValue(18);
-        W<QPushButton>(*title, "okButton")->click();
+        Child<QTextEdit>(*title, "textTextEdit")->setPlainText("Report Contents");
+        Child<QComboBox>(*title, "alignmentComboBox")->setCurrentIndex(CTextFormatEntry::kCentred);
+        Child<QSpinBox>(*title, "sizeSpinBox")->setValue(18);
+        Child<QPushButton>(*title, "okButton")->click();
     });
-    W<QPushButton>(*dialog, "titleButton")->click();
+    Child<QPushButton>(*dialog, "titleButton")->click();
     EXPECT_EQ(shownTitle, "Set TOC Title");
-    EXPECT_TRUE(W<QLabel>(*dialog, "titleLabel")->text().contains("18")) << W<QLabel>(*dialog, "titleLabel")->text().toStdString();
+    EXPECT_TRUE(Child<QLabel>(*dialog, "titleLabel")->text().contains("18")) << Child<QLabel>(*dialog, "titleLabel")->text().toStdString();
     SetMargins(*dialog, 1, 2.5, 3.0, 2.5, 3.0);
     QPointer<CBuildTOCDlg> watch = dialog;
     EXPECT_TRUE(ClickAccept(*dialog).isEmpty());
@@ -343,11 +330,11 @@ TEST_F(TocBuildDialog, TheCommandDialogOnlySavesTheSettings)
         auto* dialog = qobject_cast<CBuildTOCDlg*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        acceptText = W<QPushButton>(*dialog, "acceptButton")->text();
-        previewShown = W<QCheckBox>(*dialog, "previewCheckBox")->isVisible();
-        W<QComboBox>(*dialog, "sizeComboBox")->setCurrentIndex(7);
+        acceptText = Child<QPushButton>(*dialog, "acceptButton")->text();
+        previewShown = Child<QCheckBox>(*dialog, "previewCheckBox")->isVisible();
+        Child<QComboBox>(*dialog, "sizeComboBox")->setCurrentIndex(7);
         SetMargins(*dialog, 1, 2, 2, 2, 2);
-        W<QPushButton>(*dialog, "acceptButton")->click();
+        Child<QPushButton>(*dialog, "acceptButton")->click();
     });
     EXPECT_EQ(host::commandShowDialog(command), host::CommandReady);
     EXPECT_EQ(acceptText, "Save");

@@ -42,24 +42,14 @@
 #include "host/pd.h"
 #include "host/view_documents.h"
 #include "host/view_modal.h"
+#include "DialogDriving.h"
 
 using namespace toctest;
 
 namespace {
 
-template <typename T>
-T* W(QWidget& dialog, const char* name)
-{
-    T* child = dialog.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
-
-void Choose(QComboBox* box, int index)
-{
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
+using testsupport::Child;
+using testsupport::Choose;
 
 // Runs `work` in the modal dialog of type T that the click opens.
 template <typename T>
@@ -133,54 +123,54 @@ TEST_F(TocDesignedContents, WrittenPagesAreThePreviewedOnesWithTheEditedEntry)
     const std::string previewed = scratch.file("preview.pdf");
     QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg();
     dialog->show();
-    ASSERT_TRUE(W<QCheckBox>(*dialog, "previewCheckBox")->isChecked());
-    Choose(W<QComboBox>(*dialog, "textSourceComboBox"), toc::kSourceBookmarks);
-    Choose(W<QComboBox>(*dialog, "separatorComboBox"), 0);
-    ASSERT_EQ(W<QComboBox>(*dialog, "sizeComboBox")->currentText(), "Autosize");
-    InModal<CSetTOCTitleDlg>(W<QPushButton>(*dialog, "titleButton"), [](CSetTOCTitleDlg& title) {
-        W<QTextEdit>(title, "textTextEdit")->setPlainText("Manual Contents");
-        W<QSpinBox>(title, "sizeSpinBox")->setValue(16);
-        W<QPushButton>(title, "okButton")->click();
+    ASSERT_TRUE(Child<QCheckBox>(*dialog, "previewCheckBox")->isChecked());
+    Choose(Child<QComboBox>(*dialog, "textSourceComboBox"), toc::kSourceBookmarks);
+    Choose(Child<QComboBox>(*dialog, "separatorComboBox"), 0);
+    ASSERT_EQ(Child<QComboBox>(*dialog, "sizeComboBox")->currentText(), "Autosize");
+    InModal<CSetTOCTitleDlg>(Child<QPushButton>(*dialog, "titleButton"), [](CSetTOCTitleDlg& title) {
+        Child<QTextEdit>(title, "textTextEdit")->setPlainText("Manual Contents");
+        Child<QSpinBox>(title, "sizeSpinBox")->setValue(16);
+        Child<QPushButton>(title, "okButton")->click();
     });
     // The second level one centimetre in.
-    InModal<CSetFontStyleDlg>(W<QPushButton>(*dialog, "level2Button"), [](CSetFontStyleDlg& level) {
-        W<QComboBox>(level, "unitsComboBox")->setCurrentIndex(1);
-        W<QDoubleSpinBox>(level, "indentDoubleSpinBox")->setValue(1.0);
-        W<QPushButton>(level, "okButton")->click();
+    InModal<CSetFontStyleDlg>(Child<QPushButton>(*dialog, "level2Button"), [](CSetFontStyleDlg& level) {
+        Child<QComboBox>(level, "unitsComboBox")->setCurrentIndex(1);
+        Child<QDoubleSpinBox>(level, "indentDoubleSpinBox")->setValue(1.0);
+        Child<QPushButton>(level, "okButton")->click();
     });
-    W<QComboBox>(*dialog, "marginUnitsComboBox")->setCurrentIndex(1);
+    Child<QComboBox>(*dialog, "marginUnitsComboBox")->setCurrentIndex(1);
     for (const char* margin : {"marginTopDoubleSpinBox", "marginLeftDoubleSpinBox", "marginBottomDoubleSpinBox",
                                "marginRightDoubleSpinBox"})
-        W<QDoubleSpinBox>(*dialog, margin)->setValue(1.5);
+        Child<QDoubleSpinBox>(*dialog, margin)->setValue(1.5);
 
     std::vector<std::string> chooserRows;
-    InModal<CTOCPreviewDlg>(W<QPushButton>(*dialog, "acceptButton"), [&](CTOCPreviewDlg& preview) {
-        auto* model = qobject_cast<QStandardItemModel*>(W<QTreeView>(preview, "tocTreeView")->model());
+    InModal<CTOCPreviewDlg>(Child<QPushButton>(*dialog, "acceptButton"), [&](CTOCPreviewDlg& preview) {
+        auto* model = qobject_cast<QStandardItemModel*>(Child<QTreeView>(preview, "tocTreeView")->model());
         ASSERT_NE(model, nullptr);
         QStandardItem* safety = FindEntry(model->invisibleRootItem(), "1.2 Safety");
         ASSERT_NE(safety, nullptr);
         ASSERT_NE(safety->parent(), nullptr);
-        W<QTreeView>(preview, "tocTreeView")->setCurrentIndex(safety->index());
-        emit W<QTreeView>(preview, "tocTreeView")->clicked(safety->index());
+        Child<QTreeView>(preview, "tocTreeView")->setCurrentIndex(safety->index());
+        emit Child<QTreeView>(preview, "tocTreeView")->clicked(safety->index());
 
         // New text, and a named destination of this document picked in the
         // chooser.
-        InModal<CEditTOCDlg>(W<QPushButton>(preview, "editButton"), [&](CEditTOCDlg& editor) {
-            W<QTextEdit>(editor, "titleTextEdit")->setPlainText("1.2 Safety before delivery");
-            Choose(W<QComboBox>(editor, "actionComboBox"), CTocData::kPageHere);
-            W<QRadioButton>(editor, "namedDestRadioButton")->setChecked(true);
-            InModal<CChooseDestDlg>(W<QPushButton>(editor, "browseDestinationButton"), [&](CChooseDestDlg& chooser) {
-                auto* list = W<QListWidget>(chooser, "destinationListWidget");
+        InModal<CEditTOCDlg>(Child<QPushButton>(preview, "editButton"), [&](CEditTOCDlg& editor) {
+            Child<QTextEdit>(editor, "titleTextEdit")->setPlainText("1.2 Safety before delivery");
+            Choose(Child<QComboBox>(editor, "actionComboBox"), CTocData::kPageHere);
+            Child<QRadioButton>(editor, "namedDestRadioButton")->setChecked(true);
+            InModal<CChooseDestDlg>(Child<QPushButton>(editor, "browseDestinationButton"), [&](CChooseDestDlg& chooser) {
+                auto* list = Child<QListWidget>(chooser, "destinationListWidget");
                 for (int row = 0; row < list->count(); ++row)
                     chooserRows.push_back(list->item(row)->text().toStdString());
                 list->setCurrentItem(list->findItems("section.4", Qt::MatchExactly).value(0));
-                W<QPushButton>(chooser, "okButton")->click();
+                Child<QPushButton>(chooser, "okButton")->click();
             });
-            W<QPushButton>(editor, "okButton")->click();
+            Child<QPushButton>(editor, "okButton")->click();
         });
-        W<QPushButton>(preview, "refreshButton")->click();
-        Save(W<CPreviewWidget>(preview, "previewDrawWidget")->mpPreviewDoc, previewed);
-        W<QPushButton>(preview, "buildButton")->click();
+        Child<QPushButton>(preview, "refreshButton")->click();
+        Save(Child<CPreviewWidget>(preview, "previewDrawWidget")->mpPreviewDoc, previewed);
+        Child<QPushButton>(preview, "buildButton")->click();
     });
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
@@ -273,12 +263,12 @@ TEST_F(TocDesignedContents, AutosizePreviewsTheDestinationsPageSize)
         QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg();
         dialog->show();
         if (!c.destination.empty()) {
-            W<QRadioButton>(*dialog, "newFileRadioButton")->setChecked(true);
-            W<QLineEdit>(*dialog, "pathLineEdit")->setText(QString::fromStdString(c.destination));
+            Child<QRadioButton>(*dialog, "newFileRadioButton")->setChecked(true);
+            Child<QLineEdit>(*dialog, "pathLineEdit")->setText(QString::fromStdString(c.destination));
         }
         double width = 0, height = 0;
-        InModal<CTOCPreviewDlg>(W<QPushButton>(*dialog, "acceptButton"), [&](CTOCPreviewDlg& preview) {
-            const host::PDDoc shown = W<CPreviewWidget>(preview, "previewDrawWidget")->mpPreviewDoc;
+        InModal<CTOCPreviewDlg>(Child<QPushButton>(*dialog, "acceptButton"), [&](CTOCPreviewDlg& preview) {
+            const host::PDDoc shown = Child<CPreviewWidget>(preview, "previewDrawWidget")->mpPreviewDoc;
             if (!shown.isNull() && host::pageCount(shown) > 0) {
                 host::PDPage first = host::acquirePage(shown, 0);
                 const host::ASFixedRect box = host::pageBox(first, host::PageBox::Media);
@@ -286,12 +276,12 @@ TEST_F(TocDesignedContents, AutosizePreviewsTheDestinationsPageSize)
                 width = host::fixedToDouble(box.right) - host::fixedToDouble(box.left);
                 height = host::fixedToDouble(box.top) - host::fixedToDouble(box.bottom);
             }
-            W<QPushButton>(preview, "cancelButton")->click();
+            Child<QPushButton>(preview, "cancelButton")->click();
         });
         EXPECT_NEAR(width, c.width, 0.5);
         EXPECT_NEAR(height, c.height, 0.5);
         ASSERT_FALSE(dialog.isNull());
-        W<QPushButton>(*dialog, "closeButton")->click();
+        Child<QPushButton>(*dialog, "closeButton")->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_FALSE(std::filesystem::exists(scratch.file("new.pdf")));

@@ -30,23 +30,12 @@
 #include "UOrvindaleUtilsLastVisited.h"
 #include "host/files.h"
 #include "host/view_documents.h"
+#include "DialogDriving.h"
 
 namespace {
 
-template <typename T>
-T* W(QWidget& dialog, const char* name)
-{
-    T* child = dialog.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
-
-// Chooses an item of a list as the user does.
-void Choose(QComboBox* box, int index)
-{
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
+using testsupport::Child;
+using testsupport::Choose;
 
 std::string Text(const CString& text) { return static_cast<const char*>(text); }
 
@@ -123,17 +112,17 @@ TEST_F(TocEntryEditor, OpensOnTheEntryAndOkWritesItBack)
         Entry entry("Chapter", c.in);
         CEditTOCDlg editor(nullptr, &entry.item);
         EXPECT_EQ(editor.windowTitle(), "Edit Table of Contents");
-        EXPECT_EQ(W<QTextEdit>(editor, "titleTextEdit")->toPlainText(), "Chapter");
-        EXPECT_EQ(W<QComboBox>(editor, "actionComboBox")->currentIndex(), c.in.mActionKind);
-        EXPECT_EQ(W<QLineEdit>(editor, "pathLineEdit")->text(), QString::fromUtf8(Text(c.in.mTarget)));
-        EXPECT_EQ(W<QRadioButton>(editor, "usePageNumberRadioButton")->isChecked(), !c.in.mIsNamedDest);
-        EXPECT_EQ(W<QRadioButton>(editor, "namedDestRadioButton")->isChecked(), c.in.mIsNamedDest);
-        EXPECT_EQ(W<QSpinBox>(editor, "pageSpinBox")->value(), c.pageShown);
-        EXPECT_EQ(W<QComboBox>(editor, "zoomComboBox")->currentIndex(), c.fitShown);
-        EXPECT_EQ(W<QSpinBox>(editor, "zoomSpinBox")->value(), c.zoomShown);
-        EXPECT_EQ(W<QLabel>(editor, "destinationLabel")->text(), QString::fromUtf8(Text(c.in.mNamedDest)));
+        EXPECT_EQ(Child<QTextEdit>(editor, "titleTextEdit")->toPlainText(), "Chapter");
+        EXPECT_EQ(Child<QComboBox>(editor, "actionComboBox")->currentIndex(), c.in.mActionKind);
+        EXPECT_EQ(Child<QLineEdit>(editor, "pathLineEdit")->text(), QString::fromUtf8(Text(c.in.mTarget)));
+        EXPECT_EQ(Child<QRadioButton>(editor, "usePageNumberRadioButton")->isChecked(), !c.in.mIsNamedDest);
+        EXPECT_EQ(Child<QRadioButton>(editor, "namedDestRadioButton")->isChecked(), c.in.mIsNamedDest);
+        EXPECT_EQ(Child<QSpinBox>(editor, "pageSpinBox")->value(), c.pageShown);
+        EXPECT_EQ(Child<QComboBox>(editor, "zoomComboBox")->currentIndex(), c.fitShown);
+        EXPECT_EQ(Child<QSpinBox>(editor, "zoomSpinBox")->value(), c.zoomShown);
+        EXPECT_EQ(Child<QLabel>(editor, "destinationLabel")->text(), QString::fromUtf8(Text(c.in.mNamedDest)));
 
-        W<QPushButton>(editor, "okButton")->click();
+        Child<QPushButton>(editor, "okButton")->click();
         EXPECT_EQ(editor.result(), QDialog::Accepted);
         const CTocData& out = entry.data();
         EXPECT_EQ(entry.item.text(), "Chapter");
@@ -152,20 +141,20 @@ TEST_F(TocEntryEditor, NewEntryNeedsTextAndCancelWritesNothing)
     Entry entry("");
     {
         CEditTOCDlg editor(nullptr, &entry.item);
-        EXPECT_EQ(W<QComboBox>(editor, "actionComboBox")->currentText(), "None");
-        EXPECT_TRUE(W<QLineEdit>(editor, "pathLineEdit")->text().isEmpty());
-        EXPECT_EQ(W<QSpinBox>(editor, "pageSpinBox")->value(), 1);
-        EXPECT_EQ(W<QComboBox>(editor, "zoomComboBox")->currentText(), "Inherit Zoom");
-        EXPECT_EQ(W<QSpinBox>(editor, "zoomSpinBox")->value(), 100);
-        EXPECT_TRUE(W<QLabel>(editor, "destinationLabel")->text().isEmpty());
-        auto* ok = W<QPushButton>(editor, "okButton");
+        EXPECT_EQ(Child<QComboBox>(editor, "actionComboBox")->currentText(), "None");
+        EXPECT_TRUE(Child<QLineEdit>(editor, "pathLineEdit")->text().isEmpty());
+        EXPECT_EQ(Child<QSpinBox>(editor, "pageSpinBox")->value(), 1);
+        EXPECT_EQ(Child<QComboBox>(editor, "zoomComboBox")->currentText(), "Inherit Zoom");
+        EXPECT_EQ(Child<QSpinBox>(editor, "zoomSpinBox")->value(), 100);
+        EXPECT_TRUE(Child<QLabel>(editor, "destinationLabel")->text().isEmpty());
+        auto* ok = Child<QPushButton>(editor, "okButton");
         EXPECT_FALSE(ok->isEnabled());
-        W<QTextEdit>(editor, "titleTextEdit")->setPlainText(" ");
+        Child<QTextEdit>(editor, "titleTextEdit")->setPlainText(" ");
         EXPECT_TRUE(ok->isEnabled());
-        W<QTextEdit>(editor, "titleTextEdit")->setPlainText("Index");
-        Choose(W<QComboBox>(editor, "actionComboBox"), CTocData::kWebLink);
-        W<QLineEdit>(editor, "pathLineEdit")->setText("https://example.org");
-        W<QPushButton>(editor, "cancelButton")->click();
+        Child<QTextEdit>(editor, "titleTextEdit")->setPlainText("Index");
+        Choose(Child<QComboBox>(editor, "actionComboBox"), CTocData::kWebLink);
+        Child<QLineEdit>(editor, "pathLineEdit")->setText("https://example.org");
+        Child<QPushButton>(editor, "cancelButton")->click();
         EXPECT_EQ(editor.result(), QDialog::Rejected);
     }
     EXPECT_TRUE(entry.item.text().isEmpty());
@@ -175,8 +164,8 @@ TEST_F(TocEntryEditor, NewEntryNeedsTextAndCancelWritesNothing)
     // Only the kind changes when an entry is switched to no link.
     Entry linked("Annex", Data(2, "annex.pdf", 5, 2, 100, true, "annex.top"));
     CEditTOCDlg editor(nullptr, &linked.item);
-    Choose(W<QComboBox>(editor, "actionComboBox"), CTocData::kNone);
-    W<QPushButton>(editor, "okButton")->click();
+    Choose(Child<QComboBox>(editor, "actionComboBox"), CTocData::kNone);
+    Child<QPushButton>(editor, "okButton")->click();
     EXPECT_EQ(linked.data().mActionKind, CTocData::kNone);
     EXPECT_EQ(Text(linked.data().mTarget), "annex.pdf");
     EXPECT_EQ(linked.data().mPageNum, 5);
@@ -200,23 +189,23 @@ TEST_F(TocEntryEditor, EachKindEnablesItsControls)
     CEditTOCDlg editor(nullptr, &entry.item);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind << (c.named ? " by name" : " by page"));
-        Choose(W<QComboBox>(editor, "actionComboBox"), c.kind);
-        W<QRadioButton>(editor, c.named ? "namedDestRadioButton" : "usePageNumberRadioButton")->setChecked(true);
-        EXPECT_EQ(W<QLineEdit>(editor, "pathLineEdit")->isEnabled(), c.path);
-        EXPECT_EQ(W<QPushButton>(editor, "browsePushButton")->isEnabled(), c.fileButton);
-        EXPECT_EQ(W<QRadioButton>(editor, "usePageNumberRadioButton")->isEnabled(), c.radios);
-        EXPECT_EQ(W<QRadioButton>(editor, "namedDestRadioButton")->isEnabled(), c.radios);
-        EXPECT_EQ(W<QSpinBox>(editor, "pageSpinBox")->isEnabled(), c.page);
-        EXPECT_EQ(W<QComboBox>(editor, "zoomComboBox")->isEnabled(), c.view);
-        EXPECT_EQ(W<QPushButton>(editor, "browseDestinationButton")->isEnabled(), c.nameButton);
+        Choose(Child<QComboBox>(editor, "actionComboBox"), c.kind);
+        Child<QRadioButton>(editor, c.named ? "namedDestRadioButton" : "usePageNumberRadioButton")->setChecked(true);
+        EXPECT_EQ(Child<QLineEdit>(editor, "pathLineEdit")->isEnabled(), c.path);
+        EXPECT_EQ(Child<QPushButton>(editor, "browsePushButton")->isEnabled(), c.fileButton);
+        EXPECT_EQ(Child<QRadioButton>(editor, "usePageNumberRadioButton")->isEnabled(), c.radios);
+        EXPECT_EQ(Child<QRadioButton>(editor, "namedDestRadioButton")->isEnabled(), c.radios);
+        EXPECT_EQ(Child<QSpinBox>(editor, "pageSpinBox")->isEnabled(), c.page);
+        EXPECT_EQ(Child<QComboBox>(editor, "zoomComboBox")->isEnabled(), c.view);
+        EXPECT_EQ(Child<QPushButton>(editor, "browseDestinationButton")->isEnabled(), c.nameButton);
     }
     // The zoom box follows "Zoom" whatever the kind.
-    Choose(W<QComboBox>(editor, "actionComboBox"), CTocData::kNone);
-    Choose(W<QComboBox>(editor, "zoomComboBox"), 1);
-    EXPECT_TRUE(W<QSpinBox>(editor, "zoomSpinBox")->isEnabled());
-    EXPECT_FALSE(W<QComboBox>(editor, "zoomComboBox")->isEnabled());
-    Choose(W<QComboBox>(editor, "zoomComboBox"), 2);
-    EXPECT_FALSE(W<QSpinBox>(editor, "zoomSpinBox")->isEnabled());
+    Choose(Child<QComboBox>(editor, "actionComboBox"), CTocData::kNone);
+    Choose(Child<QComboBox>(editor, "zoomComboBox"), 1);
+    EXPECT_TRUE(Child<QSpinBox>(editor, "zoomSpinBox")->isEnabled());
+    EXPECT_FALSE(Child<QComboBox>(editor, "zoomComboBox")->isEnabled());
+    Choose(Child<QComboBox>(editor, "zoomComboBox"), 2);
+    EXPECT_FALSE(Child<QSpinBox>(editor, "zoomSpinBox")->isEnabled());
 }
 
 TEST_F(TocEntryEditor, FilePickerOffersPdfFilesOrEveryFileAndKeepsTheFolder)
@@ -227,7 +216,7 @@ TEST_F(TocEntryEditor, FilePickerOffersPdfFilesOrEveryFileAndKeepsTheFolder)
     CEditTOCDlg editor(nullptr, &entry.item);
     for (const int kind : {CTocData::kPageElsewhere, CTocData::kOpenFile}) {
         SCOPED_TRACE(kind);
-        Choose(W<QComboBox>(editor, "actionComboBox"), kind);
+        Choose(Child<QComboBox>(editor, "actionComboBox"), kind);
         QStringList filters;
         QString caption;
         QTimer::singleShot(0, [&] {
@@ -239,10 +228,10 @@ TEST_F(TocEntryEditor, FilePickerOffersPdfFilesOrEveryFileAndKeepsTheFolder)
             files->selectFile(QString::fromStdString(picked));
             QMetaObject::invokeMethod(files, "accept");
         });
-        W<QPushButton>(editor, "browsePushButton")->click();
+        Child<QPushButton>(editor, "browsePushButton")->click();
         EXPECT_EQ(caption, "Select file to open");
         EXPECT_EQ(filters, QStringList(kind == CTocData::kOpenFile ? "All files (*.*)" : "PDF files (*.pdf)"));
-        EXPECT_EQ(W<QLineEdit>(editor, "pathLineEdit")->text().toStdString(), picked);
+        EXPECT_EQ(Child<QLineEdit>(editor, "pathLineEdit")->text().toStdString(), picked);
     }
     EXPECT_EQ(UOrvindaleUtils::GetLastVisitedLocation(CEditTOCDlg::kFilenameKey).toStdString(),
               scratch.path().string());
@@ -273,9 +262,9 @@ TEST_F(TocEntryEditor, BrowseExplainsWhyThereIsNothingToChoose)
         Entry entry("Entry", Data(c.kind, c.target.c_str(), 0, 0, 100, true, "kept"));
         CEditTOCDlg editor(nullptr, &entry.item);
         auto message = AnswerNextBox();
-        W<QPushButton>(editor, "browseDestinationButton")->click();
+        Child<QPushButton>(editor, "browseDestinationButton")->click();
         EXPECT_EQ(*message, QString("Error: ") + c.message);
-        EXPECT_EQ(W<QLabel>(editor, "destinationLabel")->text(), "kept");
+        EXPECT_EQ(Child<QLabel>(editor, "destinationLabel")->text(), "kept");
     }
 }
 
@@ -298,23 +287,23 @@ TEST_F(TocEntryEditor, BrowsePicksANamedDestinationOfTheFile)
         if (!chooser)
             return;
         title = chooser->windowTitle();
-        auto* list = W<QListWidget>(*chooser, "destinationListWidget");
+        auto* list = Child<QListWidget>(*chooser, "destinationListWidget");
         for (int row = 0; row < list->count(); ++row)
             rows << list->item(row)->text();
         current = list->currentRow();
         list->setCurrentRow(rows.indexOf("beta"));
-        W<QPushButton>(*chooser, "okButton")->click();
+        Child<QPushButton>(*chooser, "okButton")->click();
     });
-    W<QPushButton>(editor, "browseDestinationButton")->click();
+    Child<QPushButton>(editor, "browseDestinationButton")->click();
     EXPECT_EQ(title, "Choose Destination");
     EXPECT_EQ(rows, QStringList({"alpha", "beta", "gamma"}));
     EXPECT_EQ(current, 0);
-    EXPECT_EQ(W<QLabel>(editor, "destinationLabel")->text(), "beta");
+    EXPECT_EQ(Child<QLabel>(editor, "destinationLabel")->text(), "beta");
     // The printed number follows the page the name leads to.
-    EXPECT_EQ(W<QSpinBox>(editor, "pageSpinBox")->value(), 4);
+    EXPECT_EQ(Child<QSpinBox>(editor, "pageSpinBox")->value(), 4);
     // Nothing reaches the entry before OK.
     EXPECT_EQ(Text(entry.data().mNamedDest), "old");
-    W<QPushButton>(editor, "okButton")->click();
+    Child<QPushButton>(editor, "okButton")->click();
     EXPECT_EQ(Text(entry.data().mNamedDest), "beta");
     EXPECT_TRUE(entry.data().mIsNamedDest);
     EXPECT_EQ(entry.data().mPageNum, 3);
@@ -338,11 +327,11 @@ TEST_F(TocDestinationChooser, OkTakesTheCurrentNameAndCancelKeepsTheGivenOne)
         CChooseDestDlg chooser(nullptr, doc, "given");
         EXPECT_EQ(chooser.minimumSize(), QSize(242, 321));
         EXPECT_EQ(chooser.maximumSize(), QSize(242, 321));
-        auto* list = W<QListWidget>(chooser, "destinationListWidget");
+        auto* list = Child<QListWidget>(chooser, "destinationListWidget");
         ASSERT_EQ(list->count(), 3);
         EXPECT_EQ(list->currentRow(), 0);
         list->setCurrentRow(1);
-        W<QPushButton>(chooser, "cancelButton")->click();
+        Child<QPushButton>(chooser, "cancelButton")->click();
         EXPECT_EQ(Text(chooser.GetNamedDest()), "given");
     }
     const struct {
@@ -351,8 +340,8 @@ TEST_F(TocDestinationChooser, OkTakesTheCurrentNameAndCancelKeepsTheGivenOne)
     } picks[] = {{0, "chapter.one"}, {2, longName}};
     for (const auto& pick : picks) {
         CChooseDestDlg chooser(nullptr, doc, "given");
-        W<QListWidget>(chooser, "destinationListWidget")->setCurrentRow(pick.row);
-        W<QPushButton>(chooser, "okButton")->click();
+        Child<QListWidget>(chooser, "destinationListWidget")->setCurrentRow(pick.row);
+        Child<QPushButton>(chooser, "okButton")->click();
         // A long name comes back whole, or the link would lead nowhere.
         EXPECT_EQ(Text(chooser.GetNamedDest()), pick.name);
     }
@@ -363,13 +352,13 @@ TEST_F(TocDestinationChooser, NothingToPickLeavesOkOff)
     CPDFDoc doc;
     ASSERT_TRUE(doc.CreateNewDoc());
     CChooseDestDlg without(nullptr, doc, "given");
-    EXPECT_EQ(W<QListWidget>(without, "destinationListWidget")->count(), 0);
-    EXPECT_FALSE(W<QPushButton>(without, "okButton")->isEnabled());
+    EXPECT_EQ(Child<QListWidget>(without, "destinationListWidget")->count(), 0);
+    EXPECT_FALSE(Child<QPushButton>(without, "okButton")->isEnabled());
 
     ASSERT_TRUE(CPDFNameTree(doc).Create());
     CChooseDestDlg empty(nullptr, doc, "given");
-    EXPECT_EQ(W<QListWidget>(empty, "destinationListWidget")->count(), 0);
-    EXPECT_FALSE(W<QPushButton>(empty, "okButton")->isEnabled());
+    EXPECT_EQ(Child<QListWidget>(empty, "destinationListWidget")->count(), 0);
+    EXPECT_FALSE(Child<QPushButton>(empty, "okButton")->isEnabled());
     EXPECT_EQ(Text(empty.GetNamedDest()), "given");
 }
 

@@ -17,16 +17,11 @@
 #include "TOC/CSetFontStyleDlg.h"
 #include "TOC/CSetTOCTitleDlg.h"
 #include "TOC/CTextFormatEntry.h"
+#include "DialogDriving.h"
 
 namespace {
 
-template <typename T>
-T* W(QWidget& dialog, const char* name)
-{
-    T* child = dialog.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
+using testsupport::Child;
 
 CTextFormatEntry LevelFormat()
 {
@@ -47,9 +42,9 @@ TEST(TocLevelFormat, IndentIsStoredInWholePoints)
         SCOPED_TRACE(c.shown);
         CTextFormatEntry format = LevelFormat();
         auto* dialog = new CSetFontStyleDlg(nullptr, {}, &format);
-        W<QComboBox>(*dialog, "unitsComboBox")->setCurrentIndex(c.unit);
-        W<QDoubleSpinBox>(*dialog, "indentDoubleSpinBox")->setValue(c.shown);
-        W<QPushButton>(*dialog, "okButton")->click();
+        Child<QComboBox>(*dialog, "unitsComboBox")->setCurrentIndex(c.unit);
+        Child<QDoubleSpinBox>(*dialog, "indentDoubleSpinBox")->setValue(c.shown);
+        Child<QPushButton>(*dialog, "okButton")->click();
         EXPECT_EQ(format.mIndent, c.points);
         EXPECT_EQ(format.mUnits, c.unit == 0 ? UUnitConverter::kInch
                                              : (c.unit == 1 ? UUnitConverter::kCentimetre : UUnitConverter::kMillimetre));
@@ -63,9 +58,9 @@ TEST(TocLevelFormat, UnitChoiceConvertsAndCancelLeavesTheFormat)
     format.mIndent = 72;
     format.mUnits = UUnitConverter::kInch;
     auto* dialog = new CSetFontStyleDlg(nullptr, {}, &format);
-    auto* indent = W<QDoubleSpinBox>(*dialog, "indentDoubleSpinBox");
+    auto* indent = Child<QDoubleSpinBox>(*dialog, "indentDoubleSpinBox");
     EXPECT_DOUBLE_EQ(indent->value(), 1.0);
-    auto* units = W<QComboBox>(*dialog, "unitsComboBox");
+    auto* units = Child<QComboBox>(*dialog, "unitsComboBox");
     units->setCurrentIndex(1);
     emit units->activated(1);
     EXPECT_NEAR(indent->value(), 2.54, 0.005);
@@ -73,8 +68,8 @@ TEST(TocLevelFormat, UnitChoiceConvertsAndCancelLeavesTheFormat)
     units->setCurrentIndex(2);
     emit units->activated(2);
     EXPECT_NEAR(indent->value(), 25.4, 0.005);
-    W<QSpinBox>(*dialog, "sizeSpinBox")->setValue(30);
-    W<QPushButton>(*dialog, "cancelButton")->click();
+    Child<QSpinBox>(*dialog, "sizeSpinBox")->setValue(30);
+    Child<QPushButton>(*dialog, "cancelButton")->click();
     EXPECT_EQ(format.mUnits, UUnitConverter::kInch);
     EXPECT_EQ(format.mIndent, 72);
     EXPECT_EQ(format.mSize, 10);
@@ -82,10 +77,10 @@ TEST(TocLevelFormat, UnitChoiceConvertsAndCancelLeavesTheFormat)
 
     // The same choices confirmed are kept.
     dialog = new CSetFontStyleDlg(nullptr, {}, &format);
-    units = W<QComboBox>(*dialog, "unitsComboBox");
+    units = Child<QComboBox>(*dialog, "unitsComboBox");
     units->setCurrentIndex(2);
     emit units->activated(2);
-    W<QPushButton>(*dialog, "okButton")->click();
+    Child<QPushButton>(*dialog, "okButton")->click();
     EXPECT_EQ(format.mUnits, UUnitConverter::kMillimetre);
     EXPECT_EQ(format.mIndent, 72);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -98,9 +93,9 @@ TEST(TocLevelFormat, ColoursRoundTripThroughTheList)
     format.mGreen = 0x34 * 256;
     format.mBlue = 0x56 * 256;
     auto* dialog = new CSetFontStyleDlg(nullptr, {}, &format);
-    auto* colors = W<QComboBox>(*dialog, "colorComboBox");
+    auto* colors = Child<QComboBox>(*dialog, "colorComboBox");
     EXPECT_EQ(colors->currentIndex(), 11);
-    W<QPushButton>(*dialog, "okButton")->click();
+    Child<QPushButton>(*dialog, "okButton")->click();
     EXPECT_EQ(format.mRed, 0x12 * 256);
     EXPECT_EQ(format.mGreen, 0x34 * 256);
     EXPECT_EQ(format.mBlue, 0x56 * 256);
@@ -108,8 +103,8 @@ TEST(TocLevelFormat, ColoursRoundTripThroughTheList)
 
     // "(none)" writes black.
     dialog = new CSetFontStyleDlg(nullptr, {}, &format);
-    W<QComboBox>(*dialog, "colorComboBox")->setCurrentIndex(0);
-    W<QPushButton>(*dialog, "okButton")->click();
+    Child<QComboBox>(*dialog, "colorComboBox")->setCurrentIndex(0);
+    Child<QPushButton>(*dialog, "okButton")->click();
     EXPECT_EQ(format.mRed + format.mGreen + format.mBlue, 0);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -124,8 +119,8 @@ TEST(TocTitleFormat, EmbedFollowsTheStandardFontsAndCancelKeepsTheTitle)
     format.mIndex = 0;
     format.mText = "Contents";
     auto* dialog = new CSetTOCTitleDlg(nullptr, {}, &format);
-    W<QSpinBox>(*dialog, "sizeSpinBox")->setValue(40);
-    W<QPushButton>(*dialog, "cancelButton")->click();
+    Child<QSpinBox>(*dialog, "sizeSpinBox")->setValue(40);
+    Child<QPushButton>(*dialog, "cancelButton")->click();
     EXPECT_EQ(format.mSize, 10);
     EXPECT_STREQ(static_cast<const char*>(format.mText), "Contents");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -143,8 +138,8 @@ TEST(TocFormats, EmbedIsLiveExactlyForFontsOutsideTheStandardOnes)
     dialogs.emplace_back(new CSetFontStyleDlg(nullptr, {}, &level));
     for (const auto& dialog : dialogs) {
         SCOPED_TRACE(dialog->objectName().toStdString());
-        auto* fonts = W<QComboBox>(*dialog, "fontComboBox");
-        auto* embed = W<QCheckBox>(*dialog, "embedCheckBox");
+        auto* fonts = Child<QComboBox>(*dialog, "fontComboBox");
+        auto* embed = Child<QCheckBox>(*dialog, "embedCheckBox");
         ASSERT_GT(fonts->count(), 0);
         EXPECT_EQ(embed->isEnabled(), !CSetTOCTitleDlg::IsStandardFont(fonts->currentText()));
         for (int i = 0; i < fonts->count(); ++i) {
@@ -164,9 +159,9 @@ TEST(TocTitleFormat, TheTitleKeepsItsCharactersAndOkNeedsOne)
     format.mIndex = 0;
     format.mText = "";
     auto* dialog = new CSetTOCTitleDlg(nullptr, {}, &format);
-    auto* ok = W<QPushButton>(*dialog, "okButton");
+    auto* ok = Child<QPushButton>(*dialog, "okButton");
     EXPECT_FALSE(ok->isEnabled());
-    W<QTextEdit>(*dialog, "textTextEdit")->setPlainText(QString::fromUtf8("Übersicht\nΠεριεχόμενα"));
+    Child<QTextEdit>(*dialog, "textTextEdit")->setPlainText(QString::fromUtf8("Übersicht\nΠεριεχόμενα"));
     EXPECT_TRUE(ok->isEnabled());
     ok->click();
     EXPECT_STREQ(static_cast<const char*>(format.mText), "Übersicht\nΠεριεχόμενα");
@@ -174,9 +169,9 @@ TEST(TocTitleFormat, TheTitleKeepsItsCharactersAndOkNeedsOne)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     dialog = new CSetTOCTitleDlg(nullptr, {}, &format);
-    EXPECT_EQ(W<QTextEdit>(*dialog, "textTextEdit")->toPlainText(), QString::fromUtf8("Übersicht\nΠεριεχόμενα"));
-    W<QTextEdit>(*dialog, "textTextEdit")->clear();
-    EXPECT_FALSE(W<QPushButton>(*dialog, "okButton")->isEnabled());
+    EXPECT_EQ(Child<QTextEdit>(*dialog, "textTextEdit")->toPlainText(), QString::fromUtf8("Übersicht\nΠεριεχόμενα"));
+    Child<QTextEdit>(*dialog, "textTextEdit")->clear();
+    EXPECT_FALSE(Child<QPushButton>(*dialog, "okButton")->isEnabled());
     dialog->reject();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -51,21 +51,9 @@ using namespace toctest;
 
 namespace {
 
+using testsupport::Child;
+using testsupport::Choose;
 using testsupport::WhenModal;
-
-template <typename T>
-T* W(QWidget& dialog, const char* name)
-{
-    T* child = dialog.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
-
-void Choose(QComboBox* box, int index)
-{
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
 
 std::string Manual() { return testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf"; }
 
@@ -119,14 +107,14 @@ TEST_F(TocHeadingLevels, RowsFollowTheLevelsInUse)
             DefineLevel(cabinet, i, 10 + 2 * i);
         CSetHeadingLevelsDlg dialog(nullptr, &cabinet);
         EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
-        EXPECT_EQ(W<QCheckBox>(dialog, "textOnlyCheckBox")->isChecked(), c.textOnly);
+        EXPECT_EQ(Child<QCheckBox>(dialog, "textOnlyCheckBox")->isChecked(), c.textOnly);
         for (int k = 1; k <= 5; ++k) {
             SCOPED_TRACE(k);
             const std::string n = std::to_string(k);
-            EXPECT_EQ(W<QPushButton>(dialog, ("level" + n + "Button").c_str())->isEnabled(), k == 1 || c.defined >= k - 1);
-            EXPECT_EQ(W<QLabel>(dialog, ("level" + n + "Label").c_str())->isEnabled(), k == 1 || c.defined >= k);
-            EXPECT_EQ(W<QPushButton>(dialog, ("clear" + n + "Button").c_str())->isEnabled(), c.defined >= k);
-            const QString caption = W<QLabel>(dialog, ("level" + n + "Label").c_str())->text();
+            EXPECT_EQ(Child<QPushButton>(dialog, ("level" + n + "Button").c_str())->isEnabled(), k == 1 || c.defined >= k - 1);
+            EXPECT_EQ(Child<QLabel>(dialog, ("level" + n + "Label").c_str())->isEnabled(), k == 1 || c.defined >= k);
+            EXPECT_EQ(Child<QPushButton>(dialog, ("clear" + n + "Button").c_str())->isEnabled(), c.defined >= k);
+            const QString caption = Child<QLabel>(dialog, ("level" + n + "Label").c_str())->text();
             EXPECT_EQ(caption, k <= c.defined ? QString("Helvetica  Size:%1.00 ").arg(10 + 2 * (k - 1)) : QString());
         }
     }
@@ -146,20 +134,20 @@ TEST_F(TocHeadingLevels, OkStoresTheCountedLevelsAndCancelNothing)
         auto* dialog = new CSetHeadingLevelsDlg(nullptr, &cabinet);
         QPointer<CSetHeadingLevelsDlg> watch = dialog;
         // Level 2 repeats level 1: counted out at once, greyed.
-        EXPECT_FALSE(W<QLabel>(*dialog, "level2Label")->isEnabled());
+        EXPECT_FALSE(Child<QLabel>(*dialog, "level2Label")->isEnabled());
         EXPECT_EQ(dialog->mBuilder.mLevels[1].mType, -1);
-        W<QPushButton>(*dialog, "clear1Button")->click();
-        W<QCheckBox>(*dialog, "textOnlyCheckBox")->setChecked(true);
-        W<QPushButton>(*dialog, "cancelButton")->click();
+        Child<QPushButton>(*dialog, "clear1Button")->click();
+        Child<QCheckBox>(*dialog, "textOnlyCheckBox")->setChecked(true);
+        Child<QPushButton>(*dialog, "cancelButton")->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(watch.isNull());
         EXPECT_EQ(Dump(cabinet), before);
     }
     auto* dialog = new CSetHeadingLevelsDlg(nullptr, &cabinet);
-    W<QPushButton>(*dialog, "clear1Button")->click();
-    EXPECT_FALSE(W<QPushButton>(*dialog, "level3Button")->isEnabled());
-    W<QCheckBox>(*dialog, "textOnlyCheckBox")->setChecked(true);
-    W<QPushButton>(*dialog, "okButton")->click();
+    Child<QPushButton>(*dialog, "clear1Button")->click();
+    EXPECT_FALSE(Child<QPushButton>(*dialog, "level3Button")->isEnabled());
+    Child<QCheckBox>(*dialog, "textOnlyCheckBox")->setChecked(true);
+    Child<QPushButton>(*dialog, "okButton")->click();
     EXPECT_EQ(cabinet.getInteger("mtype0", 99), -1);
     EXPECT_EQ(cabinet.getInteger("mtype1", 99), -1);
     EXPECT_EQ(cabinet.getInteger("mtype2", 99), 2);
@@ -180,31 +168,31 @@ TEST_F(TocHeadingLevels, CriteriaCancelTakesBackAndOkKeeps)
     auto* levels = new CSetHeadingLevelsDlg(nullptr, &cabinet);
     levels->show();
 
-    W<QPushButton>(*levels, "level2Button")->click();
+    Child<QPushButton>(*levels, "level2Button")->click();
     CSelLevelAtribDlg* criteria = OpenCriteria();
     ASSERT_NE(criteria, nullptr);
     EXPECT_TRUE(criteria->isVisible());
     EXPECT_FALSE(levels->isVisible());
-    EXPECT_EQ(W<QGroupBox>(*criteria, "groupBox")->title(), "Level 2");
+    EXPECT_EQ(Child<QGroupBox>(*criteria, "groupBox")->title(), "Level 2");
     EXPECT_EQ(host::activeTool(), RectangleSelectionTool());
-    Choose(W<QComboBox>(*criteria, "unitComboBox"), 2);
-    W<QPushButton>(*criteria, "cancelButton")->click();
+    Choose(Child<QComboBox>(*criteria, "unitComboBox"), 2);
+    Child<QPushButton>(*criteria, "cancelButton")->click();
     EXPECT_EQ(lSelLevelAtribDlg, nullptr);
     EXPECT_EQ(host::activeTool(), hand);
     EXPECT_TRUE(levels->isVisible());
     EXPECT_EQ(levels->mBuilder.mLevels[1].mType, -1);
     EXPECT_EQ(levels->mBuilder.mLevels[1].mUnits, UUnitConverter::kInch);
 
-    W<QPushButton>(*levels, "level2Button")->click();
+    Child<QPushButton>(*levels, "level2Button")->click();
     criteria = OpenCriteria();
     ASSERT_NE(criteria, nullptr);
-    W<QComboBox>(*criteria, "fontNameComboBox")->setEditText("Times-Bold");
-    W<QDoubleSpinBox>(*criteria, "fontSizeSpinBox")->setValue(14);
-    W<QPushButton>(*criteria, "okButton")->click();
+    Child<QComboBox>(*criteria, "fontNameComboBox")->setEditText("Times-Bold");
+    Child<QDoubleSpinBox>(*criteria, "fontSizeSpinBox")->setValue(14);
+    Child<QPushButton>(*criteria, "okButton")->click();
     EXPECT_EQ(host::activeTool(), hand);
-    EXPECT_EQ(W<QLabel>(*levels, "level2Label")->text(), "Times-Bold  Size:14.00 ");
-    EXPECT_TRUE(W<QPushButton>(*levels, "level3Button")->isEnabled());
-    W<QPushButton>(*levels, "okButton")->click();
+    EXPECT_EQ(Child<QLabel>(*levels, "level2Label")->text(), "Times-Bold  Size:14.00 ");
+    EXPECT_TRUE(Child<QPushButton>(*levels, "level3Button")->isEnabled());
+    Child<QPushButton>(*levels, "okButton")->click();
     EXPECT_EQ(cabinet.getInteger("mtype1", 99), 1);
     EXPECT_DOUBLE_EQ(cabinet.getDouble("mfontSize1", 0), 917504.0);
 }
@@ -232,7 +220,7 @@ TEST_F(TocHeadingLevels, CriteriaShowAndStoreTheRecord)
         for (int i = 0; i < 4; ++i)
             level.mFontColorValue[i] = host::fixedFromDouble(c.components[i]);
         CSelLevelAtribDlg dialog(nullptr, {}, &level);
-        auto* list = W<QComboBox>(dialog, "fontColorComboBox");
+        auto* list = Child<QComboBox>(dialog, "fontColorComboBox");
         EXPECT_EQ(list->currentText(), c.shown);
         if (!c.custom.isValid())
             continue;
@@ -254,17 +242,17 @@ TEST_F(TocHeadingLevels, CriteriaShowAndStoreTheRecord)
     level.mUnits = UUnitConverter::kPoint;
     auto* dialog = new CSelLevelAtribDlg(nullptr, {}, &level);
     dialog->show();
-    EXPECT_EQ(W<QGroupBox>(*dialog, "groupBox")->title(), "Level 4");
+    EXPECT_EQ(Child<QGroupBox>(*dialog, "groupBox")->title(), "Level 4");
     // A unit outside the list shows as inches.
-    EXPECT_EQ(W<QComboBox>(*dialog, "unitComboBox")->currentText(), "inch");
-    EXPECT_DOUBLE_EQ(W<QDoubleSpinBox>(*dialog, "indentationDoubleSpinBox")->value(), 1.39);
-    EXPECT_TRUE(W<QDoubleSpinBox>(*dialog, "indentationDoubleSpinBox")->isEnabled());
-    EXPECT_FALSE(W<QLineEdit>(*dialog, "textMaskLineEdit")->isEnabled());
-    W<QCheckBox>(*dialog, "textMaskCheckBox")->setChecked(true);
-    EXPECT_TRUE(W<QLineEdit>(*dialog, "textMaskLineEdit")->isEnabled());
-    W<QLineEdit>(*dialog, "textMaskLineEdit")->setText("Kapitel ü");
-    Choose(W<QComboBox>(*dialog, "fontColorComboBox"), 0);
-    W<QPushButton>(*dialog, "okButton")->click();
+    EXPECT_EQ(Child<QComboBox>(*dialog, "unitComboBox")->currentText(), "inch");
+    EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(*dialog, "indentationDoubleSpinBox")->value(), 1.39);
+    EXPECT_TRUE(Child<QDoubleSpinBox>(*dialog, "indentationDoubleSpinBox")->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(*dialog, "textMaskLineEdit")->isEnabled());
+    Child<QCheckBox>(*dialog, "textMaskCheckBox")->setChecked(true);
+    EXPECT_TRUE(Child<QLineEdit>(*dialog, "textMaskLineEdit")->isEnabled());
+    Child<QLineEdit>(*dialog, "textMaskLineEdit")->setText("Kapitel ü");
+    Choose(Child<QComboBox>(*dialog, "fontColorComboBox"), 0);
+    Child<QPushButton>(*dialog, "okButton")->click();
     EXPECT_EQ(level.mFontColorSpace, 1);
     EXPECT_EQ(level.mFontColorValue, (std::array<host::ASFixed, 4>{0, 0, 0, host::FixedHalf}));
     // Left alone, the indentation keeps its exact length.
@@ -278,31 +266,31 @@ TEST_F(TocHeadingLevels, CriteriaShowAndStoreTheRecord)
     // in the unit shown.
     auto* second = new CSelLevelAtribDlg(nullptr, {}, &level);
     second->show();
-    W<QDoubleSpinBox>(*second, "indentationDoubleSpinBox")->setValue(1);
-    Choose(W<QComboBox>(*second, "unitComboBox"), 2);
-    EXPECT_NEAR(W<QDoubleSpinBox>(*second, "indentationDoubleSpinBox")->value(), 25.4, 1e-9);
+    Child<QDoubleSpinBox>(*second, "indentationDoubleSpinBox")->setValue(1);
+    Choose(Child<QComboBox>(*second, "unitComboBox"), 2);
+    EXPECT_NEAR(Child<QDoubleSpinBox>(*second, "indentationDoubleSpinBox")->value(), 25.4, 1e-9);
     EXPECT_EQ(level.mUnits, UUnitConverter::kMillimetre);
     // The keyword file: its full path, and the next choice starts in its
     // folder.
     std::filesystem::create_directories(scratch.file("lists"));
     const std::string keywords = scratch.file("lists/headings.txt");
     std::ofstream(keywords) << "Introduction,1\n";
-    W<QCheckBox>(*second, "keywordListCheckBox")->setChecked(true);
+    Child<QCheckBox>(*second, "keywordListCheckBox")->setChecked(true);
     WhenModal<QFileDialog>([keywords](QFileDialog* chooser) {
         chooser->selectFile(QString::fromStdString(keywords));
         QMetaObject::invokeMethod(chooser, "accept");
     });
-    W<QPushButton>(*second, "openButton")->click();
-    EXPECT_EQ(W<QLineEdit>(*second, "pathLineEdit")->text().toStdString(), keywords);
+    Child<QPushButton>(*second, "openButton")->click();
+    EXPECT_EQ(Child<QLineEdit>(*second, "pathLineEdit")->text().toStdString(), keywords);
     QString startedIn;
     WhenModal<QFileDialog>([&startedIn](QFileDialog* chooser) {
         startedIn = chooser->directory().absolutePath();
         chooser->reject();
     });
-    W<QPushButton>(*second, "openButton")->click();
+    Child<QPushButton>(*second, "openButton")->click();
     EXPECT_EQ(startedIn.toStdString(), scratch.file("lists"));
-    EXPECT_EQ(W<QLineEdit>(*second, "pathLineEdit")->text().toStdString(), keywords);
-    W<QPushButton>(*second, "okButton")->click();
+    EXPECT_EQ(Child<QLineEdit>(*second, "pathLineEdit")->text().toStdString(), keywords);
+    Child<QPushButton>(*second, "okButton")->click();
     EXPECT_DOUBLE_EQ(level.mRectLeft, 72);
     EXPECT_TRUE(level.mIsKeywordList);
     EXPECT_EQ(std::string(static_cast<const char*>(level.mKeywordList)), keywords);
@@ -400,16 +388,16 @@ TEST_F(TocHeadingLevels, PickedHeadingsBuildTheContentsOfTheManual)
     UTocCallbacks::TocExec(nullptr);
     CBuildTOCDlg* build = CBuildTOCDlg::smDialog;
     ASSERT_NE(build, nullptr);
-    W<QCheckBox>(*build, "previewCheckBox")->setChecked(false);
-    EXPECT_FALSE(W<QPushButton>(*build, "defineButton")->isEnabled());
-    Choose(W<QComboBox>(*build, "textSourceComboBox"), toc::kSourceHeadings);
-    ASSERT_TRUE(W<QPushButton>(*build, "defineButton")->isEnabled());
-    W<QComboBox>(*build, "marginUnitsComboBox")->setCurrentIndex(1);
+    Child<QCheckBox>(*build, "previewCheckBox")->setChecked(false);
+    EXPECT_FALSE(Child<QPushButton>(*build, "defineButton")->isEnabled());
+    Choose(Child<QComboBox>(*build, "textSourceComboBox"), toc::kSourceHeadings);
+    ASSERT_TRUE(Child<QPushButton>(*build, "defineButton")->isEnabled());
+    Child<QComboBox>(*build, "marginUnitsComboBox")->setCurrentIndex(1);
     for (const char* margin : {"marginTopDoubleSpinBox", "marginLeftDoubleSpinBox", "marginBottomDoubleSpinBox",
                                "marginRightDoubleSpinBox"})
-        W<QDoubleSpinBox>(*build, margin)->setValue(2);
+        Child<QDoubleSpinBox>(*build, margin)->setValue(2);
 
-    W<QPushButton>(*build, "defineButton")->click();
+    Child<QPushButton>(*build, "defineButton")->click();
     auto* levels = build->findChild<CSetHeadingLevelsDlg*>();
     ASSERT_NE(levels, nullptr);
     EXPECT_TRUE(levels->isVisible());
@@ -422,23 +410,23 @@ TEST_F(TocHeadingLevels, PickedHeadingsBuildTheContentsOfTheManual)
     };
     for (const PickCase& pick : {PickCase{"level1Button", 1, "Getting", 14.35}, PickCase{"level2Button", 2, "Unpacking", 11.96}}) {
         SCOPED_TRACE(pick.word);
-        W<QPushButton>(*levels, pick.button)->click();
+        Child<QPushButton>(*levels, pick.button)->click();
         CSelLevelAtribDlg* criteria = OpenCriteria();
         ASSERT_NE(criteria, nullptr);
         Pick(doc, pick.page, pick.word);
-        EXPECT_TRUE(W<QComboBox>(*criteria, "fontNameComboBox")->currentText().endsWith("+CMBX12"));
-        EXPECT_NEAR(W<QDoubleSpinBox>(*criteria, "fontSizeSpinBox")->value(), pick.size, 0.01);
-        EXPECT_EQ(W<QComboBox>(*criteria, "fontColorComboBox")->currentText(), "Black");
+        EXPECT_TRUE(Child<QComboBox>(*criteria, "fontNameComboBox")->currentText().endsWith("+CMBX12"));
+        EXPECT_NEAR(Child<QDoubleSpinBox>(*criteria, "fontSizeSpinBox")->value(), pick.size, 0.01);
+        EXPECT_EQ(Child<QComboBox>(*criteria, "fontColorComboBox")->currentText(), "Black");
         // The colour counts too: the picked word's own colour, whatever
         // its colour space.
-        W<QCheckBox>(*criteria, "fontColorCheckBox")->setChecked(true);
-        W<QPushButton>(*criteria, "okButton")->click();
+        Child<QCheckBox>(*criteria, "fontColorCheckBox")->setChecked(true);
+        Child<QPushButton>(*criteria, "okButton")->click();
     }
-    EXPECT_TRUE(W<QLabel>(*levels, "level1Label")->text().contains("Color"))
-        << W<QLabel>(*levels, "level1Label")->text().toStdString();
-    EXPECT_TRUE(W<QLabel>(*levels, "level2Label")->text().contains("Size:11.96"))
-        << W<QLabel>(*levels, "level2Label")->text().toStdString();
-    W<QPushButton>(*levels, "okButton")->click();
+    EXPECT_TRUE(Child<QLabel>(*levels, "level1Label")->text().contains("Color"))
+        << Child<QLabel>(*levels, "level1Label")->text().toStdString();
+    EXPECT_TRUE(Child<QLabel>(*levels, "level2Label")->text().contains("Size:11.96"))
+        << Child<QLabel>(*levels, "level2Label")->text().toStdString();
+    Child<QPushButton>(*levels, "okButton")->click();
     EXPECT_TRUE(build->isVisible());
 
     build->Save();
@@ -447,7 +435,7 @@ TEST_F(TocHeadingLevels, PickedHeadingsBuildTheContentsOfTheManual)
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             ADD_FAILURE() << box->text().toStdString(), box->accept();
     });
-    W<QPushButton>(*build, "acceptButton")->click();
+    Child<QPushButton>(*build, "acceptButton")->click();
     QApplication::processEvents();
 
     const std::string fromWindow = scratch.file("window.pdf");
@@ -479,7 +467,7 @@ TEST_F(TocHeadingLevels, ACriteriaDialogDestroyedWithItsParentLeavesNoPickBehind
     host::ASCab cabinet;
     auto* levels = new CSetHeadingLevelsDlg(nullptr, &cabinet);
     levels->show();
-    W<QPushButton>(*levels, "level1Button")->click();
+    Child<QPushButton>(*levels, "level1Button")->click();
     ASSERT_NE(OpenCriteria(), nullptr);
     delete levels;
     EXPECT_EQ(lSelLevelAtribDlg, nullptr);
@@ -499,20 +487,20 @@ TEST_F(TocHeadingLevels, FromTheCommandDialogLevelsAreTypedIntoTheParameters)
     ASSERT_NE(command, nullptr);
     bool levelsShownUnderCriteria = false;
     WhenModal<CBuildTOCDlg>([&levelsShownUnderCriteria](CBuildTOCDlg* build) {
-        Choose(W<QComboBox>(*build, "textSourceComboBox"), toc::kSourceHeadings);
+        Choose(Child<QComboBox>(*build, "textSourceComboBox"), toc::kSourceHeadings);
         WhenModal<CSetHeadingLevelsDlg>([&levelsShownUnderCriteria](CSetHeadingLevelsDlg* levels) {
             WhenModal<CSelLevelAtribDlg>([levels, &levelsShownUnderCriteria](CSelLevelAtribDlg* criteria) {
                 levelsShownUnderCriteria = levels->isVisible();
-                W<QComboBox>(*criteria, "fontNameComboBox")->setEditText("Times-Bold");
-                W<QDoubleSpinBox>(*criteria, "fontSizeSpinBox")->setValue(14);
-                W<QPushButton>(*criteria, "okButton")->click();
+                Child<QComboBox>(*criteria, "fontNameComboBox")->setEditText("Times-Bold");
+                Child<QDoubleSpinBox>(*criteria, "fontSizeSpinBox")->setValue(14);
+                Child<QPushButton>(*criteria, "okButton")->click();
             });
-            W<QPushButton>(*levels, "level1Button")->click();
-            EXPECT_EQ(W<QLabel>(*levels, "level1Label")->text(), "Times-Bold  Size:14.00 ");
-            W<QPushButton>(*levels, "okButton")->click();
+            Child<QPushButton>(*levels, "level1Button")->click();
+            EXPECT_EQ(Child<QLabel>(*levels, "level1Label")->text(), "Times-Bold  Size:14.00 ");
+            Child<QPushButton>(*levels, "okButton")->click();
         });
-        W<QPushButton>(*build, "defineButton")->click();
-        W<QPushButton>(*build, "acceptButton")->click();
+        Child<QPushButton>(*build, "defineButton")->click();
+        Child<QPushButton>(*build, "acceptButton")->click();
     });
     EXPECT_EQ(host::commandShowDialog(command), host::CommandReady);
     EXPECT_TRUE(levelsShownUnderCriteria);
@@ -547,7 +535,7 @@ TEST_F(TocHeadingLevels, APickFillsTheCriteriaAndOnlyOkKeepsIt)
         auto* criteria = new CSelLevelAtribDlg(nullptr, {}, &level);
         lSelLevelAtribDlg = criteria;
         criteria->show();
-        Choose(W<QComboBox>(*criteria, "unitComboBox"), 1);
+        Choose(Child<QComboBox>(*criteria, "unitComboBox"), 1);
         host::AVPageView* view = doc->pageView();
         const host::PageWords words = host::wordFinderFor(doc->pdDoc())->pageWords(0);
         ASSERT_EQ(words[2].text(), "Results");
@@ -555,13 +543,13 @@ TEST_F(TocHeadingLevels, APickFillsTheCriteriaAndOnlyOkKeepsIt)
         ASSERT_TRUE(host::dispatchDrag(view, {{box.left, box.top + 1}, {box.left + 3, box.bottom - 1}}));
         const double left = host::fixedToDouble(selectedBox.left);
         EXPECT_NEAR(left, 72, 1.0);
-        EXPECT_EQ(W<QComboBox>(*criteria, "fontNameComboBox")->currentText(), "Times-Bold");
-        EXPECT_DOUBLE_EQ(W<QDoubleSpinBox>(*criteria, "fontSizeSpinBox")->value(), 14);
-        EXPECT_EQ(W<QComboBox>(*criteria, "fontColorComboBox")->currentText(), "Red");
-        EXPECT_NEAR(W<QDoubleSpinBox>(*criteria, "indentationDoubleSpinBox")->value(), left / 72 * 2.54, 0.006);
-        EXPECT_FALSE(W<QCheckBox>(*criteria, "fontColorCheckBox")->isChecked());
-        EXPECT_FALSE(W<QCheckBox>(*criteria, "intendationCheckBox")->isChecked());
-        W<QPushButton>(*criteria, confirm ? "okButton" : "cancelButton")->click();
+        EXPECT_EQ(Child<QComboBox>(*criteria, "fontNameComboBox")->currentText(), "Times-Bold");
+        EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(*criteria, "fontSizeSpinBox")->value(), 14);
+        EXPECT_EQ(Child<QComboBox>(*criteria, "fontColorComboBox")->currentText(), "Red");
+        EXPECT_NEAR(Child<QDoubleSpinBox>(*criteria, "indentationDoubleSpinBox")->value(), left / 72 * 2.54, 0.006);
+        EXPECT_FALSE(Child<QCheckBox>(*criteria, "fontColorCheckBox")->isChecked());
+        EXPECT_FALSE(Child<QCheckBox>(*criteria, "intendationCheckBox")->isChecked());
+        Child<QPushButton>(*criteria, confirm ? "okButton" : "cancelButton")->click();
         EXPECT_EQ(lSelLevelAtribDlg, nullptr);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!confirm) {

@@ -40,6 +40,7 @@
 #include "UOrvindaleUtilsFolders.h"
 #include "UOrvindaleUtilsLastVisited.h"
 #include "host/view_documents.h"
+#include "DialogDriving.h"
 
 // A list that differs prints as its entries.
 static void PrintTo(const QStringList& list, std::ostream* out) { *out << list.join(" | ").toStdString(); }
@@ -47,15 +48,9 @@ static void PrintTo(const QString& text, std::ostream* out) { *out << text.toStd
 
 namespace {
 
-using namespace toctest;
+using testsupport::Child;
 
-template <typename T>
-T* W(QWidget& parent, const char* name)
-{
-    T* child = parent.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
+using namespace toctest;
 
 // Runs `action` on the modal window of type T that the next click opens,
 // inside that window's own event loop, once it is the active one.
@@ -108,9 +103,9 @@ void ChooseFolder(const QString& folder)
 void AnswerSort(int sortBy, int order, const char* button = "okButton")
 {
     WhenModal<CSortOptionsDlg>([=](CSortOptionsDlg* options) {
-        W<QComboBox>(*options, "sortComboBox")->setCurrentIndex(sortBy);
-        W<QComboBox>(*options, "orderComboBox")->setCurrentIndex(order);
-        W<QPushButton>(*options, button)->click();
+        Child<QComboBox>(*options, "sortComboBox")->setCurrentIndex(sortBy);
+        Child<QComboBox>(*options, "orderComboBox")->setCurrentIndex(order);
+        Child<QPushButton>(*options, button)->click();
     });
 }
 
@@ -124,7 +119,7 @@ std::string Enabling(QWidget& dialog)
 {
     std::string state;
     for (const char* name : {"removeButton", "moveUpButton", "moveDownButton"})
-        state += W<QPushButton>(dialog, name)->isEnabled() ? '1' : '0';
+        state += Child<QPushButton>(dialog, name)->isEnabled() ? '1' : '0';
     return state;
 }
 
@@ -170,11 +165,11 @@ TEST_F(TocMasterDialog, TheListComesFromTheSettingsAndOkWritesItBack)
         EXPECT_EQ(dialog.Files(), QStringList({"/docs/a.pdf", "/docs/c.pdf"}));
         EXPECT_EQ(Enabling(dialog), "000");
         ChooseFiles(Folder(), {"list.txt"});
-        W<QPushButton>(dialog, "controlFileButton")->click();
+        Child<QPushButton>(dialog, "controlFileButton")->click();
         EXPECT_EQ(UOrvindaleUtils::GetLastVisitedLocation(CMasterTOCDlg::kControlFileKey), Folder());
         EXPECT_EQ(dialog.Files(),
                   QStringList({"/docs/a.pdf", "/docs/c.pdf", "/docs/b.pdf", "C:\\docs\\d", "/docs/a.pdf"}));
-        W<QPushButton>(dialog, "okButton")->click();
+        Child<QPushButton>(dialog, "okButton")->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
     // Paths are stored with forward slashes; the same file twice stays twice.
@@ -188,10 +183,10 @@ TEST_F(TocMasterDialog, TheListComesFromTheSettingsAndOkWritesItBack)
         dialog.AddControlFile(Path("absent.txt"));
         EXPECT_EQ(dialog.Files().size(), 5);
         ChooseFiles(Folder(), {});
-        W<QPushButton>(dialog, "controlFileButton")->click();
-        ClickRow(W<QListWidget>(dialog, "fileListWidget"), 0);
-        W<QPushButton>(dialog, "removeButton")->click();
-        W<QPushButton>(dialog, "cancelButton")->click();
+        Child<QPushButton>(dialog, "controlFileButton")->click();
+        ClickRow(Child<QListWidget>(dialog, "fileListWidget"), 0);
+        Child<QPushButton>(dialog, "removeButton")->click();
+        Child<QPushButton>(dialog, "cancelButton")->click();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
     EXPECT_EQ(CabinetFiles(cabinet).size(), 5);
@@ -200,11 +195,11 @@ TEST_F(TocMasterDialog, TheListComesFromTheSettingsAndOkWritesItBack)
     {
         CMasterTOCDlg dialog(nullptr, &cabinet);
         dialog.show();
-        ClickRow(W<QListWidget>(dialog, "fileListWidget"), 0);
-        ClickRow(W<QListWidget>(dialog, "fileListWidget"), 4, Qt::ShiftModifier);
-        W<QPushButton>(dialog, "removeButton")->click();
+        ClickRow(Child<QListWidget>(dialog, "fileListWidget"), 0);
+        ClickRow(Child<QListWidget>(dialog, "fileListWidget"), 4, Qt::ShiftModifier);
+        Child<QPushButton>(dialog, "removeButton")->click();
         EXPECT_TRUE(dialog.Files().isEmpty());
-        W<QPushButton>(dialog, "okButton")->click();
+        Child<QPushButton>(dialog, "okButton")->click();
     }
     EXPECT_EQ(cabinet.getInteger(toc::kBuildFilesCount, -1), 0);
     cabinet.putInteger(toc::kBuildType, toc::kTypeMaster);
@@ -223,17 +218,17 @@ TEST_F(TocMasterDialog, AddsChosenFilesAndThePdfFilesOfAFolder)
     host::ASCab cabinet;
     CMasterTOCDlg dialog(nullptr, &cabinet);
     ChooseFolder(Path("in"));
-    W<QPushButton>(dialog, "addFolderButton")->click();
+    Child<QPushButton>(dialog, "addFolderButton")->click();
     EXPECT_EQ(dialog.Files(), QStringList({Path("in/A.PDF"), Path("in/b.pdf")}));
     EXPECT_EQ(UOrvindaleUtils::GetLastVisitedLocation(CMasterTOCDlg::kAddFolderKey), Folder());
     EXPECT_EQ(Enabling(dialog), "000");
 
     ChooseFiles(Path("in/sub"), {"d.pdf"});
-    W<QPushButton>(dialog, "addFilesButton")->click();
+    Child<QPushButton>(dialog, "addFilesButton")->click();
     ChooseFiles(Path("in"), {"b.pdf", "A.PDF"});
-    W<QPushButton>(dialog, "addFilesButton")->click();
+    Child<QPushButton>(dialog, "addFilesButton")->click();
     ChooseFiles(Path("in"), {});
-    W<QPushButton>(dialog, "addFilesButton")->click();
+    Child<QPushButton>(dialog, "addFilesButton")->click();
     const QStringList files = dialog.Files();
     ASSERT_EQ(files.size(), 5) << files.join("|").toStdString();
     EXPECT_EQ(files[2], Path("in/sub/d.pdf"));
@@ -250,8 +245,8 @@ TEST_F(TocMasterDialog, MovesAndRemovesTheCurrentEntry)
         cabinet.putString("kBuildFilePath" + std::to_string(n), "/f" + std::to_string(n));
     CMasterTOCDlg dialog(nullptr, &cabinet);
     dialog.show();
-    QListWidget* list = W<QListWidget>(dialog, "fileListWidget");
-    auto click = [&](const char* name) { W<QPushButton>(dialog, name)->click(); };
+    QListWidget* list = Child<QListWidget>(dialog, "fileListWidget");
+    auto click = [&](const char* name) { Child<QPushButton>(dialog, name)->click(); };
 
     ClickRow(list, 0);
     EXPECT_EQ(Enabling(dialog), "111");
@@ -294,13 +289,13 @@ TEST_F(TocMasterDialog, SortsAsTheOptionsSayAndKeepsTheChoice)
     // First use: file name, ascending.
     QString shown;
     WhenModal<CSortOptionsDlg>([&](CSortOptionsDlg* options) {
-        shown = options->windowTitle() + "|" + W<QComboBox>(*options, "sortComboBox")->currentText() + "|" +
-                W<QComboBox>(*options, "orderComboBox")->currentText();
-        W<QComboBox>(*options, "orderComboBox")->setCurrentIndex(CMasterTocComparator::kDescending);
-        W<QPushButton>(*options, "okButton")->click();
+        shown = options->windowTitle() + "|" + Child<QComboBox>(*options, "sortComboBox")->currentText() + "|" +
+                Child<QComboBox>(*options, "orderComboBox")->currentText();
+        Child<QComboBox>(*options, "orderComboBox")->setCurrentIndex(CMasterTocComparator::kDescending);
+        Child<QPushButton>(*options, "okButton")->click();
     });
-    ClickRow(W<QListWidget>(dialog, "fileListWidget"), 0);
-    W<QPushButton>(dialog, "sortButton")->click();
+    ClickRow(Child<QListWidget>(dialog, "fileListWidget"), 0);
+    Child<QPushButton>(dialog, "sortButton")->click();
     EXPECT_EQ(shown, "Sort Options|Filename|Ascending");
     EXPECT_EQ(dialog.Files(), QStringList({"/x/c.pdf", "/z/b.pdf", "/y/A.pdf"}));
     EXPECT_EQ(Enabling(dialog), "000");
@@ -308,24 +303,24 @@ TEST_F(TocMasterDialog, SortsAsTheOptionsSayAndKeepsTheChoice)
 
     // Cancel and Escape neither sort nor store.
     AnswerSort(CMasterTocComparator::kFilename, CMasterTocComparator::kAscending, "cancelButton");
-    W<QPushButton>(dialog, "sortButton")->click();
+    Child<QPushButton>(dialog, "sortButton")->click();
     WhenModal<CSortOptionsDlg>([](CSortOptionsDlg* options) {
-        W<QComboBox>(*options, "orderComboBox")->setCurrentIndex(CMasterTocComparator::kAscending);
+        Child<QComboBox>(*options, "orderComboBox")->setCurrentIndex(CMasterTocComparator::kAscending);
         QTest::keyClick(options, Qt::Key_Escape);
     });
-    W<QPushButton>(dialog, "sortButton")->click();
+    Child<QPushButton>(dialog, "sortButton")->click();
     EXPECT_EQ(dialog.Files(), QStringList({"/x/c.pdf", "/z/b.pdf", "/y/A.pdf"}));
     EXPECT_EQ(stored(), std::make_pair(0, 1));
 
     // The next sort offers the last choice; files that do not open have
     // equal titles and keep their order.
     WhenModal<CSortOptionsDlg>([&](CSortOptionsDlg* options) {
-        shown = W<QComboBox>(*options, "sortComboBox")->currentText() + "|" +
-                W<QComboBox>(*options, "orderComboBox")->currentText();
-        W<QComboBox>(*options, "sortComboBox")->setCurrentIndex(CMasterTocComparator::kTitle);
-        W<QPushButton>(*options, "okButton")->click();
+        shown = Child<QComboBox>(*options, "sortComboBox")->currentText() + "|" +
+                Child<QComboBox>(*options, "orderComboBox")->currentText();
+        Child<QComboBox>(*options, "sortComboBox")->setCurrentIndex(CMasterTocComparator::kTitle);
+        Child<QPushButton>(*options, "okButton")->click();
     });
-    W<QPushButton>(dialog, "sortButton")->click();
+    Child<QPushButton>(dialog, "sortButton")->click();
     EXPECT_EQ(shown, "Filename|Descending");
     EXPECT_EQ(dialog.Files(), QStringList({"/x/c.pdf", "/z/b.pdf", "/y/A.pdf"}));
     EXPECT_EQ(stored(), std::make_pair(2, 1));
@@ -352,37 +347,37 @@ TEST_F(TocMasterDialog, BuildsTheContentsOfAFolderInTheChosenOrder)
 
     QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg();
     dialog->show();
-    W<QCheckBox>(*dialog, "previewCheckBox")->setChecked(false);
-    QComboBox* type = W<QComboBox>(*dialog, "typeComboBox");
-    EXPECT_FALSE(W<QPushButton>(*dialog, "filesButton")->isEnabled());
+    Child<QCheckBox>(*dialog, "previewCheckBox")->setChecked(false);
+    QComboBox* type = Child<QComboBox>(*dialog, "typeComboBox");
+    EXPECT_FALSE(Child<QPushButton>(*dialog, "filesButton")->isEnabled());
     type->setCurrentIndex(toc::kTypeMaster);
     emit type->activated(toc::kTypeMaster);
-    ASSERT_TRUE(W<QPushButton>(*dialog, "filesButton")->isEnabled());
-    W<QComboBox>(*dialog, "textSourceComboBox")->setCurrentIndex(toc::kSourceFilename);
-    W<QRadioButton>(*dialog, "newFileRadioButton")->setChecked(true);
-    W<QLineEdit>(*dialog, "pathLineEdit")->setText(QString::fromStdString(contents));
+    ASSERT_TRUE(Child<QPushButton>(*dialog, "filesButton")->isEnabled());
+    Child<QComboBox>(*dialog, "textSourceComboBox")->setCurrentIndex(toc::kSourceFilename);
+    Child<QRadioButton>(*dialog, "newFileRadioButton")->setChecked(true);
+    Child<QLineEdit>(*dialog, "pathLineEdit")->setText(QString::fromStdString(contents));
 
     QStringList chosen;
     WhenModal<CMasterTOCDlg>([&](CMasterTOCDlg* files) {
         ChooseFolder(Path("parts"));
-        W<QPushButton>(*files, "addFolderButton")->click();
+        Child<QPushButton>(*files, "addFolderButton")->click();
         AnswerSort(CMasterTocComparator::kFilename, CMasterTocComparator::kAscending);
-        W<QPushButton>(*files, "sortButton")->click();
+        Child<QPushButton>(*files, "sortButton")->click();
         // Alpha, bravo, Charlie, delta, echo; then echo moved up twice.
-        ClickRow(W<QListWidget>(*files, "fileListWidget"), 4);
-        W<QPushButton>(*files, "moveUpButton")->click();
-        W<QPushButton>(*files, "moveUpButton")->click();
+        ClickRow(Child<QListWidget>(*files, "fileListWidget"), 4);
+        Child<QPushButton>(*files, "moveUpButton")->click();
+        Child<QPushButton>(*files, "moveUpButton")->click();
         chosen = files->Files();
-        W<QPushButton>(*files, "okButton")->click();
+        Child<QPushButton>(*files, "okButton")->click();
     });
-    W<QPushButton>(*dialog, "filesButton")->click();
+    Child<QPushButton>(*dialog, "filesButton")->click();
     const QStringList order = {"Alpha.pdf", "bravo.pdf", "echo.pdf", "Charlie.pdf", "delta.pdf"};
     QStringList expected;
     for (const QString& name : order)
         expected.append(Path("parts/" + name.toStdString()));
     ASSERT_EQ(chosen, expected);
 
-    W<QPushButton>(*dialog, "acceptButton")->click();
+    Child<QPushButton>(*dialog, "acceptButton")->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
 
@@ -440,19 +435,19 @@ TEST_F(TocMasterDialog, AnUnreadableFileIsNamedAndNothingIsWritten)
             if (preview)
                 WhenModal<CTOCPreviewDlg>([&](CTOCPreviewDlg* shown) {
                     previewShown = true;
-                    W<QPushButton>(*shown, "cancelButton")->click();
+                    Child<QPushButton>(*shown, "cancelButton")->click();
                 });
             box->accept();
         });
-        W<QPushButton>(*dialog, "acceptButton")->click();
+        Child<QPushButton>(*dialog, "acceptButton")->click();
         EXPECT_EQ(message, expected);
         EXPECT_EQ(previewShown, preview);
         ASSERT_FALSE(dialog.isNull());
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_FALSE(std::filesystem::exists(contents));
         EXPECT_EQ(CabinetFiles(cabinet), QStringList({Path("good.pdf"), Path("damaged.pdf"), Path("gone.pdf")}));
-        EXPECT_EQ(W<QLineEdit>(*dialog, "pathLineEdit")->text().toStdString(), contents);
-        W<QPushButton>(*dialog, "closeButton")->click();
+        EXPECT_EQ(Child<QLineEdit>(*dialog, "pathLineEdit")->text().toStdString(), contents);
+        Child<QPushButton>(*dialog, "closeButton")->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(dialog.isNull());
     }
@@ -480,14 +475,14 @@ TEST_F(TocMasterDialog, AContentsThatCannotBeWrittenIsToldAndTheFileKept)
         message = box->windowTitle() + ": " + box->text();
         box->accept();
     });
-    W<QPushButton>(*dialog, "acceptButton")->click();
+    Child<QPushButton>(*dialog, "acceptButton")->click();
     EXPECT_EQ(message, QString("Error: ") + CPDFToc::kNoDocument);
     ASSERT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());
     std::string kept;
     std::getline(std::ifstream(scratch.file("notes.pdf")), kept);
     EXPECT_EQ(kept, "my notes");
-    W<QPushButton>(*dialog, "closeButton")->click();
+    Child<QPushButton>(*dialog, "closeButton")->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

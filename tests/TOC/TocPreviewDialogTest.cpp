@@ -31,19 +31,13 @@
 #include "host/files.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
+#include "DialogDriving.h"
 
 using namespace toctest;
 
 namespace {
 
-// A widget of the dialog's form by its object name.
-template <typename T>
-T* W(QWidget& dialog, const char* name)
-{
-    T* child = dialog.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
+using testsupport::Child;
 
 // The texts of the tree, depth first, each indented by two blanks a level.
 std::vector<std::string> Outline(const QStandardItem* item, int depth = 0)
@@ -84,30 +78,30 @@ protected:
     {
         QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg();
         dialog->show();
-        W<QCheckBox>(*dialog, "previewCheckBox")->setChecked(true);
-        W<QComboBox>(*dialog, "marginUnitsComboBox")->setCurrentIndex(1);
-        for (QDoubleSpinBox* box : {W<QDoubleSpinBox>(*dialog, "marginTopDoubleSpinBox"), W<QDoubleSpinBox>(*dialog, "marginLeftDoubleSpinBox"),
-                                    W<QDoubleSpinBox>(*dialog, "marginBottomDoubleSpinBox"), W<QDoubleSpinBox>(*dialog, "marginRightDoubleSpinBox")})
+        Child<QCheckBox>(*dialog, "previewCheckBox")->setChecked(true);
+        Child<QComboBox>(*dialog, "marginUnitsComboBox")->setCurrentIndex(1);
+        for (QDoubleSpinBox* box : {Child<QDoubleSpinBox>(*dialog, "marginTopDoubleSpinBox"), Child<QDoubleSpinBox>(*dialog, "marginLeftDoubleSpinBox"),
+                                    Child<QDoubleSpinBox>(*dialog, "marginBottomDoubleSpinBox"), Child<QDoubleSpinBox>(*dialog, "marginRightDoubleSpinBox")})
             box->setValue(2.0);
         QTimer::singleShot(0, [work] {
             if (auto* preview = qobject_cast<CTOCPreviewDlg*>(QApplication::activeModalWidget()))
                 work(*preview);
         });
-        W<QPushButton>(*dialog, "acceptButton")->click();
+        Child<QPushButton>(*dialog, "acceptButton")->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         buildDialogClosed = dialog.isNull();
         if (dialog)
-            W<QPushButton>(*dialog, "closeButton")->click();
+            Child<QPushButton>(*dialog, "closeButton")->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static QStandardItemModel* Model(CTOCPreviewDlg& preview)
     {
-        return qobject_cast<QStandardItemModel*>(W<QTreeView>(preview, "tocTreeView")->model());
+        return qobject_cast<QStandardItemModel*>(Child<QTreeView>(preview, "tocTreeView")->model());
     }
     static void Select(CTOCPreviewDlg& preview, QStandardItem* item)
     {
-        W<QTreeView>(preview, "tocTreeView")->setCurrentIndex(item->index());
-        emit W<QTreeView>(preview, "tocTreeView")->clicked(item->index());
+        Child<QTreeView>(preview, "tocTreeView")->setCurrentIndex(item->index());
+        emit Child<QTreeView>(preview, "tocTreeView")->clicked(item->index());
     }
     std::vector<std::string> WrittenEntries()
     {
@@ -136,20 +130,20 @@ TEST_F(TocPreview, EditedTreeIsWhatGetsWritten)
         QStandardItemModel* model = Model(preview);
         ASSERT_NE(model, nullptr);
         before = Outline(model->invisibleRootItem());
-        previewPages = host::pageCount(W<CPreviewWidget>(preview, "previewDrawWidget")->mpPreviewDoc);
-        EXPECT_FALSE(W<QPushButton>(preview, "moveUpButton")->isEnabled());
+        previewPages = host::pageCount(Child<CPreviewWidget>(preview, "previewDrawWidget")->mpPreviewDoc);
+        EXPECT_FALSE(Child<QPushButton>(preview, "moveUpButton")->isEnabled());
 
         QStandardItem* root = model->invisibleRootItem();
         // Rename in place, move "Terms" above "Scope", take "Results" a
         // level down into "Appendix", then refresh and build.
         model->setData(root->child(0)->index(), "Overview");
         Select(preview, root->child(0)->child(1));
-        EXPECT_TRUE(W<QPushButton>(preview, "moveUpButton")->isEnabled());
-        W<QPushButton>(preview, "moveUpButton")->click();
+        EXPECT_TRUE(Child<QPushButton>(preview, "moveUpButton")->isEnabled());
+        Child<QPushButton>(preview, "moveUpButton")->click();
         Select(preview, root->child(1));
-        W<QPushButton>(preview, "levelDownButton")->click();
-        W<QPushButton>(preview, "refreshButton")->click();
-        W<QPushButton>(preview, "buildButton")->click();
+        Child<QPushButton>(preview, "levelDownButton")->click();
+        Child<QPushButton>(preview, "refreshButton")->click();
+        Child<QPushButton>(preview, "buildButton")->click();
     });
     EXPECT_EQ(before, (std::vector<std::string>{"Introduction", "  Scope", "  Terms", "Results", "Appendix"}));
     EXPECT_EQ(previewPages, 1);
@@ -170,12 +164,12 @@ TEST_F(TocPreview, LevelMovesAndDeleteFollowTheirRules)
         // Level up on a top-level entry and down on the last sibling do
         // nothing; level up on a first child puts it before its parent.
         Select(preview, root->child(0));
-        W<QPushButton>(preview, "levelUpButton")->click();
+        Child<QPushButton>(preview, "levelUpButton")->click();
         Select(preview, root->child(2));
-        W<QPushButton>(preview, "levelDownButton")->click();
-        W<QPushButton>(preview, "moveDownButton")->click();
+        Child<QPushButton>(preview, "levelDownButton")->click();
+        Child<QPushButton>(preview, "moveDownButton")->click();
         Select(preview, root->child(0)->child(0));
-        W<QPushButton>(preview, "levelUpButton")->click();
+        Child<QPushButton>(preview, "levelUpButton")->click();
         EXPECT_EQ(Outline(root), (std::vector<std::string>{"Scope", "Introduction", "  Terms", "Results", "Appendix"}));
         // Deleting a branch asks about entries and takes the children.
         Select(preview, root->child(1));
@@ -185,9 +179,9 @@ TEST_F(TocPreview, LevelMovesAndDeleteFollowTheirRules)
                 box->button(QMessageBox::Yes)->click();
             }
         });
-        W<QPushButton>(preview, "deleteButton")->click();
+        Child<QPushButton>(preview, "deleteButton")->click();
         after = Outline(root);
-        W<QPushButton>(preview, "cancelButton")->click();
+        Child<QPushButton>(preview, "cancelButton")->click();
     });
     EXPECT_EQ(question, CTOCPreviewDlg::kDeleteEntries);
     EXPECT_EQ(after, (std::vector<std::string>{"Scope", "Results", "Appendix"}));
@@ -205,7 +199,7 @@ void AnswerEditor(const std::function<bool(CEditTOCDlg&)>& fill)
         if (!editor)
             return;
         const bool ok = fill(*editor);
-        W<QPushButton>(*editor, ok ? "okButton" : "cancelButton")->click();
+        Child<QPushButton>(*editor, ok ? "okButton" : "cancelButton")->click();
     });
 }
 
@@ -218,45 +212,45 @@ TEST_F(TocPreview, NewAndEditGoThroughTheEntryEditor)
         QStandardItemModel* model = Model(preview);
         ASSERT_NE(model, nullptr);
         QStandardItem* root = model->invisibleRootItem();
-        editEnabledAtStart = W<QPushButton>(preview, "editButton")->isEnabled();
+        editEnabledAtStart = Child<QPushButton>(preview, "editButton")->isEnabled();
         auto typed = [](const char* text) {
             return [text](CEditTOCDlg& editor) {
-                W<QTextEdit>(editor, "titleTextEdit")->setPlainText(text);
+                Child<QTextEdit>(editor, "titleTextEdit")->setPlainText(text);
                 return true;
             };
         };
         // After the current entry, at its depth; the current entry stays.
         Select(preview, root->child(0)->child(0));
         AnswerEditor(typed("Glossary"));
-        W<QPushButton>(preview, "newButton")->click();
-        EXPECT_EQ(W<QTreeView>(preview, "tocTreeView")->currentIndex(), root->child(0)->child(0)->index());
+        Child<QPushButton>(preview, "newButton")->click();
+        EXPECT_EQ(Child<QTreeView>(preview, "tocTreeView")->currentIndex(), root->child(0)->child(0)->index());
         // Cancel adds nothing.
         AnswerEditor([](CEditTOCDlg& editor) {
-            W<QTextEdit>(editor, "titleTextEdit")->setPlainText("Dropped");
+            Child<QTextEdit>(editor, "titleTextEdit")->setPlainText("Dropped");
             return false;
         });
-        W<QPushButton>(preview, "newButton")->click();
+        Child<QPushButton>(preview, "newButton")->click();
         // Without a current entry, at the end of the top level.
-        W<QTreeView>(preview, "tocTreeView")->setCurrentIndex(QModelIndex());
+        Child<QTreeView>(preview, "tocTreeView")->setCurrentIndex(QModelIndex());
         AnswerEditor(typed("Index"));
-        W<QPushButton>(preview, "newButton")->click();
+        Child<QPushButton>(preview, "newButton")->click();
         outlines.push_back(Outline(root));
 
         // Edit changes the text and the link in place.
         Select(preview, root->child(1));
-        EXPECT_TRUE(W<QPushButton>(preview, "editButton")->isEnabled());
+        EXPECT_TRUE(Child<QPushButton>(preview, "editButton")->isEnabled());
         AnswerEditor([&editedShown](CEditTOCDlg& editor) {
-            editedShown = W<QTextEdit>(editor, "titleTextEdit")->toPlainText();
-            W<QTextEdit>(editor, "titleTextEdit")->setPlainText("Findings");
-            auto* kind = W<QComboBox>(editor, "actionComboBox");
+            editedShown = Child<QTextEdit>(editor, "titleTextEdit")->toPlainText();
+            Child<QTextEdit>(editor, "titleTextEdit")->setPlainText("Findings");
+            auto* kind = Child<QComboBox>(editor, "actionComboBox");
             kind->setCurrentIndex(CTocData::kWebLink);
             emit kind->activated(CTocData::kWebLink);
-            W<QLineEdit>(editor, "pathLineEdit")->setText("https://example.org/findings");
+            Child<QLineEdit>(editor, "pathLineEdit")->setText("https://example.org/findings");
             return true;
         });
-        W<QPushButton>(preview, "editButton")->click();
+        Child<QPushButton>(preview, "editButton")->click();
         outlines.push_back(Outline(root));
-        W<QPushButton>(preview, "buildButton")->click();
+        Child<QPushButton>(preview, "buildButton")->click();
     });
     EXPECT_FALSE(editEnabledAtStart);
     ASSERT_EQ(outlines.size(), 2u);
