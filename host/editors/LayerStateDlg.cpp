@@ -21,7 +21,9 @@ public:
     {
         ui.setupUi(this);
         const host::CosObj properties = host::cosDictGet(host::documentCatalog(document()), "OCProperties");
-        const host::CosObj groups = host::cosDictGet(properties, "OCGs");
+        const host::CosObj groups = host::cosType(properties) == host::CosType::Dictionary
+                                        ? host::cosDictGet(properties, "OCGs")
+                                        : host::cosNewNull();
         for (int i = 0, n = host::cosType(groups) == host::CosType::Array ? host::cosArrayLength(groups) : 0; i < n; ++i)
             if (host::cosType(host::cosArrayGet(groups, i)) == host::CosType::Dictionary)
                 m_layers.push_back(host::cosArrayGet(groups, i));

@@ -132,6 +132,8 @@ void builtInFill(void*, const CosObj& dict, AVDoc*) { fillDefaults(subtypeOf(dic
 bool hasLayers(const PDDoc& doc)
 {
     const CosObj properties = cosDictGet(documentCatalog(doc), "OCProperties");
+    if (cosType(properties) != CosType::Dictionary)
+        return false;
     const CosObj groups = cosDictGet(properties, "OCGs");
     return cosType(groups) == CosType::Array && cosArrayLength(groups) > 0;
 }

@@ -11,6 +11,7 @@
 #include "TestPaths.h"
 #include "host/action_handlers.h"
 #include "host/plugin_registrations.h"
+#include "host/view_alerts.h"
 #include "host/view_documents.h"
 
 using namespace host;
@@ -71,7 +72,10 @@ TEST_F(ActionHandlers, TheHostListsItsKindsInOrderAndHasNoneForMedia)
 TEST_F(ActionHandlers, LayersAreEditableOnlyInADocumentThatHasThem)
 {
     AVActionHandler layers = actionHandlerByType(atomFromString("SetOCGState"));
+    clearRecordedAlerts();
     EXPECT_FALSE(actionHandlerCanEdit(layers, doc));
+    EXPECT_FALSE(actionHandlerCanEdit(layers, PDDoc()));
+    EXPECT_TRUE(recordedAlerts().empty()) << "a document without layers is no error";
     const CosDoc cos = cosDocOf(doc);
     CosObj group = cosNewDict(cos, true);
     cosDictPut(group, "Type", cosNewName(cos, false, atomFromString("OCG")));
