@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -287,6 +288,36 @@ TEST_F(ActionEditors, AnEditorOpensOnTheActionAndCancelLeavesItAsItWas)
     EXPECT_EQ(shown, "this.print();");
     EXPECT_EQ(cosType(cosDictGet(script.cosObj(), "JS")), CosType::String);
     EXPECT_EQ(modalDepth(), 0);
+}
+
+// What a person sees: each editor grabbed to a PNG (left in the build
+// folder), not blank, with every field inside the window and a title.
+TEST_F(ActionEditors, EachEditorShowsItsFieldsInsideItsWindow)
+{
+    for (const char* kind :
+         {"URI", "Launch", "ImportData", "Named", "JavaScript", "SubmitForm", "ResetForm", "GoToE", "Thread",
+          "SetOCGState"}) {
+        PDAction action = newAction(doc, atomFromString(kind));
+        whenModal([kind](QDialog* d) {
+            EXPECT_FALSE(d->windowTitle().isEmpty()) << kind;
+            const QImage shot = d->grab().toImage();
+            shot.save(QString::fromStdString(testsupport::binDir() + "/action-editor-" + kind + ".png"));
+            EXPECT_GT(shot.width(), 200) << kind;
+            bool varied = false;
+            for (int y = 0; y < shot.height() && !varied; y += 3)
+                for (int x = 0; x < shot.width() && !varied; x += 3)
+                    varied = shot.pixel(x, y) != shot.pixel(0, 0);
+            EXPECT_TRUE(varied) << kind << " looks blank";
+            for (QWidget* field : d->findChildren<QWidget*>()) {
+                if (!field->isVisible() || field->objectName().isEmpty() || field->parentWidget() != d)
+                    continue;
+                const QRect inside(field->mapTo(d, QPoint(0, 0)), field->size());
+                EXPECT_TRUE(d->rect().contains(inside)) << kind << ": " << field->objectName().toStdString();
+            }
+            child<QDialogButtonBox>(d, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        });
+        EXPECT_FALSE(editWithHandler(kind, action, view)) << kind;
+    }
 }
 
 } // namespace
