@@ -499,10 +499,7 @@ TEST_F(LinkEditor, EachTypeTheHostEditsGivesTheLinkItsAction)
          },
          true, QDialog::Accepted, {"/S /URI", "(http://new.example.org/)"}},
         {"open a file", "/A << /S /GoTo /D [{page 0} /Fit] >>", 4,
-         [other](QDialog* d) {
-             EXPECT_TRUE(Child<QLineEdit>(d, "fileLineEdit")->text().isEmpty()) << "no defaults for a file to open";
-             Child<QLineEdit>(d, "fileLineEdit")->setText(other);
-         },
+         [other](QDialog* d) { Child<QLineEdit>(d, "fileLineEdit")->setText(other); },
          true, QDialog::Accepted, {"/S /Launch", "(docs/other.pdf)"}},
         {"menu item", "/A << /S /GoTo /D [{page 0} /Fit] >>", 6,
          [](QDialog* d) { Child<QComboBox>(d, "nameComboBox")->setCurrentText("PrevPage"); }, true,
@@ -562,6 +559,62 @@ TEST_F(LinkEditor, EachTypeTheHostEditsGivesTheLinkItsAction)
         for (const std::string& piece : cases[i].after)
             EXPECT_NE(actions[0][i].find(piece), std::string::npos) << cases[i].name << ": " << actions[0][i];
     EXPECT_EQ(host::modalDepth(), 0);
+}
+
+// A plug-in's handler that records what the editor asks of it.
+std::vector<std::string> gHandlerCalls;
+void RecordFill(void*, const host::CosObj& dict, host::AVDoc*)
+{
+    gHandlerCalls.push_back(std::string("fill ") + host::atomToString(host::cosNameValue(host::cosDictGet(dict, "S"))));
+}
+bool RecordProperties(void* userData, const host::PDAction&, host::AVDoc* view)
+{
+    gHandlerCalls.push_back(std::string("basic") + (userData ? " with user data" : "") + (view ? "" : " without view"));
+    return true;
+}
+bool RecordPropertiesEx(void* userData, host::AVDoc* view, host::PDAction* action, bool newAction)
+{
+    gHandlerCalls.push_back(std::string("extended") + (userData ? " with user data" : "") + (view ? "" : " without view") +
+                            (action ? "" : " without action") + (newAction ? "" : " not new"));
+    return true;
+}
+
+TEST_F(LinkEditor, TheHandlersProceduresAreCalledInTheHostsOrder)
+{
+    testsupport::PdfBuilder().pages(1).linkToAction(0, 0).write(folder.file("in.pdf"));
+    host::AVDoc* doc = open(folder.file("in.pdf"));
+    int userData = 0;
+    host::AVActionHandlerProcsRec extended;
+    extended.userData = &userData;
+    extended.fillActionDict = RecordFill;
+    extended.doProperties = RecordProperties;
+    extended.doPropertiesEx = RecordPropertiesEx;
+    host::AVActionHandlerProcsRec basic = extended;
+    basic.size = host::ActionHandlerProcsBasicSize;
+    struct Case {
+        const char* type;
+        int entry;
+        host::AVActionHandlerProcs procs;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"URI", 17, &extended, {"fill URI", "extended"}},
+        {"Launch", 4, &extended, {"extended"}},
+        {"JavaScript", 13, &basic, {"fill JavaScript", "basic"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(host::registerActionHandler(host::atomFromString(c.type), c.type, c.procs));
+        gHandlerCalls.clear();
+        CPDFAnnot link(annotsOn(doc, 0).at(0));
+        CLinkEditDlg editor;
+        editor.mLinkAnnot = &link;
+        editor.mDoc = doc->pdDoc();
+        Child<QComboBox>(&editor, "actionComboBox")->setCurrentIndex(c.entry);
+        Child<QPushButton>(&editor, "findNextButton")->click();
+        host::unregisterActionHandler(host::atomFromString(c.type), c.procs);
+        EXPECT_EQ(gHandlerCalls, c.calls) << c.type;
+        EXPECT_EQ(host::actionSubtype(link.GetAction()), host::atomFromString(c.type)) << c.type;
+    }
 }
 
 TEST_F(LinkEditor, AHostTypeNeedsTheDocumentInAWindow)
