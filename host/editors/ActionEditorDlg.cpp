@@ -60,8 +60,7 @@ void ActionEditorDlg::putFile(const QString& path, bool relative)
     host::ASPathName base;
     if (relative && !doc.isNull() && QDir::isAbsolutePath(path))
         base = host::documentPath(doc);
-    const host::PDFileSpec spec =
-        host::fileSpecFromPath(doc.isNull() ? host::PDDoc() : doc, host::ASPathName(path.toStdString()), base);
+    const host::PDFileSpec spec = host::fileSpecFromPath(doc, host::ASPathName(path.toStdString()), base);
     host::cosDictPut(m_dict, "F", spec.cosObj());
 }
 

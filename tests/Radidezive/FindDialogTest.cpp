@@ -236,6 +236,11 @@ TEST_F(FindDialog, ReplaceGivesTheActionMadeInTheHostsEditor)
     AnswerWebLinkEditor(&shown, "");
     choose(17);
     EXPECT_EQ(shown, "https://example.org/annual");
+    // Another kind whose editor is cancelled does not replace it either.
+    WhenModal<QDialog>([](QDialog* editor) {
+        Child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
+    });
+    choose(13);
 
     Child<QPushButton>(dialog, "okButton")->click();
     const std::string path = folder.file("replaced.pdf");
