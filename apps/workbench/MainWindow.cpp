@@ -31,6 +31,8 @@
 #include "ProgressDialog.h"
 #include "RecentFiles.h"
 #include "ToolbarBuilder.h"
+#include "host/action_editors.h"
+#include "host/action_handlers.h"
 #include "host/files.h"
 #include "host/menus.h"
 #include "host/view_actions.h"
@@ -108,6 +110,7 @@ void MainWindow::installPresenters()
         QWidget* active = QApplication::activeModalWidget();
         return active ? active : this;
     });
+    host::installActionEditors();
     host::setPopUpPresenter([this](host::AVMenu* menu, host::AVPageView* view, host::AVDevPoint at) {
         // At the point of the page view it was asked for, else at the mouse.
         DocumentTab* tab = view && view->doc() ? m_documents->tabOf(view->doc()) : nullptr;
@@ -128,6 +131,7 @@ void MainWindow::installPresenters()
 void MainWindow::removePresenters()
 {
     host::setAlertPresenter(nullptr);
+    host::setActionEditorPresenter(nullptr);
     host::setPopUpPresenter(nullptr);
     host::setCursorPresenter(nullptr);
     host::setMouseSource({});

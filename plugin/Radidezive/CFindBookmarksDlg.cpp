@@ -13,6 +13,7 @@
 #include "UOrvindaleUtilsPickers.h"
 #include "SettingsCabinets.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
+#include "Libraries/Corvale/Acrobat/HostActionEditing.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "Libraries/Pdf/Pdf/NewDocument.h"
 #include "Libraries/Corvale/CrossPlatform/TempFiles.h"
@@ -45,9 +46,14 @@ CFindBookmarksDlg::CFindBookmarksDlg(QWidget* parent, Qt::WindowFlags flags)
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     UOrvindaleUtils::SetupColorPickerComboBox(ui->colorComboBox, true);
+    // The other kinds are edited by the host's action editors; a kind it
+    // has no editor for is listed but cannot be chosen.
+    host::AVDoc* front = host::activeDoc();
+    const host::PDDoc frontDoc = front ? front->pdDoc() : host::PDDoc();
     if (auto* model = qobject_cast<QStandardItemModel*>(ui->actionComboBox->model()))
         for (int row = kGoToRemoteViewAction + 1; row < model->rowCount(); ++row)
-            model->item(row)->setEnabled(false);
+            model->item(row)->setEnabled(row < static_cast<int>(std::size(kActionSubtypes)) &&
+                                         hostaction::HostCanEdit(kActionSubtypes[row], frontDoc));
     connect(ui->colorComboBox, &QComboBox::currentIndexChanged, this, &CFindBookmarksDlg::doCheckColorCombo);
     connect(ui->actionComboBox, &QComboBox::activated, this, &CFindBookmarksDlg::onAction);
     connect(ui->doDeleteRadioButton, &QRadioButton::toggled, this, &CFindBookmarksDlg::onDelete);
@@ -139,11 +145,52 @@ void CFindBookmarksDlg::onAction()
         }
         return;
     }
+    if (chosen > kGoToRemoteViewAction && chosen < static_cast<int>(std::size(kActionSubtypes))) {
+        EditWithHost(host::atomFromString(kActionSubtypes[chosen]));
+        return;
+    }
     if (chosen != 0)
         return;
     try {
         if (!host::bookmarkAction(mTemplate.mBookmark.mPDBookmark).isNull())
             host::setBookmarkAction(mTemplate.mBookmark.mPDBookmark, host::PDAction());
+    } catch (const std::exception&) {
+    }
+}
+
+void CFindBookmarksDlg::EditWithHost(host::ASAtom type)
+{
+    // The host's editors work in a document shown in a window: the front
+    // one. The template's action is edited there as a copy and comes back
+    // into the scratch document once the editor was accepted.
+    host::AVDoc* view = host::activeDoc();
+    if (!view) {
+        host::alertNote(hostaction::kNoViewMessage);
+        return;
+    }
+    const host::PDDoc work = view->pdDoc();
+    const host::PDBookmark& bookmark = mTemplate.mBookmark.mPDBookmark;
+    const bool workWasModified = (host::documentFlags(work) & host::docflags::NeedsSave) != 0;
+    host::PDAction edited;
+    try {
+        const host::PDAction current = host::bookmarkAction(bookmark);
+        const bool sameKind = host::actionIsValid(current) && host::actionSubtype(current) == type;
+        edited = sameKind ? host::actionFromCosObj(host::cosCopyObject(current.cosObj(), host::cosDocOf(work)))
+                          : host::newAction(work, type);
+        // A cancelled editor leaves the template as it was: no new action
+        // that nobody filled in replaces its action.
+        if (hostaction::EditWithHostHandler(type, edited, view)) {
+            const host::CosObj back =
+                host::cosCopyObject(edited.cosObj(), host::cosDocOf(mTemplate.mBookmark.mDoc));
+            host::setBookmarkAction(bookmark, host::actionFromCosObj(back));
+        }
+    } catch (const std::exception&) {
+    }
+    try {
+        if (!edited.isNull())
+            host::destroyAction(edited);
+        if (!workWasModified)
+            host::clearDocumentFlags(work, host::docflags::NeedsSave);
     } catch (const std::exception&) {
     }
 }

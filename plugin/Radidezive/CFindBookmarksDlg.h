@@ -4,9 +4,9 @@
 // document. Modeless from the Bookmarks menu (it runs the search itself);
 // modal for the batch command (it only fills the command's cabinet).
 //
-// Of the replacement actions only "None" (remove the action) is offered:
-// the editors of the other kinds are not part of this build, so their
-// entries in the action list are disabled.
+// The replacement action is made with the go-to dialogs, taken away with
+// "None", or, for the other kinds, edited by the host's action editor of
+// the kind (kinds it has none for are disabled).
 #pragma once
 
 #include <memory>
@@ -15,6 +15,7 @@
 #include "MAC/TFileSpecifier.h"
 #include "Radidezive/APIBookmark.h"
 #include "host/cabinet.h"
+#include "host/core.h"
 #include "host/pd.h"
 
 class Ui_FindBookmarksDlg;
@@ -42,6 +43,8 @@ public slots:
 
 private:
     void CloseScratch();
+    // The template's action, edited by the host's editor of `type`.
+    void EditWithHost(host::ASAtom type);
 
     // The form's widgets by their object names (generated from
     // "CFindBookmarksDlg.ui").

@@ -2,11 +2,13 @@
 
 #include <QStandardItemModel>
 
+#include "Libraries/Corvale/Acrobat/HostActionEditing.h"
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
 #include "Vezavi/Keywords/LinkCreationKeys.h"
 #include "Vezavi/LinkActionPickers.h"
 #include "host/core.h"
+#include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "ui_CLinkEditDlg.h"
 
@@ -14,11 +16,26 @@ namespace {
 
 constexpr int kZoomIndex = 1;
 
+// The PDF action type of each entry of the action list.
+constexpr const char* kActionTypes[CLinkEditDlg::kActionTypeCount] = {
+    "",           "GoTo",     "GoToR",      "GoToE", "Launch", "Thread",    "Named",
+    "SetOCGState", "GoTo3DView", "RichMediaExecute", "ImportData", "ResetForm", "SubmitForm",
+    "JavaScript", "Movie",    "Sound",      "Rendition", "URI",
+};
+
 } // namespace
 
-bool CLinkEditDlg::ActionTypeIsEditable(int index)
+const char* CLinkEditDlg::ActionTypeName(int index)
 {
-    return index == kActionNone || index == kActionGoToView || index == kActionGoToRemoteView;
+    return index >= 0 && index < kActionTypeCount ? kActionTypes[index] : "";
+}
+
+bool CLinkEditDlg::ActionTypeIsEditable(int index, const host::PDDoc& doc)
+{
+    if (index == kActionNone || index == kActionGoToView || index == kActionGoToRemoteView)
+        return true;
+    return index > kActionGoToRemoteView && index < kActionTypeCount &&
+           hostaction::HostCanEdit(ActionTypeName(index), doc);
 }
 
 CLinkEditDlg::CLinkEditDlg(QWidget* parent, Qt::WindowFlags flags)
@@ -27,13 +44,14 @@ CLinkEditDlg::CLinkEditDlg(QWidget* parent, Qt::WindowFlags flags)
     ui->setupUi(this);
     ui->magnificationDoubleSpinBox->setEnabled(false);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    // The other action types would need an action editor of the host's own,
-    // and the host offers none: they are listed but cannot be chosen.
+    // A type the host has no editor for is listed but cannot be chosen: a
+    // link is never given an action nobody can fill in.
+    host::AVDoc* front = host::activeDoc();
+    const host::PDDoc frontDoc = front ? front->pdDoc() : host::PDDoc();
     if (auto* model = qobject_cast<QStandardItemModel*>(ui->actionComboBox->model()))
         for (int i = 0; i < model->rowCount(); ++i)
             if (QStandardItem* item = model->item(i))
-                item->setEnabled(ActionTypeIsEditable(i));
-    host::AVDoc* front = host::activeDoc();
+                item->setEnabled(ActionTypeIsEditable(i, frontDoc));
     mAction = std::make_unique<CPDFAction>(front ? front->pdDoc() : host::PDDoc());
     connect(ui->findNextButton, &QPushButton::clicked, this, &CLinkEditDlg::accept);
     connect(ui->cancelButton, &QPushButton::clicked, this, &CLinkEditDlg::reject);
@@ -77,7 +95,7 @@ bool CLinkEditDlg::doGetLinkAction(int)
     else if (index == kActionGoToRemoteView)
         picker = std::make_unique<CGetActionGotoRDlg>(this);
     else
-        return false;
+        return EditWithHost(index);
     picker->mActionCab = mActionCab;
     if (picker->ExecModal() != QDialog::Accepted)
         return false;
@@ -86,6 +104,37 @@ bool CLinkEditDlg::doGetLinkAction(int)
     if (mActionCab)
         mActionCab->putInteger(kKWActionType, index == kActionGoToView ? 0 : 1);
     return mActionCab != nullptr;
+}
+
+bool CLinkEditDlg::EditWithHost(int index)
+{
+    const host::PDDoc doc = Document();
+    mAction = std::make_unique<CPDFAction>(host::PDAction());
+    host::AVDoc* view = host::docFromPDDoc(doc);
+    if (!view) {
+        host::alertNote(hostaction::kNoViewMessage);
+        return false;
+    }
+    const host::ASAtom type = host::atomFromString(ActionTypeName(index));
+    try {
+        const host::PDAction current = mLinkAnnot->GetAction();
+        const bool sameType = !current.isNull() && host::actionIsValid(current) && host::actionSubtype(current) == type;
+        host::PDAction work = sameType ? current : host::newAction(doc, type);
+        const bool accepted = hostaction::EditWithHostHandler(type, work, view);
+        if (sameType) {
+            mEditedInPlace = mEditedInPlace || accepted;
+            return accepted;
+        }
+        // A new action the user did not complete is not put on the link.
+        if (!accepted) {
+            host::destroyAction(work);
+            return false;
+        }
+        mAction = std::make_unique<CPDFAction>(work);
+        return true;
+    } catch (const host::HostError&) {
+        return false;
+    }
 }
 
 bool CLinkEditDlg::doChange()
@@ -118,7 +167,7 @@ bool CLinkEditDlg::doChange()
             }
             if (!built)
                 return false;
-        } else {
+        } else if (index <= kActionGoToRemoteView || !mAction) {
             return false;
         }
         const host::PDAction prepared = *mAction;
@@ -132,7 +181,7 @@ bool CLinkEditDlg::doChange()
 
 void CLinkEditDlg::accept()
 {
-    const bool changed = doChange() || mActionRemoved;
+    const bool changed = doChange() || mActionRemoved || mEditedInPlace;
     done(changed ? QDialog::Accepted : QDialog::Rejected);
 }
 

@@ -1,9 +1,10 @@
 // The Link Action Editor: gives one link annotation a new action. "Go To
 // View" and "Go To Remote View" are completed with the go-to pickers and a
 // magnification; "None" takes the link's action away. The other action
-// types of the list would need an action editor of the host's own, which
-// the host does not offer: they are shown disabled. Nothing a document
-// carries is run.
+// types are edited by the host's action editor for the type: a link whose
+// action is of that type has it edited in place, any other gets a new
+// action of the type. Types the host has no editor for (the multimedia
+// ones) are shown disabled. Nothing a document carries is run.
 //
 // The caller sets mLinkAnnot and mDoc, runs the dialog modally and reads
 // its result: Accepted only when the link's action was changed.
@@ -30,8 +31,11 @@ public:
         kActionGoToRemoteView = 2,
     };
     static constexpr int kActionTypeCount = 18;
-    // Whether an entry can be chosen: "None" and the two go-to entries.
-    static bool ActionTypeIsEditable(int index);
+    // The PDF action type of an entry ("" for "None").
+    static const char* ActionTypeName(int index);
+    // Whether an entry can be chosen: "None", the two go-to entries and the
+    // types the host has an editor for in `doc`.
+    static bool ActionTypeIsEditable(int index, const host::PDDoc& doc);
 
     explicit CLinkEditDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~CLinkEditDlg() override;
@@ -61,6 +65,11 @@ private:
 
     const std::unique_ptr<Ui_LinkEditDlg> ui;
     std::unique_ptr<host::ASCab> mPickedCab;
+    // Runs the host's editor for the entry's type (doGetLinkAction).
+    bool EditWithHost(int index);
+
     // Set once "None" took the link's action away.
     bool mActionRemoved = false;
+    // Set once the host's editor changed the link's own action in place.
+    bool mEditedInPlace = false;
 };

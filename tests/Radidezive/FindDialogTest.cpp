@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +12,8 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <functional>
+
+#include <qpdf/QPDF.hh>
 
 #include "AppDataScope.h"
 #include "BookmarkTestSupport.h"
@@ -22,6 +25,8 @@
 #include "Radidezive/CGotoPageDlg.h"
 #include "UOrvindaleUtilsFolders.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
+#include "host/action_editors.h"
+#include "host/action_handlers.h"
 #include "host/outlines.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
@@ -52,6 +57,7 @@ protected:
     }
     void TearDown() override
     {
+        host::setActionEditorPresenter(nullptr);
         host::closeAllDocs();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(host::modalDepth(), 0);
@@ -163,6 +169,82 @@ TEST_F(FindDialog, ReplaceGivesTheActionMadeInTheGoToPageDialog)
     EXPECT_EQ(items.at(0).page, 1);
     EXPECT_EQ(items.at(2).page, 1);
     EXPECT_EQ(items.at(1).page, 2) << "Other is untouched";
+}
+
+// The /A of each top-level bookmark of a saved file, unparsed, by title.
+std::map<std::string, std::string> BookmarkActions(const std::string& path)
+{
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    std::map<std::string, std::string> actions;
+    for (QPDFObjectHandle item = pdf.getRoot().getKey("/Outlines").getKey("/First"); item.isDictionary();
+         item = item.getKey("/Next"))
+        actions[item.getKey("/Title").getUTF8Value()] = item.getKey("/A").unparseResolved();
+    return actions;
+}
+
+// Answers the host's web link editor: the address shown goes to `shown`,
+// then `address` and OK, or Cancel when `address` is empty.
+void AnswerWebLinkEditor(QString* shown, const QString& address)
+{
+    WhenModal<QDialog>([shown, address](QDialog* editor) {
+        *shown = Child<QLineEdit>(editor, "uriLineEdit")->text();
+        Child<QLineEdit>(editor, "uriLineEdit")->setText(address);
+        Child<QDialogButtonBox>(editor, "buttonBox")
+            ->button(address.isEmpty() ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok)
+            ->click();
+    });
+}
+
+TEST_F(FindDialog, ReplaceGivesTheActionMadeInTheHostsEditor)
+{
+    host::installActionEditors();
+    const host::PDDoc doc = OpenFront();
+    host::clearDocumentFlags(doc, host::docflags::NeedsSave);
+    auto* dialog = new CFindBookmarksDlg;
+    Child<QLineEdit>(dialog, "findWhatLineEdit")->setText("report");
+    Child<QRadioButton>(dialog, "doReplaceRadioButton")->click();
+    Child<QCheckBox>(dialog, "dontChangeNameCheckBox")->setChecked(true);
+    Child<QCheckBox>(dialog, "dontChangeActionCheckBox")->setChecked(false);
+    auto* actions = Child<QComboBox>(dialog, "actionComboBox");
+    auto choose = [actions](int index) {
+        actions->setCurrentIndex(index);
+        emit actions->activated(index);
+    };
+    QString shown;
+    AnswerWebLinkEditor(&shown, "https://example.org/annual");
+    choose(17);
+    EXPECT_TRUE(shown.isEmpty()) << "a new web link starts empty";
+    EXPECT_FALSE(host::documentFlags(doc) & host::docflags::NeedsSave) << "editing left the front document clean";
+    // The same kind again opens on the template's address; Cancel keeps it.
+    AnswerWebLinkEditor(&shown, "");
+    choose(17);
+    EXPECT_EQ(shown, "https://example.org/annual");
+    // Another kind whose editor is cancelled does not replace it either.
+    WhenModal<QDialog>([](QDialog* editor) {
+        Child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
+    });
+    choose(13);
+
+    Child<QPushButton>(dialog, "okButton")->click();
+    const std::string path = folder.file("replaced.pdf");
+    host::saveDocumentAsNewFile(doc, host::ASPathName(path), host::saveflags::Full, host::SaveMode::WriteCopy);
+    const auto saved = BookmarkActions(path);
+    for (const char* found : {"Annual Report", "report"})
+        EXPECT_NE(saved.at(found).find("/URI (https://example.org/annual)"), std::string::npos)
+            << found << ": " << saved.at(found);
+    EXPECT_EQ(saved.at("Other").find("/URI"), std::string::npos) << "Other is untouched";
+}
+
+TEST_F(FindDialog, AKindTheHostEditsNeedsAFrontDocument)
+{
+    host::installActionEditors();
+    CFindBookmarksDlg dialog;
+    auto* actions = Child<QComboBox>(&dialog, "actionComboBox");
+    actions->setCurrentIndex(13);
+    emit actions->activated(13);
+    ASSERT_EQ(host::recordedAlerts().size(), 1u);
+    EXPECT_EQ(host::recordedAlerts()[0].request.message, "Please open a source file to work with actions.");
 }
 
 TEST_F(FindDialog, ForTheBatchCommandItOnlyFillsTheCabinet)

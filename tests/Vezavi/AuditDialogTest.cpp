@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,7 +17,9 @@
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
+#include <set>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -31,7 +35,12 @@
 #include "Vezavi/CLinkEditDlg.h"
 #include "Vezavi/CLinkReports.h"
 #include "Vezavi/LinkActionPickers.h"
+#include "LocalHttpServer.h"
+#include "host/action_editors.h"
+#include "host/action_handlers.h"
+#include "host/view_alerts.h"
 #include "host/view_bookmark_pane.h"
+#include "host/view_modal.h"
 
 using namespace linktest;
 
@@ -97,6 +106,26 @@ void ChooseAction(CLinkEditDlg* editor, int index, const PickerAnswer& answer = 
     list->setCurrentIndex(index);
 }
 
+// Answers the host's action editor that choosing a type opens: `fill` sets
+// its fields, then OK (or Cancel when `ok` is false).
+void AnswerHostEditor(std::function<void(QDialog*)> fill, bool ok = true)
+{
+    QTimer::singleShot(0, [fill, ok] {
+        auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!editor || qobject_cast<CLinkEditDlg*>(editor))
+            return AnswerHostEditor(fill, ok);
+        fill(editor);
+        Child<QDialogButtonBox>(editor, "buttonBox")
+            ->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+            ->click();
+    });
+}
+
+void EnterWebAddress(QDialog* editor, const std::string& address)
+{
+    Child<QLineEdit>(editor, "uriLineEdit")->setText(QString::fromStdString(address));
+}
+
 class AuditDialog : public LinkFixture {
 protected:
     void SetUp() override
@@ -112,9 +141,11 @@ protected:
         // test reaches the network.
         settings.putBoolean("Lnk:GetCheckWebLinks", true);
         SetLinkReportOverrides(&settings);
+        host::installActionEditors();
     }
     void TearDown() override
     {
+        host::setActionEditorPresenter(nullptr);
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (qobject_cast<CAuditorDlg*>(widget))
                 delete widget;
@@ -246,6 +277,19 @@ TEST_F(AuditDialog, FindsThePlantedFaultsFixesALinkAndABookmarkAndAFreshAuditFin
     EXPECT_EQ(Rows(dialog)[0][2], "Fixed");
     EXPECT_EQ(Rows(dialog)[1][2], "Not edited");
 
+    // The empty web address: the host's web link editor edits the link's
+    // own action, and the audit tries the new address.
+    LocalHttpServer server;
+    const std::string address = server.Url("/ok/manual");
+    SelectRow(dialog, 3);
+    WhenModal<CLinkEditDlg>([address](CLinkEditDlg* editor) {
+        AnswerHostEditor([address](QDialog* web) { EnterWebAddress(web, address); });
+        Child<QComboBox>(editor, "actionComboBox")->setCurrentIndex(17);
+        Child<QPushButton>(editor, "findNextButton")->click();
+    });
+    Child<QPushButton>(dialog, "fixButton")->click();
+    EXPECT_EQ(Rows(dialog)[3][2], "Fixed");
+
     Find(dialog, true);
     const std::vector<std::vector<std::string>> bookmarks = {
         {"Broken", "Page number in this file is out of range. [page: 1]", "Not Edited"}};
@@ -270,11 +314,12 @@ TEST_F(AuditDialog, FindsThePlantedFaultsFixesALinkAndABookmarkAndAFreshAuditFin
     EXPECT_EQ(read[0][0].targetPage, 1) << "the working link is as it was";
     EXPECT_EQ(BookmarkTargetPage(saved, "Broken"), 1);
     EXPECT_EQ(BookmarkTargetPage(saved, "Intro"), 0);
+    EXPECT_EQ(read.at(2).at(0).uri, address);
 
     host::closeAllDocs();
     open(saved);
     Find(dialog, false);
-    EXPECT_EQ(Rows(dialog), std::vector<std::vector<std::string>>(links.begin() + 1, links.end()));
+    EXPECT_EQ(Rows(dialog), std::vector<std::vector<std::string>>(links.begin() + 1, links.end() - 1));
     Find(dialog, true);
     EXPECT_TRUE(Rows(dialog).empty());
     EXPECT_FALSE(Child<QTableWidget>(dialog, "auditTableWidget")->horizontalHeader()->isVisible())
@@ -408,8 +453,12 @@ TEST_F(AuditDialog, EachMenuChoiceOpensADialogThatCloseDeletes)
 
 class LinkEditor : public AuditDialog {};
 
-TEST_F(LinkEditor, OnlyTheTypesItCanBuildAreOffered)
+TEST_F(LinkEditor, TheTypesTheHostEditsAreOfferedAndTheMediaTypesAreNot)
 {
+    // A front document without layers: "Set layer visibility" has nothing
+    // to edit.
+    testsupport::PdfBuilder().pages(1).write(folder.file("in.pdf"));
+    open(folder.file("in.pdf"));
     CLinkEditDlg editor;
     auto* list = Child<QComboBox>(&editor, "actionComboBox");
     ASSERT_EQ(list->count(), CLinkEditDlg::kActionTypeCount);
@@ -417,12 +466,174 @@ TEST_F(LinkEditor, OnlyTheTypesItCanBuildAreOffered)
     EXPECT_EQ(list->itemText(17), "Open a web link");
     const auto* model = qobject_cast<QStandardItemModel*>(list->model());
     ASSERT_NE(model, nullptr);
+    const std::set<int> disabled = {7, 8, 9, 14, 15, 16};
     for (int i = 0; i < list->count(); ++i)
-        EXPECT_EQ(model->item(i)->isEnabled(), i <= CLinkEditDlg::kActionGoToRemoteView) << i;
+        EXPECT_EQ(model->item(i)->isEnabled(), !disabled.count(i)) << CLinkEditDlg::ActionTypeName(i);
     EXPECT_EQ(editor.windowTitle(), "Link Action Editor");
     EXPECT_FALSE(Child<QDoubleSpinBox>(&editor, "magnificationDoubleSpinBox")->isEnabled());
     Child<QComboBox>(&editor, "magnificationComboBox")->setCurrentIndex(1);
     EXPECT_TRUE(Child<QDoubleSpinBox>(&editor, "magnificationDoubleSpinBox")->isEnabled());
+}
+
+TEST_F(LinkEditor, EachTypeTheHostEditsGivesTheLinkItsAction)
+{
+    std::filesystem::create_directories(folder.path() / "docs");
+    const QString other = QString::fromStdString(folder.file("docs/other.pdf"));
+    struct Case {
+        const char* name;
+        std::string before;
+        int action;
+        std::function<void(QDialog*)> fill;
+        bool ok;
+        int result;
+        std::vector<std::string> after; // pieces of the saved /A
+    };
+    const std::vector<Case> cases = {
+        {"web link", "/A << /S /GoTo /D [{page 0} /Fit] >>", 17,
+         [](QDialog* d) { EnterWebAddress(d, "https://example.org/guide"); }, true, QDialog::Accepted,
+         {"/S /URI", "(https://example.org/guide)"}},
+        {"web link edited in place", "/A << /S /URI /URI (http://old.example.org/) >>", 17,
+         [](QDialog* d) {
+             EXPECT_EQ(Child<QLineEdit>(d, "uriLineEdit")->text(), "http://old.example.org/");
+             EnterWebAddress(d, "http://new.example.org/");
+         },
+         true, QDialog::Accepted, {"/S /URI", "(http://new.example.org/)"}},
+        {"open a file", "/A << /S /GoTo /D [{page 0} /Fit] >>", 4,
+         [other](QDialog* d) { Child<QLineEdit>(d, "fileLineEdit")->setText(other); },
+         true, QDialog::Accepted, {"/S /Launch", "(docs/other.pdf)"}},
+        {"menu item", "/A << /S /GoTo /D [{page 0} /Fit] >>", 6,
+         [](QDialog* d) { Child<QComboBox>(d, "nameComboBox")->setCurrentText("PrevPage"); }, true,
+         QDialog::Accepted, {"/S /Named", "/N /PrevPage"}},
+        {"script", "/A << /S /GoTo /D [{page 0} /Fit] >>", 13,
+         [](QDialog* d) { Child<QPlainTextEdit>(d, "scriptTextEdit")->setPlainText("this.print();"); }, true,
+         QDialog::Accepted, {"/S /JavaScript", "(this.print\\(\\);)"}},
+        {"reset a form", "/A << /S /GoTo /D [{page 0} /Fit] >>", 11, [](QDialog*) {}, true, QDialog::Accepted,
+         {"/S /ResetForm", "/Flags 0"}},
+        {"import form data", "/A << /S /GoTo /D [{page 0} /Fit] >>", 10,
+         [](QDialog* d) { Child<QLineEdit>(d, "fileLineEdit")->setText("answers.fdf"); }, true, QDialog::Accepted,
+         {"/S /ImportData", "(answers.fdf)"}},
+        {"another document", "/A << /S /GoTo /D [{page 0} /Fit] >>", 3,
+         [other](QDialog* d) {
+             Child<QLineEdit>(d, "fileLineEdit")->setText(other);
+             Child<QLineEdit>(d, "destinationLineEdit")->setText("chapter");
+         },
+         true, QDialog::Accepted, {"/S /GoToE", "/D (chapter)"}},
+        {"submit a form", "/A << /S /GoTo /D [{page 0} /Fit] >>", 12,
+         [](QDialog* d) { Child<QLineEdit>(d, "urlLineEdit")->setText("https://example.org/in"); }, true,
+         QDialog::Accepted, {"/S /SubmitForm", "(https://example.org/in)"}},
+        {"article", "/A << /S /GoTo /D [{page 0} /Fit] >>", 5,
+         [](QDialog* d) {
+             Child<QLineEdit>(d, "fileLineEdit")->setText("articles.pdf");
+             Child<QSpinBox>(d, "articleSpinBox")->setValue(2);
+         },
+         true, QDialog::Accepted, {"/S /Thread", "/D 1", "(articles.pdf)"}},
+        {"editor cancelled", "/A << /S /GoTo /D [{page 1} /Fit] >>", 17,
+         [](QDialog* d) { EnterWebAddress(d, "https://example.org/"); }, false, QDialog::Rejected,
+         {"/S /GoTo", "/Fit"}},
+        {"in-place edit cancelled", "/A << /S /URI /URI (http://keep.example.org/) >>", 17,
+         [](QDialog* d) { EnterWebAddress(d, "https://example.org/"); }, false, QDialog::Rejected,
+         {"(http://keep.example.org/)"}},
+    };
+    testsupport::PdfBuilder().pages(3).write(folder.file("base.pdf"));
+    std::vector<Planted> links;
+    for (const Case& c : cases)
+        links.push_back({0, c.before});
+    PlantLinks(folder.file("base.pdf"), folder.file("in.pdf"), links);
+    host::AVDoc* doc = open(folder.file("in.pdf"));
+    const std::vector<host::PDAnnot> annots = annotsOn(doc, 0);
+    ASSERT_EQ(annots.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        CPDFAnnot link(annots[i]);
+        CLinkEditDlg editor;
+        editor.mLinkAnnot = &link;
+        editor.mDoc = doc->pdDoc();
+        AnswerHostEditor(c.fill, c.ok);
+        Child<QComboBox>(&editor, "actionComboBox")->setCurrentIndex(c.action);
+        Child<QPushButton>(&editor, "findNextButton")->click();
+        EXPECT_EQ(editor.result(), c.result) << c.name;
+    }
+    const auto actions = LinkActions(save(doc, "out.pdf"));
+    ASSERT_EQ(actions.at(0).size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i)
+        for (const std::string& piece : cases[i].after)
+            EXPECT_NE(actions[0][i].find(piece), std::string::npos) << cases[i].name << ": " << actions[0][i];
+    EXPECT_EQ(host::modalDepth(), 0);
+}
+
+// A plug-in's handler that records what the editor asks of it.
+std::vector<std::string> gHandlerCalls;
+void RecordFill(void*, const host::CosObj& dict, host::AVDoc*)
+{
+    gHandlerCalls.push_back(std::string("fill ") + host::atomToString(host::cosNameValue(host::cosDictGet(dict, "S"))));
+}
+bool RecordProperties(void* userData, const host::PDAction&, host::AVDoc* view)
+{
+    gHandlerCalls.push_back(std::string("basic") + (userData ? " with user data" : "") + (view ? "" : " without view"));
+    return true;
+}
+bool RecordPropertiesEx(void* userData, host::AVDoc* view, host::PDAction* action, bool newAction)
+{
+    gHandlerCalls.push_back(std::string("extended") + (userData ? " with user data" : "") + (view ? "" : " without view") +
+                            (action ? "" : " without action") + (newAction ? "" : " not new"));
+    return true;
+}
+
+TEST_F(LinkEditor, TheHandlersProceduresAreCalledInTheHostsOrder)
+{
+    testsupport::PdfBuilder().pages(1).linkToAction(0, 0).write(folder.file("in.pdf"));
+    host::AVDoc* doc = open(folder.file("in.pdf"));
+    int userData = 0;
+    host::AVActionHandlerProcsRec extended;
+    extended.userData = &userData;
+    extended.fillActionDict = RecordFill;
+    extended.doProperties = RecordProperties;
+    extended.doPropertiesEx = RecordPropertiesEx;
+    host::AVActionHandlerProcsRec basic = extended;
+    basic.size = host::ActionHandlerProcsBasicSize;
+    struct Case {
+        const char* type;
+        int entry;
+        host::AVActionHandlerProcs procs;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"URI", 17, &extended, {"fill URI", "extended"}},
+        {"Launch", 4, &extended, {"extended"}},
+        {"JavaScript", 13, &basic, {"fill JavaScript", "basic"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(host::registerActionHandler(host::atomFromString(c.type), c.type, c.procs));
+        gHandlerCalls.clear();
+        CPDFAnnot link(annotsOn(doc, 0).at(0));
+        CLinkEditDlg editor;
+        editor.mLinkAnnot = &link;
+        editor.mDoc = doc->pdDoc();
+        Child<QComboBox>(&editor, "actionComboBox")->setCurrentIndex(c.entry);
+        Child<QPushButton>(&editor, "findNextButton")->click();
+        host::unregisterActionHandler(host::atomFromString(c.type), c.procs);
+        EXPECT_EQ(gHandlerCalls, c.calls) << c.type;
+        EXPECT_EQ(host::actionSubtype(link.GetAction()), host::atomFromString(c.type)) << c.type;
+    }
+}
+
+TEST_F(LinkEditor, AHostTypeNeedsTheDocumentInAWindow)
+{
+    testsupport::PdfBuilder().pages(1).linkToAction(0, 0).write(folder.file("in.pdf"));
+    open(folder.file("in.pdf"));
+    // The link's document is open, but in no window.
+    const host::PDDoc hidden = host::openDocument(host::pathFromText(folder.file("in.pdf")));
+    CPDFAnnot link(host::annotAt(host::acquirePage(hidden, 0), 0));
+    host::clearRecordedAlerts();
+    CLinkEditDlg editor;
+    editor.mLinkAnnot = &link;
+    editor.mDoc = hidden;
+    Child<QComboBox>(&editor, "actionComboBox")->setCurrentIndex(17);
+    Child<QPushButton>(&editor, "findNextButton")->click();
+    ASSERT_EQ(host::recordedAlerts().size(), 1u);
+    EXPECT_EQ(host::recordedAlerts()[0].request.message, "Please open a source file to work with actions.");
+    EXPECT_EQ(editor.result(), QDialog::Rejected);
+    EXPECT_EQ(host::actionSubtype(link.GetAction()), host::atomFromString("GoTo"));
 }
 
 TEST_F(LinkEditor, EachChoiceGivesTheLinkItsActionOrLeavesItAlone)

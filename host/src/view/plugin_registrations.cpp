@@ -13,6 +13,7 @@ void forgetPluginRegistrations()
     forgetSelections();
     forgetIdleProcs();
     forgetNotifications();
+    forgetActionHandlers();
     forgetAnnotHandlers();
     forgetCommandHandlers();
     forgetExportedTables();

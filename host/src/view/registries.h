@@ -7,5 +7,6 @@ void forgetTools();
 void forgetSelections();
 void forgetIdleProcs();
 void forgetNotifications();
+void forgetActionHandlers();
 
 } // namespace host
