@@ -41,31 +41,14 @@
 #include "host/view_alerts.h"
 #include "host/view_bookmark_pane.h"
 #include "host/view_modal.h"
+#include "DialogDriving.h"
 
 using namespace linktest;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* form, const char* name)
-{
-    T* child = form->findChild<T*>(QString::fromLatin1(name));
-    if (!child)
-        throw std::runtime_error(std::string("no widget named ") + name);
-    return child;
-}
-
-// Runs `act` on the modal dialog of type T as soon as it is up.
-template <typename T>
-void WhenModal(std::function<void(T*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
-            act(dialog);
-        else
-            WhenModal<T>(act);
-    });
-}
+using testsupport::Child;
+using testsupport::WhenModal;
 
 // What the go-to pickers are answered with.
 struct PickerAnswer {
