@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QString>
@@ -383,29 +385,47 @@ void CFindReplace::BrowseBmkChildsToChangeAction(const host::PDDoc& doc, const h
 {
     if (!host::bookmarkIsValid(parent) || !host::bookmarkHasChildren(parent))
         return;
+    // Three passes: the bookmarks are listed, their new actions made, then
+    // stored. Any change to the document makes the host check the whole
+    // outline again at the next step through it or the next bookmark
+    // changed; interleaved, the walk and the stores did that once per
+    // bookmark, and the time grew with the square of the outline.
+    std::vector<host::PDBookmark> items;
     // The host's walk is guarded against cycles in a damaged outline.
     host::forEachBookmark(parent, [&](const host::PDBookmark& item, int) {
+        items.push_back(item);
+        return true;
+    });
+    std::vector<std::pair<host::PDBookmark, host::PDAction>> changes;
+    for (const host::PDBookmark& item : items) {
         ++sCount;
         if (showProgress)
             UProgressMonitor::UpdateProgress(sCount);
         host::PDAction action = host::bookmarkAction(item);
         if (action.isNull() || !IsLookingForThisActionType(action, settings)
             || !ActionMatchSearch(action, doc, settings))
-            return true;
+            continue;
         try {
-            if (ChangeAction(settings, action, doc)) {
-                host::setBookmarkAction(item, action);
-                ++sCounterOK;
-            } else {
+            if (ChangeAction(settings, action, doc))
+                changes.emplace_back(item, action);
+            else
                 ++sCounterFail;
-            }
         } catch (const host::HostError& error) {
             if (error.code() == host::errors::NotImplemented)
                 throw;
             ++sCounterFail;
         }
-        return true;
-    });
+    }
+    for (const auto& [item, action] : changes) {
+        try {
+            host::setBookmarkAction(item, action);
+            ++sCounterOK;
+        } catch (const host::HostError& error) {
+            if (error.code() == host::errors::NotImplemented)
+                throw;
+            ++sCounterFail;
+        }
+    }
 }
 
 void CFindReplace::ChangeBookmarkActionCommand(const host::ASCab& settings, const host::PDDoc& doc)

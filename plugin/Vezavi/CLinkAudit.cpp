@@ -104,6 +104,7 @@ void AuditAllLinks(const host::PDDoc& doc, long page, QTableWidget* table, Audit
     const int count = host::pageCount(doc);
     if (count == 0)
         return;
+    const ReferencedFilesScope keepReferencedFiles;
     const long first = page >= 0 ? page : 0;
     const long last = page >= 0 ? page : count - 1;
     for (long i = first; i <= last && i < count; ++i) {
@@ -120,6 +121,7 @@ void AuditBookmarks(const host::PDDoc& doc, QTableWidget* table, AuditObjects* o
         const host::PDBookmark root = host::outlineRoot(doc);
         if (!host::bookmarkIsValid(root) || !host::bookmarkHasChildren(root))
             return;
+        const ReferencedFilesScope keepReferencedFiles;
         // Pre-order, each bookmark before its children; guarded against
         // cycles in a damaged outline.
         host::forEachBookmark(root, [&](const host::PDBookmark& item, int) {

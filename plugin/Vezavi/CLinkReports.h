@@ -39,6 +39,22 @@ LinkReportSettings CurrentLinkReportSettings();
 // preferences, booleans) go over the preferences until cleared.
 void SetLinkReportOverrides(const host::ASCab* params);
 
+// While one lives, the link check keeps the last few PDF files that
+// go-to-remote actions name open and checks further actions against them,
+// instead of opening the file again for every action: a walk over a whole
+// document holds one. Nested scopes share the outer one's files; the last
+// to end closes them.
+class ReferencedFilesScope {
+public:
+    ReferencedFilesScope();
+    ~ReferencedFilesScope();
+    ReferencedFilesScope(const ReferencedFilesScope&) = delete;
+    ReferencedFilesScope& operator=(const ReferencedFilesScope&) = delete;
+
+private:
+    bool mOuter;
+};
+
 void ClearReasonFailed();
 // 1 good, 0 bad; fills the check state.
 unsigned short LinkActionIsGood(const host::PDAction& action, const host::PDDoc& doc, bool acceptNull);
