@@ -245,11 +245,41 @@ void rewriteTree(QPDF& qpdf, const PDNameTree& tree, const std::vector<StoredEnt
     setTree(qpdf, tree, writeTree(qpdf, sorted));
 }
 
-// Puts the entry into the leaf its key belongs to, widening the limits on
-// the way. False when the tree is not one this can edit in place (a kid
-// without limits, a cycle, a leaf grown too large).
-bool insertInPlace(QPDFObjectHandle root, const std::string& key, QPDFObjectHandle value)
+// Splits a full leaf, the `index`th kid of `parent`, into two halves and
+// answers the half `key` belongs to. False (nothing changed) when the
+// parent has no room for one more kid.
+bool splitLeaf(QPDF& qpdf, QPDFObjectHandle parent, int index, QPDFObjectHandle& leaf, const std::string& key)
 {
+    QPDFObjectHandle kids = parent.getKey("/Kids");
+    if (static_cast<size_t>(kids.getArrayNItems()) >= NodeSize * 4)
+        return false;
+    QPDFObjectHandle names = leaf.getKey("/Names");
+    const int pairs = names.getArrayNItems() / 2;
+    const int kept = pairs / 2;
+    std::vector<QPDFObjectHandle> moved;
+    for (int item = kept * 2; item < pairs * 2; ++item)
+        moved.push_back(names.getArrayItem(item));
+    QPDFObjectHandle upperNames = QPDFObjectHandle::newArray(moved);
+    for (int item = pairs * 2 - 1; item >= kept * 2; --item)
+        names.eraseItem(item);
+    const auto keyAt = [](QPDFObjectHandle array, int pair) { return nameTreeKeyText(array.getArrayItem(pair * 2)); };
+    leaf.replaceKey("/Limits", limitsArray(keyAt(names, 0), keyAt(names, kept - 1)));
+    QPDFObjectHandle upper = QPDFObjectHandle::newDictionary();
+    upper.replaceKey("/Names", upperNames);
+    upper.replaceKey("/Limits", limitsArray(keyAt(upperNames, 0), keyAt(upperNames, pairs - kept - 1)));
+    upper = qpdf.makeIndirectObject(upper);
+    kids.insertItem(index + 1, upper);
+    if (keyAt(upperNames, 0) <= key)
+        leaf = upper;
+    return true;
+}
+
+// Puts the entry into the leaf its key belongs to, widening the limits on
+// the way; a full leaf is split in two. False when the tree is not one this
+// can edit in place (a kid without limits, a cycle, a node grown too large).
+bool insertInPlace(QPDF& qpdf, QPDFObjectHandle root, const std::string& key, QPDFObjectHandle value)
+{
+    int chosenKid = -1;
     std::vector<QPDFObjectHandle> path;
     std::unordered_set<QPDFObjGen, detail::ObjGenHash> seen;
     QPDFObjectHandle node = root;
@@ -275,6 +305,7 @@ bool insertInPlace(QPDFObjectHandle root, const std::string& key, QPDFObjectHand
                 chosen = index;
         }
         node = kids.getArrayItem(chosen);
+        chosenKid = chosen;
     }
     QPDFObjectHandle names = node.getKey("/Names");
     if (!names.isArray()) {
@@ -283,8 +314,13 @@ bool insertInPlace(QPDFObjectHandle root, const std::string& key, QPDFObjectHand
         names = QPDFObjectHandle::newArray();
         node.replaceKey("/Names", names);
     }
-    if (static_cast<size_t>(names.getArrayNItems()) >= NodeSize * 4)
-        return false;
+    if (static_cast<size_t>(names.getArrayNItems()) >= NodeSize * 4) {
+        // A root that is its own leaf is written again as a tree of leaves.
+        if (path.size() < 2 || !splitLeaf(qpdf, path[path.size() - 2], chosenKid, node, key))
+            return false;
+        path.back() = node;
+        names = node.getKey("/Names");
+    }
     bool found = false;
     const int pair = leafPosition(names, key, found);
     if (found) {
@@ -347,7 +383,7 @@ void nameTreePut(const PDNameTree& tree, std::string_view key, const CosObj& val
             setTree(qpdf, tree, writeTree(qpdf, {Entry{text, value.handle()}}));
             return;
         }
-        if (!insertInPlace(root, text, value.handle())) {
+        if (!insertInPlace(qpdf, root, text, value.handle())) {
             std::vector<StoredEntry> entries = treeEntries(root);
             entries.push_back({keyString(text), value.handle()});
             rewriteTree(qpdf, tree, entries);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +123,68 @@ TEST(NameTrees, ReplacingTheEntriesWritesOneSortedBalancedTree)
 
     const CosObj foreign = cosNewDict(cosDocOf(other), true);
     EXPECT_THROW(nameTreeReplaceEntries(dests, {{"x", foreign}}), HostError);
+}
+
+// Every node's /Limits cover exactly its keys, and the keys of its kids
+// follow one another; answers the keys in the order they are stored.
+void CheckNode(QPDFObjectHandle node, std::vector<std::string>& keys, bool isRoot)
+{
+    const size_t before = keys.size();
+    QPDFObjectHandle names = node.getKey("/Names");
+    if (names.isArray())
+        for (int item = 0; item + 1 < names.getArrayNItems(); item += 2)
+            keys.push_back(names.getArrayItem(item).getUTF8Value());
+    QPDFObjectHandle kids = node.getKey("/Kids");
+    if (kids.isArray())
+        for (int index = 0; index < kids.getArrayNItems(); ++index) {
+            EXPECT_TRUE(kids.getArrayItem(index).isIndirect());
+            CheckNode(kids.getArrayItem(index), keys, false);
+        }
+    if (isRoot || keys.size() == before)
+        return;
+    QPDFObjectHandle limits = node.getKey("/Limits");
+    ASSERT_TRUE(limits.isArray());
+    EXPECT_EQ(limits.getArrayItem(0).getUTF8Value(), keys[before]);
+    EXPECT_EQ(limits.getArrayItem(1).getUTF8Value(), keys.back());
+}
+
+TEST(NameTrees, KeysPutOneByOneStayFoundSortedAndWithinTheirLimits)
+{
+    struct Order {
+        const char* name;
+        std::vector<int> numbers;
+    };
+    std::vector<int> ascending(3000), shuffled(3000);
+    for (int index = 0; index < 3000; ++index) {
+        ascending[index] = index;
+        shuffled[index] = (index * 7919) % 3000; // 7919 is prime to 3000: every number once
+    }
+    for (const Order& order : {Order{"ascending", ascending}, Order{"shuffled", shuffled}}) {
+        SCOPED_TRACE(order.name);
+        PDDoc doc = plainDocument();
+        const PDNameTree dests = documentNameTree(doc, atomFromString("Dests"));
+        for (int number : order.numbers) {
+            char key[16];
+            std::snprintf(key, sizeof key, "Page.%05d", number);
+            nameTreePut(dests, key, cosNewInteger(cosDocOf(doc), false, number));
+        }
+        QPDF written;
+        const std::string bytes = saveDocumentToMemory(doc);
+        written.processMemoryFile("put.pdf", bytes.data(), bytes.size());
+        QPDFObjectHandle root = written.getRoot().getKey("/Names").getKey("/Dests");
+        std::vector<std::string> stored;
+        CheckNode(root, stored, true);
+        ASSERT_EQ(stored.size(), 3000u);
+        EXPECT_TRUE(std::is_sorted(stored.begin(), stored.end()));
+        QPDFNameTreeObjectHelper tree(root, written);
+        for (int number : {0, 1, 1499, 2998, 2999}) {
+            char key[16];
+            std::snprintf(key, sizeof key, "Page.%05d", number);
+            QPDFObjectHandle value;
+            ASSERT_TRUE(tree.findObject(key, value)) << key;
+            EXPECT_EQ(value.getIntValue(), number);
+        }
+    }
 }
 
 } // namespace
