@@ -109,6 +109,7 @@ protected:
     QPDFObjectHandle Saved()
     {
         const std::string path = folder.file("saved" + std::to_string(saved.size()) + ".pdf");
+        lastSaved = path;
         EXPECT_TRUE(host::saveDocumentAsNewFile(doc, host::ASPathName(path), host::saveflags::Full,
                                                 host::SaveMode::WriteCopy));
         saved.push_back(std::make_unique<QPDF>());
@@ -122,6 +123,7 @@ protected:
     host::PDDoc doc;
     CItemObject node;
     std::vector<std::unique_ptr<QPDF>> saved;
+    std::string lastSaved;
 };
 
 TEST_F(BookmarkDialog, TheFormListsEveryKindAndGreysWhatNobodyCanEdit)
@@ -201,6 +203,8 @@ TEST_F(BookmarkDialog, EachKindIsMadeInItsEditorAndSavedOnTheBookmark)
         {17, "/URI", host([](QDialog* e) { SetText(e, "uriLineEdit", "https://example.org/"); }),
          "https://example.org/"},
     };
+    // A title beyond Latin-1 goes through the name field unchanged.
+    host::setBookmarkTitle(node.mBookmark.mPDBookmark, "Kapitel Ωμέγα");
     for (const Case& c : cases) {
         const int result = Run([&c](CBookmarkDlg* dialog) {
             c.answer();
@@ -214,7 +218,7 @@ TEST_F(BookmarkDialog, EachKindIsMadeInItsEditorAndSavedOnTheBookmark)
         // The destination array is an object of its own.
         const std::string text = action.unparseResolved() + action.getKey("/D").unparseResolved();
         EXPECT_NE(text.find(c.expected), std::string::npos) << text;
-        EXPECT_EQ(bookmark.getKey("/Title").getUTF8Value(), "Chapter");
+        EXPECT_EQ(bookmark.getKey("/Title").getUTF8Value(), "Kapitel Ωμέγα");
         if (c.entry == CBookmarkDlg::kActionGoToView) {
             const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*saved.back()).getAllPages();
             EXPECT_EQ(action.getKey("/D").getArrayItem(0).getObjGen(), pages.at(3).getObjectHandle().getObjGen())
@@ -356,8 +360,13 @@ TEST_F(BookmarkDialog, ColoursAndStylesOpenAsStoredAndAreWrittenBack)
         Child<QPushButton>(dialog, "okButton")->click();
     });
     EXPECT_EQ(node.mBookmark.Get_Color(), (BookmarkColor{40, 50, 60}));
-    QPDFObjectHandle saved = Saved();
-    EXPECT_FALSE(saved.hasKey("/F") && saved.getKey("/F").getIntValue() != 0);
+    QPDFObjectHandle plain = Saved();
+    EXPECT_FALSE(plain.hasKey("/F") && plain.getKey("/F").getIntValue() != 0);
+
+    // The colour survives the file too.
+    host::closeAllDocs();
+    doc = host::openDocFromFile(host::ASPathName(lastSaved))->pdDoc();
+    EXPECT_EQ(CAPIBookmark(host::bookmarkFirstChild(host::outlineRoot(doc))).Get_Color(), (BookmarkColor{40, 50, 60}));
 }
 
 TEST_F(BookmarkDialog, ABookmarkThatIsGoneClosesAsCancelled)
