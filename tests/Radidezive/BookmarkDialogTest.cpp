@@ -270,15 +270,19 @@ TEST_F(BookmarkDialog, TheSameKindIsEditedInPlaceAndACancelledNewKindChangesNoth
             SetText(web, "uriLineEdit", "https://example.org/new");
         });
         Child<QPushButton>(dialog, "editActionButton")->click();
-        // A script editor cancelled: no empty script replaces the link.
+        // A script editor cancelled: no empty script replaces the link; nor
+        // does a remote go-to that could not be made (no file).
         AnswerHostEditor([](QDialog*) {}, false);
         Choose(Child<QComboBox>(dialog, "actionComboBox"), CBookmarkDlg::kActionJavaScript);
+        WhenModal<CGotoRemoteDlg>([](CGotoRemoteDlg* remote) { Child<QPushButton>(remote, "OkButton")->click(); });
+        Choose(Child<QComboBox>(dialog, "actionComboBox"), CBookmarkDlg::kActionGoToRemoteView);
         Child<QPushButton>(dialog, "okButton")->click();
     });
     EXPECT_EQ(shown, "https://example.org/old");
     const std::string action = SavedAction();
     EXPECT_NE(action.find("/URI (https://example.org/new)"), std::string::npos) << action;
     EXPECT_EQ(action.find("/JavaScript"), std::string::npos) << action;
+    EXPECT_EQ(action.find("/GoToR"), std::string::npos) << action;
 }
 
 TEST_F(BookmarkDialog, WithoutAWindowOnlyTheDestinationDialogsWork)
