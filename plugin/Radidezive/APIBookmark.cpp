@@ -18,6 +18,15 @@ float FixedToFloat(host::ASFixed value) { return static_cast<float>(host::fixedT
 
 uint16_t Component(float value) { return static_cast<uint16_t>(std::trunc(value * 255.0f)); }
 
+// The smallest fixed-point value that reads back (truncated, as Component
+// does) as the same 0..255 component: a colour written and read again keeps
+// its value instead of losing one step each time.
+host::ASFixed ComponentFixed(int component)
+{
+    const int clamped = std::clamp(component, 0, 255);
+    return static_cast<host::ASFixed>(std::ceil(clamped * 65536.0 / 255.0));
+}
+
 uint16_t CmykComponent(float ink, float black)
 {
     const float sum = std::min(1.0f, ink + black);
@@ -193,9 +202,9 @@ bool CAPIBookmark::Set_Color(int red, int green, int blue)
     try {
         host::PDColorValue color;
         color.space = host::PDColorSpace::RGB;
-        color.value[0] = host::fixedFromDouble(double(float(red) / 255.0f));
-        color.value[1] = host::fixedFromDouble(double(float(green) / 255.0f));
-        color.value[2] = host::fixedFromDouble(double(float(blue) / 255.0f));
+        color.value[0] = ComponentFixed(red);
+        color.value[1] = ComponentFixed(green);
+        color.value[2] = ComponentFixed(blue);
         host::setBookmarkColor(mPDBookmark, color);
         return true;
     } catch (const std::exception& error) {

@@ -265,7 +265,12 @@ void CAddBookmarksDlg::doAddBmk()
     } catch (const std::exception&) {
         return;
     }
-    CBookmarkDlg dialog(this, mpScratchDoc, bookmark);
+    CItemObject node;
+    node.mBookmark = CAPIBookmark(bookmark);
+    node.mBookmark.mDoc = mpScratchDoc;
+    CBookmarkDlg dialog(this);
+    dialog.mBookmarkItem = &node;
+    dialog.mBookmarkDoc = mpScratchDoc;
     dialog.initialize();
     if (dialog.ExecModal() == QDialog::Accepted && host::bookmarkIsValid(bookmark)) {
         QStandardItem* item = NewEntry(bookmark);
@@ -294,7 +299,13 @@ void CAddBookmarksDlg::doEditBmk()
     const host::PDBookmark bookmark = BookmarkOf(item);
     if (bookmark.isNull())
         return;
-    CBookmarkDlg dialog(this, mpScratchDoc, bookmark);
+    CItemObject node;
+    node.mBookmark = CAPIBookmark(bookmark);
+    node.mBookmark.mDoc = mpScratchDoc;
+    CBookmarkDlg dialog(this);
+    dialog.mBookmarkItem = &node;
+    dialog.mBookmarkDoc = mpScratchDoc;
+    dialog.mEditMode = true;
     dialog.initialize();
     if (dialog.ExecModal() == QDialog::Accepted)
         ShowBookmark(item, bookmark);

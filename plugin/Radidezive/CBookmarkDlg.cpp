@@ -1,208 +1,301 @@
 #include "Radidezive/CBookmarkDlg.h"
 
-#include <QFileDialog>
+#include <QColorDialog>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <iterator>
+#include <string>
 
-#include "Radidezive/APIBookmark.h"
+#include "Libraries/Corvale/Acrobat/HostActionEditing.h"
 #include "Radidezive/BookmarkOperations.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Radidezive/CGotoPageDlg.h"
+#include "Radidezive/UDialogUtils.h"
 #include "UOrvindaleUtilsPickers.h"
 #include "host/actions.h"
 #include "host/cos.h"
-#include "host/fixed.h"
+#include "host/view_alerts.h"
+#include "host/view_documents.h"
 #include "ui_CBookmarkDlg.h"
 
 namespace {
 
-constexpr const char* kRemoteFileKey = "BMK::GoToRAction::Filename";
+// The action kind of each entry of the action list; "None" has none.
+constexpr const char* kActionKinds[] = {
+    "",           "GoTo",      "GoToR",      "GoToE",      "Launch",    "Thread",
+    "Named",      "SetOCGState", "GoTo3DView", "RichMediaExecute", "ImportData", "ResetForm",
+    "SubmitForm", "JavaScript", "Movie",     "Sound",      "Rendition", "URI"};
+static_assert(std::size(kActionKinds) == CBookmarkDlg::kActionEntryCount);
 
-host::CosObj PageDestination(const host::PDDoc& doc, int page, int fitIndex, int zoomPercent)
+bool IsValidAction(const host::PDAction& action)
 {
-    const host::ASAtom fit = host::atomFromString(FitTypeName[fitIndex]);
-    const host::ASFixed zoom = fitIndex == 1 ? host::fixedFromDouble(zoomPercent / 100.0) : host::NoZoom;
-    return host::createDestination(doc, {}, fit, {}, zoom, page).cosObj();
+    return !action.isNull() && host::actionIsValid(action);
 }
 
-int FitIndexOf(host::ASAtom fit, host::ASFixed zoom)
+// The destination array of a GoTo action or of a /Dest entry, or null.
+host::CosObj DestinationArray(const host::CosObj& value)
 {
-    const std::string name = host::atomToString(fit);
-    for (int i = 2; i < 9; ++i)
-        if (name == FitTypeName[i])
-            return i;
-    return zoom == host::NoZoom ? 0 : 1;
-}
-
-std::string StringEntry(const host::PDAction& action, const char* key)
-{
-    const host::CosObj value = host::cosDictGet(action.cosObj(), key);
     if (value.isNull())
         return {};
-    if (host::cosType(value) == host::CosType::Name)
-        return host::atomToString(host::cosNameValue(value));
-    return host::cosStringValue(value);
+    if (host::cosType(value) == host::CosType::Array)
+        return value;
+    if (host::cosType(value) == host::CosType::Dictionary) {
+        const host::CosObj d = host::cosDictGet(value, "D");
+        if (!d.isNull() && host::cosType(d) == host::CosType::Array)
+            return d;
+    }
+    return {};
 }
 
 } // namespace
 
-CBookmarkDlg::CBookmarkDlg(QWidget* parent, const host::PDDoc& doc, const host::PDBookmark& bookmark)
-    : CHostModalDlg(parent), ui(std::make_unique<Ui_BookmarkDlg>()), mDoc(doc), mBookmark(bookmark)
+const char* CBookmarkDlg::ActionKindName(int index)
+{
+    return index >= 0 && index < kActionEntryCount ? kActionKinds[index] : "";
+}
+
+CBookmarkDlg::CBookmarkDlg(QWidget* parent, Qt::WindowFlags flags)
+    : CHostModalDlg(parent, flags), ui(std::make_unique<Ui_BookmarkDlg>())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    UOrvindaleUtils::SetupColorPickerComboBox(ui->colorComboBox, false);
-    connect(ui->actionComboBox, &QComboBox::currentIndexChanged, this, &CBookmarkDlg::doUpdate);
-    connect(ui->magnificationComboBox, &QComboBox::currentIndexChanged, this, &CBookmarkDlg::doUpdate);
-    connect(ui->browseButton, &QPushButton::clicked, this, &CBookmarkDlg::doBrowse);
+    UOrvindaleUtils::SetupColorPickerComboBox(ui->colorComboBox, true);
+    connect(ui->okButton, &QPushButton::clicked, this, &CBookmarkDlg::onOk);
+    connect(ui->cancelButton, &QPushButton::clicked, this, &CBookmarkDlg::reject);
+    connect(ui->nameLineEdit, &QLineEdit::textChanged, this, &CBookmarkDlg::doUpdate);
+    connect(ui->actionComboBox, &QComboBox::activated, this, &CBookmarkDlg::onAction);
+    connect(ui->editActionButton, &QPushButton::clicked, this, &CBookmarkDlg::onAction);
 }
 
-CBookmarkDlg::~CBookmarkDlg() = default;
+CBookmarkDlg::~CBookmarkDlg()
+{
+    // The working copy is a loose dictionary nothing refers to: it is not
+    // saved with the document. A document made only for it is closed, and
+    // one that was clean before is clean again unless OK wrote into it.
+    try {
+        if (mCreatedWorkDoc && !mWorkDoc.isNull())
+            host::closeDocument(mWorkDoc);
+        else if (!mWorkDoc.isNull() && !mWorkDocWasDirty && (mWorkDoc != mBookmarkDoc || result() != Accepted))
+            host::clearDocumentFlags(mWorkDoc, host::docflags::NeedsSave);
+    } catch (const std::exception&) {
+    }
+}
+
+bool CBookmarkDlg::BookmarkIsValid() const
+{
+    try {
+        return mBookmarkItem && mBookmarkItem->IsValidBookmark();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void CBookmarkDlg::SetCustomColor(const QColor& color)
+{
+    ui->colorComboBox->setItemData(kCustomColorEntry, color, Qt::UserRole);
+    const int side = ui->colorComboBox->iconSize().height();
+    QPixmap swatch(side, side);
+    swatch.fill(color);
+    QPainter painter(&swatch);
+    painter.drawRect(0, 0, side - 1, side - 1);
+    painter.end();
+    ui->colorComboBox->setItemIcon(kCustomColorEntry, QIcon(swatch));
+}
 
 void CBookmarkDlg::initialize()
 {
-    CAPIBookmark bookmark(mBookmark);
-    char title[kTitleBufferSize];
-    bookmark.Get_Title(title);
-    if (ui->nameLineEdit->text().isEmpty())
-        ui->nameLineEdit->setText(QString::fromUtf8(title));
-    ui->boldCheckBox->setChecked(bookmark.Get_FontBold());
-    ui->italicCheckBox->setChecked(bookmark.Get_FontItalic());
-    const BookmarkColor color = bookmark.Get_Color();
-    const int packed = color.red | (color.green << 8) | (color.blue << 16);
-    const int index = UOrvindaleUtils::GetColorPickerIndex(packed);
-    ui->colorComboBox->setCurrentIndex(index > 0 ? index - 1 : 0);
-    try {
-        const host::PDAction action = host::bookmarkAction(mBookmark);
-        if (action.isNull() || !host::actionIsValid(action)) {
-            ui->actionComboBox->setCurrentIndex(kActionNone);
-        } else {
-            const std::string subtype = host::atomToString(host::actionSubtype(action));
-            if (subtype == "GoTo" || subtype == "GoToR" || subtype.empty()) {
-                ui->actionComboBox->setCurrentIndex(subtype == "GoToR" ? kActionGoToRemote : kActionGoTo);
-                const host::PDViewDestination dest = subtype == "GoToR"
-                                                         ? host::actionDestination(action)
-                                                         : host::resolveActionDestination(action, mDoc);
-                if (!dest.isNull() && host::destinationIsValid(dest)) {
-                    const host::DestinationAttributes at = host::destinationAttributes(dest, mDoc);
-                    ui->pageSpinBox->setValue(at.page + 1);
-                    ui->magnificationComboBox->setCurrentIndex(FitIndexOf(at.fit, at.zoom));
-                    if (at.zoom != host::NoZoom && at.zoom > 0)
-                        ui->zoomSpinBox->setValue(static_cast<int>(host::fixedToDouble(at.zoom) * 100 + 0.5));
-                }
-                if (subtype == "GoToR")
-                    ui->targetLineEdit->setText(
-                        QString::fromStdString(host::fileSpecPathText(host::actionFileSpec(action))));
-            } else if (subtype == "URI") {
-                ui->actionComboBox->setCurrentIndex(kActionWebLink);
-                ui->targetLineEdit->setText(QString::fromStdString(StringEntry(action, "URI")));
-            } else if (subtype == "Launch") {
-                ui->actionComboBox->setCurrentIndex(kActionLaunch);
-                ui->targetLineEdit->setText(
-                    QString::fromStdString(host::fileSpecPathText(host::actionFileSpec(action))));
-            } else if (subtype == "Named") {
-                ui->actionComboBox->setCurrentIndex(kActionMenuItem);
-                ui->targetLineEdit->setText(QString::fromStdString(StringEntry(action, "N")));
-            } else if (subtype == "JavaScript") {
-                ui->actionComboBox->setCurrentIndex(kActionJavaScript);
-                ui->targetLineEdit->setText(QString::fromUtf8(StringEntry(action, "JS").c_str()));
-            }
+    const bool valid = BookmarkIsValid();
+    if (valid) {
+        try {
+            char title[kTitleBufferSize] = {};
+            mBookmarkItem->mBookmark.Get_Title(title);
+            ui->nameLineEdit->setText(QString::fromUtf8(title));
+        } catch (const std::exception&) {
         }
-    } catch (const std::exception&) {
+        try {
+            CAPIBookmark& bookmark = mBookmarkItem->mBookmark;
+            const BookmarkColor color = bookmark.Get_Color();
+            const int packed = color.red + 256 * color.green + 65536 * color.blue;
+            const int entry = UOrvindaleUtils::GetColorPickerIndex(packed);
+            if (entry == kCustomColorEntry)
+                SetCustomColor(QColor(color.red, color.green, color.blue));
+            ui->colorComboBox->setCurrentIndex(entry);
+            const bool bold = bookmark.Get_FontBold();
+            const bool italic = bookmark.Get_FontItalic();
+            ui->styleComboBox->setCurrentIndex(bold && italic ? 3 : italic ? 2 : bold ? 1 : 0);
+            // A kind not in the list leaves it on its last entry.
+            const host::PDAction action = host::bookmarkAction(bookmark.mPDBookmark);
+            if (IsValidAction(action)) {
+                const std::string kind = host::atomToString(host::actionSubtype(action));
+                for (int entry = 0; entry < kActionEntryCount; ++entry) {
+                    ui->actionComboBox->setCurrentIndex(entry);
+                    if (entry != kActionNone && kind == kActionKinds[entry])
+                        break;
+                }
+            }
+        } catch (const std::exception&) {
+        }
     }
+    if (mEditMode)
+        setWindowTitle("Edit bookmark");
     doUpdate();
-}
-
-int CBookmarkDlg::ChosenColor() const
-{
-    return UOrvindaleUtils::GetColorPickerColor(ui->colorComboBox->currentIndex() + 1);
+    bool wasDirty = false;
+    UDialogUtils::CopyBookmark(mBookmarkItem, mWorkBookmark, mWorkDoc, mCreatedWorkDoc, wasDirty);
+    mWorkDocWasDirty = wasDirty;
+    // A kind the host has no editor for is listed but cannot be chosen: the
+    // bookmark never gets an action nobody can fill in.
+    if (auto* model = qobject_cast<QStandardItemModel*>(ui->actionComboBox->model()))
+        for (int entry = kActionGoToRemoteView + 1; entry < kActionEntryCount; ++entry)
+            model->item(entry)->setEnabled(hostaction::HostCanEdit(kActionKinds[entry], mWorkDoc));
+    connect(ui->colorComboBox, &QComboBox::currentIndexChanged, this, &CBookmarkDlg::doCheckColorCombo);
 }
 
 void CBookmarkDlg::doUpdate()
 {
-    const int kind = ui->actionComboBox->currentIndex();
-    const bool toPage = kind == kActionGoTo || kind == kActionGoToRemote;
-    const bool hasTarget = kind >= kActionGoToRemote;
-    ui->targetLineEdit->setEnabled(hasTarget);
-    ui->browseButton->setEnabled(kind == kActionGoToRemote || kind == kActionLaunch);
-    ui->pageSpinBox->setEnabled(toPage);
-    ui->magnificationComboBox->setEnabled(toPage);
-    ui->zoomSpinBox->setEnabled(toPage && ui->magnificationComboBox->currentIndex() == 1);
+    const bool named = !ui->nameLineEdit->text().isEmpty();
+    ui->actionComboBox->setEnabled(named);
+    ui->okButton->setEnabled(named);
+    ui->colorComboBox->setEnabled(named);
+    ui->styleComboBox->setEnabled(named);
 }
 
-void CBookmarkDlg::doBrowse()
+void CBookmarkDlg::doCheckColorCombo(int index)
 {
-    StHostModalState modal;
-    const QString path = QFileDialog::getOpenFileName(
-        this, "Select file", UOrvindaleUtils::GetLastVisitedLocation(kRemoteFileKey),
-        ui->actionComboBox->currentIndex() == kActionGoToRemote ? "PDF files (*.pdf)" : "All files (*)");
-    modal.Leave();
-    if (path.isEmpty())
+    if (index != kCustomColorEntry)
         return;
-    UOrvindaleUtils::SaveLastVisitedLocation(kRemoteFileKey, path);
-    ui->targetLineEdit->setText(path);
+    const QColor chosen =
+        QColorDialog::getColor(ui->colorComboBox->itemData(kCustomColorEntry, Qt::UserRole).value<QColor>(), this);
+    // A cancelled chooser keeps the colour the entry had.
+    if (chosen.isValid())
+        SetCustomColor(chosen);
 }
 
-void CBookmarkDlg::WriteAction()
-{
-    const int kind = ui->actionComboBox->currentIndex();
-    const host::CosDoc cosDoc = host::cosDocOf(mDoc);
-    const std::string target = ui->targetLineEdit->text().trimmed().toStdString();
-    const int page = ui->pageSpinBox->value() - 1;
-    const int fitIndex = ui->magnificationComboBox->currentIndex();
-    host::PDAction action;
-    switch (kind) {
-    case kActionGoTo:
-        action = host::newAction(mDoc, host::atomFromString("GoTo"));
-        host::cosDictPut(action.cosObj(), "D", PageDestination(mDoc, page, fitIndex, ui->zoomSpinBox->value()));
-        break;
-    case kActionGoToRemote:
-        if (target.empty())
-            break;
-        action = host::newActionFromFileSpec(mDoc, host::atomFromString("GoToR"),
-                                             host::fileSpecFromPath(mDoc, host::ASPathName(target)));
-        host::cosDictPut(action.cosObj(), "D", PageDestination(mDoc, page, fitIndex, ui->zoomSpinBox->value()));
-        break;
-    case kActionWebLink:
-        if (target.empty())
-            break;
-        action = host::newAction(mDoc, host::atomFromString("URI"));
-        host::cosDictPut(action.cosObj(), "URI", host::cosNewString(cosDoc, false, target));
-        break;
-    case kActionLaunch:
-        if (target.empty())
-            break;
-        action = host::newActionFromFileSpec(mDoc, host::atomFromString("Launch"),
-                                             host::fileSpecFromPath(mDoc, host::ASPathName(target)));
-        break;
-    case kActionMenuItem:
-        if (target.empty())
-            break;
-        action = host::newAction(mDoc, host::atomFromString("Named"));
-        host::cosDictPut(action.cosObj(), "N", host::cosNewName(cosDoc, false, host::atomFromString(target.c_str())));
-        break;
-    case kActionJavaScript:
-        action = host::newAction(mDoc, host::atomFromString("JavaScript"));
-        host::cosDictPut(action.cosObj(), "JS", host::cosNewString(cosDoc, false, target));
-        break;
-    default:
-        break;
-    }
-    host::setBookmarkAction(mBookmark, action);
-}
-
-void CBookmarkDlg::accept()
+void CBookmarkDlg::onAction()
 {
     try {
-        CAPIBookmark bookmark(mBookmark);
-        host::setBookmarkTitle(mBookmark, ui->nameLineEdit->text().toStdString());
-        bookmark.ClearFlags();
-        if (ui->boldCheckBox->isChecked())
-            bookmark.Set_FontBold();
-        if (ui->italicCheckBox->isChecked())
-            bookmark.Set_FontItalic();
-        const int color = ChosenColor();
-        if (color >= 0)
-            bookmark.Set_Color(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-        WriteAction();
+        if (mWorkDoc.isNull() || !BookmarkIsValid() || mWorkBookmark.isNull() ||
+            !host::bookmarkIsValid(mWorkBookmark))
+            return;
+    } catch (const std::exception&) {
+        return;
+    }
+    const int entry = ui->actionComboBox->currentIndex();
+    host::PDAction old;
+    try {
+        old = host::bookmarkAction(mWorkBookmark);
+        if (!IsValidAction(old))
+            old = {};
+    } catch (const std::exception&) {
+        old = {};
+    }
+    if (entry == kActionNone) {
+        ReplaceWorkAction(old, {});
+        return;
+    }
+    if (entry < 0 || entry >= kActionEntryCount)
+        return;
+    host::PDAction made;
+    try {
+        if (entry == kActionGoToView) {
+            CGotoPageDlg dialog(this, old, mWorkDoc);
+            if (dialog.ExecModal() == QDialog::Accepted)
+                made = dialog.mAction;
+        } else if (entry == kActionGoToRemoteView) {
+            CGotoRemoteDlg dialog(this, old, mWorkDoc);
+            if (dialog.ExecModal() == QDialog::Accepted)
+                made = dialog.mAction;
+        } else {
+            host::AVDoc* view = host::docFromPDDoc(mWorkDoc);
+            if (!view) {
+                host::alertNote(hostaction::kNoViewMessage);
+                return;
+            }
+            const host::ASAtom type = host::atomFromString(kActionKinds[entry]);
+            const bool sameKind = !old.isNull() && host::actionSubtype(old) == type;
+            host::PDAction edited = sameKind ? old : host::newAction(mWorkDoc, type);
+            const bool accepted = hostaction::EditWithHostHandler(type, edited, view);
+            // An action of the same kind is edited in place. A new one that
+            // was cancelled, or that no editor could fill in, is dropped and
+            // the old action stays.
+            if (!sameKind) {
+                if (accepted)
+                    made = edited;
+                else
+                    host::destroyAction(edited);
+            }
+        }
     } catch (const std::exception&) {
     }
-    CHostModalDlg::accept();
+    if (!made.isNull())
+        ReplaceWorkAction(old, made);
+}
+
+void CBookmarkDlg::ReplaceWorkAction(const host::PDAction& old, const host::PDAction& made)
+{
+    try {
+        if (!old.isNull()) {
+            host::setBookmarkAction(mWorkBookmark, {});
+            if (!(old == made))
+                host::destroyAction(old);
+        }
+        if (!made.isNull() && host::actionIsValid(made))
+            host::setBookmarkAction(mWorkBookmark, made);
+    } catch (const std::exception&) {
+    }
+}
+
+void CBookmarkDlg::KeepPagesAsNumbers()
+{
+    if (mWorkDoc == mBookmarkDoc || mWorkBookmark.isNull())
+        return;
+    const host::CosObj work = host::bookmarkCosObj(mWorkBookmark);
+    const int targetPages = host::pageCount(mBookmarkDoc);
+    for (const char* key : {"Dest", "A"}) {
+        const host::CosObj array = DestinationArray(host::cosDictGet(work, key));
+        if (array.isNull() || host::cosArrayLength(array) == 0)
+            continue;
+        const host::CosObj page = host::cosArrayGet(array, 0);
+        if (page.isNull() || host::cosType(page) != host::CosType::Dictionary)
+            continue;
+        const int number = host::pageNumberOfDict(mWorkDoc, page);
+        if (number >= targetPages)
+            host::cosArrayPut(array, 0, host::cosNewInteger(host::cosDocOf(mWorkDoc), false, number));
+    }
+}
+
+void CBookmarkDlg::onOk()
+{
+    // An invalid bookmark cannot take anything: the dialog closes as
+    // cancelled, so that no caller counts it as edited.
+    bool written = false;
+    try {
+        if (BookmarkIsValid()) {
+            CAPIBookmark& bookmark = mBookmarkItem->mBookmark;
+            if (!mWorkBookmark.isNull()) {
+                KeepPagesAsNumbers();
+                CopyBookmarkCosObj(mWorkBookmark, bookmark.mPDBookmark, mBookmarkDoc, false, true, true, false, false);
+            }
+            const int entry = ui->colorComboBox->currentIndex();
+            int value = UOrvindaleUtils::GetColorPickerColor(entry);
+            if (entry == kCustomColorEntry) {
+                const QColor custom = ui->colorComboBox->itemData(kCustomColorEntry, Qt::UserRole).value<QColor>();
+                value = custom.red() + 256 * custom.green() + 65536 * custom.blue();
+            }
+            if (value < 0)
+                value = 0;
+            bookmark.Set_Color(value % 65536 % 256, value % 65536 / 256, value / 65536);
+            const int style = ui->styleComboBox->currentIndex();
+            bookmark.ClearFlags();
+            if (style == 1 || style == 3)
+                bookmark.Set_FontBold();
+            if (style == 2 || style == 3)
+                bookmark.Set_FontItalic();
+            host::setBookmarkTitle(bookmark.mPDBookmark, ui->nameLineEdit->text().toStdString());
+            written = true;
+        }
+    } catch (const std::exception&) {
+    }
+    if (written)
+        accept();
+    else
+        reject();
 }

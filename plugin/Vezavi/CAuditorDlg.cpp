@@ -207,8 +207,13 @@ void CAuditorDlg::loadRepairDialog()
         } catch (const host::HostError&) {
             return;
         }
-        CBookmarkDlg editor(this, doc, bookmark);
-        editor.setWindowTitle("Edit bookmark");
+        CItemObject node;
+        node.mBookmark = CAPIBookmark(bookmark);
+        node.mBookmark.mDoc = doc;
+        CBookmarkDlg editor(this);
+        editor.mBookmarkItem = &node;
+        editor.mBookmarkDoc = doc;
+        editor.mEditMode = true;
         editor.initialize();
         fixed = editor.ExecModal() == QDialog::Accepted;
         if (fixed)

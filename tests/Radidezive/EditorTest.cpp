@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -25,8 +27,11 @@
 #include "Radidezive/CAddBookmarksDlg.h"
 #include "Radidezive/CBookmarkDlg.h"
 #include "Radidezive/CBookmarkFromToc.h"
+#include "Radidezive/CGotoPageDlg.h"
 #include "UOrvindaleUtilsFolders.h"
 #include "host/actions.h"
+#include "host/action_editors.h"
+#include "host/action_handlers.h"
 #include "host/cos.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
@@ -39,19 +44,44 @@ namespace fs = std::filesystem;
 namespace {
 
 using testsupport::Child;
+using testsupport::Choose;
 using testsupport::WhenModal;
 
 std::string Manual() { return testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf"; }
 
-// Fills the bookmark dialog and presses OK (or Cancel).
-void AnswerBookmark(const QString& title, int action, int page, const QString& target = {}, bool ok = true)
+// Answers the "Go To Page" dialog with a page number.
+std::function<void()> GoToPage(int page)
+{
+    return [page] {
+        WhenModal<CGotoPageDlg>([page](CGotoPageDlg* dialog) {
+            Child<QSpinBox>(dialog, "pageNumberSpinBox")->setValue(page);
+            Child<QPushButton>(dialog, "OkButton")->click();
+        });
+    };
+}
+
+// Answers the host's editor that opens next: `fill` sets it, then OK.
+void AnswerHostEditor(std::function<void(QDialog*)> fill)
+{
+    QTimer::singleShot(0, [fill] {
+        auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!editor || qobject_cast<CBookmarkDlg*>(editor) || qobject_cast<CAddBookmarksDlg*>(editor))
+            return AnswerHostEditor(fill);
+        fill(editor);
+        Child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+// Fills the bookmark dialog: the name, bold, the action of the list's
+// entry through its editor (`answer` answers that editor), then OK or
+// Cancel.
+void AnswerBookmark(const QString& title, int action, std::function<void()> answer, bool ok = true)
 {
     WhenModal<CBookmarkDlg>([=](CBookmarkDlg* dialog) {
         Child<QLineEdit>(dialog, "nameLineEdit")->setText(title);
-        Child<QComboBox>(dialog, "actionComboBox")->setCurrentIndex(action);
-        Child<QSpinBox>(dialog, "pageSpinBox")->setValue(page);
-        Child<QLineEdit>(dialog, "targetLineEdit")->setText(target);
-        Child<QCheckBox>(dialog, "boldCheckBox")->setChecked(true);
+        Child<QComboBox>(dialog, "styleComboBox")->setCurrentIndex(1);
+        answer();
+        Choose(Child<QComboBox>(dialog, "actionComboBox"), action);
         Child<QPushButton>(dialog, ok ? "okButton" : "cancelButton")->click();
     });
 }
@@ -78,9 +108,11 @@ protected:
     {
         host::clearRecordedAlerts();
         host::clearQueuedAlertAnswers();
+        host::installActionEditors();
     }
     void TearDown() override
     {
+        host::setActionEditorPresenter(nullptr);
         host::closeAllDocs();
         host::clearQueuedAlertAnswers();
         EXPECT_EQ(host::modalDepth(), 0);
@@ -98,6 +130,10 @@ protected:
 
 TEST_F(TreeEditor, AddEditAndRemoveKeepTheViewAndTheScratchOutlineAlike)
 {
+    // The host's editors work in a document shown in a window: the front
+    // one, which has more pages than the scratch document.
+    testsupport::PdfBuilder().pages(5).write(folder.file("front.pdf"));
+    ASSERT_NE(host::openDocFromFile(host::ASPathName(folder.file("front.pdf"))), nullptr);
     CAddBookmarksDlg dialog(nullptr, {}, false, nullptr);
     QStandardItemModel* model = dialog.Model();
     auto* edit = Child<QPushButton>(&dialog, "editButton");
@@ -105,12 +141,14 @@ TEST_F(TreeEditor, AddEditAndRemoveKeepTheViewAndTheScratchOutlineAlike)
     EXPECT_FALSE(Child<QPushButton>(&dialog, "okButton")->isEnabled());
     EXPECT_FALSE(Child<QPushButton>(&dialog, "exportButton")->isEnabled());
 
-    AnswerBookmark("Intro", kActionGoTo, 3);
+    AnswerBookmark("Intro", CBookmarkDlg::kActionGoToView, GoToPage(3));
     Child<QPushButton>(&dialog, "addButton")->click();
-    AnswerBookmark("Web", kActionWebLink, 1, "https://example.org/");
+    AnswerBookmark("Web", CBookmarkDlg::kActionWebLink, [] {
+        AnswerHostEditor([](QDialog* web) { Child<QLineEdit>(web, "uriLineEdit")->setText("https://example.org/"); });
+    });
     Child<QPushButton>(&dialog, "addButton")->click();
     // Cancel leaves nothing behind.
-    AnswerBookmark("Dropped", kActionGoTo, 1, {}, false);
+    AnswerBookmark("Dropped", CBookmarkDlg::kActionGoToView, GoToPage(1), false);
     Child<QPushButton>(&dialog, "addButton")->click();
     ASSERT_EQ(ModelShape(model->invisibleRootItem()), "Intro Web");
     EXPECT_TRUE(Child<QPushButton>(&dialog, "okButton")->isEnabled());
@@ -121,7 +159,11 @@ TEST_F(TreeEditor, AddEditAndRemoveKeepTheViewAndTheScratchOutlineAlike)
     model->item(0)->appendRow(moved);
     Select(dialog, {model->item(0)->child(0)});
     EXPECT_TRUE(edit->isEnabled());
-    AnswerBookmark("Script", kActionJavaScript, 1, "app.alert('never run');");
+    AnswerBookmark("Script", CBookmarkDlg::kActionJavaScript, [] {
+        AnswerHostEditor([](QDialog* script) {
+            Child<QPlainTextEdit>(script, "scriptTextEdit")->setPlainText("app.alert('never run');");
+        });
+    });
     Child<QPushButton>(&dialog, "addButton")->click();
     EXPECT_EQ(ModelShape(model->invisibleRootItem()), "Intro(Web,Script)");
 
@@ -132,7 +174,14 @@ TEST_F(TreeEditor, AddEditAndRemoveKeepTheViewAndTheScratchOutlineAlike)
     Select(dialog, {model->item(0)});
     WhenModal<CBookmarkDlg>([](CBookmarkDlg* bookmark) {
         EXPECT_EQ(Child<QLineEdit>(bookmark, "nameLineEdit")->text(), "Intro");
-        EXPECT_EQ(Child<QSpinBox>(bookmark, "pageSpinBox")->value(), 3);
+        EXPECT_EQ(bookmark->windowTitle(), "Edit bookmark");
+        // The working copy carries the destination: the Go To Page dialog
+        // opens on page 3.
+        WhenModal<CGotoPageDlg>([](CGotoPageDlg* page) {
+            EXPECT_EQ(Child<QSpinBox>(page, "pageNumberSpinBox")->value(), 3);
+            Child<QPushButton>(page, "cancelButton")->click();
+        });
+        Child<QPushButton>(bookmark, "editActionButton")->click();
         Child<QLineEdit>(bookmark, "nameLineEdit")->setText("Opening");
         Child<QPushButton>(bookmark, "okButton")->click();
     });
@@ -221,7 +270,7 @@ TEST_F(TreeEditor, OkAppliesToTheFrontDocumentAndTheCommandKeepsTheTree)
     testsupport::PdfBuilder().pages(3).bookmark("Old", 0).write(folder.file("front.pdf"));
     ASSERT_NE(host::openDocFromFile(host::ASPathName(folder.file("front.pdf"))), nullptr);
     CAddBookmarksDlg dialog(nullptr, {}, false, nullptr);
-    AnswerBookmark("New", kActionGoTo, 2);
+    AnswerBookmark("New", CBookmarkDlg::kActionGoToView, GoToPage(2));
     Child<QPushButton>(&dialog, "addButton")->click();
     Child<QComboBox>(&dialog, "insertionComboBox")->setCurrentIndex(kTreeOverwrite);
     Child<QPushButton>(&dialog, "okButton")->click();
@@ -236,7 +285,7 @@ TEST_F(TreeEditor, OkAppliesToTheFrontDocumentAndTheCommandKeepsTheTree)
     params.putInteger(kPITreeInsertion, kTreeBefore);
     WhenModal<CAddBookmarksDlg>([](CAddBookmarksDlg* editor) {
         EXPECT_EQ(Child<QComboBox>(editor, "insertionComboBox")->currentIndex(), kTreeBefore);
-        AnswerBookmark("Batch", kActionGoTo, 1);
+        AnswerBookmark("Batch", CBookmarkDlg::kActionGoToView, GoToPage(1));
         Child<QPushButton>(editor, "addButton")->click();
         Child<QPushButton>(editor, "okButton")->click();
     });

@@ -31,6 +31,7 @@
 #include "MenuProcedures.h"
 #include "PlantedLinks.h"
 #include "Radidezive/CBookmarkDlg.h"
+#include "Radidezive/CGotoPageDlg.h"
 #include "Vezavi/CAuditorDlg.h"
 #include "Vezavi/CLinkEditDlg.h"
 #include "Vezavi/CLinkReports.h"
@@ -282,8 +283,11 @@ TEST_F(AuditDialog, FindsThePlantedFaultsFixesALinkAndABookmarkAndAFreshAuditFin
     QString editTitle;
     WhenModal<CBookmarkDlg>([&editTitle](CBookmarkDlg* editor) {
         editTitle = editor->windowTitle();
-        Child<QComboBox>(editor, "actionComboBox")->setCurrentIndex(kActionGoTo);
-        Child<QSpinBox>(editor, "pageSpinBox")->setValue(2);
+        WhenModal<CGotoPageDlg>([](CGotoPageDlg* page) {
+            Child<QSpinBox>(page, "pageNumberSpinBox")->setValue(2);
+            Child<QPushButton>(page, "OkButton")->click();
+        });
+        testsupport::Choose(Child<QComboBox>(editor, "actionComboBox"), CBookmarkDlg::kActionGoToView);
         Child<QPushButton>(editor, "okButton")->click();
     });
     Child<QPushButton>(dialog, "fixButton")->click();
