@@ -442,18 +442,22 @@ void CBuildTOCDlg::OnSaveSettings()
     if (path.isEmpty())
         return;
     UOrvindaleUtils::SaveLastVisitedLocation(kExportKey, path);
-    SaveSettingsTo(path);
+    if (!SaveSettingsTo(path))
+        QMessageBox::critical(this, "Error", kSettingsNotWritten, QMessageBox::Ok);
 }
 
 void CBuildTOCDlg::OnLoadSettings()
 {
+    // Qt's chooser parts the patterns at blanks only: "*.ina;" would hide
+    // every settings file.
     const QString path = QFileDialog::getOpenFileName(this, "Select file to open",
                                                       UOrvindaleUtils::GetLastVisitedLocation(kLoadKey),
                                                       "INA files (*.ina *.ini)");
     if (path.isEmpty())
         return;
     UOrvindaleUtils::SaveLastVisitedLocation(kLoadKey, path);
-    LoadSettingsFrom(path);
+    if (!LoadSettingsFrom(path))
+        QMessageBox::critical(this, "Error", kSettingsNotRead, QMessageBox::Ok);
 }
 
 void CBuildTOCDlg::accept()

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -209,6 +210,62 @@ TEST_F(TocBuildDialog, SettingsFilesRestoreEveryWidget)
     EXPECT_FALSE(loaded.LoadSettingsFrom(QString::fromStdString(scratch.file("bad.ina"))));
     EXPECT_FALSE(loaded.LoadSettingsFrom(QString::fromStdString(scratch.file("absent.ina"))));
     EXPECT_EQ(Child<QComboBox>(loaded, "sizeComboBox")->currentIndex(), 3);
+}
+
+// The settings buttons as a user clicks them: the chooser names the file,
+// a file that is not a settings file is told and changes no widget.
+TEST_F(TocBuildDialog, SettingsButtonsSaveLoadAndTellABadFile)
+{
+    const QString saved = QString::fromStdString(scratch.file("chosen.ina"));
+    const QString damaged = QString::fromStdString(scratch.file("damaged.ina"));
+    {
+        std::ofstream(scratch.file("damaged.ina")) << "not a settings file";
+    }
+    // Answers the next file chooser with `path` and the next message box
+    // (if any) by noting its text.
+    auto answer = [](const QString& path, std::shared_ptr<QString> told) {
+        testsupport::WhenModal<QFileDialog>([path, told](QFileDialog* chooser) {
+            chooser->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+            QMetaObject::invokeMethod(chooser, "accept");
+            QTimer::singleShot(0, [told] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    *told = box->text();
+                    box->accept();
+                }
+            });
+        });
+    };
+    {
+        CBuildTOCDlg dialog;
+        dialog.show();
+        Child<QComboBox>(dialog, "sizeComboBox")->setCurrentIndex(6);
+        auto told = std::make_shared<QString>();
+        answer(saved, told);
+        Child<QPushButton>(dialog, "saveSettingsButton")->click();
+        EXPECT_TRUE(told->isEmpty()) << told->toStdString();
+        ASSERT_TRUE(std::filesystem::exists(saved.toStdString()));
+    }
+    struct Case {
+        const char* name;
+        QString file;
+        int sizeAfter;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a saved file", saved, 6, ""},
+        {"a damaged file", damaged, 2, CBuildTOCDlg::kSettingsNotRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuildTOCDlg dialog;
+        dialog.show();
+        Child<QComboBox>(dialog, "sizeComboBox")->setCurrentIndex(2);
+        auto told = std::make_shared<QString>();
+        answer(c.file, told);
+        Child<QPushButton>(dialog, "loadSettingsButton")->click();
+        EXPECT_EQ(*told, c.message);
+        EXPECT_EQ(Child<QComboBox>(dialog, "sizeComboBox")->currentIndex(), c.sizeAfter);
+    }
 }
 
 TEST_F(TocBuildDialog, MarginsMustFitTheFrontPage)

@@ -174,6 +174,15 @@ TEST(TocTitleFormat, TheTitleKeepsItsCharactersAndOkNeedsOne)
     EXPECT_FALSE(Child<QPushButton>(*dialog, "okButton")->isEnabled());
     dialog->reject();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A title that looks like markup keeps its characters through the
+    // dialog and OK.
+    format.mText = "<b>Draft</b> & <i>notes</i>";
+    dialog = new CSetTOCTitleDlg(nullptr, {}, &format);
+    EXPECT_EQ(Child<QTextEdit>(*dialog, "textTextEdit")->toPlainText(), "<b>Draft</b> & <i>notes</i>");
+    Child<QPushButton>(*dialog, "okButton")->click();
+    EXPECT_STREQ(static_cast<const char*>(format.mText), "<b>Draft</b> & <i>notes</i>");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

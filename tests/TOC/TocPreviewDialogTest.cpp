@@ -15,13 +15,17 @@
 #include <QTextEdit>
 #include <QTreeView>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include "AppDataScope.h"
 #include "CPreviewWidget.h"
 #include "PdfFixtures.h"
 #include "TOC/CBuildTOCDlg.h"
 #include "TOC/CEditTOCDlg.h"
+#include "TOC/CPDFToc.h"
 #include "TOC/CTOCPreviewDlg.h"
 #include "TOC/CTocData.h"
 #include "TOC/TocKeys.h"
@@ -74,10 +78,13 @@ protected:
     }
     // Opens the preview from a build dialog set to preview; `work` runs in
     // the preview while it is shown.
-    void Preview(const std::function<void(CTOCPreviewDlg&)>& work)
+    void Preview(const std::function<void(CTOCPreviewDlg&)>& work,
+                 const std::function<void(CBuildTOCDlg&)>& setUp = {})
     {
         QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg();
         dialog->show();
+        if (setUp)
+            setUp(*dialog);
         Child<QCheckBox>(*dialog, "previewCheckBox")->setChecked(true);
         Child<QComboBox>(*dialog, "marginUnitsComboBox")->setCurrentIndex(1);
         for (QDoubleSpinBox* box : {Child<QDoubleSpinBox>(*dialog, "marginTopDoubleSpinBox"), Child<QDoubleSpinBox>(*dialog, "marginLeftDoubleSpinBox"),
@@ -266,6 +273,60 @@ TEST_F(TocPreview, NewAndEditGoThroughTheEntryEditor)
     for (const LinkAnnot& link : ReadLinks(scratch.file("out.pdf"), 0))
         webLinks += link.kind == "URI";
     EXPECT_EQ(webLinks, 1);
+}
+
+// "Build" in the preview that cannot write says why and keeps the preview
+// open with its tree; Cancel then leaves the build dialog and every file as
+// they were.
+TEST_F(TocPreview, ABuildThatWritesNothingIsToldAndThePreviewStays)
+{
+    std::ofstream(scratch.file("notes.pdf")) << "my notes";
+    struct Case {
+        const char* name;
+        bool toNotes;      // the destination is an existing file that is no PDF
+        bool deleteAll;    // every entry deleted in the preview first
+        const char* message;
+    };
+    const Case cases[] = {
+        {"every entry deleted", false, true, CPDFToc::kNoEntries},
+        {"a destination that is no PDF", true, false, CPDFToc::kNoDocument},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString told;
+        bool stillOpen = false;
+        Preview(
+            [&](CTOCPreviewDlg& preview) {
+                QStandardItemModel* model = Model(preview);
+                ASSERT_NE(model, nullptr);
+                while (c.deleteAll && model->rowCount() > 0) {
+                    Select(preview, model->invisibleRootItem()->child(0));
+                    testsupport::WhenModal<QMessageBox>(
+                        [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+                    Child<QPushButton>(preview, "deleteButton")->click();
+                }
+                testsupport::WhenModal<QMessageBox>([&told](QMessageBox* box) {
+                    told = box->windowTitle() + ": " + box->text();
+                    box->accept();
+                });
+                Child<QPushButton>(preview, "buildButton")->click();
+                stillOpen = preview.isVisible() && preview.result() != QDialog::Accepted;
+                Child<QPushButton>(preview, "cancelButton")->click();
+            },
+            [&](CBuildTOCDlg& dialog) {
+                if (!c.toNotes)
+                    return;
+                Child<QRadioButton>(dialog, "newFileRadioButton")->setChecked(true);
+                Child<QLineEdit>(dialog, "pathLineEdit")->setText(QString::fromStdString(scratch.file("notes.pdf")));
+            });
+        EXPECT_EQ(told, QString("Error: ") + c.message);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_FALSE(buildDialogClosed);
+        EXPECT_EQ(host::pageCount(doc->pdDoc()), 5);
+        std::string kept;
+        std::getline(std::ifstream(scratch.file("notes.pdf")), kept);
+        EXPECT_EQ(kept, "my notes");
+    }
 }
 
 } // namespace
