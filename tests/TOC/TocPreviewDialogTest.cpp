@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -16,8 +17,10 @@
 #include <QTreeView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "AppDataScope.h"
@@ -273,6 +276,44 @@ TEST_F(TocPreview, NewAndEditGoThroughTheEntryEditor)
     for (const LinkAnnot& link : ReadLinks(scratch.file("out.pdf"), 0))
         webLinks += link.kind == "URI";
     EXPECT_EQ(webLinks, 1);
+}
+
+// A dragged entry is moved by the tree's own drag and drop: decoded into a
+// new item at the drop place, the old row removed. Its link and its
+// sub-entries go with it and are written from there.
+TEST_F(TocPreview, ADraggedEntryTakesItsLinkAndSubEntries)
+{
+    std::vector<std::string> outline;
+    Preview([&](CTOCPreviewDlg& preview) {
+        QStandardItemModel* model = Model(preview);
+        ASSERT_NE(model, nullptr);
+        QTreeView* view = Child<QTreeView>(preview, "tocTreeView");
+        ASSERT_EQ(view->dragDropMode(), QAbstractItemView::InternalMove);
+        QStandardItem* root = model->invisibleRootItem();
+        // "Introduction" with its two sub-entries dropped after "Appendix",
+        // then "Results" dropped as the first sub-entry of "Appendix".
+        const auto drag = [model](QStandardItem* item, QStandardItem* target, int row) {
+            const QPersistentModelIndex source = item->index();
+            std::unique_ptr<QMimeData> data(model->mimeData({source}));
+            ASSERT_TRUE(model->dropMimeData(data.get(), Qt::MoveAction, row, 0, target->index()));
+            model->removeRow(source.row(), source.parent());
+        };
+        drag(root->child(0), root, root->rowCount());
+        drag(root->child(0), root->child(1), 0);
+        outline = Outline(root);
+        Child<QPushButton>(preview, "buildButton")->click();
+    });
+    EXPECT_EQ(outline, (std::vector<std::string>{"Appendix", "  Results", "Introduction", "  Scope", "  Terms"}));
+    EXPECT_TRUE(buildDialogClosed);
+    EXPECT_EQ(WrittenEntries(),
+              (std::vector<std::string>{"Appendix 6", "Results 5", "Introduction 2", "Scope 3", "Terms 4"}));
+    // Each line's link still lands on its entry's page, top to bottom.
+    std::vector<LinkAnnot> links = ReadLinks(scratch.file("out.pdf"), 0);
+    std::sort(links.begin(), links.end(), [](const LinkAnnot& a, const LinkAnnot& b) { return a.top > b.top; });
+    std::vector<int> targets;
+    for (const LinkAnnot& link : links)
+        targets.push_back(link.page);
+    EXPECT_EQ(targets, (std::vector<int>{5, 4, 1, 2, 3}));
 }
 
 // "Build" in the preview that cannot write says why and keeps the preview
