@@ -100,6 +100,12 @@ TEST_F(TocBuildDialog, FirstUseShowsTheDefaultsAndTheTypeDecidesTheSources)
     EXPECT_FALSE(Child<QSpinBox>(*dialog, "pageSpinBox")->isEnabled());
     EXPECT_FALSE(Child<QDoubleSpinBox>(*dialog, "magnificationDoubleSpinBox")->isEnabled());
     EXPECT_EQ(Child<QComboBox>(*dialog, "separatorComboBox")->currentText(), "Dots................");
+    // Margins the settings do not name show one inch each.
+    for (const char* margin : {"marginTopDoubleSpinBox", "marginLeftDoubleSpinBox", "marginBottomDoubleSpinBox",
+                               "marginRightDoubleSpinBox"})
+        EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(*dialog, margin)->value(), 1.0) << margin;
+    EXPECT_EQ(Child<QComboBox>(*dialog, "marginUnitsComboBox")->currentText(), "inch");
+    EXPECT_EQ(Child<QSpinBox>(*dialog, "pageSpinBox")->value(), 1);
     EXPECT_NE(Child<QLabel>(*dialog, "titleLabel")->text(), "TextLabel");
     EXPECT_TRUE(Child<QTextEdit>(*dialog, "descriptonTextEdit")->toPlainText().startsWith("A Document Table of Contents"));
     for (int row = 0; row < 8; ++row)
