@@ -160,8 +160,9 @@ void CBuildTOCDlg::TextFormatCaptions()
 {
     QLabel* labels[CTextFormatEntry::kFormatCount] = {mForm->titleLabel,  mForm->level1Label, mForm->level2Label,
                                                       mForm->level3Label, mForm->level4Label, mForm->level5Label};
+    // The captions are UTF-8, as the title is kept.
     for (int i = 0; i < CTextFormatEntry::kFormatCount; ++i)
-        labels[i]->setText(QString::fromLatin1(static_cast<const char*>(mFormats[i].GetCaption())));
+        labels[i]->setText(QString::fromUtf8(static_cast<const char*>(mFormats[i].GetCaption())));
 }
 
 void CBuildTOCDlg::Load()

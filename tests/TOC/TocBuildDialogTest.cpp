@@ -142,6 +142,24 @@ TEST_F(TocBuildDialog, FirstUseShowsTheDefaultsAndTheTypeDecidesTheSources)
     EXPECT_TRUE(dialog.isNull());
 }
 
+// The caption beside "Title..." shows the title as it was typed, also
+// outside plain ASCII.
+TEST_F(TocBuildDialog, TheTitleCaptionShowsTheTitleAsTyped)
+{
+    CBuildTOCDlg dialog;
+    dialog.show();
+    const QString title = QString::fromUtf8("\xC3\x9C" "bersicht der Kapitel");
+    QTimer::singleShot(0, [title] {
+        if (auto* box = qobject_cast<CSetTOCTitleDlg*>(QApplication::activeModalWidget())) {
+            Child<QTextEdit>(*box, "textTextEdit")->setPlainText(title);
+            Child<QPushButton>(*box, "okButton")->click();
+        }
+    });
+    Child<QPushButton>(dialog, "titleButton")->click();
+    EXPECT_TRUE(Child<QLabel>(dialog, "titleLabel")->text().startsWith(title + ", "))
+        << Child<QLabel>(dialog, "titleLabel")->text().toStdString();
+}
+
 TEST_F(TocBuildDialog, SaveStoresWhatTheWidgetsShow)
 {
     host::ASCab cabinet;
