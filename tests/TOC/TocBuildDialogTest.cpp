@@ -160,6 +160,33 @@ TEST_F(TocBuildDialog, TheTitleCaptionShowsTheTitleAsTyped)
         << Child<QLabel>(dialog, "titleLabel")->text().toStdString();
 }
 
+// Each use of the menu item opens a dialog of its own; closing one leaves
+// the other open with what the user set in it.
+TEST_F(TocBuildDialog, ClosingOneDialogLeavesTheOtherOpen)
+{
+    UTocCallbacks::TocExec(nullptr);
+    QPointer<CBuildTOCDlg> first = CBuildTOCDlg::smDialog;
+    UTocCallbacks::TocExec(nullptr);
+    QPointer<CBuildTOCDlg> second = CBuildTOCDlg::smDialog;
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    ASSERT_NE(first.data(), second.data());
+    Child<QComboBox>(*second, "sizeComboBox")->setCurrentIndex(7);
+
+    Child<QPushButton>(*first, "closeButton")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(Child<QComboBox>(*second, "sizeComboBox")->currentIndex(), 7);
+    EXPECT_EQ(CBuildTOCDlg::smDialog, second.data());
+
+    Child<QPushButton>(*second, "closeButton")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(CBuildTOCDlg::smDialog, nullptr);
+}
+
 TEST_F(TocBuildDialog, SaveStoresWhatTheWidgetsShow)
 {
     host::ASCab cabinet;
