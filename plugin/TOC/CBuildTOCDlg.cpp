@@ -35,6 +35,9 @@ constexpr const char* kExportKey = "TOC::BuildTOC::ExportSettings";
 constexpr const char* kLoadKey = "TOC::BuildTOC::LoadSettings";
 constexpr int kMasterOnlySources = 2;
 constexpr int kSourceCount = 8;
+// A margin the settings do not name: one inch as the dialog counts it.
+// The engine takes none for a missing margin.
+constexpr double kDefaultMargin = 70.0;
 
 const char* const kSourceDescriptions[kSourceCount] = {
     "Build a table of contents based on bookmarks already defined in the document. For a master table of contents "
@@ -157,8 +160,9 @@ void CBuildTOCDlg::TextFormatCaptions()
 {
     QLabel* labels[CTextFormatEntry::kFormatCount] = {mForm->titleLabel,  mForm->level1Label, mForm->level2Label,
                                                       mForm->level3Label, mForm->level4Label, mForm->level5Label};
+    // The captions are UTF-8, as the title is kept.
     for (int i = 0; i < CTextFormatEntry::kFormatCount; ++i)
-        labels[i]->setText(QString::fromLatin1(static_cast<const char*>(mFormats[i].GetCaption())));
+        labels[i]->setText(QString::fromUtf8(static_cast<const char*>(mFormats[i].GetCaption())));
 }
 
 void CBuildTOCDlg::Load()
@@ -181,10 +185,10 @@ void CBuildTOCDlg::Load()
     mForm->marginUnitsComboBox->setCurrentIndex(static_cast<int>(UTocUtils::EUnitType2ComboIndex(
         static_cast<UUnitConverter::EUnitType>(cab.getInteger(toc::kMarginUnits, UUnitConverter::kInch)))));
     const double factor = UnitFactor();
-    mForm->marginTopDoubleSpinBox->setValue(cab.getDouble(toc::kBuildTop, 0.0) / factor);
-    mForm->marginLeftDoubleSpinBox->setValue(cab.getDouble(toc::kBuildLeft, 0.0) / factor);
-    mForm->marginBottomDoubleSpinBox->setValue(cab.getDouble(toc::kBuildBottom, 0.0) / factor);
-    mForm->marginRightDoubleSpinBox->setValue(cab.getDouble(toc::kBuildRight, 0.0) / factor);
+    mForm->marginTopDoubleSpinBox->setValue(cab.getDouble(toc::kBuildTop, kDefaultMargin) / factor);
+    mForm->marginLeftDoubleSpinBox->setValue(cab.getDouble(toc::kBuildLeft, kDefaultMargin) / factor);
+    mForm->marginBottomDoubleSpinBox->setValue(cab.getDouble(toc::kBuildBottom, kDefaultMargin) / factor);
+    mForm->marginRightDoubleSpinBox->setValue(cab.getDouble(toc::kBuildRight, kDefaultMargin) / factor);
     const bool currentFile = cab.getBoolean(toc::kBuildCurrentFile, true);
     (currentFile ? mForm->currentFileRadioButton : mForm->newFileRadioButton)->setChecked(true);
     mForm->currentFileComboBox->setCurrentIndex(cab.getInteger(toc::kBuildCurrentPage, toc::kPlaceFirst));
@@ -442,18 +446,22 @@ void CBuildTOCDlg::OnSaveSettings()
     if (path.isEmpty())
         return;
     UOrvindaleUtils::SaveLastVisitedLocation(kExportKey, path);
-    SaveSettingsTo(path);
+    if (!SaveSettingsTo(path))
+        QMessageBox::critical(this, "Error", kSettingsNotWritten, QMessageBox::Ok);
 }
 
 void CBuildTOCDlg::OnLoadSettings()
 {
+    // Qt's chooser parts the patterns at blanks only: "*.ina;" would hide
+    // every settings file.
     const QString path = QFileDialog::getOpenFileName(this, "Select file to open",
                                                       UOrvindaleUtils::GetLastVisitedLocation(kLoadKey),
                                                       "INA files (*.ina *.ini)");
     if (path.isEmpty())
         return;
     UOrvindaleUtils::SaveLastVisitedLocation(kLoadKey, path);
-    LoadSettingsFrom(path);
+    if (!LoadSettingsFrom(path))
+        QMessageBox::critical(this, "Error", kSettingsNotRead, QMessageBox::Ok);
 }
 
 void CBuildTOCDlg::accept()

@@ -22,6 +22,8 @@ public:
     static constexpr double kCentimetreFactor = 27.56;
     static constexpr double kMillimetreFactor = 2.756;
     static constexpr const char* kMarginsOutOfBounds = "Margins are out of bounds";
+    static constexpr const char* kSettingsNotRead = "The settings file could not be read.";
+    static constexpr const char* kSettingsNotWritten = "The settings file could not be written.";
 
     CBuildTOCDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = {}, host::ASCab* cabinet = nullptr);
     ~CBuildTOCDlg() override;

@@ -17,7 +17,9 @@ CSetTOCTitleDlg::CSetTOCTitleDlg(QWidget* parent, Qt::WindowFlags flags, CTextFo
     mForm->sizeSpinBox->setRange(6, 72);
     mForm->sizeSpinBox->setValue(mpFormatEntry->mSize);
     if (mpFormatEntry->mIndex == 0) {
-        mForm->textTextEdit->setText(QString::fromUtf8(static_cast<const char*>(mpFormatEntry->mText)));
+        // Shown as typed: a title that looks like markup must come back
+        // with its characters, not as the text the markup would render.
+        mForm->textTextEdit->setPlainText(QString::fromUtf8(static_cast<const char*>(mpFormatEntry->mText)));
         mForm->alignmentComboBox->setCurrentIndex(mpFormatEntry->mAlignment);
     }
     doUpdate();

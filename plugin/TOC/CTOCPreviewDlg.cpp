@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <exception>
+#include <memory>
 
 #include "CHostModalDlg.h"
 #include "TOC/CEditTOCDlg.h"
@@ -258,24 +259,36 @@ void CTOCPreviewDlg::onMoveLevelDown()
     MakeCurrent(item);
 }
 
-void CTOCPreviewDlg::Save()
+bool CTOCPreviewDlg::Save()
 {
     mpResultDoc = nullptr;
     QStandardItem* root = GetRootObject();
     if (!root)
-        return;
+        return true;
+    QString failure;
     try {
         CPDFToc writer(mpCabinet, root);
-        writer.ApplyStamp();
-        mpResultDoc = writer.GetPDFDoc();
-    } catch (const std::exception&) {
-        mpResultDoc = nullptr;
+        const bool done = writer.ApplyStamp();
+        std::unique_ptr<CPDFDoc> written(writer.GetPDFDoc());
+        if (done) {
+            mpResultDoc = written.release();
+            return true;
+        }
+        failure = QString::fromUtf8(static_cast<const char*>(writer.GetErrorText()));
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
     }
+    QMessageBox::critical(this, "Error", failure.isEmpty() ? CTocBuilder::kProcessingProblem : failure,
+                          QMessageBox::Ok);
+    return false;
 }
 
 void CTOCPreviewDlg::accept()
 {
-    Save();
+    // A build that wrote nothing keeps the preview open with the edited
+    // tree, as the build dialog stays open after a failed build.
+    if (!Save())
+        return;
     QDialog::accept();
 }
 

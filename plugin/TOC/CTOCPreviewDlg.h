@@ -35,7 +35,9 @@ public:
     int exec() override;
     void InitTree();
     QStandardItem* GetRootObject() const;
-    void Save();
+    // Writes the edited tree into the destination; false, after telling
+    // the user why, when no contents pages could be written.
+    bool Save();
     static void removeTocData(QStandardItem* item);
     QList<QModelIndex> GetEntriesSelection();
     void GetSelectedChildren(QModelIndex index);

@@ -37,7 +37,15 @@ void FillFonts(QComboBox* fonts, const CString& selected)
         fonts->addItem(QString::fromLatin1(host::atomToString(font.attributes.name)));
         return true;
     });
-    const int index = fonts->findText(QString::fromLatin1(static_cast<const char*>(selected)), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // A font the system does not list (the standard Helvetica of a new
+    // format, say) stays the format's font until the user picks another:
+    // it heads the list instead of being replaced by the first listed one.
+    const QString name = QString::fromLatin1(static_cast<const char*>(selected));
+    int index = fonts->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && !name.isEmpty()) {
+        fonts->insertItem(0, name);
+        index = 0;
+    }
     fonts->setCurrentIndex(index >= 0 ? index : 0);
 }
 

@@ -21,7 +21,8 @@ bool IsStandardFont(const QString& name);
 inline constexpr int kCustomColorIndex = 11;
 
 // Fills the list with the host's system fonts in the host's order and
-// selects the one named exactly `selected` (the first when none is).
+// selects the one named exactly `selected`; a `selected` the host does not
+// list is put first and selected, so the format keeps it.
 void FillFonts(QComboBox* fonts, const CString& selected);
 // Fills the colour list (with "(none)") and selects the format's colour,
 // "Custom..." holding it when it is none of the named colours.

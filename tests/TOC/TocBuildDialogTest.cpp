@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -99,6 +100,12 @@ TEST_F(TocBuildDialog, FirstUseShowsTheDefaultsAndTheTypeDecidesTheSources)
     EXPECT_FALSE(Child<QSpinBox>(*dialog, "pageSpinBox")->isEnabled());
     EXPECT_FALSE(Child<QDoubleSpinBox>(*dialog, "magnificationDoubleSpinBox")->isEnabled());
     EXPECT_EQ(Child<QComboBox>(*dialog, "separatorComboBox")->currentText(), "Dots................");
+    // Margins the settings do not name show one inch each.
+    for (const char* margin : {"marginTopDoubleSpinBox", "marginLeftDoubleSpinBox", "marginBottomDoubleSpinBox",
+                               "marginRightDoubleSpinBox"})
+        EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(*dialog, margin)->value(), 1.0) << margin;
+    EXPECT_EQ(Child<QComboBox>(*dialog, "marginUnitsComboBox")->currentText(), "inch");
+    EXPECT_EQ(Child<QSpinBox>(*dialog, "pageSpinBox")->value(), 1);
     EXPECT_NE(Child<QLabel>(*dialog, "titleLabel")->text(), "TextLabel");
     EXPECT_TRUE(Child<QTextEdit>(*dialog, "descriptonTextEdit")->toPlainText().startsWith("A Document Table of Contents"));
     for (int row = 0; row < 8; ++row)
@@ -133,6 +140,51 @@ TEST_F(TocBuildDialog, FirstUseShowsTheDefaultsAndTheTypeDecidesTheSources)
     Child<QPushButton>(*dialog, "closeButton")->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
+}
+
+// The caption beside "Title..." shows the title as it was typed, also
+// outside plain ASCII.
+TEST_F(TocBuildDialog, TheTitleCaptionShowsTheTitleAsTyped)
+{
+    CBuildTOCDlg dialog;
+    dialog.show();
+    const QString title = QString::fromUtf8("\xC3\x9C" "bersicht der Kapitel");
+    QTimer::singleShot(0, [title] {
+        if (auto* box = qobject_cast<CSetTOCTitleDlg*>(QApplication::activeModalWidget())) {
+            Child<QTextEdit>(*box, "textTextEdit")->setPlainText(title);
+            Child<QPushButton>(*box, "okButton")->click();
+        }
+    });
+    Child<QPushButton>(dialog, "titleButton")->click();
+    EXPECT_TRUE(Child<QLabel>(dialog, "titleLabel")->text().startsWith(title + ", "))
+        << Child<QLabel>(dialog, "titleLabel")->text().toStdString();
+}
+
+// Each use of the menu item opens a dialog of its own; closing one leaves
+// the other open with what the user set in it.
+TEST_F(TocBuildDialog, ClosingOneDialogLeavesTheOtherOpen)
+{
+    UTocCallbacks::TocExec(nullptr);
+    QPointer<CBuildTOCDlg> first = CBuildTOCDlg::smDialog;
+    UTocCallbacks::TocExec(nullptr);
+    QPointer<CBuildTOCDlg> second = CBuildTOCDlg::smDialog;
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    ASSERT_NE(first.data(), second.data());
+    Child<QComboBox>(*second, "sizeComboBox")->setCurrentIndex(7);
+
+    Child<QPushButton>(*first, "closeButton")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(Child<QComboBox>(*second, "sizeComboBox")->currentIndex(), 7);
+    EXPECT_EQ(CBuildTOCDlg::smDialog, second.data());
+
+    Child<QPushButton>(*second, "closeButton")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(CBuildTOCDlg::smDialog, nullptr);
 }
 
 TEST_F(TocBuildDialog, SaveStoresWhatTheWidgetsShow)
@@ -209,6 +261,62 @@ TEST_F(TocBuildDialog, SettingsFilesRestoreEveryWidget)
     EXPECT_FALSE(loaded.LoadSettingsFrom(QString::fromStdString(scratch.file("bad.ina"))));
     EXPECT_FALSE(loaded.LoadSettingsFrom(QString::fromStdString(scratch.file("absent.ina"))));
     EXPECT_EQ(Child<QComboBox>(loaded, "sizeComboBox")->currentIndex(), 3);
+}
+
+// The settings buttons as a user clicks them: the chooser names the file,
+// a file that is not a settings file is told and changes no widget.
+TEST_F(TocBuildDialog, SettingsButtonsSaveLoadAndTellABadFile)
+{
+    const QString saved = QString::fromStdString(scratch.file("chosen.ina"));
+    const QString damaged = QString::fromStdString(scratch.file("damaged.ina"));
+    {
+        std::ofstream(scratch.file("damaged.ina")) << "not a settings file";
+    }
+    // Answers the next file chooser with `path` and the next message box
+    // (if any) by noting its text.
+    auto answer = [](const QString& path, std::shared_ptr<QString> told) {
+        testsupport::WhenModal<QFileDialog>([path, told](QFileDialog* chooser) {
+            chooser->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+            QMetaObject::invokeMethod(chooser, "accept");
+            QTimer::singleShot(0, [told] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    *told = box->text();
+                    box->accept();
+                }
+            });
+        });
+    };
+    {
+        CBuildTOCDlg dialog;
+        dialog.show();
+        Child<QComboBox>(dialog, "sizeComboBox")->setCurrentIndex(6);
+        auto told = std::make_shared<QString>();
+        answer(saved, told);
+        Child<QPushButton>(dialog, "saveSettingsButton")->click();
+        EXPECT_TRUE(told->isEmpty()) << told->toStdString();
+        ASSERT_TRUE(std::filesystem::exists(saved.toStdString()));
+    }
+    struct Case {
+        const char* name;
+        QString file;
+        int sizeAfter;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a saved file", saved, 6, ""},
+        {"a damaged file", damaged, 2, CBuildTOCDlg::kSettingsNotRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBuildTOCDlg dialog;
+        dialog.show();
+        Child<QComboBox>(dialog, "sizeComboBox")->setCurrentIndex(2);
+        auto told = std::make_shared<QString>();
+        answer(c.file, told);
+        Child<QPushButton>(dialog, "loadSettingsButton")->click();
+        EXPECT_EQ(*told, c.message);
+        EXPECT_EQ(Child<QComboBox>(dialog, "sizeComboBox")->currentIndex(), c.sizeAfter);
+    }
 }
 
 TEST_F(TocBuildDialog, MarginsMustFitTheFrontPage)

@@ -30,6 +30,40 @@ CTextFormatEntry LevelFormat()
     return format;
 }
 
+// Opening a format dialog and pressing OK keeps the format's font, also
+// one the system does not list, as the standard Helvetica of a new format.
+TEST(TocFormats, OkWithoutAFontChoiceKeepsTheFont)
+{
+    QString listed;
+    {
+        CTextFormatEntry probe = LevelFormat();
+        CSetFontStyleDlg dialog(nullptr, {}, &probe);
+        auto* fonts = Child<QComboBox>(dialog, "fontComboBox");
+        ASSERT_GT(fonts->count(), 1);
+        listed = fonts->itemText(fonts->count() - 1);
+    }
+    struct Case {
+        bool title;
+        QString font;
+    };
+    const Case cases[] = {{true, "Helvetica"}, {false, "Helvetica"}, {true, listed}, {false, listed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.title ? "title " : "level ") + c.font.toStdString());
+        CTextFormatEntry format = LevelFormat();
+        format.mIndex = c.title ? 0 : 2;
+        format.mText = "Contents";
+        format.mFontName = CString(c.font.toLatin1().constData());
+        QDialog* dialog = c.title ? static_cast<QDialog*>(new CSetTOCTitleDlg(nullptr, {}, &format))
+                                  : static_cast<QDialog*>(new CSetFontStyleDlg(nullptr, {}, &format));
+        EXPECT_EQ(Child<QComboBox>(*dialog, "fontComboBox")->currentText(), c.font);
+        Child<QSpinBox>(*dialog, "sizeSpinBox")->setValue(14);
+        Child<QPushButton>(*dialog, "okButton")->click();
+        EXPECT_EQ(QString::fromLatin1(static_cast<const char*>(format.mFontName)), c.font);
+        EXPECT_EQ(format.mSize, 14);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST(TocLevelFormat, IndentIsStoredInWholePoints)
 {
     struct Case {
@@ -173,6 +207,15 @@ TEST(TocTitleFormat, TheTitleKeepsItsCharactersAndOkNeedsOne)
     Child<QTextEdit>(*dialog, "textTextEdit")->clear();
     EXPECT_FALSE(Child<QPushButton>(*dialog, "okButton")->isEnabled());
     dialog->reject();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A title that looks like markup keeps its characters through the
+    // dialog and OK.
+    format.mText = "<b>Draft</b> & <i>notes</i>";
+    dialog = new CSetTOCTitleDlg(nullptr, {}, &format);
+    EXPECT_EQ(Child<QTextEdit>(*dialog, "textTextEdit")->toPlainText(), "<b>Draft</b> & <i>notes</i>");
+    Child<QPushButton>(*dialog, "okButton")->click();
+    EXPECT_STREQ(static_cast<const char*>(format.mText), "<b>Draft</b> & <i>notes</i>");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

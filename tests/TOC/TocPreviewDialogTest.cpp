@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -15,13 +16,19 @@
 #include <QTextEdit>
 #include <QTreeView>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "AppDataScope.h"
 #include "CPreviewWidget.h"
 #include "PdfFixtures.h"
 #include "TOC/CBuildTOCDlg.h"
 #include "TOC/CEditTOCDlg.h"
+#include "TOC/CPDFToc.h"
 #include "TOC/CTOCPreviewDlg.h"
 #include "TOC/CTocData.h"
 #include "TOC/TocKeys.h"
@@ -74,10 +81,13 @@ protected:
     }
     // Opens the preview from a build dialog set to preview; `work` runs in
     // the preview while it is shown.
-    void Preview(const std::function<void(CTOCPreviewDlg&)>& work)
+    void Preview(const std::function<void(CTOCPreviewDlg&)>& work,
+                 const std::function<void(CBuildTOCDlg&)>& setUp = {})
     {
         QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg();
         dialog->show();
+        if (setUp)
+            setUp(*dialog);
         Child<QCheckBox>(*dialog, "previewCheckBox")->setChecked(true);
         Child<QComboBox>(*dialog, "marginUnitsComboBox")->setCurrentIndex(1);
         for (QDoubleSpinBox* box : {Child<QDoubleSpinBox>(*dialog, "marginTopDoubleSpinBox"), Child<QDoubleSpinBox>(*dialog, "marginLeftDoubleSpinBox"),
@@ -266,6 +276,98 @@ TEST_F(TocPreview, NewAndEditGoThroughTheEntryEditor)
     for (const LinkAnnot& link : ReadLinks(scratch.file("out.pdf"), 0))
         webLinks += link.kind == "URI";
     EXPECT_EQ(webLinks, 1);
+}
+
+// A dragged entry is moved by the tree's own drag and drop: decoded into a
+// new item at the drop place, the old row removed. Its link and its
+// sub-entries go with it and are written from there.
+TEST_F(TocPreview, ADraggedEntryTakesItsLinkAndSubEntries)
+{
+    std::vector<std::string> outline;
+    Preview([&](CTOCPreviewDlg& preview) {
+        QStandardItemModel* model = Model(preview);
+        ASSERT_NE(model, nullptr);
+        QTreeView* view = Child<QTreeView>(preview, "tocTreeView");
+        ASSERT_EQ(view->dragDropMode(), QAbstractItemView::InternalMove);
+        QStandardItem* root = model->invisibleRootItem();
+        // "Introduction" with its two sub-entries dropped after "Appendix",
+        // then "Results" dropped as the first sub-entry of "Appendix".
+        const auto drag = [model](QStandardItem* item, QStandardItem* target, int row) {
+            const QPersistentModelIndex source = item->index();
+            std::unique_ptr<QMimeData> data(model->mimeData({source}));
+            ASSERT_TRUE(model->dropMimeData(data.get(), Qt::MoveAction, row, 0, target->index()));
+            model->removeRow(source.row(), source.parent());
+        };
+        drag(root->child(0), root, root->rowCount());
+        drag(root->child(0), root->child(1), 0);
+        outline = Outline(root);
+        Child<QPushButton>(preview, "buildButton")->click();
+    });
+    EXPECT_EQ(outline, (std::vector<std::string>{"Appendix", "  Results", "Introduction", "  Scope", "  Terms"}));
+    EXPECT_TRUE(buildDialogClosed);
+    EXPECT_EQ(WrittenEntries(),
+              (std::vector<std::string>{"Appendix 6", "Results 5", "Introduction 2", "Scope 3", "Terms 4"}));
+    // Each line's link still lands on its entry's page, top to bottom.
+    std::vector<LinkAnnot> links = ReadLinks(scratch.file("out.pdf"), 0);
+    std::sort(links.begin(), links.end(), [](const LinkAnnot& a, const LinkAnnot& b) { return a.top > b.top; });
+    std::vector<int> targets;
+    for (const LinkAnnot& link : links)
+        targets.push_back(link.page);
+    EXPECT_EQ(targets, (std::vector<int>{5, 4, 1, 2, 3}));
+}
+
+// "Build" in the preview that cannot write says why and keeps the preview
+// open with its tree; Cancel then leaves the build dialog and every file as
+// they were.
+TEST_F(TocPreview, ABuildThatWritesNothingIsToldAndThePreviewStays)
+{
+    std::ofstream(scratch.file("notes.pdf")) << "my notes";
+    struct Case {
+        const char* name;
+        bool toNotes;      // the destination is an existing file that is no PDF
+        bool deleteAll;    // every entry deleted in the preview first
+        const char* message;
+    };
+    const Case cases[] = {
+        {"every entry deleted", false, true, CPDFToc::kNoEntries},
+        {"a destination that is no PDF", true, false, CPDFToc::kNoDocument},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString told;
+        bool stillOpen = false;
+        Preview(
+            [&](CTOCPreviewDlg& preview) {
+                QStandardItemModel* model = Model(preview);
+                ASSERT_NE(model, nullptr);
+                while (c.deleteAll && model->rowCount() > 0) {
+                    Select(preview, model->invisibleRootItem()->child(0));
+                    testsupport::WhenModal<QMessageBox>(
+                        [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+                    Child<QPushButton>(preview, "deleteButton")->click();
+                }
+                testsupport::WhenModal<QMessageBox>([&told](QMessageBox* box) {
+                    told = box->windowTitle() + ": " + box->text();
+                    box->accept();
+                });
+                Child<QPushButton>(preview, "buildButton")->click();
+                stillOpen = preview.isVisible() && preview.result() != QDialog::Accepted;
+                Child<QPushButton>(preview, "cancelButton")->click();
+            },
+            [&](CBuildTOCDlg& dialog) {
+                if (!c.toNotes)
+                    return;
+                Child<QRadioButton>(dialog, "newFileRadioButton")->setChecked(true);
+                Child<QLineEdit>(dialog, "pathLineEdit")->setText(QString::fromStdString(scratch.file("notes.pdf")));
+            });
+        EXPECT_EQ(told, QString("Error: ") + c.message);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_FALSE(buildDialogClosed);
+        EXPECT_EQ(host::pageCount(doc->pdDoc()), 5);
+        std::string kept;
+        std::getline(std::ifstream(scratch.file("notes.pdf")), kept);
+        EXPECT_EQ(kept, "my notes");
+    }
 }
 
 } // namespace
