@@ -121,7 +121,15 @@ bool commandSequence(const Options& options, host::BatchSequence& sequence)
     auto params = std::make_unique<host::ASCab>();
     if (!readParams(options, *params))
         return false;
-    const SettingCheck check = checkCommandSettings(options.actionArgument, *params);
+    // Only what was typed on the command line is held against the command's
+    // own parameters: a --params file saved by a dialog holds keys of its
+    // own that the command reads but does not start with.
+    host::ASCab typed;
+    for (const std::string& setting : options.settings) {
+        std::string problem;
+        host::putTypedSetting(typed, setting, problem);
+    }
+    const SettingCheck check = checkCommandSettings(options.actionArgument, typed);
     for (const std::string& warning : check.warnings)
         complain("warning: " + warning);
     for (const std::string& problem : check.problems)

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 
 #include "PdfFixtures.h"
+#include "host/cabinet.h"
+#include "host/files.h"
 #include "TestPaths.h"
 
 namespace {
@@ -50,6 +52,18 @@ TEST_F(BatchAnswers, SettingsAreCheckedAgainstTheCommandsOwnParametersBeforeAnyW
         << output;
     EXPECT_TRUE(has("doc.pdf: done"));
     EXPECT_EQ(pdfsIn("out"), 4) << "the misspelt key changed nothing: one page per file";
+
+    // A settings file saved by a dialog holds keys the command reads without
+    // starting with them: they are not typed, so they draw no warning.
+    host::ASCab saved;
+    saved.putInteger("PagesPerFile", 2);
+    saved.putBoolean("SavedByTheDialogOnly", true);
+    host::cabinetWriteFile(saved, host::ASPathName(file("saved.cab")));
+    std::filesystem::remove_all(file("out"));
+    std::filesystem::create_directory(file("out"));
+    EXPECT_EQ(batch(split + "--params saved.cab doc.pdf"), 0) << output;
+    EXPECT_FALSE(has("warning")) << output;
+    EXPECT_EQ(pdfsIn("out"), 2) << "the file's settings were used";
 
     struct Refused {
         std::string arguments;
