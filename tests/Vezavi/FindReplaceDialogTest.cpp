@@ -627,6 +627,24 @@ TEST_F(FindReplaceDialog, PageNumbersThatCannotBeGoneToAreRefusedOrLeftAlone)
     }
 }
 
+TEST_F(FindReplaceDialog, FindNextForAPageNumberSkipsLongerNumbersHoldingIt)
+{
+    host::AVDoc* doc = OpenPlanted({{0, "/A << /S /GoTo /D [{page 11} /Fit] >>"},
+                                    {0, "/A << /S /GoTo /D [{page 1} /Fit] >>"},
+                                    {1, "/A << /S /GoTo /D [{page 11} /XYZ null null null] >>"}},
+                                   14);
+    CFindReplaceDlg* dialog = OpenFromMenu();
+    ASSERT_NE(dialog, nullptr);
+    Fill(*dialog, kFindPageNumber, "2");
+    EXPECT_FALSE(Child<QCheckBox>(*dialog, "matchStringCheckBox")->isChecked());
+    Click(*dialog, "findNextButton");
+    EXPECT_EQ(Selected(doc), (StoredLink{0, 1, {}})) << "page 12 holds a 2 but is another page";
+    Click(*dialog, "findNextButton");
+    EXPECT_EQ(AlertTexts(), (std::vector<std::string>{
+                                "Search finished: The search finished without finding any matching results. "
+                                "Please try again."}));
+}
+
 // ---- The batch set-up ---------------------------------------------------------
 
 TEST_F(FindReplaceDialog, BatchSetUpShowsTheCommandsSettingsAndOkStoresTheForm)
