@@ -152,6 +152,18 @@ bool ReplaceText(const host::ASCab& settings, int32_t kind, host::PDAction& acti
     return true;
 }
 
+// A new action made in place of `original` takes over the actions chained
+// after it, which would otherwise be lost with it.
+void KeepNextChain(const host::PDAction& original, const host::PDAction& replacement)
+{
+    if (replacement.isNull() || original.cosObj() == replacement.cosObj())
+        return;
+    const host::CosObj next = host::cosDictGet(original.cosObj(), "Next");
+    if (host::cosType(next) == host::CosType::Null || host::cosDictKnown(replacement.cosObj(), "Next"))
+        return;
+    host::cosDictPut(replacement.cosObj(), "Next", next);
+}
+
 // A relative file becomes a web link, joined to the document's base URL
 // when the preference asks; a go-to-remote carries its page or name.
 bool FileToWebLink(host::PDAction& action, const host::PDDoc& doc)
@@ -356,6 +368,7 @@ bool CFindReplace::ChangeAction(const host::ASCab& settings, host::PDAction& act
 {
     if (action.isNull() || !host::actionIsValid(action))
         return false;
+    const host::PDAction original = action;
     const int32_t kind = settings.getInteger(kPILFindType, -1);
     bool changed = false;
     if (settings.isKnown(kPILStrFind) && settings.isKnown(kPILStrRepl))
@@ -378,6 +391,8 @@ bool CFindReplace::ChangeAction(const host::ASCab& settings, host::PDAction& act
             break;
         }
     }
+    if (changed)
+        KeepNextChain(original, action);
     return changed;
 }
 
