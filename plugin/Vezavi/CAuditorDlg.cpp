@@ -17,6 +17,7 @@
 #include "host/outlines.h"
 #include "host/view_bookmark_pane.h"
 #include "host/view_documents.h"
+#include "host/view_progress.h"
 #include "ui_CAuditorDlg.h"
 
 namespace {
@@ -110,6 +111,9 @@ void CAuditorDlg::findIssues()
     mBookmarkList.clear();
     host::AVDoc* front = host::activeDoc();
     mAuditedDoc = front ? front->pdDoc() : host::PDDoc();
+    // A press of Find is a new job: a cancel left from an earlier one
+    // must not cut this walk short.
+    host::clearCancel();
     if (!mAuditedDoc.isNull()) {
         if (ui->badLinksRadioButton->isChecked()) {
             AuditAllLinks(mAuditedDoc, -1, table, &mLinkList);

@@ -19,6 +19,7 @@
 #include "Vezavi/CSetBaseUrl.h"
 #include "Vezavi/UPDFActionUtils.h"
 #include "Vezavi/CLinkStuff.h"
+#include "Vezavi/LinkUtilities.h"
 #include "host/annotations.h"
 #include "host/view_bookmark_pane.h"
 #include "host/view_idle.h"
@@ -149,6 +150,18 @@ bool ReplaceText(const host::ASCab& settings, int32_t kind, host::PDAction& acti
     }
     wrapper.SetDestination(newText);
     return true;
+}
+
+// A new action made in place of `original` takes over the actions chained
+// after it, which would otherwise be lost with it.
+void KeepNextChain(const host::PDAction& original, const host::PDAction& replacement)
+{
+    if (replacement.isNull() || original.cosObj() == replacement.cosObj())
+        return;
+    const host::CosObj next = host::cosDictGet(original.cosObj(), "Next");
+    if (host::cosType(next) == host::CosType::Null || host::cosDictKnown(replacement.cosObj(), "Next"))
+        return;
+    host::cosDictPut(replacement.cosObj(), "Next", next);
 }
 
 // A relative file becomes a web link, joined to the document's base URL
@@ -355,6 +368,7 @@ bool CFindReplace::ChangeAction(const host::ASCab& settings, host::PDAction& act
 {
     if (action.isNull() || !host::actionIsValid(action))
         return false;
+    const host::PDAction original = action;
     const int32_t kind = settings.getInteger(kPILFindType, -1);
     bool changed = false;
     if (settings.isKnown(kPILStrFind) && settings.isKnown(kPILStrRepl))
@@ -377,6 +391,8 @@ bool CFindReplace::ChangeAction(const host::ASCab& settings, host::PDAction& act
             break;
         }
     }
+    if (changed)
+        KeepNextChain(original, action);
     return changed;
 }
 
@@ -691,7 +707,17 @@ void CFindReplace::FindPageAnnotsCommand(const host::ASCab& settings)
     viewer->pageView()->zoomTo(host::ZoomFitPage, 0);
     const host::PDPage page = host::acquirePage(doc, static_cast<int>(current));
     std::vector<host::PDAnnot> dead;
+    dead.reserve(host::annotCount(page));
+    // Web addresses may be tried on the network: the user sees which link
+    // is checked and can stop.
+    UProgressMonitor::StartProcess(kWatchCursor, host::annotCount(page));
     for (int i = 0; i < host::annotCount(page); ++i) {
+        if (UCheckForAbort::CheckForAbort())
+            break;
+        const std::string progress =
+            "Checking link " + std::to_string(i + 1) + " of " + std::to_string(host::annotCount(page));
+        UProgressMonitor::SetText(progress.c_str());
+        UProgressMonitor::UpdateProgress(i);
         const host::PDAnnot annot = host::annotAt(page, i);
         try {
             if (host::annotIsValid(annot) && IsLookingForThisAnnotType(annot, doc, settings)
@@ -700,6 +726,7 @@ void CFindReplace::FindPageAnnotsCommand(const host::ASCab& settings)
         } catch (const host::HostError&) {
         }
     }
+    UProgressMonitor::EndProcess();
     viewer->pageView()->goToPage(static_cast<int>(current));
     DisplayAnnots(viewer, current, dead);
 }
@@ -713,6 +740,17 @@ void CFindReplace::DisplayAnnots(host::AVDoc* doc, long page, const std::vector<
     } else if (annots.size() > 1) {
         doc->pageView()->zoomTo(host::ZoomFitPage, 0);
     }
+    // The found frames blink together where they now are.
+    host::AVPageView* view = doc->pageView();
+    std::vector<host::AVDevRect> frames;
+    frames.reserve(annots.size());
+    const int saved = view->explicitDrawingPage();
+    view->setDrawingPage(static_cast<int>(page));
+    for (const host::PDAnnot& annot : annots)
+        frames.push_back(view->pageRectToDevice(CPDFAnnot(annot).GetBBox()));
+    view->setDrawingPage(saved);
+    if (!frames.empty())
+        ULUtils::FlashRects(view, frames.data(), static_cast<long>(frames.size()), 0);
 }
 
 host::PDBookmark CFindReplace::smLastFoundBmk;

@@ -68,7 +68,8 @@ public:
     static bool FindNextAnnotCommand(const host::ASCab& settings, bool forward);
     // Shows every dead link of the current page.
     static void FindPageAnnotsCommand(const host::ASCab& settings);
-    // One annotation: scrolled into view; several: the page fitted.
+    // One annotation: scrolled into view; several: the page fitted; then
+    // their frames flash.
     static void DisplayAnnots(host::AVDoc* doc, long page, const std::vector<host::PDAnnot>& annots);
     // The next matching bookmark after `start` (none: from the top), or
     // with "kPILSearchDir" the last one before it (none without a start).

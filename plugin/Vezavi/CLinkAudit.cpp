@@ -2,15 +2,19 @@
 
 #include <QTableWidget>
 
+#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Vezavi/CLinkReports.h"
 #include "host/annotations.h"
 #include "host/outlines.h"
+#include "host/view_cursors.h"
 #include "host/view_progress.h"
 
 namespace {
 
 constexpr unsigned long kReasonActionIsNull = 23;
+constexpr short kWatchCursor = 4;
+constexpr int kBusyCursor = 1112;
 
 void AppendRow(QTableWidget* table, const QString& first, const QString& second, const QString& status)
 {
@@ -107,12 +111,19 @@ void AuditAllLinks(const host::PDDoc& doc, long page, QTableWidget* table, Audit
     const ReferencedFilesScope keepReferencedFiles;
     const long first = page >= 0 ? page : 0;
     const long last = page >= 0 ? page : count - 1;
+    // The user sees the walk go through the pages and can stop it.
+    if (!isBatchProcess)
+        UProgressMonitor::StartProcess(kWatchCursor, count);
     for (long i = first; i <= last && i < count; ++i) {
+        if (!isBatchProcess)
+            UProgressMonitor::UpdateProgress(i);
         if (!AuditAllLinksOnThisPage(table, doc, i, objects))
             break;
         if (!isBatchProcess && host::cancelRequested())
             break;
     }
+    if (!isBatchProcess)
+        UProgressMonitor::EndProcess();
 }
 
 void AuditBookmarks(const host::PDDoc& doc, QTableWidget* table, AuditObjects* objects)
@@ -122,12 +133,25 @@ void AuditBookmarks(const host::PDDoc& doc, QTableWidget* table, AuditObjects* o
         if (!host::bookmarkIsValid(root) || !host::bookmarkHasChildren(root))
             return;
         const ReferencedFilesScope keepReferencedFiles;
-        // Pre-order, each bookmark before its children; guarded against
-        // cycles in a damaged outline.
-        host::forEachBookmark(root, [&](const host::PDBookmark& item, int) {
-            AuditBookmark(doc, table, item, objects);
-            return true;
-        });
+        // A busy cursor and the top-level bookmark reached; the walk
+        // cannot be cancelled.
+        if (!isBatchProcess)
+            UProgressMonitor::StartProcess(host::standardCursor(kBusyCursor),
+                                           static_cast<long>(host::bookmarkChildren(root).size()));
+        long topLevel = 0;
+        try {
+            // Pre-order, each bookmark before its children; guarded
+            // against cycles in a damaged outline.
+            host::forEachBookmark(root, [&](const host::PDBookmark& item, int depth) {
+                if (depth == 0 && !isBatchProcess)
+                    UProgressMonitor::UpdateProgress(++topLevel);
+                AuditBookmark(doc, table, item, objects);
+                return true;
+            });
+        } catch (const host::HostError&) {
+        }
+        if (!isBatchProcess)
+            UProgressMonitor::EndProcess();
     } catch (const host::HostError&) {
     }
 }

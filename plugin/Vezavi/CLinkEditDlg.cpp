@@ -143,7 +143,12 @@ bool CLinkEditDlg::doChange()
     if (!mLinkAnnot)
         return false;
     try {
-        if ((index == kActionGoToView || index == kActionGoToRemoteView) && mActionCab) {
+        // A target picked for the other go-to type (a page of another
+        // file, say) is not this type's target.
+        const int pickedFor = mActionCab ? mActionCab->getInteger(kKWActionType, -1) : -1;
+        const bool picked = (index == kActionGoToView && pickedFor == 0) ||
+                            (index == kActionGoToRemoteView && pickedFor == 1);
+        if (picked) {
             // The new destination starts from the current one (its fit and
             // rectangle); it is built in the link's own document, so that a
             // link whose action is missing or broken can be given one.

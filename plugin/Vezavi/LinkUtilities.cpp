@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QPainter>
+#include <QThread>
 #include <chrono>
 
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
@@ -132,8 +133,11 @@ void ULUtils::FlashRects(host::AVPageView* view, const host::AVDevRect* rects, l
             for (long i = 0; i < count; ++i)
                 host::pageViewInvertRect(view, rects[i], true);
             view->drawNow();
-            while (HLXTickCount() < start + kPauseTicks) {
-            }
+            // The pause lets the eye see each state; it sleeps rather than
+            // spins, so the machine is not kept busy meanwhile.
+            const uint32_t now = HLXTickCount();
+            if (now < start + kPauseTicks)
+                QThread::msleep((start + kPauseTicks - now) * 1000 / 60);
         }
         for (long i = 0; i < count; ++i)
             host::pageViewInvertRect(view, rects[i], true);

@@ -3,6 +3,8 @@
 // links of one page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "COrvindalePrefs.h"
 #include "LinkFixture.h"
 #include "PlantedLinks.h"
@@ -81,12 +83,65 @@ TEST_F(DeadLinkSearch, ASearchFromAnotherPageStartsAtThatPage)
     EXPECT_EQ(Selected(), (std::pair<long, int>{2, 0}));
 }
 
-TEST_F(DeadLinkSearch, PageSearchFitsThePageOnSeveralDeadLinks)
+TEST_F(DeadLinkSearch, PageSearchFitsThePageOnSeveralDeadLinksAndFlashesThem)
 {
-    doc->pageView()->goToPage(2);
+    host::AVPageView* view = doc->pageView();
+    view->goToPage(2);
+    std::vector<host::AVDevRect> drawn;
+    view->surface().setChangedProc([&drawn](const host::AVDevRect& area) { drawn.push_back(area); });
     CFindReplace::FindPageAnnotsCommand(settings);
-    EXPECT_EQ(doc->pageView()->pageNumber(), 2);
-    EXPECT_EQ(doc->pageView()->zoomType(), host::ZoomFitPage);
+    view->surface().setChangedProc({});
+    EXPECT_EQ(view->pageNumber(), 2);
+    EXPECT_EQ(view->zoomType(), host::ZoomFitPage);
+    const auto annots = annotsOn(doc, 2);
+    ASSERT_EQ(annots.size(), 3u);
+    for (size_t i = 0; i < annots.size(); ++i) {
+        const host::AVDevRect frame = view->pageRectToDevice(CPDFAnnot(annots[i]).GetBBox());
+        const auto inversions = std::count(drawn.begin(), drawn.end(), frame);
+        EXPECT_EQ(inversions % 2, 0) << i << ": a flash ends as it began";
+        if (i == 1)
+            EXPECT_EQ(inversions, 0) << "the working link does not flash";
+        else
+            EXPECT_GT(inversions, 0) << i << ": a dead link flashes";
+    }
+}
+
+// Records the progress texts; asks to cancel once `stopAt` is shown.
+class ProgressRecorder : public host::ProgressPresenter {
+public:
+    explicit ProgressRecorder(std::string stopAt = {}) : mStopAt(std::move(stopAt)) {}
+    void changed(const host::ProgressState& state) override
+    {
+        if (state.running && !state.text.empty() && (texts.empty() || texts.back() != state.text))
+            texts.push_back(state.text);
+        if (!mStopAt.empty() && state.text == mStopAt)
+            host::requestCancel();
+    }
+    std::vector<std::string> texts;
+
+private:
+    std::string mStopAt;
+};
+
+TEST_F(DeadLinkSearch, PageSearchTellsWhichLinkItChecksAndStopsOnCancel)
+{
+    const std::vector<std::string> all = {"Checking link 1 of 3", "Checking link 2 of 3", "Checking link 3 of 3"};
+    struct Case {
+        std::string stopAt;
+        std::vector<std::string> shown;
+    };
+    for (const Case& c : std::vector<Case>{{{}, all}, {"Checking link 2 of 3", {all[0], all[1]}}}) {
+        host::clearCancel();
+        ProgressRecorder recorder(c.stopAt);
+        host::setProgressPresenter(&recorder);
+        doc->pageView()->goToPage(2);
+        CFindReplace::FindPageAnnotsCommand(settings);
+        host::setProgressPresenter(nullptr);
+        EXPECT_EQ(recorder.texts, c.shown) << c.stopAt;
+        EXPECT_FALSE(host::progressState().running) << "the progress ends either way";
+        EXPECT_EQ(doc->pageView()->pageNumber(), 2);
+    }
+    host::clearCancel();
 }
 
 TEST_F(DeadLinkSearch, ReplaceChangesOnlyTheSelectedLink)

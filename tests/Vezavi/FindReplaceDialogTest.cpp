@@ -627,6 +627,24 @@ TEST_F(FindReplaceDialog, PageNumbersThatCannotBeGoneToAreRefusedOrLeftAlone)
     }
 }
 
+TEST_F(FindReplaceDialog, FindNextForAPageNumberSkipsLongerNumbersHoldingIt)
+{
+    host::AVDoc* doc = OpenPlanted({{0, "/A << /S /GoTo /D [{page 11} /Fit] >>"},
+                                    {0, "/A << /S /GoTo /D [{page 1} /Fit] >>"},
+                                    {1, "/A << /S /GoTo /D [{page 11} /XYZ null null null] >>"}},
+                                   14);
+    CFindReplaceDlg* dialog = OpenFromMenu();
+    ASSERT_NE(dialog, nullptr);
+    Fill(*dialog, kFindPageNumber, "2");
+    EXPECT_FALSE(Child<QCheckBox>(*dialog, "matchStringCheckBox")->isChecked());
+    Click(*dialog, "findNextButton");
+    EXPECT_EQ(Selected(doc), (StoredLink{0, 1, {}})) << "page 12 holds a 2 but is another page";
+    Click(*dialog, "findNextButton");
+    EXPECT_EQ(AlertTexts(), (std::vector<std::string>{
+                                "Search finished: The search finished without finding any matching results. "
+                                "Please try again."}));
+}
+
 // ---- The batch set-up ---------------------------------------------------------
 
 TEST_F(FindReplaceDialog, BatchSetUpShowsTheCommandsSettingsAndOkStoresTheForm)
@@ -684,6 +702,35 @@ TEST_F(FindReplaceDialog, BatchSetUpShowsTheCommandsSettingsAndOkStoresTheForm)
         empty.reject();
     });
     EXPECT_EQ(empty.ExecModal(), QDialog::Rejected);
+}
+
+TEST_F(FindReplaceDialog, BatchSetUpRefusesAPageNumberThatCannotBeGoneTo)
+{
+    auto params = std::make_unique<host::ASCab>();
+    params->putInteger(kPILFindType, kFindPageNumber);
+    params->putBoolean(kPILFindStr, true);
+    params->putString(kPILStrFind, "3");
+    params->putString(kPILStrRepl, "0");
+    params->putBoolean(kPILFindLinks, true);
+    CFindReplaceDlg dialog;
+    dialog.mFindCab = std::move(params);
+    const host::ASCab* handed = dialog.mFindCab.get();
+    bool stayedOpen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QPushButton* ok = Child<QPushButton>(dialog, "findNextButton");
+        EXPECT_TRUE(ok->isEnabled()) << "the command's settings can be confirmed as they are";
+        host::clearRecordedAlerts();
+        ok->click();
+        stayedOpen = dialog.isVisible() && dialog.mFindCab.get() == handed;
+        EXPECT_EQ(AlertTexts(), std::vector<std::string>{"Error: Invalid page number"});
+        Child<QLineEdit>(dialog, "replaceWithLineEdit")->setText("5");
+        ok->click();
+    });
+    EXPECT_EQ(dialog.ExecModal(), QDialog::Accepted);
+    EXPECT_TRUE(stayedOpen) << "a refused page number neither closes the dialog nor replaces the settings";
+    ASSERT_NE(dialog.mFindCab, nullptr);
+    EXPECT_EQ(dialog.mFindCab->getString(kPILStrRepl, ""), std::string("5"));
+    EXPECT_TRUE(dialog.mFindCab->getBoolean(kPILMatchAll, false)) << "page numbers are compared whole";
 }
 
 TEST_F(FindReplaceDialog, TheMenuItemNeedsAFrontDocumentAndEachUseOpensAnotherDialog)

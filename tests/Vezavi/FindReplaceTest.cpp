@@ -234,6 +234,50 @@ TEST_F(FindReplace, PageNumbersAreReplacedAsAWholeKeepingTheView)
         << linktest::LinkActions(path)[0][0];
 }
 
+TEST_F(FindReplace, ChangedActionsKeepTheActionsChainedAfterThem)
+{
+    const std::string next = " /Next << /S /URI /URI (http://example.org/after) >> >>";
+    auto chained = [&next](std::string action) { return action.substr(0, action.rfind(">>")) + next; };
+    struct Case {
+        const char* what;
+        std::string action;
+        int kind;
+        const char* find; // null: every action of the kind, converted
+        const char* replace;
+        const char* expected; // a piece of the new action
+    };
+    const std::vector<Case> cases = {
+        {"page replaced", chained(kToPage3), kFindPageNumber, "3", "5", "/S /GoTo"},
+        {"page to name", chained(kToPage13), kFindPageNumber, nullptr, nullptr, "(Page.13)"},
+        {"name to page", chained(kToName), kFindNamedDestination, nullptr, nullptr, "/XYZ"},
+        {"file to web link", chained(kRemotePage), kFindExternalFile, nullptr, nullptr, "(other.pdf#page=0)"},
+        {"web link to file", chained("/A << /S /URI /URI (chapter.pdf#page=3) >>"), kFindWebAddress, nullptr,
+         nullptr, "/S /GoToR"},
+        {"file name replaced", chained(kLaunch), kFindExternalFile, "notes", "memo", "memo.txt"},
+    };
+    for (const Case& c : cases) {
+        OpenPlanted({c.action});
+        host::ASCab settings;
+        Kind(settings, c.kind);
+        if (c.find) {
+            settings.putBoolean(kPILFindStr, true);
+            settings.putString(kPILStrFind, c.find);
+            settings.putString(kPILStrRepl, c.replace);
+        } else {
+            settings.putBoolean(kPILFindAll, true);
+            settings.putBoolean(kPILConvTo, true);
+        }
+        CFindReplace::ChangeAnnotActionCommand(mDoc, settings, false);
+        EXPECT_EQ(CFindReplace::sCounterOK, 1) << c.what;
+        const std::string action = linktest::LinkActions(Save("out.pdf"))[0][0];
+        EXPECT_NE(action.find(c.expected), std::string::npos) << c.what << ": " << action;
+        EXPECT_NE(action.find("/Next"), std::string::npos) << c.what << ": " << action;
+        EXPECT_NE(action.find("(http://example.org/after)"), std::string::npos) << c.what << ": " << action;
+        host::closeDocument(mDoc);
+        mDoc = {};
+    }
+}
+
 TEST_F(FindReplace, PagesBecomeNamedDestinationsWithoutTakingAnExistingName)
 {
     OpenPlanted({kToPage5, kToPage5, kToName});
