@@ -24,6 +24,19 @@
 
 namespace bench {
 
+// Reads the "seconds count" line a measured child process wrote; zeroes
+// when the file is missing or does not hold both.
+inline void readRunFigures(const std::string& path, double& seconds, long& count)
+{
+    seconds = 0;
+    count = 0;
+    if (FILE* file = std::fopen(path.c_str(), "r")) {
+        if (std::fscanf(file, "%lf %ld", &seconds, &count) != 2)
+            seconds = 0;
+        std::fclose(file);
+    }
+}
+
 // The fastest of `repeat` runs of `run` in this process, in seconds.
 inline double bestTime(int repeat, const std::function<void()>& run)
 {

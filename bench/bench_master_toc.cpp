@@ -146,17 +146,6 @@ int RunOne(const std::string& what, const std::string& folder, const std::string
     return std::filesystem::exists(out) ? 0 : 4;
 }
 
-void ReadRun(const std::string& path, double& seconds, long& count)
-{
-    seconds = 0;
-    count = 0;
-    if (FILE* file = std::fopen(path.c_str(), "r")) {
-        if (std::fscanf(file, "%lf %ld", &seconds, &count) != 2)
-            seconds = 0;
-        std::fclose(file);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -207,7 +196,7 @@ int main(int argc, char** argv)
                 run.best.seconds = std::min(run.best.seconds, measure.seconds);
                 run.best.peakKilobytes = std::max(run.best.peakKilobytes, measure.peakKilobytes);
                 double op = 0;
-                ReadRun(result, op, run.count);
+                bench::readRunFigures(result, op, run.count);
                 run.op = std::min(run.op, op);
                 const bench::Measure peerRun = bench::runMeasured(peer, (work / "peer.txt").string(), true);
                 peerBest.seconds = std::min(peerBest.seconds, peerRun.seconds);

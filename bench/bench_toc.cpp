@@ -142,17 +142,6 @@ int RunOne(const std::string& source, const std::string& in, const std::string& 
     return 0;
 }
 
-void ReadRun(const std::string& path, double& seconds, int& entries)
-{
-    seconds = 0;
-    entries = 0;
-    if (FILE* file = std::fopen(path.c_str(), "r")) {
-        if (std::fscanf(file, "%lf %d", &seconds, &entries) != 2)
-            seconds = 0;
-        std::fclose(file);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -181,9 +170,9 @@ int main(int argc, char** argv)
             const std::string out = work + "/out.pdf";
             const bench::Measure run = bench::bestOf(3, {argv[0], "--run", source, in, out}, work + "/run.txt", true);
             double seconds = 0;
-            int entries = 0;
-            ReadRun(work + "/run.txt", seconds, entries);
-            std::printf("%-9s %-7d %8d %10.3f %10.3f %10ld   %.3f, %ld\n", source.c_str(), size, entries, seconds,
+            long entries = 0;
+            bench::readRunFigures(work + "/run.txt", seconds, entries);
+            std::printf("%-9s %-7d %8ld %10.3f %10.3f %10ld   %.3f, %ld\n", source.c_str(), size, entries, seconds,
                         run.seconds, run.peakKilobytes, peer.seconds, peer.peakKilobytes);
             std::fflush(stdout);
         }
