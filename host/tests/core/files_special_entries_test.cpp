@@ -12,21 +12,13 @@
 #include "TestPaths.h"
 #include "host/core.h"
 #include "host/files.h"
+#include "../pd/pd_test_helpers.h"
 
 using namespace host;
+using pdtest::codeOf;
 namespace fs = std::filesystem;
 
 namespace {
-
-ErrorCode codeOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const HostError& error) {
-        return error.code();
-    }
-    return 0;
-}
 
 TEST(FilesSpecialEntries, ReadingRefusesWhatIsNotARegularFile)
 {

@@ -6,20 +6,12 @@
 #include "TestPaths.h"
 #include "host/cos.h"
 #include "host/pd.h"
+#include "../pd/pd_test_helpers.h"
 
 using namespace host;
+using pdtest::codeOf;
 
 namespace {
-
-ErrorCode codeOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const HostError& error) {
-        return error.code();
-    }
-    return 0;
-}
 
 class CosObjectTest : public ::testing::Test {
 protected:

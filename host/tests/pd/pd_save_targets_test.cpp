@@ -14,17 +14,10 @@
 
 using namespace host;
 using pdtest::codeOf;
+using pdtest::contentsOf;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string contentsOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 ino_t inodeOf(const std::string& path)
 {

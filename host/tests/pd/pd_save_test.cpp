@@ -17,16 +17,9 @@
 
 using namespace host;
 using pdtest::codeOf;
+using pdtest::contentsOf;
 
 namespace {
-
-std::string contentsOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 std::vector<std::string> folderEntries(const std::filesystem::path& folder)
 {

@@ -1,7 +1,9 @@
 // Helpers shared by the PD tests.
 #pragma once
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,15 @@ inline host::ErrorCode codeOf(const std::function<void()>& body)
         return error.code();
     }
     return 0;
+}
+
+// The whole of the file at `path`; empty when it cannot be read.
+inline std::string contentsOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }
 
 // The first text each page's content shows (the fixture's page label).

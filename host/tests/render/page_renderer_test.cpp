@@ -6,8 +6,10 @@
 #include "host/core.h"
 #include "host/fonts.h"
 #include "host/render.h"
+#include "../pd/pd_test_helpers.h"
 
 using namespace host;
+using pdtest::codeOf;
 
 namespace {
 
@@ -25,16 +27,6 @@ QByteArray quarterPage(int rotate = 0, double width = 200, double height = 100)
 }
 
 bool isBlack(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 64; }
-
-ErrorCode codeOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const HostError& error) {
-        return error.code();
-    }
-    return 0;
-}
 
 } // namespace
 
