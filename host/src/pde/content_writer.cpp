@@ -328,11 +328,16 @@ private:
             m_out += " gs\n";
             now.extGState = state.extGState;
         }
-        if (state.lineWidth != now.lineWidth) {
-            putFixed(m_out, state.lineWidth);
-            m_out += " w\n";
-            now.lineWidth = state.lineWidth;
-        }
+        const auto put = [&](ASFixed wanted, ASFixed& current, const char* op) {
+            if (wanted == current)
+                return;
+            putFixed(m_out, wanted);
+            m_out += ' ';
+            m_out += op;
+            m_out += '\n';
+            current = wanted;
+        };
+        put(state.lineWidth, now.lineWidth, "w");
         if (state.lineCap != now.lineCap) {
             m_out += std::to_string(state.lineCap) + " J\n";
             now.lineCap = state.lineCap;
@@ -341,11 +346,8 @@ private:
             m_out += std::to_string(state.lineJoin) + " j\n";
             now.lineJoin = state.lineJoin;
         }
-        if (state.miterLimit != now.miterLimit && state.miterLimit != 0) {
-            putFixed(m_out, state.miterLimit);
-            m_out += " M\n";
-            now.miterLimit = state.miterLimit;
-        }
+        if (state.miterLimit != 0)
+            put(state.miterLimit, now.miterLimit, "M");
         if (!sameDash(state.dash, now.dash)) {
             m_out += '[';
             for (int i = 0; i < state.dash.count && i < 11; ++i) {
@@ -363,11 +365,7 @@ private:
             m_out += " ri\n";
             now.renderIntent = state.renderIntent;
         }
-        if (state.flatness != now.flatness) {
-            putFixed(m_out, state.flatness);
-            m_out += " i\n";
-            now.flatness = state.flatness;
-        }
+        put(state.flatness, now.flatness, "i");
         writeColor(state.fillColorSpec, now.fillColorSpec, true);
         writeColor(state.strokeColorSpec, now.strokeColorSpec, false);
     }

@@ -556,14 +556,25 @@ uint32_t pdePathGetPaintOp(PDEPath object) { return path(object)->paint; }
 
 // ---- Images, forms, containers --------------------------------------------------------------
 
+namespace {
+
+// An image or form element drawing the XObject `stream` of `subtype`.
+PDEElement newXObjectElement(const CosObj& stream, const char* subtype, int32_t type, const ASFixedMatrix& matrix,
+                             const char* refusal)
+{
+    if (cosType(stream) != CosType::Stream || !hasSubtype(stream, subtype))
+        raise(errors::BadParameter, refusal);
+    auto* data = new XObjectData(type);
+    data->xobject = stream;
+    data->ctm = toDouble(matrix);
+    return data;
+}
+
+} // namespace
+
 PDEImage pdeImageCreateFromCosObj(const CosObj& image, const ASFixedMatrix& matrix)
 {
-    if (cosType(image) != CosType::Stream || !hasSubtype(image, "Image"))
-        raise(errors::BadParameter, "not an image XObject");
-    auto* data = new XObjectData(pdetype::Image);
-    data->xobject = image;
-    data->ctm = toDouble(matrix);
-    return static_cast<PDEImage>(static_cast<PDEElement>(data));
+    return static_cast<PDEImage>(newXObjectElement(image, "Image", pdetype::Image, matrix, "not an image XObject"));
 }
 
 CosObj pdeImageGetCosObj(PDEImage image) { return xobject(image, pdetype::Image)->xobject; }
@@ -727,12 +738,7 @@ PDEFilterArray pdeImageGetFilters(PDEImage image)
 
 PDEForm pdeFormCreateFromCosObj(const CosObj& form, const ASFixedMatrix& matrix)
 {
-    if (cosType(form) != CosType::Stream || !hasSubtype(form, "Form"))
-        raise(errors::BadParameter, "not a form XObject");
-    auto* data = new XObjectData(pdetype::Form);
-    data->xobject = form;
-    data->ctm = toDouble(matrix);
-    return static_cast<PDEForm>(static_cast<PDEElement>(data));
+    return static_cast<PDEForm>(newXObjectElement(form, "Form", pdetype::Form, matrix, "not a form XObject"));
 }
 
 PDEForm pdeFormCreate(const CosDoc& doc, const CosObj& contents, const CosObj& resources, const ASFixedMatrix& matrix)
