@@ -43,6 +43,21 @@ void configure(QPDFWriter& writer, uint32_t flags)
     }
 }
 
+// Writes all `length` bytes; answers 0, or the error that stopped it.
+int writeAll(int descriptor, unsigned char const* data, size_t length)
+{
+    while (length > 0) {
+        const ssize_t done = ::write(descriptor, data, length);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return done < 0 ? errno : ENOSPC;
+        data += done;
+        length -= static_cast<size_t>(done);
+    }
+    return 0;
+}
+
 // The end of the writer's pipeline: bytes gathered into large writes to a
 // descriptor. qpdf hands over a few hundred bytes at a time and finishes its
 // pipeline after every stream, which would flush a stdio file each time; here
@@ -76,15 +91,8 @@ public:
 private:
     void writeOut(unsigned char const* data, size_t length)
     {
-        while (length > 0) {
-            const ssize_t done = ::write(m_descriptor, data, length);
-            if (done < 0 && errno == EINTR)
-                continue;
-            if (done <= 0)
-                throw std::runtime_error(std::strerror(done < 0 ? errno : ENOSPC));
-            data += done;
-            length -= static_cast<size_t>(done);
-        }
+        if (const int error = writeAll(m_descriptor, data, length))
+            throw std::runtime_error(std::strerror(error));
     }
 
     int m_descriptor;
@@ -322,7 +330,7 @@ void copyInPlace(const std::string& temporary, const fs::path& target)
         fail(std::strerror(reserved));
     }
     std::string failure;
-    char buffer[1 << 16];
+    unsigned char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(from, buffer, sizeof buffer);
         if (got == 0)
@@ -333,18 +341,10 @@ void copyInPlace(const std::string& temporary, const fs::path& target)
             failure = std::strerror(errno);
             break;
         }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(to, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                failure = std::strerror(errno);
-                break;
-            }
-            done += put;
-        }
-        if (!failure.empty())
+        if (const int error = writeAll(to, buffer, static_cast<size_t>(got))) {
+            failure = std::strerror(error);
             break;
+        }
     }
     if (failure.empty() && ::ftruncate(to, written.st_size) != 0)
         failure = std::strerror(errno);
