@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -11,6 +12,7 @@
 #include "host/text.h"
 #include "host/view_documents.h"
 #include "host/view_modal.h"
+#include "WebAddressRule.h"
 
 ActionEditorDlg::ActionEditorDlg(QWidget* parent, const host::ActionEditRequest& request)
     : QDialog(parent), m_dict(request.actionDict), m_doc(request.doc)
@@ -25,6 +27,16 @@ void ActionEditorDlg::setUpButtons(QDialogButtonBox* box, std::function<bool()> 
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     refresh();
+}
+
+void ActionEditorDlg::setUpWebAddressButtons(QDialogButtonBox* box, QLineEdit* edit, QLabel* problem)
+{
+    setUpButtons(box, [edit, problem] {
+        const QString text = webAddressProblem(edit->text().trimmed());
+        problem->setText(text);
+        return text.isEmpty();
+    });
+    connect(edit, &QLineEdit::textChanged, this, &ActionEditorDlg::refresh);
 }
 
 void ActionEditorDlg::refresh()
@@ -46,6 +58,12 @@ QString ActionEditorDlg::textEntry(std::string_view key) const
 void ActionEditorDlg::putText(std::string_view key, const QString& text)
 {
     host::cosDictPut(m_dict, key, host::cosNewString(cosDoc(), false, host::utf8ToPdfText(text.toStdString())));
+}
+
+int32_t ActionEditorDlg::integerEntry(std::string_view key) const
+{
+    const host::CosObj value = host::cosDictGet(m_dict, key);
+    return host::cosType(value) == host::CosType::Integer ? host::cosIntegerValue(value) : 0;
 }
 
 QString ActionEditorDlg::fileEntry() const

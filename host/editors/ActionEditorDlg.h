@@ -14,6 +14,7 @@
 #include "host/pd.h"
 
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 
 class ActionEditorDlg : public QDialog {
@@ -27,12 +28,17 @@ public:
 protected:
     // Connects OK and Cancel; OK is enabled while `valid` answers true.
     void setUpButtons(QDialogButtonBox* box, std::function<bool()> valid = {});
+    // The same for a web address typed into `edit`: OK is enabled while it
+    // can be kept, and `problem` says what is wrong with it.
+    void setUpWebAddressButtons(QDialogButtonBox* box, QLineEdit* edit, QLabel* problem);
 
     host::PDDoc document() const;
     host::CosDoc cosDoc() const { return host::cosDocOf(m_dict); }
     // A text entry (string) of the dictionary, as UTF-8.
     QString textEntry(std::string_view key) const;
     void putText(std::string_view key, const QString& text);
+    // An integer entry of the dictionary; 0 when it is missing or no integer.
+    int32_t integerEntry(std::string_view key) const;
     // The path of the file specification under /F.
     QString fileEntry() const;
     // Puts /F as a file specification for `path`, relative to the

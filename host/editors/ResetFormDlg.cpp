@@ -17,17 +17,14 @@ public:
     {
         ui.setupUi(this);
         fillFieldList(ui.fieldsListWidget, document(), m_dict);
-        const host::CosObj flags = host::cosDictGet(m_dict, "Flags");
-        ui.excludeCheckBox->setChecked(host::cosType(flags) == host::CosType::Integer &&
-                                       (host::cosIntegerValue(flags) & kExclude));
+        ui.excludeCheckBox->setChecked(integerEntry("Flags") & kExclude);
         setUpButtons(ui.buttonBox);
     }
 
     void store() override
     {
         storeFieldList(ui.fieldsListWidget, m_dict);
-        const host::CosObj old = host::cosDictGet(m_dict, "Flags");
-        int32_t flags = host::cosType(old) == host::CosType::Integer ? host::cosIntegerValue(old) : 0;
+        int32_t flags = integerEntry("Flags");
         flags = ui.excludeCheckBox->isChecked() ? (flags | kExclude) : (flags & ~kExclude);
         host::cosDictPut(m_dict, "Flags", host::cosNewInteger(cosDoc(), false, flags));
     }

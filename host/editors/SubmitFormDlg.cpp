@@ -36,7 +36,7 @@ public:
         if (host::cosType(address) == host::CosType::String)
             ui.urlLineEdit->setText(QString::fromLatin1(host::cosStringValue(address)));
         fillFieldList(ui.fieldsListWidget, document(), m_dict);
-        const int32_t flags = oldFlags();
+        const int32_t flags = integerEntry("Flags");
         ui.excludeCheckBox->setChecked(flags & kExclude);
         ui.emptyFieldsCheckBox->setChecked(flags & kIncludeEmpty);
         ui.getMethodCheckBox->setChecked(flags & kGetMethod);
@@ -49,12 +49,7 @@ public:
         };
         htmlOnly();
         connect(ui.formatComboBox, &QComboBox::currentIndexChanged, this, htmlOnly);
-        setUpButtons(ui.buttonBox, [this] {
-            const QString problem = webAddressProblem(ui.urlLineEdit->text().trimmed());
-            ui.problemLabel->setText(problem);
-            return problem.isEmpty();
-        });
-        connect(ui.urlLineEdit, &QLineEdit::textChanged, this, &ActionEditorDlg::refresh);
+        setUpWebAddressButtons(ui.buttonBox, ui.urlLineEdit, ui.problemLabel);
     }
 
     void store() override
@@ -66,7 +61,7 @@ public:
                          host::cosNewString(doc, false, storedWebAddress(ui.urlLineEdit->text().trimmed()).toStdString()));
         host::cosDictPut(m_dict, "F", spec);
         storeFieldList(ui.fieldsListWidget, m_dict);
-        int32_t flags = oldFlags() & ~(kExclude | kIncludeEmpty | kGetMethod | kFormatBits);
+        int32_t flags = integerEntry("Flags") & ~(kExclude | kIncludeEmpty | kGetMethod | kFormatBits);
         if (ui.excludeCheckBox->isChecked())
             flags |= kExclude;
         if (ui.emptyFieldsCheckBox->isChecked())
@@ -78,12 +73,6 @@ public:
     }
 
 private:
-    int32_t oldFlags() const
-    {
-        const host::CosObj flags = host::cosDictGet(m_dict, "Flags");
-        return host::cosType(flags) == host::CosType::Integer ? host::cosIntegerValue(flags) : 0;
-    }
-
     Ui::SubmitFormDlg ui;
 };
 

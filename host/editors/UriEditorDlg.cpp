@@ -16,12 +16,7 @@ public:
         const host::CosObj uri = host::cosDictGet(m_dict, "URI");
         if (host::cosType(uri) == host::CosType::String)
             ui.uriLineEdit->setText(QString::fromLatin1(host::cosStringValue(uri)));
-        setUpButtons(ui.buttonBox, [this] {
-            const QString problem = webAddressProblem(ui.uriLineEdit->text().trimmed());
-            ui.problemLabel->setText(problem);
-            return problem.isEmpty();
-        });
-        connect(ui.uriLineEdit, &QLineEdit::textChanged, this, &ActionEditorDlg::refresh);
+        setUpWebAddressButtons(ui.buttonBox, ui.uriLineEdit, ui.problemLabel);
     }
 
     void store() override
