@@ -29,8 +29,6 @@ CAPIBookmarkBuilder::CAPIBookmarkBuilder(const host::PDDoc& doc, const host::ASC
     mRoot = host::outlineRoot(mDoc);
     mLastBookmark = mRoot;
     mPreExisting = host::bookmarkChildren(mRoot);
-    if (!mPreExisting.empty())
-        mFirstPreExisting = mPreExisting.front();
     try {
         mFinder = host::wordFinderFor(mDoc);
     } catch (const std::exception&) {
@@ -274,12 +272,13 @@ host::PDBookmark CAPIBookmarkBuilder::MakeSibling(const host::PDBookmark& siblin
 
 void CAPIBookmarkBuilder::PlaceBefore(const host::PDBookmark& made)
 {
-    if (mSettings.placement != Placement::Before || made.isNull() || mFirstPreExisting.isNull())
+    if (mSettings.placement != Placement::Before || made.isNull() || mPreExisting.empty())
         return;
-    if (!(host::bookmarkParent(made) == mRoot) || !host::bookmarkIsValid(mFirstPreExisting))
+    const host::PDBookmark& firstPreExisting = mPreExisting.front();
+    if (!(host::bookmarkParent(made) == mRoot) || !host::bookmarkIsValid(firstPreExisting))
         return;
     host::unlinkBookmark(made);
-    host::addPrevSibling(mFirstPreExisting, made);
+    host::addPrevSibling(firstPreExisting, made);
 }
 
 bool CAPIBookmarkBuilder::ProcessOneBookmark()

@@ -81,7 +81,6 @@ private:
 
     host::PDBookmark mRoot;
     host::PDBookmark mLastBookmark;
-    host::PDBookmark mFirstPreExisting;
     std::vector<host::PDBookmark> mPreExisting; // first-level bookmarks before the run
     std::vector<host::PDBookmark> mMadeTopLevel;
     // Go-to actions wait until the outline is complete: making an action

@@ -85,9 +85,7 @@ void collapseExpandDefined(const host::PDBookmark& bookmark, const host::PDDoc& 
                 cabinet->putInteger(LevelKey(count), -value);
                 continue;
             }
-            host::PDBookmark child = host::bookmarkFirstChild(current);
-            for (int position = 1; position < value && !child.isNull(); ++position)
-                child = host::bookmarkNext(child);
+            const host::PDBookmark child = NodeChild(current, value);
             if (child.isNull())
                 return;
             current = child;

@@ -68,25 +68,44 @@ void setCase(const host::PDBookmark& bookmark, host::ASCabinet cabinet, const ho
         host::setBookmarkTitle(bookmark, changed.toStdString());
 }
 
+namespace {
+
+// What one run changes, read from the cabinet once.
+struct PropertiesRun {
+    bool all;
+    int level;
+    bool appearance;
+    bool titleCase;
+    bool actions;
+};
+
+void ChangeBelow(const host::PDBookmark& bookmark, const host::PDDoc& doc, host::ASCabinet cabinet,
+                 const QStringList& exclude, int depth, const PropertiesRun& run)
+{
+    for (host::PDBookmark child = host::bookmarkFirstChild(bookmark); !child.isNull(); child = host::bookmarkNext(child)) {
+        // Below the one level asked for nothing changes.
+        if (run.all || depth + 1 < run.level)
+            ChangeBelow(child, doc, cabinet, exclude, depth + 1, run);
+        if (!run.all && depth + 1 != run.level)
+            continue;
+        if (run.appearance)
+            setAppearance(child, cabinet);
+        if (run.titleCase)
+            setCase(child, cabinet, doc, exclude);
+        if (run.actions)
+            setActions(child, doc, cabinet);
+    }
+}
+
+} // namespace
+
 void changePropertiesOnLevel(const host::PDBookmark& bookmark, const host::PDDoc& doc, host::ASCabinet cabinet,
                              const QStringList& exclude, int depth)
 {
     if (!cabinet)
         return;
-    const bool all = cabinet->getBoolean(kPropertiesBmkAll, true);
-    const int level = cabinet->getInteger(kPropertiesBmkLevel, 0);
-    const bool appearance = cabinet->getBoolean(kAppearenceChecked, false);
-    const bool titleCase = cabinet->getBoolean(kCaseChecked, false);
-    const bool actions = cabinet->getBoolean(kActionChecked, false);
-    for (host::PDBookmark child = host::bookmarkFirstChild(bookmark); !child.isNull(); child = host::bookmarkNext(child)) {
-        changePropertiesOnLevel(child, doc, cabinet, exclude, depth + 1);
-        if (!all && depth + 1 != level)
-            continue;
-        if (appearance)
-            setAppearance(child, cabinet);
-        if (titleCase)
-            setCase(child, cabinet, doc, exclude);
-        if (actions)
-            setActions(child, doc, cabinet);
-    }
+    const PropertiesRun run{cabinet->getBoolean(kPropertiesBmkAll, true), cabinet->getInteger(kPropertiesBmkLevel, 0),
+                            cabinet->getBoolean(kAppearenceChecked, false), cabinet->getBoolean(kCaseChecked, false),
+                            cabinet->getBoolean(kActionChecked, false)};
+    ChangeBelow(bookmark, doc, cabinet, exclude, depth, run);
 }

@@ -9,7 +9,6 @@
 #include "Radidezive/BookmarkSpec.h"
 #include "Radidezive/BookmarkTree.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
-#include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 namespace {
 
@@ -89,9 +88,7 @@ bool SortTree(host::ASCabinet cabinet, const host::PDDoc& doc)
                 SortLevel(host::outlineRoot(doc), -1, -value, childNodes, ascending, doc);
                 return true;
             }
-            host::PDBookmark child = host::bookmarkFirstChild(current);
-            for (int position = 1; position < value && !child.isNull(); ++position)
-                child = host::bookmarkNext(child);
+            const host::PDBookmark child = NodeChild(current, value);
             if (child.isNull())
                 return false;
             current = child;

@@ -31,3 +31,11 @@ std::vector<std::string> SpecItems(const std::string& text)
     }
     return items;
 }
+
+host::PDBookmark NodeChild(const host::PDBookmark& parent, int position)
+{
+    host::PDBookmark child = host::bookmarkFirstChild(parent);
+    for (int at = 1; at < position && !child.isNull(); ++at)
+        child = host::bookmarkNext(child);
+    return child;
+}

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/outlines.h"
+
 // The value of one item: minus the level of a level item, the position of a
 // node item, 0 for an invalid or empty item (also one longer than 49
 // characters).
@@ -15,3 +17,6 @@ int RecognizeNode(const char* item);
 // of a comma is one item, so a list ending in a comma ends with an empty
 // item.
 std::vector<std::string> SpecItems(const std::string& text);
+// The child a node item picks: the `position`th (1-based) child of
+// `parent`, null when there are fewer children.
+host::PDBookmark NodeChild(const host::PDBookmark& parent, int position);

@@ -35,6 +35,16 @@ host::PDDoc FrontDocument()
     return view ? view->pdDoc() : host::PDDoc();
 }
 
+// Takes a bookmark out of the scratch outline for good.
+void Discard(const host::PDBookmark& bookmark)
+{
+    try {
+        host::unlinkBookmark(bookmark);
+        host::destroyBookmark(bookmark);
+    } catch (const std::exception&) {
+    }
+}
+
 } // namespace
 
 CAddBookmarksDlg::CAddBookmarksDlg(QWidget* parent, Qt::WindowFlags flags, bool batch, host::ASCab* cabinet)
@@ -125,19 +135,43 @@ QStandardItem* CAddBookmarksDlg::NewEntry(const host::PDBookmark& bookmark) cons
     return item;
 }
 
+QStandardItem* CAddBookmarksDlg::AppendEntry(QStandardItem* parent, const host::PDBookmark& bookmark)
+{
+    QStandardItem* item = NewEntry(bookmark);
+    (parent ? parent : mpModel->invisibleRootItem())->appendRow(item);
+    return item;
+}
+
+bool CAddBookmarksDlg::RunBookmarkDialog(const host::PDBookmark& bookmark, bool edit)
+{
+    CItemObject node;
+    node.mBookmark = CAPIBookmark(bookmark);
+    node.mBookmark.mDoc = mpScratchDoc;
+    CBookmarkDlg dialog(this);
+    dialog.mBookmarkItem = &node;
+    dialog.mBookmarkDoc = mpScratchDoc;
+    dialog.mEditMode = edit;
+    dialog.initialize();
+    return dialog.ExecModal() == QDialog::Accepted;
+}
+
+void CAddBookmarksDlg::SetInsertion(const host::ASCab& cabinet)
+{
+    if (!cabinet.isKnown(kPITreeInsertion))
+        return;
+    const int insertion = cabinet.getInteger(kPITreeInsertion, kTreeAfter);
+    if (insertion >= 0 && insertion < ui->insertionComboBox->count())
+        ui->insertionComboBox->setCurrentIndex(insertion);
+}
+
 bool CAddBookmarksDlg::LoadTreeFromDoc(const host::PDBookmark& bookmark, QStandardItem* parent)
 {
     if (mpScratchDoc.isNull())
         return false;
     try {
         QStandardItem* item = nullptr;
-        if (!(bookmark == host::outlineRoot(mpScratchDoc))) {
-            item = NewEntry(bookmark);
-            if (parent)
-                parent->appendRow(item);
-            else
-                mpModel->appendRow(item);
-        }
+        if (!(bookmark == host::outlineRoot(mpScratchDoc)))
+            item = AppendEntry(parent, bookmark);
         for (const host::PDBookmark& child : host::bookmarkChildren(bookmark))
             LoadTreeFromDoc(child, item);
     } catch (const std::exception&) {
@@ -173,11 +207,7 @@ void CAddBookmarksDlg::SetUserData(host::ASCab* cabinet)
             LoadTreeFromDoc(host::outlineRoot(mpScratchDoc), nullptr);
             ui->collapseBmkCheckBox->setChecked(cabinet->getBoolean(kPITreeColapse, false));
             onCollapse();
-            if (cabinet->isKnown(kPITreeInsertion)) {
-                const int insertion = cabinet->getInteger(kPITreeInsertion, kTreeAfter);
-                if (insertion >= 0 && insertion < ui->insertionComboBox->count())
-                    ui->insertionComboBox->setCurrentIndex(insertion);
-            }
+            SetInsertion(*cabinet);
         }
     } catch (const std::exception&) {
     }
@@ -235,7 +265,9 @@ QList<QModelIndex> CAddBookmarksDlg::GetEntriesSelection()
 void CAddBookmarksDlg::doUpdate()
 {
     const bool hasRows = mpModel->rowCount() > 0;
-    const int selected = hasRows ? static_cast<int>(GetEntriesSelection().size()) : 0;
+    // Counted from the view: the scratch outline is re-linked only when it
+    // is about to be read, not on every click.
+    const int selected = hasRows ? static_cast<int>(ui->bmkTreeView->selectionModel()->selectedIndexes().size()) : 0;
     ui->editButton->setEnabled(selected == 1);
     ui->removeButton->setEnabled(selected >= 1);
     ui->okButton->setEnabled(hasRows);
@@ -265,25 +297,10 @@ void CAddBookmarksDlg::doAddBmk()
     } catch (const std::exception&) {
         return;
     }
-    CItemObject node;
-    node.mBookmark = CAPIBookmark(bookmark);
-    node.mBookmark.mDoc = mpScratchDoc;
-    CBookmarkDlg dialog(this);
-    dialog.mBookmarkItem = &node;
-    dialog.mBookmarkDoc = mpScratchDoc;
-    dialog.initialize();
-    if (dialog.ExecModal() == QDialog::Accepted && host::bookmarkIsValid(bookmark)) {
-        QStandardItem* item = NewEntry(bookmark);
-        if (parentItem)
-            parentItem->appendRow(item);
-        else
-            mpModel->appendRow(item);
+    if (RunBookmarkDialog(bookmark, false) && host::bookmarkIsValid(bookmark)) {
+        AppendEntry(parentItem, bookmark);
     } else {
-        try {
-            host::unlinkBookmark(bookmark);
-            host::destroyBookmark(bookmark);
-        } catch (const std::exception&) {
-        }
+        Discard(bookmark);
     }
     doUpdate();
 }
@@ -299,15 +316,7 @@ void CAddBookmarksDlg::doEditBmk()
     const host::PDBookmark bookmark = BookmarkOf(item);
     if (bookmark.isNull())
         return;
-    CItemObject node;
-    node.mBookmark = CAPIBookmark(bookmark);
-    node.mBookmark.mDoc = mpScratchDoc;
-    CBookmarkDlg dialog(this);
-    dialog.mBookmarkItem = &node;
-    dialog.mBookmarkDoc = mpScratchDoc;
-    dialog.mEditMode = true;
-    dialog.initialize();
-    if (dialog.ExecModal() == QDialog::Accepted)
+    if (RunBookmarkDialog(bookmark, true))
         ShowBookmark(item, bookmark);
     doUpdate();
 }
@@ -328,13 +337,8 @@ void CAddBookmarksDlg::doRemoveBmk()
         if (!item)
             continue;
         const host::PDBookmark bookmark = BookmarkOf(item);
-        if (!bookmark.isNull()) {
-            try {
-                host::unlinkBookmark(bookmark);
-                host::destroyBookmark(bookmark);
-            } catch (const std::exception&) {
-            }
-        }
+        if (!bookmark.isNull())
+            Discard(bookmark);
         QStandardItem* parent = item->parent() ? item->parent() : mpModel->invisibleRootItem();
         parent->removeRow(item->row());
     }
@@ -500,11 +504,7 @@ bool CAddBookmarksDlg::TakeUnattendedValues(const host::ASCab& values)
             && mUnattendedProblem.isEmpty())
             mUnattendedProblem = "Nothing could be imported.";
     }
-    if (values.isKnown(kPITreeInsertion)) {
-        const int insertion = values.getInteger(kPITreeInsertion, kTreeAfter);
-        if (insertion >= 0 && insertion < ui->insertionComboBox->count())
-            ui->insertionComboBox->setCurrentIndex(insertion);
-    }
+    SetInsertion(values);
     if (values.isKnown(kPITreeColapse))
         ui->collapseBmkCheckBox->setChecked(values.getBoolean(kPITreeColapse, false));
     return true;

@@ -50,7 +50,6 @@ public:
     // The walk: the scratch outline re-linked in the model's order and
     // nesting, the selected entries in pre-order.
     QList<QModelIndex> GetEntriesSelection();
-    int EntryCount() const { return mEntryCount; }
 
 public slots:
     void doAddBmk();
@@ -76,6 +75,14 @@ private:
     host::PDBookmark BookmarkOf(const QStandardItem* item) const;
     QStandardItem* NewEntry(const host::PDBookmark& bookmark) const;
     void ShowBookmark(QStandardItem* item, const host::PDBookmark& bookmark) const;
+    // The entry of `bookmark` appended under `parent` (the top level when
+    // null).
+    QStandardItem* AppendEntry(QStandardItem* parent, const host::PDBookmark& bookmark);
+    // The bookmark dialog on a scratch bookmark, to add (`edit` false) or
+    // edit it; true when accepted.
+    bool RunBookmarkDialog(const host::PDBookmark& bookmark, bool edit);
+    // The insertion choice of "mtreeInsertion" when the cabinet has one.
+    void SetInsertion(const host::ASCab& cabinet);
     bool LoadTreeFromDoc(const host::PDBookmark& bookmark, QStandardItem* parent);
     void LinkChildren(QStandardItem* parent, const host::PDBookmark& parentBookmark);
     void clearTree();

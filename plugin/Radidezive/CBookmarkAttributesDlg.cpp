@@ -3,13 +3,13 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
 #include "Radidezive/BuildLevels.h"
 #include "Radidezive/CBuildBookmarksDlg.h"
+#include "Radidezive/UDialogUtils.h"
 #include "UOrvindaleUtilsLastVisited.h"
 #include "UOrvindaleUtilsPickers.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
@@ -148,15 +148,7 @@ void CBookmarkAttributesDlg::ShowColor(int space, const double (&components)[4])
     ui->fontColorComboBox->setCurrentIndex(index);
     if (index != kCustomColour)
         return;
-    const QColor colour(red, green, blue);
-    ui->fontColorComboBox->setItemData(kCustomColour, colour, Qt::UserRole);
-    const int side = ui->fontColorComboBox->iconSize().height();
-    QPixmap swatch(side, side);
-    swatch.fill(colour);
-    QPainter painter(&swatch);
-    painter.drawRect(0, 0, side - 1, side - 1);
-    painter.end();
-    ui->fontColorComboBox->setItemIcon(kCustomColour, QIcon(swatch));
+    UDialogUtils::SetCustomColour(ui->fontColorComboBox, QColor(red, green, blue));
 }
 
 void CBookmarkAttributesDlg::SetColorCombo()

@@ -1,9 +1,7 @@
 #include "Radidezive/CBookmarkPropertiesDlg.h"
 
-#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPainter>
 
 #include "MAC/TFileSpecifier.h"
 #include "Radidezive/BookmarkLog.h"
@@ -11,6 +9,7 @@
 #include "Radidezive/BookmarkPaneAccess.h"
 #include "Radidezive/BookmarkProperties.h"
 #include "UOrvindaleUtilsLastVisited.h"
+#include "Radidezive/UDialogUtils.h"
 #include "UOrvindaleUtilsPickers.h"
 #include "SettingsCabinets.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
@@ -24,7 +23,6 @@ constexpr const char* kSettingsName = "CBookmarkProperties";
 constexpr const char* kStyleIndex = "mStyleIndex";
 constexpr const char* kExcludeList = "ExcludeList";
 constexpr const char* kExcludeCount = "excount";
-constexpr int kCustomColour = 11;
 constexpr int kZoomIndex = 1;
 const QString kListFolderKey = QStringLiteral("BmkProperties::ExcludeList");
 const QString kListFilter = QStringLiteral("Tolvek PDF Orvindale Bookmark Properties List file (*.bex)");
@@ -38,15 +36,8 @@ CBookmarkPropertiesDlg::CBookmarkPropertiesDlg(QWidget* parent, Qt::WindowFlags 
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    int levels = 0;
-    if (host::AVDoc* view = host::activeDoc()) {
-        try {
-            levels = NumOfLevels(host::outlineRoot(view->pdDoc()), view->pdDoc(), 0);
-        } catch (const std::exception&) {
-        }
-    }
-    for (int level = 1; level <= levels; ++level)
-        ui->levelComboBox->addItem(QString::number(level));
+    host::AVDoc* view = host::activeDoc();
+    UDialogUtils::FillLevelComboBox(ui->levelComboBox, view ? view->pdDoc() : host::PDDoc());
     LoadAsCabFromReg(mCabinet.get(), kSettingsName);
     UOrvindaleUtils::SetupColorPickerComboBox(ui->colorComboBox, true);
     connect(ui->colorComboBox, &QComboBox::currentIndexChanged, this, &CBookmarkPropertiesDlg::doCheckColorCombo);
@@ -67,21 +58,7 @@ CBookmarkPropertiesDlg::CBookmarkPropertiesDlg(QWidget* parent, Qt::WindowFlags 
 
 CBookmarkPropertiesDlg::~CBookmarkPropertiesDlg() = default;
 
-void CBookmarkPropertiesDlg::doCheckColorCombo(int inIndex)
-{
-    if (inIndex != kCustomColour)
-        return;
-    const QColor chosen =
-        QColorDialog::getColor(ui->colorComboBox->itemData(kCustomColour, Qt::UserRole).value<QColor>(), this);
-    ui->colorComboBox->setItemData(kCustomColour, chosen, Qt::UserRole);
-    const int side = ui->colorComboBox->iconSize().height();
-    QPixmap swatch(side, side);
-    swatch.fill(chosen);
-    QPainter painter(&swatch);
-    painter.drawRect(0, 0, side - 1, side - 1);
-    painter.end();
-    ui->colorComboBox->setItemIcon(kCustomColour, QIcon(swatch));
-}
+void CBookmarkPropertiesDlg::doCheckColorCombo(int inIndex) { UDialogUtils::AskCustomColour(ui->colorComboBox, inIndex, this); }
 
 void CBookmarkPropertiesDlg::GetUserData(host::ASCabinet cabinet)
 {
@@ -92,14 +69,9 @@ void CBookmarkPropertiesDlg::GetUserData(host::ASCabinet cabinet)
     const bool appearance = ui->textAppearanceGroupBox->isChecked();
     cabinet->putBoolean(kAppearenceChecked, appearance);
     if (appearance) {
-        const int index = ui->colorComboBox->currentIndex();
         // "(none)" keeps each bookmark's colour (-1) instead of making every
         // title black.
-        int colour = index == 0 ? -1 : UOrvindaleUtils::GetColorPickerColor(index);
-        if (index == kCustomColour) {
-            const QColor custom = ui->colorComboBox->itemData(kCustomColour, Qt::UserRole).value<QColor>();
-            colour = custom.red() + 256 * (custom.green() + 256 * custom.blue());
-        }
+        const int colour = UDialogUtils::PickedColour(ui->colorComboBox);
         const int style = ui->styleComboBox->currentIndex();
         cabinet->putInteger(kPropertiesBmkColor, colour);
         cabinet->putInteger(kStyleIndex, style);

@@ -5,6 +5,7 @@
 #include "Radidezive/BookmarkKeys.h"
 #include "Radidezive/BookmarkLog.h"
 #include "Radidezive/BookmarkOperations.h"
+#include "Radidezive/UDialogUtils.h"
 #include "Radidezive/BookmarkPaneAccess.h"
 #include "SettingsCabinets.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
@@ -25,16 +26,9 @@ CCollapseExpandDlg::CCollapseExpandDlg(QWidget* parent, Qt::WindowFlags flags)
     connect(ui->startButton, &QPushButton::clicked, this, &CCollapseExpandDlg::onStart);
     connect(ui->collapseRadioButton, &QRadioButton::clicked, this, &CCollapseExpandDlg::doUpdate);
     connect(ui->expandRadioButton, &QRadioButton::clicked, this, &CCollapseExpandDlg::doUpdate);
-    if (host::AVDoc* view = host::activeDoc()) {
+    if (host::AVDoc* view = host::activeDoc())
         mDoc = view->pdDoc();
-        try {
-            mLevelCount = NumOfLevels(host::outlineRoot(mDoc), mDoc, 0);
-        } catch (const std::exception&) {
-            mLevelCount = 0;
-        }
-    }
-    for (int level = 1; level <= mLevelCount; ++level)
-        ui->levelComboBox->addItem(QString::number(level));
+    mLevelCount = UDialogUtils::FillLevelComboBox(ui->levelComboBox, mDoc);
     LoadAsCabFromReg(mCabinet.get(), kSettingsName);
     SetUserData(mCabinet.get());
     doUpdate();

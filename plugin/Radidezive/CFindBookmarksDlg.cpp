@@ -1,8 +1,6 @@
 #include "Radidezive/CFindBookmarksDlg.h"
 
-#include <QColorDialog>
 #include <QMessageBox>
-#include <QPainter>
 #include <QStandardItemModel>
 #include <string_view>
 
@@ -10,6 +8,7 @@
 #include "Radidezive/BookmarkKeys.h"
 #include "Radidezive/BookmarkLog.h"
 #include "Radidezive/BookmarkPaneAccess.h"
+#include "Radidezive/UDialogUtils.h"
 #include "UOrvindaleUtilsPickers.h"
 #include "SettingsCabinets.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
@@ -104,21 +103,7 @@ void CFindBookmarksDlg::doUpdate()
     ui->okButton->setEnabled(!ui->findWhatLineEdit->text().isEmpty());
 }
 
-void CFindBookmarksDlg::doCheckColorCombo(int index)
-{
-    if (index != kCustomColour)
-        return;
-    const QColor chosen =
-        QColorDialog::getColor(ui->colorComboBox->itemData(kCustomColour, Qt::UserRole).value<QColor>(), this);
-    ui->colorComboBox->setItemData(kCustomColour, chosen, Qt::UserRole);
-    const int side = ui->colorComboBox->iconSize().height();
-    QPixmap swatch(side, side);
-    swatch.fill(chosen);
-    QPainter painter(&swatch);
-    painter.drawRect(0, 0, side - 1, side - 1);
-    painter.end();
-    ui->colorComboBox->setItemIcon(kCustomColour, QIcon(swatch));
-}
+void CFindBookmarksDlg::doCheckColorCombo(int index) { UDialogUtils::AskCustomColour(ui->colorComboBox, index, this); }
 
 void CFindBookmarksDlg::onAction()
 {
@@ -204,13 +189,10 @@ void CFindBookmarksDlg::GetUserData(host::ASCabinet cab)
         if (mTemplate.IsValidBookmark()) {
             if (!ui->dontChangeNameCheckBox->isChecked())
                 templ.Set_Title(ui->nameLineEdit->text().toStdString().c_str());
-            const int colour = ui->colorComboBox->currentIndex();
-            if (colour >= 1 && colour <= 10) {
-                const int value = UOrvindaleUtils::GetColorPickerColor(colour);
+            const int index = ui->colorComboBox->currentIndex();
+            if (index >= 1 && index <= kCustomColour) {
+                const int value = UDialogUtils::PickedColour(ui->colorComboBox);
                 templ.Set_Color(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-            } else if (colour == kCustomColour) {
-                const QColor custom = ui->colorComboBox->itemData(kCustomColour, Qt::UserRole).value<QColor>();
-                templ.Set_Color(custom.red(), custom.green(), custom.blue());
             }
         }
         if (!ui->dontChangeStyleCheckBox->isChecked()) {

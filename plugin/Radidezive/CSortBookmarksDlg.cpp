@@ -3,6 +3,7 @@
 #include "Radidezive/BookmarkKeys.h"
 #include "Radidezive/BookmarkLog.h"
 #include "Radidezive/BookmarkOperations.h"
+#include "Radidezive/UDialogUtils.h"
 #include "Radidezive/BookmarkPaneAccess.h"
 #include "Radidezive/BookmarkSort.h"
 #include "SettingsCabinets.h"
@@ -26,15 +27,7 @@ CSortBookmarksDlg::CSortBookmarksDlg(QWidget* parent, Qt::WindowFlags flags)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    const host::PDDoc doc = FrontDocument();
-    if (!doc.isNull()) {
-        try {
-            const int levels = NumOfLevels(host::outlineRoot(doc), doc, 0);
-            for (int level = 1; level <= levels; ++level)
-                ui->levelComboBox->addItem(QString::number(level));
-        } catch (const std::exception&) {
-        }
-    }
+    UDialogUtils::FillLevelComboBox(ui->levelComboBox, FrontDocument());
     LoadAsCabFromReg(mCabinet.get(), kSettingsName);
     SetUserData(mCabinet.get());
     LogBookmarkLine(kLogCode, "Started");

@@ -216,12 +216,13 @@ bool CImportBookmark::CopyBookmarkTree(const host::PDBookmark& source, const hos
     };
     bool first = true;
     bool result = true;
+    const host::PDBookmark sourceRoot = host::outlineRoot(sourceDoc);
     std::vector<Step> pending{{source, parent}};
     while (!pending.empty()) {
         const Step step = pending.back();
         pending.pop_back();
         host::PDBookmark made;
-        const bool isRoot = step.source == host::outlineRoot(sourceDoc);
+        const bool isRoot = step.source == sourceRoot;
         if (!isRoot) {
             made = CopyOneBookmark(step.source, sourceDoc, step.parent, targetDoc, collapseParents);
             if (made.isNull()) {

@@ -1,10 +1,14 @@
 #include "Radidezive/UDialogUtils.h"
 
+#include <QColorDialog>
+#include <QComboBox>
+#include <QPainter>
 #include <array>
 #include <cstdio>
 #include <string>
 
 #include "Radidezive/BookmarkOperations.h"
+#include "UOrvindaleUtilsPickers.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "Libraries/Pdf/Pdf/NewDocument.h"
@@ -198,4 +202,55 @@ void UDialogUtils::GetBuildBookmarkCaption(CString& caption, host::ASCabinet cab
             Append(caption, "Keyword list:" + Text(*cabinet, key("mkeywordList")));
     } catch (const std::exception&) {
     }
+}
+
+namespace {
+
+constexpr int kCustomColour = 11;
+
+} // namespace
+
+void UDialogUtils::AskCustomColour(QComboBox* box, int index, QWidget* parent)
+{
+    if (index != kCustomColour)
+        return;
+    SetCustomColour(box, QColorDialog::getColor(box->itemData(kCustomColour, Qt::UserRole).value<QColor>(), parent));
+}
+
+void UDialogUtils::SetCustomColour(QComboBox* box, const QColor& colour)
+{
+    box->setItemData(kCustomColour, colour, Qt::UserRole);
+    const int side = box->iconSize().height();
+    QPixmap swatch(side, side);
+    swatch.fill(colour);
+    QPainter painter(&swatch);
+    painter.drawRect(0, 0, side - 1, side - 1);
+    painter.end();
+    box->setItemIcon(kCustomColour, QIcon(swatch));
+}
+
+int UDialogUtils::PickedColour(const QComboBox* box)
+{
+    const int index = box->currentIndex();
+    if (index == 0)
+        return -1;
+    if (index != kCustomColour)
+        return UOrvindaleUtils::GetColorPickerColor(index);
+    const QColor custom = box->itemData(kCustomColour, Qt::UserRole).value<QColor>();
+    return custom.red() + 256 * (custom.green() + 256 * custom.blue());
+}
+
+int UDialogUtils::FillLevelComboBox(QComboBox* box, const host::PDDoc& doc)
+{
+    int levels = 0;
+    if (!doc.isNull()) {
+        try {
+            levels = NumOfLevels(host::outlineRoot(doc), doc, 0);
+        } catch (const std::exception&) {
+            levels = 0;
+        }
+    }
+    for (int level = 1; level <= levels; ++level)
+        box->addItem(QString::number(level));
+    return levels;
 }

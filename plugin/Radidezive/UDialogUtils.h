@@ -1,7 +1,8 @@
 // Helpers the bookmark dialogs share: writing a page destination into a
 // GoTo or GoToR action, a detached copy of a bookmark's destination and
 // action for editing, per-level cabinet keys and the one-line summary of a
-// level of the bookmark builder's criteria.
+// level of the bookmark builder's criteria, and the custom entry of a colour
+// picker.
 #pragma once
 
 #include "MAC/CString.h"
@@ -11,6 +12,10 @@
 #include "host/fixed.h"
 #include "host/outlines.h"
 #include "host/pd.h"
+
+class QColor;
+class QComboBox;
+class QWidget;
 
 class UDialogUtils {
 public:
@@ -35,4 +40,16 @@ public:
     static const char* GetKeyStr(const char* key, long level);
     // The summary of level `level` (1 to 5) of the builder settings.
     static void GetBuildBookmarkCaption(CString& caption, host::ASCabinet cabinet, long level);
+    // For a colour picker combo box whose entry `index` was just chosen:
+    // on "Custom..." asks for the colour (starting from the one kept) and
+    // keeps it with its swatch on that entry; any other entry does nothing.
+    static void AskCustomColour(QComboBox* box, int index, QWidget* parent);
+    // Keeps `colour` with its swatch on the "Custom..." entry.
+    static void SetCustomColour(QComboBox* box, const QColor& colour);
+    // The colour chosen in a colour picker combo box with "(none)", laid
+    // out 0x00BBGGRR (the custom one included); -1 for "(none)".
+    static int PickedColour(const QComboBox* box);
+    // Fills `box` with the levels 1 to the depth of the document's outline
+    // and answers that depth (0 for no document or an unreadable outline).
+    static int FillLevelComboBox(QComboBox* box, const host::PDDoc& doc);
 };

@@ -28,14 +28,6 @@ void Pages(const std::vector<outlinetest::Item>& items, std::map<std::string, in
     }
 }
 
-std::vector<std::string> TopTitles(const std::vector<outlinetest::Item>& items)
-{
-    std::vector<std::string> titles;
-    for (const outlinetest::Item& item : items)
-        titles.push_back(item.title);
-    return titles;
-}
-
 class BookmarkCommands : public ::testing::Test {
 protected:
     void SetUp() override { std::filesystem::copy_file(Manual(), folder.file("manual.pdf")); }
@@ -73,11 +65,11 @@ TEST_F(BookmarkCommands, SortLevelOneOfTheManualKeepsEveryPage)
               0)
         << output;
     const std::vector<outlinetest::Item> down = Outline("down.pdf");
-    EXPECT_EQ(TopTitles(down), (std::vector<std::string>{"5 Care", "4 Delivery", "3 Printing", "2 The feeder",
+    EXPECT_EQ(outlinetest::TopTitles(down), (std::vector<std::string>{"5 Care", "4 Delivery", "3 Printing", "2 The feeder",
                                                          "1 Getting started"}));
     ASSERT_EQ(Run("--command SortBookmarkCmd --set mtext:text=L1 --save-as up.pdf down.pdf"), 0) << output;
     const std::vector<outlinetest::Item> up = Outline("up.pdf");
-    EXPECT_EQ(TopTitles(up), (std::vector<std::string>{"1 Getting started", "2 The feeder", "3 Printing", "4 Delivery",
+    EXPECT_EQ(outlinetest::TopTitles(up), (std::vector<std::string>{"1 Getting started", "2 The feeder", "3 Printing", "4 Delivery",
                                                        "5 Care"}));
     std::map<std::string, int> after;
     Pages(up, after);

@@ -30,14 +30,6 @@ namespace {
 
 std::string Manual() { return testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf"; }
 
-std::vector<std::string> Titles(const std::vector<outlinetest::Item>& items)
-{
-    std::vector<std::string> titles;
-    for (const outlinetest::Item& item : items)
-        titles.push_back(item.title);
-    return titles;
-}
-
 struct Link {
     int from;
     int to;
@@ -142,7 +134,7 @@ TEST_F(Binding, TwentyManualsMergeIntoOneDocumentWithAFileBookmarkEachAndEveryLi
     std::vector<std::string> expected{"Appendix"};
     std::sort(names.begin(), names.end());
     expected.insert(expected.end(), names.begin(), names.end());
-    ASSERT_EQ(Titles(outline), expected);
+    ASSERT_EQ(outlinetest::TopTitles(outline), expected);
     ASSERT_EQ(outline[0].kids.size(), 1u);
     EXPECT_EQ(outline[0].kids[0].title, "inner.pdf");
     EXPECT_EQ(outline[0].page, -1) << "a folder's bookmark has no action";
@@ -155,7 +147,7 @@ TEST_F(Binding, TwentyManualsMergeIntoOneDocumentWithAFileBookmarkEachAndEveryLi
     for (size_t f = 0; f < files.size(); ++f) {
         const int offset = static_cast<int>(f) * manualPages;
         EXPECT_EQ(files[f]->page, offset) << files[f]->title;
-        ASSERT_EQ(Titles(files[f]->kids), Titles(manual)) << files[f]->title;
+        ASSERT_EQ(outlinetest::TopTitles(files[f]->kids), outlinetest::TopTitles(manual)) << files[f]->title;
         for (size_t k = 0; k < manual.size(); ++k)
             EXPECT_EQ(files[f]->kids[k].page, manual[k].page + offset) << files[f]->title << " " << manual[k].title;
     }
@@ -186,7 +178,7 @@ TEST_F(Binding, FilesThatCannotBeOpenedAreLeftOutAndNamedTheRestIsMerged)
     ASSERT_EQ(outcome.failure, "");
     EXPECT_EQ(outcome.fileCount, 4);
     EXPECT_EQ(outcome.leftOut.size(), 2);
-    EXPECT_EQ(Titles(outlinetest::ReadOutline(root.file("bound.pdf"))),
+    EXPECT_EQ(outlinetest::TopTitles(outlinetest::ReadOutline(root.file("bound.pdf"))),
               (std::vector<std::string>{"a.pdf", "b.pdf"}));
     const QString summary = BindSummary(false, outcome);
     EXPECT_TRUE(summary.contains("Please note: 2 files were encrypted")) << summary.toStdString();
@@ -195,7 +187,7 @@ TEST_F(Binding, FilesThatCannotBeOpenedAreLeftOutAndNamedTheRestIsMerged)
     // A second run does not bind the merged file of the first into itself.
     const BindOutcome again = BindMergeFiles(options);
     EXPECT_EQ(again.fileCount, 4);
-    EXPECT_EQ(Titles(outlinetest::ReadOutline(root.file("bound.pdf"))),
+    EXPECT_EQ(outlinetest::TopTitles(outlinetest::ReadOutline(root.file("bound.pdf"))),
               (std::vector<std::string>{"a.pdf", "b.pdf"}));
 }
 
@@ -318,7 +310,7 @@ TEST_F(Binding, RunsFromTheCommandLineThroughTheMenuItemWithValuesGivenThenSaved
         << output;
     EXPECT_NE(output.find("alert: Bind Bookmarks summary info: 2 bookmarks"), std::string::npos) << output;
     const std::vector<outlinetest::Item> outline = outlinetest::ReadOutline(out.file("bound.pdf"));
-    ASSERT_EQ(Titles(outline), (std::vector<std::string>{"a.pdf", "b.pdf"}));
+    ASSERT_EQ(outlinetest::TopTitles(outline), (std::vector<std::string>{"a.pdf", "b.pdf"}));
     EXPECT_EQ(outline[0].kids.at(0).page, 1);
     EXPECT_EQ(outline[1].page, 2);
 

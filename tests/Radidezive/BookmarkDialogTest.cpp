@@ -25,6 +25,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include "AppDataScope.h"
+#include "BookmarkTestSupport.h"
 #include "DialogDriving.h"
 #include "PdfFixtures.h"
 #include "Radidezive/APIBookmark.h"
@@ -42,24 +43,10 @@
 
 namespace {
 
+using bmktest::AnswerHostEditor;
 using testsupport::Child;
 using testsupport::Choose;
 using testsupport::WhenModal;
-
-// Answers the next modal dialog that is not the bookmark dialog itself (a
-// host editor): `fill` sets its widgets, then OK or Cancel is clicked.
-void AnswerHostEditor(std::function<void(QDialog*)> fill, bool ok = true)
-{
-    QTimer::singleShot(0, [fill, ok] {
-        auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!editor || qobject_cast<CBookmarkDlg*>(editor))
-            return AnswerHostEditor(fill, ok);
-        fill(editor);
-        Child<QDialogButtonBox>(editor, "buttonBox")
-            ->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
-            ->click();
-    });
-}
 
 void SetText(QDialog* editor, const char* name, const char* text)
 {

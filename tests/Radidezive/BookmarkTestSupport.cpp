@@ -1,12 +1,33 @@
 #include "BookmarkTestSupport.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <cstdio>
 #include <regex>
 
+#include "DialogDriving.h"
+#include "Radidezive/CAddBookmarksDlg.h"
+#include "Radidezive/CBookmarkDlg.h"
+
 namespace bmktest {
+
+void AnswerHostEditor(std::function<void(QDialog*)> fill, bool ok)
+{
+    QTimer::singleShot(0, [fill, ok] {
+        auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!editor || qobject_cast<CBookmarkDlg*>(editor) || qobject_cast<CAddBookmarksDlg*>(editor))
+            return AnswerHostEditor(fill, ok);
+        fill(editor);
+        testsupport::Child<QDialogButtonBox>(editor, "buttonBox")
+            ->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+            ->click();
+    });
+}
 
 OpenPdf::OpenPdf(const testsupport::PdfBuilder& builder, const std::string& path) : mPath(path)
 {

@@ -14,6 +14,8 @@
 #include "host/cabinet.h"
 #include "host/pd.h"
 
+class QDialog;
+
 namespace bmktest {
 
 // A document open through the host, closed again at the end of the test.
@@ -53,6 +55,11 @@ struct Mark {
 // `more` may change the document further before it is written.
 void WriteOutline(const std::string& path, int pages, const std::vector<Mark>& marks,
                   const std::function<void(QPDF&)>& more = {});
+
+// Answers the host's editor for an action as soon as it is the modal
+// dialog (the bookmark dialogs under it are passed over): `fill`, then OK
+// or Cancel.
+void AnswerHostEditor(std::function<void(QDialog*)> fill, bool ok = true);
 
 std::unique_ptr<host::ASCab> Cab();
 void PutText(host::ASCab& cab, const char* key, const std::string& text);

@@ -60,18 +60,6 @@ std::function<void()> GoToPage(int page)
     };
 }
 
-// Answers the host's editor that opens next: `fill` sets it, then OK.
-void AnswerHostEditor(std::function<void(QDialog*)> fill)
-{
-    QTimer::singleShot(0, [fill] {
-        auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!editor || qobject_cast<CBookmarkDlg*>(editor) || qobject_cast<CAddBookmarksDlg*>(editor))
-            return AnswerHostEditor(fill);
-        fill(editor);
-        Child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
-    });
-}
-
 // Fills the bookmark dialog: the name, bold, the action of the list's
 // entry through its editor (`answer` answers that editor), then OK or
 // Cancel.

@@ -111,6 +111,14 @@ std::vector<Item> ReadOutline(const std::string& path)
     return ReadOutline(pdf);
 }
 
+std::vector<std::string> TopTitles(const std::vector<Item>& items)
+{
+    std::vector<std::string> titles;
+    for (const Item& item : items)
+        titles.push_back(item.title);
+    return titles;
+}
+
 std::string Shape(const std::vector<Item>& items)
 {
     std::string text;

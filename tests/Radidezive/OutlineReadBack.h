@@ -24,6 +24,8 @@ std::vector<Item> ReadOutline(QPDF& pdf);
 std::vector<Item> ReadOutline(const std::string& path);
 // Titles nested as "A(B,C) D": siblings separated by a space.
 std::string Shape(const std::vector<Item>& items);
+// The titles of `items` in order, without their kids.
+std::vector<std::string> TopTitles(const std::vector<Item>& items);
 // Empty when every /Count agrees with the open state and the items below
 // (positive for an open item, negative for a closed one, absent or 0 for a
 // leaf); otherwise the first title whose count is wrong.

@@ -50,7 +50,7 @@ TEST(ChangeProperties, OneLevelChangesAndNonLatinTitlesAreWrittenAsPdfText)
 {
     testsupport::ScratchFolder folder;
     testsupport::PdfBuilder builder;
-    builder.pages(3).bookmark("FIRST", 0).bookmark("ΣΎΝΟΨΗ", 1, 1).bookmark("ÉTÉ", 2, 1).bookmark("LAST", 2);
+    builder.pages(3).bookmark("FIRST", 0).bookmark("ΣΎΝΟΨΗ", 1, 1).bookmark("ÉTÉ", 2, 1).bookmark("DEEP", 2, 2).bookmark("LAST", 2);
     OpenPdf pdf(builder, folder.file("in.pdf"));
     auto cab = Cab();
     cab->putBoolean(kPropertiesBmkAll, false);
@@ -61,7 +61,7 @@ TEST(ChangeProperties, OneLevelChangesAndNonLatinTitlesAreWrittenAsPdfText)
     cab->putInteger(kPropertiesBmkColor, 0x0000FF);
     cab->putBoolean(kAppearenceBold, true);
     changePropertiesOnLevel(host::outlineRoot(pdf.doc()), pdf.doc(), cab.get(), {}, 0);
-    EXPECT_EQ(pdf.SavedShape(), "FIRST(σύνοψη,été) LAST");
+    EXPECT_EQ(pdf.SavedShape(), "FIRST(σύνοψη,été(DEEP)) LAST") << "only level 2 changes";
     const host::PDBookmark greek = host::bookmarkFirstChild(host::bookmarkFirstChild(host::outlineRoot(pdf.doc())));
     const std::string raw = host::bookmarkTitleBytes(greek);
     ASSERT_GE(raw.size(), 2u);
