@@ -22,6 +22,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <QStandardItem>
+
 namespace bench {
 
 // Reads the "seconds count" line a measured child process wrote; zeroes
@@ -118,6 +120,30 @@ inline void appendPage(QPDF& pdf, const QPDFObjectHandle& resources, const std::
     page.replaceKey("/Resources", resources);
     page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
     pdf.addPage(pdf.makeIndirectObject(page), false);
+}
+
+// How many items lie below `item`, at every depth.
+inline int countDescendants(const QStandardItem* item)
+{
+    int count = 0;
+    for (int row = 0; row < item->rowCount(); ++row)
+        count += 1 + countDescendants(item->child(row));
+    return count;
+}
+
+// Appends the outline item `item` as the last child of `parent` (an item
+// or the outline root), linked to its parent and to the child before it.
+inline void appendOutlineChild(QPDFObjectHandle parent, QPDFObjectHandle item)
+{
+    item.replaceKey("/Parent", parent);
+    QPDFObjectHandle last = parent.getKey("/Last");
+    if (last.isDictionary()) {
+        last.replaceKey("/Next", item);
+        item.replaceKey("/Prev", last);
+    } else {
+        parent.replaceKey("/First", item);
+    }
+    parent.replaceKey("/Last", item);
 }
 
 // Writes `pdf` to `path` with an ID that depends on the content only, so

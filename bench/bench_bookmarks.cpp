@@ -53,24 +53,15 @@ void Generate(const std::string& path, int bookmarks, bool flat)
     unsigned seed = 7;
     int made = 0;
     std::function<void(QPDFObjectHandle, int, int)> fill = [&](QPDFObjectHandle parent, int level, int count) {
-        QPDFObjectHandle previous;
         for (int i = 0; i < count && made < bookmarks; ++i) {
             QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
             item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(Title(seed)));
-            item.replaceKey("/Parent", parent);
             if (made % 20 == 19)
                 item.replaceKey("/A", QPDFObjectHandle::parse("<< /S /GoToR /F (missing.pdf) /D [0 /Fit] >>"));
             else
                 item.replaceKey("/Dest", QPDFObjectHandle::newArray({pages[made % kPages], QPDFObjectHandle::newName("/Fit")}));
             ++made;
-            if (previous.isInitialized()) {
-                previous.replaceKey("/Next", item);
-                item.replaceKey("/Prev", previous);
-            } else {
-                parent.replaceKey("/First", item);
-            }
-            parent.replaceKey("/Last", item);
-            previous = item;
+            bench::appendOutlineChild(parent, item);
             if (level < 4 && !flat)
                 fill(item, level + 1, kFanout);
         }

@@ -120,16 +120,9 @@ void Generate(const std::string& path, int pages)
     }
 
     QPDFObjectHandle outlines = pdf.makeIndirectObject(Parse("<< /Type /Outlines >>"));
-    auto chain = [&](QPDFObjectHandle parent, std::vector<QPDFObjectHandle>& items) {
-        for (size_t i = 0; i < items.size(); ++i) {
-            items[i].replaceKey("/Parent", parent);
-            if (i > 0) {
-                items[i].replaceKey("/Prev", items[i - 1]);
-                items[i - 1].replaceKey("/Next", items[i]);
-            }
-        }
-        parent.replaceKey("/First", items.front());
-        parent.replaceKey("/Last", items.back());
+    auto chain = [](QPDFObjectHandle parent, const std::vector<QPDFObjectHandle>& items) {
+        for (const QPDFObjectHandle& item : items)
+            bench::appendOutlineChild(parent, item);
         parent.replaceKey("/Count", QPDFObjectHandle::newInteger(-static_cast<int>(items.size())));
     };
     std::vector<QPDFObjectHandle> tops;

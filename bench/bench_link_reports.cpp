@@ -60,23 +60,15 @@ void generate(const std::string& path, int links, int bookmarks)
     }
     if (bookmarks > 0) {
         QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
-        std::vector<QPDFObjectHandle> items;
         for (int b = 0; b < bookmarks; ++b) {
             QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
             item.replaceKey("/Title", QPDFObjectHandle::newString("Bookmark " + std::to_string(b + 1)));
-            item.replaceKey("/Parent", outlines);
             QPDFObjectHandle dest = QPDFObjectHandle::newArray();
             dest.appendItem(all[b % pages].getObjectHandle());
             dest.appendItem(QPDFObjectHandle::newName("/Fit"));
             item.replaceKey("/Dest", dest);
-            if (!items.empty()) {
-                item.replaceKey("/Prev", items.back());
-                items.back().replaceKey("/Next", item);
-            }
-            items.push_back(item);
+            bench::appendOutlineChild(outlines, item);
         }
-        outlines.replaceKey("/First", items.front());
-        outlines.replaceKey("/Last", items.back());
         outlines.replaceKey("/Count", QPDFObjectHandle::newInteger(bookmarks));
         pdf.getRoot().replaceKey("/Outlines", outlines);
     }

@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,20 +55,12 @@ void GenerateFile(const std::string& path, int index)
     info.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString("Subject of file " + std::to_string(index)));
     pdf.getTrailer().replaceKey("/Info", info);
     QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
-    std::vector<QPDFObjectHandle> items;
     for (int b = 0; b < 3; ++b) {
         QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
         item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString("Section " + std::to_string(b + 1)));
-        item.replaceKey("/Parent", outlines);
         item.replaceKey("/Dest", QPDFObjectHandle::newArray({all[b % pages], QPDFObjectHandle::newName("/Fit")}));
-        if (!items.empty()) {
-            item.replaceKey("/Prev", items.back());
-            items.back().replaceKey("/Next", item);
-        }
-        items.push_back(item);
+        bench::appendOutlineChild(outlines, item);
     }
-    outlines.replaceKey("/First", items.front());
-    outlines.replaceKey("/Last", items.back());
     outlines.replaceKey("/Count", QPDFObjectHandle::newInteger(3));
     pdf.getRoot().replaceKey("/Outlines", outlines);
     bench::writeDeterministic(pdf, path);
@@ -126,13 +117,7 @@ int RunOne(const std::string& what, const std::string& folder, const std::string
             std::exit(2);
         }
         QStandardItem* root = builder->mModel->invisibleRootItem();
-        std::function<void(QStandardItem*)> count = [&](QStandardItem* item) {
-            for (int row = 0; row < item->rowCount(); ++row) {
-                ++entries;
-                count(item->child(row));
-            }
-        };
-        count(root);
+        entries += bench::countDescendants(root);
         CPDFToc writer(&cabinet, root);
         const bool written = writer.ApplyStamp();
         delete writer.GetPDFDoc();

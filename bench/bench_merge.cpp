@@ -45,13 +45,11 @@ void generate(const std::string& path, int fileNumber, int pages)
     QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines /Count 1 >>"));
     QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
     item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString("File " + std::to_string(fileNumber)));
-    item.replaceKey("/Parent", outlines);
     QPDFObjectHandle destination = QPDFObjectHandle::newArray();
     destination.appendItem(pdf.getAllPages().front());
     destination.appendItem(QPDFObjectHandle::newName("/Fit"));
     item.replaceKey("/Dest", destination);
-    outlines.replaceKey("/First", item);
-    outlines.replaceKey("/Last", item);
+    bench::appendOutlineChild(outlines, item);
     pdf.getRoot().replaceKey("/Outlines", outlines);
     bench::writeDeterministic(pdf, path);
 }

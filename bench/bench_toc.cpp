@@ -43,23 +43,14 @@ void GenerateOutline(const std::string& path, int entries)
     QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
     int made = 0;
     std::function<void(QPDFObjectHandle, int, int)> fill = [&](QPDFObjectHandle parent, int level, int count) {
-        QPDFObjectHandle previous;
         for (int i = 0; i < count && made < entries; ++i) {
             QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
             item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString("Entry " + std::to_string(made + 1) +
                                                                          " of level " + std::to_string(level)));
-            item.replaceKey("/Parent", parent);
             item.replaceKey("/Dest", QPDFObjectHandle::newArray(
                                          {pages[(made * 7) % kOutlinePages], QPDFObjectHandle::newName("/Fit")}));
             ++made;
-            if (previous.isInitialized()) {
-                previous.replaceKey("/Next", item);
-                item.replaceKey("/Prev", previous);
-            } else {
-                parent.replaceKey("/First", item);
-            }
-            parent.replaceKey("/Last", item);
-            previous = item;
+            bench::appendOutlineChild(parent, item);
             if (level < 3)
                 fill(item, level + 1, kFanout);
         }
@@ -122,13 +113,7 @@ int RunOne(const std::string& source, const std::string& in, const std::string& 
         if (!builder->BuildTree())
             std::exit(2);
         QStandardItem* root = builder->mModel->invisibleRootItem();
-        std::function<void(QStandardItem*)> count = [&](QStandardItem* item) {
-            for (int row = 0; row < item->rowCount(); ++row) {
-                ++entries;
-                count(item->child(row));
-            }
-        };
-        count(root);
+        entries += bench::countDescendants(root);
         CPDFDoc wrapper(doc);
         CPDFToc writer(&cabinet, root);
         writer.SetPDFDoc(&wrapper);

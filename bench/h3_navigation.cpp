@@ -85,33 +85,18 @@ void writeDocument(const std::string& path, int links, int bookmarks, int names)
         pages[index].replaceKey("/Annots", annots[index]);
 
     QPDFObjectHandle outlines = qpdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
-    QPDFObjectHandle parent = outlines, previousTop, previousChild;
+    QPDFObjectHandle previousTop;
     int topCount = 0;
     for (int index = 0; index < bookmarks; ++index) {
         const bool top = index % 20 == 0;
         QPDFObjectHandle item = qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
         item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString("Bookmark " + std::to_string(index)));
         item.replaceKey("/Dest", fitDest(pages[index % Pages]));
-        QPDFObjectHandle owner = top ? outlines : previousTop;
-        QPDFObjectHandle& previous = top ? previousTop : previousChild;
-        if (!top && !previousChild.isInitialized())
-            owner.replaceKey("/First", item);
+        bench::appendOutlineChild(top ? outlines : previousTop, item);
         if (top) {
-            if (previousTop.isInitialized()) {
-                previousTop.replaceKey("/Next", item);
-                item.replaceKey("/Prev", previousTop);
-            } else {
-                outlines.replaceKey("/First", item);
-            }
-            previousChild = QPDFObjectHandle();
+            previousTop = item;
             ++topCount;
-        } else if (previousChild.isInitialized()) {
-            previousChild.replaceKey("/Next", item);
-            item.replaceKey("/Prev", previousChild);
         }
-        item.replaceKey("/Parent", owner);
-        owner.replaceKey("/Last", item);
-        previous = item;
     }
     outlines.replaceKey("/Count", QPDFObjectHandle::newInteger(topCount));
     qpdf.getRoot().replaceKey("/Outlines", outlines);

@@ -24,6 +24,8 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "BenchSupport.h"
+
 namespace {
 
 using Handle = QPDFObjectHandle;
@@ -106,21 +108,12 @@ void AddOutline(QPDF& pdf, std::vector<QPDFPageObjectHelper>& pages)
     const int count = static_cast<int>(pages.size());
     Handle root = pdf.makeIndirectObject(Handle::parse("<< /Type /Outlines >>"));
     int order = 0;
-    // Children are linked to their parent and to each other.
     std::function<Handle(Handle, const std::string&, int)> item = [&](Handle parent, const std::string& title,
                                                                        int page) {
         Handle dict = pdf.makeIndirectObject(Handle::newDictionary());
         dict.replaceKey("/Title", Handle::newString(title));
-        dict.replaceKey("/Parent", parent);
         dict.replaceKey("/A", GoTo(Destination(pages[static_cast<size_t>(page)].getObjectHandle())));
-        Handle last = parent.getKey("/Last");
-        if (last.isDictionary()) {
-            last.replaceKey("/Next", dict);
-            dict.replaceKey("/Prev", last);
-        } else {
-            parent.replaceKey("/First", dict);
-        }
-        parent.replaceKey("/Last", dict);
+        bench::appendOutlineChild(parent, dict);
         return dict;
     };
     auto pageOf = [&] { return static_cast<int>(static_cast<long>(order++) * count / kBookmarks); };

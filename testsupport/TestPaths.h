@@ -10,6 +10,10 @@ inline std::string binDir() { return ORVINDALE_BIN_DIR; }
 inline std::string pluginDir() { return ORVINDALE_PLUGIN_DIR; }
 inline std::string sourceDir() { return ORVINDALE_SOURCE_DIR; }
 
+// The pdflatex manual the tests share: bookmarks in three levels, links,
+// named destinations (its .tex stands beside it).
+inline std::string latexManual() { return sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf"; }
+
 // A fresh folder removed when the object goes away.
 class ScratchFolder {
 public:

@@ -219,7 +219,7 @@ TEST_F(BatchAnswers, PageMarksWithFullPathsNeedNoTargetFolder)
 TEST_F(BatchAnswers, WithoutNavigationFixingTheOutputsKeepTheirBookmarks)
 {
     std::filesystem::create_directory(file("out"));
-    const std::string manual = testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf";
+    const std::string manual = testsupport::latexManual();
     ASSERT_EQ(batch("--command QMPX_Split --set PagesPerFile:int=10 --set UpdateNavigationalElements:bool=false "
                     "--set TargetFolderName:string=out " +
                     testsupport::shellQuoted(manual)),

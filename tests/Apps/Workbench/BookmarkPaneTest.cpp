@@ -23,10 +23,6 @@ using namespace workbenchtest;
 
 namespace {
 
-const std::string kManual = "/tests/SM/SplitNavigation/data/manual.pdf";
-
-std::string manualPath() { return testsupport::sourceDir() + kManual; }
-
 // The text of each page, by pdftotext.
 std::vector<std::string> pageTexts(const std::string& path)
 {
@@ -109,7 +105,7 @@ protected:
 
 TEST_F(BookmarkPaneTest, AClickOnABookmarkLandsOnThePageItsSectionStartsOn)
 {
-    ASSERT_TRUE(window->openFile(QString::fromStdString(manualPath())));
+    ASSERT_TRUE(window->openFile(QString::fromStdString(testsupport::latexManual())));
     settle();
     EXPECT_TRUE(pane().isVisible()) << "a document with bookmarks shows them";
     QTreeWidget* tree = pane().tree();
@@ -118,7 +114,7 @@ TEST_F(BookmarkPaneTest, AClickOnABookmarkLandsOnThePageItsSectionStartsOn)
     EXPECT_EQ(tree->topLevelItem(2)->childCount(), 2);
     EXPECT_TRUE(tree->topLevelItem(2)->isExpanded()) << "the manual stores its bookmarks open";
 
-    const std::vector<std::string> pages = pageTexts(manualPath());
+    const std::vector<std::string> pages = pageTexts(testsupport::latexManual());
     struct Case {
         QString item;
         std::string heading;
@@ -141,7 +137,7 @@ TEST_F(BookmarkPaneTest, AClickOnABookmarkLandsOnThePageItsSectionStartsOn)
 
 TEST_F(BookmarkPaneTest, SelectionsAndRefreshesFromTheHostShowInThePane)
 {
-    ASSERT_TRUE(window->openFile(QString::fromStdString(manualPath())));
+    ASSERT_TRUE(window->openFile(QString::fromStdString(testsupport::latexManual())));
     settle();
     host::AVDoc* doc = front()->doc();
     const host::PDBookmark root = host::outlineRoot(doc->pdDoc());
@@ -173,22 +169,22 @@ TEST_F(BookmarkPaneTest, SelectionsAndRefreshesFromTheHostShowInThePane)
 
 TEST_F(BookmarkPaneTest, TheHandToolFollowsALinkOfTheManual)
 {
-    ASSERT_TRUE(window->openFile(QString::fromStdString(manualPath())));
+    ASSERT_TRUE(window->openFile(QString::fromStdString(testsupport::latexManual())));
     settle();
     // Page 2 says "the feeder is described in Section 2": its link goes to
     // the feeder's section.
-    const std::vector<LinkOnPage> links = linksOfPage(manualPath(), 1);
+    const std::vector<LinkOnPage> links = linksOfPage(testsupport::latexManual(), 1);
     const auto toFeeder = std::find_if(links.begin(), links.end(), [](const LinkOnPage& link) { return link.destination == "section.2"; });
     ASSERT_NE(toFeeder, links.end());
     window->goToPageOfFront(1);
     clickLink(*toFeeder);
-    const std::vector<std::string> pages = pageTexts(manualPath());
+    const std::vector<std::string> pages = pageTexts(testsupport::latexManual());
     EXPECT_EQ(frontView()->pageNumber(), pageOfHeading(pages, "The feeder"));
 
     // The web address of the care section is handed on once the person
     // says yes.
     const int care = pageOfHeading(pages, "Care");
-    const std::vector<LinkOnPage> careLinks = linksOfPage(manualPath(), care);
+    const std::vector<LinkOnPage> careLinks = linksOfPage(testsupport::latexManual(), care);
     const auto web = std::find_if(careLinks.begin(), careLinks.end(), [](const LinkOnPage& link) { return !link.uri.empty(); });
     ASSERT_NE(web, careLinks.end());
     window->goToPageOfFront(care);
@@ -208,7 +204,7 @@ TEST_F(BookmarkPaneTest, TheDocumentsWithoutBookmarksHideThePaneUntilThePersonSh
     settle();
     EXPECT_FALSE(pane().isVisible());
     EXPECT_EQ(pane().tree()->topLevelItemCount(), 0);
-    ASSERT_TRUE(window->openFile(QString::fromStdString(manualPath())));
+    ASSERT_TRUE(window->openFile(QString::fromStdString(testsupport::latexManual())));
     settle();
     EXPECT_TRUE(pane().isVisible());
 
@@ -223,7 +219,7 @@ TEST_F(BookmarkPaneTest, TheDocumentsWithoutBookmarksHideThePaneUntilThePersonSh
 TEST_F(BookmarkPaneTest, FilesDroppedOnTheWindowOpen)
 {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(manualPath())),
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(testsupport::latexManual())),
                   QUrl::fromLocalFile(QString::fromStdString(sample("letter-2.pdf"))), QUrl("https://example.com/x.pdf")});
     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &enter);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using mergetest::AlertMessages;
+using testsupport::AlertMessages;
 using mergetest::MergeTest;
 using mergetest::ScriptedProgress;
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-using mergetest::AlertMessages;
+using testsupport::AlertMessages;
 using mergetest::MergeTest;
 using mergetest::ScriptedProgress;
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using mergetest::AlertMessages;
+using testsupport::AlertMessages;
 using mergetest::MergeTest;
 
 // A file in memory that is read through the reader.

@@ -97,11 +97,35 @@ private:
     std::map<QPDFObjGen, int> mPages;
 };
 
-class MergeNamedDestinations : public MergeTest {};
+class MergeNamedDestinations : public MergeTest {
+protected:
+    // Merges copies of `source` under the names given, each with its page
+    // choice (the whole document where it is empty), into merged.pdf.
+    void MergeCopies(const std::string& source, const std::vector<std::pair<std::string, std::string>>& inputs)
+    {
+        std::vector<std::unique_ptr<CMergeFile>> entries;
+        std::vector<CMergeFile*> list;
+        for (const auto& [name, choice] : inputs) {
+            std::filesystem::copy_file(source, file(name));
+            entries.push_back(std::make_unique<CMergeFile>());
+            ASSERT_TRUE(entries.back()->Initialize(host::ASPathName(file(name))));
+            if (!choice.empty()) {
+                entries.back()->SetMergeMode(CMergeFile::kPageText);
+                entries.back()->SetPages(choice.c_str());
+            }
+            list.push_back(entries.back().get());
+        }
+        mergetest::ScriptedProgress progress;
+        ListMergeOutcome outcome = CListMerge::Merge(list, progress);
+        ASSERT_FALSE(outcome.document.isNull());
+        host::saveDocument(outcome.document, host::ASPathName(file("merged.pdf")), host::saveflags::Full);
+        MergeDocuments::CloseQuietly(outcome.document);
+    }
+};
 
 TEST_F(MergeNamedDestinations, EveryLinkAndBookmarkOfThreeManualsLeadsToItsPage)
 {
-    const std::string manual = (std::filesystem::path(ORVINDALE_TEST_DATA).parent_path().parent_path() / "SplitNavigation/data/manual.pdf").string();
+    const std::string manual = testsupport::latexManual();
     Resolver source(manual);
     const int pages = source.PageCount();
     const std::vector<std::pair<int, int>> sourceLinks = source.Links();
@@ -110,19 +134,7 @@ TEST_F(MergeNamedDestinations, EveryLinkAndBookmarkOfThreeManualsLeadsToItsPage)
     for (const auto& [page, target] : sourceLinks)
         ASSERT_GE(target, 0) << "the manual's own links all work";
 
-    std::vector<std::unique_ptr<CMergeFile>> entries;
-    std::vector<CMergeFile*> list;
-    for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
-        std::filesystem::copy_file(manual, file(name));
-        entries.push_back(std::make_unique<CMergeFile>());
-        ASSERT_TRUE(entries.back()->Initialize(host::ASPathName(file(name))));
-        list.push_back(entries.back().get());
-    }
-    mergetest::ScriptedProgress progress;
-    ListMergeOutcome outcome = CListMerge::Merge(list, progress);
-    ASSERT_FALSE(outcome.document.isNull());
-    host::saveDocument(outcome.document, host::ASPathName(file("merged.pdf")), host::saveflags::Full);
-    MergeDocuments::CloseQuietly(outcome.document);
+    ASSERT_NO_FATAL_FAILURE(MergeCopies(manual, {{"a.pdf", ""}, {"b.pdf", ""}, {"c.pdf", ""}}));
 
     Resolver merged(file("merged.pdf"));
     ASSERT_EQ(merged.PageCount(), 3 * pages);
@@ -143,7 +155,7 @@ TEST_F(MergeNamedDestinations, EveryLinkAndBookmarkOfThreeManualsLeadsToItsPage)
 
 TEST_F(MergeNamedDestinations, PartsOfTheManualKeepOnlyTheBookmarksOfTheirPages)
 {
-    const std::string manual = (std::filesystem::path(ORVINDALE_TEST_DATA).parent_path().parent_path() / "SplitNavigation/data/manual.pdf").string();
+    const std::string manual = testsupport::latexManual();
     Resolver source(manual);
     const int pages = source.PageCount();
     const std::vector<int> sourceBookmarks = source.Bookmarks();
@@ -152,21 +164,7 @@ TEST_F(MergeNamedDestinations, PartsOfTheManualKeepOnlyTheBookmarksOfTheirPages)
     // The first input's latter half, then the second's first three pages.
     const int half = pages / 2;
     const std::string firstChoice = std::to_string(half + 1) + "-" + std::to_string(pages);
-    std::vector<std::unique_ptr<CMergeFile>> entries;
-    std::vector<CMergeFile*> list;
-    for (const auto& [name, choice] : {std::pair<std::string, std::string>{"a.pdf", firstChoice}, {"b.pdf", "1-3"}}) {
-        std::filesystem::copy_file(manual, file(name));
-        entries.push_back(std::make_unique<CMergeFile>());
-        ASSERT_TRUE(entries.back()->Initialize(host::ASPathName(file(name))));
-        entries.back()->SetMergeMode(CMergeFile::kPageText);
-        entries.back()->SetPages(choice.c_str());
-        list.push_back(entries.back().get());
-    }
-    mergetest::ScriptedProgress progress;
-    ListMergeOutcome outcome = CListMerge::Merge(list, progress);
-    ASSERT_FALSE(outcome.document.isNull());
-    host::saveDocument(outcome.document, host::ASPathName(file("merged.pdf")), host::saveflags::Full);
-    MergeDocuments::CloseQuietly(outcome.document);
+    ASSERT_NO_FATAL_FAILURE(MergeCopies(manual, {{"a.pdf", firstChoice}, {"b.pdf", "1-3"}}));
 
     Resolver merged(file("merged.pdf"));
     const int firstCount = pages - half;

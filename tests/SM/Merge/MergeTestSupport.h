@@ -16,6 +16,7 @@
 
 #include "DamagedPdf.h"
 #include "PdfFixtures.h"
+#include "RecordedAlerts.h"
 #include "SM/Merge/MergeProgress.h"
 #include "TestPaths.h"
 #include "host/view_alerts.h"
@@ -37,14 +38,6 @@ private:
     int mCancelAfter;
     int mChecks = 0;
 };
-
-inline std::vector<std::string> AlertMessages()
-{
-    std::vector<std::string> messages;
-    for (const auto& record : host::recordedAlerts())
-        messages.push_back(record.request.message);
-    return messages;
-}
 
 // The outline of a file: each item as "<depth dashes><title> -> <page>",
 // the page counted from 1 (0 when the item leads nowhere in the file).

@@ -26,7 +26,7 @@ namespace {
 using dialogtest::AlertMessages;
 using dialogtest::AnswerMessageBox;
 using dialogtest::Child;
-using dialogtest::ChooseInFileDialog;
+using testsupport::ChooseFiles;
 using dialogtest::WhenModal;
 
 class CMergeDlgTest : public dialogtest::DialogTest {
@@ -56,7 +56,7 @@ protected:
     // Adds the files through Add Files; two or more open no options dialog.
     void AddFiles(CMergeDlg& dialog, const QStringList& names)
     {
-        ChooseInFileDialog(folderPath(), names);
+        ChooseFiles(folderPath(), names);
         Child<QPushButton>(&dialog, "addFilesBtn")->click();
     }
     QTableView* List(CMergeDlg& dialog) { return Child<QTableView>(&dialog, "fileListTableView"); }
@@ -72,7 +72,7 @@ TEST_F(CMergeDlgTest, ButtonsFollowTheRowsAndOneFileOpensItsOptions)
     EXPECT_EQ(Buttons(dialog), "000");
 
     bool optionsShown = false;
-    ChooseInFileDialog(folderPath(), {"a.pdf"});
+    ChooseFiles(folderPath(), {"a.pdf"});
     WhenModal<CMergeOptionsDlg>([&](CMergeOptionsDlg* options) {
         optionsShown = true;
         Child<QComboBox>(options, "mergeCombo")->setCurrentIndex(2);
@@ -93,13 +93,13 @@ TEST_F(CMergeDlgTest, ButtonsFollowTheRowsAndOneFileOpensItsOptions)
 
     // A single file whose options are cancelled is not added, and nothing is said.
     Pdf("d.pdf", 2);
-    ChooseInFileDialog(folderPath(), {"d.pdf"});
+    ChooseFiles(folderPath(), {"d.pdf"});
     WhenModal<CMergeOptionsDlg>([](CMergeOptionsDlg* options) { options->reject(); });
     Child<QPushButton>(&dialog, "addFilesBtn")->click();
     EXPECT_EQ(model->rowCount(), 3);
     EXPECT_TRUE(AlertMessages().empty());
 
-    ChooseInFileDialog(folderPath(), {});
+    ChooseFiles(folderPath(), {});
     Child<QPushButton>(&dialog, "addFilesBtn")->click();
     EXPECT_EQ(model->rowCount(), 3) << "a cancelled chooser adds nothing";
 }
@@ -271,7 +271,7 @@ TEST_F(CMergeDlgTest, AControlFileTakesTheListsPlaceUntilRemoved)
     CMergeDlg dialog;
     Pdf("a.pdf", 1);
     AddFiles(dialog, {"a.pdf", "x.pdf"});
-    ChooseInFileDialog(folderPath(), {"control.txt"});
+    ChooseFiles(folderPath(), {"control.txt"});
     Child<QPushButton>(&dialog, "controlFileBtn")->click();
 
     EXPECT_TRUE(dialog.IsControlFileMode());
@@ -291,7 +291,7 @@ TEST_F(CMergeDlgTest, AControlFileTakesTheListsPlaceUntilRemoved)
     EXPECT_TRUE(List(dialog)->isEnabled());
     EXPECT_EQ(Buttons(dialog), "000");
 
-    ChooseInFileDialog(folderPath(), {"control.txt"});
+    ChooseFiles(folderPath(), {"control.txt"});
     Child<QPushButton>(&dialog, "controlFileBtn")->click();
     Child<QPushButton>(&dialog, "mergeBtn")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -4,6 +4,7 @@
 
 #include "SM/SplitMessages.h"
 #include "SM/SplitParams.h"
+#include "RecordedAlerts.h"
 #include "SplitTestSupport.h"
 #include "host/view_alerts.h"
 
@@ -120,10 +121,7 @@ TEST(SplitByPageRange, TextsThatCannotBeReadAreReportedExactly)
         SplitFixture split(50);
         host::clearRecordedAlerts();
         EXPECT_EQ(split.Run(*RangeParams(split, c.text)), CSplitEngine::Outcome::Failed) << c.text;
-        std::vector<std::string> alerts;
-        for (const host::AlertRecord& record : host::recordedAlerts())
-            alerts.push_back(record.request.message);
-        EXPECT_EQ(alerts, c.alerts) << c.text;
+        EXPECT_EQ(testsupport::AlertMessages(), c.alerts) << c.text;
         EXPECT_EQ(split.Outputs(), c.outputs) << c.text;
     }
 }

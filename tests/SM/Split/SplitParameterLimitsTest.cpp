@@ -9,6 +9,7 @@
 
 #include "SM/SplitMessages.h"
 #include "SM/SplitParams.h"
+#include "RecordedAlerts.h"
 #include "SplitTestSupport.h"
 #include "host/view_alerts.h"
 
@@ -24,14 +25,6 @@ struct LimitCase {
     std::vector<std::string> alerts;
     std::vector<std::string> outputs;
 };
-
-std::vector<std::string> Alerts()
-{
-    std::vector<std::string> alerts;
-    for (const host::AlertRecord& record : host::recordedAlerts())
-        alerts.push_back(record.request.message);
-    return alerts;
-}
 
 TEST(SplitParameterLimits, EachValueAtItsLimitEndsWithOutputsOrAMessage)
 {
@@ -73,7 +66,7 @@ TEST(SplitParameterLimits, EachValueAtItsLimitEndsWithOutputsOrAMessage)
         c.set(*params);
         host::clearRecordedAlerts();
         EXPECT_EQ(split.Run(*params), c.outcome) << c.what;
-        EXPECT_EQ(Alerts(), c.alerts) << c.what;
+        EXPECT_EQ(testsupport::AlertMessages(), c.alerts) << c.what;
         EXPECT_EQ(split.Outputs(), c.outputs) << c.what;
     }
 }
@@ -97,7 +90,8 @@ TEST(SplitOutputNames, NamesFromParametersStayInTheTargetFolder)
         EXPECT_TRUE(split.Outputs().empty()) << base;
         EXPECT_FALSE(std::filesystem::exists(split.folder.file("escaped_1.pdf"))) << base;
         ASSERT_FALSE(host::recordedAlerts().empty()) << base;
-        EXPECT_NE(Alerts().back().find("outside the destination folder"), std::string::npos) << Alerts().back();
+        const std::string last = testsupport::AlertMessages().back();
+        EXPECT_NE(last.find("outside the destination folder"), std::string::npos) << last;
     }
 
     // A name that stays inside, through a folder of its own, is kept.

@@ -20,6 +20,7 @@
 #include "SM/SplitMessages.h"
 #include "SM/SplitParams.h"
 #include "AppDataScope.h"
+#include "DialogDriving.h"
 #include "TestPaths.h"
 #include "UOrvindaleUtilsFolders.h"
 #include "UOrvindaleUtilsLastVisited.h"
@@ -30,36 +31,29 @@ using namespace SplitParams;
 
 namespace {
 
-// A widget of the form by its object name.
-template <typename Widget>
-Widget* W(QObject& dialog, const char* name)
-{
-    Widget* widget = dialog.findChild<Widget*>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
+using testsupport::Child;
 
 // The form's widgets the tests use.
 struct Form {
     explicit Form(QDialog& d)
-        : intoFilesOFRadioBtn(W<QRadioButton>(d, "intoFilesOFRadioBtn")),
-          intoFilesOfSpinBox(W<QSpinBox>(d, "intoFilesOfSpinBox")),
-          byPageRangeRadioBtn(W<QRadioButton>(d, "byPageRangeRadioBtn")),
-          pageRangeEdit(W<QPlainTextEdit>(d, "pageRangeEdit")),
-          enableFastWebCheckBox(W<QCheckBox>(d, "enableFastWebCheckBox")),
-          updateNavElementsCheckBox(W<QCheckBox>(d, "updateNavElementsCheckBox")),
-          bookmarksStateCombo(W<QComboBox>(d, "bookmarksStateCombo")),
-          useFilenameCheckox(W<QCheckBox>(d, "useFilenameCheckox")),
-          baseFileNameLineEdit(W<QLineEdit>(d, "baseFileNameLineEdit")),
-          makeTargetFileByComboBox(W<QComboBox>(d, "makeTargetFileByComboBox")),
-          makeTargetFileByNumberSpinBox(W<QSpinBox>(d, "makeTargetFileByNumberSpinBox")),
-          padding_widget(W<QWidget>(d, "padding_widget")),
-          zeroesSpinBox(W<QSpinBox>(d, "zeroesSpinBox")),
-          sameAsSourceRadioBtn(W<QRadioButton>(d, "sameAsSourceRadioBtn")),
-          inRadioBtn(W<QRadioButton>(d, "inRadioBtn")),
-          destFolderLineEdit(W<QLineEdit>(d, "destFolderLineEdit")),
-          browseDestFolderBtn(W<QPushButton>(d, "browseDestFolderBtn")),
-          splitBtn(W<QPushButton>(d, "splitBtn"))
+        : intoFilesOFRadioBtn(Child<QRadioButton>(d, "intoFilesOFRadioBtn")),
+          intoFilesOfSpinBox(Child<QSpinBox>(d, "intoFilesOfSpinBox")),
+          byPageRangeRadioBtn(Child<QRadioButton>(d, "byPageRangeRadioBtn")),
+          pageRangeEdit(Child<QPlainTextEdit>(d, "pageRangeEdit")),
+          enableFastWebCheckBox(Child<QCheckBox>(d, "enableFastWebCheckBox")),
+          updateNavElementsCheckBox(Child<QCheckBox>(d, "updateNavElementsCheckBox")),
+          bookmarksStateCombo(Child<QComboBox>(d, "bookmarksStateCombo")),
+          useFilenameCheckox(Child<QCheckBox>(d, "useFilenameCheckox")),
+          baseFileNameLineEdit(Child<QLineEdit>(d, "baseFileNameLineEdit")),
+          makeTargetFileByComboBox(Child<QComboBox>(d, "makeTargetFileByComboBox")),
+          makeTargetFileByNumberSpinBox(Child<QSpinBox>(d, "makeTargetFileByNumberSpinBox")),
+          padding_widget(Child<QWidget>(d, "padding_widget")),
+          zeroesSpinBox(Child<QSpinBox>(d, "zeroesSpinBox")),
+          sameAsSourceRadioBtn(Child<QRadioButton>(d, "sameAsSourceRadioBtn")),
+          inRadioBtn(Child<QRadioButton>(d, "inRadioBtn")),
+          destFolderLineEdit(Child<QLineEdit>(d, "destFolderLineEdit")),
+          browseDestFolderBtn(Child<QPushButton>(d, "browseDestFolderBtn")),
+          splitBtn(Child<QPushButton>(d, "splitBtn"))
     {
     }
     QRadioButton* intoFilesOFRadioBtn;

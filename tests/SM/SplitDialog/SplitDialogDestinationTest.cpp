@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "AppDataScope.h"
+#include "DialogDriving.h"
 #include "SM/CSplitDlg.h"
 #include "SM/SplitParams.h"
 #include "TestPaths.h"
@@ -24,13 +25,7 @@ using namespace SplitParams;
 
 namespace {
 
-template <typename Widget>
-Widget* W(QObject& dialog, const char* name)
-{
-    Widget* widget = dialog.findChild<Widget*>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
+using testsupport::Child;
 
 class SplitDialogDestination : public ::testing::Test {
 protected:
@@ -66,31 +61,31 @@ TEST_F(SplitDialogDestination, TheLastFolderComesBackWhileItExists)
     const std::string folder = scratch.path().string() + "/";
     SaveSettingsWithFolder(folder);
     CSplitDlg dialog;
-    EXPECT_TRUE(W<QRadioButton>(dialog, "inRadioBtn")->isChecked());
-    EXPECT_EQ(W<QLineEdit>(dialog, "destFolderLineEdit")->text().toStdString(), folder);
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "inRadioBtn")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(dialog, "destFolderLineEdit")->text().toStdString(), folder);
 
     SaveSettingsWithFolder(scratch.file("gone") + "/");
     CSplitDlg later;
-    EXPECT_TRUE(W<QRadioButton>(later, "sameAsSourceRadioBtn")->isChecked());
-    EXPECT_EQ(W<QLineEdit>(later, "destFolderLineEdit")->text(), "");
+    EXPECT_TRUE(Child<QRadioButton>(later, "sameAsSourceRadioBtn")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(later, "destFolderLineEdit")->text(), "");
 }
 
 TEST_F(SplitDialogDestination, AFolderThatIsNotThereKeepsTheDialogOpenAndPageMarkPathsNeedNone)
 {
     CSplitDlg dialog;
-    W<QRadioButton>(dialog, "inRadioBtn")->setChecked(true);
+    Child<QRadioButton>(dialog, "inRadioBtn")->setChecked(true);
     const QString missing = QString::fromStdString(scratch.file("missing"));
-    W<QLineEdit>(dialog, "destFolderLineEdit")->setText(missing);
+    Child<QLineEdit>(dialog, "destFolderLineEdit")->setText(missing);
     bool accepted = true;
     const QString text = Refusal(dialog, accepted);
     EXPECT_FALSE(accepted);
     EXPECT_NE(text.indexOf(missing + "\" does not exist"), -1) << text.toStdString();
-    EXPECT_EQ(W<QLineEdit>(dialog, "destFolderLineEdit")->text(), missing) << "the settings stay";
+    EXPECT_EQ(Child<QLineEdit>(dialog, "destFolderLineEdit")->text(), missing) << "the settings stay";
 
     // Marks that name whole paths: the folder is not used, so not asked for.
-    W<QRadioButton>(dialog, "byPageMarksRadioBtn")->setChecked(true);
-    W<QCheckBox>(dialog, "pageMarkFullPathAndFilename")->setChecked(true);
-    W<QLineEdit>(dialog, "destFolderLineEdit")->setText("");
+    Child<QRadioButton>(dialog, "byPageMarksRadioBtn")->setChecked(true);
+    Child<QCheckBox>(dialog, "pageMarkFullPathAndFilename")->setChecked(true);
+    Child<QLineEdit>(dialog, "destFolderLineEdit")->setText("");
     EXPECT_EQ(Refusal(dialog, accepted), "");
     EXPECT_TRUE(accepted);
 }
@@ -98,10 +93,10 @@ TEST_F(SplitDialogDestination, AFolderThatIsNotThereKeepsTheDialogOpenAndPageMar
 TEST_F(SplitDialogDestination, ChoosingPageMarksKeepsTheMarksOwnNames)
 {
     CSplitDlg dialog;
-    QComboBox* naming = W<QComboBox>(dialog, "makeTargetFileByComboBox");
+    QComboBox* naming = Child<QComboBox>(dialog, "makeTargetFileByComboBox");
     ASSERT_EQ(naming->currentIndex(), kNameNumber) << "the first-use default";
-    QTest::mouseClick(W<QRadioButton>(dialog, "byPageMarksRadioBtn"), Qt::LeftButton);
-    EXPECT_TRUE(W<QRadioButton>(dialog, "byPageMarksRadioBtn")->isChecked());
+    QTest::mouseClick(Child<QRadioButton>(dialog, "byPageMarksRadioBtn"), Qt::LeftButton);
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "byPageMarksRadioBtn")->isChecked());
     EXPECT_EQ(naming->currentIndex(), kNameNothing);
     EXPECT_EQ(dialog.GetParams()->getInteger(kOutputFilenameOptions), kNameNothing);
 }
