@@ -43,7 +43,6 @@ public:
     bool LoadSettingsFrom(const QString& path);
 
     host::ASCab* Cabinet() const { return mCabinet; }
-    CTextFormatEntry& TextFormat(int index) { return mFormats[index]; }
     // The unit factor of the unit list's current index.
     double UnitFactor() const;
     // A shown margin as 16.16 fixed-point points, saturating.

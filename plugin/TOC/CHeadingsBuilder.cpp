@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "host/core.h"
 
@@ -131,29 +132,30 @@ bool CHeadingsBuilder::AddPDWordToLine(const host::Word& word)
     const auto [blx, bly] = point(quad.bottomLeft);
     const auto [brx, bry] = point(quad.bottomRight);
     const double tenth = std::abs(tly - bly) * 0.1;
+    // The word as a line of its own, with its level when only the text
+    // decides the levels.
+    auto wordLine = [&] {
+        HeadingEntry line;
+        line.text = word.text();
+        line.left = tlx;
+        line.top = tly;
+        line.right = brx;
+        line.bottom = bry;
+        line.firstWord = &word;
+        if (mTextOnly)
+            line.level = GetHeadingLevel(line);
+        return line;
+    };
     bool sameLine = !mLine.text.empty() && std::abs(mLine.top - tly) < tenth;
+    std::optional<HeadingEntry> own;
     if (sameLine && mTextOnly) {
-        HeadingEntry one;
-        one.text = word.text();
-        one.left = tlx;
-        one.top = tly;
-        one.right = brx;
-        one.bottom = bry;
-        one.firstWord = &word;
-        const int level = GetHeadingLevel(one);
-        if (level == -1 || level != mLine.level)
+        own = wordLine();
+        if (own->level == -1 || own->level != mLine.level)
             sameLine = false;
     }
     if (!sameLine) {
         AddLineToHeading(-1);
-        mLine.text = word.text();
-        mLine.left = tlx;
-        mLine.top = tly;
-        mLine.right = brx;
-        mLine.bottom = bry;
-        mLine.firstWord = &word;
-        if (mTextOnly)
-            mLine.level = GetHeadingLevel(mLine);
+        mLine = own ? std::move(*own) : wordLine();
         return true;
     }
     if (tlx < mLine.left) {

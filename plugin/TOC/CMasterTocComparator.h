@@ -19,11 +19,7 @@ public:
     // The orders; any other value sorts descending.
     enum EOrder : int { kAscending = 0, kDescending = 1 };
 
-    CMasterTocComparator() = default;
     CMasterTocComparator(int sortBy, int order) : mSortBy(sortBy), mOrder(order) {}
-
-    void SetSortBy(int sortBy) { mSortBy = sortBy; }
-    void SetOrder(int order) { mOrder = order; }
 
     // The text the file at `path` sorts by: its name, its path, or its
     // title or subject (empty for a file that does not open as a PDF and

@@ -22,12 +22,6 @@
 
 namespace {
 
-constexpr const char* kStandardFonts[] = {
-    "Courier",   "Courier-Bold",    "Courier-Oblique", "Courier-BoldOblique", "Helvetica",  "Helvetica-Bold",
-    "Helvetica-Oblique", "Helvetica-BoldOblique", "Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic",
-    "Symbol",    "ZapfDingbats",
-};
-
 struct PageSize {
     double width, height; // inches
 };
@@ -272,12 +266,8 @@ bool CPDFToc::PrepareStamp()
         CTextFormatEntry& format = mFormats[i];
         mFonts[i] = std::make_unique<CPDFFont>();
         mFonts[i]->SetPDFDoc(mPDFDoc);
-        const char* standard = nullptr;
-        for (const char* name : kStandardFonts)
-            if (QLatin1String(name).compare(QLatin1String(static_cast<const char*>(format.mFontName)),
-                                            Qt::CaseInsensitive)
-                == 0)
-                standard = name;
+        const char* standard =
+            UTocUtils::StandardFontName(QLatin1String(static_cast<const char*>(format.mFontName)));
         if (standard)
             mFonts[i]->SetFontStandard(standard, false);
         else

@@ -58,8 +58,6 @@ public:
     // it is not the one written into (a preview writes into a document of
     // its own but lays the pages out as the real destination would).
     void SetSizeDoc(const host::PDDoc& doc) { mSizeDoc = doc; }
-    // The number of contents pages the last job added.
-    int32_t GetInsertedPageCount() const { return mCurrentPage - mFirstInsertAfter; }
 
     // The 8-bit (WinAnsi) text the standard fonts draw; characters they
     // cannot show become '?'.

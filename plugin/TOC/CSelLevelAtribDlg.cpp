@@ -4,12 +4,12 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QPainter>
 #include <QShowEvent>
 #include <algorithm>
 #include <cmath>
 
 #include "TOC/CSetHeadingLevelsDlg.h"
+#include "TOC/TocFormatControls.h"
 #include "TOC/UTocUtils.h"
 #include "UOrvindaleUtilsLastVisited.h"
 #include "UOrvindaleUtilsPickers.h"
@@ -157,18 +157,6 @@ void CSelLevelAtribDlg::FillFontCombo()
     }
 }
 
-void CSelLevelAtribDlg::SetCustomColor(const QColor& color)
-{
-    ui->fontColorComboBox->setItemData(kCustomColor, color, Qt::UserRole);
-    const int side = ui->fontColorComboBox->iconSize().height();
-    QPixmap swatch(side, side);
-    swatch.fill(color);
-    QPainter painter(&swatch);
-    painter.drawRect(0, 0, side - 1, side - 1);
-    painter.end();
-    ui->fontColorComboBox->setItemIcon(kCustomColor, QIcon(swatch));
-}
-
 void CSelLevelAtribDlg::SetColorCombo()
 {
     const CLevelEntry& level = *mpLevelEntry;
@@ -194,7 +182,7 @@ void CSelLevelAtribDlg::SetColorCombo()
     const int index = UOrvindaleUtils::GetColorPickerIndex((blue * 256 + green) * 256 + red);
     ui->fontColorComboBox->setCurrentIndex(index);
     if (index == kCustomColor)
-        SetCustomColor(QColor(red, green, blue));
+        TocFormatControls::SetCustomColor(ui->fontColorComboBox, QColor(red, green, blue));
     mShownColorIndex = index;
     mShownColor = QColor(red, green, blue);
 }
@@ -231,7 +219,7 @@ void CSelLevelAtribDlg::doCheckFontColorCombo(int index)
     const QColor held = ui->fontColorComboBox->itemData(kCustomColor, Qt::UserRole).value<QColor>();
     const QColor chosen = QColorDialog::getColor(held, this);
     // A cancelled chooser keeps the custom colour held.
-    SetCustomColor(chosen.isValid() ? chosen : held);
+    TocFormatControls::SetCustomColor(ui->fontColorComboBox, chosen.isValid() ? chosen : held);
 }
 
 void CSelLevelAtribDlg::doUpdateUnits()

@@ -13,6 +13,7 @@
 
 #include "RectangleSelectionTool.h"
 #include "TOC/CLevelEntry.h"
+#include "TOC/TocFormatControls.h"
 #include "host/view_tools.h"
 
 class Ui_SelLevelAtribDlg;
@@ -20,7 +21,7 @@ class Ui_SelLevelAtribDlg;
 class CSelLevelAtribDlg : public QDialog, public CWordPickListener {
     Q_OBJECT
 public:
-    static constexpr int kCustomColor = 11;
+    static constexpr int kCustomColor = TocFormatControls::kCustomColorIndex;
     static constexpr const char* kKeywordFolderKey = "TOCLVLATTRIBUTES::GoToRAction::Filename";
 
     CSelLevelAtribDlg(QWidget* parent, Qt::WindowFlags flags, CLevelEntry* entry);
@@ -51,7 +52,6 @@ private:
     // Steps of doUpdate after the font list.
     void FillControls();
     void SelectFontName(const QString& name);
-    void SetCustomColor(const QColor& color);
     UUnitConverter::EUnitType ShownUnit() const;
     // The indentation and its tolerance in the boxes, in the unit shown.
     void ShowIndentation();

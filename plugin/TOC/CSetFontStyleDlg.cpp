@@ -2,12 +2,11 @@
 
 #include "ui_CSetFontStyleDlg.h"
 
-#include "TOC/CBuildTOCDlg.h"
 #include "TOC/TocFormatControls.h"
 #include "TOC/UTocUtils.h"
 
 CSetFontStyleDlg::CSetFontStyleDlg(QWidget* parent, Qt::WindowFlags flags, CTextFormatEntry* format)
-    : QDialog(parent, flags), mForm(std::make_unique<Ui_SetFontStyleDlg>()), mpFormatEntry(format),
+    : CTocFormatDlg(parent, flags, format), mForm(std::make_unique<Ui_SetFontStyleDlg>()),
       mShownUnits(UTocUtils::ComboIndex2EUnitType(UTocUtils::EUnitType2ComboIndex(format->mUnits)))
 {
     mForm->setupUi(this);
@@ -15,8 +14,7 @@ CSetFontStyleDlg::CSetFontStyleDlg(QWidget* parent, Qt::WindowFlags flags, CText
     TocFormatControls::FillFonts(mForm->fontComboBox, mpFormatEntry->mFontName);
     mForm->embedCheckBox->setChecked(mpFormatEntry->mEmbed);
     mForm->embedCheckBox->setEnabled(!TocFormatControls::IsStandardFont(mForm->fontComboBox->currentText()));
-    TocFormatControls::FillColors(mForm->colorComboBox, *mpFormatEntry);
-    connect(mForm->colorComboBox, qOverload<int>(&QComboBox::activated), this, &CSetFontStyleDlg::doCheckColorCombo);
+    SetupColors(mForm->colorComboBox);
     mForm->sizeSpinBox->setRange(6, 72);
     mForm->sizeSpinBox->setValue(mpFormatEntry->mSize);
     mForm->unitsComboBox->setCurrentIndex(static_cast<int>(UTocUtils::EUnitType2ComboIndex(mpFormatEntry->mUnits)));
@@ -38,12 +36,6 @@ void CSetFontStyleDlg::doUpdate()
     }
 }
 
-void CSetFontStyleDlg::doCheckColorCombo(int index)
-{
-    if (index == TocFormatControls::kCustomColorIndex)
-        TocFormatControls::PickCustomColor(mForm->colorComboBox, this);
-}
-
 void CSetFontStyleDlg::Save()
 {
     mpFormatEntry->mFontName = CString(mForm->fontComboBox->currentText().toUtf8().constData());
@@ -54,23 +46,4 @@ void CSetFontStyleDlg::Save()
     const float points = static_cast<float>(
         UUnitConverter::ConvertToPoints(mpFormatEntry->mUnits, mForm->indentDoubleSpinBox->value()));
     mpFormatEntry->mIndent = static_cast<int32_t>(points);
-}
-
-void CSetFontStyleDlg::accept()
-{
-    Save();
-    if (auto* build = qobject_cast<CBuildTOCDlg*>(parentWidget()))
-        build->TextFormatCaptions();
-    deleteLater();
-    QDialog::accept();
-    if (parentWidget())
-        parentWidget()->show();
-}
-
-void CSetFontStyleDlg::reject()
-{
-    deleteLater();
-    QDialog::reject();
-    if (parentWidget())
-        parentWidget()->show();
 }

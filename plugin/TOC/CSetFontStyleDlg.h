@@ -4,31 +4,26 @@
 // Cancel leaves the format as it was.
 #pragma once
 
-#include <QDialog>
 #include <memory>
 
-#include "TOC/CTextFormatEntry.h"
+#include "TOC/CTocFormatDlg.h"
 
 class Ui_SetFontStyleDlg;
 
-class CSetFontStyleDlg : public QDialog {
+class CSetFontStyleDlg : public CTocFormatDlg {
     Q_OBJECT
 public:
     CSetFontStyleDlg(QWidget* parent, Qt::WindowFlags flags, CTextFormatEntry* format);
     ~CSetFontStyleDlg() override;
 
-    void Save();
+    void Save() override;
 
     std::unique_ptr<Ui_SetFontStyleDlg> mForm;
 
 public slots:
     void doUpdate();
-    void doCheckColorCombo(int index);
-    void accept() override;
-    void reject() override;
 
 private:
-    CTextFormatEntry* mpFormatEntry;
     // The unit the indent box shows its value in.
     UUnitConverter::EUnitType mShownUnits;
 };

@@ -2,18 +2,16 @@
 
 #include "ui_CSetTOCTitleDlg.h"
 
-#include "TOC/CBuildTOCDlg.h"
 #include "TOC/TocFormatControls.h"
 
 CSetTOCTitleDlg::CSetTOCTitleDlg(QWidget* parent, Qt::WindowFlags flags, CTextFormatEntry* format)
-    : QDialog(parent, flags), mForm(std::make_unique<Ui_SetTOCTitleDlg>()), mpFormatEntry(format)
+    : CTocFormatDlg(parent, flags, format), mForm(std::make_unique<Ui_SetTOCTitleDlg>())
 {
     mForm->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     TocFormatControls::FillFonts(mForm->fontComboBox, mpFormatEntry->mFontName);
     mForm->embedCheckBox->setChecked(mpFormatEntry->mEmbed);
-    TocFormatControls::FillColors(mForm->colorComboBox, *mpFormatEntry);
-    connect(mForm->colorComboBox, qOverload<int>(&QComboBox::activated), this, &CSetTOCTitleDlg::doCheckColorCombo);
+    SetupColors(mForm->colorComboBox);
     mForm->sizeSpinBox->setRange(6, 72);
     mForm->sizeSpinBox->setValue(mpFormatEntry->mSize);
     if (mpFormatEntry->mIndex == 0) {
@@ -39,12 +37,6 @@ void CSetTOCTitleDlg::doUpdate()
     mForm->okButton->setEnabled(!mForm->textTextEdit->toPlainText().isEmpty());
 }
 
-void CSetTOCTitleDlg::doCheckColorCombo(int index)
-{
-    if (index == TocFormatControls::kCustomColorIndex)
-        TocFormatControls::PickCustomColor(mForm->colorComboBox, this);
-}
-
 void CSetTOCTitleDlg::doCheckEmbedFont(int)
 {
     mForm->embedCheckBox->setEnabled(!IsStandardFont(mForm->fontComboBox->currentText()));
@@ -58,23 +50,4 @@ void CSetTOCTitleDlg::Save()
     mpFormatEntry->mSize = mForm->sizeSpinBox->value();
     mpFormatEntry->mText = CString(mForm->textTextEdit->toPlainText().toUtf8().constData());
     mpFormatEntry->mAlignment = mForm->alignmentComboBox->currentIndex();
-}
-
-void CSetTOCTitleDlg::accept()
-{
-    Save();
-    if (auto* build = qobject_cast<CBuildTOCDlg*>(parentWidget()))
-        build->TextFormatCaptions();
-    deleteLater();
-    QDialog::accept();
-    if (parentWidget())
-        parentWidget()->show();
-}
-
-void CSetTOCTitleDlg::reject()
-{
-    deleteLater();
-    QDialog::reject();
-    if (parentWidget())
-        parentWidget()->show();
 }

@@ -4,20 +4,19 @@
 // format as it was.
 #pragma once
 
-#include <QDialog>
 #include <memory>
 
-#include "TOC/CTextFormatEntry.h"
+#include "TOC/CTocFormatDlg.h"
 
 class Ui_SetTOCTitleDlg;
 
-class CSetTOCTitleDlg : public QDialog {
+class CSetTOCTitleDlg : public CTocFormatDlg {
     Q_OBJECT
 public:
     CSetTOCTitleDlg(QWidget* parent, Qt::WindowFlags flags, CTextFormatEntry* format);
     ~CSetTOCTitleDlg() override;
 
-    void Save();
+    void Save() override;
     // True for the fourteen standard PDF font names, letter case aside; the
     // Embed box is live for every other font.
     static bool IsStandardFont(const QString& name);
@@ -26,11 +25,5 @@ public:
 
 public slots:
     void doUpdate();
-    void doCheckColorCombo(int index);
     void doCheckEmbedFont(int inIndex);
-    void accept() override;
-    void reject() override;
-
-private:
-    CTextFormatEntry* mpFormatEntry;
 };

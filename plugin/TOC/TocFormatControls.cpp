@@ -5,30 +5,14 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "TOC/UTocUtils.h"
 #include "UOrvindaleUtilsPickers.h"
 #include "host/core.h"
 #include "host/fonts.h"
 
 namespace TocFormatControls {
 
-namespace {
-
-constexpr const char* kStandardFonts[] = {
-    "Times-Roman",  "Times-Bold",       "Times-Italic",          "Times-BoldItalic",
-    "Helvetica",    "Helvetica-Bold",   "Helvetica-Oblique",     "Helvetica-BoldOblique",
-    "Courier",      "Courier-Bold",     "Courier-Oblique",       "Courier-BoldOblique",
-    "Symbol",       "ZapfDingbats",
-};
-
-} // namespace
-
-bool IsStandardFont(const QString& name)
-{
-    for (const char* standard : kStandardFonts)
-        if (name.compare(QLatin1String(standard), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
+bool IsStandardFont(const QString& name) { return UTocUtils::StandardFontName(name) != nullptr; }
 
 void FillFonts(QComboBox* fonts, const CString& selected)
 {

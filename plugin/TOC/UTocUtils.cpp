@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "host/fonts.h"
 #include "host/view_documents.h"
 
 namespace {
@@ -101,4 +102,12 @@ CString UTocUtils::GetKeyStr(const char* key, long index)
     CString text;
     text.Format("%s%ld", key, index);
     return text;
+}
+
+const char* UTocUtils::StandardFontName(const QString& name)
+{
+    for (const std::string& standard : host::standardFontNames())
+        if (name.compare(QLatin1String(standard.c_str()), Qt::CaseInsensitive) == 0)
+            return standard.c_str();
+    return nullptr;
 }

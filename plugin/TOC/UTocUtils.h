@@ -1,6 +1,7 @@
 // Small operations the contents engine and its dialogs share: the payload
-// of a tree item, the depth of an item, adding entries, indexed keys and
-// whether the document in front may receive contents pages.
+// of a tree item, the depth of an item, adding entries, indexed keys, the
+// standard font names and whether the document in front may receive
+// contents pages.
 #pragma once
 
 #include <QStandardItem>
@@ -36,6 +37,10 @@ public:
     static QStandardItem* AddNewSibling(QStandardItem* item, const CString& text);
     // A new last child of the item, with an empty payload.
     static QStandardItem* AddNewChild(QStandardItem* item, const CString& text);
+
+    // The fourteen standard PDF font names as the host spells them: the one
+    // `name` is in any letter case, null for every other font.
+    static const char* StandardFontName(const QString& name);
 
     // The key followed by the index in decimal.
     static CString GetKeyStr(const char* key, long index);
