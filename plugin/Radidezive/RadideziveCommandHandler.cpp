@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
 #include "Radidezive/BookmarkDialogs.h"
@@ -38,14 +37,7 @@ constexpr CommandName kCommands[] = {
 
 host::AVCommandHandlerRec sgHandler;
 
-const CommandName* Lookup(host::AVCommand command)
-{
-    const std::string_view name = host::atomToString(host::commandName(command));
-    for (const CommandName& entry : kCommands)
-        if (name == entry.name)
-            return &entry;
-    return nullptr;
-}
+const CommandName* Lookup(host::AVCommand command) { return batchcommand::FindEntry(command, kCommands); }
 
 Which WhichOf(host::AVCommand command)
 {

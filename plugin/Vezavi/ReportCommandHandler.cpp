@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <string_view>
 
 #include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
 #include "COrvindalePrefs.h"
@@ -55,14 +54,7 @@ bool sReportNamed = false;
 // A cancelled sequence leaves no half report behind.
 bool sSequenceCancelled = false;
 
-const CommandName* Lookup(host::AVCommand command)
-{
-    const std::string_view name = host::atomToString(host::commandName(command));
-    for (const CommandName& entry : kCommands)
-        if (name == entry.name)
-            return &entry;
-    return nullptr;
-}
+const CommandName* Lookup(host::AVCommand command) { return batchcommand::FindEntry(command, kCommands); }
 
 using batchcommand::ReportError;
 
@@ -312,11 +304,7 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
         pages = host::pageCount(doc);
         if (host::commandStatus(command) == host::CommandReady) {
             TakeUpDocument(entry->which, params, doc);
-            if (monitor && monitor->beginOperation) {
-                monitor->beginOperation(monitorData);
-                monitor->setDuration(pageWise ? static_cast<int32_t>(pages) : 1, monitorData);
-                monitor->setCurrValue(0, monitorData);
-            }
+            batchcommand::BeginProgress(command, pageWise ? static_cast<int>(pages) : 1);
             batchcommand::KeepCursor(command, *state);
         }
     } catch (const std::exception&) {

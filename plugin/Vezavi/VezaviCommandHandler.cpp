@@ -37,14 +37,7 @@ constexpr CommandName kCommands[] = {
 
 host::AVCommandHandlerRec sgHandler;
 
-const CommandName* Lookup(host::AVCommand command)
-{
-    const std::string_view name = host::atomToString(host::commandName(command));
-    for (const CommandName& entry : kCommands)
-        if (name == entry.name)
-            return &entry;
-    return nullptr;
-}
+const CommandName* Lookup(host::AVCommand command) { return batchcommand::FindEntry(command, kCommands); }
 
 Which WhichOf(host::AVCommand command)
 {
@@ -210,14 +203,7 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
         state = host::commandGetCab(command, host::CommandStateCab, true);
         pageCount = host::pageCount(doc);
         if (host::commandStatus(command) == host::CommandReady) {
-            if (monitor) {
-                if (monitor->beginOperation)
-                    monitor->beginOperation(monitorData);
-                if (monitor->setDuration)
-                    monitor->setDuration(pageCount, monitorData);
-                if (monitor->setCurrValue)
-                    monitor->setCurrValue(0, monitorData);
-            }
+            batchcommand::BeginProgress(command, pageCount);
             batchcommand::KeepCursor(command, *state);
         }
     } catch (const std::exception&) {

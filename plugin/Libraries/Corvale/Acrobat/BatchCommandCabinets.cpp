@@ -22,6 +22,20 @@ namespace {
 constexpr const char* kCursorKey = "AVCursor";
 }
 
+void BeginProgress(host::AVCommand command, int steps)
+{
+    void* monitorData = nullptr;
+    const host::ASProgressMonitor monitor = host::commandProgressMonitor(command, &monitorData);
+    if (!monitor)
+        return;
+    if (monitor->beginOperation)
+        monitor->beginOperation(monitorData);
+    if (monitor->setDuration)
+        monitor->setDuration(steps, monitorData);
+    if (monitor->setCurrValue)
+        monitor->setCurrValue(0, monitorData);
+}
+
 void KeepCursor(host::AVCommand command, host::ASCab& state)
 {
     if (!host::commandAVDoc(command))

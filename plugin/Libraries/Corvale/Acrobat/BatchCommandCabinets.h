@@ -8,14 +8,31 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "host/batch.h"
 #include "host/cabinet.h"
 
 namespace batchcommand {
 
+// The entry of `table` (each with a `name`) that names the command; null
+// when none does.
+template <typename Entry, size_t N>
+const Entry* FindEntry(host::AVCommand command, const Entry (&table)[N])
+{
+    const std::string_view name = host::atomToString(host::commandName(command));
+    for (const Entry& entry : table)
+        if (name == entry.name)
+            return &entry;
+    return nullptr;
+}
+
 // Registers a global command of this name unless one is registered.
 void RegisterGlobalCommand(const char* name);
+
+// Begins the progress monitor's operation (if the host gives one) over
+// `steps` steps, at the first.
+void BeginProgress(host::AVCommand command, int steps);
 
 // When the command runs on an open document window: keeps the current
 // cursor in `state` and shows the busy one.
