@@ -8,20 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "BatchFunctionTable.h"
+
 namespace batchcli {
 
-struct PageMarkRequest {
-    struct Mark {
-        int page = 0; // 1-based
-        std::string fileName;
-        // Title, Subject, Author, Keywords.
-        std::array<std::string, 4> info;
-    };
-    bool remove = false;
-    std::string importFile;
-    std::vector<Mark> marks; // in the order given
-    std::string exportFile;
-
+// The request the plug-in's page-mark command takes, as the options build it.
+struct PageMarkRequest : BatchFunctionTable::PageMarkRequest {
     bool any() const
     {
         return remove || !importFile.empty() || !marks.empty() || !infos.empty() || !exportFile.empty();

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
 #include "Radidezive/APIBookmarkBuilder.h"
 
 namespace {
@@ -21,12 +22,7 @@ host::AVCommandStatus BuilderCommandWork(host::AVCommand command, const host::PD
     const host::ASProgressMonitor monitor = host::commandProgressMonitor(command, &clientData);
     const int pages = host::pageCount(doc);
     if (firstCall) {
-        if (monitor && monitor->beginOperation)
-            monitor->beginOperation(clientData);
-        if (monitor && monitor->setDuration)
-            monitor->setDuration(pages, clientData);
-        if (monitor && monitor->setCurrValue)
-            monitor->setCurrValue(0, clientData);
+        batchcommand::BeginProgress(command, pages);
         state.remove(kPICommandObject);
         state.putPointer(kPICommandObject, kBuilderTypeName, new CAPIBookmarkBuilder(doc, &params),
                          &ASCabPointerDestroyProcAPIBuilder);

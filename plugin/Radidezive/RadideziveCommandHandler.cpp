@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
 #include "Radidezive/BookmarkDialogs.h"
@@ -16,14 +15,10 @@
 #include "Radidezive/BookmarkTree.h"
 #include "Radidezive/UBCallbacks.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
-#include "host/view_cursors.h"
 
 namespace {
 
 constexpr const char* kPIGroupTitle = "Links & Bookmarks";
-constexpr const char* kPICommandState = "CommandState";
-constexpr const char* kPIAVCursor = "AVCursor";
-constexpr const char* kPICurrentPage = "icurrentPage";
 constexpr const char* kSecured = "The document's security does not allow its bookmarks to be changed.";
 
 enum class Which { None, Edit, Find, Delete, Builder, Sort };
@@ -42,14 +37,7 @@ constexpr CommandName kCommands[] = {
 
 host::AVCommandHandlerRec sgHandler;
 
-const CommandName* Lookup(host::AVCommand command)
-{
-    const std::string_view name = host::atomToString(host::commandName(command));
-    for (const CommandName& entry : kCommands)
-        if (name == entry.name)
-            return &entry;
-    return nullptr;
-}
+const CommandName* Lookup(host::AVCommand command) { return batchcommand::FindEntry(command, kCommands); }
 
 Which WhichOf(host::AVCommand command)
 {
@@ -60,15 +48,6 @@ Which WhichOf(host::AVCommand command)
 void PutText(host::ASCab& cab, const char* key, const std::string& text)
 {
     cab.putText(key, host::ASText::fromUtf8(text));
-}
-
-void ReportError(host::AVCommand command, host::ErrorCode code, const std::string& message)
-{
-    void* clientData = nullptr;
-    if (const host::AVCommandReportProc report = host::commandReportProc(command, &clientData)) {
-        const host::ASText text = host::ASText::fromUtf8(message);
-        report(host::CommandReportError, code, &text, nullptr, nullptr, clientData);
-    }
 }
 
 bool InitProc(host::ASAtom) { return true; }
@@ -149,18 +128,8 @@ host::AVCommandStatus ShowDialogProc(host::AVCommand command)
     }
 }
 
-host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatus status)
-{
-    try {
-        if (host::ASCab* state = host::commandGetCab(command, kPICommandState, false)) {
-            batchcommand::RestoreCursor(*state, kPIAVCursor);
-        }
-        host::commandPutCab(command, kPICommandState, nullptr);
-        return status;
-    } catch (const std::exception&) {
-        return host::CommandInError;
-    }
-}
+using batchcommand::ReportError;
+using batchcommand::ResetCommand;
 
 host::AVCommandStatus CancelProc(host::AVCommand command) { return ResetCommand(command, host::CommandCancelled); }
 host::AVCommandStatus ResetProc(host::AVCommand command) { return ResetCommand(command, host::CommandReady); }
@@ -204,14 +173,11 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
     host::ASCab none;
     host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, false);
     host::ASCab& params = stored ? *stored : none;
-    host::ASCab* state = host::commandGetCab(command, kPICommandState, true);
+    host::ASCab* state = host::commandGetCab(command, host::CommandStateCab, true);
     if (host::commandStatus(command) == host::CommandReady) {
         if (which == Which::Edit && params.getInteger(kPITreeCount, -1) < 0)
             params.putInteger(kPITreeCount, 0);
-        if (host::commandAVDoc(command)) {
-            state->putPointer(kPIAVCursor, "AVCursor", const_cast<host::AVCursorRec*>(host::currentCursor()), nullptr);
-            host::setCursor(host::standardCursor(host::cursors::Busy));
-        }
+        batchcommand::KeepCursor(command, *state);
     }
     std::string why;
     if (which == Which::Builder) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
-#include "SM/CommandReport.h"
 #include "SM/PageMarkDocument.h"
 #include "SM/PageMarkTextFile.h"
 #include "host/batch.h"
@@ -115,9 +115,9 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
         Carry(ReadRequest(params ? *params : none, doc), doc);
         return host::CommandDone;
     } catch (const Refusal& refusal) {
-        ReportCommandError(command, refusal.why());
+        batchcommand::ReportError(command, refusal.why());
     } catch (const host::HostError& error) {
-        ReportCommandError(command, error.what());
+        batchcommand::ReportError(command, error.what());
     }
     return host::CommandInError;
 }

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
 #include "SM/CSplitDlg.h"
 #include "SM/CSplitEngineBookmarks.h"
-#include "SM/CommandReport.h"
 #include "SM/CSplitEnginePageGroups.h"
 #include "SM/CSplitEnginePageMarks.h"
 #include "SM/CSplitEnginePageRange.h"
@@ -34,8 +34,6 @@ std::unique_ptr<CSplitEngine> MakeEngine(int32_t method)
         return nullptr;
     }
 }
-
-void PutText(host::ASCab& cab, const char* key, const char* text) { cab.putText(key, host::ASText::fromUtf8(text)); }
 
 // A command whose parameters were set by a batch sequence is edited with
 // them; a new one (still holding the created defaults) with the dialog's
@@ -72,15 +70,7 @@ bool CommandInitProc(host::ASAtom) { return true; }
 
 void CommandTermProc(host::ASAtom) {}
 
-void RegisterCommandsProc(host::ASAtom name)
-{
-    try {
-        if (host::findGlobalCommand(name))
-            return;
-        host::registerGlobalCommand(host::commandNew(name));
-    } catch (const host::HostError&) {
-    }
-}
+void RegisterCommandsProc(host::ASAtom name) { batchcommand::RegisterGlobalCommand(host::atomToString(name)); }
 
 void CommandCreatedProc(host::AVCommand command)
 {
@@ -94,59 +84,21 @@ void CommandCreatedProc(host::AVCommand command)
 
 host::AVCommandStatus CommandSetParamsProc(host::AVCommand command, host::ASCab* params)
 {
-    try {
-        host::commandPutCab(command, host::CommandParamsCab, params ? params->duplicate() : nullptr);
-        host::commandPutCab(command, host::CommandParamsDescCab, nullptr);
-    } catch (const host::HostError&) {
-    }
-    return host::CommandReady;
+    return batchcommand::StoreParams(command, params);
 }
 
-void CommandGetParamsProc(host::AVCommand command, host::ASCab* params)
-{
-    if (!params)
-        return;
-    try {
-        params->makeEmpty();
-        if (const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, true))
-            params->copyFrom(*stored);
-    } catch (const host::HostError&) {
-    }
-}
+void CommandGetParamsProc(host::AVCommand command, host::ASCab* params) { batchcommand::CopyParams(command, params); }
 
 void CommandGetPropsProc(host::AVCommand command, host::ASCab* props)
 {
-    if (!props)
-        return;
-    const bool all = props->count() == 0;
-    auto wanted = [&](const char* key) { return all || props->isKnown(key); };
-    try {
-        if (wanted("GroupTitle"))
-            PutText(*props, "GroupTitle", kPIGroupTitle);
-        if (wanted("CanBatch"))
-            props->putBoolean("CanBatch", true);
-        if (wanted("CanDescribeParams"))
-            props->putBoolean("CanDescribeParams", true);
-        if (wanted("CanShowDialog"))
-            props->putBoolean("CanShowDialog", true);
-        if (wanted("GenericTitle"))
-            PutText(*props, "GenericTitle", kPImyCmdCmdTitle);
-        if (wanted("Title"))
-            PutText(*props, "Title", "Title");
-        if (wanted(host::CommandParamsDescCab)) {
-            if (const host::ASCab* desc = host::commandGetCab(command, host::CommandParamsDescCab, false)) {
-                props->putCabinet(host::CommandParamsDescCab, desc->duplicate());
-            } else {
-                host::ASCab params;
-                CommandGetParamsProc(command, &params);
-                auto built = std::make_unique<host::ASCab>();
-                PIBuildParamDescFromParams(params, *built);
-                props->putCabinet(host::CommandParamsDescCab, built->duplicate());
-                host::commandPutCab(command, host::CommandParamsDescCab, std::move(built));
-            }
-        }
-    } catch (const host::HostError&) {
-    }
+    batchcommand::Properties properties;
+    properties.groupTitle = kPIGroupTitle;
+    properties.genericTitle = kPImyCmdCmdTitle;
+    properties.canDescribeParams = properties.canShowDialog = true;
+    properties.describe = [](const host::ASCab& params, host::ASCab& description) {
+        PIBuildParamDescFromParams(params, description);
+    };
+    batchcommand::PutProperties(command, props, properties);
 }
 
 host::AVCommandStatus CommandShowDialogProc(host::AVCommand command)
@@ -190,20 +142,20 @@ host::AVCommandStatus CommandWorkProc(host::AVCommand command)
         // A value the split would not use is no success: it is said.
         const std::string wrongKind = SplitParams::WrongKind(*params);
         if (!wrongKind.empty()) {
-            ReportCommandError(command, wrongKind);
+            batchcommand::ReportError(command, wrongKind);
             return host::CommandInError;
         }
         // What the menu item asks of the front document, asked in a batch run
         // too: the split copies the document's content into new files.
         if (!(host::documentPermissions(document) & (host::permissions::Copy | host::permissions::Owner))) {
-            ReportCommandError(command, "Document security does not permit 'Copying of content', which the split "
+            batchcommand::ReportError(command, "Document security does not permit 'Copying of content', which the split "
                                         "needs; nothing was split.");
             return host::CommandInError;
         }
         const int32_t method = SplitParams::GetInteger(*params, SplitParams::kSplitOperation);
         std::unique_ptr<CSplitEngine> engine = MakeEngine(method);
         if (!engine) {
-            ReportCommandError(command, "SplitOperation " + std::to_string(method) +
+            batchcommand::ReportError(command, "SplitOperation " + std::to_string(method) +
                                             " is no split method (0 page groups, 1 page marks, 2 bookmark levels, 3 "
                                             "page-range text); nothing was split.");
             return host::CommandInError;
@@ -218,12 +170,12 @@ host::AVCommandStatus CommandWorkProc(host::AVCommand command)
         if (engine->GetOutcome() == CSplitEngine::Outcome::Cancelled)
             return host::CommandCancelled;
         if (!split || engine->GetOutcome() == CSplitEngine::Outcome::Failed) {
-            ReportCommandError(command, engine->FailureMessage().empty() ? "The split failed." : engine->FailureMessage());
+            batchcommand::ReportError(command, engine->FailureMessage().empty() ? "The split failed." : engine->FailureMessage());
             return host::CommandInError;
         }
         return host::CommandDone;
     } catch (const host::HostError& error) {
-        ReportCommandError(command, error.what());
+        batchcommand::ReportError(command, error.what());
         return host::CommandInError;
     }
 }

@@ -16,14 +16,11 @@
 #include "TOC/UTocUtils.h"
 #include "host/batch.h"
 #include "host/cabinet.h"
-#include "host/view_cursors.h"
 
 namespace {
 
 constexpr const char* kGroupTitle = "Tolvek PDF Links";
 constexpr const char* kGenericTitle = "Table of Contents";
-constexpr const char* kCommandState = "CommandState";
-constexpr const char* kAVCursor = "AVCursor";
 constexpr const char* kCurrentPage = "iCurrentPage";
 constexpr const char* kNoBuilder = "The contents cannot be built from this text source.";
 constexpr const char* kSecured = "The document's security does not allow contents pages to be added.";
@@ -35,14 +32,8 @@ bool IsToc(host::AVCommand command)
     return std::string_view(host::atomToString(host::commandName(command))) == kTocCommandName;
 }
 
-void ReportError(host::AVCommand command, host::ErrorCode code, const std::string& message)
-{
-    void* clientData = nullptr;
-    if (const host::AVCommandReportProc report = host::commandReportProc(command, &clientData)) {
-        const host::ASText text = host::ASText::fromUtf8(message);
-        report(host::CommandReportError, code, &text, nullptr, nullptr, clientData);
-    }
-}
+using batchcommand::ReportError;
+using batchcommand::ResetCommand;
 
 bool InitProc(host::ASAtom) { return true; }
 void TermProc(host::ASAtom) {}
@@ -102,26 +93,13 @@ host::AVCommandStatus ShowDialogProc(host::AVCommand command)
     }
 }
 
-host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatus status)
-{
-    try {
-        if (host::ASCab* state = host::commandGetCab(command, kCommandState, false)) {
-            batchcommand::RestoreCursor(*state, kAVCursor);
-        }
-        host::commandPutCab(command, kCommandState, nullptr);
-        return status;
-    } catch (const std::exception&) {
-        return host::CommandInError;
-    }
-}
-
 host::AVCommandStatus CancelProc(host::AVCommand command) { return ResetCommand(command, host::CommandCancelled); }
 host::AVCommandStatus ResetProc(host::AVCommand command) { return ResetCommand(command, host::CommandReady); }
 
 host::AVCommandStatus PreflightSequenceProc(host::AVCommand command)
 {
     try {
-        if (host::ASCab* state = host::commandGetCab(command, kCommandState, true); state && IsToc(command))
+        if (host::ASCab* state = host::commandGetCab(command, host::CommandStateCab, true); state && IsToc(command))
             state->putInteger(kCurrentPage, 0);
     } catch (const std::exception&) {
     }
@@ -166,11 +144,9 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
     host::ASCab none;
     host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, false);
     host::ASCab& params = stored ? *stored : none;
-    host::ASCab* state = host::commandGetCab(command, kCommandState, true);
-    if (host::commandStatus(command) == host::CommandReady && host::commandAVDoc(command)) {
-        state->putPointer(kAVCursor, "AVCursor", const_cast<host::AVCursorRec*>(host::currentCursor()), nullptr);
-        host::setCursor(host::standardCursor(host::cursors::Busy));
-    }
+    host::ASCab* state = host::commandGetCab(command, host::CommandStateCab, true);
+    if (host::commandStatus(command) == host::CommandReady)
+        batchcommand::KeepCursor(command, *state);
     std::string why;
     bool done = false;
     try {

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <string_view>
 
 #include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
 #include "COrvindalePrefs.h"
@@ -12,15 +11,12 @@
 #include "host/batch.h"
 #include "host/exported_tables.h"
 #include "host/files.h"
-#include "host/view_cursors.h"
 #include "host/view_documents.h"
 #include "host/view_toolbars.h"
 
 namespace {
 
 constexpr const char* kGroupTitle = "Tolvek PDF Links";
-constexpr const char* kCommandState = "CommandState";
-constexpr const char* kCursorKey = "AVCursor";
 constexpr const char* kCurrentPage = "icurrentPage";
 constexpr const char* kCompanionTable = "VEDA:ZEMOPDFHelper";
 
@@ -58,23 +54,9 @@ bool sReportNamed = false;
 // A cancelled sequence leaves no half report behind.
 bool sSequenceCancelled = false;
 
-const CommandName* Lookup(host::AVCommand command)
-{
-    const std::string_view name = host::atomToString(host::commandName(command));
-    for (const CommandName& entry : kCommands)
-        if (name == entry.name)
-            return &entry;
-    return nullptr;
-}
+const CommandName* Lookup(host::AVCommand command) { return batchcommand::FindEntry(command, kCommands); }
 
-void ReportError(host::AVCommand command, host::ErrorCode code, const std::string& message)
-{
-    void* clientData = nullptr;
-    if (const host::AVCommandReportProc report = host::commandReportProc(command, &clientData)) {
-        const host::ASText text = host::ASText::fromUtf8(message);
-        report(host::CommandReportError, code, &text, nullptr, nullptr, clientData);
-    }
-}
+using batchcommand::ReportError;
 
 // The output named in the parameters, or "report<extension>" beside the
 // document; `named` tells whether the user named it.
@@ -191,21 +173,10 @@ void GetPropsProc(host::AVCommand command, host::ASCab* props)
 
 host::AVCommandStatus ShowDialogProc(host::AVCommand) { return host::CommandReady; }
 
+// A run ends its progress as it ends.
 host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatus status)
 {
-    try {
-        if (host::ASCab* state = host::commandGetCab(command, kCommandState, false)) {
-            void* clientData = nullptr;
-            if (host::ASProgressMonitor monitor = host::commandProgressMonitor(command, &clientData))
-                if (monitor->endOperation)
-                    monitor->endOperation(clientData);
-            batchcommand::RestoreCursor(*state, kCursorKey);
-        }
-        host::commandPutCab(command, kCommandState, nullptr);
-        return status;
-    } catch (const std::exception&) {
-        return host::CommandInError;
-    }
+    return batchcommand::ResetCommand(command, status, true);
 }
 
 host::AVCommandStatus CancelProc(host::AVCommand command)
@@ -238,14 +209,6 @@ bool PressButton(const char* name)
             return true;
         }
     return false;
-}
-
-void SaveCursor(host::AVCommand command, host::ASCab& state)
-{
-    if (!host::commandAVDoc(command))
-        return;
-    state.putPointer(kCursorKey, "AVCursor", const_cast<host::AVCursorRec*>(host::currentCursor()), nullptr);
-    host::setCursor(host::standardCursor(host::cursors::Busy));
 }
 
 // Begins the shared PDF report or the CSV output when the sequence has none.
@@ -337,16 +300,12 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
     const bool pageWise = entry->which != Which::Bookmarks;
     long pages = 0;
     try {
-        state = host::commandGetCab(command, kCommandState, true);
+        state = host::commandGetCab(command, host::CommandStateCab, true);
         pages = host::pageCount(doc);
         if (host::commandStatus(command) == host::CommandReady) {
             TakeUpDocument(entry->which, params, doc);
-            if (monitor && monitor->beginOperation) {
-                monitor->beginOperation(monitorData);
-                monitor->setDuration(pageWise ? static_cast<int32_t>(pages) : 1, monitorData);
-                monitor->setCurrValue(0, monitorData);
-            }
-            SaveCursor(command, *state);
+            batchcommand::BeginProgress(command, pageWise ? static_cast<int>(pages) : 1);
+            batchcommand::KeepCursor(command, *state);
         }
     } catch (const std::exception&) {
         return host::CommandInError;
@@ -372,7 +331,7 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
         if (monitor && monitor->endOperation)
             monitor->endOperation(monitorData);
         EndAfterDocument(command);
-        batchcommand::RestoreCursor(*state, kCursorKey);
+        batchcommand::RestoreCursor(*state);
         return host::CommandDone;
     } catch (const std::exception&) {
         return host::CommandInError;

@@ -14,16 +14,11 @@
 #include "Vezavi/LinkSettingsKeys.h"
 #include "host/batch.h"
 #include "host/outlines.h"
-#include "host/view_cursors.h"
 
 namespace {
 
 constexpr const char* kPIGroupTitle = "Tolvek PDF Links";
-constexpr const char* kPICommandState = "CommandState";
 constexpr const char* kPICurrentPage = "icurrentPage";
-constexpr const char* kPIAVCursor = "AVCursor";
-constexpr const char* kPICommandObject = "CommandObject";
-constexpr int kBusyCursor = 1112;
 
 enum class Which { None, PageLinks, KeywordLinks, DeleteLinks, FindReplace };
 
@@ -42,14 +37,7 @@ constexpr CommandName kCommands[] = {
 
 host::AVCommandHandlerRec sgHandler;
 
-const CommandName* Lookup(host::AVCommand command)
-{
-    const std::string_view name = host::atomToString(host::commandName(command));
-    for (const CommandName& entry : kCommands)
-        if (name == entry.name)
-            return &entry;
-    return nullptr;
-}
+const CommandName* Lookup(host::AVCommand command) { return batchcommand::FindEntry(command, kCommands); }
 
 Which WhichOf(host::AVCommand command)
 {
@@ -59,14 +47,7 @@ Which WhichOf(host::AVCommand command)
 
 // ---- Procedures ------------------------------------------------------------------
 
-void ReportError(host::AVCommand command, host::ErrorCode code, const std::string& message)
-{
-    void* clientData = nullptr;
-    if (const host::AVCommandReportProc report = host::commandReportProc(command, &clientData)) {
-        const host::ASText text = host::ASText::fromUtf8(message);
-        report(host::CommandReportError, code, message.empty() ? nullptr : &text, nullptr, nullptr, clientData);
-    }
-}
+using batchcommand::ReportError;
 
 bool InitProc(host::ASAtom) { return true; }
 void TermProc(host::ASAtom) {}
@@ -169,23 +150,10 @@ host::AVCommandStatus ShowDialogProc(host::AVCommand command)
     return host::CommandReady;
 }
 
+// A run ends its progress as it ends.
 host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatus status)
 {
-    try {
-        if (host::ASCab* state = host::commandGetCab(command, kPICommandState, false)) {
-            void* monitorData = nullptr;
-            if (host::ASProgressMonitor monitor = host::commandProgressMonitor(command, &monitorData))
-                if (monitor->endOperation)
-                    monitor->endOperation(monitorData);
-            batchcommand::RestoreCursor(*state, kPIAVCursor);
-            if (state->isKnown(kPICommandObject))
-                state->remove(kPICommandObject);
-        }
-        host::commandPutCab(command, kPICommandState, nullptr);
-        return status;
-    } catch (const std::exception&) {
-        return host::CommandInError;
-    }
+    return batchcommand::ResetCommand(command, status, true);
 }
 
 host::AVCommandStatus CancelProc(host::AVCommand command) { return ResetCommand(command, host::CommandCancelled); }
@@ -232,21 +200,11 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
     int pageCount = 0;
     host::ASCab* state = nullptr;
     try {
-        state = host::commandGetCab(command, kPICommandState, true);
+        state = host::commandGetCab(command, host::CommandStateCab, true);
         pageCount = host::pageCount(doc);
         if (host::commandStatus(command) == host::CommandReady) {
-            if (monitor) {
-                if (monitor->beginOperation)
-                    monitor->beginOperation(monitorData);
-                if (monitor->setDuration)
-                    monitor->setDuration(pageCount, monitorData);
-                if (monitor->setCurrValue)
-                    monitor->setCurrValue(0, monitorData);
-            }
-            if (host::commandAVDoc(command)) {
-                state->putPointer(kPIAVCursor, "AVCursor", const_cast<host::AVCursorRec*>(host::currentCursor()), nullptr);
-                host::setCursor(host::standardCursor(kBusyCursor));
-            }
+            batchcommand::BeginProgress(command, pageCount);
+            batchcommand::KeepCursor(command, *state);
         }
     } catch (const std::exception&) {
         return host::CommandInError;

@@ -18,11 +18,64 @@ void RegisterGlobalCommand(const char* name)
     }
 }
 
-void RestoreCursor(host::ASCab& state, const char* key)
+namespace {
+constexpr const char* kCursorKey = "AVCursor";
+}
+
+void BeginProgress(host::AVCommand command, int steps)
 {
-    if (auto* cursor = static_cast<host::AVCursor>(state.getPointer(key, "AVCursor"))) {
+    void* monitorData = nullptr;
+    const host::ASProgressMonitor monitor = host::commandProgressMonitor(command, &monitorData);
+    if (!monitor)
+        return;
+    if (monitor->beginOperation)
+        monitor->beginOperation(monitorData);
+    if (monitor->setDuration)
+        monitor->setDuration(steps, monitorData);
+    if (monitor->setCurrValue)
+        monitor->setCurrValue(0, monitorData);
+}
+
+void KeepCursor(host::AVCommand command, host::ASCab& state)
+{
+    if (!host::commandAVDoc(command))
+        return;
+    state.putPointer(kCursorKey, "AVCursor", const_cast<host::AVCursorRec*>(host::currentCursor()), nullptr);
+    host::setCursor(host::standardCursor(host::cursors::Busy));
+}
+
+void RestoreCursor(host::ASCab& state)
+{
+    if (auto* cursor = static_cast<host::AVCursor>(state.getPointer(kCursorKey, "AVCursor"))) {
         host::setCursor(cursor);
-        state.remove(key);
+        state.remove(kCursorKey);
+    }
+}
+
+host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatus status, bool endProgress)
+{
+    try {
+        if (host::ASCab* state = host::commandGetCab(command, host::CommandStateCab, false)) {
+            void* monitorData = nullptr;
+            if (endProgress)
+                if (host::ASProgressMonitor monitor = host::commandProgressMonitor(command, &monitorData))
+                    if (monitor->endOperation)
+                        monitor->endOperation(monitorData);
+            RestoreCursor(*state);
+        }
+        host::commandPutCab(command, host::CommandStateCab, nullptr);
+        return status;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+void ReportError(host::AVCommand command, host::ErrorCode code, const std::string& message)
+{
+    void* clientData = nullptr;
+    if (const host::AVCommandReportProc report = host::commandReportProc(command, &clientData)) {
+        const host::ASText text = host::ASText::fromUtf8(message);
+        report(host::CommandReportError, code, message.empty() ? nullptr : &text, nullptr, nullptr, clientData);
     }
 }
 
@@ -85,6 +138,11 @@ void PutProperties(host::AVCommand command, host::ASCab* props, const Properties
         }
     } catch (const std::exception&) {
     }
+}
+
+void ReportError(host::AVCommand command, const std::string& message)
+{
+    ReportError(command, host::errors::General, message);
 }
 
 } // namespace batchcommand
