@@ -29,6 +29,7 @@
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
 #include "AuditDriving.h"
 #include "LinkFixture.h"
+#include "TopLevelDialogs.h"
 #include "MenuProcedures.h"
 #include "PlantedLinks.h"
 #include "Radidezive/CBookmarkDlg.h"
@@ -131,9 +132,7 @@ protected:
     void TearDown() override
     {
         host::setActionEditorPresenter(nullptr);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<CAuditorDlg*>(widget))
-                delete widget;
+        DeleteTopLevelDialogs<CAuditorDlg>();
         SetLinkReportOverrides(nullptr);
         UOrvindaleUtils::gReportsSystem.SetLineListener({});
         delete smOrvindalePreferences;

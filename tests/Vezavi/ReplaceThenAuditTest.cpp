@@ -27,6 +27,7 @@
 #include "DialogDriving.h"
 #include "AuditDriving.h"
 #include "LinkFixture.h"
+#include "TopLevelDialogs.h"
 #include "MenuProcedures.h"
 #include "Vezavi/CAuditorDlg.h"
 #include "Vezavi/CFindReplace.h"
@@ -85,12 +86,7 @@ protected:
     }
     void TearDown() override
     {
-        std::vector<QPointer<QWidget>> dialogs;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<CAuditorDlg*>(widget) || qobject_cast<CFindReplaceDlg*>(widget))
-                dialogs.emplace_back(widget);
-        for (const QPointer<QWidget>& dialog : dialogs)
-            delete dialog.data();
+        DeleteTopLevelDialogs<CAuditorDlg, CFindReplaceDlg>();
         while (host::idleProcCount() > 0)
             host::runAllIdleProcsNow();
         CFindReplace::smLastFoundBmk = {};
@@ -101,24 +97,12 @@ protected:
         LinkFixture::TearDown();
     }
 
-    template <typename Dialog>
-    static Dialog* Newest(const std::function<void()>& openIt)
-    {
-        const QWidgetList before = QApplication::topLevelWidgets();
-        openIt();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && !before.contains(widget))
-                return dialog;
-        ADD_FAILURE() << "no dialog opened";
-        return nullptr;
-    }
-
     // Renames the named destination in every link and bookmark through the
     // dialog the Links menu opens; answers the summary alert.
     static std::string RenameEverywhere(const QString& from, const QString& to)
     {
         host::clearRecordedAlerts();
-        auto* dialog = Newest<CFindReplaceDlg>([] { ULCallbacks::LFindReplaceDestinationsFileExec(nullptr); });
+        auto* dialog = NewTopLevelDialog<CFindReplaceDlg>([] { ULCallbacks::LFindReplaceDestinationsFileExec(nullptr); });
         if (!dialog)
             return {};
         Child<QComboBox>(dialog, "searchForComboBox")->setCurrentIndex(kNamedDestinationKind);
@@ -154,7 +138,7 @@ TEST_F(ReplaceThenAudit, ARenamedDestinationIsListedRepairedAndRenamedBack)
     const int sectionPage = pagesBefore[named[0].first][named[0].second].targetPage;
     ASSERT_GE(sectionPage, 0);
 
-    auto* audit = Newest<CAuditorDlg>([] {
+    auto* audit = NewTopLevelDialog<CAuditorDlg>([] {
         const MenuProcedures procs = ResolveMenuProcedures({"LAuditorExec", "LAuditorIsEnabled", nullptr});
         ASSERT_TRUE(procs.execute && procs.enable && procs.enable(nullptr));
         procs.execute(nullptr);
