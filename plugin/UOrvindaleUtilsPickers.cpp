@@ -166,6 +166,18 @@ void UOrvindaleUtils::SetupColorPickerComboBox(QComboBox* comboBox, bool withNon
     comboBox->setItemData(kCustomColorIndex, QColor(Qt::white), kCustomColorRole);
 }
 
+void UOrvindaleUtils::SetColorPickerCustomColor(QComboBox* comboBox, const QColor& color)
+{
+    comboBox->setItemData(kCustomColorIndex, color, kCustomColorRole);
+    const int side = comboBox->iconSize().height();
+    QPixmap swatch(side, side);
+    swatch.fill(color);
+    QPainter painter(&swatch);
+    painter.drawRect(0, 0, side - 1, side - 1);
+    painter.end();
+    comboBox->setItemIcon(kCustomColorIndex, QIcon(swatch));
+}
+
 void UOrvindaleUtils::SetupLineWeightPickerComboBox(QComboBox* comboBox)
 {
     auto* model = new QStandardItemModel(0, 1);

@@ -3,6 +3,7 @@
 // small pictures. Dialogs store the chosen entry as its index.
 #pragma once
 
+class QColor;
 class QComboBox;
 
 namespace host {
@@ -16,6 +17,9 @@ namespace UOrvindaleUtils {
 // role Qt::UserRole + 1; "Custom..." (entry 11) carries the custom colour
 // under Qt::UserRole.
 void SetupColorPickerComboBox(QComboBox* comboBox, bool withNone);
+// Gives the colour picker's "Custom..." entry this colour, and a swatch of
+// it, outlined, at the box's icon size as its icon.
+void SetColorPickerCustomColor(QComboBox* comboBox, const QColor& color);
 void SetupLineWeightPickerComboBox(QComboBox* comboBox);
 void SetupLineStylePickerComboBox(QComboBox* comboBox);
 void SetupUnderlineStylePickerComboBox(QComboBox* comboBox);

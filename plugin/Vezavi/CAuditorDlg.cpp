@@ -6,7 +6,6 @@
 #include <QTableWidget>
 #include <cstdlib>
 
-#include "CReportsSystem.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
 #include "Radidezive/CBookmarkDlg.h"
 #include "Vezavi/CLinkEditDlg.h"
@@ -25,12 +24,6 @@ namespace {
 constexpr const char* kLogCode = "LnkAudit";
 constexpr int kNarrowest = 550;
 constexpr int kStatusColumn = 2;
-
-void Log(const QString& text)
-{
-    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
-    log.UpdateLog(log.ConstructLogInfo(kLogCode, text));
-}
 
 // The bookmark dialog keeps a go-to's page as a page number (its trees are
 // put onto other documents later); a bookmark of the document itself is
@@ -74,7 +67,7 @@ CAuditorDlg::CAuditorDlg(QWidget* parent, Qt::WindowFlags flags)
     connect(ui->fixButton, &QPushButton::clicked, this, &CAuditorDlg::loadRepairDialog);
     connect(table, &QTableWidget::itemDoubleClicked, this, &CAuditorDlg::doUpdate);
     connect(table, &QTableWidget::itemClicked, this, &CAuditorDlg::fixEnable);
-    Log("Started");
+    ULUtils::Log(kLogCode, "Started");
 }
 
 CAuditorDlg::~CAuditorDlg() = default;
@@ -118,11 +111,11 @@ void CAuditorDlg::findIssues()
         if (ui->badLinksRadioButton->isChecked()) {
             AuditAllLinks(mAuditedDoc, -1, table, &mLinkList);
             table->horizontalHeaderItem(0)->setText("Page");
-            Log(QString("Audit Bad Links performed(%1 found)").arg(table->rowCount()));
+            ULUtils::Log(kLogCode, QString("Audit Bad Links performed(%1 found)").arg(table->rowCount()));
         } else if (ui->badBookmarksRadioButton->isChecked()) {
             AuditBookmarks(mAuditedDoc, table, &mBookmarkList);
             table->horizontalHeaderItem(0)->setText("Label");
-            Log(QString("Audit Bad Bookmarks performed(%1 found)").arg(table->rowCount()));
+            ULUtils::Log(kLogCode, QString("Audit Bad Bookmarks performed(%1 found)").arg(table->rowCount()));
         }
     }
     table->hide();
@@ -249,7 +242,7 @@ void CAuditorDlg::doClose() { accept(); }
 
 void CAuditorDlg::accept()
 {
-    Log("Finished with Accept");
+    ULUtils::Log(kLogCode, "Finished with Accept");
     if (!isModal())
         deleteLater();
     QDialog::accept();
@@ -257,7 +250,7 @@ void CAuditorDlg::accept()
 
 void CAuditorDlg::reject()
 {
-    Log("Finished with Close");
+    ULUtils::Log(kLogCode, "Finished with Close");
     if (!isModal())
         deleteLater();
     QDialog::reject();

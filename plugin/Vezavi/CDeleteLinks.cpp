@@ -7,6 +7,7 @@
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
+#include "Vezavi/LinkUtilities.h"
 #include "Vezavi/UPDFActionUtils.h"
 #include "host/annotations.h"
 #include "host/view_alerts.h"
@@ -67,8 +68,7 @@ void CDeleteLinks::DeleteLinksOnRange(const host::PDDoc& doc, const CPageRange& 
         const CInterval* interval = range.GetInterval(i);
         if (!interval)
             continue;
-        const int from = std::max(1, std::min(interval->GetFrom(), interval->GetTo()));
-        const int to = std::min(pageCount, std::max(interval->GetFrom(), interval->GetTo()));
+        const auto [from, to] = ULUtils::IntervalPages(*interval, pageCount);
         UProgressMonitor::StartProcess(kWatchCursor, to - from + 1);
         for (int page = from - 1; page <= to - 1; ++page) {
             if (UCheckForAbort::CheckForAbort())

@@ -3,9 +3,9 @@
 #include <QMessageBox>
 
 #include "CPageRange.h"
-#include "CReportsSystem.h"
 #include "Vezavi/CDeleteLinks.h"
 #include "Vezavi/LinkSettingsKeys.h"
+#include "Vezavi/LinkUtilities.h"
 #include "host/view_documents.h"
 #include "ui_CDeleteLinksDlg.h"
 
@@ -14,18 +14,6 @@ namespace {
 constexpr const char* kLogCode = "LnkDelete";
 // The page count a range is checked against when no document is open.
 constexpr int kNoDocumentPages = 9999999;
-
-void Log(const char* text)
-{
-    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
-    log.UpdateLog(log.ConstructLogInfo(kLogCode, text));
-}
-
-host::PDDoc FrontDocument()
-{
-    host::AVDoc* view = host::activeDoc();
-    return view ? view->pdDoc() : host::PDDoc();
-}
 
 } // namespace
 
@@ -38,7 +26,7 @@ CDeleteLinksDlg::CDeleteLinksDlg(QWidget* parent, Qt::WindowFlags flags)
     connect(ui->cancelButton, &QPushButton::clicked, this, &CDeleteLinksDlg::reject);
     connect(ui->deleteAllRadioButton, &QRadioButton::clicked, this, &CDeleteLinksDlg::doUpdate);
     connect(ui->deleteRangeRadioButton, &QRadioButton::clicked, this, &CDeleteLinksDlg::doUpdate);
-    Log("Started");
+    ULUtils::Log(kLogCode, "Started");
 }
 
 CDeleteLinksDlg::~CDeleteLinksDlg() = default;
@@ -49,7 +37,7 @@ bool CDeleteLinksDlg::Validate()
 {
     if (!ui->deleteRangeRadioButton->isChecked())
         return true;
-    const host::PDDoc doc = FrontDocument();
+    const host::PDDoc doc = ULUtils::FrontDocument();
     CPageRange range(doc.isNull() ? kNoDocumentPages : host::pageCount(doc));
     if (range.SetPageRange(ui->rangeLineEdit->text().toUtf8().constData()))
         return true;
@@ -61,7 +49,7 @@ bool CDeleteLinksDlg::Validate()
 
 bool CDeleteLinksDlg::Delete()
 {
-    const host::PDDoc doc = FrontDocument();
+    const host::PDDoc doc = ULUtils::FrontDocument();
     const uint16_t deadOnly = ui->deleteDeadCheckBox->isChecked() ? 1 : 0;
     if (ui->deleteAllRadioButton->isChecked()) {
         CDeleteLinks::DeleteLinksInDoc(doc, deadOnly);
@@ -103,12 +91,12 @@ bool CDeleteLinksDlg::AcceptUnattended()
 
 void CDeleteLinksDlg::accept()
 {
-    Log("Finished with Accept");
+    ULUtils::Log(kLogCode, "Finished with Accept");
     CHostModalDlg::accept();
 }
 
 void CDeleteLinksDlg::reject()
 {
-    Log("Finished with Reject");
+    ULUtils::Log(kLogCode, "Finished with Reject");
     CHostModalDlg::reject();
 }

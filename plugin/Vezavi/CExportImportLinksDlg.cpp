@@ -9,12 +9,11 @@
 
 #include "CHostModalDlg.h"
 #include "CPageRange.h"
-#include "CReportsSystem.h"
-#include "CReportsSystem.h"
 #include "UOrvindaleUtilsAlerts.h"
 #include "UOrvindaleUtilsLastVisited.h"
 #include "Vezavi/CExportImportLinks.h"
 #include "Vezavi/LinkSettingsKeys.h"
+#include "Vezavi/LinkUtilities.h"
 #include "Vezavi/ULBandSelectionTools.h"
 #include "SettingsCabinets.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
@@ -54,12 +53,6 @@ constexpr const char* kSavedImportHeaderFooter = "ImportHeaderFooter";
 
 constexpr const char* kEmptyRangeText = "Page range option is selected but no page range has been specified. Please "
                                         "add a page range or select a different option and try again.";
-
-void Log(const char* text)
-{
-    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
-    log.UpdateLog(log.ConstructLogInfo(kLogCode, text));
-}
 
 QString WithExtension(QString path)
 {
@@ -123,7 +116,7 @@ CExportImportLinksDlg::CExportImportLinksDlg(QWidget* parent, Qt::WindowFlags fl
     if (LoadAsCabFromReg(&saved, kSettingsName))
         SetUserData(&saved);
     doUpdate();
-    Log("Started");
+    ULUtils::Log(kLogCode, "Started");
 }
 
 CExportImportLinksDlg::~CExportImportLinksDlg() = default;
@@ -416,14 +409,14 @@ void CExportImportLinksDlg::Close()
 
 void CExportImportLinksDlg::accept()
 {
-    Log("Finished with Accept");
+    ULUtils::Log(kLogCode, "Finished with Accept");
     Close();
     QDialog::accept();
 }
 
 void CExportImportLinksDlg::reject()
 {
-    Log("Finished with Reject");
+    ULUtils::Log(kLogCode, "Finished with Reject");
     Close();
     QDialog::reject();
 }

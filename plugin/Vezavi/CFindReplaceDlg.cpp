@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "CReportsSystem.h"
 #include "UOrvindaleUtilsAlerts.h"
 #include "Vezavi/CAnnotSelection.h"
 #include "Vezavi/CFindReplace.h"
@@ -29,12 +28,6 @@ constexpr int kUpDirection = 1;
 // The convert box's text for each search kind.
 constexpr const char* kConvertTexts[] = {"Convert to web link", "Convert to open file",
                                          "Convert to named destination", "Convert to GoTo page"};
-
-void Log(const char* text)
-{
-    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
-    log.UpdateLog(log.ConstructLogInfo(kLogCode, text));
-}
 
 // The number a text begins with, as atol reads its first 255 characters.
 long PageNumberValue(const QString& text)
@@ -72,7 +65,7 @@ CFindReplaceDlg::CFindReplaceDlg(QWidget* parent, Qt::WindowFlags flags)
     for (QPushButton* button : {ui->findNextButton, ui->replaceButton, ui->replaceAllButton})
         button->setEnabled(false);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    Log("Started");
+    ULUtils::Log(kLogCode, "Started");
 }
 
 CFindReplaceDlg::~CFindReplaceDlg() = default;
@@ -293,7 +286,7 @@ void CFindReplaceDlg::doCancel() { reject(); }
 
 void CFindReplaceDlg::accept()
 {
-    Log("Finished with Accept");
+    ULUtils::Log(kLogCode, "Finished with Accept");
     if (!isModal())
         deleteLater();
     CHostModalDlg::accept();
@@ -301,7 +294,7 @@ void CFindReplaceDlg::accept()
 
 void CFindReplaceDlg::reject()
 {
-    Log("Finished with Reject");
+    ULUtils::Log(kLogCode, "Finished with Reject");
     if (!isModal())
         deleteLater();
     CHostModalDlg::reject();

@@ -4,7 +4,6 @@
 
 #include <QColorDialog>
 
-#include "CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "UOrvindaleUtilsAlerts.h"
@@ -24,12 +23,6 @@ constexpr const char* kLogCode = "LnkCreateKeyword";
 constexpr int kCustomColour = 11;
 constexpr int kMaxKeywordChars = 255;
 constexpr int kBusyCursor = 1112;
-
-void Log(const char* text)
-{
-    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
-    log.UpdateLog(log.ConstructLogInfo(kLogCode, text));
-}
 
 int Packed(const QColor& colour) { return (colour.blue() * 256 + colour.green()) * 256 + colour.red(); }
 
@@ -77,7 +70,7 @@ CKeywordLinksDlg::CKeywordLinksDlg(QWidget* parent, Qt::WindowFlags flags)
     }
     ULUtils::KeywordLinksDlgVisible = 1;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    Log("Started");
+    ULUtils::Log(kLogCode, "Started");
 }
 
 CKeywordLinksDlg::~CKeywordLinksDlg() = default;
@@ -214,7 +207,7 @@ void CKeywordLinksDlg::CheckCustomColour(QComboBox* box, int index)
     const QColor chosen = QColorDialog::getColor(box->itemData(kCustomColour, Qt::UserRole).value<QColor>(), this);
     // A cancelled colour dialog keeps the entry's colour.
     if (chosen.isValid())
-        ULUtils::SetCustomColourEntry(box, chosen);
+        UOrvindaleUtils::SetColorPickerCustomColor(box, chosen);
 }
 
 void CKeywordLinksDlg::doCheckLineColorCombo(int index) { CheckCustomColour(ui->lineColorComboBox, index); }
@@ -230,7 +223,7 @@ void CKeywordLinksDlg::LoadColour(const host::ASCab& cab, const char* key, QComb
         box->setCurrentIndex(index);
     }
     if (index == kCustomColour)
-        ULUtils::SetCustomColourEntry(box, Unpacked(cab.getInteger(key, 0)));
+        UOrvindaleUtils::SetColorPickerCustomColor(box, Unpacked(cab.getInteger(key, 0)));
 }
 
 void CKeywordLinksDlg::LoadForm(const host::ASCab& cab)
@@ -456,14 +449,14 @@ void CKeywordLinksDlg::Finish()
 
 void CKeywordLinksDlg::accept()
 {
-    Log("Finished with Accept");
+    ULUtils::Log(kLogCode, "Finished with Accept");
     Finish();
     CHostModalDlg::accept();
 }
 
 void CKeywordLinksDlg::reject()
 {
-    Log("Finished with Reject");
+    ULUtils::Log(kLogCode, "Finished with Reject");
     Finish();
     CHostModalDlg::reject();
 }

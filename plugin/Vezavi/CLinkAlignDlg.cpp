@@ -2,19 +2,12 @@
 
 #include "ui_CLinkAlignDlg.h"
 
-#include "CReportsSystem.h"
-#include "CReportsSystem.h"
 #include "Vezavi/CLinkStuff.h"
+#include "Vezavi/LinkUtilities.h"
 
 namespace {
 
 constexpr const char* kLogCode = "LnkAlign";
-
-void Log(const char* text)
-{
-    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
-    log.UpdateLog(log.ConstructLogInfo(kLogCode, text));
-}
 
 } // namespace
 
@@ -29,7 +22,7 @@ CLinkAlignDlg::CLinkAlignDlg(QWidget* parent, Qt::WindowFlags flags)
     connect(ui->pushButton_4, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign4);
     connect(ui->pushButton_5, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign5);
     connect(ui->pushButton_6, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign6);
-    Log("Started");
+    ULUtils::Log(kLogCode, "Started");
 }
 
 CLinkAlignDlg::~CLinkAlignDlg() = default;
@@ -37,7 +30,7 @@ CLinkAlignDlg::~CLinkAlignDlg() = default;
 void CLinkAlignDlg::Align(long mode, const char* logText)
 {
     CLinkStuff::AlignSelectedAnnots(mode);
-    Log(logText);
+    ULUtils::Log(kLogCode, logText);
 }
 
 void CLinkAlignDlg::doAlign1() { Align(CLinkStuff::kAlignLeft, "Align Left Performed"); }
@@ -49,14 +42,14 @@ void CLinkAlignDlg::doAlign6() { Align(CLinkStuff::kAlignBottom, "Align Bottom P
 
 void CLinkAlignDlg::accept()
 {
-    Log("Finished with Accept");
+    ULUtils::Log(kLogCode, "Finished with Accept");
     deleteLater();
     QDialog::accept();
 }
 
 void CLinkAlignDlg::reject()
 {
-    Log("Finished with Reject");
+    ULUtils::Log(kLogCode, "Finished with Reject");
     deleteLater();
     QDialog::reject();
 }

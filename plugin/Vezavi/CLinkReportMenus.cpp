@@ -2,10 +2,10 @@
 
 #include <QString>
 
-#include "CReportsSystem.h"
 #include "Vezavi/CAnnotSelection.h"
 #include "Vezavi/CLinkReports.h"
 #include "Vezavi/HLXLib/HLXCosDump.h"
+#include "Vezavi/LinkUtilities.h"
 #include "Vezavi/UAnnotToolUtils.h"
 #include "Vezavi/HLXLib/HLXLog.h"
 #include "host/view_cursors.h"
@@ -46,11 +46,9 @@ void RunWorker(Worker worker, const host::PDDoc& doc, HLXReportStruct* report)
     }
 }
 
-void Log(const char* text);
-
 void Run(const ReportMenu& menu)
 {
-    Log(menu.logText);
+    ULUtils::Log("LnkReports", menu.logText);
     host::AVDoc* front = host::activeDoc();
     if (!front)
         return;
@@ -99,18 +97,12 @@ CPDFAnnot* SelectedLink(host::AVDoc* front)
     return annot;
 }
 
-void Log(const char* text)
-{
-    UOrvindaleUtils::gReportsSystem.UpdateLog(
-        UOrvindaleUtils::gReportsSystem.ConstructLogInfo("LnkReports", QString::fromUtf8(text)));
-}
-
 } // namespace
 
 namespace ULReports {
 void ReportLinkCMD(void*)
 {
-    Log("Selected link Performed");
+    ULUtils::Log("LnkReports", "Selected link Performed");
     host::AVDoc* front = host::activeDoc();
     CPDFAnnot* annot = SelectedLink(front);
     if (!annot)

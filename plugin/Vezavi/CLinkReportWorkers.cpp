@@ -162,6 +162,17 @@ void ReportAllLinksOnThisPage(HLXReportStruct* report, const host::PDDoc& doc, i
     host::releasePage(page);
 }
 
+// The pages a worker walks: every page for a page below 0, else that one.
+struct PageSpan {
+    int first;
+    int last;
+};
+
+PageSpan PagesAsked(long page, int pageCount)
+{
+    return page < 0 ? PageSpan{0, pageCount - 1} : PageSpan{static_cast<int>(page), static_cast<int>(page)};
+}
+
 struct Progress {
     host::ASProgressMonitor monitor = nullptr;
     void* clientData = nullptr;
@@ -255,9 +266,8 @@ void ReportAllLinks(const host::PDDoc& doc, long page, HLXReportStruct* report)
     sLinksFound = false;
     if (page == -1 && !csv)
         Line(report, "Links:\r", true);
-    const int first = page < 0 ? 0 : static_cast<int>(page);
-    const int last = page < 0 ? n - 1 : static_cast<int>(page);
-    for (int i = first; i <= last; ++i) {
+    const PageSpan pages = PagesAsked(page, n);
+    for (int i = pages.first; i <= pages.last; ++i) {
         progress.At(i);
         ReportAllLinksOnThisPage(report, doc, i, csv);
     }
@@ -305,9 +315,8 @@ void CountLinks(const host::PDDoc& doc, long page, HLXReportStruct* report)
         CountBookmarksInDoc(doc, &sTotalMarks, &sBadMarks, !checking);
     }
     Progress progress(n);
-    const int first = page < 0 ? 0 : static_cast<int>(page);
-    const int last = page < 0 ? n - 1 : static_cast<int>(page);
-    for (int i = first; i <= last; ++i) {
+    const PageSpan pages = PagesAsked(page, n);
+    for (int i = pages.first; i <= pages.last; ++i) {
         progress.At(i);
         host::PDPage pdPage = host::acquirePage(doc, i);
         if (checking && !CheckAdditionalActionsForPDPage(pdPage, doc))
@@ -388,9 +397,8 @@ void ReportBadActions(const host::PDDoc& doc, long page, HLXReportStruct* report
     if (n == 0)
         return;
     Progress progress(n);
-    const int first = page < 0 ? 0 : static_cast<int>(page);
-    const int last = page < 0 ? n - 1 : static_cast<int>(page);
-    for (int i = first; i <= last; ++i) {
+    const PageSpan pages = PagesAsked(page, n);
+    for (int i = pages.first; i <= pages.last; ++i) {
         progress.At(i);
         host::PDPage pdPage = host::acquirePage(doc, i);
         const std::string label = MakePageStrFromPageNum(i);
@@ -586,10 +594,9 @@ void ReportDependency(const host::PDDoc& doc, long page, HLXReportStruct* report
     }
     if (n > 0) {
         Progress progress(n);
-        const int first = page < 0 ? 0 : static_cast<int>(page);
-        const int last = page < 0 ? n - 1 : static_cast<int>(page);
-        for (int i = first; i <= last; ++i) {
-            progress.At(i - first);
+        const PageSpan pages = PagesAsked(page, n);
+        for (int i = pages.first; i <= pages.last; ++i) {
+            progress.At(i - pages.first);
             DependenciesOnPage(doc, i, report);
         }
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "COrvindalePrefs.h"
+#include "Libraries/Corvale/Acrobat/KeptDocuments.h"
 #include "Libraries/Corvale/Utilities/WebAddressChecks.h"
 #include "Vezavi/HLXLib/HLXAcroStuff.h"
 #include "Vezavi/HLXLib/HLXLog.h"
@@ -75,56 +76,6 @@ std::string ReferencedPath(const host::PDFileSpec& spec, const host::PDDoc& doc)
     return (std::filesystem::path(own.folder().path()) / named).lexically_normal().string();
 }
 
-// The referenced files kept open while a ReferencedFilesScope lives, the
-// one used last first.
-struct KeptFile {
-    std::string path;
-    host::PDDoc doc;
-};
-constexpr size_t kKeptFiles = 4;
-std::vector<KeptFile>* sKeptFiles = nullptr;
-
-void CloseQuietly(const host::PDDoc& doc)
-{
-    try {
-        host::closeDocument(doc);
-    } catch (const std::exception&) {
-    }
-}
-
-bool IsKeptOpen(const host::PDDoc& doc)
-{
-    if (!sKeptFiles)
-        return false;
-    for (const KeptFile& kept : *sKeptFiles)
-        if (kept.doc == doc)
-            return true;
-    return false;
-}
-
-// The document of `path`, from the kept files or opened (and kept when a
-// scope lives); throws when it does not open.
-host::PDDoc OpenOrReuse(const std::string& path)
-{
-    if (sKeptFiles) {
-        for (auto it = sKeptFiles->begin(); it != sKeptFiles->end(); ++it) {
-            if (it->path == path) {
-                std::rotate(sKeptFiles->begin(), it, it + 1);
-                return sKeptFiles->front().doc;
-            }
-        }
-    }
-    const host::PDDoc opened = host::openDocument(host::ASPathName(path));
-    if (sKeptFiles) {
-        if (sKeptFiles->size() == kKeptFiles) {
-            CloseQuietly(sKeptFiles->back().doc);
-            sKeptFiles->pop_back();
-        }
-        sKeptFiles->insert(sKeptFiles->begin(), KeptFile{path, opened});
-    }
-    return opened;
-}
-
 // Opens the file an action names as a PDF document; false with the reason
 // recorded.
 bool OpenReferencedFile(const host::PDAction& action, const host::PDDoc& doc, host::PDDoc& opened)
@@ -151,23 +102,21 @@ bool OpenReferencedFile(const host::PDAction& action, const host::PDDoc& doc, ho
         return false;
     }
     try {
-        opened = OpenOrReuse(path);
-        return true;
+        opened = KeptDocuments::Open(path, [](const std::string& file) { return host::openDocument(host::ASPathName(file)); });
     } catch (const std::exception&) {
+    }
+    if (opened.isNull()) {
         sReasonFailed = 11;
         StorePath(host::fileSpecPathText(spec));
         return false;
     }
+    return true;
 }
 
 // Closes a referenced document after its check unless a scope keeps it.
 struct ClosesDocument {
     host::PDDoc& doc;
-    ~ClosesDocument()
-    {
-        if (!doc.isNull() && !IsKeptOpen(doc))
-            CloseQuietly(doc);
-    }
+    ~ClosesDocument() { KeptDocuments::Release(doc); }
 };
 
 unsigned short CheckGoTo(const host::PDAction& action, const host::PDDoc& doc)
@@ -411,23 +360,6 @@ std::string ReasonText(unsigned long reason, const std::string& path)
 }
 
 std::string ConvertReasonFailedIntoText() { return ReasonText(sReasonFailed, sDestPathStr); }
-
-ReferencedFilesScope::ReferencedFilesScope() : mOuter(sKeptFiles == nullptr)
-{
-    if (mOuter)
-        sKeptFiles = new std::vector<KeptFile>;
-}
-
-ReferencedFilesScope::~ReferencedFilesScope()
-{
-    if (!mOuter)
-        return;
-    std::vector<KeptFile>* kept = sKeptFiles;
-    sKeptFiles = nullptr;
-    for (const KeptFile& file : *kept)
-        CloseQuietly(file.doc);
-    delete kept;
-}
 
 unsigned short LinkActionIsGood(const host::PDAction& action, const host::PDDoc& doc, bool acceptNull)
 {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "Libraries/Corvale/Acrobat/KeptDocuments.h"
 #include "Vezavi/HLXLib/HLXAcroReport.h"
 #include "host/actions.h"
 #include "host/annotations.h"
@@ -44,16 +45,7 @@ void SetLinkReportOverrides(const host::ASCab* params);
 // instead of opening the file again for every action: a walk over a whole
 // document holds one. Nested scopes share the outer one's files; the last
 // to end closes them.
-class ReferencedFilesScope {
-public:
-    ReferencedFilesScope();
-    ~ReferencedFilesScope();
-    ReferencedFilesScope(const ReferencedFilesScope&) = delete;
-    ReferencedFilesScope& operator=(const ReferencedFilesScope&) = delete;
-
-private:
-    bool mOuter;
-};
+using ReferencedFilesScope = KeptDocuments;
 
 void ClearReasonFailed();
 // 1 good, 0 bad; fills the check state.

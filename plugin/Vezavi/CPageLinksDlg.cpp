@@ -5,7 +5,6 @@
 #include <QColorDialog>
 
 #include "CPageRange.h"
-#include "CReportsSystem.h"
 #include "UOrvindaleUtilsAlerts.h"
 #include "UOrvindaleUtilsPickers.h"
 #include "Vezavi/Keywords/CPageLinks.h"
@@ -20,12 +19,6 @@ constexpr const char* kLogCode = "LnkCreatePage";
 constexpr int kCustomColour = 11;
 // The page-set code of each entry of the scan list, in list order.
 constexpr int kPageSetCodes[] = {0, 2, 1, 3, 4, 5};
-
-void Log(const char* text)
-{
-    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
-    log.UpdateLog(log.ConstructLogInfo(kLogCode, text));
-}
 
 int ListIndexOfCode(int code)
 {
@@ -53,7 +46,7 @@ CPageLinksDlg::CPageLinksDlg(QWidget* parent, Qt::WindowFlags flags)
     LoadCabData();
     ULUtils::PageLinksDlgVisible = 1;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    Log("Started");
+    ULUtils::Log(kLogCode, "Started");
 }
 
 CPageLinksDlg::~CPageLinksDlg() = default;
@@ -73,7 +66,7 @@ void CPageLinksDlg::doCheckLineColorCombo(int index)
         return;
     QComboBox* box = ui->lineColorComboBox;
     const QColor colour = QColorDialog::getColor(box->itemData(kCustomColour, Qt::UserRole).value<QColor>(), this);
-    ULUtils::SetCustomColourEntry(box, colour);
+    UOrvindaleUtils::SetColorPickerCustomColor(box, colour);
 }
 
 void CPageLinksDlg::LoadCabData()
@@ -94,7 +87,7 @@ void CPageLinksDlg::LoadCabData()
         ui->lineColorComboBox->setCurrentIndex(colourIndex);
     }
     if (colourIndex == kCustomColour)
-        ULUtils::SetCustomColourEntry(ui->lineColorComboBox, QColor(red, green, blue));
+        UOrvindaleUtils::SetColorPickerCustomColor(ui->lineColorComboBox, QColor(red, green, blue));
     ui->magnificationComboBox->setCurrentIndex(cab.getInteger(kPILLinkZoomType, 0));
     if (cab.isKnown(kPILPLinkZoom))
         ui->magnificationSpinBox->setValue(cab.getInteger(kPILPLinkZoom, 100));
@@ -167,7 +160,7 @@ int CPageLinksDlg::exec()
 
 void CPageLinksDlg::accept()
 {
-    Log("Finished with Accept");
+    ULUtils::Log(kLogCode, "Finished with Accept");
     if (!Validate())
         return;
     Save();
@@ -193,7 +186,7 @@ void CPageLinksDlg::accept()
 
 void CPageLinksDlg::reject()
 {
-    Log("Finished with Reject");
+    ULUtils::Log(kLogCode, "Finished with Reject");
     ULUtils::PageLinksDlgVisible = 0;
     if (!isModal()) {
         hide();

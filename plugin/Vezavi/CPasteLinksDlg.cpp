@@ -3,13 +3,12 @@
 #include "ui_CPasteLinksDlg.h"
 
 #include "CPageRange.h"
-#include "CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
-#include "CReportsSystem.h"
 #include "UOrvindaleUtilsAlerts.h"
 #include "Vezavi/CLinkStuff.h"
 #include "Vezavi/LinkSettingsKeys.h"
+#include "Vezavi/LinkUtilities.h"
 #include "host/view_cursors.h"
 #include "host/view_documents.h"
 
@@ -21,12 +20,6 @@ constexpr const char* kLogCode = "LnkPasteAcross";
 // The page-set code of each entry of the page list, in list order.
 constexpr int kPageSetCodes[] = {0, 2, 1, 4, 3, 5};
 
-void Log(const char* text)
-{
-    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
-    log.UpdateLog(log.ConstructLogInfo(kLogCode, text));
-}
-
 } // namespace
 
 CPasteLinksDlg::CPasteLinksDlg(QWidget* parent, Qt::WindowFlags flags)
@@ -36,7 +29,7 @@ CPasteLinksDlg::CPasteLinksDlg(QWidget* parent, Qt::WindowFlags flags)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     connect(ui->okButton, &QPushButton::clicked, this, &CPasteLinksDlg::accept);
     connect(ui->cancelButton, &QPushButton::clicked, this, &CPasteLinksDlg::reject);
-    Log("Started");
+    ULUtils::Log(kLogCode, "Started");
 }
 
 CPasteLinksDlg::~CPasteLinksDlg()
@@ -53,7 +46,7 @@ void CPasteLinksDlg::Close()
 
 void CPasteLinksDlg::accept()
 {
-    Log("Finished with Accept");
+    ULUtils::Log(kLogCode, "Finished with Accept");
     if (Validate())
         doPaste();
     Close();
@@ -62,7 +55,7 @@ void CPasteLinksDlg::accept()
 
 void CPasteLinksDlg::reject()
 {
-    Log("Finished with Reject");
+    ULUtils::Log(kLogCode, "Finished with Reject");
     Close();
     QDialog::reject();
 }

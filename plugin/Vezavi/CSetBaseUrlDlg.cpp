@@ -2,26 +2,14 @@
 
 #include <string>
 
-#include "CReportsSystem.h"
 #include "Vezavi/CSetBaseUrl.h"
+#include "Vezavi/LinkUtilities.h"
 #include "host/view_documents.h"
 #include "ui_CSetBaseUrlDlg.h"
 
 namespace {
 
 constexpr const char* kLogCode = "LnkUrl";
-
-void Log(const char* text)
-{
-    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
-    log.UpdateLog(log.ConstructLogInfo(kLogCode, text));
-}
-
-host::PDDoc FrontDocument()
-{
-    host::AVDoc* view = host::activeDoc();
-    return view ? view->pdDoc() : host::PDDoc();
-}
 
 } // namespace
 
@@ -34,12 +22,12 @@ CSetBaseUrlDlg::CSetBaseUrlDlg(QWidget* parent, Qt::WindowFlags flags)
     connect(ui->cancelButton, &QPushButton::clicked, this, &CSetBaseUrlDlg::reject);
     // An empty field with "Set base URL for document" on removes the base
     // URL: the field starts with the one the document has.
-    const host::PDDoc doc = FrontDocument();
+    const host::PDDoc doc = ULUtils::FrontDocument();
     std::string present;
     if (!doc.isNull() && CSetBaseUrl::GetBaseURL(doc, present))
         ui->setUrlLineEdit->setText(QString::fromUtf8(present.c_str()));
     doValidateUrl();
-    Log("Started");
+    ULUtils::Log(kLogCode, "Started");
 }
 
 CSetBaseUrlDlg::~CSetBaseUrlDlg() = default;
@@ -57,7 +45,7 @@ void CSetBaseUrlDlg::doAccept()
 {
     doValidateUrl();
     const std::string url = mSettings->getString(kPILBaseURL, "");
-    const host::PDDoc doc = FrontDocument();
+    const host::PDDoc doc = ULUtils::FrontDocument();
     if (!doc.isNull()) {
         if (mSettings->getBoolean(kPILBaseURLDoc, false))
             CSetBaseUrl::SetBaseURL(doc, url.c_str());
@@ -86,12 +74,12 @@ bool CSetBaseUrlDlg::AcceptUnattended()
 
 void CSetBaseUrlDlg::accept()
 {
-    Log("Finished with Accept");
+    ULUtils::Log(kLogCode, "Finished with Accept");
     CHostModalDlg::accept();
 }
 
 void CSetBaseUrlDlg::reject()
 {
-    Log("Finished with Reject");
+    ULUtils::Log(kLogCode, "Finished with Reject");
     CHostModalDlg::reject();
 }

@@ -12,6 +12,7 @@
 #include "Vezavi/CAnnotSelection.h"
 #include "Vezavi/CLinkStuff.h"
 #include "Vezavi/LinkSettingsKeys.h"
+#include "Vezavi/LinkUtilities.h"
 #include "Vezavi/UAnnotToolUtils.h"
 #include "host/files.h"
 #include "host/view_documents.h"
@@ -215,9 +216,7 @@ bool CLinkProps::SetLinkPropsInDoc(const host::PDDoc& doc, const host::ASCab& se
         const CInterval* interval = range.GetInterval(i);
         if (!interval)
             continue;
-        // An interval written from a higher to a lower page is walked upwards.
-        const int from = std::max(1, std::min(interval->GetFrom(), interval->GetTo()));
-        const int to = std::min(pageCount, std::max(interval->GetFrom(), interval->GetTo()));
+        const auto [from, to] = ULUtils::IntervalPages(*interval, pageCount);
         UProgressMonitor::StartProcess(kWatchCursor, std::max(0, to - from + 1));
         for (int page = from - 1; page <= to - 1; ++page) {
             if (UCheckForAbort::CheckForAbort())

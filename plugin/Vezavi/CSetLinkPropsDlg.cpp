@@ -2,17 +2,16 @@
 
 #include <QColorDialog>
 #include <QMessageBox>
-#include <QPainter>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "CPageRange.h"
-#include "CReportsSystem.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "UOrvindaleUtilsPickers.h"
 #include "Vezavi/CSetLinkProps.h"
 #include "Vezavi/LinkSettingsKeys.h"
+#include "Vezavi/LinkUtilities.h"
 #include "host/view_documents.h"
 #include "ui_CSetLinkPropsDlg.h"
 
@@ -27,18 +26,6 @@ constexpr int kLongestRange = 255;
 constexpr TUnits kUnits[] = {kInch, kCentimetre, kMillimetre};
 constexpr int kPageSets[] = {CPageRange::kAllPages,  CPageRange::kOddPages, CPageRange::kEvenPages,
                              CPageRange::kFirstPage, CPageRange::kLastPage, CPageRange::kCurrentPage};
-
-void Log(const char* text)
-{
-    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
-    log.UpdateLog(log.ConstructLogInfo(kLogCode, text));
-}
-
-host::PDDoc FrontDocument()
-{
-    host::AVDoc* view = host::activeDoc();
-    return view ? view->pdDoc() : host::PDDoc();
-}
 
 // A length in the chosen unit as whole points.
 int32_t ToPoints(int value, int unitIndex)
@@ -60,7 +47,7 @@ CSetLinkPropsDlg::CSetLinkPropsDlg(QWidget* parent, Qt::WindowFlags flags)
         UOrvindaleUtils::SetupColorPickerComboBox(ui->linkColorComboBox, true);
         ui->linkColorComboBox->setCurrentIndex(0);
     }
-    Log("Started");
+    ULUtils::Log(kLogCode, "Started");
 }
 
 CSetLinkPropsDlg::~CSetLinkPropsDlg() = default;
@@ -80,15 +67,7 @@ void CSetLinkPropsDlg::doCheckLineColorCombo(int index)
     QComboBox* box = ui->linkColorComboBox;
     const QColor before = box->itemData(kCustomColor, Qt::UserRole).value<QColor>();
     const QColor chosen = QColorDialog::getColor(before, this);
-    const QColor color = chosen.isValid() ? chosen : before;
-    box->setItemData(kCustomColor, color, Qt::UserRole);
-    const int side = box->iconSize().height();
-    QPixmap square(side, side);
-    square.fill(color);
-    QPainter painter(&square);
-    painter.drawRect(0, 0, side - 1, side - 1);
-    painter.end();
-    box->setItemIcon(kCustomColor, QIcon(square));
+    UOrvindaleUtils::SetColorPickerCustomColor(box, chosen.isValid() ? chosen : before);
 }
 
 std::unique_ptr<host::ASCab> CSetLinkPropsDlg::Save() const
@@ -142,7 +121,7 @@ bool CSetLinkPropsDlg::ValidateRange()
 {
     if (!ui->pagesRadioButton->isChecked())
         return true;
-    const host::PDDoc doc = FrontDocument();
+    const host::PDDoc doc = ULUtils::FrontDocument();
     CPageRange range(doc.isNull() ? 1 : host::pageCount(doc));
     if (range.SetPageRange(ui->pagesLineEdit->text().left(kLongestRange).toUtf8().constData()))
         return true;
@@ -153,7 +132,7 @@ bool CSetLinkPropsDlg::ValidateRange()
 
 void CSetLinkPropsDlg::Apply(const host::ASCab& settings)
 {
-    const host::PDDoc doc = FrontDocument();
+    const host::PDDoc doc = ULUtils::FrontDocument();
     if (!doc.isNull())
         CLinkProps::SetLinkPropsInDoc(doc, settings);
 }
@@ -163,14 +142,14 @@ void CSetLinkPropsDlg::accept()
     // A range the page range refuses would change nothing silently.
     if (!ValidateRange())
         return;
-    Log("Finished with Accept");
+    ULUtils::Log(kLogCode, "Finished with Accept");
     Apply(*Save());
     CHostModalDlg::accept();
 }
 
 void CSetLinkPropsDlg::reject()
 {
-    Log("Finished with Reject");
+    ULUtils::Log(kLogCode, "Finished with Reject");
     CHostModalDlg::reject();
 }
 
@@ -189,12 +168,12 @@ bool CSetLinkPropsDlg::AcceptUnattended()
         settings->copyFrom(*mUnattendedValues);
     }
     if (const char* range = settings->getString(kPILPagesRange, nullptr)) {
-        const host::PDDoc doc = FrontDocument();
+        const host::PDDoc doc = ULUtils::FrontDocument();
         CPageRange check(doc.isNull() ? 1 : host::pageCount(doc));
         if (!check.SetPageRange(range))
             return true; // refused: not accepted
     }
-    Log("Finished with Accept");
+    ULUtils::Log(kLogCode, "Finished with Accept");
     Apply(*settings);
     CHostModalDlg::accept();
     return true;

@@ -5,10 +5,11 @@
 #include <string>
 
 #include <QComboBox>
-#include <QPainter>
 #include <QThread>
 #include <chrono>
 
+#include "CInterval.h"
+#include "CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Libraries/Corvale/Utilities/WebAddressChecks.h"
 #include "Libraries/Pdf/Pdf/CPDFNameTree.h"
@@ -19,19 +20,6 @@
 
 unsigned short ULUtils::PageLinksDlgVisible = 0;
 unsigned short ULUtils::KeywordLinksDlgVisible = 0;
-
-void ULUtils::SetCustomColourEntry(QComboBox* box, const QColor& colour)
-{
-    constexpr int kCustomColour = 11;
-    box->setItemData(kCustomColour, colour, Qt::UserRole);
-    const int side = box->iconSize().height();
-    QPixmap swatch(side, side);
-    swatch.fill(colour);
-    QPainter painter(&swatch);
-    painter.drawRect(0, 0, side - 1, side - 1);
-    painter.end();
-    box->setItemIcon(kCustomColour, QIcon(swatch));
-}
 
 namespace {
 
@@ -48,6 +36,24 @@ bool ULUtils::CheckEnabled()
         return false;
     constexpr uint32_t needed = host::permissions::Print | host::permissions::Edit | host::permissions::EditNotes;
     return (host::documentPermissions(doc->pdDoc()) & needed) == needed;
+}
+
+host::PDDoc ULUtils::FrontDocument()
+{
+    host::AVDoc* view = host::activeDoc();
+    return view ? view->pdDoc() : host::PDDoc();
+}
+
+void ULUtils::Log(const char* category, const QString& text)
+{
+    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
+    log.UpdateLog(log.ConstructLogInfo(category, text));
+}
+
+ULUtils::PageSpan ULUtils::IntervalPages(const CInterval& interval, int pageCount)
+{
+    return {std::max(1, std::min(interval.GetFrom(), interval.GetTo())),
+            std::min(pageCount, std::max(interval.GetFrom(), interval.GetTo()))};
 }
 
 bool ULUtils::URLPathIsRelative(CString url) { return webcheck::URLPathIsRelative(static_cast<const char*>(url)); }

@@ -8,14 +8,20 @@
 #include "host/view_types.h"
 #include "host/words.h"
 
-class QColor;
+class CInterval;
 class QComboBox;
+class QString;
 
 class ULUtils {
 public:
     // A front document whose permissions allow printing, changing the
     // document and changing annotations (the test of the link commands).
     static bool CheckEnabled();
+    // The front document; null when no document is open.
+    static host::PDDoc FrontDocument();
+    // One activity line under `category` (the command's log code) to the
+    // report system.
+    static void Log(const char* category, const QString& text);
 
     // Whether a link address is relative, so that a base address may be put
     // before it: webcheck::URLPathIsRelative (WebAddressChecks.h).
@@ -27,6 +33,15 @@ public:
     // Rectangles that overlap or touch (normalised, bounds inclusive).
     static bool IsOverlappedRect(const host::ASFixedRect* a, const host::ASFixedRect* b);
 
+    // The 1-based pages an interval covers within a document of `pageCount`
+    // pages: an interval written from a higher to a lower page is walked
+    // upwards. `first` above `last` when it covers none.
+    struct PageSpan {
+        int first;
+        int last;
+    };
+    static PageSpan IntervalPages(const CInterval& interval, int pageCount);
+
     // The bounding rectangle of a quad whose corners may come in any order.
     static void GetRectFromQuad(const host::Quad* quad, host::ASFixedRect* out);
 
@@ -34,10 +49,6 @@ public:
     // order; with `limit` above 0 and more names than that, only `limit`
     // names and then "more...". With `showProgress`, the progress monitor
     // counts the names loaded.
-    // Gives a colour picker's "Custom..." entry (11) this colour and a
-    // swatch of it, outlined, as its icon.
-    static void SetCustomColourEntry(QComboBox* box, const QColor& colour);
-
     static void LoadNamedDestToList(QComboBox* box, const host::PDDoc& doc, unsigned short showProgress, long limit);
 
     // Draws attention to device rectangles of a view: each is inverted six

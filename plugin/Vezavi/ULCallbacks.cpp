@@ -1,7 +1,5 @@
 #include "Vezavi/ULCallbacks.h"
 
-#include "CReportsSystem.h"
-#include "CReportsSystem.h"
 #include "Vezavi/CAnnotSelectionServer.h"
 #include "Vezavi/CDeleteLinks.h"
 #include "Vezavi/CFindReplace.h"
@@ -29,12 +27,6 @@ namespace {
 
 constexpr const char* kLinkToolType = "VEDA:AnnotTool";
 
-void Log(const char* code, const char* text)
-{
-    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
-    log.UpdateLog(log.ConstructLogInfo(code, text));
-}
-
 bool LinkToolIsActive()
 {
     const host::AVTool tool = host::activeTool();
@@ -55,7 +47,7 @@ bool ActivateLinkTool()
 void ULCallbacks::LActivateLinkSelectionExec(void*)
 {
     if (ActivateLinkTool())
-        Log("LnkSelTool", "Started");
+        ULUtils::Log("LnkSelTool", "Started");
 }
 
 bool ULCallbacks::LActivateLinkSelectionIsEnabled(void*) { return ULUtils::CheckEnabled(); }
@@ -75,7 +67,7 @@ void ULCallbacks::LCopyLinksExec(void*)
     if (!selection)
         return;
     CAnnotSelectionServer::CopyProc(doc, selection);
-    Log("LnkCopy", "Started");
+    ULUtils::Log("LnkCopy", "Started");
 }
 
 bool ULCallbacks::LCopyEnabled(void*)
@@ -90,7 +82,7 @@ void ULCallbacks::LSimplePasteLinksExec(void*)
     if (!doc)
         return;
     CLinkStuff::PasteAnnots(doc->pdDoc(), doc->pageView()->pageNumber());
-    Log("LnkPasteCurrent", "Started");
+    ULUtils::Log("LnkPasteCurrent", "Started");
 }
 
 void ULCallbacks::LPasteLinksExec(void*)

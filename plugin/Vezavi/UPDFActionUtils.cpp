@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -78,61 +77,21 @@ host::PDDoc OpenReferenced(const std::string& path)
     }
 }
 
-// The documents kept open by the outermost StKeepReferencedFiles.
-class KeptFiles {
-public:
-    static constexpr size_t kMostKept = 16;
-    ~KeptFiles() { Clear(); }
-    const host::PDDoc& Get(const std::string& path)
-    {
-        auto found = mDocs.find(path);
-        if (found == mDocs.end()) {
-            if (mDocs.size() >= kMostKept)
-                Clear();
-            found = mDocs.emplace(path, OpenReferenced(path)).first;
-        }
-        return found->second;
-    }
-
-private:
-    void Clear()
-    {
-        for (auto& [path, doc] : mDocs)
-            if (!doc.isNull())
-                host::closeDocument(doc);
-        mDocs.clear();
-    }
-    std::map<std::string, host::PDDoc> mDocs;
-};
-
-KeptFiles* sKept = nullptr;
-
 // The PDF document an action's /F names, open for the length of one check
 // (or of the scope that keeps it).
 class ReferencedDocument {
 public:
     ReferencedDocument(const host::PDAction& action, const host::PDDoc& doc)
+        : mDoc(KeptDocuments::Open(ReferencedPath(action, doc), OpenReferenced))
     {
-        const std::string path = ReferencedPath(action, doc);
-        if (sKept) {
-            mDoc = sKept->Get(path);
-            return;
-        }
-        mDoc = OpenReferenced(path);
-        mOwned = true;
     }
-    ~ReferencedDocument()
-    {
-        if (mOwned && !mDoc.isNull())
-            host::closeDocument(mDoc);
-    }
+    ~ReferencedDocument() { KeptDocuments::Release(mDoc); }
     ReferencedDocument(const ReferencedDocument&) = delete;
     ReferencedDocument& operator=(const ReferencedDocument&) = delete;
     const host::PDDoc& doc() const { return mDoc; }
 
 private:
     host::PDDoc mDoc;
-    bool mOwned = false;
 };
 
 // The actions met on the chain being tested, so that a loop ends.
@@ -376,17 +335,3 @@ bool UPDFActionUtils::CosNameEqualCharStr(const host::CosObj& obj, const char* t
 }
 
 bool UPDFActionUtils::CosObjIsNull(const host::CosObj& obj) { return obj.isNull() || host::cosType(obj) == CosType::Null; }
-
-UPDFActionUtils::StKeepReferencedFiles::StKeepReferencedFiles() : mOutermost(sKept == nullptr)
-{
-    if (mOutermost)
-        sKept = new KeptFiles;
-}
-
-UPDFActionUtils::StKeepReferencedFiles::~StKeepReferencedFiles()
-{
-    if (mOutermost) {
-        delete sKept;
-        sKept = nullptr;
-    }
-}

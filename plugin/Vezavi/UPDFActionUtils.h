@@ -6,6 +6,7 @@
 // for their headers, each within a time limit.
 #pragma once
 
+#include "Libraries/Corvale/Acrobat/KeptDocuments.h"
 #include "MAC/CString.h"
 #include "host/actions.h"
 #include "host/cos.h"
@@ -36,14 +37,5 @@ public:
     // open (up to a few at a time), so that testing many links into one
     // file reads it once. Outside such a scope each test opens and closes
     // what it needs.
-    class StKeepReferencedFiles {
-    public:
-        StKeepReferencedFiles();
-        ~StKeepReferencedFiles();
-        StKeepReferencedFiles(const StKeepReferencedFiles&) = delete;
-        StKeepReferencedFiles& operator=(const StKeepReferencedFiles&) = delete;
-
-    private:
-        bool mOutermost;
-    };
+    using StKeepReferencedFiles = KeptDocuments;
 };

@@ -27,7 +27,9 @@
 #include "COrvindalePrefs.h"
 #include "CReportsSystem.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
+#include "AuditDriving.h"
 #include "LinkFixture.h"
+#include "TopLevelDialogs.h"
 #include "MenuProcedures.h"
 #include "PlantedLinks.h"
 #include "Radidezive/CBookmarkDlg.h"
@@ -130,9 +132,7 @@ protected:
     void TearDown() override
     {
         host::setActionEditorPresenter(nullptr);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<CAuditorDlg*>(widget))
-                delete widget;
+        DeleteTopLevelDialogs<CAuditorDlg>();
         SetLinkReportOverrides(nullptr);
         UOrvindaleUtils::gReportsSystem.SetLineListener({});
         delete smOrvindalePreferences;
@@ -181,20 +181,6 @@ protected:
         return newest;
     }
 
-    static std::vector<std::vector<std::string>> Rows(CAuditorDlg* dialog)
-    {
-        auto* table = Child<QTableWidget>(dialog, "auditTableWidget");
-        std::vector<std::vector<std::string>> rows;
-        for (int r = 0; r < table->rowCount(); ++r)
-            rows.push_back({table->item(r, 0)->text().toStdString(), table->item(r, 1)->text().toStdString(),
-                            table->item(r, 2)->text().toStdString()});
-        return rows;
-    }
-    static void Find(CAuditorDlg* dialog, bool bookmarks)
-    {
-        Child<QRadioButton>(dialog, bookmarks ? "badBookmarksRadioButton" : "badLinksRadioButton")->setChecked(true);
-        Child<QPushButton>(dialog, "findButton")->click();
-    }
     static void SelectRow(CAuditorDlg* dialog, int row)
     {
         auto* table = Child<QTableWidget>(dialog, "auditTableWidget");
@@ -240,14 +226,14 @@ TEST_F(AuditDialog, FindsThePlantedFaultsFixesALinkAndABookmarkAndAFreshAuditFin
     CAuditorDlg* dialog = OpenFromMenu();
     ASSERT_NE(dialog, nullptr);
 
-    Find(dialog, false);
+    AuditFind(dialog, false);
     const std::vector<std::vector<std::string>> links = {
         {"1", "[page: 8] - Page number in this file is out of range. ", "Not edited"},
         {"1", "missing.pdf [page: 1] - Dest file couldn't be found or couldn't be opened: missing.pdf", "Not edited"},
         {"2", "[dest: nowhere] - Page number in this file is out of range. ", "Not edited"},
         {"3", "[url: ] - Web link address is bad.", "Not edited"},
     };
-    EXPECT_EQ(Rows(dialog), links);
+    EXPECT_EQ(AuditRows(dialog), links);
     EXPECT_EQ(HeaderText(dialog, 0), "Page");
     EXPECT_EQ(log.filter("Audit Bad Links performed(4 found)").size(), 1) << log.join("\n").toStdString();
 
@@ -258,8 +244,8 @@ TEST_F(AuditDialog, FindsThePlantedFaultsFixesALinkAndABookmarkAndAFreshAuditFin
         Child<QPushButton>(editor, "findNextButton")->click();
     });
     Child<QPushButton>(dialog, "fixButton")->click();
-    EXPECT_EQ(Rows(dialog)[0][2], "Fixed");
-    EXPECT_EQ(Rows(dialog)[1][2], "Not edited");
+    EXPECT_EQ(AuditRows(dialog)[0][2], "Fixed");
+    EXPECT_EQ(AuditRows(dialog)[1][2], "Not edited");
 
     // The empty web address: the host's web link editor edits the link's
     // own action, and the audit tries the new address.
@@ -272,12 +258,12 @@ TEST_F(AuditDialog, FindsThePlantedFaultsFixesALinkAndABookmarkAndAFreshAuditFin
         Child<QPushButton>(editor, "findNextButton")->click();
     });
     Child<QPushButton>(dialog, "fixButton")->click();
-    EXPECT_EQ(Rows(dialog)[3][2], "Fixed");
+    EXPECT_EQ(AuditRows(dialog)[3][2], "Fixed");
 
-    Find(dialog, true);
+    AuditFind(dialog, true);
     const std::vector<std::vector<std::string>> bookmarks = {
         {"Broken", "Page number in this file is out of range. [page: 1]", "Not Edited"}};
-    EXPECT_EQ(Rows(dialog), bookmarks);
+    EXPECT_EQ(AuditRows(dialog), bookmarks);
     EXPECT_EQ(HeaderText(dialog, 0), "Label");
     SelectRow(dialog, 0);
     QString editTitle;
@@ -292,7 +278,7 @@ TEST_F(AuditDialog, FindsThePlantedFaultsFixesALinkAndABookmarkAndAFreshAuditFin
     });
     Child<QPushButton>(dialog, "fixButton")->click();
     EXPECT_EQ(editTitle, "Edit bookmark");
-    EXPECT_EQ(Rows(dialog)[0][2], "Fixed");
+    EXPECT_EQ(AuditRows(dialog)[0][2], "Fixed");
 
     const std::string saved = save(host::activeDoc(), "fixed.pdf");
     const auto read = readLinks(saved);
@@ -305,10 +291,10 @@ TEST_F(AuditDialog, FindsThePlantedFaultsFixesALinkAndABookmarkAndAFreshAuditFin
 
     host::closeAllDocs();
     open(saved);
-    Find(dialog, false);
-    EXPECT_EQ(Rows(dialog), std::vector<std::vector<std::string>>(links.begin() + 1, links.end() - 1));
-    Find(dialog, true);
-    EXPECT_TRUE(Rows(dialog).empty());
+    AuditFind(dialog, false);
+    EXPECT_EQ(AuditRows(dialog), std::vector<std::vector<std::string>>(links.begin() + 1, links.end() - 1));
+    AuditFind(dialog, true);
+    EXPECT_TRUE(AuditRows(dialog).empty());
     EXPECT_FALSE(Child<QTableWidget>(dialog, "auditTableWidget")->horizontalHeader()->isVisible())
         << "a Find that finds nothing hides the header";
 }
@@ -320,10 +306,10 @@ TEST_F(AuditDialog, TheWorkingLinksAndBookmarksOfTheManualAreNotListed)
     SetLinkReportOverrides(&settings);
     open(testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf");
     CAuditorDlg* dialog = OpenFromMenu();
-    Find(dialog, false);
-    EXPECT_TRUE(Rows(dialog).empty());
-    Find(dialog, true);
-    EXPECT_TRUE(Rows(dialog).empty());
+    AuditFind(dialog, false);
+    EXPECT_TRUE(AuditRows(dialog).empty());
+    AuditFind(dialog, true);
+    EXPECT_TRUE(AuditRows(dialog).empty());
     EXPECT_EQ(log.filter("performed(0 found)").size(), 2);
 }
 
@@ -339,22 +325,22 @@ TEST_F(AuditDialog, FixIsOfferedForASelectedRowAndCancelledRepairsKeepTheStatus)
     EXPECT_EQ((std::vector<std::string>{HeaderText(dialog, 0), HeaderText(dialog, 1), HeaderText(dialog, 2)}),
               (std::vector<std::string>{"Page", "Type of Error", "Status"}));
 
-    Find(dialog, false);
+    AuditFind(dialog, false);
     EXPECT_GE(dialog->width(), 550);
     EXPECT_FALSE(fix->isEnabled());
     SelectRow(dialog, 1);
     EXPECT_TRUE(fix->isEnabled());
     WhenModal<CLinkEditDlg>([](CLinkEditDlg* editor) { Child<QPushButton>(editor, "cancelButton")->click(); });
     fix->click();
-    EXPECT_EQ(Rows(dialog)[1][2], "Not edited");
+    EXPECT_EQ(AuditRows(dialog)[1][2], "Not edited");
     // Change without a picked target changes nothing: the row is not fixed.
     WhenModal<CLinkEditDlg>([](CLinkEditDlg* editor) {
         ChooseAction(editor, CLinkEditDlg::kActionGoToView, {2, {}, {}, false});
         Child<QPushButton>(editor, "findNextButton")->click();
     });
     fix->click();
-    EXPECT_EQ(Rows(dialog)[1][2], "Not edited");
-    Find(dialog, false);
+    EXPECT_EQ(AuditRows(dialog)[1][2], "Not edited");
+    AuditFind(dialog, false);
     EXPECT_FALSE(fix->isEnabled()) << "a Find disables Fix again";
     EXPECT_EQ(table->rowCount(), 4);
 }
@@ -367,10 +353,10 @@ TEST_F(AuditDialog, TheDialogWidensForLongRowsAndNeverNarrowsBelowItsWidth)
                {{0, "/A << /S /GoToR /F (" + longName + ") /D [0 /Fit] >>"}});
     open(folder.file("in.pdf"));
     CAuditorDlg* dialog = OpenFromMenu();
-    Find(dialog, true);
+    AuditFind(dialog, true);
     EXPECT_EQ(dialog->width(), 550) << "nothing found: the narrowest width";
-    Find(dialog, false);
-    ASSERT_EQ(Rows(dialog).size(), 1u);
+    AuditFind(dialog, false);
+    ASSERT_EQ(AuditRows(dialog).size(), 1u);
     auto* table = Child<QTableWidget>(dialog, "auditTableWidget");
     EXPECT_GT(dialog->width(), table->fontMetrics().horizontalAdvance(QString::fromStdString(longName)))
         << "the dialog widens to show the long file name";
@@ -382,7 +368,7 @@ TEST_F(AuditDialog, DoubleClickShowsTheLinkOrSelectsTheBookmark)
     host::AVDoc* doc = OpenPlantedFaults();
     CAuditorDlg* dialog = OpenFromMenu();
     auto* table = Child<QTableWidget>(dialog, "auditTableWidget");
-    Find(dialog, false);
+    AuditFind(dialog, false);
     doc->pageView()->goToPage(0);
     table->setCurrentCell(3, 1);
     emit table->itemDoubleClicked(table->item(3, 1));
@@ -390,7 +376,7 @@ TEST_F(AuditDialog, DoubleClickShowsTheLinkOrSelectsTheBookmark)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(Child<QPushButton>(dialog, "fixButton")->isEnabled());
 
-    Find(dialog, true);
+    AuditFind(dialog, true);
     table->setCurrentCell(0, 0);
     emit table->itemDoubleClicked(table->item(0, 0));
     const host::PDBookmark selected = host::selectedBookmark(doc);
@@ -402,8 +388,8 @@ TEST_F(AuditDialog, RowsOfAClosedDocumentAreNotRepaired)
 {
     OpenPlantedFaults();
     CAuditorDlg* dialog = OpenFromMenu();
-    Find(dialog, false);
-    ASSERT_EQ(Rows(dialog).size(), 4u);
+    AuditFind(dialog, false);
+    ASSERT_EQ(AuditRows(dialog).size(), 4u);
     host::closeAllDocs();
     testsupport::PdfBuilder().pages(1).write(folder.file("other.pdf"));
     open(folder.file("other.pdf"));
@@ -418,7 +404,7 @@ TEST_F(AuditDialog, RowsOfAClosedDocumentAreNotRepaired)
     Child<QPushButton>(dialog, "fixButton")->click();
     QApplication::processEvents();
     EXPECT_FALSE(editorShown);
-    EXPECT_TRUE(Rows(dialog).empty()) << "the rows named objects of the closed document";
+    EXPECT_TRUE(AuditRows(dialog).empty()) << "the rows named objects of the closed document";
 }
 
 TEST_F(AuditDialog, EachMenuChoiceOpensADialogThatCloseDeletes)

@@ -24,6 +24,7 @@
 #include "COrvindalePrefs.h"
 #include "CReportsSystem.h"
 #include "LinkFixture.h"
+#include "TopLevelDialogs.h"
 #include "PlantedLinks.h"
 #include "Vezavi/CAnnotSelection.h"
 #include "Vezavi/CFindReplace.h"
@@ -171,12 +172,7 @@ protected:
     void TearDown() override
     {
         host::setProgressPresenter(nullptr);
-        std::vector<QPointer<QWidget>> dialogs;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<CFindReplaceDlg*>(widget))
-                dialogs.emplace_back(widget);
-        for (const QPointer<QWidget>& dialog : dialogs)
-            delete dialog.data();
+        DeleteTopLevelDialogs<CFindReplaceDlg>();
         // Blinking left from a search ends before its document goes.
         while (host::idleProcCount() > 0)
             host::runAllIdleProcsNow();
@@ -187,15 +183,7 @@ protected:
     // The dialog the menu item opens.
     CFindReplaceDlg* OpenFromMenu()
     {
-        const QWidgetList list = QApplication::topLevelWidgets();
-        const std::vector<QWidget*> before(list.begin(), list.end());
-        ULCallbacks::LFindReplaceDestinationsFileExec(nullptr);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<CFindReplaceDlg*>(widget))
-                if (std::find(before.begin(), before.end(), widget) == before.end())
-                    return dialog;
-        ADD_FAILURE() << "no dialog opened";
-        return nullptr;
+        return NewTopLevelDialog<CFindReplaceDlg>([] { ULCallbacks::LFindReplaceDestinationsFileExec(nullptr); });
     }
 
     // Chooses a kind and the texts; options are set by clicking their boxes.

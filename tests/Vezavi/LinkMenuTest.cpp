@@ -7,6 +7,7 @@
 #include "COrvindalePrefs.h"
 #include "CReportsSystem.h"
 #include "LinkFixture.h"
+#include "TopLevelDialogs.h"
 #include "MenuProcedures.h"
 #include "CReportsSystem.h"
 #include "Vezavi/CExportImportLinksDlg.h"
@@ -33,13 +34,7 @@ protected:
         UOrvindaleUtils::gReportsSystem.SetLineListener({});
         delete smOrvindalePreferences;
         smOrvindalePreferences = nullptr;
-        // Deleting one window may delete others: keep guarded pointers.
-        std::vector<QPointer<QWidget>> dialogs;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<CLinkAlignDlg*>(widget) || qobject_cast<CExportImportLinksDlg*>(widget))
-                dialogs.emplace_back(widget);
-        for (const QPointer<QWidget>& dialog : dialogs)
-            delete dialog.data();
+        DeleteTopLevelDialogs<CLinkAlignDlg, CExportImportLinksDlg>();
         LinkFixture::TearDown();
     }
     int Logged(const QString& text) const { return static_cast<int>(log.filter(text).size()); }

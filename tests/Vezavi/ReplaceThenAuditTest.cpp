@@ -25,7 +25,9 @@
 #include "COrvindalePrefs.h"
 #include "CReportsSystem.h"
 #include "DialogDriving.h"
+#include "AuditDriving.h"
 #include "LinkFixture.h"
+#include "TopLevelDialogs.h"
 #include "MenuProcedures.h"
 #include "Vezavi/CAuditorDlg.h"
 #include "Vezavi/CFindReplace.h"
@@ -84,12 +86,7 @@ protected:
     }
     void TearDown() override
     {
-        std::vector<QPointer<QWidget>> dialogs;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<CAuditorDlg*>(widget) || qobject_cast<CFindReplaceDlg*>(widget))
-                dialogs.emplace_back(widget);
-        for (const QPointer<QWidget>& dialog : dialogs)
-            delete dialog.data();
+        DeleteTopLevelDialogs<CAuditorDlg, CFindReplaceDlg>();
         while (host::idleProcCount() > 0)
             host::runAllIdleProcsNow();
         CFindReplace::smLastFoundBmk = {};
@@ -100,24 +97,12 @@ protected:
         LinkFixture::TearDown();
     }
 
-    template <typename Dialog>
-    static Dialog* Newest(const std::function<void()>& openIt)
-    {
-        const QWidgetList before = QApplication::topLevelWidgets();
-        openIt();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && !before.contains(widget))
-                return dialog;
-        ADD_FAILURE() << "no dialog opened";
-        return nullptr;
-    }
-
     // Renames the named destination in every link and bookmark through the
     // dialog the Links menu opens; answers the summary alert.
     static std::string RenameEverywhere(const QString& from, const QString& to)
     {
         host::clearRecordedAlerts();
-        auto* dialog = Newest<CFindReplaceDlg>([] { ULCallbacks::LFindReplaceDestinationsFileExec(nullptr); });
+        auto* dialog = NewTopLevelDialog<CFindReplaceDlg>([] { ULCallbacks::LFindReplaceDestinationsFileExec(nullptr); });
         if (!dialog)
             return {};
         Child<QComboBox>(dialog, "searchForComboBox")->setCurrentIndex(kNamedDestinationKind);
@@ -133,20 +118,6 @@ protected:
         return alerts.empty() ? std::string() : alerts.back().request.message;
     }
 
-    static std::vector<std::vector<std::string>> Rows(CAuditorDlg* dialog)
-    {
-        auto* table = Child<QTableWidget>(dialog, "auditTableWidget");
-        std::vector<std::vector<std::string>> rows;
-        for (int r = 0; r < table->rowCount(); ++r)
-            rows.push_back({table->item(r, 0)->text().toStdString(), table->item(r, 1)->text().toStdString(),
-                            table->item(r, 2)->text().toStdString()});
-        return rows;
-    }
-    static void Find(CAuditorDlg* dialog, bool bookmarks)
-    {
-        Child<QRadioButton>(dialog, bookmarks ? "badBookmarksRadioButton" : "badLinksRadioButton")->setChecked(true);
-        Child<QPushButton>(dialog, "findButton")->click();
-    }
     static bool HeaderShown(CAuditorDlg* dialog)
     {
         return !Child<QTableWidget>(dialog, "auditTableWidget")->horizontalHeader()->isHidden();
@@ -167,14 +138,14 @@ TEST_F(ReplaceThenAudit, ARenamedDestinationIsListedRepairedAndRenamedBack)
     const int sectionPage = pagesBefore[named[0].first][named[0].second].targetPage;
     ASSERT_GE(sectionPage, 0);
 
-    auto* audit = Newest<CAuditorDlg>([] {
+    auto* audit = NewTopLevelDialog<CAuditorDlg>([] {
         const MenuProcedures procs = ResolveMenuProcedures({"LAuditorExec", "LAuditorIsEnabled", nullptr});
         ASSERT_TRUE(procs.execute && procs.enable && procs.enable(nullptr));
         procs.execute(nullptr);
     });
     ASSERT_NE(audit, nullptr);
-    Find(audit, false);
-    EXPECT_TRUE(Rows(audit).empty()) << "the manual's links all work";
+    AuditFind(audit, false);
+    EXPECT_TRUE(AuditRows(audit).empty()) << "the manual's links all work";
     EXPECT_FALSE(HeaderShown(audit));
 
     // One bookmark goes to the section as well: links and bookmark change.
@@ -185,8 +156,8 @@ TEST_F(ReplaceThenAudit, ARenamedDestinationIsListedRepairedAndRenamedBack)
     EXPECT_EQ(LinksNaming(renamed, "section.nine"), named);
     EXPECT_TRUE(LinksNaming(renamed, "section.2").empty());
 
-    Find(audit, false);
-    const std::vector<std::vector<std::string>> rows = Rows(audit);
+    AuditFind(audit, false);
+    const std::vector<std::vector<std::string>> rows = AuditRows(audit);
     ASSERT_EQ(rows.size(), named.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i][0], std::to_string(named[i].first + 1)) << i;
@@ -196,14 +167,14 @@ TEST_F(ReplaceThenAudit, ARenamedDestinationIsListedRepairedAndRenamedBack)
     EXPECT_TRUE(HeaderShown(audit)) << "a Find with rows shows the header again";
     EXPECT_EQ(log.filter("Audit Bad Links performed(" + QString::number(rows.size()) + " found)").size(), 1);
 
-    Find(audit, true);
-    ASSERT_EQ(Rows(audit).size(), 1u);
-    EXPECT_NE(Rows(audit)[0][1].find("[dest: section.nine]"), std::string::npos) << Rows(audit)[0][1];
-    EXPECT_EQ(Rows(audit)[0][2], "Not Edited");
+    AuditFind(audit, true);
+    ASSERT_EQ(AuditRows(audit).size(), 1u);
+    EXPECT_NE(AuditRows(audit)[0][1].find("[dest: section.nine]"), std::string::npos) << AuditRows(audit)[0][1];
+    EXPECT_EQ(AuditRows(audit)[0][2], "Not Edited");
     EXPECT_EQ(Child<QTableWidget>(audit, "auditTableWidget")->horizontalHeaderItem(0)->text(), "Label");
 
     // The first listed link is sent to page 1 instead, at 150 %.
-    Find(audit, false);
+    AuditFind(audit, false);
     auto* table = Child<QTableWidget>(audit, "auditTableWidget");
     table->setCurrentCell(0, 0);
     table->selectRow(0);
@@ -220,21 +191,21 @@ TEST_F(ReplaceThenAudit, ARenamedDestinationIsListedRepairedAndRenamedBack)
         Child<QPushButton>(editor, "findNextButton")->click();
     });
     Child<QPushButton>(audit, "fixButton")->click();
-    EXPECT_EQ(Rows(audit)[0][2], "Fixed");
-    EXPECT_EQ(Rows(audit)[1][2], "Not edited");
+    EXPECT_EQ(AuditRows(audit)[0][2], "Fixed");
+    EXPECT_EQ(AuditRows(audit)[1][2], "Not edited");
 
-    Find(audit, false);
-    EXPECT_EQ(Rows(audit).size(), named.size() - 1) << "the repaired link is good now";
-    for (const auto& row : Rows(audit))
+    AuditFind(audit, false);
+    EXPECT_EQ(AuditRows(audit).size(), named.size() - 1) << "the repaired link is good now";
+    for (const auto& row : AuditRows(audit))
         EXPECT_EQ(row[2], "Not edited");
 
     EXPECT_EQ(RenameEverywhere("section.nine", "section.2"),
               "Find and Replace has finished. " + std::to_string(named.size()) +
                   " links have been changed successfully.");
-    Find(audit, false);
-    EXPECT_TRUE(Rows(audit).empty());
-    Find(audit, true);
-    EXPECT_TRUE(Rows(audit).empty());
+    AuditFind(audit, false);
+    EXPECT_TRUE(AuditRows(audit).empty());
+    AuditFind(audit, true);
+    EXPECT_TRUE(AuditRows(audit).empty());
 
     const std::string done = save(doc, "done.pdf");
     const auto pagesAfter = readLinks(done);
