@@ -148,7 +148,7 @@ void CBookmarkAttributesDlg::ShowColor(int space, const double (&components)[4])
     ui->fontColorComboBox->setCurrentIndex(index);
     if (index != kCustomColour)
         return;
-    UDialogUtils::SetCustomColour(ui->fontColorComboBox, QColor(red, green, blue));
+    UOrvindaleUtils::SetColorPickerCustomColor(ui->fontColorComboBox, QColor(red, green, blue));
 }
 
 void CBookmarkAttributesDlg::SetColorCombo()

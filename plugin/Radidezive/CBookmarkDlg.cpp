@@ -1,7 +1,6 @@
 #include "Radidezive/CBookmarkDlg.h"
 
 #include <QColorDialog>
-#include <QPainter>
 #include <QStandardItemModel>
 #include <iterator>
 #include <string>
@@ -89,18 +88,6 @@ bool CBookmarkDlg::BookmarkIsValid() const
     }
 }
 
-void CBookmarkDlg::SetCustomColor(const QColor& color)
-{
-    ui->colorComboBox->setItemData(kCustomColorEntry, color, Qt::UserRole);
-    const int side = ui->colorComboBox->iconSize().height();
-    QPixmap swatch(side, side);
-    swatch.fill(color);
-    QPainter painter(&swatch);
-    painter.drawRect(0, 0, side - 1, side - 1);
-    painter.end();
-    ui->colorComboBox->setItemIcon(kCustomColorEntry, QIcon(swatch));
-}
-
 void CBookmarkDlg::initialize()
 {
     const bool valid = BookmarkIsValid();
@@ -117,7 +104,7 @@ void CBookmarkDlg::initialize()
             const int packed = color.red + 256 * color.green + 65536 * color.blue;
             const int entry = UOrvindaleUtils::GetColorPickerIndex(packed);
             if (entry == kCustomColorEntry)
-                SetCustomColor(QColor(color.red, color.green, color.blue));
+                UOrvindaleUtils::SetColorPickerCustomColor(ui->colorComboBox, QColor(color.red, color.green, color.blue));
             ui->colorComboBox->setCurrentIndex(entry);
             const bool bold = bookmark.Get_FontBold();
             const bool italic = bookmark.Get_FontItalic();
@@ -166,7 +153,7 @@ void CBookmarkDlg::doCheckColorCombo(int index)
         QColorDialog::getColor(ui->colorComboBox->itemData(kCustomColorEntry, Qt::UserRole).value<QColor>(), this);
     // A cancelled chooser keeps the colour the entry had.
     if (chosen.isValid())
-        SetCustomColor(chosen);
+        UOrvindaleUtils::SetColorPickerCustomColor(ui->colorComboBox, chosen);
 }
 
 void CBookmarkDlg::onAction()

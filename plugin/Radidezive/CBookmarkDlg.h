@@ -60,7 +60,6 @@ public slots:
 
 private:
     bool BookmarkIsValid() const;
-    void SetCustomColor(const QColor& color);
     // Puts `made` in place of the working copy's action `old`.
     void ReplaceWorkAction(const host::PDAction& old, const host::PDAction& made);
     // A page of the working document the edited bookmark's document does

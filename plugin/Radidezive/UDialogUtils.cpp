@@ -2,7 +2,6 @@
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QPainter>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -214,19 +213,7 @@ void UDialogUtils::AskCustomColour(QComboBox* box, int index, QWidget* parent)
 {
     if (index != kCustomColour)
         return;
-    SetCustomColour(box, QColorDialog::getColor(box->itemData(kCustomColour, Qt::UserRole).value<QColor>(), parent));
-}
-
-void UDialogUtils::SetCustomColour(QComboBox* box, const QColor& colour)
-{
-    box->setItemData(kCustomColour, colour, Qt::UserRole);
-    const int side = box->iconSize().height();
-    QPixmap swatch(side, side);
-    swatch.fill(colour);
-    QPainter painter(&swatch);
-    painter.drawRect(0, 0, side - 1, side - 1);
-    painter.end();
-    box->setItemIcon(kCustomColour, QIcon(swatch));
+    UOrvindaleUtils::SetColorPickerCustomColor(box, QColorDialog::getColor(box->itemData(kCustomColour, Qt::UserRole).value<QColor>(), parent));
 }
 
 int UDialogUtils::PickedColour(const QComboBox* box)

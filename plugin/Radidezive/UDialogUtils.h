@@ -44,8 +44,6 @@ public:
     // on "Custom..." asks for the colour (starting from the one kept) and
     // keeps it with its swatch on that entry; any other entry does nothing.
     static void AskCustomColour(QComboBox* box, int index, QWidget* parent);
-    // Keeps `colour` with its swatch on the "Custom..." entry.
-    static void SetCustomColour(QComboBox* box, const QColor& colour);
     // The colour chosen in a colour picker combo box with "(none)", laid
     // out 0x00BBGGRR (the custom one included); -1 for "(none)".
     static int PickedColour(const QComboBox* box);

@@ -182,7 +182,7 @@ void CSelLevelAtribDlg::SetColorCombo()
     const int index = UOrvindaleUtils::GetColorPickerIndex((blue * 256 + green) * 256 + red);
     ui->fontColorComboBox->setCurrentIndex(index);
     if (index == kCustomColor)
-        TocFormatControls::SetCustomColor(ui->fontColorComboBox, QColor(red, green, blue));
+        UOrvindaleUtils::SetColorPickerCustomColor(ui->fontColorComboBox, QColor(red, green, blue));
     mShownColorIndex = index;
     mShownColor = QColor(red, green, blue);
 }
@@ -219,7 +219,7 @@ void CSelLevelAtribDlg::doCheckFontColorCombo(int index)
     const QColor held = ui->fontColorComboBox->itemData(kCustomColor, Qt::UserRole).value<QColor>();
     const QColor chosen = QColorDialog::getColor(held, this);
     // A cancelled chooser keeps the custom colour held.
-    TocFormatControls::SetCustomColor(ui->fontColorComboBox, chosen.isValid() ? chosen : held);
+    UOrvindaleUtils::SetColorPickerCustomColor(ui->fontColorComboBox, chosen.isValid() ? chosen : held);
 }
 
 void CSelLevelAtribDlg::doUpdateUnits()

@@ -2,8 +2,6 @@
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QPainter>
-#include <QPixmap>
 
 #include "TOC/UTocUtils.h"
 #include "UOrvindaleUtilsPickers.h"
@@ -38,18 +36,6 @@ int FormatColor(const CTextFormatEntry& format)
     return format.mRed / 256 + (format.mGreen & 0xFF00) + (format.mBlue & 0xFF00) * 256;
 }
 
-void SetCustomColor(QComboBox* colors, const QColor& color)
-{
-    colors->setItemData(kCustomColorIndex, color, Qt::UserRole);
-    const int side = colors->iconSize().height();
-    QPixmap swatch(side, side);
-    swatch.fill(color);
-    QPainter painter(&swatch);
-    painter.drawRect(0, 0, side - 1, side - 1);
-    painter.end();
-    colors->setItemIcon(kCustomColorIndex, QIcon(swatch));
-}
-
 void FillColors(QComboBox* colors, const CTextFormatEntry& format)
 {
     UOrvindaleUtils::SetupColorPickerComboBox(colors, true);
@@ -57,7 +43,7 @@ void FillColors(QComboBox* colors, const CTextFormatEntry& format)
     const int index = UOrvindaleUtils::GetColorPickerIndex(color);
     colors->setCurrentIndex(index);
     if (index == kCustomColorIndex)
-        SetCustomColor(colors, QColor(color % 256, (color % 65536) / 256, color / 65536));
+        UOrvindaleUtils::SetColorPickerCustomColor(colors, QColor(color % 256, (color % 65536) / 256, color / 65536));
 }
 
 void PickCustomColor(QComboBox* colors, QWidget* parent)
@@ -66,7 +52,7 @@ void PickCustomColor(QComboBox* colors, QWidget* parent)
     const QColor chosen = QColorDialog::getColor(start.isValid() ? start : QColor(Qt::white), parent);
     // A cancelled choice keeps the colour held before.
     if (chosen.isValid())
-        SetCustomColor(colors, chosen);
+        UOrvindaleUtils::SetColorPickerCustomColor(colors, chosen);
 }
 
 void SaveColor(const QComboBox* colors, CTextFormatEntry& format)

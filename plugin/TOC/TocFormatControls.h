@@ -27,8 +27,6 @@ void FillFonts(QComboBox* fonts, const CString& selected);
 // Fills the colour list (with "(none)") and selects the format's colour,
 // "Custom..." holding it when it is none of the named colours.
 void FillColors(QComboBox* colors, const CTextFormatEntry& format);
-// Sets the custom entry's colour and its swatch.
-void SetCustomColor(QComboBox* colors, const QColor& color);
 // Asks for a new custom colour, starting from the one held.
 void PickCustomColor(QComboBox* colors, QWidget* parent);
 // Writes the chosen colour into the format's channels.
