@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "COrvindalePrefs.h"
 #include "Radidezive/BookmarkOperations.h"
+#include "Libraries/Corvale/Acrobat/KeptDocuments.h"
 #include "Libraries/Corvale/Utilities/WebAddressChecks.h"
 #include "host/actions.h"
 #include "host/core.h"
@@ -51,93 +51,35 @@ std::string ReferencedPath(const host::PDFileSpec& spec, const host::PDDoc& doc)
     return folder.empty() ? std::string() : folder + "/" + text;
 }
 
-// Documents that actions name, kept open while one deletion of dead
-// bookmarks runs, so that many bookmarks into the same file open it once.
-// Outside such a run every check opens and closes what it needs.
-class OpenedDocuments {
-public:
-    struct Entry {
-        host::PDDoc doc;
-        bool opened = false;
-    };
-    static OpenedDocuments* active;
-
-    OpenedDocuments() : mOuter(active) { active = this; }
-    ~OpenedDocuments()
-    {
-        Clear();
-        active = mOuter;
-    }
-    OpenedDocuments(const OpenedDocuments&) = delete;
-    OpenedDocuments& operator=(const OpenedDocuments&) = delete;
-
-    const Entry* Find(const std::string& path) const
-    {
-        const auto found = mEntries.find(path);
-        return found == mEntries.end() ? nullptr : &found->second;
-    }
-    void Keep(const std::string& path, Entry entry)
-    {
-        if (mEntries.size() >= kMostKept)
-            Clear();
-        mEntries.emplace(path, std::move(entry));
-    }
-
-private:
-    static constexpr size_t kMostKept = 16;
-    void Clear()
-    {
-        for (auto& [path, entry] : mEntries)
-            if (!entry.doc.isNull())
-                host::closeDocument(entry.doc);
-        mEntries.clear();
-    }
-    std::map<std::string, Entry> mEntries;
-    OpenedDocuments* mOuter;
-};
-
-OpenedDocuments* OpenedDocuments::active = nullptr;
-
-OpenedDocuments::Entry OpenReferenced(const std::string& path)
-{
-    OpenedDocuments::Entry entry;
-    if (!FileExistsBk(path.c_str()))
-        return entry;
-    try {
-        entry.doc = host::openDocument(host::ASPathName(path));
-        entry.opened = true;
-    } catch (const host::HostError& error) {
-        // A file that asks for a password is there; it cannot be looked into.
-        entry.opened = error.code() == host::errors::PDDocPassword;
-    }
-    return entry;
-}
-
-// The document an action's /F names, open for the length of one check (or
-// of the deletion run that keeps it).
+// The document an action's /F names, open for the length of one check, or
+// kept for the deletion run that opens a scope of kept documents. A file
+// that asks for a password counts as opened: it is there, it cannot be
+// looked into.
 class ReferencedDocument {
 public:
     ReferencedDocument(const host::PDAction& action, const host::PDDoc& doc)
     {
         const std::string path = ReferencedPath(host::actionFileSpec(action), doc);
-        OpenedDocuments* kept = OpenedDocuments::active;
-        if (kept && !path.empty()) {
-            if (!kept->Find(path))
-                kept->Keep(path, OpenReferenced(path));
-            const OpenedDocuments::Entry* entry = kept->Find(path);
-            mDoc = entry->doc;
-            mOpened = entry->opened;
+        if (path.empty() || !FileExistsBk(path.c_str()))
             return;
+        try {
+            mDoc = KeptDocuments::Open(path, [](const std::string& file) {
+                try {
+                    return host::openDocument(host::ASPathName(file));
+                } catch (const host::HostError& error) {
+                    if (error.code() == host::errors::PDDocPassword)
+                        return host::PDDoc();
+                    throw;
+                }
+            });
+            mOpened = true;
+        } catch (const host::HostError&) {
         }
-        OpenedDocuments::Entry entry = OpenReferenced(path);
-        mDoc = entry.doc;
-        mOpened = entry.opened;
-        mOwned = true;
     }
     ~ReferencedDocument()
     {
-        if (mOwned && !mDoc.isNull())
-            host::closeDocument(mDoc);
+        if (mOpened && !mDoc.isNull())
+            KeptDocuments::Release(mDoc);
     }
     ReferencedDocument(const ReferencedDocument&) = delete;
     ReferencedDocument& operator=(const ReferencedDocument&) = delete;
@@ -148,7 +90,6 @@ public:
 private:
     host::PDDoc mDoc;
     bool mOpened = false;
-    bool mOwned = false;
 };
 
 // The actions met on the chain being checked, so that a loop ends.
@@ -383,11 +324,9 @@ void DeleteDeadBoomarks(const host::PDBookmark& bookmark, const host::PDDoc& doc
 {
     if (doc.isNull())
         return;
-    // The outermost call keeps the files that actions name open until the
-    // whole walk is done.
-    std::unique_ptr<OpenedDocuments> kept;
-    if (!OpenedDocuments::active)
-        kept = std::make_unique<OpenedDocuments>();
+    // The files that actions name stay open until the whole walk is done
+    // (nested calls share the outermost call's scope).
+    KeptDocuments keep;
     const bool isRoot = bookmark.isRoot();
     host::PDAction action;
     bool hasAction = false;
