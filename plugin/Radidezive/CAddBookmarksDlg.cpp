@@ -29,12 +29,6 @@ constexpr const char* kLogCode = "BmkAdd";
 constexpr const char* kExportKey = "BMK::AddBmks::Export";
 constexpr const char* kAddSettingsName = "CAddBookmarks";
 
-host::PDDoc FrontDocument()
-{
-    host::AVDoc* view = host::activeDoc();
-    return view ? view->pdDoc() : host::PDDoc();
-}
-
 // Takes a bookmark out of the scratch outline for good.
 void Discard(const host::PDBookmark& bookmark)
 {
@@ -347,7 +341,7 @@ void CAddBookmarksDlg::doRemoveBmk()
 
 void CAddBookmarksDlg::UpdateAVDoc()
 {
-    const host::PDDoc doc = FrontDocument();
+    const host::PDDoc doc = host::activePDDoc();
     if (doc.isNull())
         return;
     setEnabled(false);
@@ -409,7 +403,7 @@ bool CAddBookmarksDlg::ImportFrom(int source, const QString& path, const TocImpo
     try {
         switch (source) {
         case kImportCurrentPdf: {
-            const host::PDDoc front = FrontDocument();
+            const host::PDDoc front = host::activePDDoc();
             imported = !front.isNull() && CImportBookmark(mpScratchDoc).LoadBookmarksFromPDF(front);
             if (front.isNull())
                 problem = "There is no document in front to import bookmarks from.";
@@ -438,7 +432,7 @@ bool CAddBookmarksDlg::ImportFrom(int source, const QString& path, const TocImpo
             imported = true;
             break;
         case kImportContentsPage: {
-            const host::PDDoc front = FrontDocument();
+            const host::PDDoc front = host::activePDDoc();
             if (front.isNull()) {
                 problem = "There is no document in front to import bookmarks from.";
                 break;

@@ -15,11 +15,6 @@ namespace {
 constexpr const char* kLogCode = "BmkSort";
 constexpr const char* kSettingsName = "CSortBookmark";
 
-host::PDDoc FrontDocument()
-{
-    host::AVDoc* view = host::activeDoc();
-    return view ? view->pdDoc() : host::PDDoc();
-}
 } // namespace
 
 CSortBookmarksDlg::CSortBookmarksDlg(QWidget* parent, Qt::WindowFlags flags)
@@ -27,7 +22,7 @@ CSortBookmarksDlg::CSortBookmarksDlg(QWidget* parent, Qt::WindowFlags flags)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    UDialogUtils::FillLevelComboBox(ui->levelComboBox, FrontDocument());
+    UDialogUtils::FillLevelComboBox(ui->levelComboBox, host::activePDDoc());
     LoadAsCabFromReg(mCabinet.get(), kSettingsName);
     SetUserData(mCabinet.get());
     LogBookmarkLine(kLogCode, "Started");
@@ -94,7 +89,7 @@ void CSortBookmarksDlg::SetUserData(host::ASCabinet cab)
 void CSortBookmarksDlg::OnSort()
 {
     try {
-        const host::PDDoc doc = FrontDocument();
+        const host::PDDoc doc = host::activePDDoc();
         if (doc.isNull())
             return;
         GetUserData(mCabinet.get());

@@ -18,15 +18,9 @@ namespace {
 
 constexpr const char* kDeleteCode = "BmkDelete";
 
-host::PDDoc FrontDocument()
-{
-    host::AVDoc* view = host::activeDoc();
-    return view ? view->pdDoc() : host::PDDoc();
-}
-
 bool MayChangeFront(host::PDDoc& doc)
 {
-    doc = FrontDocument();
+    doc = host::activePDDoc();
     return !doc.isNull() && UBCallbacks::Secure(doc) == 0;
 }
 
@@ -44,7 +38,7 @@ void UBCallbacks::BuildBookmarksCommand(void*) { ShowBuildBookmarksDialog(); }
 void UBCallbacks::DeleteBookmarksCommand(void*)
 {
     LogBookmarkLine(kDeleteCode, "Started");
-    const host::PDDoc doc = FrontDocument();
+    const host::PDDoc doc = host::activePDDoc();
     if (doc.isNull())
         return;
     host::AlertRequest request;

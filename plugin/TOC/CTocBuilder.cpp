@@ -16,13 +16,6 @@
 
 namespace {
 
-// The front document's host document; null when there is none.
-host::PDDoc FrontDocument()
-{
-    host::AVDoc* front = host::activeDoc();
-    return front ? front->pdDoc() : host::PDDoc();
-}
-
 CString PathOf(const host::PDDoc& doc)
 {
     CPDFDoc wrapper(doc);
@@ -99,7 +92,7 @@ long CTocBuilder::GetNumFiles() const
         return 1;
     switch (Integer(toc::kBuildType, toc::kTypeDocument)) {
     case toc::kTypeDocument:
-        return FrontDocument().isNull() ? 0 : 1;
+        return host::activePDDoc().isNull() ? 0 : 1;
     case toc::kTypeMaster:
         return std::max(0, Integer(toc::kBuildFilesCount, 0));
     default:
@@ -113,7 +106,7 @@ CPDFDoc* CTocBuilder::GetPDFDoc(long index) const
         return new CPDFDoc(mPDDoc);
     const int type = Integer(toc::kBuildType, toc::kTypeDocument);
     if (type == toc::kTypeDocument) {
-        const host::PDDoc front = FrontDocument();
+        const host::PDDoc front = host::activePDDoc();
         return front.isNull() ? nullptr : new CPDFDoc(front);
     }
     if (type == toc::kTypeMaster && index >= 0 && index < Integer(toc::kBuildFilesCount, 0)) {
@@ -139,7 +132,7 @@ bool CTocBuilder::BuildTree()
         if (!mPDDoc.isNull())
             mOutputPath = PathOf(mPDDoc);
         else if (mCabinet ? mCabinet->getBoolean(toc::kBuildCurrentFile, true) : true)
-            mOutputPath = PathOf(FrontDocument());
+            mOutputPath = PathOf(host::activePDDoc());
         else
             mOutputPath = Text(toc::kBuildNewFile);
     } catch (const std::exception&) {

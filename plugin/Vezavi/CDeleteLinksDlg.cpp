@@ -37,7 +37,7 @@ bool CDeleteLinksDlg::Validate()
 {
     if (!ui->deleteRangeRadioButton->isChecked())
         return true;
-    const host::PDDoc doc = ULUtils::FrontDocument();
+    const host::PDDoc doc = host::activePDDoc();
     CPageRange range(doc.isNull() ? kNoDocumentPages : host::pageCount(doc));
     if (range.SetPageRange(ui->rangeLineEdit->text().toUtf8().constData()))
         return true;
@@ -49,7 +49,7 @@ bool CDeleteLinksDlg::Validate()
 
 bool CDeleteLinksDlg::Delete()
 {
-    const host::PDDoc doc = ULUtils::FrontDocument();
+    const host::PDDoc doc = host::activePDDoc();
     const uint16_t deadOnly = ui->deleteDeadCheckBox->isChecked() ? 1 : 0;
     if (ui->deleteAllRadioButton->isChecked()) {
         CDeleteLinks::DeleteLinksInDoc(doc, deadOnly);

@@ -22,7 +22,7 @@ CSetBaseUrlDlg::CSetBaseUrlDlg(QWidget* parent, Qt::WindowFlags flags)
     connect(ui->cancelButton, &QPushButton::clicked, this, &CSetBaseUrlDlg::reject);
     // An empty field with "Set base URL for document" on removes the base
     // URL: the field starts with the one the document has.
-    const host::PDDoc doc = ULUtils::FrontDocument();
+    const host::PDDoc doc = host::activePDDoc();
     std::string present;
     if (!doc.isNull() && CSetBaseUrl::GetBaseURL(doc, present))
         ui->setUrlLineEdit->setText(QString::fromUtf8(present.c_str()));
@@ -45,7 +45,7 @@ void CSetBaseUrlDlg::doAccept()
 {
     doValidateUrl();
     const std::string url = mSettings->getString(kPILBaseURL, "");
-    const host::PDDoc doc = ULUtils::FrontDocument();
+    const host::PDDoc doc = host::activePDDoc();
     if (!doc.isNull()) {
         if (mSettings->getBoolean(kPILBaseURLDoc, false))
             CSetBaseUrl::SetBaseURL(doc, url.c_str());

@@ -121,7 +121,7 @@ bool CSetLinkPropsDlg::ValidateRange()
 {
     if (!ui->pagesRadioButton->isChecked())
         return true;
-    const host::PDDoc doc = ULUtils::FrontDocument();
+    const host::PDDoc doc = host::activePDDoc();
     CPageRange range(doc.isNull() ? 1 : host::pageCount(doc));
     if (range.SetPageRange(ui->pagesLineEdit->text().left(kLongestRange).toUtf8().constData()))
         return true;
@@ -132,7 +132,7 @@ bool CSetLinkPropsDlg::ValidateRange()
 
 void CSetLinkPropsDlg::Apply(const host::ASCab& settings)
 {
-    const host::PDDoc doc = ULUtils::FrontDocument();
+    const host::PDDoc doc = host::activePDDoc();
     if (!doc.isNull())
         CLinkProps::SetLinkPropsInDoc(doc, settings);
 }
@@ -168,7 +168,7 @@ bool CSetLinkPropsDlg::AcceptUnattended()
         settings->copyFrom(*mUnattendedValues);
     }
     if (const char* range = settings->getString(kPILPagesRange, nullptr)) {
-        const host::PDDoc doc = ULUtils::FrontDocument();
+        const host::PDDoc doc = host::activePDDoc();
         CPageRange check(doc.isNull() ? 1 : host::pageCount(doc));
         if (!check.SetPageRange(range))
             return true; // refused: not accepted

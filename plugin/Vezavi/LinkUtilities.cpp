@@ -38,12 +38,6 @@ bool ULUtils::CheckEnabled()
     return (host::documentPermissions(doc->pdDoc()) & needed) == needed;
 }
 
-host::PDDoc ULUtils::FrontDocument()
-{
-    host::AVDoc* view = host::activeDoc();
-    return view ? view->pdDoc() : host::PDDoc();
-}
-
 void ULUtils::Log(const char* category, const QString& text)
 {
     CReportsSystem& log = UOrvindaleUtils::gReportsSystem;

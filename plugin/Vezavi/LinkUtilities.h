@@ -17,8 +17,6 @@ public:
     // A front document whose permissions allow printing, changing the
     // document and changing annotations (the test of the link commands).
     static bool CheckEnabled();
-    // The front document; null when no document is open.
-    static host::PDDoc FrontDocument();
     // One activity line under `category` (the command's log code) to the
     // report system.
     static void Log(const char* category, const QString& text);

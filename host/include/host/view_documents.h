@@ -66,6 +66,8 @@ bool isDocOpen(const AVDoc* doc);
 
 // The front (active) viewer document; null when none is open.
 AVDoc* activeDoc();
+// The PDF document of the front viewer document; null when none is open.
+PDDoc activePDDoc();
 // Brings an open document to the front; null or a document not open in the
 // viewer leaves the front as it is.
 void setActiveDoc(AVDoc* doc);

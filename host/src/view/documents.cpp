@@ -159,6 +159,12 @@ bool isDocOpen(const AVDoc* doc)
 
 AVDoc* activeDoc() { return state().front; }
 
+PDDoc activePDDoc()
+{
+    AVDoc* front = activeDoc();
+    return front ? front->pdDoc() : PDDoc();
+}
+
 void setActiveDoc(AVDoc* doc)
 {
     DocumentState& s = state();
