@@ -47,13 +47,39 @@ icon="$(sed -n 's/^Icon=//p' "$DESKTOP")"
 problems="$(appstreamcli validate-tree --no-net --no-color "$SCRATCH/root" 2>&1)" ||
   fail "appstreamcli validate-tree: $problems"
 
+# The desktop entry's command, run as a file manager runs it on a PDF, opens
+# that PDF (the workbench then lists it in its recent files) and puts the
+# guide in the user's data folder, where Help opens it.
+mkdir -p "$SCRATCH/work"
+cp "$SOURCE/samples/letter-1.pdf" "$SCRATCH/work/a letter.pdf"
+read -ra words <<<"$(sed -n 's/^Exec=//p' "$DESKTOP")"
+arguments=()
+for word in "${words[@]}"; do
+  if [ "$word" = "%F" ]; then arguments+=("$SCRATCH/work/a letter.pdf"); else arguments+=("$word"); fi
+done
+mkdir -p "$SCRATCH/home"
+env -i HOME="$SCRATCH/home" PATH="$ROOT/bin:/usr/bin:/bin" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+  "${arguments[@]}" >"$SCRATCH/workbench.log" 2>&1 &
+WORKBENCH=$!
+trap 'kill $WORKBENCH 2>/dev/null; rm -rf "$SCRATCH"' EXIT
+RECENT="$SCRATCH/home/.config/Orvindale/workbench.ini"
+USER_GUIDE="$SCRATCH/home/.local/share/Tolvek/PDF Orvindale/TolvekPDFOrvindaleUserGuide.pdf"
+deadline=$((SECONDS + 120))
+until grep -qF "$SCRATCH/work/a letter.pdf" "$RECENT" 2>/dev/null && [ -f "$USER_GUIDE" ]; do
+  kill -0 $WORKBENCH 2>/dev/null || fail "the workbench ended: $(cat "$SCRATCH/workbench.log")"
+  [ $SECONDS -lt $deadline ] || fail "the workbench did not open the PDF: $(cat "$SCRATCH/workbench.log")"
+  sleep 0.2
+done
+kill $WORKBENCH
+wait $WORKBENCH 2>/dev/null || true
+
 # The manual pages format without warnings and name every option --help names.
 for program in orvindale-batch orvindale-workbench; do
   page="$ROOT/share/man/man1/$program.1.gz"
   warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || fail "the manual page of $program: $warnings"
   text="$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$page" 2>/dev/null)"
-  for option in $(clean_run "$ROOT/bin/$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+  for option in $(clean_run "$ROOT/bin/$program" --help 2>/dev/null | grep -o -- '--[a-z][a-z-]*' | sort -u); do
     grep -q -- "$option" <<<"$text" || fail "the manual page of $program lacks $option"
   done
 done
