@@ -61,7 +61,7 @@ mkdir -p "$SCRATCH/home"
 env -i HOME="$SCRATCH/home" PATH="$ROOT/bin:/usr/bin:/bin" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
   "${arguments[@]}" >"$SCRATCH/workbench.log" 2>&1 &
 WORKBENCH=$!
-trap 'kill $WORKBENCH 2>/dev/null; rm -rf "$SCRATCH"' EXIT
+trap 'kill $WORKBENCH 2>/dev/null || true; rm -rf "$SCRATCH"' EXIT
 RECENT="$SCRATCH/home/.config/Orvindale/workbench.ini"
 USER_GUIDE="$SCRATCH/home/.local/share/Tolvek/PDF Orvindale/TolvekPDFOrvindaleUserGuide.pdf"
 deadline=$((SECONDS + 120))
