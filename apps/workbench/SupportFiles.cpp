@@ -8,9 +8,17 @@
 
 namespace workbench {
 
-int installSupportFiles(const QString& pluginFolder, const QString& dataFolder)
+QString shippedSupportFolder(const QString& pluginFolder, const QString& programFolder)
 {
-    const QDir shipped(pluginFolder + QStringLiteral("/AppData"));
+    const QString besidePlugins = pluginFolder + QStringLiteral("/AppData");
+    if (QFileInfo(besidePlugins).isDir())
+        return besidePlugins;
+    return QDir::cleanPath(programFolder + QStringLiteral("/../share/orvindale/AppData"));
+}
+
+int installSupportFiles(const QString& shippedFolder, const QString& dataFolder)
+{
+    const QDir shipped(shippedFolder);
     if (!shipped.exists() || dataFolder.isEmpty())
         return 0;
     int copied = 0;

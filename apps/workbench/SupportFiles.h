@@ -8,8 +8,13 @@
 
 namespace workbench {
 
-// Answers how many files were copied.
-int installSupportFiles(const QString& pluginFolder, const QString& dataFolder);
+// The folder of the shipped files: AppData beside the plug-ins (the build's
+// layout), else share/orvindale/AppData under the program's prefix (an
+// installed one, whose plug-ins live in lib/orvindale/plugins).
+QString shippedSupportFolder(const QString& pluginFolder, const QString& programFolder);
+// Copies the files of `shippedFolder` into `dataFolder`. Answers how many
+// files were copied.
+int installSupportFiles(const QString& shippedFolder, const QString& dataFolder);
 // The user's data folder (XDG_DATA_HOME).
 QString userDataFolder();
 

@@ -16,6 +16,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvindale-workbench"));
     QApplication::setApplicationVersion(QStringLiteral(ORVINDALE_VERSION));
+    // Ties the windows to the desktop entry (its name and icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvindale.Workbench"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The Orvindale workbench: PDF documents with the plug-in's tools."));
@@ -30,7 +32,9 @@ int main(int argc, char** argv)
     host::PluginLoader loader;
     std::vector<std::string> problems;
     const std::string folder = host::pluginFolder(parser.value(pluginDir).toStdString(), argv[0]);
-    workbench::installSupportFiles(QString::fromStdString(folder), workbench::userDataFolder());
+    workbench::installSupportFiles(
+        workbench::shippedSupportFolder(QString::fromStdString(folder), QCoreApplication::applicationDirPath()),
+        workbench::userDataFolder());
     loader.loadFolder(folder, problems);
     for (const auto& reason : problems)
         std::fprintf(stderr, "orvindale-workbench: plug-in not loaded: %s\n", reason.c_str());

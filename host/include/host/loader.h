@@ -71,7 +71,8 @@ private:
 };
 
 // The folder of plug-ins for a program: `--plugin-dir` when given, else the
-// ORVINDALE_PLUGIN_DIR variable, else ../plugins beside the program.
+// ORVINDALE_PLUGIN_DIR variable, else ../plugins beside the program's folder
+// (the build's layout), else ../lib/orvindale/plugins (an installed one).
 std::string pluginFolder(const std::string& commandLineChoice, const std::string& programPath);
 
 } // namespace host

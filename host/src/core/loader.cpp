@@ -132,7 +132,14 @@ std::string pluginFolder(const std::string& commandLineChoice, const std::string
     fs::path program = fs::canonical(programPath, error);
     if (error)
         program = fs::canonical("/proc/self/exe", error);
-    return (program.parent_path().parent_path() / "plugins").string();
+    // The build puts the plug-ins in plugins/ beside bin/; an installed
+    // program finds them under its prefix's lib/orvindale/.
+    const fs::path prefix = program.parent_path().parent_path();
+    const fs::path built = prefix / "plugins";
+    const fs::path installed = prefix / "lib" / "orvindale" / "plugins";
+    if (!fs::is_directory(built, error) && fs::is_directory(installed, error))
+        return installed.string();
+    return built.string();
 }
 
 } // namespace host

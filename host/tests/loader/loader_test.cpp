@@ -84,3 +84,20 @@ TEST(Loader, PluginFolderChoice)
     EXPECT_EQ(pluginFolder("", testsupport::binDir() + "/orvindale-batch"),
               std::filesystem::canonical(testsupport::binDir()).parent_path().string() + "/plugins");
 }
+
+TEST(Loader, AnInstalledProgramFindsThePluginsUnderItsPrefix)
+{
+    testsupport::ScratchFolder prefix;
+    const std::filesystem::path root = std::filesystem::canonical(prefix.path());
+    std::filesystem::create_directories(root / "bin");
+    std::ofstream(root / "bin" / "prog") << "";
+    const std::string program = (root / "bin" / "prog").string();
+    unsetenv("ORVINDALE_PLUGIN_DIR");
+    EXPECT_EQ(pluginFolder("", program), (root / "plugins").string()) << "nothing installed: the build's place is named";
+
+    std::filesystem::create_directories(root / "lib" / "orvindale" / "plugins");
+    EXPECT_EQ(pluginFolder("", program), (root / "lib" / "orvindale" / "plugins").string());
+
+    std::filesystem::create_directories(root / "plugins");
+    EXPECT_EQ(pluginFolder("", program), (root / "plugins").string()) << "the build's layout comes first";
+}

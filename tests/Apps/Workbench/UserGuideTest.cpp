@@ -2,6 +2,7 @@
 // pictures of the dialogs, shipped with the plug-ins, put in the user's data
 // folder by the workbench, and opened by the Help item.
 #include <QFileInfo>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "AppDataScope.h"
@@ -46,22 +47,45 @@ TEST(UserGuide, DescribesEachFamilyWithPicturesOfItsDialogs)
     EXPECT_GE(pictures, 4) << images;
 }
 
-class UserGuideHelp : public WorkbenchFixture {};
+class UserGuideHelp : public WorkbenchFixture {
+protected:
+    // Puts the shipped files in the user's data folder as the workbench does
+    // at start-up, then opens the guide through Help.
+    void installAndOpenHelp(const QString& pluginFolder, const QString& programFolder)
+    {
+        testsupport::AppDataScope appData;
+        UOrvindaleUtils::SetupAppDataFolders();
+        const QString dataFolder = appData.dataHome();
+        const QString shipped = workbench::shippedSupportFolder(pluginFolder, programFolder);
+        EXPECT_EQ(workbench::installSupportFiles(shipped, dataFolder), 1) << shipped.toStdString();
+        EXPECT_EQ(workbench::installSupportFiles(shipped, dataFolder), 0) << "an installed guide is not copied again";
+
+        UOrvindaleUtils::OpenHelpExec(nullptr);
+        settle();
+        ASSERT_NE(front(), nullptr) << (host::recordedAlerts().empty() ? "" : host::recordedAlerts()[0].request.message);
+        EXPECT_EQ(host::documentPath(front()->doc()->pdDoc()).path(), dataFolder.toStdString() + kGuideInDataFolder);
+        EXPECT_TRUE(host::recordedAlerts().empty());
+    }
+};
 
 TEST_F(UserGuideHelp, TheWorkbenchInstallsTheGuideAndHelpOpensIt)
 {
-    testsupport::AppDataScope appData;
-    UOrvindaleUtils::SetupAppDataFolders();
-    const QString dataFolder = appData.dataHome();
-    EXPECT_EQ(workbench::installSupportFiles(QString::fromStdString(testsupport::pluginDir()), dataFolder), 1);
-    EXPECT_EQ(workbench::installSupportFiles(QString::fromStdString(testsupport::pluginDir()), dataFolder), 0)
-        << "an installed guide is not copied again";
+    installAndOpenHelp(QString::fromStdString(testsupport::pluginDir()), QString::fromStdString(testsupport::binDir()));
+}
 
-    UOrvindaleUtils::OpenHelpExec(nullptr);
-    settle();
-    ASSERT_NE(front(), nullptr) << (host::recordedAlerts().empty() ? "" : host::recordedAlerts()[0].request.message);
-    EXPECT_EQ(host::documentPath(front()->doc()->pdDoc()).path(), dataFolder.toStdString() + kGuideInDataFolder);
-    EXPECT_TRUE(host::recordedAlerts().empty());
+TEST_F(UserGuideHelp, AnInstalledWorkbenchTakesTheGuideFromItsPrefix)
+{
+    // The installed layout: bin/, lib/orvindale/plugins/ without support
+    // files, the guide under share/orvindale/AppData/.
+    testsupport::ScratchFolder prefix;
+    const std::filesystem::path root = prefix.path();
+    const std::filesystem::path guide = root / ("share/orvindale/AppData" + kGuideInDataFolder);
+    std::filesystem::create_directories(root / "bin");
+    std::filesystem::create_directories(root / "lib/orvindale/plugins");
+    std::filesystem::create_directories(guide.parent_path());
+    std::filesystem::copy_file(shippedGuide(), guide);
+    installAndOpenHelp(QString::fromStdString((root / "lib/orvindale/plugins").string()),
+                       QString::fromStdString((root / "bin").string()));
 }
 
 } // namespace

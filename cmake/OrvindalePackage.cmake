@@ -1,0 +1,29 @@
+# `cpack -G DEB` (from the build folder) makes orvindale_VERSION_ARCH.deb of
+# what cmake/OrvindaleInstall.cmake installs, under /usr. Its dependencies
+# are the libraries dpkg-shlibdeps finds the programs, the host library and
+# the plug-in linked against, plus the fonts read by name at run time.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orvindale)
+set(CPACK_PACKAGE_VENDOR "Orvindale developers")
+set(CPACK_PACKAGE_CONTACT "Orvindale developers <orvindale@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "PDF document-production toolkit")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Tools that split, merge, bookmark and link PDF documents and build their\n\
+tables of contents: orvindale-workbench, a desktop window that opens PDF\n\
+documents with the tools, and orvindale-batch, which runs the same tools\n\
+on many files without a window.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvindale developers <orvindale@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The metrics of the standard fonts are read from their AFM files.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-urw-base35")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)
