@@ -30,8 +30,9 @@ LocalHttpServer::LocalHttpServer()
                     status = "200 OK";
                 else if (path == "/head-refused")
                     status = method == "HEAD" ? "405 Method Not Allowed" : "200 OK";
-                socket->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + QByteArray::number(body.size())
-                              + "\r\nConnection: close\r\n\r\n" + (method == "HEAD" ? QByteArray() : body));
+                socket->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: "
+                              + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n"
+                              + (method == "HEAD" ? QByteArray() : body));
                 socket->disconnectFromHost();
             });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

@@ -26,7 +26,8 @@ QString LibrariesLine()
     for (const host::LibraryVersion& library : host::libraryVersions())
         parts << QString::fromStdString(library.name + " " + library.version);
     const QString last = parts.isEmpty() ? QString() : parts.takeLast();
-    return QStringLiteral("Runs on ") + (parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
+    const QString listed = parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return QStringLiteral("Runs on ") + listed;
 }
 
 QUrl VersionAddress()

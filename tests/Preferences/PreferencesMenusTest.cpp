@@ -132,7 +132,8 @@ TEST(PreferencesMenus, AWebLinkPreferenceSetInTheDialogOutlivesAnUnloadAndReache
     const auto setWebLinks = [](bool on) {
         return RunItem<COrvindalePrefsDlg>("Tolvek::OrvindalePrefsMenuIName", [on](COrvindalePrefsDlg* dialog) {
             Child<QListWidget>(dialog, "listWidget")->setCurrentRow(2);
-            EXPECT_EQ(Child<QTabWidget>(dialog, "settingsTabWidget")->currentWidget(), Child<QWidget>(dialog, "linksTab"));
+            EXPECT_EQ(Child<QTabWidget>(dialog, "settingsTabWidget")->currentWidget(),
+                      Child<QWidget>(dialog, "linksTab"));
             if (Child<QAbstractButton>(dialog, "vezaviCheckWebLinksCheck")->isChecked() != on)
                 Child<QAbstractButton>(dialog, "vezaviCheckWebLinksCheck")->click();
             Child<QPushButton>(dialog, "okButton")->click();

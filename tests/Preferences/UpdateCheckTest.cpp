@@ -31,7 +31,8 @@ using testsupport::Child;
 
 namespace {
 
-const QString kNewer = QStringLiteral("Version 11.2.1.36 is available. Do you wish to download the latest version now?");
+const QString kNewer =
+    QStringLiteral("Version 11.2.1.36 is available. Do you wish to download the latest version now?");
 const QString kLatest =
     QStringLiteral("You are using the latest version (11.2.1.35). There are no new updates currently available.");
 const std::string kNoConnection =
