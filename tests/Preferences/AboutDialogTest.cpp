@@ -84,6 +84,8 @@ TEST_F(AboutBox, ShowsTheBuildsVersionAndTheLibrariesItRunsOn)
     COrvindaleAboutDlg about;
     EXPECT_EQ(about.windowTitle(), "Tolvek PDF Orvindale");
     EXPECT_EQ(Child<QLabel>(about, "versionLabel")->text(), "11.2.1.35");
+    // The build number extends the version the programs report.
+    EXPECT_TRUE(QString("11.2.1.35").startsWith(ORVINDALE_VERSION ".")) << ORVINDALE_VERSION;
     EXPECT_EQ(Child<QTabWidget>(about, "tabWidget")->currentWidget(), Child<QWidget>(about, "tab_3"));
 
     const QString line = Child<QLabel>(about, "librariesLabel")->text();
