@@ -1,4 +1,5 @@
-// Draws the PNG icons of the plug-in's menu items and toolbar buttons into
+// Draws the PNG icons of the plug-in's menu items and toolbar buttons, and the
+// window icon and About picture of Global/, into
 // the current folder. It is not part of the build: the pictures are
 // committed in plugin/icons/. To draw them again, from the project's folder:
 //
