@@ -90,8 +90,16 @@ void COrvindaleAboutDlg::CheckForUpdates(bool)
     connect(manager, &QNetworkAccessManager::finished, this, &COrvindaleAboutDlg::doRequestFinnished);
     QNetworkRequest request(address);
     request.setTransferTimeout(updatecheck::smTimeoutMs);
+    // A redirection is followed only to an address that may be asked too.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = manager->get(request);
     reply->setReadBufferSize(updatecheck::kLargestAnswer);
+    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
+        if (updatecheck::MayAsk(target))
+            emit reply->redirectAllowed();
+        else
+            reply->abort();
+    });
 }
 
 void COrvindaleAboutDlg::doRequestFinnished(QNetworkReply* inReply)

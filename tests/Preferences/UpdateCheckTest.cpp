@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QNetworkInterface>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -167,6 +169,7 @@ TEST_F(UpdateCheck, AnAnsweringServerGetsTheUpdateDialogWithThePartsMessages)
         {"/page", kLatest, false, "Close"},
         {"/empty", kLatest, false, "Close"},
         {"/tampered", kLatest, false, "Close"},
+        {"/redirect/newer", kNewer, true, "No"},
     };
     COrvindaleAboutDlg about;
     for (const Case& c : cases) {
@@ -177,12 +180,13 @@ TEST_F(UpdateCheck, AnAnsweringServerGetsTheUpdateDialogWithThePartsMessages)
         EXPECT_EQ(outcome.closeText, c.closeText) << c.path;
         EXPECT_TRUE(outcome.alerts.empty()) << c.path;
     }
-    // One GET per press, for the version file and nothing else.
-    ASSERT_EQ(server.requests.size(), 5);
+    // One GET per press (and one for the redirection's target), for the
+    // version file and nothing else.
+    ASSERT_EQ(server.requests.size(), 7);
     for (const QString& request : server.requests)
         EXPECT_TRUE(request.startsWith("GET /")) << request.toStdString();
     // Each answer made an update dialog of its own.
-    EXPECT_EQ(about.findChildren<CUpdatesDlg*>().size(), 5);
+    EXPECT_EQ(about.findChildren<CUpdatesDlg*>().size(), 6);
 }
 
 TEST_F(UpdateCheck, YesOpensTheUpdatesPageAndNoOpensNothing)
@@ -222,6 +226,48 @@ TEST_F(UpdateCheck, AFailedRequestEndsInTheAlertForItsKind)
         EXPECT_EQ(outcome.alerts[0].rfind(c.message, 0), 0u) << c.address.toStdString() << ": " << outcome.alerts[0];
     }
     EXPECT_TRUE(about.findChildren<CUpdatesDlg*>().isEmpty());
+}
+
+TEST_F(UpdateCheck, ARedirectionToAnAddressThatMayNotBeAskedIsNotFollowed)
+{
+    // A server on this machine's network address, which the check may not
+    // ask over plain http; it counts the requests that reach it.
+    QHostAddress outside;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            outside = address;
+    if (outside.isNull())
+        GTEST_SKIP() << "no network address besides the loopback";
+    QTcpServer elsewhere;
+    ASSERT_TRUE(elsewhere.listen(QHostAddress::AnyIPv4));
+    int reached = 0;
+    QObject::connect(&elsewhere, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = elsewhere.nextPendingConnection()) {
+            ++reached;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 9\r\nConnection: close\r\n\r\n12.0.0.0\n");
+            socket->disconnectFromHost();
+        }
+    });
+    const QString target =
+        QStringLiteral("http://%1:%2/latest.txt").arg(outside.toString()).arg(elsewhere.serverPort());
+    // The local server sends the check on with a redirection.
+    QTcpServer redirecting;
+    ASSERT_TRUE(redirecting.listen(QHostAddress::LocalHost));
+    QObject::connect(&redirecting, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = redirecting.nextPendingConnection()) {
+            socket->write("HTTP/1.1 302 Found\r\nLocation: " + target.toLatin1()
+                          + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+        }
+    });
+
+    COrvindaleAboutDlg about;
+    const Outcome outcome =
+        Check(about, QStringLiteral("http://127.0.0.1:%1/latest.txt").arg(redirecting.serverPort()));
+    EXPECT_FALSE(outcome.message);
+    ASSERT_EQ(outcome.alerts.size(), 1u);
+    EXPECT_EQ(outcome.alerts[0].rfind(kServerTrouble, 0), 0u) << outcome.alerts[0];
+    EXPECT_EQ(reached, 0);
 }
 
 TEST_F(UpdateCheck, AnAddressThatIsNeitherSecureNorLocalIsNeverAsked)
