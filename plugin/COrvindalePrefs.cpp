@@ -32,6 +32,7 @@ const KeyDefault kKeys[] = {
     {IMPUnits, 0},
     {SUseRomanNumerals, 0},
     {SBatesFixedLength, COrvindalePrefs::kDefaultBatesFixedLength},
+    {UpdVersionAddress, QString::fromLatin1(COrvindalePrefs::kDefaultVersionAddress)},
 };
 
 } // namespace
@@ -105,3 +106,9 @@ int COrvindalePrefs::SGetUseRomanNumerals() const { return GetInt(SUseRomanNumer
 void COrvindalePrefs::SSetUseRomanNumerals(int value) { Set(SUseRomanNumerals, value); }
 int COrvindalePrefs::SGetBatesFixedLength() const { return GetInt(SBatesFixedLength, kDefaultBatesFixedLength); }
 void COrvindalePrefs::SSetBatesFixedLength(int value) { Set(SBatesFixedLength, value); }
+
+QString COrvindalePrefs::UpdGetVersionAddress() const
+{
+    return mSettings->value(UpdVersionAddress, QString::fromLatin1(kDefaultVersionAddress)).toString();
+}
+void COrvindalePrefs::UpdSetVersionAddress(const QString& value) { mSettings->setValue(UpdVersionAddress, value); }

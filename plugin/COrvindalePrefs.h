@@ -1,4 +1,5 @@
-// The user's preferences: one INI file in the settings folder, 17 keys
+// The user's preferences: one INI file in the settings folder, 17 keys the
+// preferences dialog edits and the update check's address,
 // grouped by module prefix. One instance lives while the plug-in is loaded.
 #pragma once
 
@@ -25,6 +26,8 @@ inline constexpr const char* SWriteToNewFile = "S:WriteToNewFile";
 inline constexpr const char* IMPUnits = "Imp::Units";
 inline constexpr const char* SUseRomanNumerals = "S:UseRomanNumerals";
 inline constexpr const char* SBatesFixedLength = "S:BatesFixedLength";
+// Not in the preferences dialog: edited in the file itself.
+inline constexpr const char* UpdVersionAddress = "Upd:VersionFileAddress";
 } // namespace OrvindalePrefKeys
 
 class COrvindalePrefs {
@@ -32,6 +35,9 @@ public:
     static constexpr const char* kFileName = "/OrvindaleSettings.osetf";
     // Applies only when the key is missing; a value that is not a number reads 0.
     static constexpr int kDefaultBatesFixedLength = 6;
+    // Where the update check asks for the number of the latest version.
+    static constexpr const char* kDefaultVersionAddress =
+        "https://updates.tolvek.example/pdf-orvindale/11/latest-version.txt";
 
     // Opens the settings object on the file; nothing is read yet.
     COrvindalePrefs();
@@ -83,6 +89,11 @@ public:
     void SSetUseRomanNumerals(int value);
     int SGetBatesFixedLength() const;
     void SSetBatesFixedLength(int value);
+
+    // The address of the plain-text file that holds the latest version's
+    // number; the update check asks it and nothing else.
+    QString UpdGetVersionAddress() const;
+    void UpdSetVersionAddress(const QString& value);
 
 private:
     bool GetBool(const char* key) const;

@@ -1,5 +1,6 @@
 #include "MenuProcedures.h"
 
+#include "Preferences/PreferencesMenus.h"
 #include "Radidezive/UBCallbacks.h"
 #include "SM/USMCallbacks.h"
 #include "TOC/UTocCallbacks.h"
@@ -26,6 +27,8 @@ const std::vector<BuiltMenuProcedure>& BuiltMenuProcedures()
     // names its menu table uses, as it is built.
     static const std::vector<BuiltMenuProcedure> procedures = {
         // The shell: preferences, About and the user guide (UOrvindaleUtils).
+        {"UOrvindaleUtils::OpenPrefsExec", &UOrvindaleUtils::OpenPrefsExec, nullptr},
+        {"UOrvindaleUtils::OpenAboutExec", &UOrvindaleUtils::OpenAboutExec, nullptr},
         {"UOrvindaleUtils::OpenHelpExec", &UOrvindaleUtils::OpenHelpExec, nullptr},
 
         // Split and merge (USMCallbacks).

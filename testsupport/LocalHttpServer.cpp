@@ -19,14 +19,20 @@ LocalHttpServer::LocalHttpServer()
                     return;
                 QByteArray status = "404 Not Found";
                 QByteArray headers;
-                if (path.startsWith("/redirect/")) {
+                QByteArray body;
+                if (bodies.contains(path)) {
+                    status = "200 OK";
+                    body = bodies.value(path);
+                } else if (path.startsWith("/redirect/")) {
                     status = "302 Found";
                     headers = "Location: " + path.mid(9).toLatin1() + "\r\n";
                 } else if (path.startsWith("/ok"))
                     status = "200 OK";
                 else if (path == "/head-refused")
                     status = method == "HEAD" ? "405 Method Not Allowed" : "200 OK";
-                socket->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: 0\r\nConnection: close\r\n\r\n");
+                socket->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: "
+                              + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n"
+                              + (method == "HEAD" ? QByteArray() : body));
                 socket->disconnectFromHost();
             });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

@@ -1,4 +1,5 @@
-// Draws the PNG icons of the plug-in's menu items and toolbar buttons into
+// Draws the PNG icons of the plug-in's menu items and toolbar buttons, and the
+// window icon and About picture of Global/, into
 // the current folder. It is not part of the build: the pictures are
 // committed in plugin/icons/. To draw them again, from the project's folder:
 //
@@ -549,6 +550,36 @@ const std::vector<Icon>& Icons()
     return icons;
 }
 
+// The window icon and the About box's picture, beside the shared images.
+struct Picture {
+    const char* path;
+    QSize size;
+    Drawing draw;
+};
+
+const std::vector<Picture>& Pictures()
+{
+    static const std::vector<Picture> pictures = {
+        {"Global/icon_16x16.png", QSize(16, 16),
+         [](QPainter& p) {
+             Page(p, QRectF(2, 1, 12, 14));
+             Label(p, QRectF(2, 3, 11, 12), "T", kBlue, 10);
+         }},
+        {"Global/Tolvek_PDF_Orvindale_about.png", QSize(164, 314),
+         [](QPainter& p) {
+             QLinearGradient sky(0, 0, 0, 314);
+             sky.setColorAt(0, QColor(30, 70, 140));
+             sky.setColorAt(1, QColor(120, 170, 230));
+             p.fillRect(QRectF(0, 0, 164, 314), sky);
+             for (int i = 0; i < 3; ++i)
+                 Page(p, QRectF(30 + i * 14, 150 + i * 16, 80, 104));
+             Label(p, QRectF(0, 40, 164, 30), "Tolvek", kPaper, 22);
+             Label(p, QRectF(0, 74, 164, 24), "PDF Orvindale", kPaper, 16);
+         }},
+    };
+    return pictures;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -562,6 +593,16 @@ int main(int argc, char** argv)
         icon.draw(painter);
         painter.end();
         if (!image.save(QString::fromUtf8(icon.name) + ".png", "PNG"))
+            return 1;
+    }
+    for (const Picture& picture : Pictures()) {
+        QImage image(picture.size, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        picture.draw(painter);
+        painter.end();
+        if (!image.save(QString::fromUtf8(picture.path), "PNG"))
             return 1;
     }
     return 0;

@@ -8,12 +8,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
+#include "COrvindalePrefs.h"
+#include "Preferences/COrvindalePrefsDlg.h"
 #include "SM/CAddPageMarkDlg.h"
 #include "SM/CSplitDlg.h"
 #include "SM/CViewPageMarksDlg.h"
@@ -94,6 +97,19 @@ int main(int argc, char** argv)
                                    pagemark::entry::Make(mark(12, "operation.pdf", "Operation"), 29)};
         CViewPageMarksDlg view(&entries);
         all &= save(view, folder.filePath(QStringLiteral("page-marks-view.png")));
+    }
+    {
+        // The preferences dialog reads the settings store of the loaded
+        // plug-in; here a fresh one in the scratch data folder.
+        smOrvindalePreferences = new COrvindalePrefs;
+        {
+            COrvindalePrefsDlg prefs;
+            if (auto* list = prefs.findChild<QListWidget*>(QStringLiteral("listWidget")))
+                list->setCurrentRow(2);
+            all &= save(prefs, folder.filePath(QStringLiteral("preferences-dialog.png")));
+        }
+        delete smOrvindalePreferences;
+        smOrvindalePreferences = nullptr;
     }
     return all ? 0 : 1;
 }

@@ -1,0 +1,36 @@
+#include "host/library_versions.h"
+
+#include <QtGlobal>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <poppler-version.h>
+#include <qpdf/QPDF.hh>
+
+namespace host {
+
+namespace {
+
+std::string FreeTypeVersion()
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return "unknown";
+    FT_Int major = 0, minor = 0, patch = 0;
+    FT_Library_Version(library, &major, &minor, &patch);
+    FT_Done_FreeType(library);
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+}
+
+} // namespace
+
+std::vector<LibraryVersion> libraryVersions()
+{
+    return {
+        {"qpdf", QPDF::QPDFVersion()},
+        {"poppler", Poppler::Version::string().toStdString()},
+        {"Qt", qVersion()},
+        {"FreeType", FreeTypeVersion()},
+    };
+}
+
+} // namespace host

@@ -1,0 +1,226 @@
+// The preferences dialog over the settings store, driven through its
+// widgets: what it shows for stored values, which key each control writes
+// on OK (read back from the file), and that Cancel writes nothing.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+#include <map>
+
+#include "AppDataScope.h"
+#include "COrvindalePrefs.h"
+#include "DialogDriving.h"
+#include "Preferences/COrvindalePrefsDlg.h"
+#include "UOrvindaleUtilsFolders.h"
+#include "host/view_modal.h"
+
+using namespace OrvindalePrefKeys;
+using testsupport::Child;
+
+// Values in failure messages.
+void PrintTo(const QVariant& value, std::ostream* out) { *out << value.toString().toStdString(); }
+
+namespace {
+
+using Values = std::map<std::string, QVariant>;
+
+// What OK writes into an empty store when nothing is changed.
+Values Untouched()
+{
+    Values values;
+    for (const char* key : {LogStatus, LnkMakeReportLandscape, LnkUseCsvOutput, LnkReportOnWeblinks,
+                            LnkCheckNamedDestinations, LnkCheckBadLinks, LnkCheckWebLinks, LnkUseBaseURLOnConvert,
+                            BmkValidChilds, BmkDeadChildsOnly, SIgnorePageRotations, SEnableLogging, SWriteToNewFile})
+        values[key] = false;
+    values[BmkConvertChilds] = true;
+    values[SBatesFixedLength] = 6;
+    values[SUseRomanNumerals] = 0;
+    values[IMPUnits] = 0;
+    return values;
+}
+
+class PrefsDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UOrvindaleUtils::SetupAppDataFolders();
+        smOrvindalePreferences = new COrvindalePrefs;
+    }
+    void TearDown() override
+    {
+        delete smOrvindalePreferences;
+        smOrvindalePreferences = nullptr;
+    }
+
+    // The 17 keys as the file on disk holds them; absent keys are left out.
+    Values OnDisk() const
+    {
+        QSettings file(smOrvindalePreferences->FilePath(), QSettings::IniFormat);
+        Values values;
+        for (const auto& [key, untouched] : Untouched())
+            if (file.contains(QString::fromLatin1(key.c_str())))
+                values[key] = untouched.typeId() == QMetaType::Bool ? QVariant(file.value(key.c_str()).toBool())
+                                                                    : QVariant(file.value(key.c_str()).toInt());
+        return values;
+    }
+
+    // A fresh store file, the stored values put in, the dialog made on it.
+    void StartWith(const Values& stored)
+    {
+        delete smOrvindalePreferences;
+        QFile::remove(UOrvindaleUtils::GetSettingsFolder() + COrvindalePrefs::kFileName);
+        {
+            QSettings file(UOrvindaleUtils::GetSettingsFolder() + COrvindalePrefs::kFileName, QSettings::IniFormat);
+            for (const auto& [key, value] : stored)
+                file.setValue(key.c_str(), value);
+        }
+        smOrvindalePreferences = new COrvindalePrefs;
+    }
+
+    testsupport::AppDataScope scope;
+};
+
+TEST_F(PrefsDialog, AnEmptyStoreShowsTheDefaultsAndOkWritesAllSeventeenKeys)
+{
+    COrvindalePrefsDlg dialog;
+    for (QAbstractButton* box : dialog.findChildren<QAbstractButton*>())
+        if (box->isCheckable())
+            EXPECT_EQ(box->isChecked(), box == Child<QAbstractButton>(dialog, "radideziveConvertToParentRadioButton"))
+                << box->objectName().toStdString();
+    EXPECT_EQ(Child<QSpinBox>(dialog, "stamperBatesFixedLengthSpinBox")->value(), 6);
+    EXPECT_EQ(Child<QComboBox>(dialog, "stamperUseRomanNumeralsCombo")->currentText(), "No");
+    EXPECT_EQ(Child<QComboBox>(dialog, "impositionUnitsComboBox")->currentText(), "Inches");
+    EXPECT_TRUE(OnDisk().empty());
+
+    Child<QPushButton>(dialog, "okButton")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(OnDisk(), Untouched());
+}
+
+TEST_F(PrefsDialog, EachControlWritesItsOwnKeyAndNoOther)
+{
+    struct Case {
+        const char* control;
+        std::function<void(QWidget*)> change;
+        Values written; // besides the untouched values
+    };
+    const auto tick = [](QWidget* w) { static_cast<QAbstractButton*>(w)->click(); };
+    const Case cases[] = {
+        {"stamperWriteStampToNewFileCheck", tick, {{SWriteToNewFile, true}}},
+        {"stamperEnableLoggingCheck", tick, {{SEnableLogging, true}}},
+        {"stamperIgnorePageRotationCheck", tick, {{SIgnorePageRotations, true}}},
+        {"stamperBatesFixedLengthSpinBox", [](QWidget* w) { static_cast<QSpinBox*>(w)->setValue(12); },
+         {{SBatesFixedLength, 12}}},
+        {"stamperUseRomanNumeralsCombo", [](QWidget* w) { testsupport::Choose(static_cast<QComboBox*>(w), 2); },
+         {{SUseRomanNumerals, 2}}},
+        {"radideziveDeleteChildBmkRadioButton", tick, {{BmkDeadChildsOnly, true}, {BmkConvertChilds, false}}},
+        {"radideziveDeleteValidRadioButton", tick, {{BmkValidChilds, true}, {BmkConvertChilds, false}}},
+        {"vezaviCheckWebLinksCheck", tick, {{LnkCheckWebLinks, true}}},
+        {"vezaviUseBaseURLCheck", tick, {{LnkUseBaseURLOnConvert, true}}},
+        {"vezaviCheckBadLinksCheck", tick, {{LnkCheckBadLinks, true}}},
+        {"vezaviCheckNDExtFileCheck", tick, {{LnkCheckNamedDestinations, true}}},
+        {"vezaviReportOnWebLinksCheck", tick, {{LnkReportOnWeblinks, true}}},
+        {"vezaviUseCSVCheck", tick, {{LnkUseCsvOutput, true}}},
+        {"vezaviMakeLandscapeReportCheck", tick, {{LnkMakeReportLandscape, true}}},
+        {"impositionUnitsComboBox", [](QWidget* w) { testsupport::Choose(static_cast<QComboBox*>(w), 3); },
+         {{IMPUnits, 3}}},
+    };
+    for (const Case& c : cases) {
+        StartWith({});
+        {
+            COrvindalePrefsDlg dialog;
+            c.change(Child(dialog, c.control));
+            Child<QPushButton>(dialog, "okButton")->click();
+        }
+        Values expected = Untouched();
+        for (const auto& [key, value] : c.written)
+            expected[key] = value;
+        EXPECT_EQ(OnDisk(), expected) << c.control;
+
+        // Opened again, the dialog shows what it wrote, and OK keeps it.
+        COrvindalePrefsDlg again;
+        Child<QPushButton>(again, "okButton")->click();
+        EXPECT_EQ(OnDisk(), expected) << c.control << " read back";
+    }
+}
+
+TEST_F(PrefsDialog, StoredValuesOutsideTheControlsAreShownAsTheControlsCanAndWrittenSo)
+{
+    StartWith({{BmkDeadChildsOnly, true}, {BmkValidChilds, true}, {SBatesFixedLength, 55}, {SUseRomanNumerals, 7},
+               {LogStatus, true}});
+    COrvindalePrefsDlg dialog;
+    EXPECT_TRUE(Child<QAbstractButton>(dialog, "radideziveDeleteValidRadioButton")->isChecked());
+    EXPECT_FALSE(Child<QAbstractButton>(dialog, "radideziveDeleteChildBmkRadioButton")->isChecked());
+    EXPECT_EQ(Child<QSpinBox>(dialog, "stamperBatesFixedLengthSpinBox")->value(), 40);
+    EXPECT_EQ(Child<QComboBox>(dialog, "stamperUseRomanNumeralsCombo")->currentIndex(), -1);
+    Child<QPushButton>(dialog, "okButton")->click();
+
+    const Values disk = OnDisk();
+    EXPECT_EQ(disk.at(BmkDeadChildsOnly), false);
+    EXPECT_EQ(disk.at(BmkValidChilds), true);
+    EXPECT_EQ(disk.at(BmkConvertChilds), false);
+    EXPECT_EQ(disk.at(SBatesFixedLength), 40);
+    EXPECT_EQ(disk.at(SUseRomanNumerals), -1);
+    EXPECT_EQ(disk.at(LogStatus), false) << "the dialog has no page for the application log";
+}
+
+TEST_F(PrefsDialog, CancelAndEscapeWriteNothingAndLeaveTheHostModalStateOnce)
+{
+    smOrvindalePreferences->SSetBatesFixedLength(9);
+    smOrvindalePreferences->PrefsSync();
+    const Values before = OnDisk();
+    for (const bool escape : {false, true}) {
+        COrvindalePrefsDlg dialog;
+        int depthInside = -1;
+        testsupport::WhenModal<COrvindalePrefsDlg>([&](COrvindalePrefsDlg* shown) {
+            depthInside = host::modalDepth();
+            for (QAbstractButton* box : shown->findChildren<QAbstractButton*>())
+                if (box->isCheckable())
+                    box->click();
+            Child<QSpinBox>(shown, "stamperBatesFixedLengthSpinBox")->setValue(20);
+            if (escape)
+                QTest::keyClick(shown, Qt::Key_Escape);
+            else
+                Child<QPushButton>(shown, "cancelButton")->click();
+        });
+        EXPECT_EQ(dialog.ExecModal(), QDialog::Rejected);
+        EXPECT_EQ(depthInside, 1);
+        EXPECT_EQ(host::modalDepth(), 0);
+    }
+    smOrvindalePreferences->PrefsSync();
+    EXPECT_EQ(OnDisk(), before);
+    EXPECT_EQ(smOrvindalePreferences->SGetBatesFixedLength(), 9);
+    EXPECT_FALSE(smOrvindalePreferences->LnkGetCheckWebLinks());
+    EXPECT_FALSE(smOrvindalePreferences->BmkGetDeadChildsOnly());
+}
+
+TEST_F(PrefsDialog, TheListChoosesThePageOfTheSameRow)
+{
+    COrvindalePrefsDlg dialog;
+    QListWidget* list = Child<QListWidget>(dialog, "listWidget");
+    QTabWidget* pages = Child<QTabWidget>(dialog, "settingsTabWidget");
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_EQ(pages->currentWidget()->objectName(), "stampsTab");
+    const char* expected[][2] = {
+        {"Stamps", "stampsTab"}, {"Bookmarks", "BookmarksTab"}, {"Links", "linksTab"}, {"Imposition", "impositionTab"}};
+    ASSERT_EQ(list->count(), 4);
+    ASSERT_EQ(pages->count(), 4);
+    for (int row : {2, 3, 0, 1}) {
+        EXPECT_EQ(list->item(row)->text(), expected[row][0]);
+        EXPECT_FALSE(list->item(row)->icon().isNull()) << expected[row][0];
+        list->setCurrentRow(row);
+        EXPECT_EQ(pages->currentWidget()->objectName(), expected[row][1]);
+    }
+    EXPECT_EQ(dialog.windowTitle(), "Tolvek PDF Orvindale Preferences");
+    EXPECT_FALSE(dialog.windowIcon().isNull());
+}
+
+} // namespace
