@@ -136,11 +136,8 @@ bool ReplaceText(const host::ASCab& settings, int32_t kind, host::PDAction& acti
                                            CString(settings.getString(kPILStrRepl, "")),
                                            settings.getBoolean(kPILMatchCase, false), whole, newText))
         return false;
-    if (kind == kFindNamedDestination) {
-        if (wrapper.GetIsNamedDest())
-            wrapper.SetNamedDest(newText);
-        return true;
-    }
+    if (kind == kFindNamedDestination)
+        return wrapper.GetIsNamedDest() && wrapper.SetNamedDest(newText);
     if (kind == kFindPageNumber) {
         // The leading numeric part. A page outside the document cannot be
         // gone to: the action stays as it was and counts as not changed.
@@ -150,8 +147,8 @@ bool ReplaceText(const host::ASCab& settings, int32_t kind, host::PDAction& acti
         action = wrapper;
         return true;
     }
-    wrapper.SetDestination(newText);
-    return true;
+    // Counted only when the new text is in the action.
+    return wrapper.SetDestination(newText);
 }
 
 // A new action made in place of `original` takes over the actions chained
