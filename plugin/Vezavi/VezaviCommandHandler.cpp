@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* kPIGroupTitle = "Tolvek PDF Links";
 constexpr const char* kPICurrentPage = "icurrentPage";
+constexpr const char* kSecured = "The document's security does not allow its links to be changed.";
 
 enum class Which { None, PageLinks, KeywordLinks, DeleteLinks, FindReplace };
 
@@ -191,6 +192,8 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
     const Which which = WhichOf(command);
     const host::PDDoc doc = host::commandPDDoc(command);
     if (doc.isNull())
+        return host::CommandInError;
+    if (host::commandStatus(command) == host::CommandReady && batchcommand::RefusedBySecurity(command, doc, kSecured))
         return host::CommandInError;
     host::ASCab none;
     const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, false);

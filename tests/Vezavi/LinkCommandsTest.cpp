@@ -182,6 +182,33 @@ TEST_F(LinkCommands, TheCreationCommandsLinkThePageNumbersAndKeywordsOfTheManual
     EXPECT_EQ(testsupport::pdfText(folder.file("pages.pdf")), testsupport::pdfText(Manual()));
 }
 
+TEST_F(LinkCommands, ADocumentWhoseSecurityForbidsChangesIsRefusedByEveryLinkCommand)
+{
+    testsupport::PdfBuilder()
+        .pages(2)
+        .text("see section 2")
+        .linkToDest(0, 1)
+        .linkToDest(1, 0)
+        .encryptWithoutModify("", "owner")
+        .write(folder.file("locked.pdf"));
+    const std::string before = testsupport::pdfText(folder.file("locked.pdf"));
+    const char* runs[] = {
+        "--command DeleteLinksCmd",
+        "--command ChangeLinkFilesCmd --set kPILFindType:int=2 --set kPILFindAll:bool=true "
+        "--set kPILConvTo:bool=true --set kPILFindLinks:bool=true",
+        "--command ZEMO_CreatePageLinksCmd",
+        "--command ZEMO_CreateKeywordLinksCmd --set kPILStrFind:string=section --set kKWActionType:int=0",
+    };
+    for (const char* run : runs) {
+        EXPECT_EQ(Run(std::string(run) + " --save-as out.pdf locked.pdf"), 1) << run << "\n" << output;
+        EXPECT_NE(output.find("locked.pdf: failed: The document's security does not allow its links to be changed."),
+                  std::string::npos)
+            << run << "\n" << output;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf"))) << run;
+    }
+    EXPECT_EQ(CountLinks("locked.pdf"), 2u);
+}
+
 // In the process: the host's calls, as a sequence window makes them.
 class LinkCommandCalls : public ::testing::Test {
 protected:
