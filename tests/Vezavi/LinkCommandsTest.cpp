@@ -209,6 +209,28 @@ TEST_F(LinkCommands, ADocumentWhoseSecurityForbidsChangesIsRefusedByEveryLinkCom
     EXPECT_EQ(CountLinks("locked.pdf"), 2u);
 }
 
+TEST_F(LinkCommands, AnUnattendedRunRefusesABadPageRangeWithTheRangesOwnMessage)
+{
+    testsupport::PdfBuilder().pages(3).linkToDest(0, 1).linkToDest(2, 0).write(folder.file("doc.pdf"));
+    const struct {
+        const char* run;
+        const char* message;
+    } cases[] = {
+        {"--exec Tolvek::LNSetLinksPropertiesMenuItemIName --set kPILPagesRange:string=9-12 --set kLineColorC:int=255",
+         "The page range 9-12 must be well defined."},
+        {"--exec Tolvek::LNDeleteLinksMenuItemIName --set kPILPagesRange:string=2-7",
+         "The page range 2-7 must be well defined."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(std::string(c.run) + " --save-as out.pdf doc.pdf"), 1) << c.run << "\n" << output;
+        EXPECT_NE(output.find(std::string("doc.pdf: failed: The dialog \"")), std::string::npos) << output;
+        EXPECT_NE(output.find(std::string("was not accepted: its values were refused: ") + c.message),
+                  std::string::npos)
+            << c.run << "\n" << output;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf"))) << c.run;
+    }
+}
+
 // In the process: the host's calls, as a sequence window makes them.
 class LinkCommandCalls : public ::testing::Test {
 protected:
