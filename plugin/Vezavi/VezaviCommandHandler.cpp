@@ -209,7 +209,8 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
             batchcommand::BeginProgress(command, pageCount);
             batchcommand::KeepCursor(command, *state);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        ReportError(command, std::string("the pages of the document cannot be read: ") + error.what());
         return host::CommandInError;
     }
     int page = state->getInteger(kPICurrentPage, 0);
@@ -217,12 +218,12 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
     if (page < pageCount) {
         try {
             WorkOnPage(which, doc, page, params);
-        } catch (const host::HostError& error) {
-            ReportError(command, error.code(), error.code() == host::errors::NotImplemented ? error.what() : "");
-            ResetCommand(command, host::CommandReady);
-            return host::CommandInError;
         } catch (const std::exception& error) {
-            ReportError(command, host::errors::General, error.what());
+            // What went wrong, and where.
+            const host::ErrorCode code =
+                dynamic_cast<const host::HostError*>(&error) ? static_cast<const host::HostError&>(error).code()
+                                                              : host::errors::General;
+            ReportError(command, code, "page " + std::to_string(page + 1) + ": " + error.what());
             ResetCommand(command, host::CommandReady);
             return host::CommandInError;
         }

@@ -16,6 +16,7 @@
 #include <qpdf/QPDF.hh>
 
 #include "AppDataScope.h"
+#include "DamagedPdf.h"
 #include "LinkFixture.h"
 #include "PdfFixtures.h"
 #include "PlantedLinks.h"
@@ -229,6 +230,15 @@ TEST_F(LinkCommands, AnUnattendedRunRefusesABadPageRangeWithTheRangesOwnMessage)
             << c.run << "\n" << output;
         EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf"))) << c.run;
     }
+}
+
+TEST_F(LinkCommands, ADocumentWhosePagesCannotBeListedFailsWithWhatIsWrong)
+{
+    testsupport::writePageTreeLoopPdf(folder.file("loop.pdf"));
+    EXPECT_EQ(Run("--command DeleteLinksCmd --save-as out.pdf loop.pdf"), 1) << output;
+    EXPECT_NE(output.find("loop.pdf: failed: the pages of the document cannot be read: "), std::string::npos) << output;
+    EXPECT_NE(output.find("Loop detected"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
 }
 
 // In the process: the host's calls, as a sequence window makes them.
