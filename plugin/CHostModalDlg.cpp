@@ -1,5 +1,9 @@
 #include "CHostModalDlg.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QMessageBox>
+
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "host/view_alerts.h"
@@ -9,8 +13,33 @@ int StHostModalState::smHeld = 0;
 bool CHostModalDlg::smUnattended = false;
 std::unique_ptr<host::ASCab> CHostModalDlg::smUnattendedValues;
 std::string CHostModalDlg::smUnattendedRefusal;
+std::string CHostModalDlg::smUnattendedReason;
 
 namespace {
+
+// While an unattended dialog runs its OK: the message of each message box
+// it shows (closed at once as if dismissed, since nobody can answer it), so
+// that a refusal can say what the dialog said.
+class MessageBoxWatcher : public QObject {
+public:
+    MessageBoxWatcher() { qApp->installEventFilter(this); }
+    ~MessageBoxWatcher() override { qApp->removeEventFilter(this); }
+    const std::string& last() const { return mLast; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QMessageBox*>(watched); box && box->isWindow()) {
+                mLast = box->text().toStdString();
+                QMetaObject::invokeMethod(box, &QDialog::reject, Qt::QueuedConnection);
+            }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::string mLast;
+};
 
 // Says why an unattended dialog was not accepted; answers what it said.
 std::string SayNotAccepted(const QString& title, const char* why)
@@ -86,22 +115,45 @@ void CHostModalDlg::StopUnattended()
 
 bool CHostModalDlg::TakeUnattendedValues(const host::ASCab&) { return false; }
 
+void CHostModalDlg::SayValuesRefused(const QString& title, const QString& message)
+{
+    if (smUnattended) {
+        smUnattendedReason = message.toStdString();
+        return;
+    }
+    QMessageBox::information(this, title, message, QMessageBox::Ok);
+}
+
 int CHostModalDlg::ExecUnattended()
 {
     mHostModal = new StHostModalState;
     mDone = false;
     setResult(QDialog::Rejected);
-    const char* refused = nullptr;
-    if (smUnattendedValues && !TakeUnattendedValues(*smUnattendedValues))
+    std::string refused;
+    // What the dialog's own checks said when they refused the values (a
+    // message box, or an alert through the host).
+    std::string said;
+    if (smUnattendedValues && !TakeUnattendedValues(*smUnattendedValues)) {
         refused = "it cannot take its values from a cabinet";
-    else if (!AcceptUnattended())
-        refused = "it cannot run without a display";
-    else if (!mDone || result() != QDialog::Accepted)
-        refused = "its values were refused";
+    } else {
+        const size_t alertsBefore = host::recordedAlerts().size();
+        smUnattendedReason.clear();
+        const MessageBoxWatcher watcher;
+        const bool ran = AcceptUnattended();
+        const auto& alerts = host::recordedAlerts();
+        said = !smUnattendedReason.empty()          ? smUnattendedReason
+               : alerts.size() > alertsBefore       ? alerts.back().request.message
+                                                    : watcher.last();
+        smUnattendedReason.clear();
+        if (!ran)
+            refused = "it cannot run without a display";
+        else if (!mDone || result() != QDialog::Accepted)
+            refused = said.empty() ? "its values were refused" : "its values were refused: " + said;
+    }
     delete mHostModal;
     mHostModal = nullptr;
-    if (refused) {
-        smUnattendedRefusal = SayNotAccepted(windowTitle(), refused);
+    if (!refused.empty()) {
+        smUnattendedRefusal = SayNotAccepted(windowTitle(), refused.c_str());
         return QDialog::Rejected;
     }
     return QDialog::Accepted;

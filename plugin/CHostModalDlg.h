@@ -67,6 +67,10 @@ protected:
     // Runs what OK does in this dialog; false (the default) for a dialog
     // that needs a person and cannot run unattended.
     virtual bool AcceptUnattended() { return false; }
+    // Says why the dialog's checks refused its values: in a message box, or
+    // unattended in the refusal the run reports. A message box or host
+    // alert the checks show themselves is taken as the reason as well.
+    void SayValuesRefused(const QString& title, const QString& message);
 
 private:
     int ExecUnattended();
@@ -76,4 +80,5 @@ private:
     static bool smUnattended;
     static std::unique_ptr<host::ASCab> smUnattendedValues;
     static std::string smUnattendedRefusal;
+    static std::string smUnattendedReason;
 };

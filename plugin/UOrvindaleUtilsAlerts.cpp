@@ -1,5 +1,8 @@
 #include "UOrvindaleUtilsAlerts.h"
 
+#include <stdexcept>
+
+#include "CHostModalDlg.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
@@ -31,4 +34,13 @@ void UOrvindaleUtils::AlertNoteWithTitle(const QString& title, const QString& me
 bool UOrvindaleUtils::AlertConfirmWithTitle(const QString& title, const QString& message)
 {
     return ShowAlert(title, message, {"Yes", "No"}) == 1;
+}
+
+void UOrvindaleUtils::EndWithNothingDone(const QString& title, const QString& message)
+{
+    // The host turns what escapes from a menu item into its failure, in
+    // these words.
+    if (CHostModalDlg::IsUnattended())
+        throw std::runtime_error(message.toStdString());
+    AlertNoteWithTitle(title, message);
 }

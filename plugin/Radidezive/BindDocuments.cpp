@@ -12,6 +12,7 @@
 #include "host/actions.h"
 #include "host/annotations.h"
 #include "host/cos.h"
+#include "host/files.h"
 
 namespace {
 
@@ -296,6 +297,20 @@ int CountBindFiles(const QString& rootFolder)
     return UOrvindaleUtils::SearchFilesInDir(QDir(rootFolder), {"pdf"}, true, nullptr).size();
 }
 
+namespace {
+
+// Why a run found no file to bind, as the start of a sentence.
+QString NothingToBind(const QString& rootFolder)
+{
+    if (rootFolder.isEmpty())
+        return "No root folder is chosen;";
+    if (!QFileInfo(rootFolder).isDir())
+        return QString("The root folder %1 does not exist;").arg(rootFolder);
+    return QString("No PDF file was found under the root folder %1;").arg(rootFolder);
+}
+
+} // namespace
+
 BindOutcome BindAddToFiles(const BindOptions& options, host::ASCab* settings, const BindProgress& progress)
 {
     host::ASCab local;
@@ -307,6 +322,8 @@ BindOutcome BindAddToFiles(const BindOptions& options, host::ASCab* settings, co
         run.mOutcome.bookmarkCount = run.mTreeSize;
     }
     run.Walk(options.rootFolder, 0);
+    if (run.mOutcome.fileCount == 0)
+        run.mOutcome.failure = NothingToBind(options.rootFolder) + " nothing was changed.";
     return run.mOutcome;
 }
 
@@ -318,13 +335,23 @@ BindOutcome BindMergeFiles(const BindOptions& options, const BindProgress& progr
         outcome.failure = "No file to save the merged document to was chosen.";
         return outcome;
     }
+    // The chosen file replaces an earlier PDF only; anything else there
+    // stays, and nothing is merged.
+    const host::OutputCheck check = host::checkOutput(savePath.toStdString(), host::ExistingOutput::ReplacePdf);
+    if (!check.refusal.empty()) {
+        outcome.failure = QString("The merged document cannot be saved to %1: %2")
+                              .arg(savePath, QString::fromStdString(check.refusal));
+        return outcome;
+    }
     host::PDDoc target;
     try {
         target = host::createDocument();
         MergeRun run(options, target, progress);
         run.Walk(options.rootFolder, host::outlineRoot(target), 0);
         outcome = run.mOutcome;
-        if (host::pageCount(target) == 0)
+        if (outcome.fileCount == 0)
+            outcome.failure = NothingToBind(options.rootFolder) + " nothing was saved.";
+        else if (host::pageCount(target) == 0)
             outcome.failure = "No PDF file under the root folder could be merged; nothing was saved.";
         else
             host::saveDocument(target, host::ASPathName(savePath.toStdString()), host::saveflags::Full);

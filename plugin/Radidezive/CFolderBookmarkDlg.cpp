@@ -176,6 +176,11 @@ bool CFolderBookmarkDlg::AcceptUnattended()
     doUpdate();
     if (ui->startButton->isEnabled())
         doStart();
+    else if (mRootFolder.isEmpty())
+        SayValuesRefused(windowTitle(), "No root folder is chosen (mRootFolder); nothing was bound.");
+    else
+        SayValuesRefused(windowTitle(), "No file to save the merged document to is chosen (mSavePath); nothing was "
+                                        "bound.");
     return true;
 }
 

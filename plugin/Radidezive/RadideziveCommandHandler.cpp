@@ -13,7 +13,6 @@
 #include "Radidezive/BookmarkOperations.h"
 #include "Radidezive/BookmarkSort.h"
 #include "Radidezive/BookmarkTree.h"
-#include "Radidezive/UBCallbacks.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 namespace {
@@ -166,10 +165,8 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
     const host::PDDoc doc = host::commandPDDoc(command);
     if (doc.isNull())
         return host::CommandInError;
-    if (UBCallbacks::Secure(doc) != 0) {
-        ReportError(command, host::errors::General, kSecured);
+    if (batchcommand::RefusedBySecurity(command, doc, kSecured))
         return host::CommandInError;
-    }
     host::ASCab none;
     host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, false);
     host::ASCab& params = stored ? *stored : none;

@@ -15,6 +15,7 @@
 #include "SM/PageMarkLog.h"
 #include "SM/PageMarkTextFile.h"
 #include "SM/USMPageMarkUtils.h"
+#include "UOrvindaleUtilsAlerts.h"
 #include "UOrvindaleUtilsLastVisited.h"
 #include "host/files.h"
 #include "host/view_alerts.h"
@@ -61,12 +62,20 @@ void USMPageMarkUtils::ExportPageMarks()
     host::AVDoc* front = host::activeDoc();
     if (!front)
         return;
+    bool anyMark = false;
+    try {
+        anyMark = pagemark::HasAnyMark(front->pdDoc());
+    } catch (const host::HostError&) {
+        Write(kExport, kFailed);
+        return;
+    }
+    if (!anyMark) {
+        Write(kExport, kFailed);
+        UOrvindaleUtils::EndWithNothingDone(QStringLiteral("Export Page Marks"), QString::fromUtf8(kNoMarks));
+        return;
+    }
     try {
         const host::PDDoc doc = front->pdDoc();
-        if (!pagemark::HasAnyMark(doc)) {
-            host::alertNote(kNoMarks);
-            return;
-        }
         QString path = ChooseFile(Chooser::Save, QStringLiteral("Export Page Marks"),
                                   UOrvindaleUtils::GetLastVisitedLocation(kExportLocation));
         if (path.isEmpty()) {

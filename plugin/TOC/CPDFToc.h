@@ -54,6 +54,8 @@ public:
     // (the caller takes it over); null when none was chosen.
     CPDFDoc* GetPDFDoc() const { return mPDFDoc; }
     const CString& GetErrorText() const { return mErrorText; }
+    // Whether the user cancelled the last ApplyStamp.
+    bool WasCancelled() const { return mCancelled; }
     // The document whose first page gives the "Autosize" page size, when
     // it is not the one written into (a preview writes into a document of
     // its own but lays the pages out as the real destination would).

@@ -31,6 +31,8 @@ bool Readable(CPDFDoc* doc)
 {
     if (!doc || static_cast<host::PDDoc>(*doc).isNull())
         return false;
+    if (host::pageCount(*doc) == 0)
+        throw std::runtime_error("it has no pages");
     host::PDPage page = host::acquirePage(*doc, 0);
     host::releasePage(page);
     return true;
@@ -145,13 +147,17 @@ bool CTocBuilder::BuildTree()
         CPDFDoc* doc = GetPDFDoc(i);
         try {
             if (!Readable(doc))
-                throw std::runtime_error("unreadable");
+                throw std::runtime_error("it could not be opened");
             duration += GetFileDuration(doc);
-        } catch (const std::exception&) {
-            mErrorText = kReadingProblem;
+        } catch (const std::exception& error) {
             failed = true;
-            if (mPDDoc.isNull() && Integer(toc::kBuildType, toc::kTypeDocument) == toc::kTypeMaster)
+            if (mPDDoc.isNull() && Integer(toc::kBuildType, toc::kTypeDocument) == toc::kTypeMaster) {
+                mErrorText = kReadingProblem;
                 mUnreadableFiles.push_back(Text(UTocUtils::GetKeyStr(toc::kBuildFilePath, i)));
+            } else {
+                // The one document: say what is wrong with it.
+                mErrorText = CString((std::string(kDocumentUnreadable) + error.what()).c_str());
+            }
         }
         delete doc;
     }
@@ -166,8 +172,8 @@ bool CTocBuilder::BuildTree()
                 throw std::runtime_error("unreadable");
             mCurrentPDDoc = *doc;
             BuildTreeFromFile();
-        } catch (const std::exception&) {
-            mErrorText = kProcessingProblem;
+        } catch (const std::exception& error) {
+            mErrorText = CString((std::string(kProcessingProblem) + " " + error.what()).c_str());
             failed = true;
         }
         mCurrentPDDoc = host::PDDoc();

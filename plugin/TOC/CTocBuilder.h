@@ -63,6 +63,9 @@ public:
 
     static constexpr const char* kNoDocument = "There is no document to process.";
     static constexpr const char* kReadingProblem = "Problem with reading master files.";
+    // The start of the reason when the one document (the front one, or the
+    // batch run's) cannot be read; what is wrong with it follows.
+    static constexpr const char* kDocumentUnreadable = "The document cannot be read: ";
     static constexpr const char* kProcessingProblem = "Problem with processing files.";
 
 protected:

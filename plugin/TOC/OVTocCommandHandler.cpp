@@ -16,6 +16,7 @@
 #include "TOC/UTocUtils.h"
 #include "host/batch.h"
 #include "host/cabinet.h"
+#include "host/view_progress.h"
 
 namespace {
 
@@ -107,8 +108,8 @@ host::AVCommandStatus PreflightSequenceProc(host::AVCommand command)
 }
 
 // Builds the tree and writes the pages into the document; false with the
-// reason in `why`.
-bool BuildInto(host::ASCab& params, const host::PDDoc& doc, std::string& why)
+// reason in `why`, and `cancelled` set when the user cancelled.
+bool BuildInto(host::ASCab& params, const host::PDDoc& doc, std::string& why, bool& cancelled)
 {
     std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&params));
     if (!builder) {
@@ -125,6 +126,7 @@ bool BuildInto(host::ASCab& params, const host::PDDoc& doc, std::string& why)
         CPDFToc writer(&params, root);
         writer.SetPDFDoc(&wrapper);
         done = writer.ApplyStamp();
+        cancelled = writer.WasCancelled();
         if (!done)
             why = static_cast<const char*>(writer.GetErrorText());
     }
@@ -149,8 +151,9 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
         batchcommand::KeepCursor(command, *state);
     std::string why;
     bool done = false;
+    bool cancelled = false;
     try {
-        done = IsToc(command) && BuildInto(params, doc, why);
+        done = IsToc(command) && BuildInto(params, doc, why, cancelled);
     } catch (const host::HostError& error) {
         ReportError(command, error.code(), error.what());
         ResetCommand(command, host::CommandReady);
@@ -159,6 +162,9 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
         why = error.what();
     }
     ResetCommand(command, host::CommandReady);
+    // A cancelled run wrote nothing and ends as cancelled, not as failed.
+    if (!done && (cancelled || host::cancelRequested()))
+        return host::CommandCancelled;
     if (!done) {
         ReportError(command, host::errors::General, why);
         return host::CommandInError;

@@ -41,9 +41,7 @@ bool CDeleteLinksDlg::Validate()
     CPageRange range(doc.isNull() ? kNoDocumentPages : host::pageCount(doc));
     if (range.SetPageRange(ui->rangeLineEdit->text().toUtf8().constData()))
         return true;
-    if (CHostModalDlg::IsUnattended())
-        return false;
-    QMessageBox::information(this, QStringLiteral("Error"), QString::fromUtf8(range.GetError()), QMessageBox::Ok);
+    SayValuesRefused(QStringLiteral("Error"), QString::fromUtf8(range.GetError()));
     return false;
 }
 

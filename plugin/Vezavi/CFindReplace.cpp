@@ -1,6 +1,8 @@
 #include "Vezavi/CFindReplace.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -134,11 +136,8 @@ bool ReplaceText(const host::ASCab& settings, int32_t kind, host::PDAction& acti
                                            CString(settings.getString(kPILStrRepl, "")),
                                            settings.getBoolean(kPILMatchCase, false), whole, newText))
         return false;
-    if (kind == kFindNamedDestination) {
-        if (wrapper.GetIsNamedDest())
-            wrapper.SetNamedDest(newText);
-        return true;
-    }
+    if (kind == kFindNamedDestination)
+        return wrapper.GetIsNamedDest() && wrapper.SetNamedDest(newText);
     if (kind == kFindPageNumber) {
         // The leading numeric part. A page outside the document cannot be
         // gone to: the action stays as it was and counts as not changed.
@@ -148,8 +147,8 @@ bool ReplaceText(const host::ASCab& settings, int32_t kind, host::PDAction& acti
         action = wrapper;
         return true;
     }
-    wrapper.SetDestination(newText);
-    return true;
+    // Counted only when the new text is in the action.
+    return wrapper.SetDestination(newText);
 }
 
 // A new action made in place of `original` takes over the actions chained
@@ -165,7 +164,8 @@ void KeepNextChain(const host::PDAction& original, const host::PDAction& replace
 }
 
 // A relative file becomes a web link, joined to the document's base URL
-// when the preference asks; a go-to-remote carries its page or name.
+// when the preference asks; a go-to-remote carries its page or name. Open
+// parameters count pages from 1: the page of index N is "#page=N+1".
 bool FileToWebLink(host::PDAction& action, const host::PDDoc& doc)
 {
     const host::ASAtom subtype = host::actionSubtype(action);
@@ -184,7 +184,7 @@ bool FileToWebLink(host::PDAction& action, const host::PDDoc& doc)
         if (wrapper.GetIsNamedDest())
             text += "#dest=" + Text(wrapper.GetNamedDest());
         else
-            text += "#page=" + std::to_string(wrapper.GetPageNum());
+            text += "#page=" + std::to_string(static_cast<int64_t>(wrapper.GetPageNum()) + 1);
     }
     CPDFAction created(doc);
     if (!created.CreateURI(CString(text.c_str())))
@@ -193,8 +193,9 @@ bool FileToWebLink(host::PDAction& action, const host::PDDoc& doc)
     return true;
 }
 
-// A relative web address becomes a go-to-remote to its "#page=" or
-// "#dest=", or else a launch of the whole text.
+// A relative web address becomes a go-to-remote to its "#page=" (counted
+// from 1, so "#page=3" is the page of index 2; 0 or no number is the first
+// page) or "#dest=", or else a launch of the whole text.
 bool WebLinkToFile(host::PDAction& action, const host::PDDoc& doc)
 {
     if (host::actionSubtype(action) != Atom("URI"))
@@ -215,7 +216,8 @@ bool WebLinkToFile(host::PDAction& action, const host::PDDoc& doc)
         while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
             ++end;
         const std::string digits = text.substr(pageAt + 6, end - pageAt - 6);
-        const int32_t page = digits.empty() ? 0 : static_cast<int32_t>(std::strtol(digits.c_str(), nullptr, 10));
+        const long long number = std::min<long long>(std::strtoll(digits.c_str(), nullptr, 10), INT32_MAX);
+        const int32_t page = number > 1 ? static_cast<int32_t>(number - 1) : 0;
         built = created.CreateGoToR(CString(file.c_str()), page);
     } else if (destAt != std::string::npos && destAt > 0) {
         std::string name = text.substr(destAt + 6);

@@ -2,10 +2,13 @@
 
 #include <QString>
 
+#include "CHostModalDlg.h"
+#include "UOrvindaleUtilsAlerts.h"
 #include "Vezavi/CAnnotSelection.h"
 #include "Vezavi/CLinkReports.h"
 #include "Vezavi/HLXLib/HLXCosDump.h"
 #include "Vezavi/LinkUtilities.h"
+#include "Vezavi/ReportCommandHandler.h"
 #include "Vezavi/UAnnotToolUtils.h"
 #include "Vezavi/HLXLib/HLXLog.h"
 #include "host/view_cursors.h"
@@ -21,19 +24,20 @@ struct ReportMenu {
     const char* windowTitle;
     const char* secondHeading;
     const char* csvHeader; // null: the report is a PDF report only
+    const char* batchCommand; // the batch command that writes this report to a file
 };
 
 constexpr ReportMenu kBadActions{Worker::BadActions, "Bad Actions Performed", "Report on bad actions",
-                                 "Report on bad actions from:", kCsvHeader};
+                                 "Report on bad actions from:", kCsvHeader, kReportBadActionsCmd};
 constexpr ReportMenu kBookmarks{Worker::Bookmarks, "Bookmarks Performed", "Bookmark report",
-                                "List of broken bookmarks from:", kCsvHeader};
+                                "List of broken bookmarks from:", kCsvHeader, kReportBadBookmarksCmd};
 constexpr ReportMenu kAllLinks{Worker::AllLinks, "All Links Performed", "All Links Report", "All links details:",
-                               kCsvHeaderWithError};
+                               kCsvHeaderWithError, kReportAllLinksCmd};
 // These two write only report documents, whatever the CSV setting says.
 constexpr ReportMenu kDependencies{Worker::Dependencies, "External dependecies Performed", "Dependency report",
-                                   "List of external dependencies from:", nullptr};
+                                   "List of external dependencies from:", nullptr, kReportExtDependciesCmd};
 constexpr ReportMenu kCountLinks{Worker::CountLinks, "Count links Performed", "Count Links Report",
-                                 "Details of counted links:", nullptr};
+                                 "Details of counted links:", nullptr, kReportCountLinksCmd};
 
 void RunWorker(Worker worker, const host::PDDoc& doc, HLXReportStruct* report)
 {
@@ -49,6 +53,14 @@ void RunWorker(Worker worker, const host::PDDoc& doc, HLXReportStruct* report)
 void Run(const ReportMenu& menu)
 {
     ULUtils::Log("LnkReports", menu.logText);
+    // The report is a window of its own (or a file chosen in a dialog):
+    // run unattended it would be made and lost unseen.
+    if (CHostModalDlg::IsUnattended())
+        UOrvindaleUtils::EndWithNothingDone(
+            QString::fromUtf8(menu.windowTitle),
+            QString("The report opens in a window of its own, which an unattended run does not keep; nothing was "
+                    "written. The batch command %1 writes it to a file.")
+                .arg(QString::fromUtf8(menu.batchCommand)));
     host::AVDoc* front = host::activeDoc();
     if (!front)
         return;

@@ -1,4 +1,5 @@
 // The report line routines and the report workers.
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -420,20 +421,27 @@ void ReportBadActions(const host::PDDoc& doc, long page, HLXReportStruct* report
             if (LinkAnnotIsGood(annot, doc) || doNotReportMe)
                 continue;
             sAllLinksAreGood = false;
-            const std::string line = label + ConvertReasonFailedIntoText();
+            const std::string reason = ConvertReasonFailedIntoText();
             if (!out) {
-                CsvRow(doc, ",,," + CsvField(line));
+                // The cell holds the reason alone: readers of the column
+                // parse it.
+                CsvRow(doc, ",,," + CsvField(reason));
                 continue;
             }
-            Line(out, line + "\r", false);
-            // The line leads back to the bad link in the reported file.
+            Line(out, label + reason + "\r", false);
+            // The line leads back to the bad link in the reported file:
+            // its page, fit to the width, with the link's top edge at the
+            // top of the window.
+            const host::ASFixedRect badRect = host::annotRect(annot);
             const host::CosDoc reportCos = host::cosDocOf(out->pdDoc);
             const host::CosObj goTo = host::cosNewDict(reportCos, false);
             host::cosDictPut(goTo, "S", host::cosNewName(reportCos, false, host::atomFromString("GoToR")));
             host::cosDictPut(goTo, "F", host::cosNewString(reportCos, false, DocumentPathText(doc)));
-            const host::CosObj dest = host::cosNewArray(reportCos, false, 2);
+            const host::CosObj dest = host::cosNewArray(reportCos, false, 3);
             host::cosArrayInsert(dest, 0, host::cosNewInteger(reportCos, false, i));
-            host::cosArrayInsert(dest, 1, host::cosNewName(reportCos, false, host::atomFromString("Fit")));
+            host::cosArrayInsert(dest, 1, host::cosNewName(reportCos, false, host::atomFromString("FitH")));
+            host::cosArrayInsert(dest, 2,
+                                 host::cosNewFixed(reportCos, false, std::max(badRect.top, badRect.bottom)));
             host::cosDictPut(goTo, "D", dest);
             PutThisActionOverLastReportedLine(out, goTo);
         }

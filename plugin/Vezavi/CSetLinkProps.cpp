@@ -11,6 +11,9 @@
 #include "Libraries/Pdf/Pdf/CPDFLinkAnnot.h"
 #include "Vezavi/CAnnotSelection.h"
 #include "Vezavi/CLinkStuff.h"
+#include "Vezavi/Keywords/KeywordSearch.h"
+#include "Vezavi/Keywords/LinkCreationKeys.h"
+#include "Vezavi/Keywords/NewLinkProps.h"
 #include "Vezavi/LinkSettingsKeys.h"
 #include "Vezavi/LinkUtilities.h"
 #include "Vezavi/UAnnotToolUtils.h"
@@ -115,44 +118,32 @@ bool CLinkProps::SetLinkProps(CPDFLinkAnnot& link, const host::ASCab& settings)
     return true;
 }
 
-bool CLinkProps::SetLinkAction(const host::PDDoc& doc, const host::PDAnnot& annot, const host::ASCab& settings)
+bool CLinkProps::SetLinkAction(const host::PDDoc& doc, const host::PDAnnot& annot, const host::ASCab& settings,
+                               const PageWordSource* words)
 {
-    const int32_t zoomType = settings.getInteger(kPILLinkZoomType, 0);
-    const int32_t zoom = settings.getInteger(kPILPLinkZoom, 0);
     const int32_t kind = settings.getInteger(kKWActionType, -1);
     if (kind < 0)
         return true;
     CPDFLinkAnnot link(annot);
     CPDFAction action(doc);
-    switch (zoomType) {
-    case 0: action.SetFitType(0); break;
-    case 1:
-        action.SetZoom(static_cast<float>(zoom) / 100);
-        action.SetFitType(1);
-        break;
-    case 2: action.SetFitType(2); break;
-    case 3: action.SetFitType(3); break;
-    case 4: action.SetFitType(4); break;
-    case 5: action.SetFitType(7); break;
-    default: break;
-    }
+    NewLinkProps::SetActionView(action, settings);
     const bool named = settings.getBoolean(kKWNamedDest, false);
     const char* name = settings.getString(kKWActionNamedDest, nullptr);
     const int32_t page = settings.getInteger(kKWActionPageNum, 0);
     bool built = false;
     switch (kind) {
-    case 0:
+    case kGoToPage:
         built = named ? (name && action.CreateGoTo(CString(name))) : action.CreateGoTo(page);
         break;
-    case 1:
+    case kGoToRemotePage:
         if (const char* path = settings.getString(kKWDocPathName, nullptr); path && *path) {
-            const host::ASPathName target(path);
+            const host::ASPathName target = host::pathFromText(path);
             const host::ASPathName source = host::documentPath(doc);
             built = named ? (name && action.CreateGoToR(target, CString(name), source))
                           : action.CreateGoToR(target, page, source);
         }
         break;
-    case 2:
+    case kOpenWebLink:
         if (const char* address = settings.getString(kKWActionURLPath, nullptr)) {
             std::string trimmed(address);
             trimmed.erase(0, trimmed.find_first_not_of(" \t"));
@@ -160,6 +151,18 @@ bool CLinkProps::SetLinkAction(const host::PDDoc& doc, const host::PDAnnot& anno
             built = !trimmed.empty() && action.CreateURI(CString(trimmed.c_str()));
         }
         break;
+    case kGoToNextInstance: {
+        const char* keyword = settings.getString(kPILStrFind, "");
+        if (keyword && *keyword) {
+            long foundPage = settings.getInteger(kPIL_From_Page, 0);
+            long word = settings.getInteger(kPILFromOffset, 0);
+            if (FindKeywordInDoc(doc, foundPage, -1, word, 0, 1, settings, 0, words) && sFoundRectsCount > 0) {
+                action.SetDestRect(sFoundRects[0]);
+                built = action.CreateGoTo(static_cast<int32_t>(foundPage));
+            }
+        }
+        break;
+    }
     default:
         break;
     }

@@ -125,8 +125,7 @@ bool CSetLinkPropsDlg::ValidateRange()
     CPageRange range(doc.isNull() ? 1 : host::pageCount(doc));
     if (range.SetPageRange(ui->pagesLineEdit->text().left(kLongestRange).toUtf8().constData()))
         return true;
-    if (!CHostModalDlg::IsUnattended())
-        QMessageBox::information(this, QStringLiteral("Error"), QString::fromUtf8(range.GetError()), QMessageBox::Ok);
+    SayValuesRefused(QStringLiteral("Error"), QString::fromUtf8(range.GetError()));
     return false;
 }
 
@@ -170,8 +169,10 @@ bool CSetLinkPropsDlg::AcceptUnattended()
     if (const char* range = settings->getString(kPILPagesRange, nullptr)) {
         const host::PDDoc doc = host::activePDDoc();
         CPageRange check(doc.isNull() ? 1 : host::pageCount(doc));
-        if (!check.SetPageRange(range))
+        if (!check.SetPageRange(range)) {
+            SayValuesRefused(QStringLiteral("Error"), QString::fromUtf8(check.GetError()));
             return true; // refused: not accepted
+        }
     }
     ULUtils::Log(kLogCode, "Finished with Accept");
     Apply(*settings);

@@ -12,7 +12,7 @@
 #include "host/exported_tables.h"
 #include "host/files.h"
 #include "host/view_documents.h"
-#include "host/view_toolbars.h"
+#include "host/view_progress.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ struct CommandName {
     Which which;
     const char* name;
     const char* genericTitle;
-    const char* button; // the toolbar button a button command presses
+    const char* forBatch; // a button command's report command
 };
 
 constexpr CommandName kCommands[] = {
@@ -35,11 +35,11 @@ constexpr CommandName kCommands[] = {
     {Which::AllLinks, kReportAllLinksCmd, "All Links Report", nullptr},
     {Which::Dependencies, kReportExtDependciesCmd, "External Dependencies Report", nullptr},
     {Which::CountLinks, kReportCountLinksCmd, "Count links report", nullptr},
-    {Which::Button, "ReportBadActionsBtnCmd", "Bad Actions ReportB", "ZEMO:LNKRepBadActions"},
-    {Which::Button, "ReportBadBookmarksBtnCmd", "Bad Bookmarks ReportB", "ZEMO:LNKRepBookmarks"},
-    {Which::Button, "ReportAllLinksBtnCmd", "All Links ReportB", "ZEMO:LNKRepAllLinks"},
-    {Which::Button, "ReportExtDependciesBtnCmd", "External Dependencies ReportB", "ZEMO:LNKRepExternal"},
-    {Which::Button, "ReportCountLinksBtnCmd", "Count links reportB", "ZEMO:LNKRepCountLinks"},
+    {Which::Button, "ReportBadActionsBtnCmd", "Bad Actions ReportB", kReportBadActionsCmd},
+    {Which::Button, "ReportBadBookmarksBtnCmd", "Bad Bookmarks ReportB", kReportBadBookmarksCmd},
+    {Which::Button, "ReportAllLinksBtnCmd", "All Links ReportB", kReportAllLinksCmd},
+    {Which::Button, "ReportExtDependciesBtnCmd", "External Dependencies ReportB", kReportExtDependciesCmd},
+    {Which::Button, "ReportCountLinksBtnCmd", "Count links reportB", kReportCountLinksCmd},
 };
 
 host::AVCommandHandlerRec sHandler;
@@ -50,7 +50,6 @@ bool reportReady = false;
 bool logReady = false;
 std::string sReportTarget; // where the PDF report goes at the end
 std::string sLastBatchReport;
-bool sReportNamed = false;
 // A cancelled sequence leaves no half report behind.
 bool sSequenceCancelled = false;
 
@@ -59,12 +58,11 @@ const CommandName* Lookup(host::AVCommand command) { return batchcommand::FindEn
 using batchcommand::ReportError;
 
 // The output named in the parameters, or "report<extension>" beside the
-// document; `named` tells whether the user named it.
-std::string OutputPath(const host::ASCab& params, const host::PDDoc& doc, const char* extension, bool& named)
+// document.
+std::string OutputPath(const host::ASCab& params, const host::PDDoc& doc, const char* extension)
 {
     const char* given = params.getString(kReportFileKey);
-    named = given && *given;
-    if (named)
+    if (given && *given)
         return given;
     const host::ASPathName path = host::documentPath(doc);
     const std::filesystem::path folder = path.isNull() ? std::filesystem::current_path()
@@ -72,22 +70,19 @@ std::string OutputPath(const host::ASCab& params, const host::PDDoc& doc, const 
     return (folder / (std::string("report") + extension)).string();
 }
 
-// Saves the shared PDF report: over a named file, or under the first free
-// name beside the default one.
-void EndSharedReport(bool keep = true)
+// Saves the shared PDF report under the first free name of the target
+// ("report.pdf", "report 2.pdf" ...): an existing file is kept, named or not.
+// Answers why it could not be written; empty when it was (or `keep` is off).
+std::string EndSharedReport(bool keep = true)
 {
     if (!reportReady)
-        return;
+        return {};
     DoneWithReportDoc(&reportStruct, false);
     reportReady = false;
     const std::filesystem::path target = sReportTarget;
-    sLastBatchReport.clear();
+    std::string problem;
     try {
-        if (!keep) {
-        } else if (sReportNamed) {
-            host::saveDocument(reportStruct.pdDoc, host::ASPathName(target.string()), host::saveflags::Full);
-            sLastBatchReport = target.string();
-        } else if (!target.empty()) {
+        if (keep && !target.empty()) {
             for (int n = 1; n < 1000 && sLastBatchReport.empty(); ++n) {
                 std::filesystem::path candidate = target;
                 if (n > 1)
@@ -97,9 +92,12 @@ void EndSharedReport(bool keep = true)
                                                 host::saveflags::Full))
                     sLastBatchReport = candidate.string();
             }
+            if (sLastBatchReport.empty())
+                problem = "cannot write the report " + target.string() + ": every free name is taken";
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         sLastBatchReport.clear();
+        problem = "cannot write the report " + target.string() + ": " + error.what();
     }
     sReportTarget.clear();
     if (reportStruct.avDoc && host::isDocOpen(reportStruct.avDoc))
@@ -107,21 +105,25 @@ void EndSharedReport(bool keep = true)
     else if (!reportStruct.pdDoc.isNull())
         host::closeDocument(reportStruct.pdDoc);
     reportStruct = HLXReportStruct{};
+    return problem;
 }
 
-void EndSharedCsv(bool keep = true)
+// Puts the shared CSV output in place (or drops it); answers why it could
+// not be written.
+std::string EndSharedCsv(bool keep = true)
 {
     if (!logReady)
-        return;
+        return {};
+    logReady = false;
     if (!keep) {
         HLXAbandonLogFile();
-        logReady = false;
-        return;
+        return {};
     }
-    const std::string written = HLXCloseLogFile();
+    std::string problem;
+    const std::string written = HLXCloseLogFile(&problem);
     if (!written.empty())
         sLastBatchReport = written;
-    logReady = false;
+    return problem;
 }
 
 bool InitProc(host::ASAtom) { return true; }
@@ -192,49 +194,54 @@ host::AVCommandStatus PreflightSequenceProc(host::AVCommand)
 }
 host::AVCommandStatus PreflightFileProc(host::AVCommand, host::PDDoc) { return host::CommandReady; }
 
-host::AVCommandStatus PostflightSequenceProc(host::AVCommand)
+// The report is written once the sequence ends: a cancelled sequence
+// (also one cancelled between two documents) leaves none, and one that
+// cannot be written fails the run with the reason.
+host::AVCommandStatus PostflightSequenceProc(host::AVCommand command)
 {
-    EndSharedReport(!sSequenceCancelled);
-    EndSharedCsv(!sSequenceCancelled);
+    const bool keep = !sSequenceCancelled && !host::cancelRequested();
+    sLastBatchReport.clear();
+    std::string problem = EndSharedReport(keep);
+    const std::string csvProblem = EndSharedCsv(keep);
+    if (problem.empty())
+        problem = csvProblem;
     SetLinkReportOverrides(nullptr);
+    if (!problem.empty()) {
+        ReportError(command, problem);
+        return host::CommandInError;
+    }
     return host::CommandReady;
 }
 
-bool PressButton(const char* name)
-{
-    const host::ASAtom atom = host::atomFromString(name);
-    for (host::AVToolBar* bar : host::toolBars())
-        if (host::AVToolButton* button = bar->buttonByName(atom)) {
-            button->execute();
-            return true;
-        }
-    return false;
-}
-
-// Begins the shared PDF report or the CSV output when the sequence has none.
-void TakeUpDocument(Which which, const host::ASCab& params, const host::PDDoc& doc)
+// Begins the shared PDF report or the CSV output when the sequence has none;
+// answers why the output may not or cannot be made (nothing is begun then).
+std::string TakeUpDocument(Which which, const host::ASCab& params, const host::PDDoc& doc)
 {
     SetLinkReportOverrides(&params);
     const bool csv = CurrentLinkReportSettings().useCsv;
     const bool mayUseCsv = which == Which::BadActions || which == Which::Bookmarks || which == Which::AllLinks;
-    bool named = false;
     if (mayUseCsv && csv) {
         if (!logReady) {
-            const std::string path = OutputPath(params, doc, ".csv", named);
-            HLXOpenLogFileAt(path, named);
+            const std::string path = OutputPath(params, doc, ".csv");
+            std::string problem;
+            if (!HLXOpenLogFileAt(path, false, &problem))
+                return "cannot write the report: " + problem;
             HLXLogStr(kCsvHeader);
-            logReady = true; // a file that could not be made takes the writes nowhere
+            logReady = true;
         }
-        return;
+        return {};
     }
     if (!reportReady) {
+        const std::string path = OutputPath(params, doc, ".pdf");
+        const host::OutputCheck check = host::checkOutput(path, host::ExistingOutput::Keep);
+        if (!check.refusal.empty())
+            return "cannot write the report: " + check.refusal;
         BeginHLXReport(&reportStruct, "Batch report page", "Link report", "Batch report page", "",
                        "Batch Report Page ");
-        sReportTarget = OutputPath(params, doc, ".pdf", named);
-        sReportNamed = named;
-        sReportTarget = std::filesystem::absolute(sReportTarget).string();
+        sReportTarget = std::filesystem::absolute(path).string();
         reportReady = true;
     }
+    return {};
 }
 
 void EndAfterDocument(host::AVCommand command)
@@ -285,8 +292,12 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
     if (!entry)
         return host::CommandInError;
     if (entry->which == Which::Button) {
-        PressButton(entry->button);
-        return host::CommandDone;
+        // The buttons belong to the report windows of a viewer; in a batch
+        // run their report would open unseen and be lost with it.
+        ReportError(command, std::string(entry->name) + " presses a report window's toolbar button, which a batch run "
+                                 "does not have; nothing was written. Run " + entry->forBatch + " to write the report "
+                                 "to a file.");
+        return host::CommandInError;
     }
     const host::PDDoc doc = host::commandPDDoc(command);
     if (doc.isNull())
@@ -303,21 +314,26 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
         state = host::commandGetCab(command, host::CommandStateCab, true);
         pages = host::pageCount(doc);
         if (host::commandStatus(command) == host::CommandReady) {
-            TakeUpDocument(entry->which, params, doc);
+            const std::string refusal = TakeUpDocument(entry->which, params, doc);
+            if (!refusal.empty()) {
+                ReportError(command, refusal);
+                return host::CommandInError;
+            }
             batchcommand::BeginProgress(command, pageWise ? static_cast<int>(pages) : 1);
             batchcommand::KeepCursor(command, *state);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        ReportError(command, std::string("the pages of the document cannot be read: ") + error.what());
         return host::CommandInError;
     }
     long page = state->getInteger(kCurrentPage, 0);
     try {
         ReportOneStep(entry->which, doc, page);
     } catch (const host::HostError& error) {
-        ReportError(command, error.code(), error.what());
+        ReportError(command, error.code(), "page " + std::to_string(page + 1) + ": " + error.what());
         return host::CommandInError;
     } catch (const std::exception& error) {
-        ReportError(command, host::errors::General, error.what());
+        ReportError(command, host::errors::General, "page " + std::to_string(page + 1) + ": " + error.what());
         return host::CommandInError;
     }
     try {

@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* kPIGroupTitle = "Tolvek PDF Links";
 constexpr const char* kPICurrentPage = "icurrentPage";
+constexpr const char* kSecured = "The document's security does not allow its links to be changed.";
 
 enum class Which { None, PageLinks, KeywordLinks, DeleteLinks, FindReplace };
 
@@ -192,6 +193,8 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
     const host::PDDoc doc = host::commandPDDoc(command);
     if (doc.isNull())
         return host::CommandInError;
+    if (host::commandStatus(command) == host::CommandReady && batchcommand::RefusedBySecurity(command, doc, kSecured))
+        return host::CommandInError;
     host::ASCab none;
     const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, false);
     const host::ASCab& params = stored ? *stored : none;
@@ -206,7 +209,8 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
             batchcommand::BeginProgress(command, pageCount);
             batchcommand::KeepCursor(command, *state);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        ReportError(command, std::string("the pages of the document cannot be read: ") + error.what());
         return host::CommandInError;
     }
     int page = state->getInteger(kPICurrentPage, 0);
@@ -214,12 +218,12 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
     if (page < pageCount) {
         try {
             WorkOnPage(which, doc, page, params);
-        } catch (const host::HostError& error) {
-            ReportError(command, error.code(), error.code() == host::errors::NotImplemented ? error.what() : "");
-            ResetCommand(command, host::CommandReady);
-            return host::CommandInError;
         } catch (const std::exception& error) {
-            ReportError(command, host::errors::General, error.what());
+            // What went wrong, and where.
+            const host::ErrorCode code =
+                dynamic_cast<const host::HostError*>(&error) ? static_cast<const host::HostError&>(error).code()
+                                                              : host::errors::General;
+            ReportError(command, code, "page " + std::to_string(page + 1) + ": " + error.what());
             ResetCommand(command, host::CommandReady);
             return host::CommandInError;
         }

@@ -205,6 +205,62 @@ TEST_F(Binding, AMergeWithNothingToMergeWritesNothingAndSaysSo)
     EXPECT_EQ(BindSummary(false, outcome), outcome.failure);
 }
 
+TEST_F(Binding, TheMergedFileReplacesOnlyAnEarlierPdf)
+{
+    testsupport::PdfBuilder().pages(1).write(root.file("a.pdf"));
+    std::ofstream(out.file("notes.pdf")) << "KEEP\n";
+    fs::create_directory(out.path() / "folder.pdf");
+    for (const char* name : {"notes.pdf", "folder.pdf"}) {
+        BindOptions options;
+        options.rootFolder = Root();
+        options.addTree = false;
+        options.savePath = QString::fromStdString(out.file(name));
+        const BindOutcome outcome = BindMergeFiles(options);
+        EXPECT_TRUE(outcome.failure.startsWith("The merged document cannot be saved to ")) << outcome.failure.toStdString();
+        EXPECT_EQ(outcome.fileCount, 0) << "nothing is merged for an output that cannot be written";
+    }
+    std::ifstream kept(out.file("notes.pdf"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "KEEP\n");
+    EXPECT_TRUE(fs::is_directory(out.file("folder.pdf")));
+
+    testsupport::PdfBuilder().pages(3).write(out.file("earlier.pdf"));
+    BindOptions options;
+    options.rootFolder = Root();
+    options.addTree = false;
+    options.savePath = QString::fromStdString(out.file("earlier.pdf"));
+    EXPECT_EQ(BindMergeFiles(options).failure, "");
+    EXPECT_EQ(testsupport::pdfInfoPages(out.file("earlier.pdf")), 1);
+}
+
+TEST_F(Binding, ARunWithoutARootFolderFailsAndSaysWhy)
+{
+    testsupport::PdfBuilder().pages(1).write(out.file("front.pdf"));
+    const std::string env = "XDG_DATA_HOME=" + testsupport::shellQuoted(appData.dataHome().toStdString()) + " ";
+    const std::string exec = env + testsupport::binDir() + "/orvindale-batch --plugin-dir " +
+                             testsupport::shellQuoted(testsupport::pluginDir()) +
+                             " --exec Tolvek::BMBookmarkFolderMenuItemIName --set mAddTree:bool=true ";
+    const std::string front = " " + testsupport::shellQuoted(out.file("front.pdf"));
+    const struct {
+        std::string settings;
+        std::string reason;
+    } cases[] = {
+        // Without one, the dialog starts in the user's Desktop folder,
+        // which this account lacks.
+        {"", "/Desktop does not exist; nothing was changed."},
+        {"--set mRootFolder:string=" + testsupport::shellQuoted(out.file("absent")),
+         "The root folder " + out.file("absent") + "/ does not exist; nothing was changed."},
+        {"--set mRootFolder:string=" + testsupport::shellQuoted(root.path().string()),
+         "No PDF file was found under the root folder"},
+    };
+    for (const auto& c : cases) {
+        std::string output;
+        EXPECT_EQ(testsupport::runCommand(exec + c.settings + front, output), 1) << c.settings << "\n" << output;
+        EXPECT_NE(output.find("front.pdf: failed: The dialog \""), std::string::npos) << output;
+        EXPECT_NE(output.find(c.reason), std::string::npos) << c.settings << "\n" << output;
+    }
+    EXPECT_EQ(outlinetest::ReadOutline(out.file("front.pdf")).size(), 0u);
+}
+
 // The go-to-file targets of a saved outline, as "title -> path" in order.
 std::vector<std::string> RemoteTargets(const std::string& path)
 {

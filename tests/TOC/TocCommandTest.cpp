@@ -10,6 +10,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "DamagedPdf.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "TestPaths.h"
@@ -252,6 +253,15 @@ TEST_F(TocCommand, RefusalsLeaveTheDocumentAlone)
     }
 }
 
+TEST_F(TocCommand, AnUnreadableDocumentIsNamedWithWhatIsWrong)
+{
+    testsupport::writePageTreeLoopPdf(folder.file("loop.pdf"));
+    EXPECT_EQ(Run("--command TocCmd --save-as out.pdf loop.pdf"), 1) << output;
+    EXPECT_NE(output.find("loop.pdf: failed: The document cannot be read: "), std::string::npos) << output;
+    EXPECT_NE(output.find("Loop detected"), std::string::npos) << output;
+    EXPECT_EQ(output.find("master files"), std::string::npos) << "a single document is no master file: " << output;
+}
+
 // A sequence step with hyphen leaders and numbered sections, and the
 // document's own outline with a loop in it: the build ends and lists each
 // bookmark once.
@@ -339,6 +349,39 @@ TEST_F(TocCommand, SystemFontsAreEmbedded)
     ASSERT_EQ(lines2.size(), 1u);
     EXPECT_EQ(lines2[0].text, "Caf\xC3\xA9 au lait");
     EXPECT_EQ(lines2[0].number, "3");
+}
+
+} // namespace
+
+#include "TOC/OVTocCommandHandler.h"
+#include "host/batch_sequence.h"
+#include "host/view_progress.h"
+
+namespace {
+
+// A cancel while the contents pages are written: the run ends as cancelled
+// (the runner's exit status 3), not as failed, and nothing is added.
+TEST(TocCommandCancel, EndsAsCancelledAndAddsNothing)
+{
+    PIInitializeTOCCommandHandler();
+    testsupport::ScratchFolder folder;
+    testsupport::PdfBuilder builder;
+    builder.pages(6);
+    for (int page = 1; page < 6; ++page)
+        builder.bookmark("Entry " + std::to_string(page), page);
+    builder.write(folder.file("doc.pdf"));
+    host::BatchSequence sequence;
+    sequence.steps.push_back({kTocCommandName, std::make_unique<host::ASCab>()});
+    host::BatchRunOptions options;
+    options.save = host::ChangedDocuments::SaveAs;
+    options.saveTarget = folder.file("out.pdf");
+    host::requestCancelAfterSteps(2);
+    const auto results = host::runSequence(sequence, {folder.file("doc.pdf")}, options);
+    host::requestCancelAfterSteps(0);
+    host::clearCancel();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].outcome, host::FileOutcome::Cancelled) << results[0].reason;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
 }
 
 } // namespace

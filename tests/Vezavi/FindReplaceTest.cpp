@@ -250,7 +250,7 @@ TEST_F(FindReplace, ChangedActionsKeepTheActionsChainedAfterThem)
         {"page replaced", chained(kToPage3), kFindPageNumber, "3", "5", "/S /GoTo"},
         {"page to name", chained(kToPage13), kFindPageNumber, nullptr, nullptr, "(Page.13)"},
         {"name to page", chained(kToName), kFindNamedDestination, nullptr, nullptr, "/XYZ"},
-        {"file to web link", chained(kRemotePage), kFindExternalFile, nullptr, nullptr, "(other.pdf#page=0)"},
+        {"file to web link", chained(kRemotePage), kFindExternalFile, nullptr, nullptr, "(other.pdf#page=1)"},
         {"web link to file", chained("/A << /S /URI /URI (chapter.pdf#page=3) >>"), kFindWebAddress, nullptr,
          nullptr, "/S /GoToR"},
         {"file name replaced", chained(kLaunch), kFindExternalFile, "notes", "memo", "memo.txt"},
@@ -299,22 +299,44 @@ TEST_F(FindReplace, RelativeWebLinksBecomeFileActions)
 {
     OpenPlanted({"/A << /S /URI /URI (chapter.pdf#page=3) >>",
                  "/A << /S /URI /URI (chapter.pdf#dest=Intro&zoom=100) >>", "/A << /S /URI /URI (chapter.pdf) >>",
-                 kWeb});
+                 kWeb, "/A << /S /URI /URI (chapter.pdf#page=1) >>", "/A << /S /URI /URI (chapter.pdf#page=0) >>"});
     host::ASCab settings;
         Kind(settings, kFindWebAddress);
     settings.putBoolean(kPILFindAll, true);
     settings.putBoolean(kPILConvTo, true);
     CFindReplace::ChangeAnnotActionCommand(mDoc, settings, false);
-    EXPECT_EQ(CFindReplace::sCounterOK, 3);
+    EXPECT_EQ(CFindReplace::sCounterOK, 5);
     EXPECT_EQ(CFindReplace::sCounterFail, 1) << "an absolute address stays";
     const auto actions = linktest::LinkActions(Save("out.pdf"))[0];
-    ASSERT_EQ(actions.size(), 4u);
+    ASSERT_EQ(actions.size(), 6u);
     EXPECT_NE(actions[0].find("/S /GoToR"), std::string::npos) << actions[0];
     EXPECT_NE(actions[0].find("chapter.pdf"), std::string::npos) << actions[0];
-    EXPECT_NE(actions[0].find("[ 3 /"), std::string::npos) << actions[0];
+    EXPECT_NE(actions[0].find("[ 2 /"), std::string::npos) << "page=3 is the third page: " << actions[0];
     EXPECT_NE(actions[1].find("/D (Intro)"), std::string::npos) << actions[1];
     EXPECT_NE(actions[2].find("/S /Launch"), std::string::npos) << actions[2];
     EXPECT_NE(actions[3].find("/S /URI"), std::string::npos) << actions[3];
+    EXPECT_NE(actions[4].find("[ 0 /"), std::string::npos) << "page=1 is the first page: " << actions[4];
+    EXPECT_NE(actions[5].find("[ 0 /"), std::string::npos) << "page=0 stays on the first page: " << actions[5];
+}
+
+TEST_F(FindReplace, PageNumbersSurviveAConversionToAWebLinkAndBack)
+{
+    OpenPlanted({"/A << /S /GoToR /F (chapter.pdf) /D [3 /Fit] >>"});
+    host::ASCab toWeb;
+    Kind(toWeb, kFindExternalFile);
+    toWeb.putBoolean(kPILFindAll, true);
+    toWeb.putBoolean(kPILConvTo, true);
+    CFindReplace::ChangeAnnotActionCommand(mDoc, toWeb, false);
+    const std::string web = linktest::LinkActions(Save("web.pdf"))[0][0];
+    EXPECT_NE(web.find("(chapter.pdf#page=4)"), std::string::npos) << "the page of index 3 is page 4: " << web;
+    host::ASCab toFile;
+    Kind(toFile, kFindWebAddress);
+    toFile.putBoolean(kPILFindAll, true);
+    toFile.putBoolean(kPILConvTo, true);
+    CFindReplace::ChangeAnnotActionCommand(mDoc, toFile, false);
+    const std::string file = linktest::LinkActions(Save("back.pdf"))[0][0];
+    EXPECT_NE(file.find("/S /GoToR"), std::string::npos) << file;
+    EXPECT_NE(file.find("[ 3 /"), std::string::npos) << "back on the page of index 3: " << file;
 }
 
 TEST_F(FindReplace, RelativeFilesBecomeWebLinksCarryingTheirDestination)
@@ -328,7 +350,7 @@ TEST_F(FindReplace, RelativeFilesBecomeWebLinksCarryingTheirDestination)
     EXPECT_EQ(CFindReplace::sCounterOK, 2);
     const auto actions = linktest::LinkActions(Save("out.pdf"))[0];
     EXPECT_NE(actions[0].find("/URI (Old.pdf#dest=Intro)"), std::string::npos) << actions[0];
-    EXPECT_NE(actions[1].find("/URI (other.pdf#page=0)"), std::string::npos) << actions[1];
+    EXPECT_NE(actions[1].find("/URI (other.pdf#page=1)"), std::string::npos) << actions[1];
     EXPECT_NE(actions[2].find("/S /GoToR"), std::string::npos) << "an absolute path stays: " << actions[2];
 }
 

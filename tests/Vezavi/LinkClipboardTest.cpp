@@ -4,6 +4,8 @@
 #include <set>
 
 #include "LinkFixture.h"
+#include "PlantedLinks.h"
+#include "Vezavi/CFindReplace.h"
 #include "Vezavi/CLinkStuff.h"
 #include "Vezavi/CPasteLinksDlg.h"
 #include "Vezavi/LinkSettingsKeys.h"
@@ -109,6 +111,32 @@ TEST_F(LinkClipboard, CopiedLinksPasteIntoAnotherDocumentAfterTheSourceIsClosed)
     ASSERT_EQ(saved[3].size(), 1u);
     EXPECT_EQ(saved[3][0].rect, (std::vector<double>{100, 600, 200, 630}));
     EXPECT_EQ(saved[3][0].targetPage, 1) << "the destination is bound to the target's page of the same number";
+}
+
+TEST_F(LinkClipboard, APastedLinkOwnsItsActionAndAReplacementCountsWhatItWrote)
+{
+    testsupport::PdfBuilder().pages(2).write(folder.file("plain.pdf"));
+    linktest::PlantLinks(folder.file("plain.pdf"), folder.file("web.pdf"),
+                         {{0, "/A << /S /URI /URI (http://example.org/a) >>"},
+                          {0, "/A << /S /URI /URI (http://example.org/b) >>"}});
+    host::AVDoc* doc = open(folder.file("web.pdf"));
+    ASSERT_NE(doc, nullptr);
+    CAnnotSelectionServer::CopyProc(doc, SelectAll(doc));
+    ASSERT_TRUE(CLinkStuff::PasteAnnots(doc->pdDoc(), 1));
+    host::ASCab settings;
+    settings.putInteger(kPILFindType, kFindWebAddress);
+    settings.putBoolean(kPILFindLinks, true);
+    settings.putBoolean(kPILFindStr, true);
+    settings.putString(kPILStrFind, "http://");
+    settings.putString(kPILStrRepl, "https://");
+    CFindReplace::ChangeAnnotActionCommand(doc->pdDoc(), settings, false);
+    const auto actions = LinkActions(save(doc, "secure.pdf"));
+    int secure = 0;
+    for (const auto& page : actions)
+        for (const std::string& action : page)
+            secure += action.find("(https://example.org/") != std::string::npos;
+    EXPECT_EQ(secure, 4) << "the pasted links changed with their originals";
+    EXPECT_EQ(CFindReplace::sCounterOK, secure) << "the count is what the file holds";
 }
 
 TEST_F(LinkClipboard, APasteOntoAPageThatDoesNotExistChangesNothing)

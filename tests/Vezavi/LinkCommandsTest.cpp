@@ -16,6 +16,7 @@
 #include <qpdf/QPDF.hh>
 
 #include "AppDataScope.h"
+#include "DamagedPdf.h"
 #include "LinkFixture.h"
 #include "PdfFixtures.h"
 #include "PlantedLinks.h"
@@ -180,6 +181,64 @@ TEST_F(LinkCommands, TheCreationCommandsLinkThePageNumbersAndKeywordsOfTheManual
     ASSERT_TRUE(testsupport::qpdfCheck(folder.file("pages.pdf"), &report)) << report;
     EXPECT_GT(CountLinks("pages.pdf"), before);
     EXPECT_EQ(testsupport::pdfText(folder.file("pages.pdf")), testsupport::pdfText(Manual()));
+}
+
+TEST_F(LinkCommands, ADocumentWhoseSecurityForbidsChangesIsRefusedByEveryLinkCommand)
+{
+    testsupport::PdfBuilder()
+        .pages(2)
+        .text("see section 2")
+        .linkToDest(0, 1)
+        .linkToDest(1, 0)
+        .encryptWithoutModify("", "owner")
+        .write(folder.file("locked.pdf"));
+    const std::string before = testsupport::pdfText(folder.file("locked.pdf"));
+    const char* runs[] = {
+        "--command DeleteLinksCmd",
+        "--command ChangeLinkFilesCmd --set kPILFindType:int=2 --set kPILFindAll:bool=true "
+        "--set kPILConvTo:bool=true --set kPILFindLinks:bool=true",
+        "--command ZEMO_CreatePageLinksCmd",
+        "--command ZEMO_CreateKeywordLinksCmd --set kPILStrFind:string=section --set kKWActionType:int=0",
+    };
+    for (const char* run : runs) {
+        EXPECT_EQ(Run(std::string(run) + " --save-as out.pdf locked.pdf"), 1) << run << "\n" << output;
+        EXPECT_NE(output.find("locked.pdf: failed: The document's security does not allow its links to be changed."),
+                  std::string::npos)
+            << run << "\n" << output;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf"))) << run;
+    }
+    EXPECT_EQ(CountLinks("locked.pdf"), 2u);
+}
+
+TEST_F(LinkCommands, AnUnattendedRunRefusesABadPageRangeWithTheRangesOwnMessage)
+{
+    testsupport::PdfBuilder().pages(3).linkToDest(0, 1).linkToDest(2, 0).write(folder.file("doc.pdf"));
+    const struct {
+        const char* run;
+        const char* message;
+    } cases[] = {
+        {"--exec Tolvek::LNSetLinksPropertiesMenuItemIName --set kPILPagesRange:string=9-12 --set kLineColorC:int=255",
+         "The page range 9-12 must be well defined."},
+        {"--exec Tolvek::LNDeleteLinksMenuItemIName --set kPILPagesRange:string=2-7",
+         "The page range 2-7 must be well defined."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(std::string(c.run) + " --save-as out.pdf doc.pdf"), 1) << c.run << "\n" << output;
+        EXPECT_NE(output.find(std::string("doc.pdf: failed: The dialog \"")), std::string::npos) << output;
+        EXPECT_NE(output.find(std::string("was not accepted: its values were refused: ") + c.message),
+                  std::string::npos)
+            << c.run << "\n" << output;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf"))) << c.run;
+    }
+}
+
+TEST_F(LinkCommands, ADocumentWhosePagesCannotBeListedFailsWithWhatIsWrong)
+{
+    testsupport::writePageTreeLoopPdf(folder.file("loop.pdf"));
+    EXPECT_EQ(Run("--command DeleteLinksCmd --save-as out.pdf loop.pdf"), 1) << output;
+    EXPECT_NE(output.find("loop.pdf: failed: the pages of the document cannot be read: "), std::string::npos) << output;
+    EXPECT_NE(output.find("Loop detected"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
 }
 
 // In the process: the host's calls, as a sequence window makes them.

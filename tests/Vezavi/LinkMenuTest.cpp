@@ -138,13 +138,26 @@ TEST_F(LinkMenu, DialogsOpenOnePerChoiceAndTheNewestExportDialogIsKnown)
 
 TEST_F(LinkMenu, ItemsWhoseWorkIsNotBuiltStayDisabled)
 {
+    // An item naming a procedure that is not built gets no execute or
+    // check-mark procedure and an enable procedure that answers false, even
+    // when its other procedures are built and a document is open.
+    openWithLinks({{100, 600, 200, 630}});
+    const MenuProcedures missingExecute =
+        ResolveMenuProcedures({"ULCallbacks::LNotBuiltExec", "ULCallbacks::LDeleteLinkEnabled", nullptr});
+    const MenuProcedures missingMark = ResolveMenuProcedures(
+        {"ULCallbacks::LPageLinkExec", "ULCallbacks::LPageLinkEnabled", "ULCallbacks::LNotBuiltMarked"});
+    for (const MenuProcedures& item : {missingExecute, missingMark}) {
+        EXPECT_EQ(item.execute, nullptr);
+        EXPECT_EQ(item.marked, nullptr);
+        ASSERT_NE(item.enable, nullptr);
+        EXPECT_FALSE(item.enable(nullptr));
+    }
+    // An item whose procedures are all built keeps them.
     const MenuProcedures exportImport = ResolveMenuProcedures(
         {"ULCallbacks::LExportImportLinksExec", "ULCallbacks::LDeleteLinkEnabled", nullptr});
     EXPECT_NE(exportImport.execute, nullptr);
     EXPECT_EQ(exportImport.enable, &ULCallbacks::LDeleteLinkEnabled);
-    const MenuProcedures deleteLinks =
-        ResolveMenuProcedures({"ULCallbacks::LDeleteLinkExec", "ULCallbacks::LDeleteLinkEnabled", nullptr});
-    EXPECT_EQ(deleteLinks.enable, &ULCallbacks::LDeleteLinkEnabled);
+    EXPECT_TRUE(exportImport.enable(nullptr));
 }
 
 TEST_F(LinkMenu, ARightClickWithTheToolShowsTheLinksMenuAndKeepsTheSelection)

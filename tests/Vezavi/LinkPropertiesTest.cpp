@@ -169,7 +169,12 @@ TEST_F(LinkProperties, ANewActionIsBuiltOnlyWhenItsKindHasWhatItNeeds)
          "/URI (http://example.org/a)"},
         {"blank web address", [](host::ASCab& c) { c.putInteger(kKWActionType, 2); c.putString(kKWActionURLPath, "  "); },
          ""},
-        {"next keyword", [](host::ASCab& c) { c.putInteger(kKWActionType, 3); c.putString("kPILStrFind", "x"); }, ""},
+        // The keyword's next occurrence after the first page's words is the
+        // second page's label.
+        {"next keyword", [](host::ASCab& c) { c.putInteger(kKWActionType, 3); c.putString("kPILStrFind", "Page2");
+                                             c.putInteger("kPIL_From_Page", 0); }, "/S /GoTo"},
+        {"next keyword found nowhere", [](host::ASCab& c) { c.putInteger(kKWActionType, 3);
+                                                           c.putString("kPILStrFind", "absent"); }, ""},
         {"no kind", [](host::ASCab&) {}, ""},
     };
     for (const Case& c : cases) {

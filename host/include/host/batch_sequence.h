@@ -73,7 +73,10 @@ using FileResultProc = std::function<void(const FileResult&)>;
 // the options say when it has unsaved changes at the end. A file that
 // cannot be opened, a step that fails or a failed save fails that file and
 // the next file still runs; a cancelled step cancels that file and every
-// file after it. `onResult` hears each file as it finishes. Raises
+// file after it. A step whose end-of-sequence procedure fails (an output
+// written when the sequence ends could not be written) adds a failed
+// result named after the step, with its reason. `onResult` hears each
+// result as it comes. Raises
 // errors::BatchCommandUnknown before any file is touched when a step names
 // no registered command.
 std::vector<FileResult> runSequence(const BatchSequence& sequence, const std::vector<std::string>& files,

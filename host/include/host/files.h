@@ -84,6 +84,37 @@ void writeFileAtomically(const ASPathName& path, std::string_view bytes);
 // file nor a free name: such entries are never written over.
 std::string replaceableFile(const std::string& path, std::string& problem);
 
+// The one rule every output the programs write follows (a saved document,
+// a split or merged file, a report, a bound book): nothing is written into a
+// folder that is missing, and a folder, a device, a pipe, a socket or a link
+// to nothing at the name is never written over (a link to a file leads to
+// that file). What happens to a file already there is the writer's choice:
+enum class ExistingOutput {
+    // It stays: the writer takes the next free name beside it (and puts
+    // its output in place with renameWithoutReplacing or the like).
+    Keep,
+    // A PDF document there is replaced (the user named it as the output);
+    // any other file is refused.
+    ReplacePdf,
+    // It is replaced whatever it holds (the user chose it in a save dialog
+    // that asked before replacing).
+    Replace,
+};
+
+struct OutputCheck {
+    // Why nothing may be written at the name; empty when it may.
+    std::string refusal;
+    // The file written: the name itself, or the file a link there leads to.
+    std::string target;
+    // Whether a file is there already.
+    bool taken = false;
+};
+
+// Checks `path` against the rule before anything is written. The refusal
+// names the path or folder at fault ("/out is not a folder", "/out/r.csv
+// is not a regular file; not writing over it").
+OutputCheck checkOutput(const std::string& path, ExistingOutput existing);
+
 // Gives the file `from` the name `to` (in the same file system) only while
 // no entry has that name, so that nothing is ever replaced, not even an
 // entry that appears meanwhile: a rename that refuses to replace; where the

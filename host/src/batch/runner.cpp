@@ -3,6 +3,7 @@
 
 #include "host/batch.h"
 #include "host/batch_sequence.h"
+#include "host/files.h"
 #include "host/menus.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
@@ -73,6 +74,9 @@ std::string savePathFor(const FileResult& result, const BatchRunOptions& options
     case ChangedDocuments::SaveInPlace:
         return result.file;
     case ChangedDocuments::SaveAs:
+        // The named output replaces an earlier PDF only.
+        if (const std::string why = checkOutput(options.saveTarget, ExistingOutput::ReplacePdf).refusal; !why.empty())
+            refusal = "cannot save: " + why;
         return options.saveTarget;
     case ChangedDocuments::SaveIntoFolder: {
         const std::string target = (fs::path(options.saveTarget) / fs::path(result.file).filename()).string();
@@ -195,9 +199,18 @@ std::vector<FileResult> runSequence(const BatchSequence& sequence, const std::ve
         report(results, std::move(result), onResult);
     }
 
+    // A command that writes its output when the sequence ends (a report
+    // over every file) and cannot write it fails the run with its reason,
+    // as a result line of its own.
     if (everyFile != FileOutcome::Failed)
         for (const PreparedStep& step : steps)
-            commandPostflightSequence(step.command);
+            if (commandPostflightSequence(step.command) == CommandInError) {
+                FileResult result{step.name};
+                result.outcome = FileOutcome::Failed;
+                const std::string why = commandLastError(step.command);
+                result.reason = why.empty() ? "the command failed as the sequence ended" : why;
+                report(results, std::move(result), onResult);
+            }
     for (const PreparedStep& step : steps)
         commandDestroy(step.command);
     return results;

@@ -71,6 +71,28 @@ std::string replaceableFile(const std::string& path, std::string& problem)
     return resolved.string();
 }
 
+OutputCheck checkOutput(const std::string& path, ExistingOutput existing)
+{
+    OutputCheck check;
+    if (path.empty()) {
+        check.refusal = "no file is named";
+        return check;
+    }
+    std::error_code error;
+    const fs::path folder = fs::absolute(fs::path(path), error).parent_path();
+    if (!fs::is_directory(folder, error)) {
+        check.refusal = folder.string() + " is not a folder";
+        return check;
+    }
+    check.target = replaceableFile(path, check.refusal);
+    if (check.target.empty())
+        return check;
+    check.taken = fs::exists(fs::symlink_status(check.target, error));
+    if (check.taken && existing == ExistingOutput::ReplacePdf && !startsLikePdf(ASPathName(check.target)))
+        check.refusal = check.target + " exists and is not a PDF document; not writing over it";
+    return check;
+}
+
 namespace {
 
 // Opens a regular file for reading. Anything else (a pipe that would block

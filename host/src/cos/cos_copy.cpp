@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "cos/cos_helpers.h"
 #include "cos/doc_state.h"
 
 namespace host {
@@ -130,8 +131,10 @@ QPDFObjectHandle CosCopier::translate(QPDFObjectHandle item, int depth)
     }
     if (depth > MaxDirectDepth)
         raise(errors::CosBadObject, "objects nested too deeply");
+    // A direct copy belongs to the target like the objects read from it, so
+    // that it can be changed in place there later (a pasted link's action).
     if (item.isDictionary()) {
-        QPDFObjectHandle result = QPDFObjectHandle::newDictionary();
+        QPDFObjectHandle result = detail::owned(QPDFObjectHandle::newDictionary(), m_target);
         for (auto& [key, value] : item.getDictAsMap()) {
             if (!value.isNull())
                 result.replaceKey(key, translate(value, depth + 1));
@@ -139,7 +142,7 @@ QPDFObjectHandle CosCopier::translate(QPDFObjectHandle item, int depth)
         return result;
     }
     if (item.isArray()) {
-        QPDFObjectHandle result = QPDFObjectHandle::newArray();
+        QPDFObjectHandle result = detail::owned(QPDFObjectHandle::newArray(), m_target);
         for (auto& value : item.getArrayAsVector())
             result.appendItem(translate(value, depth + 1));
         return result;

@@ -24,12 +24,13 @@ bool ChoosePages(CMergeFile& entry, CPageRange& range)
     }
 }
 
-void SayHowItEnded(const ListMergeOutcome& outcome)
+} // namespace
+
+void CListMerge::SayHowItEnded(const ListMergeOutcome& outcome)
 {
-    if (outcome.document.isNull()) {
-        MergeReports::MergeFailed();
+    // A run without a document has said so already.
+    if (outcome.document.isNull())
         return;
-    }
     if (outcome.inputsWithMissingPages.empty()) {
         MergeReports::Note(MergeMessages::kMergeSucceeded);
         return;
@@ -42,8 +43,6 @@ void SayHowItEnded(const ListMergeOutcome& outcome)
     }
     MergeReports::Note(MergeReports::JoinLines(lines));
 }
-
-} // namespace
 
 ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, MergeProgress& progress)
 {
@@ -111,10 +110,11 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, Merg
         return outcome;
     }
     info.WriteTo(merged);
-    if (inserted)
+    if (inserted) {
         outcome.document = merged;
-    else
+    } else {
         MergeDocuments::CloseQuietly(merged);
-    SayHowItEnded(outcome);
+        MergeReports::MergeFailed();
+    }
     return outcome;
 }

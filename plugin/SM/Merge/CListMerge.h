@@ -1,7 +1,9 @@
 // Merging the entries of the merge list, in their order, into one new
 // document: each entry gives the pages its merge mode chooses, and the
-// document information comes from the first input that has any. It tells
-// the user how the merge ended, and runs without the dialog.
+// document information comes from the first input that has any. It runs
+// without the dialog and says at once when it stops or makes no document;
+// the caller tells the user how a merge that made one ended once the
+// document is where it goes (shown, or saved).
 #pragma once
 
 #include <string>
@@ -32,4 +34,7 @@ public:
     // Nothing happens for an empty list. The entries' page counts are
     // refreshed from the opened inputs.
     static ListMergeOutcome Merge(const std::vector<CMergeFile*>& entries, MergeProgress& progress);
+    // Tells the user how a run that made a document ended: merged, or
+    // merged without some pages.
+    static void SayHowItEnded(const ListMergeOutcome& outcome);
 };

@@ -39,6 +39,7 @@ void CMergeDlg::doMerge()
     // A stopped run keeps the dialog open with its list, to be mended.
     if (outcome.stopped)
         return;
+    CListMerge::SayHowItEnded(outcome);
     // The entries' page counts may have changed.
     for (int row = 0; row < rows; ++row)
         if (CMergeFile* entry = EntryOfRow(row))

@@ -59,19 +59,9 @@ host::FileResult Failed(const std::string& file, const std::string& reason)
 // a device, a missing folder's entry or a file that is not a PDF.
 std::string OutputRefusal(const std::string& output, bool& replaces)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path folder = fs::absolute(output, error).parent_path();
-    if (!fs::is_directory(folder, error))
-        return "cannot save: " + folder.string() + " is not a folder";
-    std::string problem;
-    const std::string target = host::replaceableFile(output, problem);
-    if (target.empty())
-        return problem;
-    replaces = fs::exists(target, error);
-    if (replaces && !host::startsLikePdf(host::ASPathName(target)))
-        return target + " exists and is not a PDF document; not writing over it";
-    return {};
+    const host::OutputCheck check = host::checkOutput(output, host::ExistingOutput::ReplacePdf);
+    replaces = check.taken;
+    return check.refusal.empty() ? std::string() : "cannot save: " + check.refusal;
 }
 
 } // namespace
@@ -131,6 +121,8 @@ host::FileResult MergeFiles(const std::vector<BatchFunctionTable::MergeInput>& i
         return Failed(output, std::string("cannot save: ") + error.what());
     }
     MergeDocuments::CloseQuietly(outcome.document);
+    // Only now is the merge done.
+    CListMerge::SayHowItEnded(outcome);
     result.changed = true;
     result.savedTo = output;
     result.replaced = replaces;

@@ -2,7 +2,9 @@
 
 #include <QFileDialog>
 #include <QString>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -13,8 +15,12 @@ namespace {
 struct Output {
     std::FILE* file = nullptr;
     std::filesystem::path temporary;
+    // Where the output goes: the name given, or with mayReplace the file a
+    // link there leads to.
     std::filesystem::path target;
     bool mayReplace = false;
+    // The first write that failed, in words.
+    std::string failure;
 };
 
 Output sOutput;
@@ -29,24 +35,42 @@ std::filesystem::path Numbered(const std::filesystem::path& path, int n)
     return numbered;
 }
 
+void Say(std::string* problem, const std::string& text)
+{
+    if (problem)
+        *problem = text;
+}
+
+void RemoveTemporary(const Output& output)
+{
+    std::error_code error;
+    std::filesystem::remove(output.temporary, error);
+}
+
 } // namespace
 
 bool SafeToWriteToLog() { return sOutput.file != nullptr; }
 
-bool HLXOpenLogFileAt(const std::string& path, bool mayReplace)
+bool HLXOpenLogFileAt(const std::string& path, bool mayReplace, std::string* problem)
 {
     HLXAbandonLogFile();
-    if (path.empty())
+    const host::OutputCheck check =
+        host::checkOutput(path, mayReplace ? host::ExistingOutput::Replace : host::ExistingOutput::Keep);
+    if (!check.refusal.empty()) {
+        Say(problem, check.refusal);
         return false;
-    std::filesystem::path target = std::filesystem::absolute(path);
+    }
+    const std::filesystem::path target = std::filesystem::absolute(mayReplace ? check.target : path);
     std::filesystem::path temporary = target;
     temporary.replace_filename("." + target.filename().string() + ".writing");
-    for (int n = 2; std::filesystem::exists(temporary) && n < 1000; ++n)
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(temporary)) && n < 1000; ++n)
         temporary.replace_filename("." + target.filename().string() + "." + std::to_string(n) + ".writing");
     std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-    if (!file)
+    if (!file) {
+        Say(problem, "cannot write in " + target.parent_path().string() + ": " + std::strerror(errno));
         return false;
-    sOutput = {file, temporary, target, mayReplace};
+    }
+    sOutput = {file, temporary, target, mayReplace, {}};
     HLXLogStr(kCsvFirstLine);
     return true;
 }
@@ -61,35 +85,44 @@ bool HLXOpenLogFile()
     return HLXOpenLogFileAt(chosen.toStdString(), true);
 }
 
-std::string HLXCloseLogFile()
+std::string HLXCloseLogFile(std::string* problem)
 {
     if (!sOutput.file)
         return {};
     Output output = sOutput;
     sOutput = {};
-    const bool written = std::fclose(output.file) == 0;
-    std::error_code error;
-    if (!written) {
-        std::filesystem::remove(output.temporary, error);
+    const bool flushed = std::fflush(output.file) == 0;
+    const std::string flushFailure = flushed ? std::string() : std::strerror(errno);
+    const bool closed = std::fclose(output.file) == 0;
+    const std::string closeFailure = closed ? std::string() : std::strerror(errno);
+    std::string failure = !output.failure.empty() ? output.failure : !flushFailure.empty() ? flushFailure : closeFailure;
+    if (!failure.empty()) {
+        RemoveTemporary(output);
+        Say(problem, "cannot write " + output.target.string() + ": " + failure);
         return {};
     }
+    std::error_code error;
     if (output.mayReplace) {
         std::filesystem::rename(output.temporary, output.target, error);
         if (!error)
             return output.target.string();
+        failure = error.message();
     } else {
-        for (int n = 1; n < 1000; ++n) {
+        for (int n = 1; n < 1000 && failure.empty(); ++n) {
             const std::filesystem::path candidate = Numbered(output.target, n);
             try {
                 if (host::renameWithoutReplacing(host::ASPathName(output.temporary.string()),
                                                  host::ASPathName(candidate.string())))
                     return candidate.string();
-            } catch (const std::exception&) {
-                break;
+            } catch (const std::exception& refused) {
+                failure = refused.what();
             }
         }
+        if (failure.empty())
+            failure = "every name up to \"" + Numbered(output.target, 999).filename().string() + "\" is taken";
     }
-    std::filesystem::remove(output.temporary, error);
+    RemoveTemporary(output);
+    Say(problem, "cannot put the report in place at " + output.target.string() + ": " + failure);
     return {};
 }
 
@@ -98,15 +131,16 @@ void HLXAbandonLogFile()
     if (!sOutput.file)
         return;
     std::fclose(sOutput.file);
-    std::error_code error;
-    std::filesystem::remove(sOutput.temporary, error);
+    RemoveTemporary(sOutput);
     sOutput = {};
 }
 
 void HLXLogBuffer(const void* data, long length)
 {
-    if (SafeToWriteToLog() && length > 0)
-        std::fwrite(data, 1, static_cast<size_t>(length), sOutput.file);
+    if (!SafeToWriteToLog() || length <= 0 || !sOutput.failure.empty())
+        return;
+    if (std::fwrite(data, 1, static_cast<size_t>(length), sOutput.file) != static_cast<size_t>(length))
+        sOutput.failure = std::strerror(errno);
 }
 
 void HLXLogString(std::string_view text) { HLXLogBuffer(text.data(), static_cast<long>(text.size())); }

@@ -1,7 +1,9 @@
 // The CSV output of the link reports: one process-wide text file, written
 // byte for byte. It is written under a temporary name in the chosen folder
 // and put in place when closed, so an abandoned report leaves no half file
-// behind, and an existing file is replaced only when the user chose it.
+// behind, and an existing file is replaced only when the user chose it. A
+// write that fails (a full disk) is remembered, and the file is then not
+// put in place.
 #pragma once
 
 #include <string>
@@ -13,13 +15,18 @@ inline constexpr const char* kCsvFirstLine = "Report created by Tolvek PDF Orvin
 // Asks for the file with the save dialog ("report.csv" at first) and opens
 // it; false when the user cancels or the file cannot be made.
 bool HLXOpenLogFile();
-// Opens the output for `path` without asking. With `mayReplace` off an
+// Opens the output for `path` without asking; false, with `problem` saying
+// why (when given), when the output may not or cannot be made there. The
+// file follows the output rule of host/files.h: with `mayReplace` off an
 // existing file is kept and the output goes to the first free name made by
-// adding " 2", " 3" ... before the extension.
-bool HLXOpenLogFileAt(const std::string& path, bool mayReplace);
-// Closes and puts the file in place; answers where it went (empty when
-// nothing was open or it could not be put in place).
-std::string HLXCloseLogFile();
+// adding " 2", " 3" ... before the extension; with it on (the user chose
+// the file in a save dialog) the file is replaced.
+bool HLXOpenLogFileAt(const std::string& path, bool mayReplace, std::string* problem = nullptr);
+// Closes and puts the file in place; answers where it went. Empty when
+// nothing was open or the file could not be written whole or put in place
+// (a full disk, a folder that turned read-only): then nothing is left
+// behind and `problem` (when given) says why.
+std::string HLXCloseLogFile(std::string* problem = nullptr);
 // Drops what was written: nothing appears at the chosen name.
 void HLXAbandonLogFile();
 void HLXLogStr(std::string_view text);

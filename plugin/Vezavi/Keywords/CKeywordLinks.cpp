@@ -11,6 +11,7 @@
 #include "Vezavi/Keywords/LinkCreationKeys.h"
 #include "Vezavi/Keywords/NewLinkProps.h"
 #include "Vezavi/Keywords/PageWordSource.h"
+#include "Vezavi/CSetLinkProps.h"
 #include "Vezavi/LinkUtilities.h"
 #include "host/annotations.h"
 #include "host/core.h"
@@ -50,7 +51,7 @@ unsigned short CreateKeywordLink(const host::PDDoc& doc, long page, long wordInd
             RecolourKeyword(doc, page, {sFoundRects[0]}, Keyword(cabinet), cabinet.getInteger(kFontColorC, 0));
         cabinet.putInteger(kPILFromOffset, static_cast<int32_t>(wordIndex));
         cabinet.putInteger(kPIL_From_Page, static_cast<int32_t>(page));
-        NewLinkProps::SetLinkAction(doc, link, cabinet, words);
+        CLinkProps::SetLinkAction(doc, link, cabinet, words);
     } catch (const host::HostError&) {
         // The link stays as far as it was made.
     }

@@ -1,6 +1,5 @@
 #include "Vezavi/Keywords/NewLinkProps.h"
 
-#include "Vezavi/Keywords/KeywordSearch.h"
 #include "Vezavi/Keywords/LinkCreationKeys.h"
 #include "host/annotations.h"
 #include "host/files.h"
@@ -90,58 +89,4 @@ void NewLinkProps::SetActionView(CPDFAction& action, const host::ASCab& settings
     case 5: action.SetFitType(CPDFAction::kFitBH); break;
     default: break;
     }
-}
-
-bool NewLinkProps::SetLinkAction(const host::PDDoc& doc, const host::PDAnnot& annot, const host::ASCab& settings,
-                                 const PageWordSource* words)
-{
-    const int32_t kind = settings.getInteger(kKWActionType, -1);
-    if (kind < 0)
-        return true;
-    CPDFLinkAnnot link(annot);
-    CPDFAction action(doc);
-    SetActionView(action, settings);
-
-    const bool byName = settings.getBoolean(kKWNamedDest, false);
-    const char* name = settings.getString(kKWActionNamedDest);
-    const int32_t page = settings.getInteger(kKWActionPageNum, 0);
-    bool built = false;
-    switch (kind) {
-    case kGoToPage:
-        if (byName)
-            built = name && action.CreateGoTo(CString(name));
-        else
-            built = action.CreateGoTo(page);
-        break;
-    case kGoToRemotePage:
-        if (const char* path = settings.getString(kKWDocPathName)) {
-            const host::ASPathName target = host::pathFromText(path);
-            const host::ASPathName source = host::documentPath(doc);
-            if (byName)
-                built = name && action.CreateGoToR(target, CString(name), source);
-            else
-                built = action.CreateGoToR(target, page, source);
-        }
-        break;
-    case kOpenWebLink:
-        if (const char* address = settings.getString(kKWActionURLPath))
-            built = action.CreateURI(CString(address));
-        break;
-    case kGoToNextInstance: {
-        const char* keyword = settings.getString(kPILStrFind, "");
-        if (keyword && *keyword) {
-            long foundPage = settings.getInteger(kPIL_From_Page, 0);
-            long word = settings.getInteger(kPILFromOffset, 0);
-            if (FindKeywordInDoc(doc, foundPage, -1, word, 0, 1, settings, 0, words) && sFoundRectsCount > 0) {
-                action.SetDestRect(sFoundRects[0]);
-                built = action.CreateGoTo(static_cast<int32_t>(foundPage));
-            }
-        }
-        break;
-    }
-    default: break;
-    }
-    if (built)
-        link.SetAction(action);
-    return true;
 }

@@ -1,5 +1,6 @@
-// The look and the action of a link just made from page text, from the
-// link settings cabinet. Each key that is absent leaves that property as
+// The look of a link just made from page text and the view of its action,
+// from the link settings cabinet (the action itself is
+// CLinkProps::SetLinkAction's). Each key that is absent leaves that property as
 // it is; -1 means "no change" for the integer keys.
 #pragma once
 
@@ -7,8 +8,6 @@
 #include "Libraries/Pdf/Pdf/CPDFLinkAnnot.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
-
-class PageWordSource;
 
 class NewLinkProps {
 public:
@@ -18,10 +17,4 @@ public:
     // "kPILLinkZoomType" and "kPILPLinkZoom": 0 inherit, 1 zoom in percent,
     // 2 fit width, 3 fit height, 4 fit page, 5 fit visible.
     static void SetActionView(CPDFAction& action, const host::ASCab& settings);
-    // Replaces the link's action with the one the "kKWAction..." keys
-    // describe (go to a page or name, another file, a web address, the next
-    // occurrence of the keyword); leaves it when nothing could be built.
-    // Always true.
-    static bool SetLinkAction(const host::PDDoc& doc, const host::PDAnnot& link, const host::ASCab& settings,
-                              const PageWordSource* words = nullptr);
 };

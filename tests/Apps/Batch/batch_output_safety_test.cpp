@@ -86,6 +86,13 @@ TEST_F(BatchOutputSafety, OnlyANamedFileIsReplacedAndTheRunSaysSo)
     EXPECT_NE(out.find("a.pdf: failed: cannot save: "), std::string::npos) << out;
     EXPECT_TRUE(fs::is_fifo(folder.file("pipe")));
 
+    // A file that is not a PDF is not an earlier output: it stays.
+    std::ofstream(folder.file("notes.txt")) << "KEEP\n";
+    EXPECT_EQ(Batch("--command Test_Stamp --save-as notes.txt a.pdf", out), 1) << out;
+    EXPECT_NE(out.find("a.pdf: failed: cannot save: "), std::string::npos) << out;
+    EXPECT_NE(out.find("is not a PDF document; not writing over it"), std::string::npos) << out;
+    EXPECT_EQ(Contents(folder.file("notes.txt")), "KEEP\n");
+
     // An output folder gets new files only.
     fs::create_directories(folder.file("out"));
     std::ofstream(folder.file("out/a.pdf")) << "KEEP\n";

@@ -81,6 +81,22 @@ TEST_F(BatchMergeOutputSafety, AnEarlierPdfIsReplacedAndTheRunSaysSo)
     EXPECT_EQ(printed.find("replaced"), std::string::npos) << printed;
 }
 
+TEST_F(BatchMergeOutputSafety, AMergeThatCannotBeSavedNeverSaysItSucceeded)
+{
+    // A file-size limit stands in for a full disk: every write past it fails
+    // (the signal it raises is ignored, so the write answers an error).
+    testsupport::PdfBuilder().labelPrefix("Big").pages(60).write(file("big.pdf"));
+    std::string printed;
+    EXPECT_EQ(runCommand("trap '' XFSZ; ulimit -f 8; " + Batch() + " --merge " + Quoted(file("out.pdf")) + " " +
+                             Quoted(file("big.pdf")),
+                         printed),
+              1)
+        << printed;
+    EXPECT_NE(printed.find(file("out.pdf") + ": failed: cannot save: "), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("successfully merged"), std::string::npos) << printed;
+    EXPECT_FALSE(fs::exists(file("out.pdf")));
+}
+
 TEST_F(BatchMergeOutputSafety, AControlFileNeverWritesOverAFile)
 {
     testsupport::PdfBuilder().labelPrefix("B").pages(2).write(file("b.pdf"));

@@ -146,6 +146,24 @@ TEST_F(PageMarkBatch, ARefusedRunSaysWhyAndChangesNothing)
     EXPECT_FALSE(std::filesystem::exists(folder.file("none.txt")));
 }
 
+TEST_F(PageMarkBatch, MenuItemsRunUnattendedOnADocumentWithoutMarksFailAndSayWhy)
+{
+    Pdf("plain.pdf");
+    const struct {
+        const char* item;
+        const char* reason;
+    } cases[] = {
+        {"Tolvek::SMExportPageMarkMenuItemIName", "plain.pdf: failed: There are no Page Marks in this Document!"},
+        {"Tolvek::SMRemovePageMarksMenuItemIName",
+         "plain.pdf: failed: There are no page marks in this document; nothing was removed."},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(Batch(std::string("--exec ") + c.item + " plain.pdf", out), 1) << c.item << "\n" << out;
+        EXPECT_NE(out.find(c.reason), std::string::npos) << c.item << "\n" << out;
+    }
+}
+
 TEST_F(PageMarkBatch, ADocumentThatForbidsChangingNotesIsNotMarked)
 {
     testsupport::PdfBuilder().pages(2).encryptWithoutModify("", "owner").write(folder.file("locked.pdf"));

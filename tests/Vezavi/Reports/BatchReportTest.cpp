@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -60,6 +61,40 @@ std::map<int, int> LinksPerPage(const std::string& path)
             if (value(ref.toString()).toObject()["/Subtype"].toString() == "/Link")
                 ++counts[i + 1];
     return counts;
+}
+
+void CollectRemoteDestinations(const QJsonValue& value, std::vector<std::string>& found)
+{
+    if (value.isArray()) {
+        for (const QJsonValue item : value.toArray())
+            CollectRemoteDestinations(item, found);
+        return;
+    }
+    if (!value.isObject())
+        return;
+    const QJsonObject object = value.toObject();
+    if (object["/S"].toString() == "/GoToR" && object["/D"].isArray()) {
+        std::string dest;
+        for (const QJsonValue item : object["/D"].toArray())
+            dest += (dest.empty() ? "" : " ") +
+                    (item.isString() ? item.toString().toStdString() : QString::number(item.toDouble()).toStdString());
+        found.push_back(dest);
+    }
+    for (const QJsonValue item : object)
+        CollectRemoteDestinations(item, found);
+}
+
+// The destinations of the go-to-remote actions in a file, as qpdf reads
+// them ("0 /FitH 692"), sorted.
+std::vector<std::string> RemoteDestinations(const std::string& path)
+{
+    std::string output;
+    EXPECT_EQ(testsupport::runCommand("qpdf --json=2 --json-key=qpdf " + shellQuoted(path), output), 0);
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(output)).object();
+    std::vector<std::string> dests;
+    CollectRemoteDestinations(json["qpdf"].toArray()[1], dests);
+    std::sort(dests.begin(), dests.end());
+    return dests;
 }
 
 TEST(BatchReports, TheTenCommandsAreOffered)
@@ -134,11 +169,12 @@ TEST(BatchReports, BadActionsReportListsExactlyThePlantedFaults)
     for (const auto& row : reporttest::ParseCsv(Read(folder.file("bad.csv"))))
         if (row.size() == 6 && row[0] == doc)
             faults.push_back(row[5]);
+    // The link cell holds the reason alone, without the page label.
     const std::vector<std::string> expected = {
-        "page 1   Dest file couldn't be found or couldn't be opened: missing, \"quoted\".pdf",
-        "page 2   Launch action - file is missing: absent.exe",
-        "page 3   Page number in this file is out of range. two.pdf",
-        "page 3   A link must contain at least a Destination or Action or Additional Action.\r          All of "
+        "Dest file couldn't be found or couldn't be opened: missing, \"quoted\".pdf",
+        "Launch action - file is missing: absent.exe",
+        "Page number in this file is out of range. two.pdf",
+        "A link must contain at least a Destination or Action or Additional Action.\r          All of "
         "these are missing from this link.",
     };
     EXPECT_EQ(faults, expected);
@@ -152,6 +188,11 @@ TEST(BatchReports, BadActionsReportListsExactlyThePlantedFaults)
     const std::string text = testsupport::pdfText(pdf);
     EXPECT_NE(text.find("Bad Actions Report"), std::string::npos);
     EXPECT_NE(text.find("Launch action - file is missing: absent.exe"), std::string::npos);
+    EXPECT_NE(text.find("page 2 Launch action"), std::string::npos) << "the PDF line keeps its page label: " << text;
+    // Each line of a bad link leads back to it: its page, fit to the width
+    // at the link's top edge (the planted links' tops are 692, 652, 632, 612).
+    const std::vector<std::string> backLinks = {"0 /FitH 692", "1 /FitH 652", "2 /FitH 612", "2 /FitH 632"};
+    EXPECT_EQ(RemoteDestinations(pdf), backLinks);
 }
 
 TEST(BatchReports, ASequenceOfDocumentsGoesIntoOneReportAndKeepsExistingFiles)

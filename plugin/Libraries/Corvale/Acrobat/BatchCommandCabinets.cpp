@@ -145,4 +145,22 @@ void ReportError(host::AVCommand command, const std::string& message)
     ReportError(command, host::errors::General, message);
 }
 
+bool DocumentMayChange(const host::PDDoc& doc)
+{
+    try {
+        return host::permissionRequest(doc, host::permissionrequest::Document, host::permissionrequest::Modify)
+               == host::PermissionGranted;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool RefusedBySecurity(host::AVCommand command, const host::PDDoc& doc, const std::string& refusal)
+{
+    if (DocumentMayChange(doc))
+        return false;
+    ReportError(command, refusal);
+    return true;
+}
+
 } // namespace batchcommand

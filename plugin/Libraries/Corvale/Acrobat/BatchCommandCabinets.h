@@ -12,6 +12,7 @@
 
 #include "host/batch.h"
 #include "host/cabinet.h"
+#include "host/pd.h"
 
 namespace batchcommand {
 
@@ -51,6 +52,14 @@ host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatu
 void ReportError(host::AVCommand command, host::ErrorCode code, const std::string& message);
 // The same with the general error code.
 void ReportError(host::AVCommand command, const std::string& message);
+
+// The one check every command that changes a document makes before it
+// changes anything: whether the document's security lets it be changed (an
+// owner password that forbids modifying it refuses every change). When it
+// does not, reports `refusal` and answers true.
+bool RefusedBySecurity(host::AVCommand command, const host::PDDoc& doc, const std::string& refusal);
+// Whether the document's security lets it be changed.
+bool DocumentMayChange(const host::PDDoc& doc);
 
 // Keeps a copy of `params` (none: an empty cabinet) as the command's
 // parameters and drops the description made of the earlier ones.
