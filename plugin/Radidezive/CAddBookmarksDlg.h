@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QModelIndex>
+#include <QStringList>
 #include <memory>
 
 #include "CHostModalDlg.h"
@@ -40,8 +41,10 @@ public:
     void GetUserData(host::ASCab* cabinet);
     bool LoadTreeFromIni(const QString& path);
     // Appends the tree of the source to the editor's tree; false with
-    // `error` set when nothing could be imported.
+    // `error` set when nothing could be imported. The lines of a bookmark
+    // list that were skipped or mended are named in ImportNotes().
     bool ImportFrom(int source, const QString& path, const TocImportOptions& toc, QString* error = nullptr);
+    const QStringList& ImportNotes() const { return mImportNotes; }
     // Loads the cabinet and runs the dialog modally (batch use).
     int exec() override;
 
@@ -101,6 +104,7 @@ private:
     QList<QModelIndex> mSelection;
     bool mIsBatch = false;
     QString mUnattendedProblem;
+    QStringList mImportNotes;
 };
 
 // The menu item: modeless, on an empty tree.
