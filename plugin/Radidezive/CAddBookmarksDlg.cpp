@@ -52,7 +52,10 @@ void Discard(const host::PDBookmark& bookmark)
 } // namespace
 
 CAddBookmarksDlg::CAddBookmarksDlg(QWidget* parent, Qt::WindowFlags flags, bool batch, host::ASCab* cabinet)
-    : CHostModalDlg(parent, flags), ui(std::make_unique<Ui_AddBookmarksDlg>()), mIsBatch(batch)
+    : CHostModalDlg(parent, flags),
+      ui(std::make_unique<Ui_AddBookmarksDlg>()),
+      mBookmarkIcon(":/Radidezive/Resources/Radidezive/bookmark.png"),
+      mIsBatch(batch)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -130,7 +133,7 @@ void CAddBookmarksDlg::ShowBookmark(QStandardItem* item, const host::PDBookmark&
 
 QStandardItem* CAddBookmarksDlg::NewEntry(const host::PDBookmark& bookmark) const
 {
-    auto* item = new QStandardItem(QIcon(":/Radidezive/Resources/Radidezive/bookmark.png"), QString());
+    auto* item = new QStandardItem(mBookmarkIcon, QString());
     item->setData(host::cosObjectNumber(host::bookmarkCosObj(bookmark)), kBookmarkNodeRole);
     item->setEditable(false);
     item->setDragEnabled(true);

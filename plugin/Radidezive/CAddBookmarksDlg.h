@@ -4,6 +4,7 @@
 // cabinet of "EditBookmarkCmd" (batch use).
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QModelIndex>
 #include <QStringList>
@@ -94,6 +95,9 @@ private:
     void CloseScratch();
 
     const std::unique_ptr<Ui_AddBookmarksDlg> ui;
+    // One icon for every entry: loading it for each would read the picture
+    // again for every bookmark of a large tree.
+    const QIcon mBookmarkIcon;
     host::ASCab* mpCabinet = nullptr;
     std::unique_ptr<host::ASCab> mOwnCabinet;
     int mEntryCount = 0;
