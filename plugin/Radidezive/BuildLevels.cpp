@@ -6,7 +6,17 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "host/files.h"
+
 namespace {
+
+// Something other than a regular file that exists: a folder, a pipe, a
+// device or a socket.
+bool IsUnreadableKind(const std::string& path)
+{
+    const std::string why = host::whyNotARegularFile(host::ASPathName(path));
+    return !why.empty() && why != "does not exist";
+}
 
 host::ASFixed FixedKey(const host::ASCab& cab, const std::string& key, double defaultValue)
 {
@@ -88,8 +98,13 @@ bool SetKeywordList(_t_LevelEntryRec& record, const std::string& path, bool incl
     record.keywords.clear();
     record.isKeywordList = true;
     record.include = include;
+    if (path.empty())
+        return true;
+    // A pipe or a device is not opened: reading it could wait for ever.
+    if (IsUnreadableKind(path))
+        return false;
     QFile file(QString::fromUtf8(path.c_str()));
-    if (path.empty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return true;
     QTextStream stream(&file);
     while (!stream.atEnd()) {
