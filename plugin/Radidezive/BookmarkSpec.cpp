@@ -1,5 +1,6 @@
 #include "Radidezive/BookmarkSpec.h"
 
+#include <climits>
 #include <cstring>
 
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
@@ -12,8 +13,12 @@ int RecognizeNode(const char* item)
 {
     if (!item || std::strlen(item) > kLongestItem)
         return 0;
-    if (item[0] == 'L' || item[0] == 'l')
-        return -ReadLeadingInt(item + 1);
+    if (item[0] == 'L' || item[0] == 'l') {
+        const int level = ReadLeadingInt(item + 1);
+        // The negation of the lowest int does not fit: the highest stands
+        // for it.
+        return level == INT_MIN ? INT_MAX : -level;
+    }
     return ReadLeadingInt(item);
 }
 

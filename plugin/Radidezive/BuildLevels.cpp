@@ -1,12 +1,20 @@
 #include "Radidezive/BuildLevels.h"
 
-#include <QFile>
-#include <QTextStream>
-
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+
+#include "host/files.h"
 
 namespace {
+
+// Something other than a regular file that exists: a folder, a pipe, a
+// device or a socket.
+bool IsUnreadableKind(const std::string& path)
+{
+    const std::string why = host::whyNotARegularFile(host::ASPathName(path));
+    return !why.empty() && why != "does not exist";
+}
 
 host::ASFixed FixedKey(const host::ASCab& cab, const std::string& key, double defaultValue)
 {
@@ -88,19 +96,28 @@ bool SetKeywordList(_t_LevelEntryRec& record, const std::string& path, bool incl
     record.keywords.clear();
     record.isKeywordList = true;
     record.include = include;
-    QFile file(QString::fromUtf8(path.c_str()));
-    if (path.empty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (path.empty())
         return true;
-    QTextStream stream(&file);
-    while (!stream.atEnd()) {
-        std::string line = stream.readLine().toStdString();
+    // A pipe or a device is not opened: reading it could wait for ever.
+    if (IsUnreadableKind(path))
+        return false;
+    // Read as bytes line by line: a line of many megabytes costs its length
+    // once.
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return true;
+    std::string line;
+    for (bool first = true; std::getline(file, line); first = false) {
+        if (first && line.rfind("\xEF\xBB\xBF", 0) == 0)
+            line.erase(0, 3);
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
             line.pop_back();
         // A blank line would match every line beginning with a separator.
         if (!line.empty())
             record.keywords.push_back(std::move(line));
+        line.clear();
     }
-    return stream.status() == QTextStream::Ok;
+    return !file.bad();
 }
 
 bool IsInSpecialSet(unsigned char character)
@@ -121,6 +138,10 @@ std::string LowerAscii(std::string_view text)
 bool ContainsKeyword(std::string_view text, const std::vector<std::string>& keywords)
 {
     for (const std::string& keyword : keywords) {
+        // Asked before the keyword is lowered: a keyword longer than the
+        // text cannot be in it, however long it is.
+        if (keyword.size() > text.size())
+            continue;
         const std::string wanted = LowerAscii(keyword);
         if (wanted.empty())
             continue;

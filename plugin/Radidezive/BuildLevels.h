@@ -94,7 +94,8 @@ std::string LevelKey(std::string_view name, int level);
 // Reads a keyword list file into the record: one keyword a line, trailing
 // carriage returns, line feeds and spaces removed, blank lines skipped. A
 // file that cannot be read leaves the list empty with the switch on. False
-// when reading failed.
+// when reading failed or the path names a folder, a pipe or a device
+// (which is not opened).
 bool SetKeywordList(_t_LevelEntryRec& record, const std::string& path, bool include);
 
 // Keyword separators: the characters that may stand before and after a

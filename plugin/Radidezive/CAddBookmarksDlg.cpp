@@ -29,6 +29,16 @@ constexpr const char* kLogCode = "BmkAdd";
 constexpr const char* kExportKey = "BMK::AddBmks::Export";
 constexpr const char* kAddSettingsName = "CAddBookmarks";
 
+// The notes of an import as the text of an alert: at most `limit` lines
+// (0: all), then how many more there are.
+QString NotesText(const QStringList& notes, qsizetype limit)
+{
+    if (limit <= 0 || notes.size() <= limit)
+        return notes.join('\n');
+    return QStringList(notes.mid(0, limit)).join('\n')
+           + QString("\n... and %1 more (all are in the application log).").arg(notes.size() - limit);
+}
+
 // Takes a bookmark out of the scratch outline for good.
 void Discard(const host::PDBookmark& bookmark)
 {
@@ -42,7 +52,10 @@ void Discard(const host::PDBookmark& bookmark)
 } // namespace
 
 CAddBookmarksDlg::CAddBookmarksDlg(QWidget* parent, Qt::WindowFlags flags, bool batch, host::ASCab* cabinet)
-    : CHostModalDlg(parent, flags), ui(std::make_unique<Ui_AddBookmarksDlg>()), mIsBatch(batch)
+    : CHostModalDlg(parent, flags),
+      ui(std::make_unique<Ui_AddBookmarksDlg>()),
+      mBookmarkIcon(":/Radidezive/Resources/Radidezive/bookmark.png"),
+      mIsBatch(batch)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -120,7 +133,7 @@ void CAddBookmarksDlg::ShowBookmark(QStandardItem* item, const host::PDBookmark&
 
 QStandardItem* CAddBookmarksDlg::NewEntry(const host::PDBookmark& bookmark) const
 {
-    auto* item = new QStandardItem(QIcon(":/Radidezive/Resources/Radidezive/bookmark.png"), QString());
+    auto* item = new QStandardItem(mBookmarkIcon, QString());
     item->setData(host::cosObjectNumber(host::bookmarkCosObj(bookmark)), kBookmarkNodeRole);
     item->setEditable(false);
     item->setDragEnabled(true);
@@ -398,6 +411,7 @@ bool CAddBookmarksDlg::ImportFrom(int source, const QString& path, const TocImpo
     if (mpScratchDoc.isNull())
         return false;
     GetEntriesSelection();
+    mImportNotes.clear();
     bool imported = false;
     QString problem;
     try {
@@ -423,7 +437,9 @@ bool CAddBookmarksDlg::ImportFrom(int source, const QString& path, const TocImpo
                 imported = CImportBookmark(mpScratchDoc).LoadBookmarksFromPDF(source);
                 host::closeDocument(source);
             } else {
-                imported = CImportBookmark(mpScratchDoc).LoadBookmarksFromCSV(path, &problem);
+                imported = CImportBookmark(mpScratchDoc).LoadBookmarksFromCSV(path, &problem, &mImportNotes);
+                for (const QString& note : mImportNotes)
+                    LogBookmarkLine(kLogCode, note.toUtf8().constData());
             }
             break;
         }
@@ -466,6 +482,8 @@ void CAddBookmarksDlg::doImport()
     const QString path = QString::fromUtf8(mpCabinet->getString(kPIIniFile, ""));
     if (!ImportFrom(source, path, toc, &error) && !error.isEmpty())
         UOrvindaleUtils::AlertNoteWithTitle("Import", error);
+    else if (!mImportNotes.isEmpty())
+        UOrvindaleUtils::AlertNoteWithTitle("Import", NotesText(mImportNotes, 30));
 }
 
 int CAddBookmarksDlg::exec()
@@ -508,6 +526,8 @@ bool CAddBookmarksDlg::AcceptUnattended()
 {
     if (mUnattendedProblem.isEmpty() && mpModel->rowCount() == 0)
         mUnattendedProblem = "There are no bookmarks to add: give a tree or an import source.";
+    if (!mImportNotes.isEmpty())
+        UOrvindaleUtils::AlertNoteWithTitle("Add Bookmarks", NotesText(mImportNotes, 0));
     if (!mUnattendedProblem.isEmpty()) {
         UOrvindaleUtils::AlertNoteWithTitle("Add Bookmarks", mUnattendedProblem);
         return true;

@@ -4,8 +4,10 @@
 // cabinet of "EditBookmarkCmd" (batch use).
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QModelIndex>
+#include <QStringList>
 #include <memory>
 
 #include "CHostModalDlg.h"
@@ -40,8 +42,10 @@ public:
     void GetUserData(host::ASCab* cabinet);
     bool LoadTreeFromIni(const QString& path);
     // Appends the tree of the source to the editor's tree; false with
-    // `error` set when nothing could be imported.
+    // `error` set when nothing could be imported. The lines of a bookmark
+    // list that were skipped or mended are named in ImportNotes().
     bool ImportFrom(int source, const QString& path, const TocImportOptions& toc, QString* error = nullptr);
+    const QStringList& ImportNotes() const { return mImportNotes; }
     // Loads the cabinet and runs the dialog modally (batch use).
     int exec() override;
 
@@ -91,6 +95,9 @@ private:
     void CloseScratch();
 
     const std::unique_ptr<Ui_AddBookmarksDlg> ui;
+    // One icon for every entry: loading it for each would read the picture
+    // again for every bookmark of a large tree.
+    const QIcon mBookmarkIcon;
     host::ASCab* mpCabinet = nullptr;
     std::unique_ptr<host::ASCab> mOwnCabinet;
     int mEntryCount = 0;
@@ -101,6 +108,7 @@ private:
     QList<QModelIndex> mSelection;
     bool mIsBatch = false;
     QString mUnattendedProblem;
+    QStringList mImportNotes;
 };
 
 // The menu item: modeless, on an empty tree.

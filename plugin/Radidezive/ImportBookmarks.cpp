@@ -1,10 +1,8 @@
 #include "Radidezive/ImportBookmarks.h"
 
 #include <QFileInfo>
-#include <cstdlib>
 #include <exception>
 
-#include "CCSVFile.h"
 #include "Radidezive/APIAction.h"
 #include "Radidezive/BookmarkOperations.h"
 #include "host/actions.h"
@@ -13,28 +11,6 @@
 #include "host/view_documents.h"
 
 namespace {
-
-constexpr long kLargestZoom = 4800;
-
-long FieldNumber(const CCSVFile& reader, int index, long missing)
-{
-    long value = missing;
-    if (index >= reader.GetTokenCount() || !reader.GetTokenInt(index, value))
-        return missing;
-    return value;
-}
-
-bool IsBlank(const CCSVFile& reader)
-{
-    for (int i = 0; i < reader.GetTokenCount(); ++i) {
-        CString token;
-        reader.GetTokenString(i, token);
-        for (const char* p = token; *p; ++p)
-            if (*p != ' ' && *p != '\t' && *p != '\r')
-                return false;
-    }
-    return true;
-}
 
 // The destination array of a resolved go-to, its page as a number.
 bool CopyDestinationByNumber(const host::PDAction& action, const host::PDDoc& sourceDoc,
@@ -72,61 +48,6 @@ int GetFileType(const QString& path)
     if (suffix == "csv")
         return kFileTypeCommaList;
     return kFileTypeOther;
-}
-
-BookmarkListReading ReadBookmarkList(const QString& path)
-{
-    BookmarkListReading reading;
-    const int type = GetFileType(path);
-    if (type != kFileTypeTabList && type != kFileTypeCommaList) {
-        reading.error = QString("%1 is not a bookmark list (*.csv or *.txt).").arg(path);
-        return reading;
-    }
-    CCSVFile reader;
-    reader.SetSeparator(type == kFileTypeCommaList ? ',' : '\t');
-    reader.SetFile(path);
-    long previousLevel = -1;
-    for (int line = 1; reader.ReadLine(); ++line) {
-        if (IsBlank(reader))
-            continue;
-        if (reader.GetTokenCount() < 2) {
-            reading.error = QString("Line %1: a bookmark needs a level and a title.").arg(line);
-            reading.rows.clear();
-            return reading;
-        }
-        BookmarkListRow row;
-        row.line = line;
-        row.level = FieldNumber(reader, 0, 0);
-        CString title;
-        reader.GetTokenString(1, title);
-        row.title = static_cast<const char*>(title);
-        long fitCode = FieldNumber(reader, 2, 0);
-        if (fitCode < 0 || fitCode > 7)
-            fitCode = 0;
-        row.fitIndex = fitCode + 1;
-        row.pageIndex = std::max(1L, FieldNumber(reader, 3, 1)) - 1;
-        row.zoomPercent = FieldNumber(reader, 4, -1);
-        if (row.fitIndex == 1 && (row.zoomPercent < 1 || row.zoomPercent > kLargestZoom))
-            row.fitIndex = 0;
-        if (row.level == -1)
-            continue;
-        if (row.level > previousLevel + 1) {
-            reading.error = QString("Line %1: level %2 follows level %3; a bookmark may go only one level deeper "
-                                    "than the one before it.")
-                                .arg(line)
-                                .arg(row.level)
-                                .arg(previousLevel < 0 ? 0 : previousLevel);
-            if (previousLevel < 0)
-                reading.error = QString("Line %1: the first bookmark is at level %2; it must be at level 0.")
-                                    .arg(line)
-                                    .arg(row.level);
-            reading.rows.clear();
-            return reading;
-        }
-        previousLevel = row.level < 0 ? 0 : row.level;
-        reading.rows.push_back(std::move(row));
-    }
-    return reading;
 }
 
 CImportBookmark::CImportBookmark(host::PDDoc targetDoc, int pages) : mTargetDoc(std::move(targetDoc))
@@ -240,16 +161,18 @@ bool CImportBookmark::CopyBookmarkTree(const host::PDBookmark& source, const hos
     return result;
 }
 
-bool CImportBookmark::LoadBookmarksFromCSV(const QString& path, QString* error)
+bool CImportBookmark::LoadBookmarksFromCSV(const QString& path, QString* error, QStringList* messages)
 {
     if (mTargetDoc.isNull())
         return false;
-    const BookmarkListReading reading = ReadBookmarkList(path);
+    const BookmarkListReading reading = ReadBookmarkList(path, host::pageCount(mTargetDoc));
     if (!reading.error.isEmpty()) {
         if (error)
             *error = reading.error;
         return false;
     }
+    if (messages)
+        messages->append(reading.messages);
     long previousLevel = -1;
     host::PDBookmark current = host::outlineRoot(mTargetDoc);
     for (const BookmarkListRow& row : reading.rows) {

@@ -259,6 +259,10 @@ bool CHeadingsBuilder::CompareEntry(const CLevelEntry& level, const HeadingEntry
     if (level.mIsKeywordList) {
         bool found = false;
         for (const CString& keyword : level.mKeywords) {
+            // Asked before the keyword is lowered: a keyword longer than
+            // the text cannot be in it, however long it is.
+            if (static_cast<size_t>(keyword.GetLength()) > lowered.size())
+                continue;
             const std::string key = Lowered(static_cast<const char*>(keyword));
             const size_t at = key.empty() ? std::string::npos : lowered.find(key);
             if (at == std::string::npos)

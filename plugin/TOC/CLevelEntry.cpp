@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "host/files.h"
+
 namespace {
 
 struct NamedColour {
@@ -131,6 +133,10 @@ bool CLevelEntry::LoadFromASCab(int index, const host::ASCab* cabinet)
 bool CLevelEntry::SetKeywordList(const char* path)
 {
     mKeywords.clear();
+    // A pipe or a device is not opened: reading it could wait for ever.
+    const std::string why = path && *path ? host::whyNotARegularFile(host::ASPathName(path)) : std::string();
+    if (!why.empty() && why != "does not exist")
+        return false;
     std::ifstream in(path ? path : "");
     std::string line;
     while (std::getline(in, line)) {

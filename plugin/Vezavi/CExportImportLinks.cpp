@@ -248,7 +248,13 @@ bool CExportImportLinks::importLinksInto(const host::PDDoc& target, const QStrin
             DeleteTempFile(file);
         }
     } cleanup{carrier, carrierFile};
-    if (p < 0 || host::pageCount(carrier) < p || (headerFooter && host::pageCount(carrier) <= p)) {
+    // A carrier whose page tree cannot be read counts as damaged.
+    int carrierPages = -1;
+    try {
+        carrierPages = host::pageCount(carrier);
+    } catch (const host::HostError&) {
+    }
+    if (p < 0 || carrierPages < p || (headerFooter && carrierPages <= p)) {
         smLastError = path + " is damaged: its page count does not match the links it holds.";
         return false;
     }
@@ -263,7 +269,6 @@ bool CExportImportLinks::importLinksInto(const host::PDDoc& target, const QStrin
     // A page-for-page import uses the link pages one after another; a band
     // import uses its one link page for every target page.
     int next = p;
-    const int carrierPages = host::pageCount(carrier);
     auto linkPagesLeft = [&] { return next < carrierPages; };
     auto step = [&](int targetPage) {
         result = exportImportLinksOnPage(carrier, targetPage, headerFooter, target, false, -1, -1, next) && result;

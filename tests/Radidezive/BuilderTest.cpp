@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "BookmarkTestSupport.h"
 #include "BuilderFixtures.h"
 #include "Radidezive/APIBookmarkBuilder.h"
@@ -104,6 +106,25 @@ TEST(BuildSettingsTest, KeywordFileGivesTheBareWordsAndSkipsBlankLines)
     EXPECT_TRUE(record.keywords.empty());
     EXPECT_TRUE(record.isKeywordList);
     EXPECT_FALSE(record.include);
+
+    // A keyword line of megabytes is read whole, next to a byte-order mark
+    // and an ordinary keyword.
+    const std::string longKeyword(3'000'000, 'k');
+    std::ofstream(folder.file("long.txt"), std::ios::binary) << "\xEF\xBB\xBFintro\n" << longKeyword << "\r\nscope\n";
+    EXPECT_TRUE(SetKeywordList(record, folder.file("long.txt"), true));
+    ASSERT_EQ(record.keywords.size(), 3u);
+    EXPECT_EQ(record.keywords[0], "intro");
+    EXPECT_EQ(record.keywords[1], longKeyword);
+    EXPECT_TRUE(ContainsKeyword("the scope", record.keywords));
+    EXPECT_FALSE(ContainsKeyword("kkk", record.keywords));
+
+    // A pipe, a device or a folder is refused without being opened.
+    ASSERT_EQ(::mkfifo(folder.file("pipe.txt").c_str(), 0600), 0);
+    for (const std::string& path : {folder.file("pipe.txt"), std::string("/dev/zero"), folder.path().string()}) {
+        EXPECT_TRUE(SetKeywordList(record, folder.file("k.txt"), true));
+        EXPECT_FALSE(SetKeywordList(record, path, true)) << path;
+        EXPECT_TRUE(record.keywords.empty()) << path;
+    }
 }
 
 TEST(BuildSettingsTest, KeywordsFontNamesAndIntervals)

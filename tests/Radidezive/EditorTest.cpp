@@ -295,10 +295,14 @@ TEST_F(TreeEditor, ImportsAFolderAListAndTheFrontDocumentsContentsPage)
     CAddBookmarksDlg editor(nullptr, {}, false, nullptr);
     ASSERT_TRUE(editor.ImportFrom(kImportFolder, QString::fromStdString(folder.file("tree")), {}));
     EXPECT_EQ(ModelShape(editor.Model()->invisibleRootItem()), "a(x.pdf) z.pdf");
+    // The level jump is filled with an empty-titled bookmark and named.
     QString error;
-    EXPECT_FALSE(editor.ImportFrom(kImportFile, QString::fromStdString(folder.file("list.csv")), {}, &error));
-    EXPECT_TRUE(error.startsWith("Line 2")) << error.toStdString();
-    EXPECT_EQ(ModelShape(editor.Model()->invisibleRootItem()), "a(x.pdf) z.pdf") << "nothing applied";
+    EXPECT_TRUE(editor.ImportFrom(kImportFile, QString::fromStdString(folder.file("list.csv")), {}, &error))
+        << error.toStdString();
+    ASSERT_EQ(editor.ImportNotes().size(), 1);
+    EXPECT_TRUE(editor.ImportNotes().front().startsWith("Line 2: level 2 follows level 0"))
+        << editor.ImportNotes().front().toStdString();
+    EXPECT_EQ(ModelShape(editor.Model()->invisibleRootItem()), "a(x.pdf) z.pdf One((Too deep))");
 
     ASSERT_NE(host::openDocFromFile(host::ASPathName(Manual())), nullptr);
     TocImportOptions toc;
@@ -306,9 +310,9 @@ TEST_F(TreeEditor, ImportsAFolderAListAndTheFrontDocumentsContentsPage)
     toc.separator = ".";
     toc.removeNumbers = true;
     ASSERT_TRUE(editor.ImportFrom(kImportContentsPage, {}, toc));
-    EXPECT_EQ(editor.Model()->rowCount(), 2 + 5);
-    EXPECT_EQ(editor.Model()->item(2)->text(), "1 Getting started");
-    EXPECT_EQ(editor.Model()->item(2)->rowCount(), 2);
+    EXPECT_EQ(editor.Model()->rowCount(), 3 + 5);
+    EXPECT_EQ(editor.Model()->item(3)->text(), "1 Getting started");
+    EXPECT_EQ(editor.Model()->item(3)->rowCount(), 2);
     editor.reject();
 }
 

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "AppDataScope.h"
 #include "BookmarkTestSupport.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
@@ -140,22 +143,57 @@ TEST(BookmarkList, RowFieldsGiveFitZoomAndPageAsTheFileSays)
     }
 }
 
-TEST(BookmarkList, ABadLineIsReportedWithItsNumberAndNothingIsAdded)
+TEST(BookmarkList, ShortLinesAreSkippedAndLevelJumpsFilledWithEachLineNamed)
 {
     testsupport::ScratchFolder folder;
-    const std::pair<std::string, std::string> cases[] = {
-        {"0,A,3,1\n1,B,3,1\njust one field\n", "Line 3"},
-        {"0,A,3,1\n2,B,3,1\n", "Line 2"},
-        {"1,A,3,1\n", "Line 1"},
-    };
-    for (const auto& [text, line] : cases) {
-        WriteFile(folder.file("bad.csv"), text);
+    WriteFile(folder.file("list.csv"), "0,A,3,1\njust one field\n2,B,3,2\n-1,C,3,3\n0,D,3,99\n");
+    Scratch tree;
+    CImportBookmark importer(tree.doc, kManualPages);
+    QString error;
+    QStringList messages;
+    ASSERT_TRUE(importer.LoadBookmarksFromCSV(QString::fromStdString(folder.file("list.csv")), &error, &messages))
+        << error.toStdString();
+    EXPECT_EQ(Flat(AppliedToManual(tree.doc, folder)),
+              (std::vector<std::string>{"A@0:0", "@1:-1", "B@2:1", "D@0:-1"}));
+    ASSERT_EQ(messages.size(), 4) << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages[0].startsWith("Line 2 has no title")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith("Line 3: level 2 follows level 0")) << messages[1].toStdString();
+    EXPECT_TRUE(messages[2].startsWith("Line 4 has level -1")) << messages[2].toStdString();
+    EXPECT_TRUE(messages[3].startsWith("Line 5: page 99 is past the last page (19)")) << messages[3].toStdString();
+}
+
+TEST(BookmarkList, SixHundredLevelsArriveWholeWithTheDeepestRowsAtTheLastLevelAnOutlineHolds)
+{
+    testsupport::ScratchFolder folder;
+    std::string list;
+    for (int level = 0; level < 600; ++level)
+        list += std::to_string(level) + ",T" + std::to_string(level) + ",3,1\n";
+    WriteFile(folder.file("deep.csv"), list);
+    Scratch tree;
+    CImportBookmark importer(tree.doc, kManualPages);
+    QStringList messages;
+    ASSERT_TRUE(importer.LoadBookmarksFromCSV(QString::fromStdString(folder.file("deep.csv")), nullptr, &messages));
+    const std::vector<std::string> saved = Flat(AppliedToManual(tree.doc, folder));
+    ASSERT_EQ(saved.size(), 600u);
+    EXPECT_EQ(saved[511], "T511@511:0");
+    EXPECT_EQ(saved[512], "T512@512:0");
+    EXPECT_EQ(saved[599], "T599@512:0");
+    EXPECT_EQ(messages.size(), 600 - 513);
+}
+
+TEST(BookmarkList, AFolderAPipeOrADeviceIsRefusedWithoutBeingRead)
+{
+    testsupport::ScratchFolder folder;
+    fs::create_directory(folder.file("folder.csv"));
+    ASSERT_EQ(::mkfifo(folder.file("pipe.csv").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", folder.file("zero.txt").c_str()), 0);
+    for (const char* name : {"folder.csv", "pipe.csv", "zero.txt", "missing.csv"}) {
         Scratch tree;
-        CImportBookmark importer(tree.doc, 2);
         QString error;
-        EXPECT_FALSE(importer.LoadBookmarksFromCSV(QString::fromStdString(folder.file("bad.csv")), &error));
-        EXPECT_TRUE(error.startsWith(QString::fromStdString(line))) << error.toStdString();
-        EXPECT_FALSE(host::bookmarkHasChildren(host::outlineRoot(tree.doc))) << text;
+        EXPECT_FALSE(CImportBookmark(tree.doc, 1).LoadBookmarksFromCSV(QString::fromStdString(folder.file(name)), &error))
+            << name;
+        EXPECT_TRUE(error.contains(QString::fromStdString(folder.file(name)))) << error.toStdString();
+        EXPECT_FALSE(host::bookmarkHasChildren(host::outlineRoot(tree.doc))) << name;
     }
     Scratch tree;
     EXPECT_FALSE(CImportBookmark(tree.doc, 1).LoadBookmarksFromCSV("/some.pdf/list.pdf"));
@@ -261,7 +299,7 @@ TEST(ImportFromTheCommandLine, AListOrTheContentsPageBecomesTheOutlineOfTheDocum
     testsupport::ScratchFolder folder;
     fs::copy_file(Manual(), folder.file("manual.pdf"));
     WriteFile(folder.file("list.csv"), "0,Start,3,2\n1,Detail,3,5\n0,End,3,19\n");
-    WriteFile(folder.file("bad.csv"), "0,Start,3,2\n2,Too deep,3,5\n");
+    WriteFile(folder.file("jump.csv"), "0,Start,3,2\nno title\n2,Two deeper,3,5\n");
     const std::string batch = "XDG_DATA_HOME=" + testsupport::shellQuoted(appData.dataHome().toStdString()) + " "
                               + testsupport::binDir() + "/orvindale-batch --plugin-dir "
                               + testsupport::shellQuoted(testsupport::pluginDir())
@@ -287,14 +325,27 @@ TEST(ImportFromTheCommandLine, AListOrTheContentsPageBecomesTheOutlineOfTheDocum
     EXPECT_EQ(Flat(outlinetest::ReadOutline(folder.file("contents.pdf"))),
               Flat(outlinetest::ReadOutline(Manual())));
 
+    // Skipped and mended lines are named; the rest is applied.
     EXPECT_EQ(testsupport::runCommand(batch + "--set mtreeIniState:int=1 --set mtreeIniFile:string="
-                                          + testsupport::shellQuoted(folder.file("bad.csv")) + " --save" + manual,
+                                          + testsupport::shellQuoted(folder.file("jump.csv")) + " --save" + manual,
+                                      output),
+              0)
+        << output;
+    EXPECT_NE(output.find("Line 2 has no title"), std::string::npos) << output;
+    EXPECT_NE(output.find("Line 3: level 2 follows level 0"), std::string::npos) << output;
+    EXPECT_EQ(Flat(outlinetest::ReadOutline(folder.file("manual.pdf"))),
+              (std::vector<std::string>{"Start@0:1", "@1:-1", "Two deeper@2:4"}));
+
+    // A pipe is refused, and the document is left as it was.
+    ASSERT_EQ(::mkfifo(folder.file("pipe.csv").c_str(), 0600), 0);
+    EXPECT_EQ(testsupport::runCommand(batch + "--set mtreeIniState:int=1 --set mtreeIniFile:string="
+                                          + testsupport::shellQuoted(folder.file("pipe.csv")) + " --save" + manual,
                                       output),
               1)
         << output;
-    EXPECT_NE(output.find("Line 2"), std::string::npos) << output;
-    EXPECT_EQ(Flat(outlinetest::ReadOutline(folder.file("manual.pdf"))), Flat(outlinetest::ReadOutline(Manual())))
-        << "nothing applied";
+    EXPECT_NE(output.find("is not a regular file"), std::string::npos) << output;
+    EXPECT_EQ(Flat(outlinetest::ReadOutline(folder.file("manual.pdf"))),
+              (std::vector<std::string>{"Start@0:1", "@1:-1", "Two deeper@2:4"}));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QStandardItemModel>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "PdfFixtures.h"
 #include "TOC/CHeadingsTocBuilder.h"
@@ -231,6 +233,12 @@ TEST(HeadingLevels, KeysAndCriteria)
     keywords.SetKeywordList(words.c_str());
     ASSERT_EQ(keywords.mKeywords.size(), 2u);
     EXPECT_STREQ(keywords.mKeywords[1], "Summary");
+    // A pipe or a device is refused without being opened.
+    ASSERT_EQ(::mkfifo(folder.file("pipe.txt").c_str(), 0600), 0);
+    for (const std::string& path : {folder.file("pipe.txt"), std::string("/dev/zero")}) {
+        EXPECT_FALSE(keywords.SetKeywordList(path.c_str())) << path;
+        EXPECT_TRUE(keywords.mKeywords.empty()) << path;
+    }
 
     CLevelEntry red;
     red.mType = 0;

@@ -234,7 +234,7 @@ CosObj cosCopyObject(const CosObj& source, const CosDoc& target, const CosPageMa
         copier.finish();
         if (!copy.isIndirect() && !copy.getOwningQPDF())
             copy.setObjectDescription(&targetQpdf, "copied object");
-        target.state()->touch();
+        target.state()->touchAside();
         return CosObj(copy);
     });
 }

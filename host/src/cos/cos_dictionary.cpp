@@ -21,6 +21,19 @@ QPDFObjectHandle dictionaryOf(const CosObj& obj)
 
 namespace {
 
+// The entries outline walks follow; writing any other entry leaves the
+// outline as sound as it was.
+void touchForEntry(const CosObj& dict, const std::string& key)
+{
+    static const char* const kOutlineLinks[] = {"/First", "/Last", "/Next", "/Prev", "/Parent", "/Count", "/Outlines"};
+    for (const char* link : kOutlineLinks)
+        if (key == link) {
+            detail::touchOwner(dict.handle());
+            return;
+        }
+    detail::touchOwnerAside(dict.handle());
+}
+
 CosObj get(const CosObj& dict, const std::string& key)
 {
     QPDFObjectHandle handle = detail::dictionaryOf(dict);
@@ -37,14 +50,14 @@ void put(const CosObj& dict, const std::string& key, const CosObj& value)
         else
             handle.replaceKey(key, value.handle());
     });
-    detail::touchOwner(dict.handle());
+    touchForEntry(dict, key);
 }
 
 void remove(const CosObj& dict, const std::string& key)
 {
     QPDFObjectHandle handle = detail::dictionaryOf(dict);
     detail::translateErrors(errors::CosBadObject, [&] { handle.removeKey(key); });
-    detail::touchOwner(dict.handle());
+    touchForEntry(dict, key);
 }
 
 bool known(const CosObj& dict, const std::string& key)

@@ -62,6 +62,12 @@ QPDF& DocState::document()
 
 void DocState::touch()
 {
+    touchAside();
+    ++outlineLinkChanges;
+}
+
+void DocState::touchAside()
+{
     flags |= docflags::NeedsSave;
     ++changeCount;
 }
@@ -134,6 +140,12 @@ void touchOwner(const QPDFObjectHandle& handle)
 {
     if (auto state = stateOf(handle))
         state->touch();
+}
+
+void touchOwnerAside(const QPDFObjectHandle& handle)
+{
+    if (auto state = stateOf(handle))
+        state->touchAside();
 }
 
 } // namespace host::detail

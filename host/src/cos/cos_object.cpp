@@ -19,7 +19,7 @@ CosObj finish(const CosDoc& doc, QPDFObjectHandle handle, bool indirect)
 {
     QPDF& qpdf = doc.qpdf();
     if (indirect) {
-        doc.state()->touch();
+        doc.state()->touchAside();
         return CosObj(qpdf.makeIndirectObject(handle));
     }
     handle.setObjectDescription(&qpdf, "object made by the host");

@@ -47,6 +47,10 @@ struct DocState : std::enable_shared_from_this<DocState> {
     std::string path;
     uint32_t flags = 0;
     uint64_t changeCount = 0;
+    // The changes that may have touched what outline walks follow (the
+    // links between outline items, their counts, the catalog's /Outlines):
+    // every change but those made with touchAside.
+    uint64_t outlineLinkChanges = 0;
     std::vector<std::pair<int, std::function<void(const DocNotification&)>>> observers;
     int nextObserverId = 1;
     // What page insertion remembers per source document (by qpdf's unique
@@ -80,6 +84,10 @@ struct DocState : std::enable_shared_from_this<DocState> {
     QPDF& document();
     // Called after every change made through the host layer.
     void touch();
+    // The same for a change that only makes new objects or writes entries
+    // that no outline walk follows, so that the outline is not repaired
+    // again for it.
+    void touchAside();
     void notify(const DocNotification& notification);
 };
 
@@ -90,6 +98,8 @@ std::shared_ptr<DocState> stateOf(const QPDF* qpdf);
 std::shared_ptr<DocState> stateOf(const QPDFObjectHandle& handle);
 // Marks the owner of `handle` changed (no-op for an object with no owner).
 void touchOwner(const QPDFObjectHandle& handle);
+// The same for a change made with touchAside.
+void touchOwnerAside(const QPDFObjectHandle& handle);
 
 // Runs `body`, turning qpdf's and the standard library's exceptions into a
 // host error with `code` (host errors pass through unchanged).

@@ -249,8 +249,11 @@ void setBookmarkOpen(const PDBookmark& bookmark, bool open)
     QPDFObjectHandle dict = itemDict(bookmark);
     detail::ensureOutlineRepaired(bookmark.doc());
     const bool changed = translateErrors(errors::PDBadObject, [&] {
+        // Asked first: counting what the item shows walks its subtree.
+        if (open == detail::itemIsOpen(dict))
+            return false;
         const int shown = detail::visibleDescendants(dict);
-        if (shown == 0 || open == detail::itemIsOpen(dict))
+        if (shown == 0)
             return false;
         detail::writeItemCount(dict, open ? shown : -shown);
         adjustCounts(dict.getKey("/Parent"), bookmark.doc(), open ? shown : -shown);

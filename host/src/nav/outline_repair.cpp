@@ -7,7 +7,8 @@
 namespace host::detail {
 
 struct OutlineRepairState {
-    // The document's change count when the outline was last known sound.
+    // The count of changes to outline links when the outline was last known
+    // sound.
     uint64_t soundAt = ~uint64_t(0);
 };
 
@@ -80,7 +81,7 @@ int repairNode(QPDFObjectHandle node, bool isRoot, int depth, ItemSet& seen, siz
 void ensureOutlineRepaired(const PDDoc& doc)
 {
     auto& state = filledSlot(openState(doc).outlineRepair);
-    const uint64_t changes = documentChangeCount(doc);
+    const uint64_t changes = openState(doc).outlineLinkChanges;
     if (state.soundAt == changes)
         return;
     QPDFObjectHandle root = outlinesDict(doc);
@@ -99,7 +100,7 @@ void touchOutline(const PDDoc& doc)
 {
     ensureOutlineRepaired(doc);
     touch(doc);
-    filledSlot(openState(doc).outlineRepair).soundAt = documentChangeCount(doc);
+    filledSlot(openState(doc).outlineRepair).soundAt = openState(doc).outlineLinkChanges;
 }
 
 int visibleDescendants(QPDFObjectHandle item)

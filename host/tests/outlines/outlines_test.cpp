@@ -10,6 +10,7 @@
 
 #include "PdfFixtures.h"
 #include "TestPaths.h"
+#include "host/actions.h"
 #include "host/outlines.h"
 #include "host/text.h"
 #include "../pd/pd_test_helpers.h"
@@ -209,6 +210,32 @@ TEST(Outlines, CyclicOutlinesFromFilesEndCleanly)
     // Editing the repaired outline leaves it sound.
     addNewChild(root, "D");
     EXPECT_EQ(outlineFault(documentCatalog(reread).handle().getKey("/Outlines"), true), "");
+}
+
+TEST(Outlines, LinksWrittenThroughCosAreRepairedWhileOtherChangesLeaveTheOutlineAsItWas)
+{
+    PDDoc doc = fixture(testsupport::PdfBuilder().pages(2).bookmark("A", 0).bookmark("A1", 1, 1).bookmark("B", 1));
+    const PDBookmark root = outlineRoot(doc);
+    const PDBookmark a = bookmarkFirstChild(root);
+    const PDBookmark a1 = bookmarkFirstChild(a);
+    const PDBookmark b = bookmarkNext(a);
+    // Changes that make objects or write other entries, between edits.
+    for (int i = 0; i < 3; ++i) {
+        setBookmarkAction(b, newAction(doc, atomFromString("Named")));
+        cosDictPut(bookmarkCosObj(a), "Title", cosNewString(cosDocOf(doc), false, "A again"));
+        addNewChild(b, "B" + std::to_string(i));
+    }
+    EXPECT_EQ(titles(bookmarkChildren(b)), (std::vector<std::string>{"B0", "B1", "B2"}));
+    EXPECT_EQ(outlineFault(documentCatalog(doc).handle().getKey("/Outlines"), true), "");
+
+    // A1's first child written as A (a loop upwards), with a count that
+    // makes it look open: the next walk sees both repaired.
+    cosDictPut(bookmarkCosObj(a1), "First", bookmarkCosObj(a));
+    cosDictPut(bookmarkCosObj(a1), "Count", cosNewInteger(cosDocOf(doc), false, 7));
+    EXPECT_TRUE(bookmarkChildren(a1).empty());
+    EXPECT_FALSE(bookmarkIsOpen(a1));
+    EXPECT_EQ(titles(bookmarkChildren(root)), (std::vector<std::string>{"A again", "B"}));
+    EXPECT_EQ(outlineFault(documentCatalog(doc).handle().getKey("/Outlines"), true), "");
 }
 
 TEST(Outlines, DestBookmarksAnswerAGoToAndActionsReplaceDest)

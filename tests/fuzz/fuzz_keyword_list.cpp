@@ -1,0 +1,38 @@
+// Feeds arbitrary bytes to the bookmark builder's keyword list as a file,
+// then looks for its keywords in the bytes' own lines.
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "FuzzRequire.h"
+#include "FuzzScratch.h"
+#include "Radidezive/BuildLevels.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const FuzzScratch& scratch = FuzzScratch::Get();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::string path = scratch.File("keywords.txt");
+    std::ofstream(path, std::ios::binary) << bytes;
+
+    _t_LevelEntryRec record;
+    Require(SetKeywordList(record, path, true));
+    Require(record.isKeywordList && record.include);
+    size_t total = 0;
+    for (const std::string& keyword : record.keywords) {
+        // Each keyword is a line of the file without its line end and
+        // trailing blanks, never empty.
+        Require(!keyword.empty());
+        Require(keyword.back() != '\r' && keyword.back() != '\n' && keyword.back() != ' ');
+        Require(keyword.find('\n') == std::string::npos);
+        total += keyword.size();
+    }
+    Require(total <= bytes.size());
+    // A keyword standing alone is found in a text of itself.
+    for (const std::string& keyword : record.keywords)
+        if (keyword.find_first_of(" .,;:()[]{}/?!%&#@~=+-><") == std::string::npos && keyword.find('\0') == std::string::npos)
+            Require(ContainsKeyword(LowerAscii(keyword), {keyword}));
+    (void)ContainsKeyword(bytes, record.keywords);
+    scratch.Clear();
+    return 0;
+}
