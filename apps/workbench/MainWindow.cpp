@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QMimeData>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 #include "AlertPresenter.h"
@@ -205,8 +206,19 @@ void MainWindow::createOwnActions()
         made->setSeparator(true);
         return made;
     };
-    m_menus->setOwnActions("View", {zoomIn, zoomOut, actual, fitPage, fitWidth, separator(), single, continuous,
-                                    separator(), first, previous, next, last, goTo, separator(),
+    // The hand follows links and drags the page; choosing it leaves any
+    // other tool (the link tool, for one).
+    m_handTool = addOwnAction(tr("Hand Tool"), {}, [this] {
+        runCommand([] { host::setActiveTool(host::toolByName(host::atomFromString(host::HandToolName)), true); });
+    });
+    m_handTool->setObjectName(QStringLiteral("handToolAction"));
+    m_handTool->setCheckable(true);
+    m_handTool->setToolTip(tr("Hand Tool: follow links and drag the page"));
+    auto* tools = addToolBar(tr("Tools"));
+    tools->setObjectName(QStringLiteral("toolsToolBar"));
+    tools->addAction(m_handTool);
+    m_menus->setOwnActions("View", {m_handTool, separator(), zoomIn, zoomOut, actual, fitPage, fitWidth, separator(),
+                                    single, continuous, separator(), first, previous, next, last, goTo, separator(),
                                     m_bookmarkPane->toggleViewAction()});
     m_documentActions = {close, save, saveAs, zoomIn, zoomOut, actual, fitPage, fitWidth,
                          single, continuous, previous, next, first, last, goTo};
@@ -317,7 +329,13 @@ void MainWindow::updateFromHost()
     m_toolbars->refreshStates();
     m_documents->refresh();
     m_bookmarkPane->refresh();
+    showActiveTool();
     showStatus();
+}
+
+void MainWindow::showActiveTool()
+{
+    m_handTool->setChecked(host::toolType(host::activeTool()) == host::atomFromString(host::HandToolName));
 }
 
 void MainWindow::onIdle()
@@ -325,6 +343,7 @@ void MainWindow::onIdle()
     if (m_commandRunning || host::modalDepth() > 0)
         return;
     host::runIdleProcs();
+    showActiveTool();
     m_toolbars->refreshStates();
     m_documents->refresh();
     m_bookmarkPane->refresh();

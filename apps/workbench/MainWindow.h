@@ -66,6 +66,7 @@ public:
     DocumentTabs& documents() { return *m_documents; }
     BookmarkPane& bookmarkPane() { return *m_bookmarkPane; }
     DocumentTab* frontDocument() const;
+    QAction* handToolAction() const { return m_handTool; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,6 +83,8 @@ private:
     void fillWindowMenu();
     void frontChanged();
     void showStatus();
+    // Checks the Hand Tool item while the hand is the active tool.
+    void showActiveTool();
     void showBookmarkPaneOfFront();
     void pageShownChanged();
     void onIdle();
@@ -103,6 +106,7 @@ private:
     QTimer* m_menuUpdate;
     QLabel* m_status;
     QMenu* m_recentMenu = nullptr;
+    QAction* m_handTool = nullptr;
     QList<QAction*> m_documentActions;
     QList<QAction*> m_windowActions;
     std::function<QString(const QString& suggested)> m_chooseSavePath;
