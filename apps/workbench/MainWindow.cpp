@@ -23,6 +23,7 @@
 
 #include "AlertPresenter.h"
 #include "BookmarkPane.h"
+#include "DialogKeeper.h"
 #include "DocumentTab.h"
 #include "DocumentTabs.h"
 #include "MenuBarBuilder.h"
@@ -40,6 +41,7 @@
 #include "host/view_alerts.h"
 #include "host/view_cursors.h"
 #include "host/view_documents.h"
+#include "host/view_drawing.h"
 #include "host/view_idle.h"
 #include "host/view_modal.h"
 #include "host/view_page_view.h"
@@ -93,6 +95,7 @@ MainWindow::MainWindow(QWidget* parent)
     installPresenters();
     updateFromHost();
     frontChanged();
+    m_dialogs = new DialogKeeper(this, [this] { return shownPageArea(); });
     m_idle->setObjectName("idleTimer");
     connect(m_idle, &QTimer::timeout, this, &MainWindow::onIdle);
     m_idle->start(kIdleIntervalMs);
@@ -281,6 +284,20 @@ void MainWindow::showBookmarkPaneOfFront()
         m_bookmarkPane->setVisible(BookmarkPane::wantsPane(doc));
 }
 
+QRect MainWindow::shownPageArea() const
+{
+    DocumentTab* front = frontDocument();
+    if (!front)
+        return {};
+    QWidget* viewport = front->pageView()->viewport();
+    const host::AVPageView* model = front->pageView()->view();
+    const int page = model->pageNumber();
+    if (page < 0)
+        return {};
+    const QRect shown = host::qrectOfDeviceRect(model->pageDeviceRect(page)).intersected(viewport->rect());
+    return shown.isEmpty() ? QRect() : QRect(viewport->mapToGlobal(shown.topLeft()), shown.size());
+}
+
 void MainWindow::pageShownChanged()
 {
     if (DocumentTab* front = frontDocument()) {
@@ -451,6 +468,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    // The plug-ins' dialogs go with the window: the program ends.
+    m_dialogs->closeAll();
     event->accept();
 }
 

@@ -18,6 +18,7 @@ class QTimer;
 namespace workbench {
 
 class BookmarkPane;
+class DialogKeeper;
 class DocumentTab;
 class DocumentTabs;
 class MenuBarBuilder;
@@ -87,6 +88,9 @@ private:
     void showActiveTool();
     void showBookmarkPaneOfFront();
     void pageShownChanged();
+    // Where the front document's page shows on screen (global); empty when
+    // none is shown.
+    QRect shownPageArea() const;
     void onIdle();
     QString chooseSavePath(DocumentTab* tab);
 
@@ -100,6 +104,7 @@ private:
     bool m_bookmarkPaneChosen = false;
     ProgressDialog* m_progress;
     ModalGuard* m_modalGuard;
+    DialogKeeper* m_dialogs = nullptr;
     QTimer* m_idle;
     // Menus are filled again from the event loop, never inside the trigger
     // of one of their actions.
