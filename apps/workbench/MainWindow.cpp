@@ -37,6 +37,7 @@
 #include "host/action_handlers.h"
 #include "host/files.h"
 #include "host/menus.h"
+#include "host/notifications.h"
 #include "host/view_actions.h"
 #include "host/view_alerts.h"
 #include "host/view_cursors.h"
@@ -52,6 +53,7 @@ namespace workbench {
 namespace {
 
 constexpr const char* kWindowTitle = "Orvindale Workbench";
+host::ASAtom owner() { return host::atomFromString("Orvindale:WorkbenchWindow"); }
 // Idle procedures, toolbar enable states and changed documents are looked
 // at this often.
 constexpr int kIdleIntervalMs = 100;
@@ -99,10 +101,14 @@ MainWindow::MainWindow(QWidget* parent)
     m_idle->setObjectName("idleTimer");
     connect(m_idle, &QTimer::timeout, this, &MainWindow::onIdle);
     m_idle->start(kIdleIntervalMs);
+    host::registerNotification<host::notify::AVPageViewDidChange>(pageViewDidChange, owner(), this);
+    host::registerNotification<host::notify::PDDocPagesDidChange>(pagesDidChange, owner(), this);
 }
 
 MainWindow::~MainWindow()
 {
+    host::unregisterNotification<host::notify::AVPageViewDidChange>(pageViewDidChange, owner(), this);
+    host::unregisterNotification<host::notify::PDDocPagesDidChange>(pagesDidChange, owner(), this);
     removePresenters();
     // The tabs unregister from the host before the rest goes.
     delete m_documents;
@@ -305,6 +311,38 @@ void MainWindow::pageShownChanged()
         front->pageView()->viewport()->update();
     }
     showStatus();
+}
+
+void MainWindow::pageViewDidChange(host::AVPageView* view, int16_t, void* clientData)
+{
+    auto* window = static_cast<MainWindow*>(clientData);
+    DocumentTab* front = window->frontDocument();
+    if (front && front->pageView()->view() == view)
+        window->followFront();
+}
+
+void MainWindow::pagesDidChange(host::PDDoc doc, void* clientData)
+{
+    auto* window = static_cast<MainWindow*>(clientData);
+    DocumentTab* front = window->frontDocument();
+    if (front && front->doc()->pdDoc() == doc)
+        window->followFront();
+}
+
+void MainWindow::followFront()
+{
+    // Once the change is over; a search may turn many pages in a row.
+    if (m_followQueued)
+        return;
+    m_followQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_followQueued = false;
+        if (DocumentTab* front = frontDocument()) {
+            front->pageView()->refresh();
+            front->pageView()->viewport()->update();
+        }
+        showStatus();
+    });
 }
 
 void MainWindow::showStatus()

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -14,6 +15,11 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTimer;
+
+namespace host {
+class AVPageView;
+class PDDoc;
+} // namespace host
 
 namespace workbench {
 
@@ -84,6 +90,12 @@ private:
     void fillWindowMenu();
     void frontChanged();
     void showStatus();
+    // The front page view and the status bar follow a change of the page
+    // shown or of the pages, whoever made it (a search, a dialog, a
+    // plug-in), once the events of the moment are handled.
+    void followFront();
+    static void pageViewDidChange(host::AVPageView* view, int16_t how, void* clientData);
+    static void pagesDidChange(host::PDDoc doc, void* clientData);
     // Checks the Hand Tool item while the hand is the active tool.
     void showActiveTool();
     void showBookmarkPaneOfFront();
@@ -116,6 +128,7 @@ private:
     QList<QAction*> m_windowActions;
     std::function<QString(const QString& suggested)> m_chooseSavePath;
     bool m_commandRunning = false;
+    bool m_followQueued = false;
 };
 
 } // namespace workbench

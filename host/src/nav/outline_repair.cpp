@@ -100,6 +100,7 @@ void touchOutline(const PDDoc& doc)
     ensureOutlineRepaired(doc);
     touch(doc);
     filledSlot(openState(doc).outlineRepair).soundAt = documentChangeCount(doc);
+    openState(doc).structureChanged(DocState::Structure::Outline);
 }
 
 int visibleDescendants(QPDFObjectHandle item)
