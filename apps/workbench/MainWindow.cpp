@@ -33,6 +33,7 @@
 #include "ProgressDialog.h"
 #include "RecentFiles.h"
 #include "ToolbarBuilder.h"
+#include "WorkbenchSettings.h"
 #include "host/action_editors.h"
 #include "host/action_handlers.h"
 #include "host/files.h"
@@ -68,6 +69,7 @@ MainWindow::MainWindow(QWidget* parent)
 {
     setWindowTitle(QString::fromLatin1(kWindowTitle));
     resize(1000, 800);
+    restoreWindowPlacement(this);
     const CommandRunner run = [this](const std::function<void()>& command) { runCommand(command); };
     m_menus = std::make_unique<MenuBarBuilder>(menuBar(), run);
     m_toolbars = std::make_unique<ToolbarBuilder>(this, *m_menus, run);
@@ -170,11 +172,13 @@ void MainWindow::createOwnActions()
     connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     QAction* close = addOwnAction(tr("Close"), QKeySequence::Close, [this] { closeFront(); });
     QAction* save = addOwnAction(tr("Save"), QKeySequence::Save, [this] { saveFront(); });
-    QAction* saveAs = addOwnAction(tr("Save As..."), QKeySequence::SaveAs, [this] {
+    // Not QKeySequence::SaveAs: some desktops give that no keys.
+    QAction* saveAs = addOwnAction(tr("Save As..."), QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] {
         const QString path = chooseSavePath(frontDocument());
         if (!path.isEmpty())
             saveFrontAs(path);
     });
+    saveAs->setObjectName(QStringLiteral("saveAsAction"));
     QAction* quit = addOwnAction(tr("Quit"), QKeySequence::Quit, [this] { this->close(); });
     m_menus->setOwnActions("File", {open, m_recentMenu->menuAction(), close, save, saveAs}, {quit});
 
@@ -508,6 +512,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     // The plug-ins' dialogs go with the window: the program ends.
     m_dialogs->closeAll();
+    saveWindowPlacement(this);
     event->accept();
 }
 

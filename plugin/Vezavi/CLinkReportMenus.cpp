@@ -1,6 +1,8 @@
 #include "Vezavi/CLinkReportMenus.h"
 
 #include <QString>
+#include <filesystem>
+#include <string>
 
 #include "Vezavi/CAnnotSelection.h"
 #include "Vezavi/CLinkReports.h"
@@ -8,6 +10,8 @@
 #include "Vezavi/LinkUtilities.h"
 #include "Vezavi/UAnnotToolUtils.h"
 #include "Vezavi/HLXLib/HLXLog.h"
+#include "UOrvindaleUtilsAlerts.h"
+#include "host/files.h"
 #include "host/view_cursors.h"
 #include "host/view_documents.h"
 
@@ -35,6 +39,13 @@ constexpr ReportMenu kDependencies{Worker::Dependencies, "External dependecies P
 constexpr ReportMenu kCountLinks{Worker::CountLinks, "Count links Performed", "Count Links Report",
                                  "Details of counted links:", nullptr};
 
+// The folder of the document's file; empty for a document not saved yet.
+std::string DocumentFolder(const host::PDDoc& doc)
+{
+    const host::ASPathName path = host::documentPath(doc);
+    return path.isNull() ? std::string() : std::filesystem::path(path.path()).parent_path().string();
+}
+
 void RunWorker(Worker worker, const host::PDDoc& doc, HLXReportStruct* report)
 {
     switch (worker) {
@@ -60,7 +71,7 @@ void Run(const ReportMenu& menu)
     HLXReportStruct report;
     try {
         if (csv) {
-            if (!HLXOpenLogFile()) {
+            if (!HLXOpenLogFile(DocumentFolder(doc))) {
                 host::setCursor(saved);
                 return;
             }
@@ -78,11 +89,18 @@ void Run(const ReportMenu& menu)
         host::setCursor(saved);
         return;
     }
-    if (csv)
-        HLXCloseLogFile();
-    else
-        DoneWithReportDoc(&report, false);
     host::setCursor(saved);
+    if (!csv) {
+        DoneWithReportDoc(&report, false);
+        return;
+    }
+    // A file written out of sight: say where it went.
+    const std::string written = HLXCloseLogFile();
+    if (written.empty())
+        UOrvindaleUtils::AlertNoteWithTitle(menu.windowTitle, QStringLiteral("The report could not be written."));
+    else
+        UOrvindaleUtils::AlertNoteWithTitle(
+            menu.windowTitle, QStringLiteral("The report was written to \"%1\".").arg(QString::fromStdString(written)));
 }
 
 // The one link of the link tool's selection of the front document.
