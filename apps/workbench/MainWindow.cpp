@@ -179,8 +179,15 @@ void MainWindow::createOwnActions()
             saveFrontAs(path);
     });
     saveAs->setObjectName(QStringLiteral("saveAsAction"));
+    m_revert = addOwnAction(tr("Revert"), {}, [this] { revertFront(); });
+    m_revert->setObjectName(QStringLiteral("revertAction"));
     QAction* quit = addOwnAction(tr("Quit"), QKeySequence::Quit, [this] { this->close(); });
-    m_menus->setOwnActions("File", {open, m_recentMenu->menuAction(), close, save, saveAs}, {quit});
+    m_menus->setOwnActions("File", {open, m_recentMenu->menuAction(), close, save, saveAs, m_revert}, {quit});
+    // Revert is there for a document changed since it was read from its file.
+    connect(m_menus->menuFor(host::menubar().menuByName("File")), &QMenu::aboutToShow, this, [this] {
+        DocumentTab* front = frontDocument();
+        m_revert->setEnabled(front && front->needsSave() && !host::documentPath(front->doc()->pdDoc()).isNull());
+    });
 
     const auto view = [this](ViewCommand command) { return [this, command] { applyToFront(command); }; };
     QAction* zoomIn = addOwnAction(tr("Zoom In"), QKeySequence::ZoomIn, view(ViewCommand::ZoomIn));
@@ -452,6 +459,36 @@ bool MainWindow::saveFrontAs(const QString& path)
 }
 
 bool MainWindow::closeFront() { return closeDocument(frontDocument()); }
+
+bool MainWindow::revertFront()
+{
+    DocumentTab* front = frontDocument();
+    if (!front)
+        return false;
+    host::AVDoc* doc = front->doc();
+    const host::ASPathName path = host::documentPath(doc->pdDoc());
+    if (path.isNull() || !front->needsSave())
+        return false;
+    bool reverted = false;
+    runCommand([&] {
+        // None of the plug-ins' changes can be undone: reading the file
+        // again is the way back, and it drops every change since it was saved.
+        const int answer = host::alert({doc, "Revert",
+                                        "Revert \"" + doc->title() + "\" to the file last saved? Every change made "
+                                        "since then is lost.",
+                                        host::AlertIconWarning, false, {"Revert", "Cancel"}});
+        if (answer != 1)
+            return;
+        const int page = doc->pageView()->pageNumber();
+        host::closeDoc(doc);
+        host::AVDoc* reopened = host::openDocFromFile(path);
+        if (!reopened)
+            return;
+        reopened->pageView()->goToPage(page);
+        reverted = true;
+    });
+    return reverted;
+}
 
 bool MainWindow::closeDocument(DocumentTab* tab)
 {

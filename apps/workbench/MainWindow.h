@@ -56,6 +56,9 @@ public:
     bool saveFront();
     bool saveFrontAs(const QString& path);
     bool closeFront();
+    // Reads the front document again from its file, after asking; false
+    // when it has no file, no changes, or the person keeps the changes.
+    bool revertFront();
     bool closeDocument(DocumentTab* tab);
     void applyToFront(ViewCommand command);
     void goToPageOfFront(int page);
@@ -124,6 +127,7 @@ private:
     QLabel* m_status;
     QMenu* m_recentMenu = nullptr;
     QAction* m_handTool = nullptr;
+    QAction* m_revert = nullptr;
     QList<QAction*> m_documentActions;
     QList<QAction*> m_windowActions;
     std::function<QString(const QString& suggested)> m_chooseSavePath;
