@@ -1,7 +1,17 @@
-// Checks of a dialog as a person first sees it: shown at its default size,
-// no widget that a layout places sticks out of its parent or is squeezed
-// below what its content needs, and the picture saved in the build folder
-// (tests/screenshots/<name>.png) to look at.
+// What a person would see wrong in a dialog at its size: the layout check
+// the screenshot tests share.
+//
+// Each problem names the widget (object name, else class):
+// - a widget a layout places sticks out of its parent, or overlaps another
+//   widget of the same layout;
+// - text is cut: a label (a wrapping one at its width), a button, a check
+//   box or a radio button narrower or lower than its text needs, or a combo
+//   box too narrow for its longest entry;
+// - text runs over a picture: over a label's pixmap, or over the picture a
+//   frame's style sheet paints as its background (the header art at the
+//   right of the information banners); such a picture must also fit its
+//   frame.
+// Scroll areas place their own insides and are left to scroll.
 #pragma once
 
 #include <QString>
@@ -12,13 +22,10 @@ class QWidget;
 
 namespace testsupport {
 
-// What is cut off or squeezed below `parent`, one line each. Scroll areas
-// place their own insides; a word-wrapped label needs the height of its
-// text at its width, a button the width of its text.
-std::vector<std::string> LayoutProblems(QWidget* parent);
+std::vector<std::string> layoutProblems(QWidget* dialog);
 
-// Shows the dialog, lets it lay out, and saves its picture; false when the
-// picture cannot be written.
-bool ShowAndGrab(QWidget& dialog, const QString& name);
+// Grabs the widget to build/tests/screenshots/<name>.png (left there to
+// look at); answers whether it was written.
+bool saveScreenshot(QWidget* widget, const QString& name);
 
 } // namespace testsupport

@@ -1,6 +1,9 @@
 #include "BookmarkPane.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QFont>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -34,6 +37,8 @@ BookmarkPane::BookmarkPane(CommandRunner run, QWidget* parent)
     host::registerNotification<host::notify::AVDocBookmarkSelectionDidChange>(selectionDidChange, owner(), this);
     host::registerNotification<host::notify::AVDocBookmarkPaneWillRefresh>(paneWillRefresh, owner(), this);
     host::registerNotification<host::notify::AVDocWillClose>(docWillClose, owner(), this);
+    host::registerNotification<host::notify::PDDocOutlineDidChange>(outlineDidChange, owner(), this);
+    host::registerNotification<host::notify::PDDocPagesDidChange>(outlineDidChange, owner(), this);
 }
 
 BookmarkPane::~BookmarkPane()
@@ -41,6 +46,8 @@ BookmarkPane::~BookmarkPane()
     host::unregisterNotification<host::notify::AVDocBookmarkSelectionDidChange>(selectionDidChange, owner(), this);
     host::unregisterNotification<host::notify::AVDocBookmarkPaneWillRefresh>(paneWillRefresh, owner(), this);
     host::unregisterNotification<host::notify::AVDocWillClose>(docWillClose, owner(), this);
+    host::unregisterNotification<host::notify::PDDocOutlineDidChange>(outlineDidChange, owner(), this);
+    host::unregisterNotification<host::notify::PDDocPagesDidChange>(outlineDidChange, owner(), this);
 }
 
 bool BookmarkPane::wantsPane(host::AVDoc* doc)
@@ -68,6 +75,7 @@ void BookmarkPane::refresh()
 
 void BookmarkPane::reload()
 {
+    m_reloadQueued = false;
     m_showingSelection = true;
     m_tree->clear();
     m_bookmarks.clear();
@@ -89,18 +97,28 @@ void BookmarkPane::addChildren(QTreeWidgetItem* parent, const host::PDBookmark& 
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
         item->setText(0, QString::fromStdString(host::bookmarkTitle(child)));
         item->setData(0, kBookmarkRole, static_cast<qulonglong>(m_bookmarks.size()));
-        const uint32_t style = host::bookmarkStyle(child);
-        if (style) {
-            QFont font = item->font(0);
-            font.setItalic(style & host::bookmarkstyle::Italic);
-            font.setBold(style & host::bookmarkstyle::Bold);
-            item->setFont(0, font);
-        }
+        showLooks(item, child);
         m_bookmarks.push_back(child);
         if (host::bookmarkHasChildren(child)) {
             addChildren(item, child);
             item->setExpanded(host::bookmarkIsOpen(child));
         }
+    }
+}
+
+void BookmarkPane::showLooks(QTreeWidgetItem* item, const host::PDBookmark& bookmark)
+{
+    const uint32_t style = host::bookmarkStyle(bookmark);
+    if (style) {
+        QFont font = item->font(0);
+        font.setItalic(style & host::bookmarkstyle::Italic);
+        font.setBold(style & host::bookmarkstyle::Bold);
+        item->setFont(0, font);
+    }
+    host::PDColorValue color;
+    if (host::bookmarkColor(bookmark, color)) {
+        const auto channel = [&](int i) { return qBound(0, qRound(host::fixedToDouble(color.value[i]) * 255), 255); };
+        item->setForeground(0, QBrush(QColor(channel(0), channel(1), channel(2))));
     }
 }
 
@@ -171,6 +189,19 @@ void BookmarkPane::paneWillRefresh(host::AVDoc* doc, void* clientData)
     auto* pane = static_cast<BookmarkPane*>(clientData);
     if (doc == pane->m_doc)
         pane->reload();
+}
+
+void BookmarkPane::outlineDidChange(host::PDDoc doc, void* clientData)
+{
+    auto* pane = static_cast<BookmarkPane*>(clientData);
+    if (!pane->m_doc || !host::isDocOpen(pane->m_doc) || pane->m_doc->pdDoc() != doc || pane->m_reloadQueued)
+        return;
+    // Once the change is over: a build makes hundreds of changes in a row.
+    pane->m_reloadQueued = true;
+    QTimer::singleShot(0, pane, [pane] {
+        if (pane->m_reloadQueued)
+            pane->reload();
+    });
 }
 
 void BookmarkPane::docWillClose(host::AVDoc* doc, void* clientData)

@@ -1,11 +1,14 @@
 // The bookmarks pane: the front document's outline as a tree beside the
 // pages, over the host's bookmark-pane model (host/view_bookmark_pane.h).
 //
-// Items open and close as the outline stores them; opening or closing one
-// in the pane changes only the pane. Choosing an item makes it the host's
-// selected bookmark; a click on it also goes to its destination. The pane
-// reads the outline again when another document comes to the front and when
-// a refresh is asked for; a selection made through the host shows here.
+// Items open and close as the outline stores them, in the colour and style
+// each bookmark has; opening or closing one in the pane changes only the
+// pane. Choosing an item makes it the host's selected bookmark; a click on
+// it also goes to its destination. The pane reads the outline again when
+// another document comes to the front, when a refresh is asked for, and
+// once the events of the moment are handled after the host announced a
+// change to the outline or the pages; a selection made through the host
+// shows here.
 #pragma once
 
 #include <QDockWidget>
@@ -51,6 +54,7 @@ signals:
 private:
     void reload();
     void addChildren(QTreeWidgetItem* parent, const host::PDBookmark& bookmark);
+    static void showLooks(QTreeWidgetItem* item, const host::PDBookmark& bookmark);
     void showSelection();
     void chosen(QTreeWidgetItem* item);
     void clicked(QTreeWidgetItem* item);
@@ -58,6 +62,7 @@ private:
     static void selectionDidChange(host::AVDoc* doc, host::PDBookmark selected, void* clientData);
     static void paneWillRefresh(host::AVDoc* doc, void* clientData);
     static void docWillClose(host::AVDoc* doc, void* clientData);
+    static void outlineDidChange(host::PDDoc doc, void* clientData);
 
     CommandRunner m_run;
     QTreeWidget* m_tree;
@@ -66,6 +71,7 @@ private:
     std::vector<host::PDBookmark> m_bookmarks;
     uint64_t m_seenRevision = 0;
     bool m_showingSelection = false;
+    bool m_reloadQueued = false;
 };
 
 } // namespace workbench

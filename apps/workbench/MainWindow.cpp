@@ -18,10 +18,12 @@
 #include <QStatusBar>
 #include <QMimeData>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 #include "AlertPresenter.h"
 #include "BookmarkPane.h"
+#include "DialogKeeper.h"
 #include "DocumentTab.h"
 #include "DocumentTabs.h"
 #include "MenuBarBuilder.h"
@@ -31,14 +33,17 @@
 #include "ProgressDialog.h"
 #include "RecentFiles.h"
 #include "ToolbarBuilder.h"
+#include "WorkbenchSettings.h"
 #include "host/action_editors.h"
 #include "host/action_handlers.h"
 #include "host/files.h"
 #include "host/menus.h"
+#include "host/notifications.h"
 #include "host/view_actions.h"
 #include "host/view_alerts.h"
 #include "host/view_cursors.h"
 #include "host/view_documents.h"
+#include "host/view_drawing.h"
 #include "host/view_idle.h"
 #include "host/view_modal.h"
 #include "host/view_page_view.h"
@@ -49,6 +54,7 @@ namespace workbench {
 namespace {
 
 constexpr const char* kWindowTitle = "Orvindale Workbench";
+host::ASAtom owner() { return host::atomFromString("Orvindale:WorkbenchWindow"); }
 // Idle procedures, toolbar enable states and changed documents are looked
 // at this often.
 constexpr int kIdleIntervalMs = 100;
@@ -63,6 +69,7 @@ MainWindow::MainWindow(QWidget* parent)
 {
     setWindowTitle(QString::fromLatin1(kWindowTitle));
     resize(1000, 800);
+    restoreWindowPlacement(this);
     const CommandRunner run = [this](const std::function<void()>& command) { runCommand(command); };
     m_menus = std::make_unique<MenuBarBuilder>(menuBar(), run);
     m_toolbars = std::make_unique<ToolbarBuilder>(this, *m_menus, run);
@@ -92,13 +99,18 @@ MainWindow::MainWindow(QWidget* parent)
     installPresenters();
     updateFromHost();
     frontChanged();
+    m_dialogs = new DialogKeeper(this, [this] { return shownPageArea(); });
     m_idle->setObjectName("idleTimer");
     connect(m_idle, &QTimer::timeout, this, &MainWindow::onIdle);
     m_idle->start(kIdleIntervalMs);
+    host::registerNotification<host::notify::AVPageViewDidChange>(pageViewDidChange, owner(), this);
+    host::registerNotification<host::notify::PDDocPagesDidChange>(pagesDidChange, owner(), this);
 }
 
 MainWindow::~MainWindow()
 {
+    host::unregisterNotification<host::notify::AVPageViewDidChange>(pageViewDidChange, owner(), this);
+    host::unregisterNotification<host::notify::PDDocPagesDidChange>(pagesDidChange, owner(), this);
     removePresenters();
     // The tabs unregister from the host before the rest goes.
     delete m_documents;
@@ -160,13 +172,22 @@ void MainWindow::createOwnActions()
     connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     QAction* close = addOwnAction(tr("Close"), QKeySequence::Close, [this] { closeFront(); });
     QAction* save = addOwnAction(tr("Save"), QKeySequence::Save, [this] { saveFront(); });
-    QAction* saveAs = addOwnAction(tr("Save As..."), QKeySequence::SaveAs, [this] {
+    // Not QKeySequence::SaveAs: some desktops give that no keys.
+    QAction* saveAs = addOwnAction(tr("Save As..."), QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this] {
         const QString path = chooseSavePath(frontDocument());
         if (!path.isEmpty())
             saveFrontAs(path);
     });
+    saveAs->setObjectName(QStringLiteral("saveAsAction"));
+    m_revert = addOwnAction(tr("Revert"), {}, [this] { revertFront(); });
+    m_revert->setObjectName(QStringLiteral("revertAction"));
     QAction* quit = addOwnAction(tr("Quit"), QKeySequence::Quit, [this] { this->close(); });
-    m_menus->setOwnActions("File", {open, m_recentMenu->menuAction(), close, save, saveAs}, {quit});
+    m_menus->setOwnActions("File", {open, m_recentMenu->menuAction(), close, save, saveAs, m_revert}, {quit});
+    // Revert is there for a document changed since it was read from its file.
+    connect(m_menus->menuFor(host::menubar().menuByName("File")), &QMenu::aboutToShow, this, [this] {
+        DocumentTab* front = frontDocument();
+        m_revert->setEnabled(front && front->needsSave() && !host::documentPath(front->doc()->pdDoc()).isNull());
+    });
 
     const auto view = [this](ViewCommand command) { return [this, command] { applyToFront(command); }; };
     QAction* zoomIn = addOwnAction(tr("Zoom In"), QKeySequence::ZoomIn, view(ViewCommand::ZoomIn));
@@ -205,8 +226,19 @@ void MainWindow::createOwnActions()
         made->setSeparator(true);
         return made;
     };
-    m_menus->setOwnActions("View", {zoomIn, zoomOut, actual, fitPage, fitWidth, separator(), single, continuous,
-                                    separator(), first, previous, next, last, goTo, separator(),
+    // The hand follows links and drags the page; choosing it leaves any
+    // other tool (the link tool, for one).
+    m_handTool = addOwnAction(tr("Hand Tool"), {}, [this] {
+        runCommand([] { host::setActiveTool(host::toolByName(host::atomFromString(host::HandToolName)), true); });
+    });
+    m_handTool->setObjectName(QStringLiteral("handToolAction"));
+    m_handTool->setCheckable(true);
+    m_handTool->setToolTip(tr("Hand Tool: follow links and drag the page"));
+    auto* tools = addToolBar(tr("Tools"));
+    tools->setObjectName(QStringLiteral("toolsToolBar"));
+    tools->addAction(m_handTool);
+    m_menus->setOwnActions("View", {m_handTool, separator(), zoomIn, zoomOut, actual, fitPage, fitWidth, separator(),
+                                    single, continuous, separator(), first, previous, next, last, goTo, separator(),
                                     m_bookmarkPane->toggleViewAction()});
     m_documentActions = {close, save, saveAs, zoomIn, zoomOut, actual, fitPage, fitWidth,
                          single, continuous, previous, next, first, last, goTo};
@@ -269,6 +301,20 @@ void MainWindow::showBookmarkPaneOfFront()
         m_bookmarkPane->setVisible(BookmarkPane::wantsPane(doc));
 }
 
+QRect MainWindow::shownPageArea() const
+{
+    DocumentTab* front = frontDocument();
+    if (!front)
+        return {};
+    QWidget* viewport = front->pageView()->viewport();
+    const host::AVPageView* model = front->pageView()->view();
+    const int page = model->pageNumber();
+    if (page < 0)
+        return {};
+    const QRect shown = host::qrectOfDeviceRect(model->pageDeviceRect(page)).intersected(viewport->rect());
+    return shown.isEmpty() ? QRect() : QRect(viewport->mapToGlobal(shown.topLeft()), shown.size());
+}
+
 void MainWindow::pageShownChanged()
 {
     if (DocumentTab* front = frontDocument()) {
@@ -276,6 +322,38 @@ void MainWindow::pageShownChanged()
         front->pageView()->viewport()->update();
     }
     showStatus();
+}
+
+void MainWindow::pageViewDidChange(host::AVPageView* view, int16_t, void* clientData)
+{
+    auto* window = static_cast<MainWindow*>(clientData);
+    DocumentTab* front = window->frontDocument();
+    if (front && front->pageView()->view() == view)
+        window->followFront();
+}
+
+void MainWindow::pagesDidChange(host::PDDoc doc, void* clientData)
+{
+    auto* window = static_cast<MainWindow*>(clientData);
+    DocumentTab* front = window->frontDocument();
+    if (front && front->doc()->pdDoc() == doc)
+        window->followFront();
+}
+
+void MainWindow::followFront()
+{
+    // Once the change is over; a search may turn many pages in a row.
+    if (m_followQueued)
+        return;
+    m_followQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_followQueued = false;
+        if (DocumentTab* front = frontDocument()) {
+            front->pageView()->refresh();
+            front->pageView()->viewport()->update();
+        }
+        showStatus();
+    });
 }
 
 void MainWindow::showStatus()
@@ -317,7 +395,13 @@ void MainWindow::updateFromHost()
     m_toolbars->refreshStates();
     m_documents->refresh();
     m_bookmarkPane->refresh();
+    showActiveTool();
     showStatus();
+}
+
+void MainWindow::showActiveTool()
+{
+    m_handTool->setChecked(host::toolType(host::activeTool()) == host::atomFromString(host::HandToolName));
 }
 
 void MainWindow::onIdle()
@@ -325,6 +409,7 @@ void MainWindow::onIdle()
     if (m_commandRunning || host::modalDepth() > 0)
         return;
     host::runIdleProcs();
+    showActiveTool();
     m_toolbars->refreshStates();
     m_documents->refresh();
     m_bookmarkPane->refresh();
@@ -374,6 +459,36 @@ bool MainWindow::saveFrontAs(const QString& path)
 }
 
 bool MainWindow::closeFront() { return closeDocument(frontDocument()); }
+
+bool MainWindow::revertFront()
+{
+    DocumentTab* front = frontDocument();
+    if (!front)
+        return false;
+    host::AVDoc* doc = front->doc();
+    const host::ASPathName path = host::documentPath(doc->pdDoc());
+    if (path.isNull() || !front->needsSave())
+        return false;
+    bool reverted = false;
+    runCommand([&] {
+        // None of the plug-ins' changes can be undone: reading the file
+        // again is the way back, and it drops every change since it was saved.
+        const int answer = host::alert({doc, "Revert",
+                                        "Revert \"" + doc->title() + "\" to the file last saved? Every change made "
+                                        "since then is lost.",
+                                        host::AlertIconWarning, false, {"Revert", "Cancel"}});
+        if (answer != 1)
+            return;
+        const int page = doc->pageView()->pageNumber();
+        host::closeDoc(doc);
+        host::AVDoc* reopened = host::openDocFromFile(path);
+        if (!reopened)
+            return;
+        reopened->pageView()->goToPage(page);
+        reverted = true;
+    });
+    return reverted;
+}
 
 bool MainWindow::closeDocument(DocumentTab* tab)
 {
@@ -432,6 +547,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    // The plug-ins' dialogs go with the window: the program ends.
+    m_dialogs->closeAll();
+    saveWindowPlacement(this);
     event->accept();
 }
 

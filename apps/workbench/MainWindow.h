@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -15,9 +16,15 @@ class QLabel;
 class QMenu;
 class QTimer;
 
+namespace host {
+class AVPageView;
+class PDDoc;
+} // namespace host
+
 namespace workbench {
 
 class BookmarkPane;
+class DialogKeeper;
 class DocumentTab;
 class DocumentTabs;
 class MenuBarBuilder;
@@ -49,6 +56,9 @@ public:
     bool saveFront();
     bool saveFrontAs(const QString& path);
     bool closeFront();
+    // Reads the front document again from its file, after asking; false
+    // when it has no file, no changes, or the person keeps the changes.
+    bool revertFront();
     bool closeDocument(DocumentTab* tab);
     void applyToFront(ViewCommand command);
     void goToPageOfFront(int page);
@@ -66,6 +76,7 @@ public:
     DocumentTabs& documents() { return *m_documents; }
     BookmarkPane& bookmarkPane() { return *m_bookmarkPane; }
     DocumentTab* frontDocument() const;
+    QAction* handToolAction() const { return m_handTool; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,8 +93,19 @@ private:
     void fillWindowMenu();
     void frontChanged();
     void showStatus();
+    // The front page view and the status bar follow a change of the page
+    // shown or of the pages, whoever made it (a search, a dialog, a
+    // plug-in), once the events of the moment are handled.
+    void followFront();
+    static void pageViewDidChange(host::AVPageView* view, int16_t how, void* clientData);
+    static void pagesDidChange(host::PDDoc doc, void* clientData);
+    // Checks the Hand Tool item while the hand is the active tool.
+    void showActiveTool();
     void showBookmarkPaneOfFront();
     void pageShownChanged();
+    // Where the front document's page shows on screen (global); empty when
+    // none is shown.
+    QRect shownPageArea() const;
     void onIdle();
     QString chooseSavePath(DocumentTab* tab);
 
@@ -97,16 +119,20 @@ private:
     bool m_bookmarkPaneChosen = false;
     ProgressDialog* m_progress;
     ModalGuard* m_modalGuard;
+    DialogKeeper* m_dialogs = nullptr;
     QTimer* m_idle;
     // Menus are filled again from the event loop, never inside the trigger
     // of one of their actions.
     QTimer* m_menuUpdate;
     QLabel* m_status;
     QMenu* m_recentMenu = nullptr;
+    QAction* m_handTool = nullptr;
+    QAction* m_revert = nullptr;
     QList<QAction*> m_documentActions;
     QList<QAction*> m_windowActions;
     std::function<QString(const QString& suggested)> m_chooseSavePath;
     bool m_commandRunning = false;
+    bool m_followQueued = false;
 };
 
 } // namespace workbench

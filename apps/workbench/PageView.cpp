@@ -44,6 +44,8 @@ int16_t modifierFlags(Qt::KeyboardModifiers modifiers)
 // A key as the tools receive it: the character typed, else Qt's key code.
 uint16_t hostKey(const QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape)
+        return 27;
     const QString text = event->text();
     if (text.size() == 1 && text[0].isPrint())
         return text[0].unicode();
@@ -220,6 +222,11 @@ void PageView::keyPressEvent(QKeyEvent* event)
     m_run([&] { handled = host::dispatchKeyDown(hostKey(event), modifierFlags(event->modifiers())); });
     if (handled)
         return;
+    // Escape leaves any other tool for the hand.
+    if (event->key() == Qt::Key_Escape && !handToolActive()) {
+        m_run([] { host::setActiveTool(host::toolByName(host::atomFromString(host::HandToolName)), true); });
+        return;
+    }
     static const std::pair<int, ViewCommand> kKeys[] = {
         {Qt::Key_PageDown, ViewCommand::NextPage},
         {Qt::Key_PageUp, ViewCommand::PreviousPage},

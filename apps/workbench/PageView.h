@@ -8,6 +8,7 @@
 // presses, cursor requests). While a tool polls the mouse during a drag,
 // the widget keeps taking events so that moves and the release reach it.
 // The hand tool follows a clicked link; a drag elsewhere scrolls the page.
+// Escape that the active tool leaves makes the hand tool active again.
 #pragma once
 
 #include <QAbstractScrollArea>

@@ -1,19 +1,15 @@
 #include "RecentFiles.h"
 
 #include <QFileInfo>
-#include <QSettings>
-#include <memory>
+
+#include "WorkbenchSettings.h"
 
 namespace workbench {
 namespace {
 
 constexpr const char* kKey = "recentFiles";
 
-std::unique_ptr<QSettings> settings()
-{
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvindale"),
-                                       QStringLiteral("workbench"));
-}
+std::unique_ptr<QSettings> settings() { return workbenchSettings(); }
 
 } // namespace
 

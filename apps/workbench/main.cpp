@@ -3,6 +3,8 @@
 // line.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QPointer>
+#include <QWidget>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,6 +50,12 @@ int main(int argc, char** argv)
             window.openFile(path);
         result = application.exec();
     }
+    // Dialogs the plug-ins left (closed, not deleted) go before the plug-ins.
+    std::vector<QPointer<QWidget>> left;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        left.emplace_back(widget);
+    for (const QPointer<QWidget>& widget : left)
+        delete widget.data();
     loader.unloadAll();
     return result;
 }

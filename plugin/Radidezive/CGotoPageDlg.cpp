@@ -8,6 +8,7 @@
 #include "UOrvindaleUtilsLastVisited.h"
 #include "host/cos.h"
 #include "host/files.h"
+#include "host/view_documents.h"
 #include "ui_CGotoPageDlg.h"
 #include "ui_CGotoRemoteDlg.h"
 
@@ -24,6 +25,22 @@ int FitIndex(host::ASAtom fit, host::ASFixed zoom)
     for (int i = 2; i < 9; ++i)
         if (name == FitTypeName[i])
             return i;
+    return 0;
+}
+
+// The pages a destination in `doc` can lead to: those of `doc` when it is
+// open in the viewer, else those of the front document (the dialogs edit
+// working copies and templates on its behalf); 0 when neither is known.
+int PagesToChooseFrom(const host::PDDoc& doc)
+{
+    try {
+        if (!doc.isNull() && host::isDocumentOpen(doc) && host::docFromPDDoc(doc))
+            return host::pageCount(doc);
+        const host::PDDoc front = host::activePDDoc();
+        if (!front.isNull() && host::isDocumentOpen(front))
+            return host::pageCount(front);
+    } catch (const std::exception&) {
+    }
     return 0;
 }
 
@@ -53,6 +70,11 @@ CGotoPageDlg::CGotoPageDlg(QWidget* parent, const host::PDAction& action, const 
         }
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, "Error", QString::fromUtf8(error.what()).left(256));
+    }
+    // A page the document does not have would make a dead destination.
+    if (const int pages = PagesToChooseFrom(mDoc); pages > 0) {
+        ui->pageNumberSpinBox->setMaximum(pages);
+        ui->pageNumberSpinBox->setToolTip(QString("Page 1 to %1").arg(pages));
     }
     ui->pageNumberSpinBox->setValue(page + 1);
     ui->magnificationComboBox->setCurrentIndex(FitIndex(fit, zoom));

@@ -2,13 +2,16 @@
 
 #include "ui_CExportImportLinksDlg.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
 
 #include "CHostModalDlg.h"
 #include "CPageRange.h"
+#include "DialogStartFolder.h"
 #include "UOrvindaleUtilsAlerts.h"
 #include "UOrvindaleUtilsLastVisited.h"
 #include "Vezavi/CExportImportLinks.h"
@@ -18,6 +21,7 @@
 #include "SettingsCabinets.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
+#include "host/files.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
 
@@ -53,6 +57,21 @@ constexpr const char* kSavedImportHeaderFooter = "ImportHeaderFooter";
 
 constexpr const char* kEmptyRangeText = "Page range option is selected but no page range has been specified. Please "
                                         "add a page range or select a different option and try again.";
+
+// What the export's chooser suggests: the front document's name with the
+// link file's extension, in the folder last used when it is still there.
+QString SuggestedExportPath()
+{
+    QString name = QStringLiteral("links");
+    const host::PDDoc front = host::activePDDoc();
+    if (!front.isNull()) {
+        const host::ASPathName path = host::documentPath(front);
+        if (!path.isNull() && !QFileInfo(QString::fromStdString(path.path())).completeBaseName().isEmpty())
+            name = QFileInfo(QString::fromStdString(path.path())).completeBaseName();
+    }
+    const QString folder = DialogStartFolder(UOrvindaleUtils::GetLastVisitedLocation("Vezavi::ExportPath"));
+    return QDir(folder).filePath(name + ".lpf");
+}
 
 QString WithExtension(QString path)
 {
@@ -211,8 +230,7 @@ void CExportImportLinksDlg::doBrowse()
 bool CExportImportLinksDlg::onExport()
 {
     StHostModalState modal;
-    const QString chosen = QFileDialog::getSaveFileName(
-        nullptr, "Select file to save", UOrvindaleUtils::GetLastVisitedLocation("Vezavi::ExportPath"), kFilter);
+    const QString chosen = QFileDialog::getSaveFileName(this, "Select file to save", SuggestedExportPath(), kFilter);
     modal.Leave();
     mFilePath = chosen;
     if (mFilePath.isEmpty())
@@ -228,7 +246,8 @@ void CExportImportLinksDlg::onImport()
 {
     StHostModalState modal;
     const QString chosen = QFileDialog::getOpenFileName(
-        nullptr, "Select file to open", UOrvindaleUtils::GetLastVisitedLocation("Vezavi::ImportPath"), kFilter);
+        this, "Select file to open", DialogStartFolder(UOrvindaleUtils::GetLastVisitedLocation("Vezavi::ImportPath")),
+        kFilter);
     modal.Leave();
     mFilePath = chosen;
     if (mFilePath.isEmpty())

@@ -1,6 +1,8 @@
 #include "Vezavi/CLinkReportMenus.h"
 
 #include <QString>
+#include <filesystem>
+#include <string>
 
 #include "CHostModalDlg.h"
 #include "UOrvindaleUtilsAlerts.h"
@@ -11,6 +13,8 @@
 #include "Vezavi/ReportCommandHandler.h"
 #include "Vezavi/UAnnotToolUtils.h"
 #include "Vezavi/HLXLib/HLXLog.h"
+#include "UOrvindaleUtilsAlerts.h"
+#include "host/files.h"
 #include "host/view_cursors.h"
 #include "host/view_documents.h"
 
@@ -38,6 +42,13 @@ constexpr ReportMenu kDependencies{Worker::Dependencies, "External dependecies P
                                    "List of external dependencies from:", nullptr, kReportExtDependciesCmd};
 constexpr ReportMenu kCountLinks{Worker::CountLinks, "Count links Performed", "Count Links Report",
                                  "Details of counted links:", nullptr, kReportCountLinksCmd};
+
+// The folder of the document's file; empty for a document not saved yet.
+std::string DocumentFolder(const host::PDDoc& doc)
+{
+    const host::ASPathName path = host::documentPath(doc);
+    return path.isNull() ? std::string() : std::filesystem::path(path.path()).parent_path().string();
+}
 
 void RunWorker(Worker worker, const host::PDDoc& doc, HLXReportStruct* report)
 {
@@ -72,7 +83,7 @@ void Run(const ReportMenu& menu)
     HLXReportStruct report;
     try {
         if (csv) {
-            if (!HLXOpenLogFile()) {
+            if (!HLXOpenLogFile(DocumentFolder(doc))) {
                 host::setCursor(saved);
                 return;
             }
@@ -90,11 +101,18 @@ void Run(const ReportMenu& menu)
         host::setCursor(saved);
         return;
     }
-    if (csv)
-        HLXCloseLogFile();
-    else
-        DoneWithReportDoc(&report, false);
     host::setCursor(saved);
+    if (!csv) {
+        DoneWithReportDoc(&report, false);
+        return;
+    }
+    // A file written out of sight: say where it went.
+    const std::string written = HLXCloseLogFile();
+    if (written.empty())
+        UOrvindaleUtils::AlertNoteWithTitle(menu.windowTitle, QStringLiteral("The report could not be written."));
+    else
+        UOrvindaleUtils::AlertNoteWithTitle(
+            menu.windowTitle, QStringLiteral("The report was written to \"%1\".").arg(QString::fromStdString(written)));
 }
 
 // The one link of the link tool's selection of the front document.

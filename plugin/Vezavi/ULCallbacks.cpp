@@ -42,11 +42,21 @@ bool ActivateLinkTool()
     return tool && host::setActiveTool(tool, false);
 }
 
+// The link tool's item and button toggle: chosen while the tool is active,
+// they hand the page back to the hand tool.
+bool ToggleLinkTool()
+{
+    if (!LinkToolIsActive())
+        return ActivateLinkTool();
+    host::setActiveTool(host::toolByName(host::atomFromString(host::HandToolName)), true);
+    return false;
+}
+
 } // namespace
 
 void ULCallbacks::LActivateLinkSelectionExec(void*)
 {
-    if (ActivateLinkTool())
+    if (ToggleLinkTool())
         ULUtils::Log("LnkSelTool", "Started");
 }
 
@@ -54,7 +64,7 @@ bool ULCallbacks::LActivateLinkSelectionIsEnabled(void*) { return ULUtils::Check
 
 bool ULCallbacks::LActivateLinkSelectionMarked(void*) { return LinkToolIsActive(); }
 
-void ULCallbacks::LToolExec(void*) { ActivateLinkTool(); }
+void ULCallbacks::LToolExec(void*) { ToggleLinkTool(); }
 
 void ULCallbacks::LCopyLinksExec(void*)
 {

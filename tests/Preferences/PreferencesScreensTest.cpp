@@ -4,6 +4,7 @@
 // squeezed and that each fits a 1024x768 screen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListWidget>
 #include <QTabWidget>
 #include <algorithm>
@@ -85,8 +86,10 @@ TEST_P(PreferencesScreens, NothingIsCutOffAtTheDefaultSize)
 {
     const std::unique_ptr<QDialog> dialog = GetParam().make();
     EXPECT_EQ(dialog->size(), GetParam().size);
-    ASSERT_TRUE(testsupport::ShowAndGrab(*dialog, GetParam().name));
-    for (const std::string& problem : testsupport::LayoutProblems(dialog.get()))
+    dialog->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::saveScreenshot(dialog.get(), GetParam().name));
+    for (const std::string& problem : testsupport::layoutProblems(dialog.get()))
         ADD_FAILURE() << problem;
     EXPECT_LE(dialog->height(), 700);
     EXPECT_LE(dialog->width(), 1024);

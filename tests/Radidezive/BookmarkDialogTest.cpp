@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <functional>
@@ -293,6 +294,30 @@ TEST_F(BookmarkDialog, WithoutAWindowOnlyTheDestinationDialogsWork)
     QPDFObjectHandle dest = Saved().getKey("/A").getKey("/D");
     ASSERT_TRUE(dest.isArray());
     EXPECT_TRUE(dest.getArrayItem(0).isInteger() && dest.getArrayItem(0).getIntValue() == 6) << dest.unparse();
+}
+
+TEST_F(BookmarkDialog, GoToPageOffersOnlyThePagesTheDocumentHas)
+{
+    // Page 999 of a four-page document would be a dead bookmark: the page
+    // box goes no further than the last page.
+    OpenFront();
+    int offered = 0;
+    const int result = Run([&offered](CBookmarkDlg* dialog) {
+        WhenModal<CGotoPageDlg>([&offered](CGotoPageDlg* page) {
+            auto* number = Child<QSpinBox>(page, "pageNumberSpinBox");
+            offered = number->maximum();
+            number->setValue(999);
+            Child<QPushButton>(page, "OkButton")->click();
+        });
+        Choose(Child<QComboBox>(dialog, "actionComboBox"), CBookmarkDlg::kActionGoToView);
+        Child<QPushButton>(dialog, "okButton")->click();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(offered, 4);
+    QPDFObjectHandle dest = Saved().getKey("/A").getKey("/D");
+    ASSERT_TRUE(dest.isArray());
+    const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*saved.back()).getAllPages();
+    EXPECT_EQ(dest.getArrayItem(0).getObjGen(), pages.at(3).getObjectHandle().getObjGen()) << dest.unparse();
 }
 
 TEST_F(BookmarkDialog, ColoursAndStylesOpenAsStoredAndAreWrittenBack)

@@ -92,7 +92,8 @@ TEST_F(DestinationDialogs, GoToPageShowsTheEditedDestinationAndWritesTheChosenOn
         {2, 6, 100, "[p1 /FitR null null null null]"},
         {3, 0, 250, "[p2 /XYZ null null null]"},
         {3, 1, 250, "[p2 /XYZ null null 2.500000]"},
-        // Beyond the document's pages: the number as it stands.
+        // Beyond the pages of a document no window shows (nothing says
+        // which pages the destination is for): the number as it stands.
         {40, 4, 100, "[39 /Fit]"},
     };
     for (const Written& w : written) {

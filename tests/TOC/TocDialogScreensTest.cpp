@@ -1,6 +1,7 @@
 // The contents dialogs as a person first sees them: shown offscreen at
-// their default size, grabbed to a PNG in the build folder, and checked
-// that no widget sticks out of its parent or is squeezed below its content.
+// their default size, grabbed to a PNG in the build folder, and checked by
+// the shared layout check (nothing cut off or overlapping, no text over a
+// picture).
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -14,6 +15,7 @@
 #include <memory>
 
 #include "AppDataScope.h"
+#include "DialogLayout.h"
 #include "TOC/CBuildTOCDlg.h"
 #include "TOC/CChooseDestDlg.h"
 #include "TOC/CEditTOCDlg.h"
@@ -28,42 +30,6 @@
 #include "UOrvindaleUtilsFolders.h"
 
 namespace {
-
-bool LayoutHolds(const QLayout* layout, const QWidget* widget)
-{
-    for (int i = 0; layout && i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (item->widget() == widget || LayoutHolds(item->layout(), widget))
-            return true;
-    }
-    return false;
-}
-
-void CollectProblems(QWidget* parent, std::vector<std::string>& problems)
-{
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isVisible() || child->isWindow() || !LayoutHolds(parent->layout(), child))
-            continue;
-        const std::string name = child->objectName().toStdString();
-        if (!parent->rect().contains(child->geometry()))
-            problems.push_back(name + " sticks out of " + parent->objectName().toStdString());
-        const auto* label = qobject_cast<QLabel*>(child);
-        const auto* button = qobject_cast<QPushButton*>(child);
-        // A button needs its text, not the style's usual button width.
-        const QSize least = label && label->wordWrap()
-                                ? QSize(0, label->heightForWidth(label->width()))
-                                : (button ? QSize(button->fontMetrics().horizontalAdvance(button->text()),
-                                                  button->fontMetrics().height())
-                                          : child->minimumSizeHint());
-        if (!qobject_cast<QAbstractScrollArea*>(child)
-            && (child->width() < least.width() || child->height() < least.height()))
-            problems.push_back(name + " is smaller than its content: " + std::to_string(child->width()) + "x" +
-                               std::to_string(child->height()) + " for " + std::to_string(least.width()) + "x" +
-                               std::to_string(least.height()));
-        if (!qobject_cast<QAbstractScrollArea*>(child))
-            CollectProblems(child, problems);
-    }
-}
 
 struct DialogCase {
     const char* name;
@@ -103,13 +69,8 @@ TEST_P(TocDialogScreens, NothingIsCutOffAtTheDefaultSize)
     QApplication::processEvents();
     EXPECT_EQ(dialog->size(), GetParam().size);
 
-    const QString shot = QStringLiteral(ORVINDALE_BUILD_DIR "/tests/screenshots/%1.png").arg(GetParam().name);
-    QDir().mkpath(QFileInfo(shot).path());
-    EXPECT_TRUE(dialog->grab().toImage().save(shot)) << shot.toStdString();
-
-    std::vector<std::string> problems;
-    CollectProblems(dialog.get(), problems);
-    for (const std::string& problem : problems)
+    EXPECT_TRUE(testsupport::saveScreenshot(dialog.get(), GetParam().name));
+    for (const std::string& problem : testsupport::layoutProblems(dialog.get()))
         ADD_FAILURE() << problem;
 }
 

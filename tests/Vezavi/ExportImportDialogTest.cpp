@@ -5,9 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -70,6 +73,28 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ExportImportDialog, TheExportChooserSuggestsTheDocumentsNameInAFolderThatIsThere)
+{
+    // A fresh account has no Desktop folder: the chooser must not take
+    // that folder's name for the file's.
+    host::AVDoc* doc = openWithLinks({{100, 600, 200, 630}});
+    NewDialog();
+    W<QRadioButton>("exportRadioButton")->setChecked(true);
+    QString shownFolder, shownName = QStringLiteral("not asked");
+    QTimer::singleShot(0, [&] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shownFolder = chooser->directory().absolutePath();
+            if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                shownName = name->text();
+            chooser->reject();
+        }
+    });
+    W<QPushButton>("browseButton")->click();
+    const QString document = QString::fromStdString(host::documentPath(doc->pdDoc()).path());
+    EXPECT_EQ(shownName, QFileInfo(document).completeBaseName() + ".lpf");
+    EXPECT_TRUE(QFileInfo(shownFolder).isDir()) << shownFolder.toStdString();
+}
 
 TEST_F(ExportImportDialog, StartExportsTheTypedRangeAndTheNextDialogOpensWithTheSameValues)
 {

@@ -97,14 +97,17 @@ TEST_F(LinkMenu, ASelectionOfAnotherKindIsNeitherOfferedNorCopied)
     host::unregisterSelectionServer(host::atomFromString("Test:Text"));
 }
 
-TEST_F(LinkMenu, ActivatingTheToolTwiceLogsOnceAndMarksTheItem)
+TEST_F(LinkMenu, TheToolItemTogglesMarksAndLogsEachStart)
 {
     openWithLinks({{100, 600, 200, 630}});
     EXPECT_FALSE(ULCallbacks::LActivateLinkSelectionMarked(nullptr));
     ULCallbacks::LActivateLinkSelectionExec(nullptr);
-    ULCallbacks::LActivateLinkSelectionExec(nullptr);
     EXPECT_TRUE(ULCallbacks::LActivateLinkSelectionMarked(nullptr));
     EXPECT_EQ(host::activeTool(), tool->GetAVTool());
+    // Chosen again, the item hands the page back to the hand tool.
+    ULCallbacks::LActivateLinkSelectionExec(nullptr);
+    EXPECT_FALSE(ULCallbacks::LActivateLinkSelectionMarked(nullptr));
+    EXPECT_EQ(host::toolType(host::activeTool()), host::atomFromString(host::HandToolName));
     EXPECT_EQ(Logged("LnkSelTool"), 1);
     EXPECT_TRUE(log.filter("LnkSelTool").first().contains("Started"));
 }

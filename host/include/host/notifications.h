@@ -73,6 +73,20 @@ struct PDAnnotDidChange {
     static constexpr int id = 10;
     using Proc = void (*)(CosObj annot, ASAtom key, ErrorCode error, void* clientData);
 };
+// The outline of a document with a viewer window changed: an item was
+// added, removed, moved, opened or closed, or its title, colour, style or
+// action changed. Sent once per change; a pane reads the outline again
+// when the change is over.
+struct PDDocOutlineDidChange {
+    static constexpr int id = 11;
+    using Proc = void (*)(PDDoc doc, void* clientData);
+};
+// Pages of a document with a viewer window were added, removed or moved
+// (inserted pages may bring bookmarks along).
+struct PDDocPagesDidChange {
+    static constexpr int id = 12;
+    using Proc = void (*)(PDDoc doc, void* clientData);
+};
 
 } // namespace notify
 

@@ -9,7 +9,9 @@
 // AVDoc is deleted after that); AVDocDidDeactivate, AVDocDidActivate and
 // AVAppFrontDocDidChange when the front document changes; PDDocDidSave when
 // a document with a window is saved as a file; PDPageContentsDidChange when
-// the content of one of its pages changes.
+// the content of one of its pages changes; PDDocOutlineDidChange when its
+// outline changes; PDDocPagesDidChange when pages are added, removed or
+// moved.
 #pragma once
 
 #include <memory>

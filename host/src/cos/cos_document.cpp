@@ -50,6 +50,7 @@ void DocState::close()
     pdeCopies.reset();
     pdeFonts.reset();
     observers.clear();
+    viewerListener = nullptr;
     qpdf.reset();
 }
 
@@ -118,6 +119,17 @@ void DocState::pagesChanged()
 {
     ++pageListVersion;
     touch();
+    structureChanged(Structure::Pages);
+}
+
+void DocState::structureChanged(Structure what)
+{
+    if (!viewerListener)
+        return;
+    try {
+        viewerListener(what);
+    } catch (...) {
+    }
 }
 
 std::shared_ptr<DocState> stateOf(const QPDF* qpdf)

@@ -53,6 +53,10 @@ struct DocState : std::enable_shared_from_this<DocState> {
     uint64_t outlineLinkChanges = 0;
     std::vector<std::pair<int, std::function<void(const DocNotification&)>>> observers;
     int nextObserverId = 1;
+    // Changes the viewer window of the document hears of besides the
+    // observers' events: the outline's and the page list's.
+    enum class Structure { Outline, Pages };
+    std::function<void(Structure)> viewerListener;
     // What page insertion remembers per source document (by qpdf's unique
     // id), so that pages inserted by several calls share their resources.
     std::map<unsigned long long, std::shared_ptr<InsertSession>> insertSessions;
@@ -78,6 +82,8 @@ struct DocState : std::enable_shared_from_this<DocState> {
     bool hasPage(const QPDFObjGen& object);
     // After pages were added, removed or moved.
     void pagesChanged();
+    // Tells the viewer window (if any) of a change of the outline or pages.
+    void structureChanged(Structure what);
 
     // Drops the qpdf document; later calls on the handles raise.
     void close();

@@ -101,6 +101,7 @@ void touchOutline(const PDDoc& doc)
     ensureOutlineRepaired(doc);
     touch(doc);
     filledSlot(openState(doc).outlineRepair).soundAt = openState(doc).outlineLinkChanges;
+    openState(doc).structureChanged(DocState::Structure::Outline);
 }
 
 int visibleDescendants(QPDFObjectHandle item)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "annot_drawing.h"
+#include "cos/cos_helpers.h"
 #include "host/notifications.h"
 #include "host/view_alerts.h"
 #include "host/view_selection.h"
@@ -63,12 +64,20 @@ AVDoc::AVDoc(PDDoc doc, std::string title) : m_doc(std::move(doc)), m_title(std:
             sendNotification<notify::PDDocDidSave>(m_doc, ErrorCode(0));
         }
     });
+    detail::openState(m_doc).viewerListener = [this](detail::DocState::Structure what) {
+        if (what == detail::DocState::Structure::Outline)
+            sendNotification<notify::PDDocOutlineDidChange>(m_doc);
+        else
+            sendNotification<notify::PDDocPagesDidChange>(m_doc);
+    };
 }
 
 AVDoc::~AVDoc()
 {
-    if (isDocumentOpen(m_doc))
+    if (isDocumentOpen(m_doc)) {
         removeDocumentObserver(m_doc, m_observer);
+        detail::openState(m_doc).viewerListener = nullptr;
+    }
 }
 
 AVDoc* openDocFromFile(const ASPathName& path, const std::string& tempTitle)
@@ -123,6 +132,7 @@ void closeDoc(AVDoc* doc)
     docClearSelection(doc, false);
     const PDDoc pdDoc = doc->pdDoc();
     removeDocumentObserver(pdDoc, doc->m_observer);
+    detail::openState(pdDoc).viewerListener = nullptr;
     closeDocument(pdDoc);
     sendNotification<notify::AVDocDidClose>(doc);
 }

@@ -1,6 +1,9 @@
 #include "Vezavi/HLXLib/HLXLog.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QString>
 #include <cerrno>
 #include <cstdio>
@@ -75,10 +78,14 @@ bool HLXOpenLogFileAt(const std::string& path, bool mayReplace, std::string* pro
     return true;
 }
 
-bool HLXOpenLogFile()
+bool HLXOpenLogFile(const std::string& folder)
 {
     HLXAbandonLogFile();
-    const QString chosen = QFileDialog::getSaveFileName(nullptr, QString(), QString::fromUtf8(kCsvInitialName));
+    const QString given = QString::fromStdString(folder);
+    const QDir start(!given.isEmpty() && QFileInfo(given).isDir() ? given : QDir::homePath());
+    const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Save Report"),
+                                                        start.filePath(QString::fromUtf8(kCsvInitialName)),
+                                                        QStringLiteral("CSV files (*.csv)"));
     if (chosen.isEmpty())
         return false;
     // The dialog has asked before the user chose an existing file.

@@ -12,9 +12,10 @@
 inline constexpr const char* kCsvInitialName = "report.csv";
 inline constexpr const char* kCsvFirstLine = "Report created by Tolvek PDF Orvindale\r\n";
 
-// Asks for the file with the save dialog ("report.csv" at first) and opens
+// Asks for the file with the save dialog ("report.csv" at first, in
+// `folder` when it is given and there, else in the home folder) and opens
 // it; false when the user cancels or the file cannot be made.
-bool HLXOpenLogFile();
+bool HLXOpenLogFile(const std::string& folder = {});
 // Opens the output for `path` without asking; false, with `problem` saying
 // why (when given), when the output may not or cannot be made there. The
 // file follows the output rule of host/files.h: with `mayReplace` off an

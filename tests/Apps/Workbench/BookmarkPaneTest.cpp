@@ -147,17 +147,28 @@ TEST_F(BookmarkPaneTest, SelectionsAndRefreshesFromTheHostShowInThePane)
     ASSERT_NE(pane().tree()->currentItem(), nullptr);
     EXPECT_EQ(pane().tree()->currentItem()->text(0), "4 Delivery");
 
-    // An extension changes the outline, then asks for the pane to be
-    // refreshed: the new item shows, closed items show closed, the
-    // selection stays.
-    host::addNewChild(root, "Index");
+    // An extension changes the outline without asking for a refresh (as
+    // a build of bookmarks does): once the change is over the new item
+    // shows, closed items show closed, the selection stays, and colours and
+    // styles show.
+    const host::PDBookmark index = host::addNewChild(root, "Index");
     host::setBookmarkOpen(delivery, false);
-    EXPECT_EQ(pane().tree()->topLevelItemCount(), 5) << "the pane does not watch the outline";
-    host::refreshBookmarkPane(doc);
+    host::setBookmarkColor(index, {host::PDColorSpace::RGB, {host::FixedOne, 0, 0, 0}});
+    host::setBookmarkStyle(index, host::bookmarkstyle::Bold | host::bookmarkstyle::Italic);
+    settle();
     ASSERT_EQ(pane().tree()->topLevelItemCount(), 6);
-    EXPECT_EQ(pane().tree()->topLevelItem(5)->text(0), "Index");
+    QTreeWidgetItem* shown = pane().tree()->topLevelItem(5);
+    EXPECT_EQ(shown->text(0), "Index");
+    EXPECT_EQ(shown->foreground(0).color(), QColor(255, 0, 0));
+    EXPECT_TRUE(shown->font(0).bold());
+    EXPECT_TRUE(shown->font(0).italic());
     EXPECT_FALSE(pane().tree()->topLevelItem(3)->isExpanded());
     EXPECT_EQ(pane().tree()->currentItem()->text(0), "4 Delivery");
+
+    // Asked for, a refresh reads the outline at once.
+    host::setBookmarkTitle(index, "Register");
+    host::refreshBookmarkPane(doc);
+    EXPECT_EQ(pane().tree()->topLevelItem(5)->text(0), "Register");
 
     // Keys move the selection without going anywhere.
     const int page = frontView()->pageNumber();

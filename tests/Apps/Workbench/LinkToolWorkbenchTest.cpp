@@ -1,7 +1,11 @@
 // The link tool in the workbench window: a link dragged with the mouse on a
-// page shown turned is saved with the dragged rectangle in page space.
+// page shown turned is saved with the dragged rectangle in page space, and
+// the tool can be left for the hand (its item again, Escape, the Hand Tool
+// item and button), after which a click follows a link again.
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QToolBar>
 #include <QTest>
 #include <fstream>
 #include <iterator>
@@ -10,6 +14,9 @@
 #include "SavedAnnots.h"
 #include "Vezavi/CAnnotSelectionServer.h"
 #include "Vezavi/CAnnotTool.h"
+#include "Vezavi/ULCallbacks.h"
+#include "MenuBarBuilder.h"
+#include "host/menus.h"
 #include "WorkbenchFixture.h"
 #include "host/annotations.h"
 #include "host/files.h"
@@ -88,4 +95,55 @@ TEST_F(LinkToolWorkbench, ALinkDraggedOnATurnedPageIsSavedWhereItWasDropped)
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(annots[0].rect[i], expected[i], 1.0) << i;
     host::setActiveTool(host::toolByName(host::atomFromString(host::HandToolName)), true);
+}
+
+TEST_F(LinkToolWorkbench, TheLinkToolIsLeftByItsItemEscapeAndTheHandTool)
+{
+    static CAnnotSelectionServer server;
+    CAnnotTool tool;
+    const std::string path = scratch.file("link.pdf");
+    testsupport::PdfBuilder().pages(3).linkToAction(0, 2).write(path);
+    ASSERT_TRUE(window->openFile(QString::fromStdString(path)));
+    const host::ASAtom hand = host::atomFromString(host::HandToolName);
+    const auto handIsActive = [&] { return host::toolType(host::activeTool()) == hand; };
+
+    // The item toggles.
+    ULCallbacks::LActivateLinkSelectionExec(nullptr);
+    ASSERT_EQ(host::activeTool(), tool.GetAVTool());
+    ULCallbacks::LActivateLinkSelectionExec(nullptr);
+    EXPECT_TRUE(handIsActive()) << "choosing the item again leaves the link tool";
+
+    // Escape in the page view.
+    ULCallbacks::LActivateLinkSelectionExec(nullptr);
+    ASSERT_EQ(host::activeTool(), tool.GetAVTool());
+    QTest::keyClick(front()->pageView(), Qt::Key_Escape);
+    EXPECT_TRUE(handIsActive()) << "Escape leaves the link tool";
+
+    // The window's Hand Tool: in the View menu and on a toolbar, checked
+    // while the hand is active.
+    QAction* handAction = window->handToolAction();
+    ASSERT_NE(handAction, nullptr);
+    QMenu* view = window->menus().menuFor(host::menubar().menuByName("View"));
+    EXPECT_TRUE(view->actions().contains(handAction));
+    bool onToolbar = false;
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        onToolbar = onToolbar || (bar->isVisible() && bar->actions().contains(handAction));
+    EXPECT_TRUE(onToolbar);
+    window->updateFromHost();
+    EXPECT_TRUE(handAction->isChecked());
+    ULCallbacks::LActivateLinkSelectionExec(nullptr);
+    window->updateFromHost();
+    EXPECT_FALSE(handAction->isChecked());
+    handAction->trigger();
+    settle();
+    EXPECT_TRUE(handIsActive());
+    EXPECT_TRUE(handAction->isChecked());
+
+    // With the hand back, a click on the link follows it.
+    frontView()->zoomTo(host::ZoomNoVary, 1.0);
+    host::PDPage page = host::acquirePage(front()->doc()->pdDoc(), 0);
+    const host::AVDevRect r = frontView()->pageRectToDevice(host::annotRect(host::annotAt(page, 0)));
+    QTest::mouseClick(front()->pageView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    EXPECT_EQ(frontView()->pageNumber(), 2);
 }

@@ -1,7 +1,10 @@
 // The page view on screen: pages drawn at the model's zoom where the model
 // places them, zoom and fit commands, page changes in both layouts, turned
-// pages, and a change to the document showing at once.
+// pages, a change to the document showing at once, and the status bar
+// following the page and the page count whoever changes them.
+#include <QLabel>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -133,6 +136,34 @@ TEST_F(PageViewTest, AChangeToTheDocumentIsVisibleAtOnce)
     settle();
     const QImage shown = front()->pageView()->viewport()->grab().toImage();
     EXPECT_GT(darkPixels(shown, square.adjusted(2, 2, -2, -2)), (square.width() - 4) * (square.height() - 4) * 9 / 10);
+}
+
+TEST_F(PageViewTest, TheStatusBarFollowsThePageAndThePageCountWhoeverChangesThem)
+{
+    const std::string path = scratch.file("ten.pdf");
+    testsupport::PdfBuilder().pages(10).write(path);
+    ASSERT_TRUE(window->openFile(QString::fromStdString(path)));
+    settle();
+    const auto status = [&] {
+        QStringList texts;
+        for (QLabel* label : window->statusBar()->findChildren<QLabel*>())
+            texts << label->text();
+        return texts.join(' ').toStdString();
+    };
+    ASSERT_NE(status().find("Page 1 of 10"), std::string::npos) << status();
+
+    // A search or an audit list turns the page through the model, outside
+    // any command of the window.
+    frontView()->goToPage(6);
+    settle();
+    EXPECT_NE(status().find("Page 7 of 10"), std::string::npos) << status();
+
+    // Contents pages inserted in front.
+    const host::PDDoc doc = front()->doc()->pdDoc();
+    host::createPage(doc, host::BeforeFirstPage, {0, host::fixedFromInt(792), host::fixedFromInt(612), 0});
+    host::createPage(doc, host::BeforeFirstPage, {0, host::fixedFromInt(792), host::fixedFromInt(612), 0});
+    settle();
+    EXPECT_NE(status().find(" of 12"), std::string::npos) << status();
 }
 
 TEST(ViewCommandsTest, ZoomStepsGoToTheNextStepOfTheTable)

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         window = std::make_unique<workbench::MainWindow>();
-        window->resize(900, 700);
+        window->resize(900, 760);
         window->show();
         // Answers come from the script; every alert is recorded.
         host::setAlertPresenter(nullptr);

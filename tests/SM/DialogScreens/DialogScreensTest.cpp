@@ -1,8 +1,8 @@
 // The split, merge, merge options and page-mark dialogs as a person first sees them: shown
 // offscreen at their default size, grabbed to a PNG (left in the build
-// folder to look at), and checked that no widget is cut off by its parent or
-// overlaps another, that the header text keeps clear of the header's
-// picture, and that the dialog fits a 1024x768 screen.
+// folder to look at), and checked by the shared layout check (nothing cut
+// off or overlapping, no text over the header's picture) and that the
+// dialog fits a 1024x768 screen.
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "AppDataScope.h"
+#include "DialogLayout.h"
 #include "SM/CAddPageMarkDlg.h"
 #include "SM/CSplitDlg.h"
 #include "SM/CViewPageMarksDlg.h"
@@ -37,63 +38,8 @@
 
 namespace {
 
-// The picture at the right of every dialog header.
-const QString kHeaderPicture = QStringLiteral(":/Global/Resources/InfoBoxLogo.png");
 // What a 768-pixel screen leaves for a dialog under a title bar and a panel.
 constexpr int kScreenRoom = 700;
-
-bool layoutHolds(const QLayout* layout, const QWidget* widget)
-{
-    for (int i = 0; layout && i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (item->widget() == widget || layoutHolds(item->layout(), widget))
-            return true;
-    }
-    return false;
-}
-
-// The widgets a layout places inside `parent` and shows.
-std::vector<QWidget*> placedChildren(QWidget* parent)
-{
-    std::vector<QWidget*> placed;
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->isVisible() && !child->isWindow() && layoutHolds(parent->layout(), child))
-            placed.push_back(child);
-    return placed;
-}
-
-std::string nameOf(const QWidget* widget)
-{
-    const QString name = widget->objectName();
-    return (name.isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : name).toStdString();
-}
-
-// Cut-off and overlapping widgets, below `parent`. Scroll areas place their
-// own insides.
-void collectProblems(QWidget* parent, std::vector<std::string>& problems)
-{
-    const std::vector<QWidget*> placed = placedChildren(parent);
-    for (size_t i = 0; i < placed.size(); ++i) {
-        QWidget* child = placed[i];
-        if (!parent->rect().contains(child->geometry()))
-            problems.push_back(nameOf(child) + " sticks out of " + nameOf(parent));
-        // A label that wraps needs the height of its text at its width.
-        const auto* label = qobject_cast<QLabel*>(child);
-        const QSize least = label && label->wordWrap() ? QSize(0, label->heightForWidth(label->width()))
-                                                        : child->minimumSizeHint();
-        // What does not fit a scroll area scrolls.
-        const bool scrolls = qobject_cast<QAbstractScrollArea*>(child) != nullptr;
-        if (!scrolls && (child->width() < least.width() || child->height() < least.height()))
-            problems.push_back(nameOf(child) + " is smaller than its content: " + std::to_string(child->width()) + "x" +
-                               std::to_string(child->height()) + " for " + std::to_string(least.width()) + "x" +
-                               std::to_string(least.height()));
-        for (size_t j = i + 1; j < placed.size(); ++j)
-            if (child->geometry().intersects(placed[j]->geometry()))
-                problems.push_back(nameOf(child) + " overlaps " + nameOf(placed[j]));
-        if (!qobject_cast<QAbstractScrollArea*>(child))
-            collectProblems(child, problems);
-    }
-}
 
 struct DialogCase {
     const char* name;
@@ -112,28 +58,13 @@ TEST_P(DialogScreens, NothingIsCutOffOrOverlappingAtTheDefaultSize)
     dialog->show();
     QApplication::processEvents();
 
-    const QString shot = QStringLiteral(ORVINDALE_BUILD_DIR "/tests/screenshots/%1.png").arg(GetParam().name);
-    QDir().mkpath(QFileInfo(shot).path());
-    const QImage image = dialog->grab().toImage();
-    EXPECT_TRUE(image.save(shot)) << shot.toStdString();
+    EXPECT_TRUE(testsupport::saveScreenshot(dialog.get(), GetParam().name));
 
-    std::vector<std::string> problems;
-    collectProblems(dialog.get(), problems);
-    for (const std::string& problem : problems)
+    for (const std::string& problem : testsupport::layoutProblems(dialog.get()))
         ADD_FAILURE() << problem;
 
     EXPECT_LE(dialog->height(), kScreenRoom) << "taller than a 768-pixel screen leaves";
     EXPECT_LE(dialog->minimumSizeHint().height(), kScreenRoom);
-
-    if (auto* header = dialog->findChild<QFrame*>(QStringLiteral("infoFrame"))) {
-        const QSize picture = QPixmap(kHeaderPicture).size();
-        ASSERT_FALSE(picture.isEmpty());
-        EXPECT_GE(header->height(), picture.height()) << "the header's picture is cut";
-        for (QLabel* label : header->findChildren<QLabel*>())
-            if (label->pixmap().isNull())
-                EXPECT_LE(label->geometry().right(), header->width() - picture.width())
-                    << nameOf(label) << " runs over the header's picture";
-    }
 }
 
 // The marks the page-mark list shows: the dialog keeps a pointer to them.

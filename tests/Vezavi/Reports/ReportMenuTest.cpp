@@ -1,11 +1,20 @@
 // The Reports submenu's procedures on the front document: a report window
-// opens holding the report, and nothing runs without a front document.
+// opens holding the report, a CSV report is asked for beside the document
+// and said where it went, and nothing runs without a front document.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+#include <filesystem>
 
 #include "PdfFixtures.h"
 #include "ReportFixture.h"
 #include "TestPaths.h"
+#include "COrvindalePrefs.h"
 #include "Vezavi/CLinkReportMenus.h"
+#include "host/view_alerts.h"
 #include "host/core.h"
 #include "host/files.h"
 #include "host/view_documents.h"
@@ -68,6 +77,38 @@ TEST_F(ReportMenu, CountLinksAndBookmarksReportTheFrontDocument)
     ULReports::ReportBookmarksCMD(nullptr);
     text = ReportText();
     EXPECT_NE(text.find("All bookmarks are good."), std::string::npos) << text;
+}
+
+TEST_F(ReportMenu, ACsvReportIsAskedForBesideTheDocumentAndSaysWhereItWent)
+{
+    std::filesystem::create_directories(folder.file("manuals"));
+    const std::string doc = folder.file("manuals/doc.pdf");
+    testsupport::PdfBuilder().pages(2).linkToDest(0, 1).write(doc);
+    reported = host::openDocFromFile(host::ASPathName(doc));
+    COrvindalePrefs prefs;
+    prefs.LnkSetUseCsvOutput(true);
+    COrvindalePrefs* const before = smOrvindalePreferences;
+    smOrvindalePreferences = &prefs;
+    host::setAlertPresenter(nullptr);
+    host::clearRecordedAlerts();
+
+    QString startFolder;
+    QTimer::singleShot(0, [&] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            startFolder = chooser->directory().absolutePath();
+            chooser->selectFile(chooser->directory().filePath(QStringLiteral("links.csv")));
+            QMetaObject::invokeMethod(chooser, "accept");
+        }
+    });
+    ULReports::ReportAllLinksCMD(nullptr);
+    smOrvindalePreferences = before;
+
+    const std::string written = folder.file("manuals/links.csv");
+    EXPECT_EQ(startFolder.toStdString(), folder.file("manuals"));
+    EXPECT_TRUE(std::filesystem::exists(written));
+    ASSERT_EQ(host::recordedAlerts().size(), 1u);
+    EXPECT_EQ(host::recordedAlerts()[0].request.message, "The report was written to \"" + written + "\".");
+    EXPECT_EQ(host::activeDoc(), reported) << "no report window for a CSV report";
 }
 
 TEST_F(ReportMenu, NothingRunsWithoutAFrontDocument)
