@@ -166,6 +166,9 @@ bool CTocBuilder::BuildTree()
                 throw std::runtime_error("unreadable");
             mCurrentPDDoc = *doc;
             BuildTreeFromFile();
+        } catch (const Refusal& refusal) {
+            mErrorText = refusal.what();
+            failed = true;
         } catch (const std::exception&) {
             mErrorText = kProcessingProblem;
             failed = true;
