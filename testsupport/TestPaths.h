@@ -14,6 +14,10 @@ inline std::string sourceDir() { return ORVINDALE_SOURCE_DIR; }
 // named destinations (its .tex stands beside it).
 inline std::string latexManual() { return sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf"; }
 
+// The dblatex user manual: 143 pages, 339 bookmarks, a contents section of
+// links (tests/data/README.md says where it comes from).
+inline std::string dblatexManual() { return sourceDir() + "/tests/data/dblatex-manual.pdf"; }
+
 // A fresh folder removed when the object goes away.
 class ScratchFolder {
 public:

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <map>
 
 #include "host/batch.h"
+#include "host/command_keys.h"
 #include "host/cabinet.h"
 
 namespace batchcli {
@@ -58,6 +60,40 @@ std::string closest(const std::string& key, const std::vector<std::string>& know
     return best;
 }
 
+// The keys the command says it reads beyond its first parameters; a key
+// ending in '#' stands for any number after its text.
+struct ReadKeys {
+    host::ASCab keys;
+
+    const char* match(const std::string& key) const
+    {
+        for (const std::string& known : keysList) {
+            if (known == key)
+                return known.c_str();
+            if (!known.empty() && known.back() == '#') {
+                const std::string stem = known.substr(0, known.size() - 1);
+                if (key.size() > stem.size() && key.compare(0, stem.size(), stem) == 0 &&
+                    std::all_of(key.begin() + static_cast<std::ptrdiff_t>(stem.size()), key.end(),
+                                [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+                    return known.c_str();
+            }
+        }
+        return nullptr;
+    }
+    std::vector<std::string> keysList;
+};
+
+void readKeysOf(host::AVCommand probe, ReadKeys& read)
+{
+    host::ASCab props;
+    props.putBoolean(host::CommandParamKeysProp, true);
+    host::commandGetProps(probe, props);
+    if (const host::ASCab* keys = props.getCabinet(host::CommandParamKeysProp)) {
+        read.keys.copyFrom(*keys);
+        read.keysList = read.keys.keys();
+    }
+}
+
 } // namespace
 
 SettingCheck checkCommandSettings(const std::string& command, const host::ASCab& settings)
@@ -69,9 +105,14 @@ SettingCheck checkCommandSettings(const std::string& command, const host::ASCab&
         return check;
     }
     host::ASCab parameters;
+    ReadKeys read;
     try {
         host::AVCommand probe = host::commandNew(name);
         host::commandGetParams(probe, parameters);
+        try {
+            readKeysOf(probe, read);
+        } catch (const host::HostError&) {
+        }
         host::commandDestroy(probe);
     } catch (const host::HostError&) {
         return check; // nothing to compare with: the run reports what goes wrong
@@ -79,11 +120,19 @@ SettingCheck checkCommandSettings(const std::string& command, const host::ASCab&
     const std::vector<std::string> known = parameters.keys();
     // A command that starts with no parameters names none of its keys:
     // there is nothing to compare with.
-    if (known.empty())
+    if (known.empty() && read.keysList.empty())
         return check;
     for (const std::string& key : settings.keys()) {
         const host::CabinetValueKind given = settings.kindOf(key);
-        if (!parameters.isKnown(key)) {
+        if (!parameters.isKnown(key) && read.match(key)) {
+            const host::CabinetValueKind wanted = read.keys.kindOf(read.match(key));
+            const bool textual = [](host::CabinetValueKind kind) {
+                return kind == host::CabinetValueKind::String || kind == host::CabinetValueKind::Text;
+            }(wanted) && (given == host::CabinetValueKind::String || given == host::CabinetValueKind::Text);
+            if (wanted != given && !textual)
+                check.problems.push_back("--set " + key + ": " + command + " takes \"" + key + "\" as " +
+                                         typeName(wanted) + ", not " + typeName(given));
+        } else if (!parameters.isKnown(key)) {
             const std::string suggestion = closest(key, known);
             check.warnings.push_back("--set " + key + ": " + command + " has no parameter \"" + key + "\"" +
                                      (suggestion.empty() ? "" : "; did you mean \"" + suggestion + "\"?") +

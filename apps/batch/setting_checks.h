@@ -1,6 +1,7 @@
 // Checks of --set against the command it goes with, made before any file is
 // opened: the command's own parameters (those a new command starts with)
-// name its keys and their types.
+// and the keys it says it reads besides (host::CommandParamKeysProp) name
+// its keys and their types.
 #pragma once
 
 #include <string>

@@ -54,7 +54,9 @@ void CAPIBookmarkBuilder::Finish()
         return;
     mFinished = true;
     AttachGoTos();
-    if (mSettings.placement == Placement::Overwrite)
+    // A build that found no heading changes nothing: Overwrite keeps the
+    // bookmarks it would have replaced.
+    if (mSettings.placement == Placement::Overwrite && mHeadingsMade > 0)
         for (const host::PDBookmark& old : mPreExisting) {
             try {
                 if (host::bookmarkIsValid(old))
@@ -211,7 +213,7 @@ bool CAPIBookmarkBuilder::CompareEntry(const _t_LevelEntryRec& level, const _t_B
     if (!candidate.word || candidate.word->charCount() == 0)
         return false;
     const host::TextStyle& style = candidate.word->charStyle(0);
-    if (level.isFontSize && !InInterval(style.fontSize, level.fontSize, level.fontSizeTol))
+    if (level.isFontSize && !SizesMatch(style.fontSize, level.fontSize, level.fontSizeTol))
         return false;
     if (level.isFontName && !FontNamesMatch(style.fontName, level.fontName))
         return false;

@@ -7,7 +7,8 @@
 // bookmark carry over from page to page; lines and candidates never do.
 //
 // The outline changes only for good: until Finish() is called the bookmarks
-// that were there before stay (Overwrite removes them in Finish), and an
+// that were there before stay (Overwrite removes them in Finish, and only
+// when the build made at least one bookmark), and an
 // engine destroyed without Finish() removes what it made, so that a build
 // that fails or is cancelled midway leaves the outline as it was.
 #pragma once
@@ -49,7 +50,8 @@ public:
     // Builds one page completely; false when a failure ended it early.
     bool BuildPageBookmarks(int page);
     // Makes the build final: gives the new bookmarks their go-to actions and,
-    // for Overwrite, removes the bookmarks that were there before the run.
+    // for Overwrite, removes the bookmarks that were there before the run
+    // unless no heading was found.
     void Finish();
 
     const BuildSettings& Settings() const { return mSettings; }

@@ -57,29 +57,31 @@ void Replace(const Search& search, const host::PDBookmark& bookmark, const std::
                        !search.keepAction, !search.keepColor, !search.keepStyle);
 }
 
-bool FindReplaceBookmark(const Search& search, const host::PDBookmark& bookmark)
+// Answers how many bookmarks at and below `bookmark` matched (and were
+// deleted or changed).
+int FindReplaceBookmark(const Search& search, const host::PDBookmark& bookmark)
 {
     if (bookmark.isNull())
-        return false;
+        return 0;
     try {
         const std::string title = bookmark.isRoot() ? std::string() : host::bookmarkTitle(bookmark);
         const bool matched = search.Matches(title);
         if (matched && search.state == kFindDelete) {
             host::destroyBookmark(bookmark);
-            return true;
+            return 1;
         }
         if (matched && search.state == kFindReplace)
             Replace(search, bookmark, title);
-        bool found = matched;
+        int found = matched ? 1 : 0;
         host::PDBookmark child = host::bookmarkFirstChild(bookmark);
         while (!child.isNull()) {
             const host::PDBookmark next = host::bookmarkNext(child);
-            found = FindReplaceBookmark(search, child) || found;
+            found += FindReplaceBookmark(search, child);
             child = next;
         }
         return found;
     } catch (const std::exception&) {
-        return false;
+        return 0;
     }
 }
 
@@ -120,8 +122,10 @@ bool PutFindTemplate(host::ASCabinet cabinet, const host::PDDoc& templateDoc, co
     return put;
 }
 
-bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc)
+bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc, int* matched)
 {
+    if (matched)
+        *matched = 0;
     if (!cabinet || doc.isNull())
         return false;
     const int state = cabinet->getInteger(kPIState, -1);
@@ -131,7 +135,7 @@ bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc)
     const host::PDDoc templateDoc = ASCabGetPDF(cabinet, kPIFindPDF, templateFile);
     if (templateDoc.isNull() && state == kFindReplace)
         return false;
-    bool found = false;
+    int found = 0;
     try {
         CItemObject item;
         if (!templateDoc.isNull()) {
@@ -163,11 +167,13 @@ bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc)
             RefreshOutline(doc);
         }
     } catch (const std::exception&) {
-        found = false;
+        found = 0;
     }
     if (!templateDoc.isNull()) {
         host::closeDocument(templateDoc);
         DeleteTempFile(templateFile);
     }
-    return found;
+    if (matched)
+        *matched = found;
+    return found > 0;
 }

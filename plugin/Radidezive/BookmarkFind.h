@@ -27,7 +27,9 @@ enum FindState { kFindDelete = 0, kFindReplace = 1 };
 bool PutFindTemplate(host::ASCabinet cabinet, const host::PDDoc& templateDoc,
                      const host::PDBookmark& templateBookmark = {});
 
-// True when at least one bookmark matched. A replacement without a template
-// document or a valid template bookmark is false and leaves the outline
-// untouched; deleting and reporting need no template.
-bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc);
+// True when at least one bookmark matched; `matched` (when given) tells how
+// many were deleted or changed (a deleted bookmark's children are not
+// counted). A replacement without a template document or a valid template
+// bookmark is false and leaves the outline untouched; deleting and
+// reporting need no template.
+bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc, int* matched = nullptr);

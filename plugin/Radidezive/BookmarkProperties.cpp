@@ -6,12 +6,26 @@ namespace {
 
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c.isMark() || c == u'_'; }
 
+// The character at `i` as the first letter of a word: upper case, except
+// that a character whose upper case is several letters (the ligature "ﬁ"
+// becomes "FI", "ß" becomes "SS") keeps only the first of them in upper
+// case ("Fi", "Ss").
+void CapitalizeAt(QString& text, qsizetype i)
+{
+    const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    QString upper = text.mid(i, length).toUpper();
+    const qsizetype first = upper.size() > 1 && upper[0].isHighSurrogate() ? 2 : 1;
+    if (upper.size() > first)
+        upper = upper.left(first) + upper.mid(first).toLower();
+    text.replace(i, length, upper);
+}
+
 QString TitleCased(const QString& text)
 {
     QString result = text.toLower();
     for (qsizetype i = 0; i < result.size(); ++i)
         if (i == 0 || (IsWordChar(result[i]) && !IsWordChar(result[i - 1])))
-            result.replace(i, 1, result.mid(i, 1).toUpper());
+            CapitalizeAt(result, i);
     return result;
 }
 
@@ -27,7 +41,7 @@ QString Changed(const QString& text, int caseIndex)
     case kSentenceCase: {
         QString result = text.toLower();
         if (!result.isEmpty())
-            result.replace(0, 1, result.mid(0, 1).toUpper());
+            CapitalizeAt(result, 0);
         return result;
     }
     default:

@@ -1,6 +1,7 @@
 #include "Radidezive/BuildLevels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -174,4 +175,10 @@ bool InInterval(host::ASFixed value, host::ASFixed centre, host::ASFixed toleran
     const int64_t tol = std::llabs(static_cast<int64_t>(tolerance));
     const int64_t v = value;
     return v >= static_cast<int64_t>(centre) - tol && v <= static_cast<int64_t>(centre) + tol;
+}
+
+bool SizesMatch(host::ASFixed size, host::ASFixed wanted, host::ASFixed tolerance)
+{
+    auto hundredths = [](host::ASFixed value) { return std::llround(host::fixedToDouble(value) * 100.0); };
+    return std::llabs(hundredths(size) - hundredths(wanted)) <= std::llabs(hundredths(tolerance));
 }

@@ -110,5 +110,9 @@ bool FontNamesMatch(std::string_view pageFont, std::string_view levelFont);
 // value within centre - tolerance .. centre + tolerance, bounds included,
 // whatever the tolerance's sign.
 bool InInterval(host::ASFixed value, host::ASFixed centre, host::ASFixed tolerance);
+// Font sizes compared in hundredths of a point, the precision the level
+// dialog shows and stores: a size picked from a word (22.3138 kept as
+// 22.31) matches that word's own heading at tolerance 0.
+bool SizesMatch(host::ASFixed size, host::ASFixed wanted, host::ASFixed tolerance);
 // ASCII letters lower-cased, other bytes unchanged.
 std::string LowerAscii(std::string_view text);

@@ -46,10 +46,12 @@ void ProcessMessages()
 }
 
 int ApplyBookmarkSettings(const host::ASCab* cabinet, const host::PDDoc& doc, host::ASProgressMonitor monitor,
-                          void* clientData, bool* stopped)
+                          void* clientData, bool* stopped, int* headingsMade)
 {
     if (stopped)
         *stopped = false;
+    if (headingsMade)
+        *headingsMade = 0;
     if (!cabinet || doc.isNull())
         return -1;
     try {
@@ -79,6 +81,8 @@ int ApplyBookmarkSettings(const host::ASCab* cabinet, const host::PDDoc& doc, ho
             builder.BuildPageBookmarks(page);
         }
         builder.Finish();
+        if (headingsMade)
+            *headingsMade = builder.HeadingsMade();
         Refresh(doc);
         return pages;
     } catch (const std::exception&) {

@@ -4,6 +4,7 @@
 
 #include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
 #include "Radidezive/APIBookmarkBuilder.h"
+#include "Radidezive/BuildRun.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ host::AVCommandStatus BuilderCommandWork(host::AVCommand command, const host::PD
     if (done < pages) {
         state.putInteger(kPICurrentPage, done);
         return host::CommandWorking;
+    }
+    if (builder->HeadingsMade() == 0) {
+        why = kNoHeadingFound;
+        return host::CommandInError;
     }
     builder->Finish();
     if (monitor && monitor->endOperation)

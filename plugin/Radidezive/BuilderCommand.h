@@ -10,7 +10,8 @@
 // The first call for a document makes the builder and keeps it in `state`;
 // every call builds the page the state names. Answers CommandWorking while
 // pages remain, CommandDone after the last page (the build made final) and
-// CommandInError, with `why`, when a page could not be built. The caller
+// CommandInError, with `why`, when a page could not be built or no heading
+// was found in the whole document (the outline then stays as it was). The caller
 // clears `state` once the answer is not CommandWorking: a builder cleared
 // before the last page removes what it made.
 host::AVCommandStatus BuilderCommandWork(host::AVCommand command, const host::PDDoc& doc, const host::ASCab& params,

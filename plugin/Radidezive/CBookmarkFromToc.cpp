@@ -94,30 +94,36 @@ private:
         return parent.isNull() || !host::bookmarkIsValid(parent) ? root : parent;
     }
 
+    // The parent moves down one level when an entry is indented further
+    // than the one before, and up as many levels as it leaves when it is
+    // indented less: `mIndents` holds the indentation of each level open
+    // from the top level down to the current entry's.
     host::PDBookmark ChooseParent(bool firstOnLaterPage, bool firstOnPage)
     {
         const host::PDBookmark root = host::outlineRoot(mTree);
         const size_t n = mLeft.size() - 1;
-        if (n == 0)
+        const long h = mLeft[n];
+        if (n == 0) {
+            mIndents.assign(1, h);
             return root;
-        const long h = mLeft[n], v = mMiddle[n], hp = mLeft[n - 1], vp = mMiddle[n - 1];
+        }
+        const long v = mMiddle[n], hp = mLeft[n - 1], vp = mMiddle[n - 1];
         const bool down = vp > v || firstOnLaterPage;
         if (hp < h && std::labs(h - hp) > kIndentTolerance && down) {
             const host::PDBookmark last = host::bookmarkLastChild(mParent);
             mParent = last.isNull() ? root : last;
+            mIndents.push_back(h);
         } else if (hp > h && std::labs(h - hp) > kIndentTolerance && down) {
-            long lastSeen = hp;
-            for (size_t k = n - 1; k-- > 0;) {
-                if (mLeft[k] <= h)
-                    break;
-                if (mLeft[k] != lastSeen) {
-                    mParent = Up(mParent);
-                    lastSeen = mLeft[k];
-                }
-            }
-            mParent = Up(mParent);
+            // Up at least once, then once more for each level whose
+            // indentation lies beyond this entry's.
+            do {
+                mParent = Up(mParent);
+                if (mIndents.size() > 1)
+                    mIndents.pop_back();
+            } while (mIndents.size() > 1 && mIndents.back() - h > kIndentTolerance && !(mParent == root));
         } else if (vp < v && !firstOnPage) {
             mParent = root;
+            mIndents.assign(1, h);
         }
         return mParent;
     }
@@ -128,6 +134,7 @@ private:
     host::PDBookmark mParent;
     std::vector<long> mLeft;
     std::vector<long> mMiddle;
+    std::vector<long> mIndents;
 };
 
 } // namespace

@@ -201,10 +201,13 @@ void CBuildBookmarksDlg::OnBuild()
     disconnect(ui->closeButton, &QPushButton::clicked, this, &CBuildBookmarksDlg::reject);
     connect(ui->closeButton, &QPushButton::clicked, this, &CBuildBookmarksDlg::doStopBuilding);
     host::clearCancel();
+    int built = -1;
+    bool stopped = false;
+    int made = 0;
     try {
         void* clientData = nullptr;
         const host::ASProgressMonitor monitor = host::documentProgressMonitor(&clientData);
-        ApplyBookmarkSettings(mCab, doc, monitor, clientData);
+        built = ApplyBookmarkSettings(mCab, doc, monitor, clientData, &stopped, &made);
     } catch (const std::exception&) {
     }
     host::endProgressIfRunning();
@@ -219,6 +222,8 @@ void CBuildBookmarksDlg::OnBuild()
     doUpdate();
     if (ui->buildButton->isEnabled())
         ui->buildButton->setFocus();
+    if (built >= 0 && !stopped && made == 0)
+        UOrvindaleUtils::AlertNoteWithTitle(tr("Build Bookmarks"), tr(kNoHeadingFound));
 }
 
 void CBuildBookmarksDlg::doStopBuilding() { builderTerminated = true; }

@@ -36,6 +36,12 @@ constexpr const char* kActionSubtypes[] = {"",          "GoTo",         "GoToR",
                                            "Thread",    "Named",        "SetOCGState", "GoTo3DView", "RichMediaExecute",
                                            "ImportData", "ResetForm",   "SubmitForm", "JavaScript", "Movie",
                                            "Sound",     "Rendition",    "URI"};
+// What a run did, in a line: "3 bookmarks have been changed."
+std::string ChangedMessage(int count, bool deleted)
+{
+    return std::to_string(count) + (count == 1 ? " bookmark has been " : " bookmarks have been ") +
+           (deleted ? "deleted." : "changed.");
+}
 } // namespace
 
 CFindBookmarksDlg::CFindBookmarksDlg(QWidget* parent, Qt::WindowFlags flags)
@@ -224,10 +230,12 @@ void CFindBookmarksDlg::SetUserData(host::ASCabinet cab)
     try {
         CloseScratch();
         (cab->getInteger(kPIState, 0) != 0 ? ui->doReplaceRadioButton : ui->doDeleteRadioButton)->setChecked(true);
-        ui->dontChangeNameCheckBox->setChecked(cab->getBoolean(kPIReplaceName, false));
-        ui->dontChangeColorCheckBox->setChecked(cab->getBoolean(kPIReplaceColor, false));
-        ui->dontChangeStyleCheckBox->setChecked(cab->getBoolean(kPIReplaceStyle, false));
-        ui->dontChangeActionCheckBox->setChecked(cab->getBoolean(kPIReplaceAction, false));
+        // What no stored setting names stays as it is: a replacement
+        // changes only what the user chose to change.
+        ui->dontChangeNameCheckBox->setChecked(cab->getBoolean(kPIReplaceName, true));
+        ui->dontChangeColorCheckBox->setChecked(cab->getBoolean(kPIReplaceColor, true));
+        ui->dontChangeStyleCheckBox->setChecked(cab->getBoolean(kPIReplaceStyle, true));
+        ui->dontChangeActionCheckBox->setChecked(cab->getBoolean(kPIReplaceAction, true));
         mScratch = ASCabGetPDF(cab, kPIFindPDF, mScratchFile);
         mScratchFromFile = !mScratch.isNull();
         if (mScratch.isNull())
@@ -281,12 +289,14 @@ void CFindBookmarksDlg::accept()
             const host::PDDoc doc = view->pdDoc();
             GetUserData(mCabinet.get());
             SaveAsCabToReg(mCabinet.get(), kSettingsName);
-            const bool found = FindReplaceAPIBookmark(mCabinet.get(), doc);
+            int count = 0;
+            const bool found = FindReplaceAPIBookmark(mCabinet.get(), doc, &count);
             bookmarkpane::Refresh(doc);
             if (!found) {
                 host::alertNote(kNoMatch);
                 return;
             }
+            host::alertNote(ChangedMessage(count, ui->doDeleteRadioButton->isChecked()));
         }
     } catch (const std::exception&) {
     }

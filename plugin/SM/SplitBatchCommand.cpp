@@ -98,6 +98,7 @@ void CommandGetPropsProc(host::AVCommand command, host::ASCab* props)
     properties.describe = [](const host::ASCab& params, host::ASCab& description) {
         PIBuildParamDescFromParams(params, description);
     };
+    properties.readKeys = [](host::ASCab& keys) { SplitParams::PutKeysReadOnly(keys); };
     batchcommand::PutProperties(command, props, properties);
 }
 

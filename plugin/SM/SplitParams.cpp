@@ -71,10 +71,12 @@ std::string WrongKind(const host::ASCab& params)
     return {};
 }
 
-void PutCreatedDefaults(host::ASCab& params)
+namespace {
+
+void PutEntries(host::ASCab& params, bool created)
 {
     for (const Entry& entry : kDefaults) {
-        if (!entry.inCreated)
+        if (entry.inCreated != created)
             continue;
         switch (entry.kind) {
         case Kind::Integer:
@@ -89,5 +91,11 @@ void PutCreatedDefaults(host::ASCab& params)
         }
     }
 }
+
+} // namespace
+
+void PutCreatedDefaults(host::ASCab& params) { PutEntries(params, true); }
+
+void PutKeysReadOnly(host::ASCab& keys) { PutEntries(keys, false); }
 
 } // namespace SplitParams

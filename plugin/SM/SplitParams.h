@@ -94,5 +94,8 @@ std::string GetString(const host::ASCab& params, const char* key);
 std::string WrongKind(const host::ASCab& params);
 
 void PutCreatedDefaults(host::ASCab& params);
+// The keys every reader takes that a new command does not start with
+// ("ZeroesCount"), each with a value of its type.
+void PutKeysReadOnly(host::ASCab& keys);
 
 } // namespace SplitParams

@@ -8,6 +8,7 @@
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "TOC/CTocData.h"
 #include "TOC/UTocUtils.h"
+#include "host/outline_depth.h"
 #include "host/actions.h"
 #include "host/core.h"
 
@@ -91,6 +92,9 @@ bool CBookmarksTocBuilder::BuildTreeFromFile()
         // The item of the last bookmark seen at each depth; depth d's parent
         // is the last item of depth d - 1.
         std::vector<QStandardItem*> parents{mModel->invisibleRootItem()};
+        // Contents of part of an outline would pass for the whole.
+        if (host::outlineDeeperThanWalks(mCurrentPDDoc))
+            throw Refusal(kOutlineTooDeep);
         host::forEachBookmark(host::outlineRoot(mCurrentPDDoc), [&](const host::PDBookmark& bookmark, int depth) {
             const size_t level = std::min(static_cast<size_t>(depth), parents.size() - 1);
             QStandardItem* item = UTocUtils::AddNewChild(parents[level], CString(""));
@@ -106,6 +110,8 @@ bool CBookmarksTocBuilder::BuildTreeFromFile()
             return true;
         });
         UProgressMonitor::UpdateProgressInc(1);
+    } catch (const Refusal&) {
+        throw;
     } catch (const std::exception&) {
         mErrorText = kProcessingProblem;
         return false;

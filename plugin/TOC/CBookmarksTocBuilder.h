@@ -15,7 +15,11 @@ public:
     // The bookmarks of the document, its outline root included (1 without
     // bookmarks); 0 on a host error.
     long GetFileDuration(CPDFDoc* doc) override;
+    // Refuses an outline deeper than the levels a walk reads.
     bool BuildTreeFromFile() override;
+
+    static constexpr const char* kOutlineTooDeep =
+        "The outline is more than 513 levels deep and only 513 levels can be read: no contents were written.";
 
     // The entry text of a bookmark title: typographic quotation marks
     // become straight ones.

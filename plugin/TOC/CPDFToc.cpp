@@ -504,6 +504,15 @@ double CPDFToc::InsertTitle(std::string& text, int level, double lineHeight)
     }
     text.clear();
 
+    // An entry that does not fit in the room left on a page that already
+    // holds entries moves whole to the next page; only an entry longer than
+    // a whole page is carried over part by part.
+    if (!AtPageTop() && !FitsOnPage(lines.size(), lineHeight)) {
+        for (size_t j = 0; j < lines.size(); ++j)
+            text += lines[j] + (j + 1 < lines.size() ? "\r" : "");
+        return 0;
+    }
+
     double lastWidth = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (mCurY - mLineSpacing * lineHeight < mBottomMargin) {
@@ -526,6 +535,20 @@ double CPDFToc::InsertTitle(std::string& text, int level, double lineHeight)
         lastWidth = width;
     }
     return lastWidth;
+}
+
+bool CPDFToc::AtPageTop() const { return mCurY >= host::fixedToDouble(mPageRect.top) - mTopMargin; }
+
+bool CPDFToc::FitsOnPage(size_t lineCount, double lineHeight) const
+{
+    // The same steps the drawing takes, so that the two agree.
+    double y = mCurY;
+    for (size_t i = 0; i < lineCount; ++i) {
+        if (y - mLineSpacing * lineHeight < mBottomMargin)
+            return false;
+        y -= mLineSpacing * lineHeight;
+    }
+    return true;
 }
 
 void CPDFToc::InsertContentLine(const std::string& text, int level, double x, double y)

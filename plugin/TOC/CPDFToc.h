@@ -79,6 +79,11 @@ private:
     // Draws the lines of `text` that fit on the current page and leaves the
     // rest in `text`; the width of the last line drawn (0 when none).
     double InsertTitle(std::string& text, int level, double lineHeight);
+    // Whether nothing has been written on the current page yet.
+    bool AtPageTop() const;
+    // Whether `lineCount` lines of `lineHeight` fit between the current
+    // position and the bottom margin.
+    bool FitsOnPage(size_t lineCount, double lineHeight) const;
     void InsertContentLine(const std::string& text, int level, double x, double y);
     void ApplyArrayStamp();
     void CalculatePageNumWidthRecursively(QStandardItem* item, int level);

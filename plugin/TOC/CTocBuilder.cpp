@@ -172,6 +172,9 @@ bool CTocBuilder::BuildTree()
                 throw std::runtime_error("unreadable");
             mCurrentPDDoc = *doc;
             BuildTreeFromFile();
+        } catch (const Refusal& refusal) {
+            mErrorText = refusal.what();
+            failed = true;
         } catch (const std::exception& error) {
             mErrorText = CString((std::string(kProcessingProblem) + " " + error.what()).c_str());
             failed = true;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QStandardItemModel>
+#include <stdexcept>
 #include <vector>
 
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
@@ -33,8 +34,12 @@ public:
     virtual bool BuildTree();
     // Progress steps the file will take.
     virtual long GetFileDuration(CPDFDoc* doc);
-    // Adds the entries of mCurrentPDDoc.
+    // Adds the entries of mCurrentPDDoc. A file the build must not use
+    // throws Refusal, whose text becomes the build's error text.
     virtual bool BuildTreeFromFile();
+    struct Refusal : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
 
     // What a failed build tells the user: the error text, then the files
     // that could not be read, one a line.

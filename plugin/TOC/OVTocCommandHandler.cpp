@@ -69,6 +69,8 @@ void GetPropsProc(host::AVCommand command, host::ASCab* props)
     properties.groupTitle = kGroupTitle;
     properties.genericTitle = toc ? kGenericTitle : nullptr;
     properties.canDescribeParams = properties.canShowDialog = toc;
+    if (toc)
+        properties.readKeys = [](host::ASCab& keys) { toc::PutReadKeys(keys); };
     batchcommand::PutProperties(command, props, properties);
 }
 

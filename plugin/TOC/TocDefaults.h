@@ -9,4 +9,9 @@ namespace toc {
 
 void PutEngineDefaults(host::ASCab& cabinet);
 
+// The keys a contents job reads that the defaults above do not hold (the
+// heading levels and the files of a contents of several files), each with
+// a value of its type; a trailing '#' stands for the level or file number.
+void PutReadKeys(host::ASCab& keys);
+
 } // namespace toc

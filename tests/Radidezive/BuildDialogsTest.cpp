@@ -11,12 +11,14 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "AppDataScope.h"
 #include "BookmarkTestSupport.h"
 #include "BuilderFixtures.h"
 #include "Radidezive/BuildBookmarksDialogs.h"
 #include "Radidezive/BuildLevels.h"
+#include "Radidezive/BuildRun.h"
 #include "Radidezive/CBookmarkAttributesDlg.h"
 #include "Radidezive/CBuildBookmarksDlg.h"
 #include "Radidezive/UBCallbacks.h"
@@ -31,6 +33,8 @@
 #include "host/words.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "DialogDriving.h"
+#include "RecordedAlerts.h"
+#include "TestPaths.h"
 
 using namespace buildtest;
 
@@ -72,13 +76,14 @@ protected:
                                              {{"Gamma", 18, "F2", kRed, 72, 720}}}));
         return host::openDocFromFile(host::ASPathName(folder.file("doc.pdf")));
     }
-    std::string FrontShape()
+    std::string SavedFront()
     {
         const std::string path = folder.file("front.pdf");
         host::saveDocumentAsNewFile(host::activeDoc()->pdDoc(), host::ASPathName(path), host::saveflags::Full,
                                     host::SaveMode::WriteCopy);
-        return outlinetest::Shape(outlinetest::ReadOutline(path));
+        return path;
     }
+    std::string FrontShape() { return outlinetest::Shape(outlinetest::ReadOutline(SavedFront())); }
     testsupport::AppDataScope scope;
     testsupport::ScratchFolder folder;
 };
@@ -194,6 +199,54 @@ TEST_F(BuildDialogs, PickedWordFillsTheLevelAndOnlyOkWritesIt)
     EXPECT_EQ(build->levelLabel(1)->text().toStdString().rfind("Helvetica-Bold Size:18.00 ", 0), 0u)
         << build->levelLabel(1)->text().toStdString();
     EXPECT_TRUE(build->buildButton()->isEnabled());
+    build->closeButton()->click();
+}
+
+TEST_F(BuildDialogs, OnTheDblatexManualAPickedSizeFindsItsHeadingsAndAMissKeepsEveryBookmark)
+{
+    std::filesystem::copy_file(testsupport::dblatexManual(), folder.file("manual.pdf"));
+    ASSERT_NE(host::openDocFromFile(host::ASPathName(folder.file("manual.pdf"))), nullptr);
+    UBCallbacks::BuildBookmarksCommand(nullptr);
+    auto* build = Visible<CBuildBookmarksDlg>();
+    ASSERT_NE(build, nullptr);
+    const host::PDDoc doc = host::activeDoc()->pdDoc();
+    const host::PageWords words = host::wordFinderFor(doc)->pageWords(20);
+    const auto installing =
+        std::find_if(words.begin(), words.end(), [](const host::Word& word) { return word.text() == "Installing"; });
+    ASSERT_NE(installing, words.end());
+
+    // Level 1 from the word "Installing" (page 21) at tolerance 0; the
+    // first time with a size no heading has.
+    auto pickLevel = [&](std::optional<double> size) {
+        build->levelButton(1)->click();
+        auto* level = dynamic_cast<CBookmarkAttributesDlg*>(lBookmarkAttributesDlg);
+        ASSERT_NE(level, nullptr);
+        level->OnSelectWord(*host::wordFinderFor(doc), *installing);
+        if (size)
+            Child<QDoubleSpinBox>(level, "fontSizeDoubleSpinBox")->setValue(*size);
+        Child<QDoubleSpinBox>(level, "fontToleranceDoubleSpinBox")->setValue(0);
+        Child<QPushButton>(level, "okButton")->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    ASSERT_EQ(Child<QComboBox>(build, "insertionComboBox")->currentIndex(), 0) << "Overwrite";
+
+    pickLevel(50.0);
+    host::clearRecordedAlerts();
+    build->buildButton()->click();
+    EXPECT_EQ(testsupport::AlertMessages(), std::vector<std::string>{kNoHeadingFound});
+    EXPECT_EQ(outlinetest::CountItems(outlinetest::ReadOutline(SavedFront())), 339);
+
+    pickLevel(std::nullopt);
+    EXPECT_DOUBLE_EQ(build->mCab->getDouble("mfontSize1", 0), 22.31);
+    host::clearRecordedAlerts();
+    build->buildButton()->click();
+    EXPECT_TRUE(testsupport::AlertMessages().empty());
+    const std::vector<outlinetest::Item> rebuilt = outlinetest::ReadOutline(SavedFront());
+    const auto heading = std::find_if(rebuilt.begin(), rebuilt.end(), [](const outlinetest::Item& item) {
+        return item.title == "Installing the Package";
+    });
+    ASSERT_NE(heading, rebuilt.end()) << outlinetest::Shape(rebuilt);
+    EXPECT_EQ(heading->page, 20);
     build->closeButton()->click();
 }
 

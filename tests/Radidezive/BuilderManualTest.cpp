@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "BookmarkTestSupport.h"
@@ -94,6 +95,63 @@ TEST(BuilderManual, BatchCommandBuildsFromSetKeys)
     const std::vector<outlinetest::Item> rebuilt = outlinetest::ReadOutline(folder.file("out/manual.pdf"));
     EXPECT_GE(ShareInOrder(original, TopTwoLevels(rebuilt)), 0.95) << outlinetest::Shape(rebuilt);
     EXPECT_EQ(rebuilt.at(0).title, "Contents"); // the contents heading is a section heading too
+}
+
+// The dblatex manual: 339 bookmarks; its chapter titles ("Installing the
+// Package" on page 21) are set in 22.3138 points.
+TEST(BuilderDblatexManual, ABuildThatFindsNothingLeavesEveryBookmarkAndSaysSo)
+{
+    testsupport::ScratchFolder folder;
+    std::filesystem::copy_file(testsupport::dblatexManual(), folder.file("manual.pdf"));
+    ASSERT_EQ(outlinetest::CountItems(outlinetest::ReadOutline(folder.file("manual.pdf"))), 339);
+
+    // Overwrite (the default) with a size no heading has.
+    auto cab = bmktest::Cab();
+    PutSizeLevel(*cab, 1, 50);
+    {
+        bmktest::OpenPdf pdf(folder.file("manual.pdf"));
+        int made = -1;
+        bool stopped = true;
+        ASSERT_EQ(ApplyBookmarkSettings(cab.get(), pdf.doc(), nullptr, nullptr, &stopped, &made), 143);
+        EXPECT_FALSE(stopped);
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(outlinetest::CountItems(pdf.SavedOutline()), 339);
+    }
+
+    // The batch command fails the file with the reason and writes nothing.
+    std::string output;
+    EXPECT_NE(testsupport::runBatch(folder,
+                                    "--command BuilderCmd --set mtype1:int=0 --set misFontSize1:bool=true "
+                                    "--set mfontSize1:double=50 --output-dir out manual.pdf",
+                                    output),
+              0)
+        << output;
+    EXPECT_NE(output.find(kNoHeadingFound), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out/manual.pdf")));
+    EXPECT_EQ(outlinetest::CountItems(outlinetest::ReadOutline(folder.file("manual.pdf"))), 339);
+}
+
+TEST(BuilderDblatexManual, ASizeTakenFromAHeadingMatchesThatHeadingAtToleranceZero)
+{
+    testsupport::ScratchFolder folder;
+    std::filesystem::copy_file(testsupport::dblatexManual(), folder.file("manual.pdf"));
+    bmktest::OpenPdf pdf(folder.file("manual.pdf"));
+    const host::TextStyle style = StyleOf(host::wordFinderFor(pdf.doc())->pageWords(20), "Installing");
+    // The size as the level dialog keeps it: two decimals.
+    const double shown = std::round(host::fixedToDouble(style.fontSize) * 100) / 100;
+    ASSERT_NE(host::fixedFromDouble(shown), style.fontSize) << "the heading's size has more than two decimals";
+    auto cab = bmktest::Cab();
+    PutSizeLevel(*cab, 1, shown);
+    cab->putDouble(LevelKey(levelkeys::FontSizeTol, 1), 0.0);
+    int made = 0;
+    ASSERT_EQ(ApplyBookmarkSettings(cab.get(), pdf.doc(), nullptr, nullptr, nullptr, &made), 143);
+    EXPECT_GT(made, 0);
+    const std::vector<outlinetest::Item> rebuilt = pdf.SavedOutline();
+    const auto installing = std::find_if(rebuilt.begin(), rebuilt.end(), [](const outlinetest::Item& item) {
+        return item.title == "Installing the Package";
+    });
+    ASSERT_NE(installing, rebuilt.end()) << outlinetest::Shape(rebuilt);
+    EXPECT_EQ(installing->page, 20);
 }
 
 } // namespace

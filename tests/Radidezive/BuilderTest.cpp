@@ -402,12 +402,22 @@ TEST_F(Builder, EngineDroppedBeforeItsLastPageRemovesWhatItMade)
     EXPECT_EQ(pdf->SavedShape(), "X");
 }
 
-TEST_F(Builder, WithoutLevelsOverwriteEmptiesTheOutline)
+TEST_F(Builder, ABuildThatFindsNoHeadingKeepsTheOutlineWhateverThePlacement)
 {
     Open({{H1("A")}});
     AddOutline({"X"});
-    ASSERT_EQ(Build(*bmktest::Cab()), 1);
-    EXPECT_EQ(pdf->SavedShape(), "");
+    for (int placement : {0, 1, 2}) {
+        for (bool withLevel : {false, true}) {
+            auto cab = bmktest::Cab();
+            if (withLevel)
+                PutSizeLevel(*cab, 1, 30); // no line in 30 points
+            cab->putInteger(kBuilderInsertionKey, placement);
+            int made = -1;
+            ASSERT_EQ(ApplyBookmarkSettings(cab.get(), pdf->doc(), nullptr, nullptr, nullptr, &made), 1);
+            EXPECT_EQ(made, 0);
+            EXPECT_EQ(pdf->SavedShape(), "X") << placement << " " << withLevel;
+        }
+    }
     EXPECT_EQ(ApplyBookmarkSettings(nullptr, pdf->doc(), nullptr, nullptr), -1);
 }
 

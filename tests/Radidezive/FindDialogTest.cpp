@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QRadioButton>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include <qpdf/QPDF.hh>
@@ -32,6 +33,8 @@
 #include "host/view_documents.h"
 #include "host/view_modal.h"
 #include "DialogDriving.h"
+#include "RecordedAlerts.h"
+#include "TestPaths.h"
 
 using namespace bmktest;
 
@@ -82,16 +85,25 @@ protected:
     std::string last;
 };
 
-TEST_F(FindDialog, FirstUseAndTheReplaceRows)
+TEST_F(FindDialog, FirstUseKeepsEveryPropertyAndEachRowHasItsOwnBox)
 {
     OpenFront();
     CFindBookmarksDlg dialog;
     EXPECT_EQ(dialog.windowTitle(), "Find Bookmarks");
     EXPECT_TRUE(Child<QRadioButton>(&dialog, "doDeleteRadioButton")->isChecked());
+    const std::vector<std::pair<const char*, const char*>> rows = {{"dontChangeNameCheckBox", "Name unchanged"},
+                                                                   {"dontChangeColorCheckBox", "Color unchanged"},
+                                                                   {"dontChangeStyleCheckBox", "Style unchanged"},
+                                                                   {"dontChangeActionCheckBox", "Action unchanged"}};
+    for (const auto& [name, accessible] : rows) {
+        QCheckBox* box = Child<QCheckBox>(&dialog, name);
+        EXPECT_TRUE(box->isChecked()) << name << ": nothing the user did not set is changed";
+        EXPECT_FALSE(box->isEnabled()) << name;
+        EXPECT_EQ(box->text(), "Unchanged") << name;
+        EXPECT_EQ(box->accessibleName(), accessible);
+    }
     QCheckBox* keepName = Child<QCheckBox>(&dialog, "dontChangeNameCheckBox");
-    EXPECT_FALSE(keepName->isChecked());
-    EXPECT_FALSE(keepName->isEnabled());
-    EXPECT_TRUE(Child<QLineEdit>(&dialog, "nameLineEdit")->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(&dialog, "nameLineEdit")->isEnabled());
     EXPECT_EQ(Child<QComboBox>(&dialog, "styleComboBox")->currentText(), "Plain");
     EXPECT_EQ(Child<QComboBox>(&dialog, "actionComboBox")->currentText(), "None");
     QPushButton* ok = Child<QPushButton>(&dialog, "okButton");
@@ -101,10 +113,61 @@ TEST_F(FindDialog, FirstUseAndTheReplaceRows)
     Child<QRadioButton>(&dialog, "doReplaceRadioButton")->click();
     EXPECT_EQ(ok->text(), "Find/Replace");
     EXPECT_TRUE(keepName->isEnabled());
-    EXPECT_TRUE(Child<QCheckBox>(&dialog, "doReplaceNameCheckBox")->isEnabled());
-    keepName->setChecked(true);
-    EXPECT_FALSE(Child<QLineEdit>(&dialog, "nameLineEdit")->isEnabled());
     EXPECT_FALSE(Child<QCheckBox>(&dialog, "doReplaceNameCheckBox")->isEnabled());
+    keepName->setChecked(false);
+    EXPECT_TRUE(Child<QLineEdit>(&dialog, "nameLineEdit")->isEnabled());
+    EXPECT_TRUE(Child<QCheckBox>(&dialog, "doReplaceNameCheckBox")->isEnabled());
+
+    // Settings stored by an earlier run load as they were stored.
+    host::ASCab stored;
+    stored.putInteger(kPIState, kFindReplace);
+    stored.putBoolean(kPIReplaceName, false);
+    stored.putBoolean(kPIReplaceAction, false);
+    dialog.SetUserData(&stored);
+    EXPECT_FALSE(keepName->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(&dialog, "dontChangeColorCheckBox")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(&dialog, "dontChangeStyleCheckBox")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(&dialog, "dontChangeActionCheckBox")->isChecked());
+}
+
+TEST_F(FindDialog, RenamingWithFirstDefaultsOnTheDblatexManualKeepsEveryDestinationAndSaysHowMany)
+{
+    std::filesystem::copy_file(testsupport::dblatexManual(), folder.file("manual.pdf"));
+    const host::PDDoc doc = host::openDocFromFile(host::ASPathName(folder.file("manual.pdf")))->pdDoc();
+    const std::vector<outlinetest::Item> before = outlinetest::ReadOutline(folder.file("manual.pdf"));
+    ASSERT_EQ(outlinetest::CountItems(before), 339);
+
+    auto* dialog = new CFindBookmarksDlg;
+    Child<QLineEdit>(dialog, "findWhatLineEdit")->setText("Package");
+    Child<QRadioButton>(dialog, "doReplaceRadioButton")->click();
+    Child<QCheckBox>(dialog, "dontChangeNameCheckBox")->setChecked(false);
+    Child<QLineEdit>(dialog, "nameLineEdit")->setText("Bundle");
+    Child<QPushButton>(dialog, "okButton")->click();
+    Shape(doc);
+    const std::vector<outlinetest::Item> after = outlinetest::ReadOutline(last);
+
+    // Every bookmark keeps its page; the renamed ones are those that held
+    // the word, in any letter case.
+    std::vector<std::pair<std::string, int>> flatBefore, flatAfter;
+    std::function<void(const std::vector<outlinetest::Item>&, std::vector<std::pair<std::string, int>>&)> flatten =
+        [&](const std::vector<outlinetest::Item>& items, std::vector<std::pair<std::string, int>>& out) {
+            for (const outlinetest::Item& item : items) {
+                out.emplace_back(item.title, item.page);
+                flatten(item.kids, out);
+            }
+        };
+    flatten(before, flatBefore);
+    flatten(after, flatAfter);
+    ASSERT_EQ(flatAfter.size(), 339u);
+    int renamed = 0;
+    for (size_t i = 0; i < flatBefore.size(); ++i) {
+        EXPECT_EQ(flatAfter[i].second, flatBefore[i].second) << flatBefore[i].first << " keeps its destination";
+        EXPECT_GE(flatAfter[i].second, 0) << flatBefore[i].first;
+        renamed += flatAfter[i].first != flatBefore[i].first;
+    }
+    ASSERT_GT(renamed, 1);
+    EXPECT_EQ(testsupport::AlertMessages(),
+              std::vector<std::string>{std::to_string(renamed) + " bookmarks have been changed."});
 }
 
 TEST_F(FindDialog, DeleteAsksFirstAndSaysWhenNothingMatched)
@@ -123,9 +186,9 @@ TEST_F(FindDialog, DeleteAsksFirstAndSaysWhenNothingMatched)
     Child<QLineEdit>(dialog, "findWhatLineEdit")->setText("budget");
     Answer(QMessageBox::Yes);
     Child<QPushButton>(dialog, "okButton")->click();
-    ASSERT_EQ(host::recordedAlerts().size(), 1u);
-    EXPECT_EQ(host::recordedAlerts()[0].request.message,
-              "No bookmarks matching the provided text could be found. Please try again.");
+    EXPECT_EQ(testsupport::AlertMessages(),
+              (std::vector<std::string>{"2 bookmarks have been deleted.",
+                                        "No bookmarks matching the provided text could be found. Please try again."}));
     delete dialog;
 }
 
@@ -135,9 +198,9 @@ TEST_F(FindDialog, ReplaceGivesTheTemplateNameAndColour)
     auto* dialog = new CFindBookmarksDlg;
     Child<QLineEdit>(dialog, "findWhatLineEdit")->setText("report");
     Child<QRadioButton>(dialog, "doReplaceRadioButton")->click();
+    Child<QCheckBox>(dialog, "dontChangeNameCheckBox")->setChecked(false);
     Child<QLineEdit>(dialog, "nameLineEdit")->setText("Summary");
-    Child<QCheckBox>(dialog, "dontChangeStyleCheckBox")->setChecked(true);
-    Child<QCheckBox>(dialog, "dontChangeActionCheckBox")->setChecked(true);
+    Child<QCheckBox>(dialog, "dontChangeColorCheckBox")->setChecked(false);
     Child<QComboBox>(dialog, "colorComboBox")->setCurrentIndex(4);
     Child<QPushButton>(dialog, "okButton")->click();
     EXPECT_EQ(Shape(doc), "Annual Summary(Inside) Other Summary");
@@ -254,6 +317,7 @@ TEST_F(FindDialog, ForTheBatchCommandItOnlyFillsTheCabinet)
     WhenModal<CFindBookmarksDlg>([](CFindBookmarksDlg* dialog) {
         Child<QLineEdit>(dialog, "findWhatLineEdit")->setText("Other");
         Child<QRadioButton>(dialog, "doReplaceRadioButton")->click();
+        Child<QCheckBox>(dialog, "dontChangeNameCheckBox")->setChecked(false);
         Child<QLineEdit>(dialog, "nameLineEdit")->setText("Ωμέγα");
         Child<QCheckBox>(dialog, "doReplaceNameCheckBox")->setChecked(true);
         Child<QPushButton>(dialog, "okButton")->click();

@@ -153,4 +153,31 @@ bool SaveAndCheck(const host::PDDoc& doc, const std::string& path, std::string* 
     return testsupport::qpdfCheck(path, report);
 }
 
+int CountItems(const std::vector<Item>& items)
+{
+    int count = 0;
+    for (const Item& item : items)
+        count += 1 + CountItems(item.kids);
+    return count;
+}
+
+namespace {
+
+void AddDepths(const std::vector<Item>& items, int depth, std::vector<int>& depths)
+{
+    for (const Item& item : items) {
+        depths.push_back(depth);
+        AddDepths(item.kids, depth + 1, depths);
+    }
+}
+
+} // namespace
+
+std::vector<int> Depths(const std::vector<Item>& items)
+{
+    std::vector<int> depths;
+    AddDepths(items, 0, depths);
+    return depths;
+}
+
 } // namespace outlinetest

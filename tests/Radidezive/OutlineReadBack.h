@@ -24,6 +24,10 @@ std::vector<Item> ReadOutline(QPDF& pdf);
 std::vector<Item> ReadOutline(const std::string& path);
 // Titles nested as "A(B,C) D": siblings separated by a space.
 std::string Shape(const std::vector<Item>& items);
+// How many bookmarks `items` hold, at every level.
+int CountItems(const std::vector<Item>& items);
+// Each bookmark's depth (0 for the top level), in outline order.
+std::vector<int> Depths(const std::vector<Item>& items);
 // The titles of `items` in order, without their kids.
 std::vector<std::string> TopTitles(const std::vector<Item>& items);
 // Empty when every /Count agrees with the open state and the items below

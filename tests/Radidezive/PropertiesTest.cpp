@@ -38,6 +38,12 @@ TEST(TitleCase, FollowsTheCaseRulesAndTheExcludeList)
         {"ΑΘΉΝΑ καλή", kSentenceCase, {}, false, "Αθήνα καλή"},
         {"straße ärger", kUpperCase, {}, false, "STRASSE ÄRGER"},
         {"über PDF", kSentenceCase, {"pdf"}, false, "Über PDF"},
+        // A first letter whose upper case is two letters: only the first
+        // of them is a capital.
+        {"the \uFB01nal \uFB02ow", kTitleCase, {}, false, "The Final Flow"},
+        {"\uFB01nal word", kSentenceCase, {}, false, "Final word"},
+        {"ßtraße", kTitleCase, {}, false, "Sstraße"},
+        {"\U00010428\U00010429 x", kTitleCase, {}, false, "\U00010400\U00010429 X"},
     };
     for (const CaseRow& row : rows)
         EXPECT_EQ(ChangeTitleCase(QString::fromUtf8(row.title), row.caseIndex, QStringList(row.exclude.begin(), row.exclude.end()),

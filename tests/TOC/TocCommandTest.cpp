@@ -351,6 +351,40 @@ TEST_F(TocCommand, SystemFontsAreEmbedded)
     EXPECT_EQ(lines2[0].number, "3");
 }
 
+// An outline deeper than the levels the contents read: contents from it
+// are refused and the file stays as it was; contents from another source
+// keep the whole outline in the file they write.
+TEST_F(TocCommand, AnOutlineDeeperThanItCanReadIsRefusedAndOtherwiseKeptWhole)
+{
+    testsupport::PdfBuilder builder;
+    builder.pages(2);
+    for (int depth = 0; depth < 600; ++depth)
+        builder.bookmark("Level " + std::to_string(depth + 1), depth % 2, depth);
+    builder.write(folder.file("deep.pdf"));
+    auto chainLength = [](const std::string& path) {
+        QPDF pdf;
+        pdf.processFile(path.c_str());
+        int items = 0;
+        for (QPDFObjectHandle item = pdf.getRoot().getKey("/Outlines").getKey("/First"); item.isDictionary();
+             item = item.getKey("/First"))
+            ++items;
+        return items;
+    };
+    ASSERT_EQ(chainLength(folder.file("deep.pdf")), 600);
+
+    const std::string original = Bytes(folder.file("deep.pdf"));
+    EXPECT_NE(Run("--command TocCmd deep.pdf"), 0) << output;
+    EXPECT_NE(output.find("The outline is more than 513 levels deep and only 513 levels can be read: no contents "
+                          "were written."),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(Bytes(folder.file("deep.pdf")), original);
+
+    ASSERT_EQ(Run("--command TocCmd --set kBuildTextSource:int=4 deep.pdf"), 0) << output;
+    EXPECT_EQ(chainLength(folder.file("deep.pdf")), 600) << "the outline the command did not change";
+    EXPECT_GT(Bytes(folder.file("deep.pdf")).size(), 0u);
+}
+
 } // namespace
 
 #include "TOC/OVTocCommandHandler.h"

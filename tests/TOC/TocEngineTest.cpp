@@ -227,6 +227,11 @@ protected:
     // it; the page's lines read back.
     std::vector<TextLine> Write(const std::vector<QString>& entries, double left = 72, double right = 72)
     {
+        return ReadLines(WriteFile(entries, left, right), 1);
+    }
+    // The same, answering the saved file.
+    std::string WriteFile(const std::vector<QString>& entries, double left = 72, double right = 72)
+    {
         host::ASCab cabinet;
         cabinet.putDouble(toc::kBuildLeft, left);
         cabinet.putDouble(toc::kBuildRight, right);
@@ -252,7 +257,7 @@ protected:
         }
         UTocUtils::ReleasePayloads(model.invisibleRootItem());
         EXPECT_TRUE(doc.SaveDoc(folder.file("page.pdf").c_str()));
-        return ReadLines(folder.file("page.pdf"), 1);
+        return folder.file("page.pdf");
     }
     testsupport::ScratchFolder folder;
 };
@@ -291,6 +296,44 @@ TEST_F(TocPage, LongTextsWrapAndTheNumberEndsTheLastLine)
     for (++i; i < lines.size(); ++i)
         rest += SplitEntry(lines[i]).text;
     EXPECT_EQ(rest, word.toStdString());
+}
+
+TEST_F(TocPage, AnEntryOfSeveralLinesMovesWholeToTheNextPage)
+{
+    // How many lines a page holds, title included.
+    const size_t perPage = Write(std::vector<QString>(200, QStringLiteral("Filler"))).size();
+    ASSERT_GT(perPage, 10u);
+    const QString words = QStringLiteral("A rather long entry text that cannot possibly stand on one line of a "
+                                         "letter page between its margins and so wraps into three lines or "
+                                         "more, for it goes on and on well past the second line of the page "
+                                         "and then some more, until it has filled a third line of its own");
+    // Three hard lines, and one line that wraps into several; each with
+    // room for one or two of its lines left at the foot of the first page.
+    for (const QString& entry : {QStringLiteral("Alpha\rBeta\rGamma"), words}) {
+        for (size_t left : {1u, 2u}) {
+            std::vector<QString> entries(perPage - 1 - left, QStringLiteral("Filler"));
+            entries.push_back(entry);
+            const std::string path = WriteFile(entries);
+            const std::vector<TextLine> first = ReadLines(path, 1);
+            const std::vector<TextLine> second = ReadLines(path, 2);
+            std::string shown;
+            for (const TextLine& line : second)
+                shown += "[" + SplitEntry(line).text + "]";
+            SCOPED_TRACE(entry.toStdString() + " with room for " + std::to_string(left) + ": " + shown);
+            ASSERT_EQ(first.size(), perPage - left) << "title and fillers only";
+            EXPECT_EQ(SplitEntry(first.back()).text, "Filler");
+            ASSERT_GE(second.size(), 3u);
+            std::string joined;
+            for (const TextLine& line : second)
+                joined += (joined.empty() ? "" : " ") + SplitEntry(line).text;
+            EXPECT_EQ(joined, QString(entry).replace(QChar('\r'), QChar(' ')).toStdString());
+            EXPECT_EQ(SplitEntry(second.back()).number, "5");
+            // Its link covers all its lines, on the second page.
+            const std::vector<LinkAnnot> links = ReadLinks(path, 1);
+            ASSERT_EQ(links.size(), 1u);
+            EXPECT_GE(links[0].top - links[0].bottom, second.back().yMin - second.front().yMin);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Repairing outlines read from files, so that every walk ends and every
 // /Count is right.
 #include <unordered_set>
+#include <vector>
 
 #include "nav/outline_items.h"
 
@@ -32,48 +33,61 @@ void writeItemCount(QPDFObjectHandle node, int count)
 
 namespace {
 
-// Repairs the children of `node` and answers how many items they show
-// when `node` is open.
-int repairNode(QPDFObjectHandle node, bool isRoot, int depth, ItemSet& seen, size_t& budget)
+// One item whose children are being repaired.
+struct RepairFrame {
+    QPDFObjectHandle node;
+    bool open;
+    QPDFObjectHandle previous; // the last child repaired
+    QPDFObjectHandle child;    // the next child to look at
+    int shown = 0;             // items its repaired children show when it is open
+};
+
+// Repairs the children of `root`, and theirs, at any depth: an explicit
+// stack, so that an outline thousands of levels deep neither exhausts the
+// call stack nor loses its deeper items.
+void repairTree(QPDFObjectHandle root, ItemSet& seen, size_t& budget)
 {
-    const bool open = isRoot || itemIsOpen(node);
-    if (depth > MaxWalkDepth) {
-        node.removeKey("/First");
-        node.removeKey("/Last");
-        writeItemCount(node, 0);
-        return 0;
+    std::vector<RepairFrame> stack;
+    stack.push_back({root, true, QPDFObjectHandle::newNull(), root.getKey("/First")});
+    while (!stack.empty()) {
+        RepairFrame& frame = stack.back();
+        QPDFObjectHandle child = frame.child;
+        if (child.isDictionary() && budget > 0 && firstMeeting(child, seen)) {
+            --budget;
+            if (!sameHandle(child.getKey("/Parent"), frame.node))
+                child.replaceKey("/Parent", frame.node);
+            if (frame.previous.isNull())
+                child.removeKey("/Prev");
+            else if (!sameHandle(child.getKey("/Prev"), frame.previous))
+                child.replaceKey("/Prev", frame.previous);
+            const bool childOpen = itemIsOpen(child);
+            stack.push_back({child, childOpen, QPDFObjectHandle::newNull(), child.getKey("/First")});
+            continue;
+        }
+        QPDFObjectHandle node = frame.node;
+        if (!child.isNull()) {
+            // A cycle, a shared item or something that is no item: the list
+            // ends before it.
+            if (frame.previous.isNull())
+                node.removeKey("/First");
+            else
+                frame.previous.removeKey("/Next");
+        }
+        if (frame.previous.isNull())
+            node.removeKey("/Last");
+        else if (!sameHandle(node.getKey("/Last"), frame.previous))
+            node.replaceKey("/Last", frame.previous);
+        writeItemCount(node, frame.open ? frame.shown : -frame.shown);
+        const int shown = frame.shown;
+        const bool open = frame.open;
+        stack.pop_back();
+        if (stack.empty())
+            break;
+        RepairFrame& parent = stack.back();
+        parent.shown += 1 + (open ? shown : 0);
+        parent.previous = node;
+        parent.child = node.getKey("/Next");
     }
-    int shown = 0;
-    QPDFObjectHandle previous = QPDFObjectHandle::newNull();
-    QPDFObjectHandle child = node.getKey("/First");
-    while (child.isDictionary() && budget > 0 && firstMeeting(child, seen)) {
-        --budget;
-        if (!sameHandle(child.getKey("/Parent"), node))
-            child.replaceKey("/Parent", node);
-        if (previous.isNull())
-            child.removeKey("/Prev");
-        else if (!sameHandle(child.getKey("/Prev"), previous))
-            child.replaceKey("/Prev", previous);
-        const bool childOpen = itemIsOpen(child);
-        const int below = repairNode(child, false, depth + 1, seen, budget);
-        shown += 1 + (childOpen ? below : 0);
-        previous = child;
-        child = child.getKey("/Next");
-    }
-    if (!child.isNull()) {
-        // A cycle, a shared item or something that is no item: the list
-        // ends before it.
-        if (previous.isNull())
-            node.removeKey("/First");
-        else
-            previous.removeKey("/Next");
-    }
-    if (previous.isNull())
-        node.removeKey("/Last");
-    else if (!sameHandle(node.getKey("/Last"), previous))
-        node.replaceKey("/Last", previous);
-    writeItemCount(node, open ? shown : -shown);
-    return shown;
 }
 
 } // namespace
@@ -90,7 +104,7 @@ void ensureOutlineRepaired(const PDDoc& doc)
             ItemSet seen;
             size_t budget = MaxWalkLength;
             firstMeeting(root, seen);
-            repairNode(root, true, 0, seen, budget);
+            repairTree(root, seen, budget);
         });
     }
     state.soundAt = changes;

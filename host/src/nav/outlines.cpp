@@ -1,7 +1,10 @@
 // Bookmarks: navigation and properties.
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
+#include "host/outline_depth.h"
 #include "host/text.h"
 #include "nav/outline_items.h"
 
@@ -165,6 +168,37 @@ std::vector<PDBookmark> bookmarkChildren(const PDBookmark& bookmark)
             break;
     }
     return children;
+}
+
+static_assert(BookmarkWalkLevels == detail::MaxWalkDepth + 1, "forEachBookmark visits depths 0 to MaxWalkDepth");
+
+bool outlineDeeperThanWalks(const PDDoc& doc)
+{
+    detail::ensureOutlineRepaired(doc);
+    QPDFObjectHandle root = detail::outlinesDict(doc);
+    if (!root.isDictionary())
+        return false;
+    return translateErrors(errors::PDBadObject, [&] {
+        std::unordered_set<QPDFObjGen, detail::ObjGenHash> seen;
+        detail::firstMeeting(root, seen);
+        // (item, depth of its children)
+        std::vector<std::pair<QPDFObjectHandle, int>> work{{root, 0}};
+        size_t budget = detail::MaxWalkLength;
+        while (!work.empty()) {
+            auto [item, depth] = work.back();
+            work.pop_back();
+            for (QPDFObjectHandle child = item.getKey("/First"); child.isDictionary() && budget > 0;
+                 child = child.getKey("/Next")) {
+                if (!detail::firstMeeting(child, seen))
+                    break;
+                --budget;
+                if (depth >= BookmarkWalkLevels)
+                    return true;
+                work.emplace_back(child, depth + 1);
+            }
+        }
+        return false;
+    });
 }
 
 bool forEachBookmark(const PDBookmark& from, const BookmarkVisitor& visit)

@@ -3,7 +3,7 @@
 // unless the caller asks to leave out the bookmarks that lead to pages not
 // inserted. Into a target without bookmarks it becomes the outline;
 // otherwise it goes beneath one new bookmark at the end of the target's top
-// level.
+// level, which leads to the first page inserted.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -151,6 +151,13 @@ void insertOutline(InsertContext& context, bool leaveOutOtherPages)
         if (targetRoot.getKey("/First").isDictionary()) {
             QPDFObjectHandle holder = context.target.makeIndirectObject(QPDFObjectHandle::newDictionary());
             holder.replaceKey("/Title", QPDFObjectHandle::newString(utf8ToPdfText(context.sourceLabel)));
+            // It leads to the first page this call inserted.
+            if (!context.pages.empty()) {
+                QPDFObjectHandle dest = QPDFObjectHandle::newArray();
+                dest.appendItem(context.pages.front().second);
+                dest.appendItem(QPDFObjectHandle::newName("/Fit"));
+                holder.replaceKey("/Dest", dest);
+            }
             appendChild(targetRoot, holder);
             parent = holder;
         }

@@ -2,6 +2,7 @@
 // kept right, cyclic outlines, actions and properties.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -11,6 +12,7 @@
 #include "PdfFixtures.h"
 #include "TestPaths.h"
 #include "host/actions.h"
+#include "host/outline_depth.h"
 #include "host/outlines.h"
 #include "host/text.h"
 #include "../pd/pd_test_helpers.h"
@@ -236,6 +238,38 @@ TEST(Outlines, LinksWrittenThroughCosAreRepairedWhileOtherChangesLeaveTheOutline
     EXPECT_FALSE(bookmarkIsOpen(a1));
     EXPECT_EQ(titles(bookmarkChildren(root)), (std::vector<std::string>{"A again", "B"}));
     EXPECT_EQ(outlineFault(documentCatalog(doc).handle().getKey("/Outlines"), true), "");
+}
+
+TEST(Outlines, ADeepOutlineStaysWholeAndTellsThatWalksReadOnlyPartOfIt)
+{
+    // Chains of bookmarks, each the only child of the one before.
+    auto chain = [](int levels) {
+        testsupport::PdfBuilder builder;
+        builder.pages(1);
+        for (int depth = 0; depth < levels; ++depth)
+            builder.bookmark("L" + std::to_string(depth), 0, depth);
+        return fixture(builder);
+    };
+    for (const int levels : {BookmarkWalkLevels, BookmarkWalkLevels + 1, 3000}) {
+        PDDoc doc = chain(levels);
+        PDBookmark root = outlineRoot(doc);
+        EXPECT_EQ(outlineDeeperThanWalks(doc), levels > BookmarkWalkLevels) << levels;
+        int visited = 0;
+        forEachBookmark(root, [&](const PDBookmark&, int) { return ++visited > 0; });
+        EXPECT_EQ(visited, std::min(levels, BookmarkWalkLevels));
+        // A change elsewhere in the outline, then the file as written.
+        addNewChild(root, "Added");
+        QPDF written;
+        const std::string bytes = saveDocumentToMemory(doc);
+        written.processMemoryFile("deep.pdf", bytes.data(), bytes.size());
+        int items = 0;
+        QPDFObjectHandle item = written.getRoot().getKey("/Outlines").getKey("/First");
+        for (; item.isDictionary(); item = item.getKey("/First"))
+            ++items;
+        EXPECT_EQ(items, levels) << "every level is kept";
+        EXPECT_EQ(outlineFault(written.getRoot().getKey("/Outlines"), true), "") << levels;
+        EXPECT_EQ(bookmarkCount(root), levels + 1) << "all open";
+    }
 }
 
 TEST(Outlines, DestBookmarksAnswerAGoToAndActionsReplaceDest)

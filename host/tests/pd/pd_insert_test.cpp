@@ -298,7 +298,17 @@ TEST_F(PdInsertTest, AnOutlineJoinsAnExistingOneBeneathANewBookmark)
     EXPECT_EQ(outlineShape(target), (std::vector<std::string>{"Own", "part.pdf", "-First", "--Second"}));
     CosObj holder = cosDictGet(cosDictGet(documentCatalog(target), "Outlines"), "Last");
     EXPECT_EQ(targetPage(target, cosDictGet(cosDictGet(holder, "First"), "Dest")), 1);
+    EXPECT_EQ(targetPage(target, cosDictGet(holder, "Dest")), 1) << "the file's bookmark leads to its first page";
     saveChecked(target, "joined.pdf");
+
+    // Pages inserted in another order: the first one inserted.
+    PDDoc reordered = fixture(testsupport::PdfBuilder().pages(1).bookmark("Own", 0), "reordered.pdf");
+    PDDoc part = openDocument(ASPathName(file("part.pdf")));
+    insertPageList(reordered, AfterLastPage, part, {1, 0}, insertflags::Bookmarks);
+    closeDocument(part);
+    CosObj second = cosDictGet(cosDictGet(documentCatalog(reordered), "Outlines"), "Last");
+    EXPECT_EQ(targetPage(reordered, cosDictGet(second, "Dest")), 1);
+    EXPECT_EQ(targetPage(reordered, cosDictGet(cosDictGet(second, "First"), "Dest")), 2);
 
     // Without the flag no outline comes.
     PDDoc plain = createDocument();

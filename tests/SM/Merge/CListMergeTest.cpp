@@ -131,10 +131,11 @@ TEST_F(CListMergeTest, BookmarksAndThreadsLeadToTheNewPages)
 
     EXPECT_EQ(testsupport::pdfText(merged), "A3 A2 A1 B2 B3 C1");
     // A's outline becomes the outline once; B's joins beneath a bookmark
-    // named after its file. Bookmarks of pages not merged stay behind (A
-    // four, B one, whose child takes its place), and C, none of whose
-    // bookmarks lead to its merged page, adds none.
-    EXPECT_EQ(mergetest::OutlineOf(merged), (std::vector<std::string>{"A one -> 3", "-A three -> 1", "b.pdf -> 0",
+    // named after its file, which leads to B's first merged page. Bookmarks
+    // of pages not merged stay behind (A four, B one, whose child takes its
+    // place), and C, none of whose bookmarks lead to its merged page, adds
+    // none.
+    EXPECT_EQ(mergetest::OutlineOf(merged), (std::vector<std::string>{"A one -> 3", "-A three -> 1", "b.pdf -> 4",
                                                                         "-B two -> 4", "-B three -> 5"}));
     QPDF qpdf;
     qpdf.processFile(merged.c_str());

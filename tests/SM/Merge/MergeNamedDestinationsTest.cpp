@@ -145,6 +145,9 @@ TEST_F(MergeNamedDestinations, EveryLinkAndBookmarkOfThreeManualsLeadsToItsPage)
             expectedLinks.emplace_back(copy * pages + page, copy * pages + target);
         for (int target : sourceBookmarks)
             expectedBookmarks.push_back(target < 0 ? target : copy * pages + target);
+        // The bookmark named after each later file leads to its first page.
+        if (copy > 0)
+            expectedBookmarks.push_back(copy * pages);
     }
     EXPECT_EQ(merged.Links(), expectedLinks);
     std::vector<int> bookmarks = merged.Bookmarks();
@@ -179,6 +182,7 @@ TEST_F(MergeNamedDestinations, PartsOfTheManualKeepOnlyTheBookmarksOfTheirPages)
     for (int target : sourceBookmarks)
         if (target >= 0 && target < 3)
             expected.push_back(firstCount + target);
+    expected.push_back(firstCount); // the bookmark named after b.pdf: its first merged page
     ASSERT_LT(expected.size(), 2 * sourceBookmarks.size()) << "the choices leave bookmarks behind";
     std::vector<int> bookmarks = merged.Bookmarks();
     std::sort(bookmarks.begin(), bookmarks.end());

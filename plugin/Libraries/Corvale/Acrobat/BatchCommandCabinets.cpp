@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "host/command_keys.h"
 #include "host/view_cursors.h"
 
 namespace batchcommand {
@@ -123,6 +124,11 @@ void PutProperties(host::AVCommand command, host::ASCab* props, const Properties
             props->putText("GenericTitle", host::ASText::fromUtf8(properties.genericTitle));
         if (wanted("Title"))
             props->putText("Title", host::ASText::fromUtf8("Title"));
+        if (properties.readKeys && wanted(host::CommandParamKeysProp)) {
+            auto keys = std::make_unique<host::ASCab>();
+            properties.readKeys(*keys);
+            props->putCabinet(host::CommandParamKeysProp, std::move(keys));
+        }
         if (wanted(host::CommandParamsDescCab)) {
             if (!host::commandGetCab(command, host::CommandParamsDescCab, false)) {
                 auto built = std::make_unique<host::ASCab>();

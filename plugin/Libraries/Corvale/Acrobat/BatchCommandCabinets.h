@@ -76,6 +76,9 @@ struct Properties {
     bool canShowDialog = false;
     // Builds the description of the parameters; none leaves it empty.
     std::function<void(const host::ASCab& params, host::ASCab& description)> describe;
+    // Puts the keys the command reads that its first parameters lack (the
+    // property host::CommandParamKeysProp); none answers no such property.
+    std::function<void(host::ASCab& keys)> readKeys;
 };
 
 // Answers the properties `props` names (all of them when it is empty).
