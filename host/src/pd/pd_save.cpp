@@ -43,6 +43,16 @@ void configure(QPDFWriter& writer, uint32_t flags)
     }
 }
 
+// Whether the document was read from a file that packs objects into object
+// streams.
+bool readWithObjectStreams(QPDF& qpdf)
+{
+    for (const auto& [object, entry] : qpdf.getXRefTable())
+        if (entry.getType() == 2)
+            return true;
+    return false;
+}
+
 // Writes all `length` bytes; answers 0, or the error that stopped it.
 int writeAll(int descriptor, unsigned char const* data, size_t length)
 {
@@ -251,6 +261,11 @@ std::string writeBeside(QPDF& qpdf, const fs::path& target, uint32_t flags, std:
                 QPDFWriter writer(qpdf);
                 writer.setOutputPipeline(&output);
                 configure(writer, flags);
+                // A file that came with object streams is written with them,
+                // its new objects packed too: links and bookmarks added by
+                // the thousand would otherwise double its size.
+                if (readWithObjectStreams(qpdf))
+                    writer.setObjectStreamMode(qpdf_o_generate);
                 writer.write();
             });
             // The last buffered bytes reach the file only now: a full disk
@@ -431,6 +446,7 @@ std::string saveDocumentToMemory(const PDDoc& doc, uint32_t flags)
             std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
             bytes.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
         });
+
         return bytes;
     });
 }
