@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cos/doc_state.h"
+#include "poppler/pages_as_drawn.h"
 
 namespace host {
 
@@ -14,7 +15,7 @@ struct CachedSnapshot {
     std::weak_ptr<detail::DocState> state;
     uint64_t changeCount = 0;
     DocumentSnapshot snapshot;
-    std::shared_ptr<const PageRenderer> renderer; // made on first use
+    std::shared_ptr<const PageRenderer> renderer; // made on first use, from bytes of its own
 };
 
 std::mutex& cacheMutex()
@@ -47,7 +48,7 @@ CachedSnapshot& currentEntry(const PDDoc& doc, uint64_t changeCount)
         return *found;
 
     DocumentSnapshot snapshot;
-    snapshot.document = std::make_shared<PopplerDocument>(std::make_shared<const std::string>(saveDocumentToMemory(doc)));
+    snapshot.document = std::make_shared<PopplerDocument>(std::make_shared<const std::string>(pagesAsDrawn(doc)));
     snapshot.words = std::make_shared<const WordFinder>(snapshot.document);
     if (found == entries.end())
         found = entries.insert(entries.end(), CachedSnapshot{doc.state(), changeCount, {}, {}});
@@ -71,8 +72,10 @@ std::shared_ptr<const PageRenderer> currentRenderer(const PDDoc& doc)
     const uint64_t changeCount = documentChangeCount(doc); // raises for a closed document
     const std::lock_guard<std::mutex> lock(cacheMutex());
     CachedSnapshot& entry = currentEntry(doc, changeCount);
+    // Pages are shown with their annotations and form fields: the renderer
+    // reads the whole document.
     if (!entry.renderer)
-        entry.renderer = std::make_shared<const PageRenderer>(entry.snapshot.document->bytes());
+        entry.renderer = std::make_shared<const PageRenderer>(std::make_shared<const std::string>(saveDocumentToMemory(doc)));
     return entry.renderer;
 }
 
