@@ -461,7 +461,10 @@ void saveDocument(const PDDoc& doc, const ASPathName& path, uint32_t flags, Save
         raise(errors::PDDocSave, target.string() + " is a folder");
     if (hasOtherHardLinks(target)) {
         if (!state.path.empty() && fs::equivalent(state.path, target, error))
-            detail::translateErrors(errors::PDDocSave, [&] { detachFromSourceFile(qpdf); });
+            detail::translateErrors(errors::PDDocSave, [&] {
+                detachFromSourceFile(qpdf);
+                state.detachStreamsReadingThisFile();
+            });
         copyInPlace(writeBeside(qpdf, target, flags, existingMode(target.string())), target);
         bindAfterSave(state, named, mode);
         return;
