@@ -596,4 +596,18 @@ int pdfInfoPages(const std::string& path)
     return std::atoi(output.c_str() + at + 6);
 }
 
+int storedAnnotations(const std::string& path, const std::string& subtype)
+{
+    std::string output;
+    // Exit status 3: read with warnings.
+    const int status = runCommand("qpdf --json --json-key=qpdf " + shellQuoted(path) + " 2>/dev/null", output);
+    if (status != 0 && status != 3)
+        return -1;
+    const std::string entry = "\"/Subtype\": \"/" + subtype + "\"";
+    int count = 0;
+    for (size_t at = output.find(entry); at != std::string::npos; at = output.find(entry, at + 1))
+        ++count;
+    return count;
+}
+
 } // namespace testsupport

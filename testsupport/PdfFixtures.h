@@ -148,5 +148,9 @@ bool qpdfCheckLinearization(const std::string& path, std::string* report = nullp
 std::string pdfText(const std::string& path, int firstPage = 0, int lastPage = 0);
 // The page count pdfinfo reports; -1 when it fails.
 int pdfInfoPages(const std::string& path);
+// How many objects stored in the file, whether anything refers to them or
+// not, are annotations of `subtype` (such as "Link"), as `qpdf --json`
+// lists them; -1 when qpdf cannot read the file.
+int storedAnnotations(const std::string& path, const std::string& subtype);
 
 } // namespace testsupport

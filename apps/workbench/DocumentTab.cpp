@@ -58,8 +58,9 @@ bool DocumentTab::saveAs(const QString& path)
         }
     }
     try {
-        host::saveDocument(m_doc->pdDoc(), host::pathFromText(path.toStdString()), host::saveflags::Full,
-                           host::SaveMode::SaveAs);
+        // What was deleted or replaced is left out of the file.
+        host::saveDocument(m_doc->pdDoc(), host::pathFromText(path.toStdString()),
+                           host::saveflags::Full | host::saveflags::RemoveUnreferenced, host::SaveMode::SaveAs);
     } catch (const host::HostError& error) {
         host::alert({m_doc, "", "The document could not be saved as \"" + path.toStdString() + "\": " + error.what(),
                      host::AlertIconError, false, {"OK"}});

@@ -88,6 +88,10 @@ std::string savePathFor(const FileResult& result, const BatchRunOptions& options
     return {};
 }
 
+// A saved document holds only what it still reaches: objects that were
+// deleted or replaced are left out.
+constexpr uint32_t kSaveFlags = saveflags::Full | saveflags::RemoveUnreferenced;
+
 // Saves a changed document as the options say, and closes its window.
 void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std::set<std::string>& written)
 {
@@ -108,11 +112,11 @@ void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std:
                 if (options.save == ChangedDocuments::SaveIntoFolder) {
                     // The output folder gets new files only.
                     fs::create_directories(options.saveTarget);
-                    saved = saveDocumentAsNewFile(pdDoc, ASPathName(target), saveflags::Full);
+                    saved = saveDocumentAsNewFile(pdDoc, ASPathName(target), kSaveFlags);
                 } else {
                     std::error_code error;
                     result.replaced = options.save == ChangedDocuments::SaveAs && fs::exists(target, error);
-                    saveDocument(pdDoc, ASPathName(target), saveflags::Full);
+                    saveDocument(pdDoc, ASPathName(target), kSaveFlags);
                 }
                 if (saved) {
                     result.savedTo = target;

@@ -4,7 +4,8 @@
 // objects (outlines, bead rings) cannot exhaust the stack, and remembers
 // every indirect object it copied, so shared objects are copied once and
 // cycles stay cycles. Page objects are never copied: they map through the
-// page map, or become null.
+// page map, or become null. Stream data still as the source's file holds it
+// is not copied at all: the copy reads it from that file when it is written.
 #pragma once
 
 #include <deque>
@@ -57,6 +58,7 @@ private:
     QPDFObjectHandle copyIndirect(QPDFObjectHandle item);
     QPDFObjectHandle copyScalar(QPDFObjectHandle item);
     void fill(QPDFObjectHandle source, QPDFObjectHandle target);
+    QPDFObjectHandle streamReadFromSourceFile(QPDFObjectHandle source);
     bool inSourcePageTree(const QPDFObjGen& object);
 
     QPDF& m_target;
@@ -66,6 +68,8 @@ private:
     ObjGenMap<QPDFObjectHandle> m_copies;
     ObjGenMap<QPDFObjectHandle> m_overrides;
     std::deque<std::pair<QPDFObjectHandle, QPDFObjectHandle>> m_pending;
+    // Copies whose data comes from the source's file (the target's objects).
+    ObjGenSet m_readFromSourceFile;
     // The page list of a source that is one of our documents is its own
     // page index, built once per page-list change and shared by every
     // copier; a set of its own only for a source that is not ours.

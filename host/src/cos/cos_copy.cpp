@@ -167,7 +167,9 @@ QPDFObjectHandle CosCopier::copyIndirect(QPDFObjectHandle item)
         return sameDocument() ? item : QPDFObjectHandle::newNull();
 
     QPDFObjectHandle shell;
-    if (item.isStream())
+    if (item.isStream() && (shell = streamReadFromSourceFile(item)).isInitialized())
+        m_readFromSourceFile.insert(shell.getObjGen());
+    else if (item.isStream())
         shell = m_target.newStream();
     else if (item.isDictionary())
         shell = m_target.makeIndirectObject(QPDFObjectHandle::newDictionary());
@@ -192,9 +194,47 @@ void CosCopier::copyEntries(QPDFObjectHandle source, QPDFObjectHandle target, co
     }
 }
 
+QPDFObjectHandle CosCopier::streamReadFromSourceFile(QPDFObjectHandle source)
+{
+    // Data replaced in memory, or a document that is not ours, is copied
+    // as bytes.
+    const std::shared_ptr<DocState> target = stateOf(&m_target);
+    if (sameDocument() || !target || source.getOwningQPDF() != &m_source || source.isDataModified())
+        return {};
+    // qpdf's copy of a stream copies what its dictionary reaches too; here
+    // the dictionary is this copier's work, so qpdf sees only the entries
+    // that say how the data is encoded.
+    QPDFObjectHandle dict = source.getDict();
+    std::vector<std::pair<std::string, QPDFObjectHandle>> setAside;
+    for (const std::string& key : dict.getKeys())
+        if (key != "/Filter" && key != "/DecodeParms") {
+            setAside.emplace_back(key, dict.getKey(key));
+            dict.removeKey(key);
+        }
+    QPDFObjectHandle copy;
+    try {
+        copy = m_target.copyForeignObject(source);
+    } catch (...) {
+        for (auto& [key, value] : setAside)
+            dict.replaceKey(key, value);
+        throw;
+    }
+    for (auto& [key, value] : setAside)
+        dict.replaceKey(key, value);
+    // qpdf answers a stream it copied before with the same copy; a second
+    // copy must be an object of its own.
+    if (!target->streamsReadFromOtherFiles.emplace(copy.getObjGen(), true).second)
+        return {};
+    if (const std::shared_ptr<DocState> source = stateOf(&m_source))
+        source->streamsReadingThisFile.emplace_back(target, copy.getObjGen());
+    return copy;
+}
+
 void CosCopier::fill(QPDFObjectHandle source, QPDFObjectHandle target)
 {
-    if (source.isStream()) {
+    if (source.isStream() && m_readFromSourceFile.count(target.getObjGen())) {
+        copyEntries(source.getDict(), target.getDict(), {"/Length", "/Filter", "/DecodeParms"});
+    } else if (source.isStream()) {
         // The writer computes /Length again; a reference to a length object
         // would only drag it along.
         QPDFObjectHandle dict = target.getDict();

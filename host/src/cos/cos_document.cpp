@@ -54,6 +54,19 @@ void DocState::close()
     qpdf.reset();
 }
 
+void DocState::detachStreamsReadingThisFile()
+{
+    for (auto& [reader, object] : streamsReadingThisFile) {
+        const std::shared_ptr<DocState> state = reader.lock();
+        if (!state || !state->qpdf)
+            continue;
+        QPDFObjectHandle stream = state->qpdf->getObjectByObjGen(object);
+        if (stream.isStream() && state->streamsReadFromOtherFiles.erase(object))
+            stream.replaceStreamData(stream.getRawStreamData(), QPDFObjectHandle(), QPDFObjectHandle());
+    }
+    streamsReadingThisFile.clear();
+}
+
 QPDF& DocState::document()
 {
     if (!qpdf)

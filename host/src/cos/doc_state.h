@@ -72,6 +72,15 @@ struct DocState : std::enable_shared_from_this<DocState> {
     std::shared_ptr<OutlineRepairState> outlineRepair;
     std::shared_ptr<PdeCopySessions> pdeCopies;
     std::shared_ptr<PdeFontCache> pdeFonts;
+    // Streams copied in from other documents whose data qpdf reads from
+    // those documents' files when this one is written (see CosCopier).
+    std::unordered_map<QPDFObjGen, bool, ObjGenHash> streamsReadFromOtherFiles;
+    // The other way round: the streams of other documents that read their
+    // data from this document's file.
+    std::vector<std::pair<std::weak_ptr<DocState>, QPDFObjGen>> streamsReadingThisFile;
+    // Before this document's file is rewritten in place: those streams take
+    // their data into memory.
+    void detachStreamsReadingThisFile();
 
     // The pages in order (qpdf's own cache of the page tree).
     const std::vector<QPDFObjectHandle>& pages();

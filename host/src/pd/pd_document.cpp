@@ -70,17 +70,13 @@ PDDoc openDocument(const ASPathName& path, const OpenOptions& options)
 PDDoc openDocumentFromMemory(std::string bytes, const std::string& name, const OpenOptions& options)
 {
     auto qpdf = newQpdf(options);
-    auto data = std::make_shared<std::string>(std::move(bytes));
+    // qpdf reads the bytes lazily: its input keeps them.
+    auto data = std::make_shared<const std::string>(std::move(bytes));
     processGuarded(name, [&] {
-        qpdf->processMemoryFile(name.c_str(), data->data(), data->size(),
-                                options.password.empty() ? nullptr : options.password.c_str());
+        qpdf->processInputSource(detail::memoryDocumentInput(name, std::move(data)),
+                                 options.password.empty() ? nullptr : options.password.c_str());
     });
-    // qpdf reads the bytes lazily: they live as long as the document.
-    std::shared_ptr<QPDF> owner(qpdf.get(), [qpdf, data](QPDF*) mutable {
-        qpdf.reset();
-        data.reset();
-    });
-    return adopt(std::move(owner), std::string());
+    return adopt(std::move(qpdf), std::string());
 }
 
 PDDoc createDocument()

@@ -85,6 +85,36 @@ bool readWhole(int fd, unsigned char* into, size_t size)
     return true;
 }
 
+// qpdf's own buffer input with the bytes it reads from.
+class OwningMemoryInput : public InputSource {
+public:
+    OwningMemoryInput(const std::string& name, std::shared_ptr<const std::string> bytes)
+        : m_bytes(std::move(bytes)),
+          m_buffer(reinterpret_cast<unsigned char*>(const_cast<char*>(m_bytes->data())), m_bytes->size()),
+          m_input(name, &m_buffer, false)
+    {
+    }
+    qpdf_offset_t findAndSkipNextEOL() override { return follow(m_input.findAndSkipNextEOL()); }
+    std::string const& getName() const override { return m_input.getName(); }
+    qpdf_offset_t tell() override { return m_input.tell(); }
+    void seek(qpdf_offset_t offset, int whence) override { m_input.seek(offset, whence); }
+    void rewind() override { m_input.rewind(); }
+    size_t read(char* buffer, size_t length) override { return follow(m_input.read(buffer, length)); }
+    void unreadCh(char ch) override { m_input.unreadCh(ch); }
+
+private:
+    template <typename T>
+    T follow(T result)
+    {
+        setLastOffset(m_input.getLastOffset());
+        return result;
+    }
+
+    std::shared_ptr<const std::string> m_bytes;
+    Buffer m_buffer; // wraps m_bytes without copying them
+    BufferInputSource m_input;
+};
+
 } // namespace
 
 uint64_t memoryReadLimit()
@@ -122,6 +152,11 @@ std::shared_ptr<InputSource> openDocumentInput(const std::string& path)
     if (!readWhole(fd.get(), buffer->getBuffer(), buffer->getSize()))
         raise(errors::PDDocOpen, path + ": " + (errno ? std::strerror(errno) : "the file changed while it was read"));
     return std::make_shared<BufferInputSource>(path, buffer.release(), true);
+}
+
+std::shared_ptr<InputSource> memoryDocumentInput(const std::string& name, std::shared_ptr<const std::string> bytes)
+{
+    return std::make_shared<OwningMemoryInput>(name, std::move(bytes));
 }
 
 } // namespace detail

@@ -14,4 +14,9 @@ namespace host::detail {
 // or cannot be read.
 std::shared_ptr<InputSource> openDocumentInput(const std::string& path);
 
+// The input of bytes held in memory, which it keeps for as long as anything
+// reads from it: streams copied into other documents read their data from
+// the input of the document they came from, after that document is gone.
+std::shared_ptr<InputSource> memoryDocumentInput(const std::string& name, std::shared_ptr<const std::string> bytes);
+
 } // namespace host::detail

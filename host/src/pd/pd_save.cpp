@@ -1,5 +1,5 @@
 // Saving: always a full file, written beside the target and renamed into
-// place, so that saving over the file qpdf still reads from is safe. A new
+// place (an encrypted one read back first), so that saving over the file qpdf still reads from is safe. A new
 // file is renamed into place only while its name is free. Only a regular
 // file is ever replaced: a link is followed to the file it leads to, and a
 // file with several hard links is rewritten in place so that every name
@@ -41,6 +41,78 @@ void configure(QPDFWriter& writer, uint32_t flags)
         // unreferenced ones.
         writer.setPreserveUnreferencedObjects(true);
     }
+}
+
+// qpdf reads a document whose encryption dictionary (RC4, V 2 or 3) has no
+// usable /Length with a key length of its own choice, but its writer makes
+// the key again from /Length as written: streams saved with that key would
+// decode nowhere. The dictionary is made to say the length the document was
+// read with, which keeps the key.
+void settleEncryptionKeyLength(QPDF& qpdf)
+{
+    QPDFObjectHandle encrypt = qpdf.getTrailer().getKey("/Encrypt");
+    if (!qpdf.isEncrypted() || !encrypt.isDictionary())
+        return;
+    QPDFObjectHandle version = encrypt.getKey("/V");
+    if (!version.isInteger() || version.getIntValue() < 2 || version.getIntValue() > 3)
+        return;
+    const auto bits = static_cast<long long>(qpdf.getEncryptionKey().size() * 8);
+    QPDFObjectHandle length = encrypt.getKey("/Length");
+    if (bits > 0 && !(length.isInteger() && length.getIntValue() == bits))
+        encrypt.replaceKey("/Length", QPDFObjectHandle::newInteger(bits));
+}
+
+// The decoded content of the first page, the way `qpdf` reads it; empty
+// when there is none.
+std::string firstPageContent(QPDF& qpdf)
+{
+    std::vector<QPDFObjectHandle> pages = qpdf.getAllPages();
+    if (pages.empty())
+        return {};
+    std::string content;
+    for (QPDFObjectHandle stream : pages.front().getPageContents())
+        if (stream.isStream()) {
+            std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+            content.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        }
+    return content;
+}
+
+// An encrypted document is written with a key made again from its
+// passwords (RC4 and AES-128): the copy is read back before it is kept, and
+// fails the save when its first page does not decode as the document's.
+void checkEncryptedCopy(QPDF& source, const std::function<void(QPDF&)>& readCopy)
+{
+    QPDFObjectHandle version = source.getTrailer().getKey("/Encrypt").getKey("/V");
+    if (!source.isEncrypted() || (version.isInteger() && version.getIntValue() >= 5))
+        return;
+    std::string expected;
+    try {
+        expected = firstPageContent(source);
+    } catch (const std::exception&) {
+        return; // what the document cannot decode, the copy need not either
+    }
+    QPDF copy;
+    copy.setSuppressWarnings(true);
+    std::string found;
+    try {
+        readCopy(copy);
+        found = firstPageContent(copy);
+    } catch (const std::exception& failure) {
+        raise(errors::PDDocSave, std::string("the encrypted copy cannot be read back: ") + failure.what());
+    }
+    if (found != expected)
+        raise(errors::PDDocSave, "the encrypted copy does not decode as the document does");
+}
+
+// Whether the document was read from a file that packs objects into object
+// streams.
+bool readWithObjectStreams(QPDF& qpdf)
+{
+    for (const auto& [object, entry] : qpdf.getXRefTable())
+        if (entry.getType() == 2)
+            return true;
+    return false;
 }
 
 // Writes all `length` bytes; answers 0, or the error that stopped it.
@@ -248,14 +320,23 @@ std::string writeBeside(QPDF& qpdf, const fs::path& target, uint32_t flags, std:
         try {
             FileOutput output(descriptor);
             writeWithEnoughStack(qpdf, flags, [&] {
+                settleEncryptionKeyLength(qpdf);
                 QPDFWriter writer(qpdf);
                 writer.setOutputPipeline(&output);
                 configure(writer, flags);
+                // A file that came with object streams is written with them,
+                // its new objects packed too: links and bookmarks added by
+                // the thousand would otherwise double its size.
+                if (readWithObjectStreams(qpdf))
+                    writer.setObjectStreamMode(qpdf_o_generate);
                 writer.write();
             });
             // The last buffered bytes reach the file only now: a full disk
             // shows here.
             output.flush();
+            checkEncryptedCopy(qpdf, [&](QPDF& copy) {
+                copy.processFile(temporary.c_str(), qpdf.getTrimmedUserPassword().c_str());
+            });
             written = !keptMode || ::fchmod(descriptor, *keptMode) == 0;
         } catch (...) {
             ::close(descriptor);
@@ -380,7 +461,10 @@ void saveDocument(const PDDoc& doc, const ASPathName& path, uint32_t flags, Save
         raise(errors::PDDocSave, target.string() + " is a folder");
     if (hasOtherHardLinks(target)) {
         if (!state.path.empty() && fs::equivalent(state.path, target, error))
-            detail::translateErrors(errors::PDDocSave, [&] { detachFromSourceFile(qpdf); });
+            detail::translateErrors(errors::PDDocSave, [&] {
+                detachFromSourceFile(qpdf);
+                state.detachStreamsReadingThisFile();
+            });
         copyInPlace(writeBeside(qpdf, target, flags, existingMode(target.string())), target);
         bindAfterSave(state, named, mode);
         return;
@@ -424,12 +508,16 @@ std::string saveDocumentToMemory(const PDDoc& doc, uint32_t flags)
     return detail::translateErrors(errors::PDDocSave, [&] {
         std::string bytes;
         writeWithEnoughStack(qpdf, flags, [&] {
+            settleEncryptionKeyLength(qpdf);
             QPDFWriter writer(qpdf);
             writer.setOutputMemory();
             configure(writer, flags);
             writer.write();
             std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
             bytes.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+        });
+        checkEncryptedCopy(qpdf, [&](QPDF& copy) {
+            copy.processMemoryFile("saved copy", bytes.data(), bytes.size(), qpdf.getTrimmedUserPassword().c_str());
         });
         return bytes;
     });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cos/doc_state.h"
+#include "poppler/pages_as_drawn.h"
 
 namespace host {
 
@@ -13,8 +14,8 @@ namespace {
 struct CachedSnapshot {
     std::weak_ptr<detail::DocState> state;
     uint64_t changeCount = 0;
-    DocumentSnapshot snapshot;
-    std::shared_ptr<const PageRenderer> renderer; // made on first use
+    DocumentSnapshot snapshot;                    // made on first use
+    std::shared_ptr<const PageRenderer> renderer; // made on first use, from bytes of its own
 };
 
 std::mutex& cacheMutex()
@@ -29,8 +30,8 @@ std::vector<CachedSnapshot>& cache()
     return entries;
 }
 
-// The cache entry of `doc`, brought up to date. Call with the cache
-// locked.
+// The cache entry of `doc`, emptied when the document changed since. Call
+// with the cache locked.
 CachedSnapshot& currentEntry(const PDDoc& doc, uint64_t changeCount)
 {
     std::vector<CachedSnapshot>& entries = cache();
@@ -45,14 +46,10 @@ CachedSnapshot& currentEntry(const PDDoc& doc, uint64_t changeCount)
                               [&](const CachedSnapshot& entry) { return entry.state.lock() == doc.state(); });
     if (found != entries.end() && found->changeCount == changeCount)
         return *found;
-
-    DocumentSnapshot snapshot;
-    snapshot.document = std::make_shared<PopplerDocument>(std::make_shared<const std::string>(saveDocumentToMemory(doc)));
-    snapshot.words = std::make_shared<const WordFinder>(snapshot.document);
     if (found == entries.end())
         found = entries.insert(entries.end(), CachedSnapshot{doc.state(), changeCount, {}, {}});
     found->changeCount = changeCount;
-    found->snapshot = snapshot;
+    found->snapshot = {};
     found->renderer.reset();
     return *found;
 }
@@ -63,7 +60,15 @@ DocumentSnapshot currentSnapshot(const PDDoc& doc)
 {
     const uint64_t changeCount = documentChangeCount(doc); // raises for a closed document
     const std::lock_guard<std::mutex> lock(cacheMutex());
-    return currentEntry(doc, changeCount).snapshot;
+    CachedSnapshot& entry = currentEntry(doc, changeCount);
+    // Made on first use: the page images of a window need only the renderer.
+    if (!entry.snapshot.document) {
+        DocumentSnapshot snapshot;
+        snapshot.document = std::make_shared<PopplerDocument>(std::make_shared<const std::string>(pagesAsDrawn(doc)));
+        snapshot.words = std::make_shared<const WordFinder>(snapshot.document);
+        entry.snapshot = snapshot;
+    }
+    return entry.snapshot;
 }
 
 std::shared_ptr<const PageRenderer> currentRenderer(const PDDoc& doc)
@@ -71,8 +76,10 @@ std::shared_ptr<const PageRenderer> currentRenderer(const PDDoc& doc)
     const uint64_t changeCount = documentChangeCount(doc); // raises for a closed document
     const std::lock_guard<std::mutex> lock(cacheMutex());
     CachedSnapshot& entry = currentEntry(doc, changeCount);
+    // Pages are shown with their annotations and form fields: the renderer
+    // reads the whole document.
     if (!entry.renderer)
-        entry.renderer = std::make_shared<const PageRenderer>(entry.snapshot.document->bytes());
+        entry.renderer = std::make_shared<const PageRenderer>(std::make_shared<const std::string>(saveDocumentToMemory(doc)));
     return entry.renderer;
 }
 

@@ -1,6 +1,6 @@
-// A document's current bytes as poppler reads them, kept until the
-// document changes: what the word finder, the font scan and the page
-// images of an open document read.
+// A document as poppler reads it, kept until the document changes: its
+// pages as drawn for the word finder and the font scan, and the whole
+// document for the page images of an open document.
 #pragma once
 
 #include <memory>
@@ -20,7 +20,7 @@ struct DocumentSnapshot {
 // Writes the document out again only when its change counter moved since
 // the last call. Raises PDBadObject for a closed document.
 DocumentSnapshot currentSnapshot(const PDDoc& doc);
-// The page renderer over the same bytes, made on first use (not every
+// The page renderer over the whole document, made on first use (not every
 // reader draws pages) and kept until the document changes.
 std::shared_ptr<const PageRenderer> currentRenderer(const PDDoc& doc);
 

@@ -70,10 +70,29 @@ size_t GlyphCollector::StyleKeyHash::operator()(const StyleKey& key) const
     return hash;
 }
 
+bool GlyphCollector::workDone(void* collector)
+{
+    auto* self = static_cast<GlyphCollector*>(collector);
+    if (++self->m_workChecks > MaxWorkChecksPerPage)
+        self->m_stopped = true;
+    return self->m_stopped;
+}
+
+bool GlyphCollector::useDrawForm()
+{
+    if (++m_forms > MaxFormsPerPage)
+        m_stopped = true;
+    return m_stopped;
+}
+
 void GlyphCollector::startPage(int, GfxState* state, XRef*)
 {
     m_page = GlyphPage();
     m_pendingBreak = false;
+    m_chars = 0;
+    m_workChecks = 0;
+    m_forms = 0;
+    m_stopped = false;
     m_fonts.clear();
     m_fontNames.clear();
     m_styles.clear();
@@ -119,6 +138,10 @@ uint32_t GlyphCollector::styleFor(GfxState* state, const FontFacts& facts, doubl
 void GlyphCollector::drawChar(GfxState* state, double x, double y, double dx, double dy, double, double, CharCode,
                               int, const Unicode* u, int uLen)
 {
+    if (m_stopped || ++m_chars > MaxCharsPerPage) {
+        m_stopped = true;
+        return;
+    }
     if (!state->getFont() || uLen <= 0 || !u || (uLen == 1 && isWordBreak(u[0]))) {
         m_pendingBreak = true;
         return;

@@ -41,12 +41,26 @@ struct GlyphPage {
 
 class GlyphCollector : public OutputDev {
 public:
+    // What one page may make poppler do: a page that draws forms inside
+    // forms can ask for more than any page shows, and would not finish.
+    static constexpr size_t MaxCharsPerPage = 1'000'000;
+    static constexpr size_t MaxFormsPerPage = 100'000;
+    static constexpr size_t MaxWorkChecksPerPage = 2'000'000; // one check every dozen or so operators
+
     GlyphPage takePage() { return std::move(m_page); }
+    // Given to poppler as its abort check: true, and from then on, once the
+    // page went past one of the bounds above.
+    static bool workDone(void* collector);
+    bool stopped() const { return m_stopped; }
 
     bool upsideDown() override { return true; }
     bool useDrawChar() override { return true; }
     bool interpretType3Chars() override { return false; }
     bool needNonText() override { return false; }
+    // Poppler asks before each form it would draw: once stopped, or past
+    // the bound, the form is left to drawForm(), which draws nothing.
+    bool useDrawForm() override;
+    void drawForm(Ref) override {}
 
     void startPage(int pageNum, GfxState* state, XRef* xref) override;
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
@@ -75,6 +89,10 @@ private:
 
     GlyphPage m_page;
     bool m_pendingBreak = false;
+    size_t m_chars = 0;
+    size_t m_workChecks = 0;
+    size_t m_forms = 0;
+    bool m_stopped = false;
     std::unordered_map<const GfxFont*, FontFacts> m_fonts;
     std::vector<std::string> m_fontNames;
     std::unordered_map<StyleKey, uint32_t, StyleKeyHash> m_styles;

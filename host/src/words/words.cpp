@@ -95,8 +95,11 @@ PageWords WordFinder::pageWords(int pageIndex) const
     if (m_lastPage && m_lastPage->pageIndex() == pageIndex)
         return *m_lastPage;
     GlyphCollector collector;
-    m_document->pdf().displayPage(&collector, pageIndex + 1, 72, 72, 0, false, true, false, nullptr, nullptr,
-                                  skipAnnotation, nullptr);
+    m_document->pdf().displayPage(&collector, pageIndex + 1, 72, 72, 0, false, true, false, GlyphCollector::workDone,
+                                  &collector, skipAnnotation, nullptr);
+    if (collector.stopped())
+        raise(errors::TextLayer, "page " + std::to_string(pageIndex + 1)
+                                     + " asks for more drawing than any page shows; its words are not read");
     m_lastPage = std::make_unique<PageWords>(pageIndex, orderWords(WordBuilder::build(collector.takePage())));
     return *m_lastPage;
 }

@@ -2,6 +2,8 @@
 // data, and no trace of the source page tree.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <qpdf/QPDF.hh>
 
 #include "PdfFixtures.h"
@@ -141,3 +143,56 @@ TEST(CosCopyTest, LongChainsOfReferencesDoNotExhaustTheStack)
 }
 
 } // namespace
+
+namespace {
+
+// The text each page shows, as another reader finds it in the saved file.
+std::string savedText(const PDDoc& doc, const std::string& path)
+{
+    saveDocument(doc, ASPathName(path), saveflags::Full, SaveMode::WriteCopy);
+    return testsupport::pdfText(path);
+}
+
+// A document read from its file as objects are needed, which large files are.
+class ReadFromFile {
+public:
+    ReadFromFile() : m_old(memoryReadLimit()) { setMemoryReadLimit(0); }
+    ~ReadFromFile() { setMemoryReadLimit(m_old); }
+
+private:
+    uint64_t m_old;
+};
+
+} // namespace
+
+// Copied pages read their streams from the source's file only when the
+// copy is written: what they show is still what the source showed when
+// they were copied, whatever happens to the source afterwards.
+TEST(CosCopyTest, CopiedStreamsShowWhatTheSourceShowedWhenCopied)
+{
+    testsupport::ScratchFolder folder;
+    ReadFromFile fromFile;
+    testsupport::PdfBuilder().pages(3).write(folder.file("source.pdf"));
+    PDDoc source = openDocument(ASPathName(folder.file("source.pdf")));
+
+    PDDoc target = createDocument();
+    insertPages(target, AfterLastPage, source, 0, 3, 0);
+    CosObj content = cosDictGet(acquirePage(source, 1).dict(), "Contents");
+    CosObj twice = cosCopyObject(content, cosDocOf(target), CosPageMap());
+    CosObj again = cosCopyObject(content, cosDocOf(target), CosPageMap());
+    EXPECT_FALSE(twice == again) << "each copy is an object of its own";
+    cosDictPut(cosDictGet(acquirePage(target, 0).dict(), "Resources"), "Spare", again);
+
+    // The source changes its second page, is saved over its file (a second
+    // name keeps the file's content rewritten in place) and closed.
+    std::filesystem::create_hard_link(folder.file("source.pdf"), folder.file("other-name.pdf"));
+    cosDictPut(acquirePage(source, 1).dict(), "Contents",
+               cosNewStream(cosDocOf(source), "BT /F1 12 Tf 72 700 Td (Changed) Tj ET", CosObj()));
+    saveDocument(source, ASPathName(folder.file("source.pdf")), saveflags::Full | saveflags::RemoveUnreferenced);
+    EXPECT_EQ(testsupport::pdfText(folder.file("other-name.pdf")), "Page1 Changed Page3");
+    closeDocument(source);
+
+    EXPECT_EQ(savedText(target, folder.file("target.pdf")), "Page1 Page2 Page3");
+    EXPECT_EQ(cosStreamData(again, CosStreamMode::Decoded), cosStreamData(twice, CosStreamMode::Decoded));
+    EXPECT_NE(cosStreamData(again, CosStreamMode::Decoded).find("(Page2)"), std::string::npos);
+}

@@ -1,5 +1,6 @@
 // Saving: over the source file, linearized, save-as against write-a-copy,
-// unreferenced objects, and failures that leave the old file intact.
+// unreferenced objects, encrypted documents, and failures that leave the old
+// file intact.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include "PdfFixtures.h"
 #include "TestPaths.h"
@@ -160,6 +162,69 @@ TEST_F(PdSaveTest, ANewFileIsSavedOnlyUnderAFreeName)
         << "no temporary file is left";
     EXPECT_EQ(codeOf([&] { saveDocumentAsNewFile(doc, ASPathName(file("missing/out.pdf")), saveflags::Full); }),
               errors::PDDocSave);
+}
+
+// The decoded content streams of every page, as qpdf reads them.
+std::vector<std::string> decodedContents(const std::string& path)
+{
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    std::vector<std::string> contents;
+    for (QPDFObjectHandle page : pdf.getAllPages()) {
+        std::string content;
+        for (QPDFObjectHandle stream : page.getPageContents()) {
+            std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+            content.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        }
+        contents.push_back(content);
+    }
+    return contents;
+}
+
+// RC4 (R 3) encrypted with an empty user password, and with the key length
+// left out of the encryption dictionary, as some writers do: qpdf reads it
+// with a 128-bit key.
+void writeEncryptedWithoutKeyLength(const std::string& path)
+{
+    const std::string plain = testsupport::PdfBuilder().pages(3).bytes();
+    QPDF pdf;
+    pdf.processMemoryFile("plain", plain.data(), plain.size());
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setR3EncryptionParametersInsecure("", "owner", true, true, true, true, true, true, qpdf_r3p_full);
+    writer.write();
+    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    std::string bytes(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+    const size_t dictionary = bytes.find("/Filter /Standard");
+    ASSERT_NE(dictionary, std::string::npos);
+    const size_t length = bytes.find("/Length 128", dictionary);
+    ASSERT_LT(length, bytes.find(">>", dictionary));
+    bytes.replace(length, 11, "/Wength 128");
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(PdSaveTest, AnEncryptedDocumentWithoutAKeyLengthSavesStreamsThatDecodeAsBefore)
+{
+    writeEncryptedWithoutKeyLength(file("locked.pdf"));
+    const std::vector<std::string> source = decodedContents(file("locked.pdf"));
+    ASSERT_EQ(source.size(), 3u);
+    ASSERT_NE(source[1].find("(Page2)"), std::string::npos);
+
+    PDDoc doc = openDocument(ASPathName(file("locked.pdf")));
+    setInfoText(doc, "Subject", "changed");
+    saveDocument(doc, ASPathName(file("saved.pdf")), saveflags::Full | saveflags::RemoveUnreferenced, SaveMode::WriteCopy);
+    saveDocument(doc, ASPathName(file("locked.pdf")), saveflags::Full);
+
+    for (const char* name : {"saved.pdf", "locked.pdf"}) {
+        SCOPED_TRACE(name);
+        std::string report;
+        EXPECT_TRUE(testsupport::qpdfCheck(file(name), &report)) << report;
+        EXPECT_EQ(decodedContents(file(name)), source);
+        EXPECT_EQ(testsupport::pdfText(file(name)), "Page1 Page2 Page3") << "another reader decodes it too";
+        EXPECT_EQ(infoText(openDocument(ASPathName(file(name))), "Subject"), "changed");
+    }
+    EXPECT_EQ(pdtest::labelsOf(openDocumentFromMemory(saveDocumentToMemory(doc), "copy")),
+              (std::vector<std::string>{"Page1", "Page2", "Page3"}));
 }
 
 // Stream data that cannot be produced: the writer fails half way.

@@ -4,7 +4,12 @@
 
 #include <cmath>
 
+#include <qpdf/QPDF.hh>
+
+#include "PdfFixtures.h"
 #include "TextPdf.h"
+#include "host/annotations.h"
+#include "host/cos.h"
 #include "host/fonts.h"
 #include "host/pd.h"
 #include "host/render.h"
@@ -125,4 +130,35 @@ TEST(DocumentWords, FontsAndImagesReadTheSameCurrentState)
     // The renderer taken before the change still draws what it read.
     EXPECT_GT(qGray(renderer->render(0, 1.0).pixel(10, 790)), 200);
     closeDocument(doc);
+}
+
+// Poppler reads only the pages: a form whose field tree names each node
+// twice, 40 deep, would send its walk through 2^40 nodes. The document
+// itself keeps its form, annotations and outline.
+TEST(DocumentWords, AreReadFromThePagesAloneAndTheDocumentKeepsTheRest)
+{
+    const PDDoc doc = openDocumentFromMemory(testsupport::PdfBuilder()
+                                                 .pages(2)
+                                                 .textField("name", 0, "Field text")
+                                                 .linkToDest(0, 1)
+                                                 .bookmark("Second", 1)
+                                                 .bytes(),
+                                             "form");
+    QPDF& qpdf = cosDocOf(doc).qpdf();
+    QPDFObjectHandle node = qpdf.makeIndirectObject(QPDFObjectHandle::parse("<< /T (leaf) /FT /Tx >>"));
+    for (int level = 0; level < 40; ++level) {
+        QPDFObjectHandle parent = qpdf.makeIndirectObject(QPDFObjectHandle::parse("<< /T (node) >>"));
+        QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+        kids.appendItem(node);
+        kids.appendItem(node);
+        parent.replaceKey("/Kids", kids);
+        node = parent;
+    }
+    qpdf.getRoot().getKey("/AcroForm").getKey("/Fields").appendItem(node);
+    const std::string before = saveDocumentToMemory(doc);
+
+    EXPECT_EQ(texts(wordFinderFor(doc)->pageWords(1)), (std::vector<std::string>{"Page2"}));
+    EXPECT_FALSE(documentFonts(doc, 0, 1).empty());
+    EXPECT_EQ(saveDocumentToMemory(doc), before) << "the document is as it was";
+    EXPECT_EQ(annotCount(acquirePage(doc, 0)), 2);
 }

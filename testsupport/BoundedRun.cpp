@@ -1,0 +1,92 @@
+#include "BoundedRun.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testsupport {
+
+namespace {
+
+std::vector<char*> pointersTo(std::vector<std::string>& words)
+{
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
+BoundedRun runBatchBounded(const ScratchFolder& folder, const std::vector<std::string>& arguments,
+                           const RunBounds& bounds, const std::vector<std::string>& environment)
+{
+    const std::string program = binDir() + "/orvindale-batch";
+    std::vector<std::string> words = {program, "--plugin-dir", pluginDir()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry)
+        variables.emplace_back(*entry);
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    // Everything the child needs is made before it exists.
+    std::vector<char*> argv = pointersTo(words);
+    std::vector<char*> envp = pointersTo(variables);
+    const std::string outputPath = folder.file(".bounded-run-output");
+    const std::string workingFolder = folder.path().string();
+    const struct rlimit memory {bounds.addressSpace, bounds.addressSpace};
+    const struct rlimit cpu {bounds.cpuSeconds, bounds.cpuSeconds + 5};
+
+    BoundedRun run;
+    const int outputFd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (outputFd < 0)
+        return run;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(workingFolder.c_str()) != 0 || ::dup2(outputFd, 1) < 0 || ::dup2(outputFd, 2) < 0
+            || ::setrlimit(RLIMIT_AS, &memory) != 0 || ::setrlimit(RLIMIT_CPU, &cpu) != 0)
+            ::_exit(126);
+        ::execve(program.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(outputFd);
+    if (child < 0)
+        return run;
+    // Waiting on the process's descriptor ends as soon as it does.
+    const int processFd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    if (processFd >= 0) {
+        struct pollfd ended {processFd, POLLIN, 0};
+        int ready;
+        do
+            ready = ::poll(&ended, 1, bounds.wallSeconds * 1000);
+        while (ready < 0 && errno == EINTR);
+        if (ready == 0) {
+            run.killed = true;
+            ::kill(child, SIGKILL);
+        }
+        ::close(processFd);
+    }
+    int status = 0;
+    struct rusage usage {};
+    while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    run.peakKilobytes = usage.ru_maxrss;
+    if (WIFSIGNALED(status))
+        run.signal = WTERMSIG(status);
+    else
+        run.status = WEXITSTATUS(status);
+    std::ifstream in(outputPath);
+    run.output.assign(std::istreambuf_iterator<char>(in), {});
+    ::unlink(outputPath.c_str());
+    return run;
+}
+
+} // namespace testsupport

@@ -1,0 +1,34 @@
+// orvindale-batch run as a child process under bounds this process sets and
+// enforces: its address space and processor time through resource limits,
+// its wall-clock time by killing it. The run's peak memory is measured.
+#pragma once
+
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "TestPaths.h"
+
+namespace testsupport {
+
+struct RunBounds {
+    rlim_t addressSpace = rlim_t(6) << 30;
+    rlim_t cpuSeconds = 120;
+    int wallSeconds = 300;
+};
+
+struct BoundedRun {
+    bool killed = false;     // still running at the wall-clock bound
+    int signal = 0;          // the signal that ended it, if any
+    int status = -1;         // its exit status otherwise
+    long peakKilobytes = 0;  // its largest resident set
+    std::string output;      // standard output and error together
+};
+
+// Runs orvindale-batch with the built plug-in, in `folder`, with
+// `arguments`; `environment` entries (NAME=VALUE) are added to this
+// process's own.
+BoundedRun runBatchBounded(const ScratchFolder& folder, const std::vector<std::string>& arguments,
+                           const RunBounds& bounds = {}, const std::vector<std::string>& environment = {});
+
+} // namespace testsupport
