@@ -1,3 +1,20 @@
+# Test programs are built for quick builds rather than for the debugger: their
+# own sources with light optimisation and line tables only, and the plug-in's
+# and host's debug information left out when they are linked (it is most of
+# what a test program's link would otherwise write). The programs users run
+# keep the build type's full debug information. Configure with
+# -DORVINDALE_TEST_DEBUG_INFO=ON to debug a test.
+option(ORVINDALE_TEST_DEBUG_INFO "Build test programs with full debug information" OFF)
+function(orvindale_test_build_options target)
+  if(NOT ORVINDALE_TEST_DEBUG_INFO AND CMAKE_BUILD_TYPE MATCHES "RelWithDebInfo|Release")
+    target_compile_options(${target} PRIVATE -O1 -g1)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE -Wl,--strip-debug)
+    endif()
+  endif()
+endfunction()
+
 # One test executable per folder of test sources: every *.cpp in <folder>
 # (relative to the calling CMakeLists.txt) is compiled into it, linked with
 # the libraries named, the test support and gtest. Data the tests read lives
@@ -17,6 +34,7 @@ function(orvindale_add_test_folder folder)
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} OrvindaleTestMain GTest::gtest)
+  orvindale_test_build_options(${target})
   target_compile_definitions(${target} PRIVATE
     ORVINDALE_TEST_DATA="${dir}/data"
     ORVINDALE_BUILD_DIR="${CMAKE_BINARY_DIR}")
@@ -44,6 +62,7 @@ function(orvindale_fuzz_targets root)
     get_filename_component(name ${source} NAME_WE)
     add_executable(${name}_replay ${source} ${PROJECT_SOURCE_DIR}/host/fuzz/replay_driver.cpp)
     target_link_libraries(${name}_replay PRIVATE ${ARG_LIBRARIES})
+    orvindale_test_build_options(${name}_replay)
     set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name}_replay ${root}/corpus/${name} 20000)
     if(ORVINDALE_FUZZ)
