@@ -222,7 +222,8 @@ void TakeUpDocument(Which which, const host::ASCab& params, const host::PDDoc& d
         if (!logReady) {
             const std::string path = OutputPath(params, doc, ".csv", named);
             HLXOpenLogFileAt(path, named);
-            HLXLogStr(kCsvHeader);
+            // The all-links rows lead with their OK/X column; its header names it.
+            HLXLogStr(which == Which::AllLinks ? kCsvHeaderWithError : kCsvHeader);
             logReady = true; // a file that could not be made takes the writes nowhere
         }
         return;
