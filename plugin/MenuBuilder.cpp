@@ -36,6 +36,20 @@ host::AVToolButton* NewButton(const char* name, const char* icon, const MenuProc
     return button;
 }
 
+// A submenu whose table holds no item of a built module (or none at all,
+// like the stamp profiles the stamp module adds) has nothing to offer.
+bool HoldsBuiltItem(const MenuEntry& entry)
+{
+    for (const MenuEntry& child : entry.submenuEntries) {
+        if (child.isSeparator())
+            continue;
+        if (child.submenuName ? HoldsBuiltItem(child)
+                              : ResolveMenuProcedures(child.procedures).enable != &ModuleNotBuiltEnabled)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool IsForThisHost(const MenuEntry& entry)
@@ -46,7 +60,7 @@ bool IsForThisHost(const MenuEntry& entry)
     return host::viewerVersion().major <= entry.upToViewerMajor;
 }
 
-host::AVMenuItem* AddMenuEntry(host::AVMenu* parent, const MenuEntry& entry)
+host::AVMenuItem* AddMenuEntry(host::AVMenu* parent, const MenuEntry& entry, bool filledLater)
 {
     if (!parent || !IsForThisHost(entry))
         return nullptr;
@@ -56,6 +70,8 @@ host::AVMenuItem* AddMenuEntry(host::AVMenu* parent, const MenuEntry& entry)
     host::AVMenuItem* item = host::menuItemNew(entry.title, entry.name, submenu, 0, entry.flags, icon);
     if (const MenuProcedures procedures = SetProcedures(item, entry.procedures); procedures.marked)
         item->setComputeMarkedProc(procedures.marked, nullptr);
+    if (submenu && !filledLater && !HoldsBuiltItem(entry))
+        item->setComputeEnabledProc(&ModuleNotBuiltEnabled, nullptr);
     parent->addItem(item, kAtTheEnd);
     for (const MenuEntry& child : entry.submenuEntries)
         AddMenuEntry(submenu, child);

@@ -13,9 +13,11 @@ class AVToolButton;
 
 // Adds the entry at the end of `parent`: its icon, the item, its
 // procedures, and for an entry that carries a submenu the new submenu with
-// its own entries. Answers the item, or null when the entry is not for this
+// its own entries. A submenu none of whose entries belongs to a built module
+// is disabled, unless `filledLater` says that items are added to it
+// afterwards. Answers the item, or null when the entry is not for this
 // host's version.
-host::AVMenuItem* AddMenuEntry(host::AVMenu* parent, const MenuEntry& entry);
+host::AVMenuItem* AddMenuEntry(host::AVMenu* parent, const MenuEntry& entry, bool filledLater = false);
 
 // Adds a module's button to the end of `toolbar` (null: no toolbar, no
 // button is made) with its title as name, help text and label.

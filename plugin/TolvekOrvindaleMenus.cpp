@@ -68,7 +68,7 @@ host::AVMenu* GetTolvekOrvindaleMenu()
     if (host::AVMenu* menu = host::menubar().menuByName(menutables::kMainMenuName))
         return menu;
     const HostMenuEntry& main = menutables::kMainMenu;
-    if (host::AVMenuItem* item = AddMenuEntry(host::menubar().menuByName(main.hostMenu), main.entry))
+    if (host::AVMenuItem* item = AddMenuEntry(host::menubar().menuByName(main.hostMenu), main.entry, true))
         return item->submenu();
     // No "Extensions" menu: the submenu stands alone, unseen.
     return host::menuNew("", menutables::kMainMenuName);

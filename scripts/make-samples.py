@@ -4,7 +4,8 @@
 The samples are plain PDF 1.6 files written object by object so that their
 contents are known exactly: a handbook with chapters, bookmarks, links, named
 destinations, an article thread and page marks; short letters to merge; and a
-long document whose every page prints its number, to split.
+long document whose every page prints its number, to split; a bookmark list
+for the handbook and a merge control file for the letters.
 
 `make-samples.py --numbered PATH PAGES` writes only such a numbered document
 (the split benchmark makes its large input this way).
@@ -182,6 +183,25 @@ def letter(path, number, pages):
     w.write(path, catalog, info)
 
 
+def outline_list(path):
+    """A bookmark list for the handbook: level from 0, title, fit, page from
+    1, zoom percent, one bookmark a line."""
+    rows = [(0, "Contents", 0, 2, 100), (0, "Getting Started", 1, 1, 100), (1, "First steps", 0, 3, 100),
+            (0, "Working with Files", 1, 6, 100), (0, "Printing", 1, 23, 100), (1, "Page setup", 0, 24, 100)]
+    with open(path, "w", newline="\n") as f:
+        for row in rows:
+            f.write("%d,%s,%d,%d,%d\n" % row)
+
+
+def merge_control(path):
+    """A merge control file: two outputs, each after its "-f" line, made from
+    the letters beside it; a page choice and a TAB may come before a path."""
+    lines = ["-f letters-all.pdf", "letter-1.pdf", "2-3\tletter-2.pdf", "letter-3.pdf",
+             "-f letters-odd.pdf", "odd\tletter-2.pdf", "1\tletter-1.pdf"]
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def numbered(path, pages):
     """Every page prints "Page N of PAGES" large, so a split's outputs can be
     checked by their text."""
@@ -208,3 +228,5 @@ if __name__ == "__main__":
     for number, pages in ((1, 2), (2, 3), (3, 1)):
         letter(os.path.join(SAMPLES, "letter-%d.pdf" % number), number, pages)
     numbered(os.path.join(SAMPLES, "numbered.pdf"), 300)
+    outline_list(os.path.join(SAMPLES, "outline.csv"))
+    merge_control(os.path.join(SAMPLES, "merge-control.txt"))

@@ -226,7 +226,8 @@ std::string TakeUpDocument(Which which, const host::ASCab& params, const host::P
             std::string problem;
             if (!HLXOpenLogFileAt(path, false, &problem))
                 return "cannot write the report: " + problem;
-            HLXLogStr(kCsvHeader);
+            // The all-links rows lead with their OK/X column; its header names it.
+            HLXLogStr(which == Which::AllLinks ? kCsvHeaderWithError : kCsvHeader);
             logReady = true;
         }
         return {};

@@ -235,9 +235,9 @@ bool enumActionHandlers(AVActionEnumProc proc, void* clientData)
         if (!find(r.builtIns, handler.type))
             listed.emplace_back(handler.type, handler.uiName);
     // A copy: the procedure may register or unregister handlers.
-    for (const auto& [type, name] : listed) {
+    for (const auto& entry : listed) {
         bool goOn = false;
-        callPlugin([&] { goOn = proc(type, name.c_str(), clientData); });
+        callPlugin([&] { goOn = proc(entry.first, entry.second.c_str(), clientData); });
         if (!goOn)
             return false;
     }

@@ -164,7 +164,8 @@ std::string describeToolBars()
     for (const AVToolBar* toolBar : store().toolBars) {
         out += toolBar->name() + " " + quoted(toolBar->title()) + "\n";
         for (const AVToolButton* button : toolBar->buttons())
-            out += "  " + std::string(atomToString(button->name())) + " " + quoted(button->label().utf8()) + "\n";
+            out += "  " + std::string(atomToString(button->name())) + " " + quoted(button->label().utf8())
+                   + (button->isEnabled() ? "" : " (disabled)") + "\n";
     }
     return out;
 }

@@ -147,10 +147,14 @@ TEST(ToolBarsTest, DescribeListsToolbarsThenTheirButtonsWithLabels)
     AVToolBar* bar = toolBarNew("Test::DescribeBar", "Describe \"Bar\"");
     bar->addButton(labelledButton("Test:One", "First"), true, nullptr);
     bar->addButton(toolButtonNew(atomFromString("Test:Two"), nullptr, true, false), true, nullptr);
+    AVToolButton* off = labelledButton("Test:Off", "Off");
+    off->setComputeEnabledProc([](void*) { return false; }, nullptr);
+    bar->addButton(off, true, nullptr);
     const std::string all = describeToolBars();
     EXPECT_NE(all.find("Test::DescribeBar \"Describe \\\"Bar\\\"\"\n"
                        "  Test:One \"First\"\n"
-                       "  Test:Two \"\"\n"),
+                       "  Test:Two \"\"\n"
+                       "  Test:Off \"Off\" (disabled)\n"),
               std::string::npos)
         << all;
 }

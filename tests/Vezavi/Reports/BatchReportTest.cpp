@@ -124,7 +124,10 @@ TEST(BatchReports, AllLinksCsvOfTheManualListsEveryLinkWithPageAndTarget)
     const auto rows = reporttest::ParseCsv(Read(csv));
     ASSERT_GE(rows.size(), 3u);
     EXPECT_EQ(rows[0][0], "Report created by Tolvek PDF Orvindale");
-    EXPECT_EQ(rows[1].size(), 6u); // the header row
+    // The header names the seven fields every link row has, the OK/X first.
+    ASSERT_EQ(rows[1].size(), 7u);
+    EXPECT_EQ(rows[1][0], "error");
+    EXPECT_EQ(rows[1][6], "link");
     std::map<int, int> listed;
     for (const auto& row : rows) {
         if (row.size() != 7 || (row[0] != "OK" && row[0] != "X"))

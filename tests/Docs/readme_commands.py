@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Runs every command of README.md as a newcomer would, one after another, in
+a fresh folder holding a copy of samples/ and the build (as build/), with a
+fresh home folder. Each ```sh block is run line by line (continued lines
+joined); a block right after an HTML comment starting with "not run" is a
+template or needs what a test cannot give, and is left out. Every command
+must exit 0, as the README's examples do.
+
+usage: readme_commands.py SOURCE_DIR BUILD_DIR
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+# Files the README's text says its examples write.
+WRITTEN = [
+    "out/report_01.pdf", "out/report_12.pdf", "tens/numbered_30.pdf", "sorted.pdf", "found/handbook.pdf",
+    "plain/handbook.pdf", "outlined.pdf", "from-contents.pdf", "edited.pdf", "book.pdf", "built/handbook.pdf",
+    "handbook-toc.pdf", "letters.pdf", "control/letters-all.pdf", "control/letters-odd.pdf", "marks.txt",
+    "remarked.pdf", "renamed/chapter-01.pdf", "linked.pdf", "keywords.pdf", "links.csv", "bad-actions.pdf",
+    "counts.pdf",
+]
+
+
+def blocks(readme):
+    """(line number, language, lines, skipped) of each fenced block."""
+    lines = readme.splitlines()
+    found = []
+    i = 0
+    while i < len(lines):
+        line = lines[i]
+        if line.startswith("```"):
+            language = line[3:].strip()
+            start = i + 1
+            end = start
+            while end < len(lines) and not lines[end].startswith("```"):
+                end += 1
+            before = next((lines[k].strip() for k in range(i - 1, -1, -1) if lines[k].strip()), "")
+            skipped = before.startswith("<!-- not run")
+            found.append((start + 1, language, lines[start:end], skipped))
+            i = end + 1
+        else:
+            i += 1
+    return found
+
+
+def commands(block_lines):
+    command = ""
+    for line in block_lines:
+        stripped = line.strip()
+        if not command and (not stripped or stripped.startswith("#")):
+            continue
+        if stripped.endswith("\\"):
+            command += stripped[:-1] + " "
+            continue
+        yield command + stripped
+        command = ""
+    if command:
+        yield command
+
+
+def main():
+    source, build = sys.argv[1], sys.argv[2]
+    with open(os.path.join(source, "README.md"), encoding="utf-8") as f:
+        readme = f.read()
+    failures = []
+    run = 0
+    with tempfile.TemporaryDirectory(prefix="readme-") as folder:
+        os.symlink(os.path.abspath(build), os.path.join(folder, "build"))
+        shutil.copytree(os.path.join(source, "samples"), os.path.join(folder, "samples"))
+        home = os.path.join(folder, "home")
+        os.mkdir(home)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") and not k.startswith("ORVINDALE_")}
+        env.update(HOME=home, QT_QPA_PLATFORM="offscreen", TMPDIR=folder)
+        for line, language, lines, skipped in blocks(readme):
+            if language not in ("sh", "text"):
+                failures.append("README.md:%d: a block marked %r; examples are ```sh, other text ```text"
+                                % (line, language))
+                continue
+            if language != "sh" or skipped:
+                continue
+            for command in commands(lines):
+                run += 1
+                result = subprocess.run(["bash", "-c", command], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                        errors="replace", timeout=300)
+                print("README.md:%d: exit %d: %s" % (line, result.returncode, command))
+                if result.returncode != 0:
+                    print(result.stdout[-3000:])
+                    failures.append("README.md:%d: %s exited %d" % (line, command, result.returncode))
+        if not failures:
+            for path in WRITTEN:
+                if not os.path.isfile(os.path.join(folder, path)):
+                    failures.append("%s, which the README says is written, is missing" % path)
+    print("%d commands run" % run)
+    for failure in failures:
+        print("FAILED " + failure)
+    return 1 if failures or run == 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
