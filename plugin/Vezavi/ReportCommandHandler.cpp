@@ -88,7 +88,7 @@ void EndSharedReport(bool keep = true)
             host::saveDocument(reportStruct.pdDoc, host::ASPathName(target.string()), host::saveflags::Full);
             sLastBatchReport = target.string();
         } else if (!target.empty()) {
-            for (int n = 1; n < 1000 && sLastBatchReport.empty(); ++n) {
+            for (int n = 1; n <= kMostNumberedNames && sLastBatchReport.empty(); ++n) {
                 std::filesystem::path candidate = target;
                 if (n > 1)
                     candidate.replace_filename(target.stem().string() + " " + std::to_string(n) +

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QString>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -39,11 +40,17 @@ bool HLXOpenLogFileAt(const std::string& path, bool mayReplace)
     if (path.empty())
         return false;
     std::filesystem::path target = std::filesystem::absolute(path);
+    // Runs side by side may write the same report at once: the name is
+    // taken by creating the file, and a name another run holds is passed by.
     std::filesystem::path temporary = target;
-    temporary.replace_filename("." + target.filename().string() + ".writing");
-    for (int n = 2; std::filesystem::exists(temporary) && n < 1000; ++n)
-        temporary.replace_filename("." + target.filename().string() + "." + std::to_string(n) + ".writing");
-    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
+    std::FILE* file = nullptr;
+    for (int n = 1; !file && n <= kMostNumberedNames; ++n) {
+        const std::string number = n == 1 ? std::string() : "." + std::to_string(n);
+        temporary.replace_filename("." + target.filename().string() + number + ".writing");
+        file = std::fopen(temporary.c_str(), "wbx");
+        if (!file && errno != EEXIST)
+            return false;
+    }
     if (!file)
         return false;
     sOutput = {file, temporary, target, mayReplace};
@@ -78,7 +85,7 @@ std::string HLXCloseLogFile()
         if (!error)
             return output.target.string();
     } else {
-        for (int n = 1; n < 1000; ++n) {
+        for (int n = 1; n <= kMostNumberedNames; ++n) {
             const std::filesystem::path candidate = Numbered(output.target, n);
             try {
                 if (host::renameWithoutReplacing(host::ASPathName(output.temporary.string()),
