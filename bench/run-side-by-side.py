@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Many runners side by side, as users start them with xargs -P.
 
-usage: bench/run-side-by-side.py [--files N] [--runners N] [--no-build] [--keep]
+usage: bench/run-side-by-side.py [--files N] [--runners N] [--program PATH] [--no-build] [--keep]
 
 Writes N small letters (2,000 by default, 1 to 7 pages each, as
 scripts/make-samples.py writes them) and runs orvindale-batch once per file,
@@ -22,7 +22,8 @@ page (read back with qpdf --json); there are as many reports as inputs and
 each names a different input; the settings file is byte for byte what one
 runner alone writes; no temporary file is left anywhere. It prints the wall
 time of each phase, files per second and the largest runner's peak memory.
-Exit status 1 when a check fails.
+Exit status 1 when a check fails. --program runs another build's
+orvindale-batch (a copy of build/bin, build/lib and build/plugins, say).
 """
 import argparse
 import importlib.util
@@ -140,7 +141,10 @@ def main():
     parser.add_argument("--runners", type=int, default=8)
     parser.add_argument("--no-build", action="store_true")
     parser.add_argument("--keep", action="store_true")
+    parser.add_argument("--program", default=BATCH)
     args = parser.parse_args()
+    global BATCH
+    BATCH = os.path.abspath(args.program)
     if not args.no_build:
         subprocess.run([os.path.join(ROOT, "scripts", "build")], check=True, stdout=subprocess.DEVNULL)
     samples = load_samples()
