@@ -136,6 +136,7 @@ def leftovers(work):
 
 
 def main():
+    global BATCH
     parser = argparse.ArgumentParser()
     parser.add_argument("--files", type=int, default=2000)
     parser.add_argument("--runners", type=int, default=8)
@@ -143,7 +144,6 @@ def main():
     parser.add_argument("--keep", action="store_true")
     parser.add_argument("--program", default=BATCH)
     args = parser.parse_args()
-    global BATCH
     BATCH = os.path.abspath(args.program)
     if not args.no_build:
         subprocess.run([os.path.join(ROOT, "scripts", "build")], check=True, stdout=subprocess.DEVNULL)
