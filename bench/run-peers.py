@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Merge and split against the peer tools, in the same run, on the same files.
 
-usage: bench/run-peers.py [--repeat N] [--quick] [--no-build] [--keep]
+usage: bench/run-peers.py [--repeat N] [--quick] [--only ROWS] [--no-build] [--keep]
 
 Builds the project (unless --no-build), writes the inputs into a temporary
 folder and runs each of our commands paired with each peer doing the same
@@ -24,7 +24,16 @@ Inputs:
          qpdf --split-pages (mutool has no command that writes one file per
          page group).
 
---quick runs only the smaller size of each. --large GB writes a document of
+  start  orvindale-batch --list-commands (load the plug-in, list its
+         commands, unload) against qpdf --show-npages and mutool info on a
+         one-page letter (start, open a small file, answer);
+  side   8 runners at once, one per file, over 300 letters (2,000 without
+         --quick) with xargs -P 8 -n 1: orvindale-batch --mark 1=first
+         --output-dir out against qpdf IN out/IN (a plain rewrite) the same
+         way; the peak memory is the largest single process.
+
+--only merge,split,start,side runs those rows only. --quick runs only the
+smaller size of each. --large GB writes a document of
 about GB gigabytes instead (pages of 8 MB of content each, most of it a
 comment, so that the file is large and its objects few) and splits it into
 files of 10 pages against qpdf --split-pages=10: the peak memory shows what
@@ -175,6 +184,7 @@ def main():
     parser.add_argument("--no-build", action="store_true")
     parser.add_argument("--keep", action="store_true")
     parser.add_argument("--large", type=float, metavar="GB")
+    parser.add_argument("--only", default="merge,split,start,side")
     args = parser.parse_args()
     if not args.no_build:
         subprocess.run([os.path.join(ROOT, "scripts", "build")], check=True, stdout=subprocess.DEVNULL)
@@ -196,7 +206,27 @@ def main():
                 paired(split_command(10), ["qpdf", "--split-pages=10", "in.pdf", "out/part.pdf"], folder, args.repeat),
                 pages)
             return
-        for count in ([300] if args.quick else [300, 3000]):
+        rows = set(args.only.split(","))
+        if "start" in rows:
+            folder = os.path.join(work, "start")
+            os.mkdir(folder)
+            samples.letter(os.path.join(folder, "one.pdf"), 1, 1)
+            ours = [BATCH, "--list-commands"]
+            row("orvindale-batch --list-commands", "qpdf --show-npages",
+                paired(ours, ["qpdf", "--show-npages", "one.pdf"], folder, args.repeat), 1)
+            row("orvindale-batch --list-commands", "mutool info",
+                paired(ours, ["mutool", "info", "one.pdf"], folder, args.repeat), 1)
+        if "side" in rows:
+            count = 300 if args.quick else 2000
+            folder = os.path.join(work, "side-%d" % count)
+            os.mkdir(folder)
+            names, pages = make_small_files(samples, folder, count)
+            each = "ls in-*.pdf | xargs -P 8 -n 1 "
+            ours = ["sh", "-c", each + BATCH + " --mark 1=first --output-dir out > /dev/null"]
+            peer = ["sh", "-c", "ls in-*.pdf | xargs -P 8 -I{} qpdf {} out/{}"]
+            row("8 runners, %d files (%d pages)" % (count, pages), "8 x qpdf IN out/IN",
+                paired(ours, peer, folder, args.repeat), pages)
+        for count in ([300] if args.quick else [300, 3000]) if "merge" in rows else []:
             folder = os.path.join(work, "merge-%d" % count)
             os.mkdir(folder)
             names, pages = make_small_files(samples, folder, count)
@@ -206,7 +236,7 @@ def main():
                                               args.repeat), pages)
             row(label, "qpdf --empty --pages", paired(ours, ["qpdf", "--empty", "--pages", *names, "--", "merged.pdf"],
                                                       folder, args.repeat), pages)
-        for pages in ([2000] if args.quick else [2000, 20000]):
+        for pages in ([2000] if args.quick else [2000, 20000]) if "split" in rows else []:
             folder = os.path.join(work, "split-%d" % pages)
             os.mkdir(folder)
             samples.numbered(os.path.join(folder, "in.pdf"), pages)

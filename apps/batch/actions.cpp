@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "console.h"
 #include "host/batch.h"
 #include "host/batch_sequence.h"
 #include "host/menus.h"
@@ -16,7 +17,7 @@
 namespace batchcli {
 namespace {
 
-void complain(const std::string& message) { std::fprintf(stderr, "orvindale-batch: %s\n", message.c_str()); }
+void complain(const std::string& message) { printLine(stderr, "orvindale-batch: " + message); }
 
 // The group a command's handler names ("GroupTitle"); empty when it names
 // none or the command has no global instance.
@@ -64,21 +65,19 @@ void printResult(const host::FileResult& result)
 {
     switch (result.outcome) {
     case host::FileOutcome::Done:
-        std::printf("%s: done\n", result.file.c_str());
-        std::fflush(stdout);
+        printLine(stdout, result.file + ": done");
         if (result.replaced)
             complain(result.savedTo + ": replaced the existing file");
         if (result.changed && result.savedTo.empty())
             complain(result.file + ": changed but not saved (use --save, --save-as or --output-dir)");
         break;
     case host::FileOutcome::Cancelled:
-        std::printf("%s: cancelled\n", result.file.c_str());
+        printLine(stdout, result.file + ": cancelled");
         break;
     case host::FileOutcome::Failed:
-        std::printf("%s: failed: %s\n", result.file.c_str(), result.reason.c_str());
+        printLine(stdout, result.file + ": failed: " + result.reason);
         break;
     }
-    std::fflush(stdout);
 }
 
 // 3 when a file was cancelled, else 1 when one failed, else 0.

@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -77,7 +78,7 @@ void answerAlertsOnStderr(const std::vector<int>& answers)
         int answer = host::scriptedAlertAnswer(request);
         if (answer < 1 || answer > static_cast<int>(request.buttons.size()))
             answer = 1;
-        std::fprintf(stderr, "%s\n", describeAlert(request, answer).c_str());
+        printLine(stderr, describeAlert(request, answer));
         return answer;
     });
 }
@@ -99,6 +100,21 @@ void cancelOnInterrupt()
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
+}
+
+void printLine(std::FILE* stream, const std::string& line)
+{
+    std::fflush(stream);
+    const std::string whole = line + '\n';
+    const int descriptor = fileno(stream);
+    for (size_t written = 0; written < whole.size();) {
+        const ssize_t done = ::write(descriptor, whole.data() + written, whole.size() - written);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return;
+        written += static_cast<size_t>(done);
+    }
 }
 
 } // namespace batchcli

@@ -3,6 +3,7 @@
 // user's cancel.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,10 @@ void showProgressOnTerminal();
 // Ctrl+C requests cancel; however often it comes, the run still ends in
 // order, with its result lines.
 void cancelOnInterrupt();
+
+// Prints `line` and a line break on `stream` in one write, after whatever
+// the stream holds: runs side by side that print into one file or pipe
+// never tear each other's lines.
+void printLine(std::FILE* stream, const std::string& line);
 
 } // namespace batchcli

@@ -83,7 +83,7 @@ std::string EndSharedReport(bool keep = true)
     std::string problem;
     try {
         if (keep && !target.empty()) {
-            for (int n = 1; n < 1000 && sLastBatchReport.empty(); ++n) {
+            for (int n = 1; n <= kMostNumberedNames && sLastBatchReport.empty(); ++n) {
                 std::filesystem::path candidate = target;
                 if (n > 1)
                     candidate.replace_filename(target.stem().string() + " " + std::to_string(n) +

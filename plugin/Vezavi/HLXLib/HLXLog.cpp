@@ -64,11 +64,17 @@ bool HLXOpenLogFileAt(const std::string& path, bool mayReplace, std::string* pro
         return false;
     }
     const std::filesystem::path target = std::filesystem::absolute(mayReplace ? check.target : path);
+    // Runs side by side may write the same report at once: the name is
+    // taken by creating the file, and a name another run holds is passed by.
     std::filesystem::path temporary = target;
-    temporary.replace_filename("." + target.filename().string() + ".writing");
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(temporary)) && n < 1000; ++n)
-        temporary.replace_filename("." + target.filename().string() + "." + std::to_string(n) + ".writing");
-    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
+    std::FILE* file = nullptr;
+    for (int n = 1; !file && n <= kMostNumberedNames; ++n) {
+        const std::string number = n == 1 ? std::string() : "." + std::to_string(n);
+        temporary.replace_filename("." + target.filename().string() + number + ".writing");
+        file = std::fopen(temporary.c_str(), "wbx");
+        if (!file && errno != EEXIST)
+            break;
+    }
     if (!file) {
         Say(problem, "cannot write in " + target.parent_path().string() + ": " + std::strerror(errno));
         return false;
@@ -115,7 +121,7 @@ std::string HLXCloseLogFile(std::string* problem)
             return output.target.string();
         failure = error.message();
     } else {
-        for (int n = 1; n < 1000 && failure.empty(); ++n) {
+        for (int n = 1; n <= kMostNumberedNames && failure.empty(); ++n) {
             const std::filesystem::path candidate = Numbered(output.target, n);
             try {
                 if (host::renameWithoutReplacing(host::ASPathName(output.temporary.string()),
@@ -126,7 +132,7 @@ std::string HLXCloseLogFile(std::string* problem)
             }
         }
         if (failure.empty())
-            failure = "every name up to \"" + Numbered(output.target, 999).filename().string() + "\" is taken";
+            failure = "every name up to \"" + Numbered(output.target, kMostNumberedNames).filename().string() + "\" is taken";
     }
     RemoveTemporary(output);
     Say(problem, "cannot put the report in place at " + output.target.string() + ": " + failure);

@@ -10,6 +10,9 @@
 #include <string_view>
 
 inline constexpr const char* kCsvInitialName = "report.csv";
+// How far the numbered names " 2", " 3" ... go before a report gives up; a
+// folder that many runs report into holds thousands.
+inline constexpr int kMostNumberedNames = 100000;
 inline constexpr const char* kCsvFirstLine = "Report created by Tolvek PDF Orvindale\r\n";
 
 // Asks for the file with the save dialog ("report.csv" at first, in
