@@ -134,13 +134,13 @@ bool CHeadingsBuilder::AddPDWordToLine(const host::Word& word)
     const double tenth = std::abs(tly - bly) * 0.1;
     // The word as a line of its own, with its level when only the text
     // decides the levels.
-    auto wordLine = [&] {
+    auto wordLine = [&, left = tlx, top = tly, right = brx, bottom = bry] {
         HeadingEntry line;
         line.text = word.text();
-        line.left = tlx;
-        line.top = tly;
-        line.right = brx;
-        line.bottom = bry;
+        line.left = left;
+        line.top = top;
+        line.right = right;
+        line.bottom = bottom;
         line.firstWord = &word;
         if (mTextOnly)
             line.level = GetHeadingLevel(line);

@@ -157,6 +157,10 @@ TEST_F(CControlFileMergeTest, HowARunEnds)
         {"a page choice the input does not have", "-f " + a + "\n9\t" + y + "\n",
          {"a.pdf: failed: not written: no pages"},
          "There was an error in merging the files.\n\n" + a + ": not written: no pages"},
+        {"a page word of the list merge: control files take ranges, odd and even only",
+         "-f " + a + "\nlast\t" + y + "\n",
+         {"a.pdf: failed: not written: no pages"},
+         "There was an error in merging the files.\n\n" + a + ": not written: no pages"},
         {"a path too long to be read whole", "-f " + a + "\n" + x + "\n" + std::string(1100, 'q') + "\n",
          {"a.pdf: failed: written, but incomplete: " + std::string(
              "Control file is malformed. Please view Tolvek PDF Orvindale user guide for more information on control files.")},
