@@ -230,7 +230,7 @@ TEST_F(WordFinderSweep, CreatingKeywordLinks)
 TEST_F(WordFinderSweep, BuildingContentsFromHeadings)
 {
     sweep({"--command", "TocCmd", "--set", "kBuildTextSource:int=1", "--set", "mtype0:int=0", "--set",
-           "misFontSize0:bool=true", "--set", "mfontSize0:int=786432", "--set", "mfontSizeTol0:int=3276800"});
+           "misFontSize0:bool=true", "--set", "mfontSize0:double=786432", "--set", "mfontSizeTol0:double=3276800"});
 }
 
 } // namespace
