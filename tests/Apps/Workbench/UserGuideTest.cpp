@@ -31,7 +31,7 @@ TEST(UserGuide, DescribesEachFamilyWithPicturesOfItsDialogs)
     const std::string guide = testsupport::shellQuoted(shippedGuide());
     ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(shippedGuide()))) << shippedGuide();
     run("qpdf --check " + guide);
-    const std::string text = run("pdftotext " + guide + " -");
+    const std::string text = QString::fromStdString(run("pdftotext " + guide + " -")).simplified().toStdString();
     for (const char* expected : {"Tolvek PDF Orvindale 11 User Guide", "Select a Split Method", "Update Navigational Elements",
                                  "Control File", "Add/Edit Page Mark", "Import Page Marks",
                                  "orvindale-batch --command QMPX_Split", "--merge-control", "Build Bookmarks",
