@@ -118,6 +118,23 @@ TEST(UserGuideLayout, TheOutlineHasABookmarkPerPageAndSectionNestedAsTheHeadings
     }
 }
 
+TEST(UserGuideLayout, TheIntroductionNamesEveryFamilyOfTheGuide)
+{
+    const std::vector<Entry> outline = outlineOfThePdf();
+    ASSERT_FALSE(outline.empty());
+    int introductionEnds = pageCount();
+    for (const Entry& entry : outline)
+        if (entry.depth == 0 && entry.page > outline.front().page) {
+            introductionEnds = entry.page - 1;
+            break;
+        }
+    const QString introduction = simplified(QString::fromStdString(
+        run("pdftotext -f 1 -l " + std::to_string(introductionEnds) + " " + testsupport::shellQuoted(guide()) + " -")));
+    for (const Entry& entry : outline)
+        if (entry.depth == 0 && entry.page > introductionEnds)
+            EXPECT_TRUE(introduction.contains(entry.title + QStringLiteral(":"))) << entry.title.toStdString();
+}
+
 // Also: no sheet holds only a picture or a heading left behind, nor
 // nothing but its number.
 TEST(UserGuideLayout, EveryWordLiesInsideThePageMarginsAndEverySheetCarriesText)
