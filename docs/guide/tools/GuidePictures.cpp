@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -21,7 +23,12 @@
 #include "SM/CSplitDlg.h"
 #include "SM/CViewPageMarksDlg.h"
 #include "SM/Merge/CMergeDlg.h"
+#include "Radidezive/CBuildBookmarksDlg.h"
+#include "TOC/CBuildTOCDlg.h"
 #include "UOrvindaleUtilsFolders.h"
+#include "Vezavi/CKeywordLinksDlg.h"
+#include "host/files.h"
+#include "host/view_documents.h"
 
 namespace {
 
@@ -49,6 +56,26 @@ pagemark::Record mark(int page, const char* file, const char* title)
     record.values[0] = file;
     record.values[1] = title;
     return record;
+}
+
+// A short document with headings, for the dialogs that work on the front
+// document.
+bool writeExampleDocument(const QString& path)
+{
+    QPdfWriter writer(path);
+    QPainter painter(&writer);
+    if (!painter.isActive())
+        return false;
+    const char* headings[] = {"Introduction", "Installation", "Operation"};
+    for (int page = 0; page < 3; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.setFont(QFont(QStringLiteral("Sans"), 18, QFont::Bold));
+        painter.drawText(QPointF(400, 600), QString::fromLatin1(headings[page]));
+        painter.setFont(QFont(QStringLiteral("Sans"), 11));
+        painter.drawText(QPointF(400, 900), QStringLiteral("See page %1 for the details.").arg(3 - page));
+    }
+    return true;
 }
 
 } // namespace
@@ -110,6 +137,27 @@ int main(int argc, char** argv)
         }
         delete smOrvindalePreferences;
         smOrvindalePreferences = nullptr;
+    }
+    {
+        // Bookmarks, links and contents act on the front document.
+        const QString example = home.filePath(QStringLiteral("manual.pdf"));
+        if (!writeExampleDocument(example) || !host::openDocFromFile(host::pathFromText(example.toStdString()))) {
+            std::fprintf(stderr, "orvindale-guide-pictures: cannot open an example document\n");
+            return 1;
+        }
+        {
+            CBuildBookmarksDlg build;
+            all &= save(build, folder.filePath(QStringLiteral("build-bookmarks-dialog.png")));
+        }
+        {
+            CKeywordLinksDlg keywords;
+            all &= save(keywords, folder.filePath(QStringLiteral("keyword-links-dialog.png")));
+        }
+        {
+            CBuildTOCDlg contents;
+            all &= save(contents, folder.filePath(QStringLiteral("contents-dialog.png")));
+        }
+        host::closeAllDocs();
     }
     return all ? 0 : 1;
 }

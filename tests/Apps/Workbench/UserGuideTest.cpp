@@ -31,7 +31,7 @@ TEST(UserGuide, DescribesEachFamilyWithPicturesOfItsDialogs)
     const std::string guide = testsupport::shellQuoted(shippedGuide());
     ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(shippedGuide()))) << shippedGuide();
     run("qpdf --check " + guide);
-    const std::string text = run("pdftotext " + guide + " -");
+    const std::string text = QString::fromStdString(run("pdftotext " + guide + " -")).simplified().toStdString();
     for (const char* expected : {"Tolvek PDF Orvindale 11 User Guide", "Select a Split Method", "Update Navigational Elements",
                                  "Control File", "Add/Edit Page Mark", "Import Page Marks",
                                  "orvindale-batch --command QMPX_Split", "--merge-control", "Build Bookmarks",
@@ -39,12 +39,13 @@ TEST(UserGuide, DescribesEachFamilyWithPicturesOfItsDialogs)
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_EQ(text.find("<h1>"), std::string::npos) << "printed, not shown as markup";
 
-    // One picture per dialog: split, merge, page mark, page-mark list.
+    // One picture per dialog: split, merge, page mark, page-mark list,
+    // preferences, Build Bookmarks, Create Keyword Links, Table of Contents.
     const std::string images = run("pdfimages -list " + guide);
     int pictures = 0;
     for (size_t at = 0; (at = images.find(" image ", at)) != std::string::npos; ++at)
         ++pictures;
-    EXPECT_GE(pictures, 4) << images;
+    EXPECT_GE(pictures, 8) << images;
 }
 
 class UserGuideHelp : public WorkbenchFixture {
