@@ -124,8 +124,9 @@ SettingCheck checkCommandSettings(const std::string& command, const host::ASCab&
         return check;
     for (const std::string& key : settings.keys()) {
         const host::CabinetValueKind given = settings.kindOf(key);
-        if (!parameters.isKnown(key) && read.match(key)) {
-            const host::CabinetValueKind wanted = read.keys.kindOf(read.match(key));
+        const auto readKey = parameters.isKnown(key) ? nullptr : read.match(key);
+        if (readKey) {
+            const host::CabinetValueKind wanted = read.keys.kindOf(readKey);
             const bool textual = [](host::CabinetValueKind kind) {
                 return kind == host::CabinetValueKind::String || kind == host::CabinetValueKind::Text;
             }(wanted) && (given == host::CabinetValueKind::String || given == host::CabinetValueKind::Text);

@@ -74,9 +74,9 @@ void COrvindaleAboutDlg::ShowLegalText(const QString& fileName, const QString& t
 
 void COrvindaleAboutDlg::doVisitLink(QString inLinkString) { QDesktopServices::openUrl(QUrl(inLinkString)); }
 
-void COrvindaleAboutDlg::doCheckForUpdates() { CheckForUpdates(false); }
+void COrvindaleAboutDlg::doCheckForUpdates() { CheckForUpdates(); }
 
-void COrvindaleAboutDlg::CheckForUpdates(bool)
+void COrvindaleAboutDlg::CheckForUpdates()
 {
     const QUrl address = VersionAddress();
     if (!updatecheck::MayAsk(address)) {

@@ -19,8 +19,8 @@ public:
     ~COrvindaleAboutDlg() override;
 
     // Sends one request and returns at once; the answer arrives in
-    // doRequestFinnished while the dialog is open. The flag changes nothing.
-    void CheckForUpdates(bool quiet = false);
+    // doRequestFinnished while the dialog is open.
+    void CheckForUpdates();
 
     const std::unique_ptr<Ui_OrvindaleAboutDlg> ui;
 

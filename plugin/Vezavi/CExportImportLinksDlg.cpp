@@ -66,8 +66,9 @@ QString SuggestedExportPath()
     const host::PDDoc front = host::activePDDoc();
     if (!front.isNull()) {
         const host::ASPathName path = host::documentPath(front);
-        if (!path.isNull() && !QFileInfo(QString::fromStdString(path.path())).completeBaseName().isEmpty())
-            name = QFileInfo(QString::fromStdString(path.path())).completeBaseName();
+        const QString base = path.isNull() ? QString() : QFileInfo(QString::fromStdString(path.path())).completeBaseName();
+        if (!base.isEmpty())
+            name = base;
     }
     const QString folder = DialogStartFolder(UOrvindaleUtils::GetLastVisitedLocation("Vezavi::ExportPath"));
     return QDir(folder).filePath(name + ".lpf");

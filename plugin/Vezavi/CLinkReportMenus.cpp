@@ -13,7 +13,6 @@
 #include "Vezavi/ReportCommandHandler.h"
 #include "Vezavi/UAnnotToolUtils.h"
 #include "Vezavi/HLXLib/HLXLog.h"
-#include "UOrvindaleUtilsAlerts.h"
 #include "host/files.h"
 #include "host/view_cursors.h"
 #include "host/view_documents.h"

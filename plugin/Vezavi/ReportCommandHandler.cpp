@@ -84,10 +84,7 @@ std::string EndSharedReport(bool keep = true)
     try {
         if (keep && !target.empty()) {
             for (int n = 1; n <= kMostNumberedNames && sLastBatchReport.empty(); ++n) {
-                std::filesystem::path candidate = target;
-                if (n > 1)
-                    candidate.replace_filename(target.stem().string() + " " + std::to_string(n) +
-                                               target.extension().string());
+                const std::filesystem::path candidate = Numbered(target, n);
                 if (host::saveDocumentAsNewFile(reportStruct.pdDoc, host::ASPathName(candidate.string()),
                                                 host::saveflags::Full))
                     sLastBatchReport = candidate.string();

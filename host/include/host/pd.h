@@ -326,6 +326,10 @@ constexpr uint32_t Linearized = 0x04;
 constexpr uint32_t BinaryOK = 0x10;
 // Drop objects nothing refers to (kept otherwise).
 constexpr uint32_t RemoveUnreferenced = 0x20;
+// A copy made only to be read back at once by this process (page images,
+// the word finder): an encrypted copy is not read back a second time to
+// check it decodes, as copies that leave the process are.
+constexpr uint32_t ReadInProcess = 0x40;
 } // namespace saveflags
 
 enum class SaveMode {

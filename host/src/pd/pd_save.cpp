@@ -516,9 +516,11 @@ std::string saveDocumentToMemory(const PDDoc& doc, uint32_t flags)
             std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
             bytes.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
         });
-        checkEncryptedCopy(qpdf, [&](QPDF& copy) {
-            copy.processMemoryFile("saved copy", bytes.data(), bytes.size(), qpdf.getTrimmedUserPassword().c_str());
-        });
+        if (!(flags & saveflags::ReadInProcess))
+            checkEncryptedCopy(qpdf, [&](QPDF& copy) {
+                copy.processMemoryFile("saved copy", bytes.data(), bytes.size(),
+                                       qpdf.getTrimmedUserPassword().c_str());
+            });
         return bytes;
     });
 }

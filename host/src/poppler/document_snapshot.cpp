@@ -79,7 +79,7 @@ std::shared_ptr<const PageRenderer> currentRenderer(const PDDoc& doc)
     // Pages are shown with their annotations and form fields: the renderer
     // reads the whole document.
     if (!entry.renderer)
-        entry.renderer = std::make_shared<const PageRenderer>(std::make_shared<const std::string>(saveDocumentToMemory(doc)));
+        entry.renderer = std::make_shared<const PageRenderer>(std::make_shared<const std::string>(saveDocumentToMemory(doc, saveflags::Full | saveflags::ReadInProcess)));
     return entry.renderer;
 }
 

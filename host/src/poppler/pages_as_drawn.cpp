@@ -59,7 +59,7 @@ std::string pagesAsDrawn(const PDDoc& doc)
                 setAside.take(page, std::string(key));
     });
     // Only what is still reached is written: the parts set aside stay out.
-    return saveDocumentToMemory(doc, saveflags::Full | saveflags::RemoveUnreferenced);
+    return saveDocumentToMemory(doc, saveflags::Full | saveflags::RemoveUnreferenced | saveflags::ReadInProcess);
 }
 
 } // namespace host

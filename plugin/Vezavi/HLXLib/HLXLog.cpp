@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "DialogStartFolder.h"
 #include "host/files.h"
 
 namespace {
@@ -28,15 +29,6 @@ struct Output {
 
 Output sOutput;
 
-// "report.csv", "report 2.csv", "report 3.csv" ...
-std::filesystem::path Numbered(const std::filesystem::path& path, int n)
-{
-    if (n <= 1)
-        return path;
-    std::filesystem::path numbered = path;
-    numbered.replace_filename(path.stem().string() + " " + std::to_string(n) + path.extension().string());
-    return numbered;
-}
 
 void Say(std::string* problem, const std::string& text)
 {
@@ -51,6 +43,15 @@ void RemoveTemporary(const Output& output)
 }
 
 } // namespace
+
+std::filesystem::path Numbered(const std::filesystem::path& path, int n)
+{
+    if (n <= 1)
+        return path;
+    std::filesystem::path numbered = path;
+    numbered.replace_filename(path.stem().string() + " " + std::to_string(n) + path.extension().string());
+    return numbered;
+}
 
 bool SafeToWriteToLog() { return sOutput.file != nullptr; }
 
@@ -87,8 +88,7 @@ bool HLXOpenLogFileAt(const std::string& path, bool mayReplace, std::string* pro
 bool HLXOpenLogFile(const std::string& folder)
 {
     HLXAbandonLogFile();
-    const QString given = QString::fromStdString(folder);
-    const QDir start(!given.isEmpty() && QFileInfo(given).isDir() ? given : QDir::homePath());
+    const QDir start(DialogStartFolder(QString::fromStdString(folder)));
     const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Save Report"),
                                                         start.filePath(QString::fromUtf8(kCsvInitialName)),
                                                         QStringLiteral("CSV files (*.csv)"));

@@ -6,6 +6,7 @@
 // put in place.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ inline constexpr const char* kCsvInitialName = "report.csv";
 // How far the numbered names " 2", " 3" ... go before a report gives up; a
 // folder that many runs report into holds thousands.
 inline constexpr int kMostNumberedNames = 100000;
+// The n-th free name tried for an output: "report.csv", "report 2.csv",
+// "report 3.csv" ...
+std::filesystem::path Numbered(const std::filesystem::path& path, int n);
 inline constexpr const char* kCsvFirstLine = "Report created by Tolvek PDF Orvindale\r\n";
 
 // Asks for the file with the save dialog ("report.csv" at first, in
