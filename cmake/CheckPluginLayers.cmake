@@ -1,36 +1,35 @@
 # Fails when an include of the plug-in crosses its layers the wrong way:
 #
-#   - MAC/ and Libraries/ include nothing of the shared services above them
-#     (the plug-in's top level), the shell or a module;
+#   - Platform/ and Libraries/ include nothing of the shared services above
+#     them (Services/), the shell or a module;
 #   - the rest of the foundation includes neither the shell nor a module;
 #   - a module includes no other module's files except the public headers of
-#     the modules it names in DEPENDS, and never the shell.
+#     the modules it names in DEPENDS, and never the shell;
+#   - the shell includes nothing of a module but its face,
+#     <Module>/<Module>Module.h.
 #
 # Run by the build as: cmake -DPLUGIN_LAYOUT=<file> -DSTAMP=<file> -P CheckPluginLayers.cmake
 # where the layout file (written by plugin/CMakeLists.txt) sets PLUGIN_DIR,
-# PLUGIN_SHELL_NAMES, PLUGIN_MODULES and, per module, PLUGIN_DEPENDS_<Module>
+# PLUGIN_SHELL_FOLDER, PLUGIN_SOURCE_SUFFIXES, PLUGIN_MODULES and, per module, PLUGIN_DEPENDS_<Module>
 # and PLUGIN_PUBLIC_<Module>. Touches STAMP when every include is allowed.
 cmake_minimum_required(VERSION 3.25)
 include(${PLUGIN_LAYOUT})
 
 # The layer of a file given by its path under plugin/: "shell", the module's
-# folder, "base" (MAC/ and Libraries/) or "services" (the rest of the
+# folder, "base" (Platform/ and Libraries/) or "services" (the rest of the
 # foundation).
 function(layer_of path out)
   string(FIND "${path}" "/" slash)
   if(slash EQUAL -1)
-    get_filename_component(name "${path}" NAME_WE)
-    if(name IN_LIST PLUGIN_SHELL_NAMES)
-      set(${out} shell PARENT_SCOPE)
-    else()
-      set(${out} services PARENT_SCOPE)
-    endif()
+    set(${out} services PARENT_SCOPE)
     return()
   endif()
   string(SUBSTRING "${path}" 0 ${slash} folder)
-  if(folder IN_LIST PLUGIN_MODULES)
+  if(folder STREQUAL PLUGIN_SHELL_FOLDER)
+    set(${out} shell PARENT_SCOPE)
+  elseif(folder IN_LIST PLUGIN_MODULES)
     set(${out} ${folder} PARENT_SCOPE)
-  elseif(folder STREQUAL "MAC" OR folder STREQUAL "Libraries")
+  elseif(folder STREQUAL "Platform" OR folder STREQUAL "Libraries")
     set(${out} base PARENT_SCOPE)
   else()
     set(${out} services PARENT_SCOPE)
@@ -41,6 +40,12 @@ endfunction()
 # or an empty text when it may.
 function(refusal from to target out)
   set(${out} "" PARENT_SCOPE)
+  if(from STREQUAL "shell" AND to IN_LIST PLUGIN_MODULES)
+    if(NOT target STREQUAL "${to}/${to}Module.h")
+      set(${out} "the shell knows a module by its face ${to}/${to}Module.h only" PARENT_SCOPE)
+    endif()
+    return()
+  endif()
   if(from STREQUAL to OR from STREQUAL "shell")
     return()
   endif()
@@ -62,11 +67,15 @@ function(refusal from to target out)
       set(${out} "module ${from} does not name ${to} in its DEPENDS" PARENT_SCOPE)
     endif()
   elseif(from STREQUAL "base" AND to STREQUAL "services")
-    set(${out} "MAC/ and Libraries/ sit below the shared services" PARENT_SCOPE)
+    set(${out} "Platform/ and Libraries/ sit below the shared services" PARENT_SCOPE)
   endif()
 endfunction()
 
-file(GLOB_RECURSE files RELATIVE ${PLUGIN_DIR} ${PLUGIN_DIR}/*.cpp ${PLUGIN_DIR}/*.h)
+set(patterns "")
+foreach(suffix IN LISTS PLUGIN_SOURCE_SUFFIXES)
+  list(APPEND patterns ${PLUGIN_DIR}/*.${suffix})
+endforeach()
+file(GLOB_RECURSE files RELATIVE ${PLUGIN_DIR} ${patterns})
 set(faults "")
 foreach(file IN LISTS files)
   layer_of("${file}" from)

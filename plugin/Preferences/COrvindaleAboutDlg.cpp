@@ -7,13 +7,13 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "Preferences/CTextPanelDlg.h"
 #include "Preferences/CUpdatesDlg.h"
 #include "Preferences/LegalTexts.h"
 #include "Preferences/PreferencesResources.h"
 #include "Preferences/UpdateVersion.h"
-#include "UOrvindaleUtilsAlerts.h"
+#include "Services/UOrvindaleUtilsAlerts.h"
 #include "host/library_versions.h"
 #include "ui_COrvindaleAboutDlg.h"
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "CHostModalDlg.h"
+#include "Services/CHostModalDlg.h"
 
 class QNetworkReply;
 class Ui_OrvindaleAboutDlg;

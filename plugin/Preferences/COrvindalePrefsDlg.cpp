@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "Preferences/PreferencesResources.h"
 #include "ui_COrvindalePrefsDlg.h"
 

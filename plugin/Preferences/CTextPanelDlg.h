@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "CHostModalDlg.h"
+#include "Services/CHostModalDlg.h"
 
 class Ui_TextPanelDlg;
 

@@ -2,7 +2,7 @@
 // own document, or a remote go-to action to a page of another PDF file.
 #pragma once
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/actions.h"
 #include "host/core.h"
 #include "host/files.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <list>
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/cabinet.h"
 #include "host/outlines.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "Radidezive/BookmarkOperations.h"
 #include "Libraries/Corvale/Acrobat/KeptDocuments.h"
 #include "Libraries/Corvale/Utilities/WebAddressChecks.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "MAC/TFileSpecifier.h"
+#include "Platform/TFileSpecifier.h"
 #include "Radidezive/APIBookmark.h"
 #include "Radidezive/BookmarkKeys.h"
 #include "Radidezive/BookmarkOperations.h"

@@ -4,7 +4,7 @@
 #include <QUtf8StringView>
 #include <algorithm>
 
-#include "DelimitedLine.h"
+#include "Services/DelimitedLine.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "Radidezive/ImportBookmarks.h"
 #include "host/files.h"

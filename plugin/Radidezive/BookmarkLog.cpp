@@ -1,7 +1,7 @@
 #include "Radidezive/BookmarkLog.h"
 
-#include "CReportsSystem.h"
-#include "CReportsSystem.h"
+#include "Services/CReportsSystem.h"
+#include "Services/CReportsSystem.h"
 
 void LogBookmarkLine(const char* code, const char* text)
 {

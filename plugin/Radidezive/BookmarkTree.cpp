@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "MAC/TFileSpecifier.h"
+#include "Platform/TFileSpecifier.h"
 #include "Radidezive/BookmarkOperations.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Libraries/Corvale/CrossPlatform/TempFiles.h"

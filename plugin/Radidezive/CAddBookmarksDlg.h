@@ -10,8 +10,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "CHostModalDlg.h"
-#include "MAC/TFileSpecifier.h"
+#include "Services/CHostModalDlg.h"
+#include "Platform/TFileSpecifier.h"
 #include "host/cabinet.h"
 #include "host/outlines.h"
 #include "host/pd.h"

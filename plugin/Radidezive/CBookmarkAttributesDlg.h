@@ -9,8 +9,8 @@
 #include <QDialog>
 #include <memory>
 
-#include "MAC/CString.h"
-#include "RectangleSelectionTool.h"
+#include "Platform/CString.h"
+#include "Services/RectangleSelectionTool.h"
 #include "host/cabinet.h"
 #include "host/view_tools.h"
 

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "CHostModalDlg.h"
+#include "Services/CHostModalDlg.h"
 #include "Radidezive/APIBookmark.h"
 #include "host/outlines.h"
 #include "host/pd.h"

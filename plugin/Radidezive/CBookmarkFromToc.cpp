@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "CPageRange.h"
-#include "CInterval.h"
+#include "Services/CPageRange.h"
+#include "Services/CInterval.h"
 #include "Libraries/Pdf/Pdf/NewDocument.h"
 #include "host/actions.h"
 #include "host/annotations.h"

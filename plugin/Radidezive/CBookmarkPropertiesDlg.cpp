@@ -3,15 +3,15 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "MAC/TFileSpecifier.h"
+#include "Platform/TFileSpecifier.h"
 #include "Radidezive/BookmarkLog.h"
 #include "Radidezive/BookmarkOperations.h"
 #include "Radidezive/BookmarkPaneAccess.h"
 #include "Radidezive/BookmarkProperties.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 #include "Radidezive/UDialogUtils.h"
-#include "UOrvindaleUtilsPickers.h"
-#include "SettingsCabinets.h"
+#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/SettingsCabinets.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "host/view_documents.h"

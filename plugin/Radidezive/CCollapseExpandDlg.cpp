@@ -7,7 +7,7 @@
 #include "Radidezive/BookmarkOperations.h"
 #include "Radidezive/UDialogUtils.h"
 #include "Radidezive/BookmarkPaneAccess.h"
-#include "SettingsCabinets.h"
+#include "Services/SettingsCabinets.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "host/view_documents.h"
 #include "ui_CCollapseExpandDlg.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "CHostModalDlg.h"
+#include "Services/CHostModalDlg.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
 

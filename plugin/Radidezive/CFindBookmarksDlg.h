@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "CHostModalDlg.h"
-#include "MAC/TFileSpecifier.h"
+#include "Services/CHostModalDlg.h"
+#include "Platform/TFileSpecifier.h"
 #include "Radidezive/APIBookmark.h"
 #include "host/cabinet.h"
 #include "host/core.h"

@@ -7,9 +7,9 @@
 #include "Radidezive/BookmarkLog.h"
 #include "Radidezive/BookmarkTree.h"
 #include "ui_CFolderBookmarkDlg.h"
-#include "SettingsCabinets.h"
-#include "UOrvindaleUtilsAlerts.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/SettingsCabinets.h"
+#include "Services/UOrvindaleUtilsAlerts.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-#include "CHostModalDlg.h"
+#include "Services/CHostModalDlg.h"
 #include "Radidezive/BindDocuments.h"
 #include "host/cabinet.h"
 

@@ -5,7 +5,7 @@
 
 #include "Radidezive/BookmarkOperations.h"
 #include "Radidezive/UDialogUtils.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 #include "host/cos.h"
 #include "host/files.h"
 #include "host/view_documents.h"

@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "CHostModalDlg.h"
+#include "Services/CHostModalDlg.h"
 #include "host/actions.h"
 #include "host/fixed.h"
 #include "host/pd.h"

@@ -4,8 +4,8 @@
 
 #include "Radidezive/CAddBookmarksDlg.h"
 #include "Radidezive/CBookmarkFromToc.h"
-#include "UOrvindaleUtilsAlerts.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/UOrvindaleUtilsAlerts.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 #include "ui_CImportBookmarkDlg.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Radidezive/UDialogUtils.h"
 #include "Radidezive/BookmarkPaneAccess.h"
 #include "Radidezive/BookmarkSort.h"
-#include "SettingsCabinets.h"
+#include "Services/SettingsCabinets.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "host/view_documents.h"
 #include "ui_CSortBookmarksDlg.h"

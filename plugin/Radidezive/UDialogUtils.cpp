@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Radidezive/BookmarkOperations.h"
-#include "UOrvindaleUtilsPickers.h"
+#include "Services/UOrvindaleUtilsPickers.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "Libraries/Pdf/Pdf/NewDocument.h"

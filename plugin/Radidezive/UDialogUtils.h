@@ -5,7 +5,7 @@
 // picker.
 #pragma once
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "Radidezive/APIBookmark.h"
 #include "host/cabinet.h"
 #include "host/cos.h"

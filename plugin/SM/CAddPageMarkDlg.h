@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "CHostModalDlg.h"
+#include "Services/CHostModalDlg.h"
 
 class Ui_AddPageMarkDlg;
 

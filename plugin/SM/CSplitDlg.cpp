@@ -5,12 +5,12 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
-#include "CReportsSystem.h"
-#include "DialogStartFolder.h"
+#include "Services/CReportsSystem.h"
+#include "Services/DialogStartFolder.h"
 #include "SM/SplitMessages.h"
 #include "SM/SplitParams.h"
-#include "UOrvindaleUtilsLastVisited.h"
-#include "SettingsCabinets.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
+#include "Services/SettingsCabinets.h"
 #include "ui_CSplitDlg.h"
 
 using namespace SplitParams;

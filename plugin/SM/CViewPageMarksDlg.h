@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <memory>
 
-#include "CHostModalDlg.h"
+#include "Services/CHostModalDlg.h"
 #include "SM/PageMarkFormat.h"
 
 class QStandardItemModel;

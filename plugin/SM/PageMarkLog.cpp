@@ -1,6 +1,6 @@
 #include "SM/PageMarkLog.h"
 
-#include "CReportsSystem.h"
+#include "Services/CReportsSystem.h"
 
 namespace pagemark::log {
 

@@ -8,15 +8,15 @@
 #include <algorithm>
 #include <climits>
 
-#include "CHostModalDlg.h"
-#include "DialogStartFolder.h"
+#include "Services/CHostModalDlg.h"
+#include "Services/DialogStartFolder.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "SM/PageMarkDocument.h"
 #include "SM/PageMarkLog.h"
 #include "SM/PageMarkTextFile.h"
 #include "SM/USMPageMarkUtils.h"
-#include "UOrvindaleUtilsAlerts.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/UOrvindaleUtilsAlerts.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 #include "host/files.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"

@@ -6,7 +6,7 @@
 #include "SM/PageMarkDocument.h"
 #include "SM/PageMarkLog.h"
 #include "SM/USMPageMarkUtils.h"
-#include "UOrvindaleUtilsAlerts.h"
+#include "Services/UOrvindaleUtilsAlerts.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 

@@ -9,10 +9,10 @@
 #include <exception>
 #include <memory>
 
-#include "CReportsSystem.h"
+#include "Services/CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
-#include "CHostModalDlg.h"
+#include "Services/CHostModalDlg.h"
 #include "TOC/CMasterTOCDlg.h"
 #include "TOC/CPDFToc.h"
 #include "TOC/CSetFontStyleDlg.h"
@@ -22,7 +22,7 @@
 #include "TOC/CTocBuilder.h"
 #include "TOC/TocKeys.h"
 #include "TOC/UTocUtils.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 #include "host/notifications.h"
 #include "host/files.h"
 #include "host/pd.h"

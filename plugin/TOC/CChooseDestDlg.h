@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/pd.h"
 
 class Ui_ChooseDestDlg;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
-#include "RomanNumerals.h"
+#include "Services/RomanNumerals.h"
 #include "host/core.h"
 
 const char* const CDynamicText::smValues[smNumValues] = {

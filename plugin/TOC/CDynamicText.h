@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/pd.h"
 
 class CDynamicText {

@@ -8,12 +8,12 @@
 #include <climits>
 #include <cmath>
 
-#include "CHostModalDlg.h"
+#include "Services/CHostModalDlg.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFNameTree.h"
 #include "TOC/CChooseDestDlg.h"
 #include "TOC/UTocUtils.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 #include "host/actions.h"
 #include "host/named_dests.h"
 #include "host/view_documents.h"

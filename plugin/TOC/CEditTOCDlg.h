@@ -9,7 +9,7 @@
 #include <QStandardItem>
 #include <memory>
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 
 class CTocData;
 class Ui_EditTOCDlg;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/cabinet.h"
 #include "host/fixed.h"
 

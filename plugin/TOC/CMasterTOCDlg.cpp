@@ -6,14 +6,14 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
-#include "CCSVFile.h"
+#include "Services/CCSVFile.h"
 #include "TOC/CMasterTocComparator.h"
 #include "TOC/CSortOptionsDlg.h"
 #include "TOC/TocKeys.h"
 #include "TOC/UTocUtils.h"
-#include "UOrvindaleUtilsFileSearch.h"
-#include "UOrvindaleUtilsFolders.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/UOrvindaleUtilsFileSearch.h"
+#include "Services/UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 
 CMasterTOCDlg::CMasterTOCDlg(QWidget* parent, host::ASCab* cabinet, Qt::WindowFlags flags)
     : CHostModalDlg(parent, flags), mForm(std::make_unique<Ui_MasterTOCDlg>()), mCabinet(cabinet)

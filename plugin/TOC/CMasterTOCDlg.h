@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "CHostModalDlg.h"
+#include "Services/CHostModalDlg.h"
 #include "host/cabinet.h"
 
 class Ui_MasterTOCDlg;

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 
 class CMasterTocComparator {
 public:

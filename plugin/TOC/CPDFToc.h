@@ -16,7 +16,7 @@
 
 #include "Libraries/Pdf/Pdf/CPDFElement.h"
 #include "Libraries/Pdf/Pdf/CPDFFont.h"
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "TOC/CTextFormatEntry.h"
 #include "host/cabinet.h"
 #include "host/fixed.h"

@@ -11,7 +11,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "RectangleSelectionTool.h"
+#include "Services/RectangleSelectionTool.h"
 #include "TOC/CLevelEntry.h"
 #include "TOC/TocFormatControls.h"
 #include "host/view_tools.h"

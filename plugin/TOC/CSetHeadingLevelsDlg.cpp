@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-#include "RectangleSelectionTool.h"
+#include "Services/RectangleSelectionTool.h"
 #include "TOC/CSelLevelAtribDlg.h"
 
 namespace {

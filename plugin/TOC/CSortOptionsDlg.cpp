@@ -2,7 +2,7 @@
 
 #include "ui_CSortOptionsDlg.h"
 
-#include "SettingsCabinets.h"
+#include "Services/SettingsCabinets.h"
 
 CSortOptionsDlg::CSortOptionsDlg(QWidget* parent, Qt::WindowFlags flags)
     : CHostModalDlg(parent, flags), mForm(std::make_unique<Ui_SortOptionsDlg>())

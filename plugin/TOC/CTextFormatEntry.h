@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/cabinet.h"
 
 class CTextFormatEntry {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/fixed.h"
 
 class CTocData {

@@ -7,7 +7,7 @@
 #include <QStandardItem>
 
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "TOC/CTocData.h"
 #include "host/pd.h"
 

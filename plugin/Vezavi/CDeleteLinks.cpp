@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "CPageRange.h"
+#include "Services/CPageRange.h"
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"

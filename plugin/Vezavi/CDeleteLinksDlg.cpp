@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "CPageRange.h"
+#include "Services/CPageRange.h"
 #include "Vezavi/CDeleteLinks.h"
 #include "Vezavi/LinkSettingsKeys.h"
 #include "Vezavi/LinkUtilities.h"

@@ -9,16 +9,16 @@
 #include <QScreen>
 #include <cmath>
 
-#include "CHostModalDlg.h"
-#include "CPageRange.h"
-#include "DialogStartFolder.h"
-#include "UOrvindaleUtilsAlerts.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/CHostModalDlg.h"
+#include "Services/CPageRange.h"
+#include "Services/DialogStartFolder.h"
+#include "Services/UOrvindaleUtilsAlerts.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 #include "Vezavi/CExportImportLinks.h"
 #include "Vezavi/LinkSettingsKeys.h"
 #include "Vezavi/LinkUtilities.h"
 #include "Vezavi/ULBandSelectionTools.h"
-#include "SettingsCabinets.h"
+#include "Services/SettingsCabinets.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "host/files.h"

@@ -15,7 +15,7 @@
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Pdf/Pdf/CPDFNameTree.h"
 #include "Vezavi/CSetBaseUrl.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "UOrvindaleUtilsAlerts.h"
+#include "Services/UOrvindaleUtilsAlerts.h"
 #include "Vezavi/CAnnotSelection.h"
 #include "Vezavi/CFindReplace.h"
 #include "Vezavi/LinkUtilities.h"

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "CHostModalDlg.h"
+#include "Services/CHostModalDlg.h"
 #include "host/cabinet.h"
 
 class Ui_FindReplaceDlg;

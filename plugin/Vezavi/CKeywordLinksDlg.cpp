@@ -6,8 +6,8 @@
 
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
-#include "UOrvindaleUtilsAlerts.h"
-#include "UOrvindaleUtilsPickers.h"
+#include "Services/UOrvindaleUtilsAlerts.h"
+#include "Services/UOrvindaleUtilsPickers.h"
 #include "Vezavi/Keywords/CKeywordLinks.h"
 #include "Vezavi/Keywords/KeywordSearch.h"
 #include "Vezavi/Keywords/LinkCreationKeys.h"

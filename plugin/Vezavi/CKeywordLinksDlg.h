@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "CHostModalDlg.h"
+#include "Services/CHostModalDlg.h"
 #include "host/cabinet.h"
 
 class QComboBox;

@@ -13,7 +13,7 @@
 #include <QString>
 #include <memory>
 
-#include "CHostModalDlg.h"
+#include "Services/CHostModalDlg.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
 

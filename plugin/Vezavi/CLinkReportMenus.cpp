@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "CHostModalDlg.h"
-#include "UOrvindaleUtilsAlerts.h"
+#include "Services/CHostModalDlg.h"
+#include "Services/UOrvindaleUtilsAlerts.h"
 #include "Vezavi/CAnnotSelection.h"
 #include "Vezavi/CLinkReports.h"
 #include "Vezavi/HLXLib/HLXCosDump.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "Libraries/Corvale/Acrobat/KeptDocuments.h"
 #include "Libraries/Corvale/Utilities/WebAddressChecks.h"
 #include "Vezavi/HLXLib/HLXAcroStuff.h"

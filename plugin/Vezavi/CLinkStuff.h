@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/cabinet.h"
 #include "host/cos.h"
 #include "host/pd.h"

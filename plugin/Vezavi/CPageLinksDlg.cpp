@@ -4,9 +4,9 @@
 
 #include <QColorDialog>
 
-#include "CPageRange.h"
-#include "UOrvindaleUtilsAlerts.h"
-#include "UOrvindaleUtilsPickers.h"
+#include "Services/CPageRange.h"
+#include "Services/UOrvindaleUtilsAlerts.h"
+#include "Services/UOrvindaleUtilsPickers.h"
 #include "Vezavi/Keywords/CPageLinks.h"
 #include "Vezavi/Keywords/LinkCreationKeys.h"
 #include "Vezavi/LinkSettingsKeys.h"

@@ -2,10 +2,10 @@
 
 #include "ui_CPasteLinksDlg.h"
 
-#include "CPageRange.h"
+#include "Services/CPageRange.h"
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
-#include "UOrvindaleUtilsAlerts.h"
+#include "Services/UOrvindaleUtilsAlerts.h"
 #include "Vezavi/CLinkStuff.h"
 #include "Vezavi/LinkSettingsKeys.h"
 #include "Vezavi/LinkUtilities.h"

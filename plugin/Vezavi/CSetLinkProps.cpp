@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "CPageRange.h"
+#include "Services/CPageRange.h"
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Libraries/Pdf/Pdf/CPDFAction.h"

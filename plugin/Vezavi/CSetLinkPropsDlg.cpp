@@ -6,9 +6,9 @@
 #include <climits>
 #include <cmath>
 
-#include "CPageRange.h"
+#include "Services/CPageRange.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
-#include "UOrvindaleUtilsPickers.h"
+#include "Services/UOrvindaleUtilsPickers.h"
 #include "Vezavi/CSetLinkProps.h"
 #include "Vezavi/LinkSettingsKeys.h"
 #include "Vezavi/LinkUtilities.h"

@@ -6,7 +6,7 @@
 
 #include <QFileDialog>
 
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 #include "Vezavi/Keywords/LinkCreationKeys.h"
 #include "Vezavi/LinkUtilities.h"
 #include "host/core.h"

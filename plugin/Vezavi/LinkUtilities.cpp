@@ -8,8 +8,8 @@
 #include <QThread>
 #include <chrono>
 
-#include "CInterval.h"
-#include "CReportsSystem.h"
+#include "Services/CInterval.h"
+#include "Services/CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Libraries/Corvale/Utilities/WebAddressChecks.h"
 #include "Libraries/Pdf/Pdf/CPDFNameTree.h"

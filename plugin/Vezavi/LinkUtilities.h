@@ -2,7 +2,7 @@
 // modules use them.
 #pragma once
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/fixed.h"
 #include "host/pd.h"
 #include "host/view_types.h"

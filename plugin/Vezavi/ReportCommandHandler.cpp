@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "Vezavi/CLinkReports.h"
 #include "Vezavi/HLXLib/HLXAcroReport.h"
 #include "Vezavi/HLXLib/HLXLog.h"

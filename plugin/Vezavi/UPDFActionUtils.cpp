@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "Libraries/Corvale/Utilities/WebAddressChecks.h"
 #include "host/actions.h"
 #include "host/core.h"

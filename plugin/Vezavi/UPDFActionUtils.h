@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Libraries/Corvale/Acrobat/KeptDocuments.h"
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/actions.h"
 #include "host/cos.h"
 #include "host/pd.h"

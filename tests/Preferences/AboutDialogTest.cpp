@@ -19,7 +19,7 @@
 #include "Preferences/CTextPanelDlg.h"
 #include "Preferences/LegalTexts.h"
 #include "TestPaths.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "host/view_modal.h"
 
 using testsupport::Child;

@@ -13,14 +13,14 @@
 
 #include "AppDataScope.h"
 #include "DialogDriving.h"
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "DialogLayout.h"
 #include "Preferences/COrvindaleAboutDlg.h"
 #include "Preferences/COrvindalePrefsDlg.h"
 #include "Preferences/CTextPanelDlg.h"
 #include "Preferences/CUpdatesDlg.h"
 #include "Preferences/LegalTexts.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 
 using testsupport::Child;
 

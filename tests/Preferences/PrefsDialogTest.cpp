@@ -16,10 +16,10 @@
 #include <map>
 
 #include "AppDataScope.h"
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "DialogDriving.h"
 #include "Preferences/COrvindalePrefsDlg.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "host/view_modal.h"
 
 using namespace OrvindalePrefKeys;

@@ -19,13 +19,13 @@
 
 #include "AppDataScope.h"
 #include "DialogDriving.h"
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "LocalHttpServer.h"
 #include "Preferences/COrvindaleAboutDlg.h"
 #include "Preferences/CUpdatesDlg.h"
 #include "Preferences/UpdateVersion.h"
 #include "RecordedAlerts.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "host/view_alerts.h"
 #include "host/view_modal.h"
 

@@ -9,7 +9,7 @@
 
 #include "AppDataScope.h"
 #include "BookmarkTestSupport.h"
-#include "MAC/TFileSpecifier.h"
+#include "Platform/TFileSpecifier.h"
 #include "Radidezive/BookmarkTree.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 

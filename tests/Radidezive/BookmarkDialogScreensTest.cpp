@@ -15,7 +15,7 @@
 #include "Radidezive/CBookmarkPropertiesDlg.h"
 #include "Radidezive/CBuildBookmarksDlg.h"
 #include "Radidezive/CSortBookmarksDlg.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "host/files.h"
 #include "host/view_documents.h"
 

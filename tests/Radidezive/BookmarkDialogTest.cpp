@@ -33,7 +33,7 @@
 #include "Radidezive/CBookmarkDlg.h"
 #include "Radidezive/CGotoPageDlg.h"
 #include "TestPaths.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "host/action_editors.h"
 #include "host/action_handlers.h"
 #include "host/outlines.h"

@@ -9,7 +9,7 @@
 
 #include "AppDataScope.h"
 #include "BookmarkTestSupport.h"
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "LocalHttpServer.h"
 #include "Radidezive/BookmarkActionCheck.h"
 #include "Libraries/Corvale/Utilities/WebAddressChecks.h"

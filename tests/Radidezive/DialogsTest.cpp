@@ -19,7 +19,7 @@
 #include "Radidezive/CCollapseExpandDlg.h"
 #include "Radidezive/CSortBookmarksDlg.h"
 #include "Radidezive/UBCallbacks.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"

@@ -28,7 +28,7 @@
 #include "Radidezive/CBookmarkDlg.h"
 #include "Radidezive/CBookmarkFromToc.h"
 #include "Radidezive/CGotoPageDlg.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "host/actions.h"
 #include "host/action_editors.h"
 #include "host/action_handlers.h"

@@ -24,7 +24,7 @@
 #include "Radidezive/BookmarkKeys.h"
 #include "Radidezive/CFindBookmarksDlg.h"
 #include "Radidezive/CGotoPageDlg.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "host/action_editors.h"
 #include "host/action_handlers.h"

@@ -6,7 +6,7 @@
 #include "Radidezive/APIBookmark.h"
 #include "Radidezive/BookmarkFind.h"
 #include "Radidezive/BookmarkKeys.h"
-#include "SettingsCabinets.h"
+#include "Services/SettingsCabinets.h"
 #include "Libraries/Pdf/Pdf/NewDocument.h"
 #include "host/cos.h"
 #include "host/outlines.h"

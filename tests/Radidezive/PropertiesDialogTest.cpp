@@ -22,7 +22,7 @@
 #include "Radidezive/BookmarkOperations.h"
 #include "Radidezive/BookmarkProperties.h"
 #include "Radidezive/CBookmarkPropertiesDlg.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "host/outlines.h"
 #include "host/view_documents.h"
 #include "host/view_modal.h"

@@ -32,7 +32,7 @@
 #include "TOC/UTocCallbacks.h"
 #include "TestPaths.h"
 #include "TocReadBack.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "host/batch.h"
 #include "host/files.h"
 #include "host/pd.h"

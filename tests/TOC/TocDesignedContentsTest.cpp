@@ -23,7 +23,7 @@
 #include <functional>
 
 #include "AppDataScope.h"
-#include "CPreviewWidget.h"
+#include "Services/CPreviewWidget.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "TOC/CBuildTOCDlg.h"
@@ -36,7 +36,7 @@
 #include "TOC/TocKeys.h"
 #include "TestPaths.h"
 #include "TocReadBack.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "host/files.h"
 #include "host/fixed.h"
 #include "host/pd.h"

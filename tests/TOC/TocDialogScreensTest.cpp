@@ -27,7 +27,7 @@
 #include "TOC/CSortOptionsDlg.h"
 #include "TOC/CTOCPreviewDlg.h"
 #include "TOC/UTocUtils.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 
 namespace {
 

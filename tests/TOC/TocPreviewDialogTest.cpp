@@ -24,7 +24,7 @@
 #include <string>
 
 #include "AppDataScope.h"
-#include "CPreviewWidget.h"
+#include "Services/CPreviewWidget.h"
 #include "PdfFixtures.h"
 #include "TOC/CBuildTOCDlg.h"
 #include "TOC/CEditTOCDlg.h"
@@ -34,7 +34,7 @@
 #include "TOC/TocKeys.h"
 #include "TestPaths.h"
 #include "TocReadBack.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "host/files.h"
 #include "host/pd.h"
 #include "host/view_documents.h"

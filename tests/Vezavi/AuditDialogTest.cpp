@@ -24,13 +24,13 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
-#include "COrvindalePrefs.h"
-#include "CReportsSystem.h"
+#include "Services/COrvindalePrefs.h"
+#include "Services/CReportsSystem.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
 #include "AuditDriving.h"
 #include "LinkFixture.h"
 #include "TopLevelDialogs.h"
-#include "MenuProcedures.h"
+#include "Shell/MenuProcedures.h"
 #include "PlantedLinks.h"
 #include "Radidezive/CBookmarkDlg.h"
 #include "Radidezive/CGotoPageDlg.h"

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "DialogDriving.h"
 #include "LinkFixture.h"
 #include "PlantedLinks.h"

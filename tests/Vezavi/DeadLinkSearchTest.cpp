@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "LinkFixture.h"
 #include "PlantedLinks.h"
 #include "Vezavi/CAnnotSelection.h"

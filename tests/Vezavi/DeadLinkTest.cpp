@@ -9,7 +9,7 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include "AppDataScope.h"
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "LocalHttpServer.h"
 #include "PdfFixtures.h"
 #include "PlantedLinks.h"

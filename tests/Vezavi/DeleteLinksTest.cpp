@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "AppDataScope.h"
-#include "CPageRange.h"
-#include "COrvindalePrefs.h"
+#include "Services/CPageRange.h"
+#include "Services/COrvindalePrefs.h"
 #include "PdfFixtures.h"
 #include "PlantedLinks.h"
 #include "TestPaths.h"

@@ -17,8 +17,8 @@
 #include "LinkFixture.h"
 #include "Vezavi/CExportImportLinksDlg.h"
 #include "Vezavi/ULBandSelectionTools.h"
-#include "UOrvindaleUtilsFolders.h"
-#include "SettingsCabinets.h"
+#include "Services/UOrvindaleUtilsFolders.h"
+#include "Services/SettingsCabinets.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 
 using namespace linktest;

@@ -21,8 +21,8 @@
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
-#include "COrvindalePrefs.h"
-#include "CReportsSystem.h"
+#include "Services/COrvindalePrefs.h"
+#include "Services/CReportsSystem.h"
 #include "LinkFixture.h"
 #include "TopLevelDialogs.h"
 #include "PlantedLinks.h"

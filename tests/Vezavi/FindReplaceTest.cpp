@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "LinkFixture.h"
 #include "PdfFixtures.h"
 #include "PlantedLinks.h"

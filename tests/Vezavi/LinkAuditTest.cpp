@@ -7,7 +7,7 @@
 
 #include <qpdf/QPDF.hh>
 
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "PdfFixtures.h"
 #include "PlantedLinks.h"
 #include "TestPaths.h"

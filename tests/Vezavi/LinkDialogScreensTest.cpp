@@ -14,7 +14,7 @@
 #include "Vezavi/CAuditorDlg.h"
 #include "Vezavi/CKeywordLinksDlg.h"
 #include "Vezavi/CPageLinksDlg.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "host/files.h"
 #include "host/view_documents.h"
 

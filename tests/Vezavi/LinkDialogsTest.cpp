@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "LinkFixture.h"
 #include "PlantedLinks.h"
 #include "Vezavi/CDeleteLinksDlg.h"

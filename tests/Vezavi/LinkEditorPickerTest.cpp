@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "DialogDriving.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
 #include "LinkFixture.h"

@@ -4,12 +4,12 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "COrvindalePrefs.h"
-#include "CReportsSystem.h"
+#include "Services/COrvindalePrefs.h"
+#include "Services/CReportsSystem.h"
 #include "LinkFixture.h"
 #include "TopLevelDialogs.h"
-#include "MenuProcedures.h"
-#include "CReportsSystem.h"
+#include "Shell/MenuProcedures.h"
+#include "Services/CReportsSystem.h"
 #include "Vezavi/CExportImportLinksDlg.h"
 #include "Vezavi/CLinkAlignDlg.h"
 #include "Vezavi/ULCallbacks.h"

@@ -22,13 +22,13 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
-#include "COrvindalePrefs.h"
-#include "CReportsSystem.h"
+#include "Services/COrvindalePrefs.h"
+#include "Services/CReportsSystem.h"
 #include "DialogDriving.h"
 #include "AuditDriving.h"
 #include "LinkFixture.h"
 #include "TopLevelDialogs.h"
-#include "MenuProcedures.h"
+#include "Shell/MenuProcedures.h"
 #include "Vezavi/CAuditorDlg.h"
 #include "Vezavi/CFindReplace.h"
 #include "Vezavi/CFindReplaceDlg.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "CCSVFile.h"
-#include "DelimitedLine.h"
+#include "Services/CCSVFile.h"
+#include "Services/DelimitedLine.h"
 #include "FuzzRequire.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

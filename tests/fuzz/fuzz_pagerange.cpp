@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "CPageRange.h"
+#include "Services/CPageRange.h"
 #include "FuzzRequire.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "Preferences/COrvindalePrefsDlg.h"
 #include "SM/CAddPageMarkDlg.h"
 #include "SM/CSplitDlg.h"
@@ -25,7 +25,7 @@
 #include "SM/Merge/CMergeDlg.h"
 #include "Radidezive/CBuildBookmarksDlg.h"
 #include "TOC/CBuildTOCDlg.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "Vezavi/CKeywordLinksDlg.h"
 #include "host/files.h"
 #include "host/view_documents.h"

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "CPageRange.h"
+#include "Services/CPageRange.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "SM/Merge/HLXSpreadsheet.h"
 #include "SM/Merge/MergeDocuments.h"
 #include "SM/Merge/MergeMessages.h"

@@ -1,8 +1,8 @@
 #include "SM/Merge/CListMerge.h"
 
-#include "CPageRange.h"
+#include "Services/CPageRange.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/MergeDocuments.h"
 #include "SM/Merge/MergeMessages.h"

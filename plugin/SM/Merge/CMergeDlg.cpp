@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
-#include "CReportsSystem.h"
+#include "Services/CReportsSystem.h"
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/CMergeOptionsDlg.h"
 #include "SM/Merge/MergeMessages.h"

@@ -11,7 +11,7 @@
 #include <QStandardItemModel>
 #include <QStringList>
 
-#include "CHostModalDlg.h"
+#include "Services/CHostModalDlg.h"
 #include "host/pd.h"
 
 class CMergeFile;

@@ -6,13 +6,13 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
-#include "DialogStartFolder.h"
+#include "Services/DialogStartFolder.h"
 #include "SM/Merge/CMergeDlg.h"
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/CMergeOptionsDlg.h"
 #include "SM/Merge/MergeMessages.h"
-#include "UOrvindaleUtilsFileSearch.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/UOrvindaleUtilsFileSearch.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 #include "ui_CMergeDlg.h"
 
 namespace {

@@ -3,15 +3,15 @@
 #include <QFileDialog>
 #include <QHeaderView>
 
-#include "DialogStartFolder.h"
-#include "MAC/CString.h"
+#include "Services/DialogStartFolder.h"
+#include "Platform/CString.h"
 #include "SM/Merge/CControlFileMerge.h"
 #include "SM/Merge/CListMerge.h"
 #include "SM/Merge/CMergeDlg.h"
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/MergeMessages.h"
 #include "SM/Merge/MergeProgressDialog.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 #include "ui_CMergeDlg.h"
 
 namespace {

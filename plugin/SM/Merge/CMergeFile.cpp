@@ -1,6 +1,6 @@
 #include "SM/Merge/CMergeFile.h"
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "SM/Merge/MergeDocuments.h"
 #include "SM/Merge/MergeMessages.h"
 #include "SM/USMUtils.h"

@@ -1,6 +1,6 @@
 #include "SM/Merge/CMergeOptionsDlg.h"
 
-#include "CPageRange.h"
+#include "Services/CPageRange.h"
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/MergeMessages.h"
 #include "SM/Merge/MergeResources.h"

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "SM/Merge/MergeMessages.h"
 #include "SM/Merge/MergeReports.h"
 

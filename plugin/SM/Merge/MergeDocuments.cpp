@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "CPageRange.h"
+#include "Services/CPageRange.h"
 #include "SM/USMUtils.h"
 
 namespace MergeDocuments {

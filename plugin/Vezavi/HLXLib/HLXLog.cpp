@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "DialogStartFolder.h"
+#include "Services/DialogStartFolder.h"
 #include "host/files.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "Radidezive/BuildBookmarksDialogs.h"
 #include "Radidezive/CBuildBookmarksDlg.h"
 #include "TOC/UTocCallbacks.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "Vezavi/CAuditorDlg.h"
 #include "Vezavi/ULCallbacks.h"
 #include "WorkbenchFixture.h"

@@ -7,8 +7,8 @@
 
 #include "AppDataScope.h"
 #include "SupportFiles.h"
-#include "UOrvindaleUtilsFolders.h"
-#include "UOrvindaleUtilsHelp.h"
+#include "Services/UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsHelp.h"
 #include "WorkbenchFixture.h"
 
 using namespace workbenchtest;

@@ -32,8 +32,8 @@
 #include "SM/Merge/CMergeDlg.h"
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/CMergeOptionsDlg.h"
-#include "UOrvindaleUtilsFolders.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 #include "host/files.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "CReportsSystem.h"
+#include "Services/CReportsSystem.h"
 #include "MergeDialogTestSupport.h"
 #include "SM/Merge/CMergeDlg.h"
 #include "SM/Merge/CMergeFile.h"
 #include "SM/Merge/CMergeOptionsDlg.h"
 #include "SM/USMCallbacks.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
 #include "host/view_modal.h"

@@ -12,7 +12,7 @@
 
 #include "AppDataScope.h"
 #include "DialogDriving.h"
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "PdfFixtures.h"
 #include "RecordedAlerts.h"
 #include "TestPaths.h"

@@ -7,7 +7,7 @@
 
 #include "PageMarkDialogFixture.h"
 #include "SM/USMCallbacks.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 
 using namespace pagemarkdialogs;
 

@@ -4,8 +4,8 @@
 #include <QString>
 #include <vector>
 
-#include "COrvindalePrefs.h"
-#include "CReportsSystem.h"
+#include "Services/COrvindalePrefs.h"
+#include "Services/CReportsSystem.h"
 
 class LogCapture {
 public:

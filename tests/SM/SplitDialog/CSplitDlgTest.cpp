@@ -22,9 +22,9 @@
 #include "AppDataScope.h"
 #include "DialogDriving.h"
 #include "TestPaths.h"
-#include "UOrvindaleUtilsFolders.h"
-#include "UOrvindaleUtilsLastVisited.h"
-#include "SettingsCabinets.h"
+#include "Services/UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
+#include "Services/SettingsCabinets.h"
 #include "host/view_modal.h"
 
 using namespace SplitParams;

@@ -18,8 +18,8 @@
 #include "SM/CSplitDlg.h"
 #include "SM/SplitParams.h"
 #include "TestPaths.h"
-#include "UOrvindaleUtilsFolders.h"
-#include "SettingsCabinets.h"
+#include "Services/UOrvindaleUtilsFolders.h"
+#include "Services/SettingsCabinets.h"
 
 using namespace SplitParams;
 

@@ -18,7 +18,7 @@
 #include "SM/SplitBatchCommand.h"
 #include "SM/USMCallbacks.h"
 #include "TestPaths.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 

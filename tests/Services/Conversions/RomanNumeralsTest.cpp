@@ -3,7 +3,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "RomanNumerals.h"
+#include "Services/RomanNumerals.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CCSVFile.h"
+#include "Services/CCSVFile.h"
 #include "TestPaths.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "DelimitedLine.h"
+#include "Services/DelimitedLine.h"
 
 namespace {
 

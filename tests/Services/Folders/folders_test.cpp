@@ -15,9 +15,9 @@
 
 #include "AppDataScope.h"
 #include "Libraries/Corvale/CrossPlatform/TempFiles.h"
-#include "UOrvindaleUtilsFolders.h"
-#include "UOrvindaleUtilsFileSearch.h"
-#include "UOrvindaleUtilsLastVisited.h"
+#include "Services/UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFileSearch.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
 #include "host/core.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "CPageRange.h"
+#include "Services/CPageRange.h"
 
 using Intervals = std::vector<std::pair<int, int>>;
 

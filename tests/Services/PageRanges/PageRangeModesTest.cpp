@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "CPageRange.h"
+#include "Services/CPageRange.h"
 #include "IntervalList.h"
-#include "CurrentViewPage.h"
+#include "Services/CurrentViewPage.h"
 
 namespace {
 

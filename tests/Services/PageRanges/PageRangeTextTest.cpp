@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "CPageRange.h"
+#include "Services/CPageRange.h"
 #include "IntervalList.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QTableView>
 
 #include "TextPdf.h"
-#include "UOrvindaleUtilsPickers.h"
+#include "Services/UOrvindaleUtilsPickers.h"
 #include "host/fonts.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "AppDataScope.h"
-#include "COrvindalePrefs.h"
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/COrvindalePrefs.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 
 namespace {
 

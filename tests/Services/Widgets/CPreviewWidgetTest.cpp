@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPalette>
 
-#include "CPreviewWidget.h"
+#include "Services/CPreviewWidget.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
 #include "host/pd.h"

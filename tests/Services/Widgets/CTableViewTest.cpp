@@ -6,7 +6,7 @@
 #include <QStandardItemModel>
 #include <memory>
 
-#include "CTableView.h"
+#include "Services/CTableView.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "RectangleSelectionTool.h"
+#include "Services/RectangleSelectionTool.h"
 #include "TestPaths.h"
 #include "TextPdf.h"
 #include "host/pd.h"

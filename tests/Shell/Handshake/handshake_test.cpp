@@ -3,8 +3,8 @@
 #include <QFileOpenEvent>
 #include <QKeyEvent>
 
-#include "QOrvindaleApp.h"
-#include "TolvekOrvindaleInit.h"
+#include "Shell/QOrvindaleApp.h"
+#include "Shell/TolvekOrvindaleInit.h"
 #include "host/viewer_open.h"
 
 TEST(Handshake, OnlyVersionTwoIsAnsweredAndTheRecordIsLeftAloneOtherwise)

@@ -3,7 +3,7 @@
 // folder looks at the same ones.
 #pragma once
 
-#include "TolvekOrvindaleInit.h"
+#include "Shell/TolvekOrvindaleInit.h"
 
 inline void EnsurePluginStarted()
 {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "TolvekOrvindaleInit.h"
+#include "Shell/TolvekOrvindaleInit.h"
 #include "host/core.h"
 #include "host/menus.h"
 

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "MenuProcedures.h"
-#include "MenuTables.h"
+#include "Shell/MenuProcedures.h"
+#include "Shell/MenuTables.h"
+#include "Shell/ModuleFaces.h"
+#include "Preferences/PreferencesModule.h"
+#include "Stamper/StamperModule.h"
+#include "Vezavi/VezaviModule.h"
 
 namespace {
 
@@ -39,14 +43,17 @@ void CollectNames(const MenuEntry& entry, std::vector<std::string>& out)
 std::vector<std::string> TableProcedureNames()
 {
     std::vector<std::string> names;
-    for (const ModuleMenu* module : menutables::kModulesInOrder) {
+    for (const ModuleMenu* module : menutables::ModulesInOrder()) {
         CollectNames(module->entry, names);
         CollectNames(module->button.procedures, names);
     }
-    for (const DeadLinkButtonEntry& button : menutables::kDeadLinkButtons)
-        CollectNames(button.procedures, names);
-    for (const HostMenuEntry* entry : {&menutables::kPrefsItem, &menutables::kAboutItem, &menutables::kUserGuideItem})
-        CollectNames(entry->entry, names);
+    for (const ModuleFace* face : ModuleFaces()) {
+        for (const ModuleToolbar& toolbar : face->toolbars)
+            for (const ModuleToolbarButton& button : toolbar.buttons)
+                CollectNames(button.procedures, names);
+        for (const HostMenuStep& item : face->hostMenuItems)
+            CollectNames(item.entry->entry, names);
+    }
     return names;
 }
 
@@ -97,7 +104,7 @@ TEST(MenuProcedures, EveryBoundProcedureIsNamedByTheTablesUnderItsKind)
 TEST(MenuProcedures, TheTablesShareAnEnableProcedureOnlyWhereItemsAreEnabledAlike)
 {
     const auto findLink = [](const char* name) -> const MenuEntry* {
-        for (const MenuEntry& entry : menutables::kLinks.entry.submenuEntries)
+        for (const MenuEntry& entry : kVezaviModule.menu->entry.submenuEntries)
             if (std::string(entry.name) == name)
                 return &entry;
         return nullptr;
@@ -108,6 +115,6 @@ TEST(MenuProcedures, TheTablesShareAnEnableProcedureOnlyWhereItemsAreEnabledAlik
     EXPECT_STREQ(exportImport->procedures.enable, deleteLinks->procedures.enable);
     EXPECT_STRNE(exportImport->procedures.execute, deleteLinks->procedures.execute);
     // The Stamps button and the "Manage Stamps" item run the same procedures.
-    EXPECT_STREQ(menutables::kStamps.button.procedures.execute,
-                 menutables::kStamps.entry.submenuEntries[0].procedures.execute);
+    EXPECT_STREQ(kStamperModule.menu->button.procedures.execute,
+                 kStamperModule.menu->entry.submenuEntries[0].procedures.execute);
 }

@@ -7,16 +7,22 @@
 #include <vector>
 
 #include "Libraries/OVLib/Utilities/COVIconHelper.h"
-#include "MenuBuilder.h"
-#include "MenuTables.h"
+#include "Shell/MenuBuilder.h"
+#include "Shell/MenuTables.h"
+#include "Shell/ModuleFaces.h"
+#include "Preferences/PreferencesModule.h"
+#include "Stamper/StamperModule.h"
+#include "Vezavi/VezaviModule.h"
 #include "StartedPlugin.h"
-#include "TolvekOrvindaleMenus.h"
+#include "Shell/TolvekOrvindaleMenus.h"
 #include "Vezavi/ULCallbacks.h"
 #include "host/menus.h"
 #include "host/view_icons.h"
 #include "host/view_toolbars.h"
 
 namespace {
+
+constexpr const char* kDeadLinkToolbarName = "ZEMO:VezaviDeadLinkToolbar";
 
 host::AVMenuItem* Item(const char* name) { return host::menubar().menuItemByName(name); }
 
@@ -83,11 +89,12 @@ void ExpectPositionRecord(const char* toolbarName)
 TEST_F(Registration, EveryItemCarriesTheTitleNameFlagsIconAndSubmenuOfItsTableRow)
 {
     const host::AVMenu* mainMenu = GetTolvekOrvindaleMenu();
-    ASSERT_EQ(mainMenu->count(), static_cast<int>(menutables::kModulesInOrder.size()));
-    for (size_t i = 0; i < menutables::kModulesInOrder.size(); ++i)
-        ExpectItemMatchesEntry(mainMenu->items()[i], menutables::kModulesInOrder[i]->entry);
+    ASSERT_EQ(mainMenu->count(), static_cast<int>(menutables::ModulesInOrder().size()));
+    for (size_t i = 0; i < menutables::ModulesInOrder().size(); ++i)
+        ExpectItemMatchesEntry(mainMenu->items()[i], menutables::ModulesInOrder()[i]->entry);
     for (const HostMenuEntry* hostEntry :
-         {&menutables::kMainMenu, &menutables::kPrefsItem, &menutables::kAboutItem, &menutables::kUserGuideItem}) {
+         {&menutables::kMainMenu, &preferencesmodule::kPrefsItem, &preferencesmodule::kAboutItem,
+          &preferencesmodule::kUserGuideItem}) {
         const host::AVMenuItem* item = Item(hostEntry->entry.name);
         ASSERT_NE(item, nullptr) << hostEntry->entry.name;
         ASSERT_NE(item->parent(), nullptr);
@@ -151,7 +158,7 @@ TEST_F(Registration, TheMainToolbarHasOneButtonPerModuleWithLabelHelpAndTitleEqu
 
 TEST_F(Registration, TheDeadLinkToolbarHasItsFourButtonsInOrderAndShowsAndHidesThroughTheHostItem)
 {
-    const host::AVToolBar* toolbar = host::toolBarByName(menutables::kDeadLinkToolbarName);
+    const host::AVToolBar* toolbar = host::toolBarByName(kDeadLinkToolbarName);
     ASSERT_NE(toolbar, nullptr);
     EXPECT_EQ(toolbar->title(), "Dead Link Toolbar");
     EXPECT_EQ(ButtonNames(toolbar),
@@ -162,7 +169,7 @@ TEST_F(Registration, TheDeadLinkToolbarHasItsFourButtonsInOrderAndShowsAndHidesT
     EXPECT_EQ(previous->labelPriority(), 700);
     EXPECT_NE(previous->icon(), nullptr);
     EXPECT_EQ(toolbar->buttons()[2]->label().utf8(), "Find All Dead Links on Page");
-    ExpectPositionRecord(menutables::kDeadLinkToolbarName);
+    ExpectPositionRecord(kDeadLinkToolbarName);
 
     host::AVMenuItem* showHide = Item("ShowHideToolbarZEMO:VezaviDeadLinkToolbar");
     ASSERT_NE(showHide, nullptr);
@@ -192,7 +199,7 @@ TEST_F(Registration, ItemsOfModulesNotBuiltAreDisabledAndDoNothing)
         EXPECT_FALSE(item->hasExecuteProc()) << name;
         EXPECT_FALSE(item->execute()) << name;
     }
-    EXPECT_FALSE(host::toolBarByName(menutables::kDeadLinkToolbarName)->buttons()[0]->isEnabled());
+    EXPECT_FALSE(host::toolBarByName(kDeadLinkToolbarName)->buttons()[0]->isEnabled());
     // A built module's item runs its procedure (enabled once a document is in front).
     EXPECT_TRUE(Item("Tolvek::SMSplitMenuItemIName")->hasExecuteProc());
     EXPECT_TRUE(Item("Tolvek::LNCreateKeywordLinksMenuItemIName")->hasExecuteProc());
@@ -218,12 +225,14 @@ TEST(Icons, EveryIconNameOfTheTablesHasAPictureAndAnUnknownNameGivesNone)
         for (const MenuEntry& child : entry.submenuEntries)
             self(child, self);
     };
-    for (const ModuleMenu* module : menutables::kModulesInOrder) {
+    for (const ModuleMenu* module : menutables::ModulesInOrder()) {
         collect(module->entry, collect);
         names.push_back(module->button.icon);
     }
-    for (const DeadLinkButtonEntry& button : menutables::kDeadLinkButtons)
-        names.push_back(button.icon);
+    for (const ModuleFace* face : ModuleFaces())
+        for (const ModuleToolbar& toolbar : face->toolbars)
+            for (const ModuleToolbarButton& button : toolbar.buttons)
+                names.push_back(button.icon);
     for (const char* name : names) {
         const host::AVIcon* icon = COVIconHelper::CreateFromPNG(name);
         ASSERT_NE(icon, nullptr) << name;

@@ -8,11 +8,11 @@
 #include <QStringList>
 
 #include "AppDataScope.h"
-#include "COrvindalePrefs.h"
-#include "CReportsSystem.h"
+#include "Services/COrvindalePrefs.h"
+#include "Services/CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
 #include "TestPaths.h"
-#include "TolvekOrvindaleInit.h"
+#include "Shell/TolvekOrvindaleInit.h"
 #include "PdfFixtures.h"
 #include "host/files.h"
 #include "host/notifications.h"

@@ -12,7 +12,7 @@
 #include "PdfFixtures.h"
 #include "ReportFixture.h"
 #include "TestPaths.h"
-#include "COrvindalePrefs.h"
+#include "Services/COrvindalePrefs.h"
 #include "Vezavi/CLinkReportMenus.h"
 #include "host/view_alerts.h"
 #include "host/core.h"

@@ -1,7 +1,7 @@
 // A host cabinet that the wrapper owns (made by it) or borrows.
 #pragma once
 
-#include "MAC/TFileSpecifier.h"
+#include "Platform/TFileSpecifier.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
 

@@ -7,7 +7,7 @@
 // answers false and the caller tells the user.
 #pragma once
 
-#include "MAC/TFileSpecifier.h"
+#include "Platform/TFileSpecifier.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
 

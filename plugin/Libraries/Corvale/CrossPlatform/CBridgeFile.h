@@ -1,7 +1,7 @@
 // File operations on paths held in file specifiers.
 #pragma once
 
-#include "MAC/TFileSpecifier.h"
+#include "Platform/TFileSpecifier.h"
 
 class CBridgeFile {
 public:

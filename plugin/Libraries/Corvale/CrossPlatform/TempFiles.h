@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "MAC/TFileSpecifier.h"
+#include "Platform/TFileSpecifier.h"
 
 namespace UOrvindaleUtils {
 // A new, empty temporary file of the shape <temp>/<prefix>NNNNNN.tmp,

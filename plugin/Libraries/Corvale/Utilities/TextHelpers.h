@@ -3,7 +3,7 @@
 // objects and PDF text strings.
 #pragma once
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/text.h"
 
 // Byte-wise comparison after tolower on each byte; the lowered bytes compare

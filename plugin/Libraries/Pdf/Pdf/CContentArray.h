@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Libraries/Corvale/CrossPlatform/CBridgeArray.h"
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 
 class CContentArray : public CBridgeArray {
 public:

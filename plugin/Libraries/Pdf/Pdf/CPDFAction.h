@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/actions.h"
 #include "host/cos.h"
 #include "host/files.h"

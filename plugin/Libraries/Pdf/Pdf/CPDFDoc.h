@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/cos.h"
 #include "host/files.h"
 #include "host/pd.h"

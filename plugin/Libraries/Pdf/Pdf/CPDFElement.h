@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/annotations.h"
 #include "host/cos.h"
 #include "host/fixed.h"

@@ -7,7 +7,7 @@
 #include "Libraries/Corvale/Acrobat/StAcroAcquirePage.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoAdd.h"
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/cos.h"
 #include "host/name_trees.h"
 #include "host/pd.h"

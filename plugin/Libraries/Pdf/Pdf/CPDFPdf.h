@@ -20,7 +20,7 @@
 #include "Libraries/Pdf/Pdf/CContentArray.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFElement.h"
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/cos.h"
 #include "host/fixed.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "Libraries/Pdf/Pdf/CPDFElement.h"
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/fixed.h"
 
 class CCharArray;

@@ -16,7 +16,7 @@
 
 #include "Libraries/Pdf/Pdf/CCharArray.h"
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/fixed.h"
 
 class CPDFTextLayout {

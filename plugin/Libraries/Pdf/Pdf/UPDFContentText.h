@@ -3,7 +3,7 @@
 // writer writes it.
 #pragma once
 
-#include "MAC/CString.h"
+#include "Platform/CString.h"
 #include "host/fixed.h"
 
 class UPDFContentText {

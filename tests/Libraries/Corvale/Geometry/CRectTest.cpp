@@ -2,7 +2,7 @@
 // touching edges as meeting.
 #include <gtest/gtest.h>
 
-#include "MAC/CRect.h"
+#include "Platform/CRect.h"
 
 namespace {
 

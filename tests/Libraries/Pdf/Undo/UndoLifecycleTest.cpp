@@ -9,7 +9,7 @@
 #include "AppDataScope.h"
 #include "Libraries/Pdf/Pdf/PDFElementUndoLifecycle.h"
 #include "TestPaths.h"
-#include "TolvekOrvindaleInit.h"
+#include "Shell/TolvekOrvindaleInit.h"
 #include "UndoDocumentFixture.h"
 #include "host/notifications.h"
 #include "host/view_documents.h"

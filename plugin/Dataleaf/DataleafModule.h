@@ -1,0 +1,6 @@
+// Form data merge, as the shell sees it.
+#pragma once
+
+#include "Services/ModuleFace.h"
+
+extern const ModuleFace kDataleafModule;

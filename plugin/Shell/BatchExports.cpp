@@ -1,0 +1,30 @@
+#include "BatchExports.h"
+
+#include "Services/CHostModalDlg.h"
+#include "Exports/BatchFunctionTable.h"
+#include "SM/SMModule.h"
+#include "host/exported_tables.h"
+
+namespace {
+
+void RunDialogsUnattended(std::unique_ptr<host::ASCab> values) { CHostModalDlg::RunUnattended(std::move(values)); }
+std::string UnattendedRefusal() { return CHostModalDlg::UnattendedRefusal(); }
+
+const BatchFunctionTable::Table& Table()
+{
+    static const BatchFunctionTable::Table table = [] {
+        BatchFunctionTable::Table filled;
+        smmodule::FillBatchFunctionTable(filled);
+        filled.runDialogsUnattended = &RunDialogsUnattended;
+        filled.unattendedRefusal = &UnattendedRefusal;
+        return filled;
+    }();
+    return table;
+}
+
+} // namespace
+
+void ExportBatchFunctionTable()
+{
+    host::exportFunctionTable(BatchFunctionTable::kName, BatchFunctionTable::kVersion, &Table());
+}

@@ -1,0 +1,104 @@
+#include "MenuBuilder.h"
+
+#include "MenuProcedures.h"
+
+#include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Libraries/OVLib/Utilities/COVIconHelper.h"
+#include "host/menus.h"
+#include "host/view_toolbars.h"
+
+namespace {
+
+// Items go to the end of their menu.
+constexpr int kAtTheEnd = 9999;
+constexpr int kLabelPriority = 700;
+
+// Execute and enable procedures, which items and buttons both carry.
+template <typename Target>
+MenuProcedures SetProcedures(Target* target, const MenuProcedureNames& names)
+{
+    const MenuProcedures procedures = ResolveMenuProcedures(names);
+    if (procedures.execute)
+        target->setExecuteProc(procedures.execute, nullptr);
+    if (procedures.enable)
+        target->setComputeEnabledProc(procedures.enable, nullptr);
+    return procedures;
+}
+
+// A button as both toolbars make it: name, icon, procedures and help text;
+// the flags 1 and 0 are long-menus-only and not a separator.
+host::AVToolButton* NewButton(const char* name, const char* icon, const MenuProcedureNames& procedures,
+                              const char* helpText)
+{
+    ORV_REQUIRE_HOST(host::Area::View, 6, 0, "AVToolButtonSetLabelText");
+    host::AVToolButton* button =
+        host::toolButtonNew(host::atomFromString(name), COVIconHelper::CreateFromPNG(icon), true, false);
+    SetProcedures(button, procedures);
+    button->setHelpText(helpText);
+    return button;
+}
+
+// A submenu whose table holds no item of a built module (or none at all,
+// like the stamp profiles the stamp module adds) has nothing to offer.
+bool HoldsBuiltItem(const MenuEntry& entry)
+{
+    for (const MenuEntry& child : entry.submenuEntries) {
+        if (child.isSeparator())
+            continue;
+        if (child.submenuName ? HoldsBuiltItem(child)
+                              : ResolveMenuProcedures(child.procedures).enable != &ModuleNotBuiltEnabled)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsForThisHost(const MenuEntry& entry)
+{
+    if (entry.upToViewerMajor == 0)
+        return true;
+    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "AVAppGetVersion");
+    return host::viewerVersion().major <= entry.upToViewerMajor;
+}
+
+host::AVMenuItem* AddMenuEntry(host::AVMenu* parent, const MenuEntry& entry, bool filledLater)
+{
+    if (!parent || !IsForThisHost(entry))
+        return nullptr;
+    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "AVMenuItemNew");
+    host::AVIcon* icon = COVIconHelper::CreateFromPNG(entry.icon);
+    host::AVMenu* submenu = entry.submenuName ? host::menuNew("", entry.submenuName) : nullptr;
+    host::AVMenuItem* item = host::menuItemNew(entry.title, entry.name, submenu, 0, entry.flags, icon);
+    if (const MenuProcedures procedures = SetProcedures(item, entry.procedures); procedures.marked)
+        item->setComputeMarkedProc(procedures.marked, nullptr);
+    if (submenu && !filledLater && !HoldsBuiltItem(entry))
+        item->setComputeEnabledProc(&ModuleNotBuiltEnabled, nullptr);
+    parent->addItem(item, kAtTheEnd);
+    for (const MenuEntry& child : entry.submenuEntries)
+        AddMenuEntry(submenu, child);
+    return item;
+}
+
+host::AVToolButton* AddToolbarButton(host::AVToolBar* toolbar, const ToolbarButtonEntry& entry,
+                                     host::AVMenu* dropDown)
+{
+    if (!toolbar)
+        return nullptr;
+    host::AVToolButton* button = NewButton(entry.title, entry.icon, entry.procedures, entry.title);
+    if (dropDown)
+        button->setMenu(dropDown);
+    button->setLabel(host::ASText::fromUtf8(entry.title), kLabelPriority);
+    toolbar->addButton(button, true, nullptr);
+    return button;
+}
+
+host::AVToolButton* AddModuleToolbarButton(host::AVToolBar* toolbar, const ModuleToolbarButton& entry)
+{
+    if (!toolbar)
+        return nullptr;
+    host::AVToolButton* button = NewButton(entry.name, entry.icon, entry.procedures, entry.helpText);
+    button->setLabel(host::ASText::fromUtf8(entry.label), kLabelPriority);
+    toolbar->addButton(button, false, nullptr);
+    return button;
+}

@@ -1,0 +1,6 @@
+// Stamps, as the shell sees them.
+#pragma once
+
+#include "Services/ModuleFace.h"
+
+extern const ModuleFace kStamperModule;
