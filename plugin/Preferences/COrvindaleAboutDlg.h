@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 
 class QNetworkReply;
 class Ui_OrvindaleAboutDlg;

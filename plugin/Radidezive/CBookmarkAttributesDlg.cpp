@@ -11,7 +11,7 @@
 #include "Radidezive/CBuildBookmarksDlg.h"
 #include "Radidezive/UDialogUtils.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "host/fonts.h"
 #include "host/view_documents.h"

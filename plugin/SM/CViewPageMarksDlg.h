@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "SM/PageMarkFormat.h"
 
 class QStandardItemModel;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "Services/DialogStartFolder.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "SM/PageMarkDocument.h"

@@ -12,7 +12,7 @@
 #include "TOC/TocFormatControls.h"
 #include "TOC/UTocUtils.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "host/fonts.h"
 #include "host/pd.h"
 #include "host/view_documents.h"

@@ -7,7 +7,7 @@
 #include <exception>
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "TOC/CEditTOCDlg.h"
 #include "TOC/CPDFToc.h"
 #include "TOC/CTocBuilder.h"

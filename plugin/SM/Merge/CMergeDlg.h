@@ -11,7 +11,7 @@
 #include <QStandardItemModel>
 #include <QStringList>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "host/pd.h"
 
 class CMergeFile;

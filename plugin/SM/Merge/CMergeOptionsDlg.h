@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 
 class CMergeFile;
 class Ui_MergeOptionsDlg;

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <new>
 
-#include "DelimitedLine.h"
+#include "Services/DelimitedLine.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Services/UnattendedRun.h"
 #include "host/view_alerts.h"
 #include "host/view_modal.h"
 
 int StHostModalState::smHeld = 0;
-bool CHostModalDlg::smUnattended = false;
 std::unique_ptr<host::ASCab> CHostModalDlg::smUnattendedValues;
 std::string CHostModalDlg::smUnattendedRefusal;
 std::string CHostModalDlg::smUnattendedReason;
@@ -80,7 +80,7 @@ CHostModalDlg::~CHostModalDlg() { delete mHostModal; }
 
 int CHostModalDlg::ExecModal()
 {
-    if (smUnattended)
+    if (IsUnattended())
         return ExecUnattended();
     mHostModal = new StHostModalState;
     setModal(true);
@@ -99,16 +99,18 @@ void CHostModalDlg::done(int result)
     QDialog::done(result);
 }
 
+bool CHostModalDlg::IsUnattended() { return unattendedrun::Active(); }
+
 void CHostModalDlg::RunUnattended(std::unique_ptr<host::ASCab> values)
 {
-    smUnattended = true;
+    unattendedrun::SetActive(true);
     smUnattendedValues = std::move(values);
     smUnattendedRefusal.clear();
 }
 
 void CHostModalDlg::StopUnattended()
 {
-    smUnattended = false;
+    unattendedrun::SetActive(false);
     smUnattendedValues.reset();
     smUnattendedRefusal.clear();
 }
@@ -117,7 +119,7 @@ bool CHostModalDlg::TakeUnattendedValues(const host::ASCab&) { return false; }
 
 void CHostModalDlg::SayValuesRefused(const QString& title, const QString& message)
 {
-    if (smUnattended) {
+    if (IsUnattended()) {
         smUnattendedReason = message.toStdString();
         return;
     }

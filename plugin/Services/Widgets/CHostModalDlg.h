@@ -55,7 +55,7 @@ public:
     // dialog's saved settings).
     static void RunUnattended(std::unique_ptr<host::ASCab> values);
     static void StopUnattended();
-    static bool IsUnattended() { return smUnattended; }
+    static bool IsUnattended();
     // Why the last dialog run unattended was not accepted; empty while every
     // one was.
     static const std::string& UnattendedRefusal() { return smUnattendedRefusal; }
@@ -77,7 +77,6 @@ private:
 
     StHostModalState* mHostModal = nullptr;
     bool mDone = false;
-    static bool smUnattended;
     static std::unique_ptr<host::ASCab> smUnattendedValues;
     static std::string smUnattendedRefusal;
     static std::string smUnattendedReason;

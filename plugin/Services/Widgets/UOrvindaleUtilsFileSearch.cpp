@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
-#include "UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 
 QStringList UOrvindaleUtils::SearchFilesInDir(QDir folder, QStringList suffixes, bool recursive,
                                               QProgressDialog* progress)
