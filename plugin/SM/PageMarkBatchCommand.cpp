@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
+#include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "SM/PageMarkDocument.h"
 #include "SM/PageMarkTextFile.h"
@@ -14,8 +14,6 @@
 namespace {
 
 using namespace pagemarkcommand;
-
-host::AVCommandHandlerRec sgHandler;
 
 // What one run asks for, checked against the document.
 struct Request {
@@ -104,7 +102,22 @@ void Carry(const Request& request, const host::PDDoc& doc)
     host::writeFileAtomically(host::ASPathName(request.exportFile), text);
 }
 
-host::AVCommandStatus WorkProc(host::AVCommand command)
+// The command has no dialog, no properties, and is not listed among the
+// host's batch commands: orvindale-batch makes it by name.
+class PageMarkCommand : public batchcommand::Handler {
+public:
+    std::vector<std::string> Names() const override { return {kName}; }
+    bool Listed(std::string_view) const override { return false; }
+    host::AVCommandStatus Work(host::AVCommand command) override;
+};
+
+PageMarkCommand& Handler()
+{
+    static PageMarkCommand handler;
+    return handler;
+}
+
+host::AVCommandStatus PageMarkCommand::Work(host::AVCommand command)
 {
     try {
         const host::PDDoc doc = host::commandPDDoc(command);
@@ -127,9 +140,7 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
 void PIInitializePageMarksCommandHandler()
 {
     ORV_REQUIRE_HOST(host::Area::Batch, 6, 0, "gAcroViewVersion >=0x00060000");
-    sgHandler = {};
-    sgHandler.work = &WorkProc;
-    host::registerCommandHandler(host::atomFromString(kName), &sgHandler);
+    batchcommand::Register(Handler());
 }
 
 host::BatchSequence pagemarkcommand::Sequence(const BatchFunctionTable::PageMarkRequest& request)

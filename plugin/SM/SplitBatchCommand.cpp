@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
+#include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 #include "SM/CSplitDlg.h"
 #include "SM/CSplitEngineBookmarks.h"
 #include "SM/CSplitEnginePageGroups.h"
@@ -15,8 +15,6 @@ namespace {
 
 constexpr const char* kPIGroupTitle = "Tolvek PDF Split & Merge";
 constexpr const char* kPImyCmdCmdTitle = "Split";
-
-host::AVCommandHandlerRec sgHandler;
 
 // The engine of a method; null for what is no method at all.
 std::unique_ptr<CSplitEngine> MakeEngine(int32_t method)
@@ -45,69 +43,48 @@ bool HoldsCreatedDefaults(const host::ASCab& params)
     return params == defaults;
 }
 
-} // namespace
+class SplitCommand : public batchcommand::Handler {
+public:
+    std::vector<std::string> Names() const override { return {kSplitCommandName}; }
 
-void PIInitializeSplitCommandHandler()
-{
-    sgHandler = {};
-    sgHandler.initialize = &CommandInitProc;
-    sgHandler.terminate = &CommandTermProc;
-    sgHandler.registerCommands = &RegisterCommandsProc;
-    sgHandler.commandCreated = &CommandCreatedProc;
-    sgHandler.setParams = &CommandSetParamsProc;
-    sgHandler.getParams = &CommandGetParamsProc;
-    sgHandler.getProps = &CommandGetPropsProc;
-    sgHandler.showDialog = &CommandShowDialogProc;
-    sgHandler.work = &CommandWorkProc;
-    sgHandler.cancel = &CommandCancelProc;
-    sgHandler.reset = &CommandResetProc;
-    host::registerCommandHandler(host::atomFromString(kSplitCommandName), &sgHandler);
-}
-
-void PITerminateSplitCommandHandler() { sgHandler = {}; }
-
-bool CommandInitProc(host::ASAtom) { return true; }
-
-void CommandTermProc(host::ASAtom) {}
-
-void RegisterCommandsProc(host::ASAtom name) { batchcommand::RegisterGlobalCommand(host::atomToString(name)); }
-
-void CommandCreatedProc(host::AVCommand command)
-{
-    try {
-        host::ASCab params;
-        SplitParams::PutCreatedDefaults(params);
-        host::commandSetParams(command, params);
-    } catch (const host::HostError&) {
+    void Created(host::AVCommand command) override
+    {
+        try {
+            host::ASCab params;
+            SplitParams::PutCreatedDefaults(params);
+            host::commandSetParams(command, params);
+        } catch (const host::HostError&) {
+        }
     }
-}
 
-host::AVCommandStatus CommandSetParamsProc(host::AVCommand command, host::ASCab* params)
+    bool Props(host::AVCommand, batchcommand::Properties& properties) override
+    {
+        properties.groupTitle = kPIGroupTitle;
+        properties.genericTitle = kPImyCmdCmdTitle;
+        properties.canDescribeParams = properties.canShowDialog = true;
+        properties.describe = [](const host::ASCab& params, host::ASCab& description) {
+            PIBuildParamDescFromParams(params, description);
+        };
+        properties.readKeys = [](host::ASCab& keys) { SplitParams::PutKeysReadOnly(keys); };
+        return true;
+    }
+
+    host::AVCommandStatus ShowDialog(host::AVCommand command) override;
+    host::AVCommandStatus Work(host::AVCommand command) override;
+};
+
+SplitCommand& Handler()
 {
-    return batchcommand::StoreParams(command, params);
+    static SplitCommand handler;
+    return handler;
 }
 
-void CommandGetParamsProc(host::AVCommand command, host::ASCab* params) { batchcommand::CopyParams(command, params); }
-
-void CommandGetPropsProc(host::AVCommand command, host::ASCab* props)
-{
-    batchcommand::Properties properties;
-    properties.groupTitle = kPIGroupTitle;
-    properties.genericTitle = kPImyCmdCmdTitle;
-    properties.canDescribeParams = properties.canShowDialog = true;
-    properties.describe = [](const host::ASCab& params, host::ASCab& description) {
-        PIBuildParamDescFromParams(params, description);
-    };
-    properties.readKeys = [](host::ASCab& keys) { SplitParams::PutKeysReadOnly(keys); };
-    batchcommand::PutProperties(command, props, properties);
-}
-
-host::AVCommandStatus CommandShowDialogProc(host::AVCommand command)
+host::AVCommandStatus SplitCommand::ShowDialog(host::AVCommand command)
 {
     host::AVCommandStatus status = host::CommandReady;
     host::ASCab params;
     try {
-        CommandGetParamsProc(command, &params);
+        GetParams(command, &params);
     } catch (const host::HostError&) {
     }
     std::unique_ptr<host::ASCab> chosen;
@@ -133,7 +110,7 @@ host::AVCommandStatus CommandShowDialogProc(host::AVCommand command)
     return status;
 }
 
-host::AVCommandStatus CommandWorkProc(host::AVCommand command)
+host::AVCommandStatus SplitCommand::Work(host::AVCommand command)
 {
     try {
         const host::ASCab* params = host::commandGetCab(command, host::CommandParamsCab, true);
@@ -181,8 +158,8 @@ host::AVCommandStatus CommandWorkProc(host::AVCommand command)
     }
 }
 
-host::AVCommandStatus CommandCancelProc(host::AVCommand command) { return PIResetCommand(command, host::CommandCancelled); }
+} // namespace
 
-host::AVCommandStatus CommandResetProc(host::AVCommand command) { return PIResetCommand(command, host::CommandReady); }
+void PIInitializeSplitCommandHandler() { batchcommand::Register(Handler()); }
 
-host::AVCommandStatus PIResetCommand(host::AVCommand, host::AVCommandStatus status) { return status; }
+void PITerminateSplitCommandHandler() { batchcommand::Forget(Handler()); }

@@ -13,19 +13,5 @@ inline constexpr const char* kSplitOutputsCab = "SplitOutputs";
 
 // Start-up: registers the handler of "QMPX_Split" (and its global command).
 void PIInitializeSplitCommandHandler();
-// Unload: nothing is unregistered; the host keeps the command.
+// Unload: the host keeps the command; the handler is forgotten.
 void PITerminateSplitCommandHandler();
-
-// The procedures of the handler record.
-bool CommandInitProc(host::ASAtom name);
-void CommandTermProc(host::ASAtom name);
-void RegisterCommandsProc(host::ASAtom name);
-void CommandCreatedProc(host::AVCommand command);
-host::AVCommandStatus CommandSetParamsProc(host::AVCommand command, host::ASCab* params);
-void CommandGetParamsProc(host::AVCommand command, host::ASCab* params);
-void CommandGetPropsProc(host::AVCommand command, host::ASCab* props);
-host::AVCommandStatus CommandShowDialogProc(host::AVCommand command);
-host::AVCommandStatus CommandWorkProc(host::AVCommand command);
-host::AVCommandStatus CommandCancelProc(host::AVCommand command);
-host::AVCommandStatus CommandResetProc(host::AVCommand command);
-host::AVCommandStatus PIResetCommand(host::AVCommand command, host::AVCommandStatus status);
