@@ -264,8 +264,8 @@ void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first
 void ControlFileRun::ReadLines(HLXFileInfoStruct& info)
 {
     char field[kFieldBuffer];
-    while (!CurrentCharIsEOF() && !mStopped) {
-        if (CurrentCharIsEOL())
+    while (!CurrentCharIsEOF(&info) && !mStopped) {
+        if (CurrentCharIsEOL(&info))
             HLXPopCurrentChar(&info);
         bool cut = false;
         if (!HLXReadOneField(&info, field, kFieldBuffer, &cut)) {
@@ -280,7 +280,7 @@ void ControlFileRun::ReadLines(HLXFileInfoStruct& info)
         if (mStopped)
             break;
         SkipToEOL(&info);
-        if (CurrentCharIsEOL())
+        if (CurrentCharIsEOL(&info))
             HLXPopCurrentChar(&info);
     }
 }
@@ -361,13 +361,13 @@ ControlFileCounts CControlFileMerge::CountLines(const std::string& controlFilePa
     HLXFileInfoStruct info;
     HLXStartUsingMacFile(file.get(), &info);
     char field[kCountingFieldBuffer];
-    while (!CurrentCharIsEOF()) {
-        if (CurrentCharIsEOL())
+    while (!CurrentCharIsEOF(&info)) {
+        if (CurrentCharIsEOL(&info))
             HLXPopCurrentChar(&info);
         if (!HLXReadOneField(&info, field, kCountingFieldBuffer))
             break;
         SkipToEOL(&info);
-        if (CurrentCharIsEOL())
+        if (CurrentCharIsEOL(&info))
             HLXPopCurrentChar(&info);
         if (IsOutputLine(field))
             ++counts.outputs;

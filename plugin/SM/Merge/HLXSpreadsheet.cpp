@@ -8,10 +8,6 @@
 
 namespace {
 
-int16_t currentChar = kHLXEndOfFile;
-int16_t nextChar = kHLXEndOfFile;
-int16_t followingChar = kHLXEndOfFile;
-
 constexpr int16_t kCR = 13;
 constexpr int16_t kLF = 10;
 constexpr int16_t kTab = 9;
@@ -24,14 +20,17 @@ bool CharIsEOL(int16_t c) { return LowByte(c) == kCR || LowByte(c) == kLF; }
 bool CharIsTab(int16_t c) { return LowByte(c) == kTab; }
 bool HLXCharIsEOF(int16_t c) { return c == kHLXEndOfFile; }
 
-int16_t HLXGetCurrentChar() { return currentChar; }
-int16_t HLXGetNextChar() { return nextChar; }
-int16_t HLXGetFollowingChar() { return followingChar; }
-bool CurrentCharIsEOL() { return CharIsEOL(currentChar); }
-bool CurrentCharIsTab() { return CharIsTab(currentChar); }
-bool CurrentCharIsEOF() { return HLXCharIsEOF(currentChar); }
-bool CurrentCharIsEOFOrEOL() { return CurrentCharIsEOF() || CurrentCharIsEOL(); }
-bool CurrentCharIsEOFOrEOLOrTab() { return CurrentCharIsEOFOrEOL() || CurrentCharIsTab(); }
+int16_t HLXGetCurrentChar(const HLXFileInfoStruct* info) { return info->currentChar; }
+int16_t HLXGetNextChar(const HLXFileInfoStruct* info) { return info->nextChar; }
+int16_t HLXGetFollowingChar(const HLXFileInfoStruct* info) { return info->followingChar; }
+bool CurrentCharIsEOL(const HLXFileInfoStruct* info) { return CharIsEOL(info->currentChar); }
+bool CurrentCharIsTab(const HLXFileInfoStruct* info) { return CharIsTab(info->currentChar); }
+bool CurrentCharIsEOF(const HLXFileInfoStruct* info) { return HLXCharIsEOF(info->currentChar); }
+bool CurrentCharIsEOFOrEOL(const HLXFileInfoStruct* info) { return CurrentCharIsEOF(info) || CurrentCharIsEOL(info); }
+bool CurrentCharIsEOFOrEOLOrTab(const HLXFileInfoStruct* info)
+{
+    return CurrentCharIsEOFOrEOL(info) || CurrentCharIsTab(info);
+}
 
 void HLXStartUsingMacFile(std::FILE* fileRef, HLXFileInfoStruct* info)
 {
@@ -42,9 +41,9 @@ void HLXStartUsingMacFile(std::FILE* fileRef, HLXFileInfoStruct* info)
 
 void FillReadBuffers(HLXFileInfoStruct* info)
 {
-    currentChar = HLXReadNextCharFromFile(info);
-    nextChar = HLXReadNextCharFromFile(info);
-    followingChar = HLXReadNextCharFromFile(info);
+    info->currentChar = HLXReadNextCharFromFile(info);
+    info->nextChar = HLXReadNextCharFromFile(info);
+    info->followingChar = HLXReadNextCharFromFile(info);
 }
 
 int16_t HLXReadNextCharFromFile(HLXFileInfoStruct* info)
@@ -68,18 +67,18 @@ int16_t HLXReadNextCharFromFile(HLXFileInfoStruct* info)
 
 int16_t HLXPopCurrentChar(HLXFileInfoStruct* info)
 {
-    const int16_t popped = currentChar;
-    currentChar = nextChar;
-    nextChar = followingChar;
-    followingChar = HLXReadNextCharFromFile(info);
-    if (popped == kCR && currentChar == kLF)
+    const int16_t popped = info->currentChar;
+    info->currentChar = info->nextChar;
+    info->nextChar = info->followingChar;
+    info->followingChar = HLXReadNextCharFromFile(info);
+    if (popped == kCR && info->currentChar == kLF)
         HLXPopCurrentChar(info);
     return popped;
 }
 
 int SkipToEOL(HLXFileInfoStruct* info)
 {
-    while (!CurrentCharIsEOFOrEOL())
+    while (!CurrentCharIsEOFOrEOL(info))
         HLXPopCurrentChar(info);
     return 1;
 }
@@ -88,17 +87,17 @@ uint16_t HLXReadOneField(HLXFileInfoStruct* info, char* buffer, int32_t bufferSi
 {
     if (cut)
         *cut = false;
-    if (CurrentCharIsEOF() || bufferSize <= 0 || !buffer)
+    if (CurrentCharIsEOF(info) || bufferSize <= 0 || !buffer)
         return false;
     int32_t stored = 0;
-    while (!CurrentCharIsEOFOrEOLOrTab()) {
+    while (!CurrentCharIsEOFOrEOLOrTab(info)) {
         const int16_t c = HLXPopCurrentChar(info);
         if (stored < bufferSize - 2)
             buffer[stored++] = static_cast<char>(c);
         else if (cut)
             *cut = true;
     }
-    if (CurrentCharIsTab())
+    if (CurrentCharIsTab(info))
         HLXPopCurrentChar(info);
     buffer[stored] = '\0';
     return true;
@@ -112,7 +111,7 @@ int32_t HLXGetFilePosition(HLXFileInfoStruct* info)
         return 0;
     }
     long position = mark - 3;
-    for (int16_t c : {nextChar, followingChar, currentChar})
+    for (int16_t c : {info->nextChar, info->followingChar, info->currentChar})
         if (HLXCharIsEOF(c))
             ++position;
     return position < 0 ? 0 : static_cast<int32_t>(position);

@@ -3,23 +3,27 @@
 // one line end, cuts fields at tabs and line ends into buffers of a fixed
 // size, and knows nothing of what the fields mean.
 //
-// The look-ahead is kept once for the whole program, so one file is read at
-// a time: starting the reader on a file replaces what was being read. The
-// caller opens the file for reading before starting and closes it after.
+// Each reader (HLXFileInfoStruct) keeps its own look-ahead, so files can be
+// read side by side. The caller opens the file for reading before starting
+// and closes it after.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
+// A character: a byte of the file sign-extended (128 to 255 arrive as -128
+// to -1), or the end marker, which no byte equals.
+constexpr int16_t kHLXEndOfFile = 512;
+
 struct HLXFileInfoStruct {
     std::FILE* fileRef = nullptr;
     // 0 while the file can be read; 1 once its end or a read error was met.
     int16_t endFlag = 0;
+    // The look-ahead: the current character and the two after it.
+    int16_t currentChar = kHLXEndOfFile;
+    int16_t nextChar = kHLXEndOfFile;
+    int16_t followingChar = kHLXEndOfFile;
 };
-
-// A character: a byte of the file sign-extended (128 to 255 arrive as -128
-// to -1), or the end marker, which no byte equals.
-constexpr int16_t kHLXEndOfFile = 512;
 
 // Line ends are CR and LF, the separator is TAB; the tests look at the low
 // byte, so the end marker is neither.
@@ -27,14 +31,14 @@ bool CharIsEOL(int16_t c);
 bool CharIsTab(int16_t c);
 bool HLXCharIsEOF(int16_t c);
 
-int16_t HLXGetCurrentChar();
-int16_t HLXGetNextChar();
-int16_t HLXGetFollowingChar();
-bool CurrentCharIsEOL();
-bool CurrentCharIsTab();
-bool CurrentCharIsEOF();
-bool CurrentCharIsEOFOrEOL();
-bool CurrentCharIsEOFOrEOLOrTab();
+int16_t HLXGetCurrentChar(const HLXFileInfoStruct* info);
+int16_t HLXGetNextChar(const HLXFileInfoStruct* info);
+int16_t HLXGetFollowingChar(const HLXFileInfoStruct* info);
+bool CurrentCharIsEOL(const HLXFileInfoStruct* info);
+bool CurrentCharIsTab(const HLXFileInfoStruct* info);
+bool CurrentCharIsEOF(const HLXFileInfoStruct* info);
+bool CurrentCharIsEOFOrEOL(const HLXFileInfoStruct* info);
+bool CurrentCharIsEOFOrEOLOrTab(const HLXFileInfoStruct* info);
 
 // Clears the end flag, keeps the file and reads its first three characters.
 void HLXStartUsingMacFile(std::FILE* fileRef, HLXFileInfoStruct* info);
