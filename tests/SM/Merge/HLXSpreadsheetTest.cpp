@@ -5,7 +5,7 @@
 #include <string>
 
 #include "MergeTestSupport.h"
-#include "SM/Merge/HLXSpreadsheet.h"
+#include "SM/Engine/Merge/HLXSpreadsheet.h"
 
 namespace {
 

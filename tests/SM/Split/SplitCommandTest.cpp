@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "PdfFixtures.h"
-#include "SM/SplitBatchCommand.h"
+#include "SM/Commands/SplitBatchCommand.h"
 #include "TestPaths.h"
 #include "host/batch.h"
 
