@@ -1,17 +1,10 @@
 #include "Vezavi/CLinkReports.h"
 
-#include <memory>
 
 #include "Services/COrvindalePrefs.h"
 #include "Libraries/Pdf/Actions/ActionResolver.h"
 #include "host/core.h"
 #include "host/outlines.h"
-
-unsigned long sReasonFailed = 0;
-std::string sDestPathStr;
-std::string sActionTargetName;
-bool doNotReportMe = false;
-bool isBatchProcess = false;
 
 namespace {
 
@@ -22,8 +15,6 @@ constexpr const char* kUnchecked = "Unchecked - Link is not of type GoTo/GoToR/W
 // The keys an additional-actions dictionary may hold, in the order checked.
 constexpr const char* kAdditionalActionKeys[] = {"E", "X", "D", "U", "Fo", "Bl", "PO", "PC", "PV", "PI",
                                                  "O", "C", "K", "F", "V"};
-
-std::unique_ptr<host::ASCab> sOverrides;
 
 bool IsType(const host::CosObj& obj, host::CosType type) { return !obj.isNull() && host::cosType(obj) == type; }
 
@@ -67,20 +58,30 @@ actionresolver::ActionPolicy ReportPolicy(const LinkReportSettings& settings, bo
     return actionresolver::ActionPolicy::Reports(acceptNull, settings.checkNamedDestinations, settings.checkWebLinks);
 }
 
-// Fills the check state from a verdict.
-unsigned short Record(const ActionVerdict& verdict, const LinkReportSettings& settings)
+LinkCheck Checked(const ActionVerdict& verdict, const LinkReportSettings& settings)
 {
-    sReasonFailed = verdict.good ? 0 : static_cast<unsigned long>(verdict.fault);
-    sDestPathStr = verdict.file;
-    sActionTargetName = TargetText(verdict);
-    if (verdict.webAddressMet && !settings.reportOnWebLinks)
-        doNotReportMe = true;
-    return verdict.good ? 1 : 0;
+    LinkCheck check;
+    check.good = verdict.good;
+    check.reason = verdict.good ? 0 : static_cast<unsigned long>(verdict.fault);
+    check.path = verdict.file;
+    check.target = TargetText(verdict);
+    check.leaveOut = verdict.webAddressMet && !settings.reportOnWebLinks;
+    return check;
+}
+
+// A failure of the link itself rather than of an action: no path, no target.
+LinkCheck Failed(unsigned long reason, bool leaveOut)
+{
+    LinkCheck check;
+    check.good = false;
+    check.reason = reason;
+    check.leaveOut = leaveOut;
+    return check;
 }
 
 } // namespace
 
-LinkReportSettings CurrentLinkReportSettings()
+LinkReportSettings LinkReportSettings::FromPreferences()
 {
     LinkReportSettings settings;
     if (const COrvindalePrefs* prefs = smOrvindalePreferences) {
@@ -91,29 +92,19 @@ LinkReportSettings CurrentLinkReportSettings()
         settings.reportOnWebLinks = prefs->LnkGetReportOnWeblinks();
         settings.checkBadLinks = prefs->LnkGetCheckBadLinks();
     }
-    if (sOverrides) {
-        const host::ASCab& cab = *sOverrides;
-        settings.useCsv = cab.getBoolean(OrvindalePrefKeys::LnkUseCsvOutput, settings.useCsv);
-        settings.landscape = cab.getBoolean(OrvindalePrefKeys::LnkMakeReportLandscape, settings.landscape);
-        settings.checkNamedDestinations =
-            cab.getBoolean(OrvindalePrefKeys::LnkCheckNamedDestinations, settings.checkNamedDestinations);
-        settings.checkWebLinks = cab.getBoolean(OrvindalePrefKeys::LnkCheckWebLinks, settings.checkWebLinks);
-        settings.reportOnWebLinks = cab.getBoolean(OrvindalePrefKeys::LnkReportOnWeblinks, settings.reportOnWebLinks);
-        settings.checkBadLinks = cab.getBoolean(OrvindalePrefKeys::LnkCheckBadLinks, settings.checkBadLinks);
-    }
     return settings;
 }
 
-void SetLinkReportOverrides(const host::ASCab* params)
+LinkReportSettings LinkReportSettings::With(const host::ASCab& cab) const
 {
-    sOverrides = params ? params->duplicate() : nullptr;
-}
-
-void ClearReasonFailed()
-{
-    sDestPathStr.clear();
-    sActionTargetName.clear();
-    sReasonFailed = 0;
+    LinkReportSettings settings = *this;
+    settings.useCsv = cab.getBoolean(OrvindalePrefKeys::LnkUseCsvOutput, useCsv);
+    settings.landscape = cab.getBoolean(OrvindalePrefKeys::LnkMakeReportLandscape, landscape);
+    settings.checkNamedDestinations = cab.getBoolean(OrvindalePrefKeys::LnkCheckNamedDestinations, checkNamedDestinations);
+    settings.checkWebLinks = cab.getBoolean(OrvindalePrefKeys::LnkCheckWebLinks, checkWebLinks);
+    settings.reportOnWebLinks = cab.getBoolean(OrvindalePrefKeys::LnkReportOnWeblinks, reportOnWebLinks);
+    settings.checkBadLinks = cab.getBoolean(OrvindalePrefKeys::LnkCheckBadLinks, checkBadLinks);
+    return settings;
 }
 
 std::string ReasonText(unsigned long reason, const std::string& path)
@@ -150,78 +141,92 @@ std::string ReasonText(unsigned long reason, const std::string& path)
     }
 }
 
-std::string ConvertReasonFailedIntoText() { return ReasonText(sReasonFailed, sDestPathStr); }
+std::string LinkCheck::ReasonText() const { return ::ReasonText(reason, path); }
 
-unsigned short LinkActionIsGood(const host::PDAction& action, const host::PDDoc& doc, bool acceptNull)
+LinkCheck CheckLinkAction(const host::PDAction& action, const host::PDDoc& doc, const LinkReportSettings& settings,
+                          bool acceptNull)
 {
-    ClearReasonFailed();
-    const LinkReportSettings settings = CurrentLinkReportSettings();
-    return Record(actionresolver::ResolveAction(action, doc, ReportPolicy(settings, acceptNull)), settings);
+    return Checked(actionresolver::ResolveAction(action, doc, ReportPolicy(settings, acceptNull)), settings);
 }
 
-unsigned short CheckNextActionKeyL(const host::CosObj& actionDict, const host::PDDoc& doc)
+LinkCheck CheckNextActions(const host::CosObj& actionDict, const host::PDDoc& doc, const LinkReportSettings& settings)
 {
     if (!IsType(actionDict, host::CosType::Dictionary) || host::cosDictGet(actionDict, "Next").isNull())
-        return 1;
-    const LinkReportSettings settings = CurrentLinkReportSettings();
-    return Record(actionresolver::ResolveNextActions(actionDict, doc, ReportPolicy(settings, false)), settings);
+        return {};
+    return Checked(actionresolver::ResolveNextActions(actionDict, doc, ReportPolicy(settings, false)), settings);
 }
 
 // ---- Annotation checks ----
 
-unsigned short CheckThisAdditionalActionsDict(const host::CosObj& aaDict, const host::PDDoc& doc, bool* found)
+LinkCheck CheckAdditionalActions(const host::CosObj& aaDict, const host::PDDoc& doc, const LinkReportSettings& settings,
+                                 bool* found)
 {
-    bool own = false;
-    bool* flag = found ? found : &own;
+    bool leaveOut = false;
     for (const char* key : kAdditionalActionKeys) {
         const host::CosObj value = host::cosDictGet(aaDict, key);
         if (!IsType(value, host::CosType::Dictionary))
             continue;
-        *flag = true;
-        if (!LinkActionIsGood(host::actionFromCosObj(value), doc, true))
-            return 0;
+        if (found)
+            *found = true;
+        LinkCheck check = CheckLinkAction(host::actionFromCosObj(value), doc, settings, true);
+        leaveOut = leaveOut || check.leaveOut;
+        if (!check.good) {
+            check.leaveOut = leaveOut;
+            return check;
+        }
     }
-    return CheckNextActionKeyL(aaDict, doc);
+    LinkCheck check = CheckNextActions(aaDict, doc, settings);
+    check.leaveOut = check.leaveOut || leaveOut;
+    return check;
 }
 
-unsigned short LinkAnnotIsGood(const host::PDAnnot& annotation, const host::PDDoc& doc)
+LinkCheck CheckLinkAnnot(const host::PDAnnot& annotation, const host::PDDoc& doc, const LinkReportSettings& settings)
 {
     const host::PDAction action = host::linkAction(annotation);
-    if (!action.isNull() && !LinkActionIsGood(action, doc, true))
-        return 0;
+    bool leaveOut = false;
+    if (!action.isNull()) {
+        const LinkCheck check = CheckLinkAction(action, doc, settings, true);
+        if (!check.good)
+            return check;
+        leaveOut = check.leaveOut;
+    }
     const host::CosObj dict = annotation.cosObj();
+    LinkCheck good;
+    good.leaveOut = leaveOut;
     if (!IsType(dict, host::CosType::Dictionary))
-        return 1;
+        return good;
     // An action entry that is no action at all is damage, not a missing action.
     const host::CosObj actionEntry = host::cosDictGet(dict, "A");
     if (!actionEntry.isNull() && host::cosType(actionEntry) != host::CosType::Null &&
-        host::cosType(actionEntry) != host::CosType::Dictionary) {
-        ClearReasonFailed();
-        sReasonFailed = 24;
-        return 0;
-    }
+        host::cosType(actionEntry) != host::CosType::Dictionary)
+        return Failed(24, leaveOut);
     bool found = false;
     const host::CosObj aa = host::cosDictGet(dict, "AA");
-    if (IsType(aa, host::CosType::Dictionary) && !CheckThisAdditionalActionsDict(aa, doc, &found))
-        return 0;
+    if (IsType(aa, host::CosType::Dictionary)) {
+        LinkCheck check = CheckAdditionalActions(aa, doc, settings, &found);
+        leaveOut = leaveOut || check.leaveOut;
+        good.leaveOut = leaveOut;
+        if (!check.good) {
+            check.leaveOut = leaveOut;
+            return check;
+        }
+    }
     if (host::atomToString(host::annotSubtype(annotation)) != std::string("Link"))
-        return 1;
-    if (!action.isNull() && SubtypeOf(action) == "URI" && !CurrentLinkReportSettings().checkWebLinks)
-        return 1;
+        return good;
+    if (!action.isNull() && SubtypeOf(action) == "URI" && !settings.checkWebLinks)
+        return good;
     if (host::cosDictKnown(dict, "A") || found || host::cosDictKnown(dict, "F") || host::cosDictKnown(dict, "Dest"))
-        return 1;
-    ClearReasonFailed();
-    sReasonFailed = 18;
-    return 0;
+        return good;
+    return Failed(18, leaveOut);
 }
 
-unsigned short CheckAdditionalActionsForPDPage(const host::PDPage& page, const host::PDDoc& doc)
+LinkCheck CheckPageActions(const host::PDPage& page, const host::PDDoc& doc, const LinkReportSettings& settings)
 {
     const host::CosObj dict = page.dict();
     if (!IsType(dict, host::CosType::Dictionary))
-        return 1;
+        return {};
     const host::CosObj aa = host::cosDictGet(dict, "AA");
     if (!IsType(aa, host::CosType::Dictionary))
-        return 1;
-    return CheckThisAdditionalActionsDict(aa, doc, nullptr);
+        return {};
+    return CheckAdditionalActions(aa, doc, settings, nullptr);
 }
