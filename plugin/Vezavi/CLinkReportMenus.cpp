@@ -8,6 +8,7 @@
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Vezavi/CAnnotSelection.h"
 #include "Vezavi/CLinkReports.h"
+#include "Vezavi/CsvReportChooser.h"
 #include "Vezavi/HLXLib/HLXCosDump.h"
 #include "Vezavi/LinkUtilities.h"
 #include "Vezavi/ReportCommandHandler.h"
