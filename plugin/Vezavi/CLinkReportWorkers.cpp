@@ -4,8 +4,8 @@
 #include <set>
 
 #include "Vezavi/CLinkReports.h"
-#include "Vezavi/HLXLib/HLXAcroStuff.h"
-#include "Vezavi/HLXLib/HLXLog.h"
+#include "Libraries/Reports/HLXAcroStuff.h"
+#include "Libraries/Reports/HLXLog.h"
 #include "host/outlines.h"
 #include "host/view_progress.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Libraries/Corvale/Acrobat/KeptDocuments.h"
-#include "Vezavi/HLXLib/HLXAcroReport.h"
+#include "Libraries/Reports/HLXAcroReport.h"
 #include "host/actions.h"
 #include "host/annotations.h"
 #include "host/cabinet.h"

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "Services/DialogStartFolder.h"
-#include "Vezavi/HLXLib/HLXLog.h"
+#include "Libraries/Reports/HLXLog.h"
 
 bool HLXOpenLogFile(const std::string& folder)
 {

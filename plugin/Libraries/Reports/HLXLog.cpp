@@ -1,4 +1,4 @@
-#include "Vezavi/HLXLib/HLXLog.h"
+#include "Libraries/Reports/HLXLog.h"
 
 #include <cerrno>
 #include <cstdio>
