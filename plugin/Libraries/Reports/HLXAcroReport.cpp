@@ -1,11 +1,11 @@
-#include "Vezavi/HLXLib/HLXAcroReport.h"
+#include "Libraries/Reports/HLXAcroReport.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "host/view_alerts.h"
-#include "Vezavi/HLXLib/HLXAcroStuff.h"
-#include "Vezavi/HLXLib/PDPGCONT.h"
+#include "Libraries/Reports/HLXAcroStuff.h"
+#include "Libraries/Reports/PDPGCONT.h"
 #include "host/core.h"
 #include "host/view_documents.h"
 

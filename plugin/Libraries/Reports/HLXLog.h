@@ -19,11 +19,8 @@ inline constexpr int kMostNumberedNames = 100000;
 std::filesystem::path Numbered(const std::filesystem::path& path, int n);
 inline constexpr const char* kCsvFirstLine = "Report created by Tolvek PDF Orvindale\r\n";
 
-// Asks for the file with the save dialog ("report.csv" at first, in
-// `folder` when it is given and there, else in the home folder) and opens
-// it; false when the user cancels or the file cannot be made.
-bool HLXOpenLogFile(const std::string& folder = {});
-// Opens the output for `path` without asking; false, with `problem` saying
+// Opens the output for `path` without asking (the report menus ask with
+// HLXOpenLogFile, Vezavi/CsvReportChooser.h); false, with `problem` saying
 // why (when given), when the output may not or cannot be made there. The
 // file follows the output rule of host/files.h: with `mayReplace` off an
 // existing file is kept and the output goes to the first free name made by

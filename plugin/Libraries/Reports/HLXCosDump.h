@@ -5,7 +5,7 @@
 // never followed.
 #pragma once
 
-#include "Vezavi/HLXLib/HLXAcroReport.h"
+#include "Libraries/Reports/HLXAcroReport.h"
 #include "host/cos.h"
 
 // Starts a fresh time budget (10 s) and allows each warning once; false

@@ -1,4 +1,4 @@
-#include "Vezavi/HLXLib/PDPGCONT.h"
+#include "Libraries/Reports/PDPGCONT.h"
 
 #include <vector>
 

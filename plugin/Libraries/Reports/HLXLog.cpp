@@ -1,17 +1,11 @@
-#include "Vezavi/HLXLib/HLXLog.h"
+#include "Libraries/Reports/HLXLog.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QString>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "Services/DialogStartFolder.h"
 #include "host/files.h"
 
 namespace {
@@ -83,19 +77,6 @@ bool HLXOpenLogFileAt(const std::string& path, bool mayReplace, std::string* pro
     sOutput = {file, temporary, target, mayReplace, {}};
     HLXLogStr(kCsvFirstLine);
     return true;
-}
-
-bool HLXOpenLogFile(const std::string& folder)
-{
-    HLXAbandonLogFile();
-    const QDir start(DialogStartFolder(QString::fromStdString(folder)));
-    const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Save Report"),
-                                                        start.filePath(QString::fromUtf8(kCsvInitialName)),
-                                                        QStringLiteral("CSV files (*.csv)"));
-    if (chosen.isEmpty())
-        return false;
-    // The dialog has asked before the user chose an existing file.
-    return HLXOpenLogFileAt(chosen.toStdString(), true);
 }
 
 std::string HLXCloseLogFile(std::string* problem)

@@ -1,11 +1,11 @@
-#include "Vezavi/HLXLib/HLXCosDump.h"
+#include "Libraries/Reports/HLXCosDump.h"
 
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "Vezavi/HLXLib/HLXAcroStuff.h"
+#include "Libraries/Reports/HLXAcroStuff.h"
 #include "host/core.h"
 #include "host/view_alerts.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
-#include "Vezavi/HLXLib/HLXAcroStuff.h"
-#include "Vezavi/HLXLib/HLXCosReplicator.h"
+#include "Libraries/Reports/HLXAcroStuff.h"
+#include "Libraries/Reports/HLXCosReplicator.h"
 
 namespace {
 

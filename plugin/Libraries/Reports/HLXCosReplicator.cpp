@@ -1,10 +1,10 @@
-#include "Vezavi/HLXLib/HLXCosReplicator.h"
+#include "Libraries/Reports/HLXCosReplicator.h"
 
 #include <string>
 #include <vector>
 
 #include "Libraries/Corvale/Cos/StCosDuplicating.h"
-#include "Vezavi/HLXLib/HLXAcroStuff.h"
+#include "Libraries/Reports/HLXAcroStuff.h"
 
 host::CosObj HLXCosReplicator::Object(bool indirect, const host::CosObj& obj)
 {

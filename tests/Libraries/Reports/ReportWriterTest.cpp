@@ -8,8 +8,8 @@
 
 #include "PdfFixtures.h"
 #include "TestPaths.h"
-#include "Vezavi/HLXLib/HLXAcroReport.h"
-#include "Vezavi/HLXLib/PDPGCONT.h"
+#include "Libraries/Reports/HLXAcroReport.h"
+#include "Libraries/Reports/PDPGCONT.h"
 #include "host/core.h"
 #include "host/files.h"
 

@@ -1,4 +1,4 @@
-#include "Vezavi/HLXLib/HLXAcroStuff.h"
+#include "Libraries/Reports/HLXAcroStuff.h"
 
 #include <QDateTime>
 #include <QLocale>
