@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include "Libraries/Pdf/Headings/HeadingMatcher.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "PdfFixtures.h"
 #include "TOC/CHeadingsTocBuilder.h"
@@ -250,14 +251,13 @@ TEST(HeadingLevels, KeysAndCriteria)
 
 TEST(HeadingLevels, KeywordsMatchWholeWords)
 {
-    CHeadingsBuilder builder;
-    CLevelEntry& level = builder.mLevels[0];
+    CLevelEntry level;
     level.mType = 0;
     level.mIsFontName = false;
     level.mIsFontSize = false;
     level.mIsKeywordList = true;
     level.mKeywords = {CString("intro")};
-    // CompareEntry needs a first word; any word of a real page serves.
+    // A line needs a first word to match; any word of a real page serves.
     testsupport::ScratchFolder folder;
     testsupport::writeBytes(folder.file("w.pdf"), testsupport::buildTextPdf({testsupport::pageWithLine("word")}));
     host::PDDoc doc = host::openDocument(host::pathFromText(folder.file("w.pdf")));
@@ -267,10 +267,11 @@ TEST(HeadingLevels, KeywordsMatchWholeWords)
         level.mInclude = include;
         for (const auto& [text, found] : std::vector<std::pair<std::string, bool>>{
                  {"Intro: scope", true}, {"1 (Intro)", true}, {"Introduction", false}}) {
-            CHeadingsBuilder::HeadingEntry entry;
+            HeadingLine entry;
             entry.text = text;
-            entry.firstWord = &words[0];
-            EXPECT_EQ(builder.CompareEntry(level, entry), found == include) << text << include;
+            entry.word = &words[0];
+            EXPECT_EQ(MatchesLevel(level.ToCriteria(), entry, CHeadingsBuilder::kRules), found == include)
+                << text << include;
         }
     }
     host::closeDocument(doc);
