@@ -7,9 +7,10 @@
 #include "Radidezive/BookmarkOperations.h"
 #include "host/actions.h"
 
-bool builderTerminated = true;
-
 namespace {
+
+// The engines alive now.
+int gEnginesAtWork = 0;
 
 // Font sizes as the level dialog stores them; every place a keyword stands.
 constexpr HeadingRules kBookmarkHeadingRules{true, true};
@@ -27,7 +28,7 @@ CAPIBookmarkBuilder::CAPIBookmarkBuilder(const host::PDDoc& doc, const host::ASC
       mHeadings(mSettings.levels, kBookmarkHeadingRules, mSettings.exactTextOnly)
 {
     mFitType = host::atomFromString(FitTypeName[mSettings.fitIndex]);
-    builderTerminated = false;
+    ++gEnginesAtWork;
     mRoot = host::outlineRoot(mDoc);
     mLastBookmark = mRoot;
     mPreExisting = host::bookmarkChildren(mRoot);
@@ -47,8 +48,10 @@ CAPIBookmarkBuilder::~CAPIBookmarkBuilder()
             host::releasePage(mPage);
     } catch (const std::exception&) {
     }
-    builderTerminated = true;
+    --gEnginesAtWork;
 }
+
+bool CAPIBookmarkBuilder::AnyAtWork() { return gEnginesAtWork > 0; }
 
 void CAPIBookmarkBuilder::Finish()
 {

@@ -9,7 +9,8 @@
 // that were there before stay (Overwrite removes them in Finish, and only
 // when the build made at least one bookmark), and an
 // engine destroyed without Finish() removes what it made, so that a build
-// that fails or is cancelled midway leaves the outline as it was.
+// that fails or is cancelled midway leaves the outline as it was. Whoever
+// runs the pages decides when to stop (BuildRun.h).
 #pragma once
 
 #include <memory>
@@ -23,11 +24,6 @@
 #include "host/outlines.h"
 #include "host/pd.h"
 #include "host/words.h"
-
-// The process-wide stop flag: true while no build runs. Constructing an
-// engine clears it; destroying one sets it; setting it during a run ends
-// the run before its next page.
-extern bool builderTerminated;
 
 class CAPIBookmarkBuilder {
 public:
@@ -44,6 +40,9 @@ public:
     void Finish();
 
     const BuildSettings& Settings() const { return mSettings; }
+    // Whether an engine lives, here or in a batch sequence half way
+    // through: one build at a time.
+    static bool AnyAtWork();
     // Headings turned into bookmarks so far (placeholders not counted).
     int HeadingsMade() const { return mHeadingsMade; }
 
