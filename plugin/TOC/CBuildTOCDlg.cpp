@@ -20,6 +20,7 @@
 #include "TOC/CSetTOCTitleDlg.h"
 #include "TOC/CTOCPreviewDlg.h"
 #include "TOC/CTocBuilder.h"
+#include "TOC/TocBuilderFactory.h"
 #include "TOC/TocKeys.h"
 #include "TOC/UTocUtils.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
@@ -322,10 +323,10 @@ void CBuildTOCDlg::onBuild() { BuildContents(); }
 
 bool CBuildTOCDlg::BuildContents()
 {
-    std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(mCabinet));
+    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(mCabinet);
     if (!builder)
         return true;
-    QStandardItem* root = builder->mModel->invisibleRootItem();
+    QStandardItem* root = builder->Model()->invisibleRootItem();
     std::unique_ptr<CPDFDoc> written;
     bool failed = true;
     QString failure;

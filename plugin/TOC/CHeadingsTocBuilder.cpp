@@ -1,19 +1,18 @@
 #include "TOC/CHeadingsTocBuilder.h"
 
-#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "TOC/CTocData.h"
 #include "TOC/UTocUtils.h"
 #include "host/core.h"
 
-CHeadingsTocBuilder::CHeadingsTocBuilder(host::ASCab* cabinet)
-    : CTocBuilder(cabinet), mFilePath(""), mCurrentItem(mModel->invisibleRootItem())
+CHeadingsTocBuilder::CHeadingsTocBuilder(const host::ASCab* cabinet, TocJob& job)
+    : CTocBuilder(cabinet, job), mFilePath(""), mCurrentItem(mModel->invisibleRootItem())
 {
     CHeadingsBuilder::LoadFromASCab(cabinet);
 }
 
 long CHeadingsTocBuilder::GetFileDuration(CPDFDoc* doc) { return doc ? doc->GetPageCount() : 0; }
 
-void CHeadingsTocBuilder::PageRead() { UProgressMonitor::UpdateProgressInc(1); }
+void CHeadingsTocBuilder::PageRead() { mJob.StepProgress(1); }
 
 bool CHeadingsTocBuilder::BuildTreeFromFile()
 {

@@ -8,7 +8,7 @@
 
 class CHeadingsTocBuilder : public CHeadingsBuilder, public CTocBuilder {
 public:
-    explicit CHeadingsTocBuilder(host::ASCab* cabinet);
+    explicit CHeadingsTocBuilder(const host::ASCab* cabinet, TocJob& job = TocJob::Host());
 
     long GetFileDuration(CPDFDoc* doc) override;
     bool BuildTreeFromFile() override;

@@ -14,6 +14,7 @@
 #include "TOC/CLevelEntry.h"
 #include "TOC/CPDFToc.h"
 #include "TOC/CTocData.h"
+#include "TOC/TocBuilderFactory.h"
 #include "TOC/TocKeys.h"
 #include "TOC/UTocUtils.h"
 #include "TestPaths.h"
@@ -103,11 +104,11 @@ TEST_F(Headings, AGeneratedDocumentGivesExactlyItsHeadings)
     DefineLevel(cabinet, 0, 18);
     DefineLevel(cabinet, 1, 14, CLevelEntry::kRemoveNumbers);
     host::PDDoc doc = host::openDocument(host::pathFromText(path));
-    std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&cabinet));
-    builder->mPDDoc = doc;
-    ASSERT_TRUE(builder->BuildTree()) << static_cast<const char*>(builder->mErrorText);
+    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet);
+    builder->SetDocument(doc);
+    ASSERT_TRUE(builder->BuildTree()) << static_cast<const char*>(builder->ErrorText());
     std::vector<Entry> found;
-    QStandardItem* root = builder->mModel->invisibleRootItem();
+    QStandardItem* root = builder->Model()->invisibleRootItem();
     Collect(root, 0, found);
     ASSERT_EQ(found.size(), expected.size());
     for (size_t i = 0; i < found.size(); ++i) {
@@ -194,17 +195,17 @@ TEST_F(Headings, NestingJoiningAndNumbers)
         DefineLevel(cabinet, 2, 12, c.leadingNumbers, c.multiline);
         host::PDDoc doc = host::openDocument(host::pathFromText(path));
         CHeadingsTocBuilder builder(&cabinet);
-        builder.mPDDoc = doc;
+        builder.SetDocument(doc);
         ASSERT_TRUE(builder.BuildTree());
         std::vector<Entry> found;
-        Collect(builder.mModel->invisibleRootItem(), 0, found);
+        Collect(builder.Model()->invisibleRootItem(), 0, found);
         ASSERT_EQ(found.size(), c.entries.size());
         for (size_t i = 0; i < found.size(); ++i) {
             EXPECT_EQ(found[i].text, c.entries[i].text);
             EXPECT_EQ(found[i].depth, c.entries[i].depth) << found[i].text;
             EXPECT_EQ(found[i].page, c.entries[i].page) << found[i].text;
         }
-        UTocUtils::ReleasePayloads(builder.mModel->invisibleRootItem());
+        UTocUtils::ReleasePayloads(builder.Model()->invisibleRootItem());
         host::closeDocument(doc);
     }
 }
