@@ -157,6 +157,8 @@ void CBuildBookmarksDlg::SetLevel(int level)
         return;
     auto* dialog = new CBookmarkAttributesDlg(this, {});
     lBookmarkAttributesDlg = dialog;
+    // The level's new criteria show in its caption.
+    connect(dialog, &QDialog::accepted, this, &CBuildBookmarksDlg::SetUserData);
     if (mCab)
         dialog->mCab = mCab;
     dialog->mLevelSuffix = CString(std::to_string(level).c_str());

@@ -396,14 +396,14 @@ void CBuildTOCDlg::OnTextFormat(int inLevel)
 {
     if (inLevel < 0 || inLevel >= CTextFormatEntry::kFormatCount)
         return;
-    // Either dialog deletes itself once it closes.
-    if (inLevel == 0) {
-        auto* dialog = new CSetTOCTitleDlg(this, {}, &mFormats[0]);
+    // Either dialog deletes itself once it closes; OK shows the new
+    // format in its caption.
+    CTocFormatDlg* dialog = inLevel == 0 ? static_cast<CTocFormatDlg*>(new CSetTOCTitleDlg(this, {}, &mFormats[0]))
+                                         : new CSetFontStyleDlg(this, {}, &mFormats[inLevel]);
+    if (inLevel == 0)
         dialog->setWindowTitle("Set TOC Title");
-        dialog->exec();
-    } else {
-        (new CSetFontStyleDlg(this, {}, &mFormats[inLevel]))->exec();
-    }
+    connect(dialog, &QDialog::accepted, this, &CBuildTOCDlg::TextFormatCaptions);
+    dialog->exec();
 }
 
 void CBuildTOCDlg::doNewFile()
