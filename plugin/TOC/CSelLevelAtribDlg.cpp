@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TOC/CSetHeadingLevelsDlg.h"
 #include "TOC/TocFormatControls.h"
 #include "TOC/UTocUtils.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
@@ -311,8 +310,6 @@ void CSelLevelAtribDlg::accept()
 {
     Save();
     Close();
-    if (auto* levels = qobject_cast<CSetHeadingLevelsDlg*>(parentWidget()))
-        levels->doUpdate();
     QDialog::accept();
     if (parentWidget())
         parentWidget()->show();
