@@ -5,6 +5,12 @@
 #pragma once
 
 #include <QString>
+#include <string>
+
+#include "host/cabinet.h"
+#include "host/pd.h"
+
+struct StampRun;
 
 class CProfile {
 public:
@@ -30,6 +36,20 @@ public:
     // current file does not exist. No file is touched.
     void DoNameCorrection(const QString& prefix);
 
+    // Applies every stamp of the profile to the document, in order, with
+    // the stamp log's record, progress and (with `undo`) undo records and
+    // the cancel poll. False when a stamp failed, could not be prepared
+    // (the stamps after it are left out) or the user cancelled; false
+    // without touching anything when the file cannot be read
+    // (GetLastError says why).
+    bool ApplyStamp(const host::PDDoc& doc, bool undo, StampRun& run);
+    // Stamps the one-page preview document: with the stamps' page ranges
+    // when `acceptRange`, built for `total` pages, drawing those whose range
+    // holds the 1-based `page`. Nothing is logged.
+    bool ApplyPreviewStamp(const host::PDDoc& doc, bool acceptRange, long total, long page);
+    const std::string& GetLastError() const { return mLastError; }
+
 private:
     QString mPath;
+    std::string mLastError;
 };
