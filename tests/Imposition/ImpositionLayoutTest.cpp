@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "Imposition/Engine/UImposition.h"
 
@@ -320,4 +321,33 @@ TEST(ImpositionLayoutTest, TheMarksOutlineTheTrimBox)
     SheetRect untouched{1, 2, 3, 4};
     EXPECT_FALSE(imp.mPrintMarks->GetTrimBox(untouched));
     EXPECT_EQ(untouched, (SheetRect{1, 2, 3, 4}));
+}
+
+TEST(ImpositionLayoutTest, SettingsOutOfRangeAreRefusedBeforeAnyArithmetic)
+{
+    struct Case {
+        const char* name;
+        std::function<void(UImposition&)> change;
+        const char* reason;
+    } cases[] = {
+        {"no columns", [](UImposition& i) { i.mHorCopies = 0; }, "Columns and rows must each be between 1 and 1000."},
+        {"too many rows", [](UImposition& i) { i.mVertCopies = 1001; },
+         "Columns and rows must each be between 1 and 1000."},
+        {"margin not a number", [](UImposition& i) { i.mMarginLeft = std::nan(""); },
+         "A length or scaling of the settings is out of range."},
+        {"infinite gutter", [](UImposition& i) { i.mHorGutter = HUGE_VAL; },
+         "A length or scaling of the settings is out of range."},
+        {"negative scaling", [](UImposition& i) { i.mVertScaling = -1; },
+         "Sheet sizes, scalings, bleed and gutters cannot be negative."},
+        {"n-up in sheetwise order", [](UImposition& i) { i.mPageOrder = kOrderSheetwise; },
+         "The page order does not belong to this imposition type."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UImposition imp;
+        Configure(imp, {kImpNUp, 2, 2, kOrderSequential, false, 0, 4});
+        c.change(imp);
+        EXPECT_FALSE(imp.Prepare(kLetter, kLetter, kLetter, kLetter, 4));
+        EXPECT_EQ(imp.mError, c.reason);
+    }
 }

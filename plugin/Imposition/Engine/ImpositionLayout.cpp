@@ -14,6 +14,10 @@ double Height(const SheetRect& r) { return r.top - r.bottom; }
 
 // The largest sheet side a PDF viewer is expected to show (200 inches).
 constexpr double kLargestSheetSide = 14400;
+// Beyond any sheet, scaling or margin that makes sense; keeps every sum finite.
+constexpr double kLargestLength = 1e9;
+// Columns and rows, as the dialog offers them.
+constexpr int kMostCopies = 1000;
 
 } // namespace
 
@@ -224,8 +228,20 @@ bool UImposition::Prepare(const SheetRect& media, const SheetRect& crop, const S
         mError = "The imposition type is not one of N-up, Step & Repeat, 2-Up Booklet or 4-Up Booklet.";
         return false;
     }
-    if (mHorCopies < 1 || mVertCopies < 1) {
-        mError = "The sheet needs at least one column and one row.";
+    if (mHorCopies < 1 || mVertCopies < 1 || mHorCopies > kMostCopies || mVertCopies > kMostCopies) {
+        mError = "Columns and rows must each be between 1 and 1000.";
+        return false;
+    }
+    for (const double value : {mHorSheetSize, mVertSheetSize, mMarginLeft, mMarginTop, mMarginRight, mMarginBottom,
+                               mHorScaling, mVertScaling, mBleed, mHorGutter, mVertGutter, mCreep}) {
+        if (!std::isfinite(value) || std::abs(value) > kLargestLength) {
+            mError = "A length or scaling of the settings is out of range.";
+            return false;
+        }
+    }
+    if (mHorSheetSize < 0 || mVertSheetSize < 0 || mHorScaling < 0 || mVertScaling < 0 || mBleed < 0
+        || mHorGutter < 0 || mVertGutter < 0) {
+        mError = "Sheet sizes, scalings, bleed and gutters cannot be negative.";
         return false;
     }
     const bool grid = mImposType == kImpNUp || mImposType == kImpStepAndRepeat;
