@@ -83,6 +83,11 @@ int CDPProSettings::GetHighlightColor() const
     return mCabinet.getInteger(kHighlightColor, 0);
 }
 
+int CDPProSettings::GetHighlightColorIndex() const
+{
+    return mCabinet.getInteger(kHighlightColorIndex, 0);
+}
+
 bool CDPProSettings::GetReadOnly() const
 {
     return mCabinet.getBoolean(kReadOnly, absent::kReadOnly);

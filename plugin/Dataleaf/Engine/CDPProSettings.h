@@ -31,6 +31,8 @@ public:
     std::string GetHighlightString() const;
     bool GetHighlightBlankFields() const;
     int GetHighlightColor() const;
+    // The colour picker's entry; 0 is "(none)".
+    int GetHighlightColorIndex() const;
     bool GetReadOnly() const;
     bool GetCreateSeparateFiles() const;
     std::string GetRecordRange() const;

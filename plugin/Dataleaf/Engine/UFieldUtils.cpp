@@ -77,7 +77,9 @@ bool HasFlag(int64_t flags, uint32_t bit)
 HighlightOptions HighlightOptions::From(const CDPProSettings& settings)
 {
     HighlightOptions options;
-    options.on = settings.GetHighlightOn();
+    // "(none)" paints nothing (rather than black backgrounds under black
+    // text), also when highlighting is on but no colour was ever chosen.
+    options.on = settings.GetHighlightOn() && settings.GetHighlightColorIndex() != 0;
     options.blankFields = settings.GetHighlightBlankFields();
     options.text = settings.GetHighlightString();
     options.color = settings.GetHighlightColor();
