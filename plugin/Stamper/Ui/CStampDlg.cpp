@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Services/UOrvindaleUtilsPickers.h"
+#include "Stamper/Ui/CActionGoToDlg.h"
 #include "Stamper/Ui/StampActionPicker.h"
 #include "Stamper/Ui/StampDialogKeys.h"
 #include "Stamper/Ui/StampNameRules.h"
@@ -87,6 +88,12 @@ void CStampDlg::Prepare()
     UOrvindaleUtils::SetupLineWeightPickerComboBox(mWeight);
     StampActionPicker::FillActionList(mActionList);
     mActionPicker = std::make_unique<StampActionPicker>(mActionList, this);
+    mActionPicker->SetGoToEditor([](bool remote, const host::PDDoc& doc, const host::CosObj& action, QWidget* parent) {
+        if (remote)
+            return false; // the remote-view dialog is not built yet
+        CActionGoToDlg dialog(doc, action, parent);
+        return dialog.exec() == QDialog::Accepted;
+    });
 
     SetUserData();
     doUpdateDlg();

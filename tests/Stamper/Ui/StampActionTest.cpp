@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "Libraries/Corvale/Acrobat/CAcroASCab.h"
 #include "PdfFixtures.h"
 #include "Services/UOrvindaleUtilsFolders.h"
+#include "Stamper/Ui/CActionGoToDlg.h"
 #include "Stamper/Ui/CImageStampDlg.h"
 #include "Stamper/Ui/StampActionPicker.h"
 #include "Stamper/Ui/StampDialogKeys.h"
@@ -162,6 +164,63 @@ TEST_F(StampAction, AnUnreadableStoredActionOpensAsNone)
     EXPECT_EQ(Child<QComboBox>(*dialog, "actionComboBox")->currentIndex(), 0);
     Child<QPushButton>(*dialog, "okButton")->click();
     EXPECT_FALSE(cabinet.isKnown(stampkeys::kAction));
+}
+
+} // namespace
+
+namespace {
+
+// "Go To View" opens the go-to dialog on a new action; its page, fit and
+// zoom become the stored destination. Cancelling it keeps no action.
+TEST_F(StampAction, GoToViewStoresThePageFitAndZoom)
+{
+    host::ASCab cabinet;
+    auto dialog = Open(cabinet);
+    dialog->show();
+    auto* list = Child<QComboBox>(*dialog, "actionComboBox");
+
+    testsupport::WhenModal<CActionGoToDlg>([](CActionGoToDlg* goTo) { goTo->reject(); });
+    Choose(list, EntryOf(list, "GoTo"));
+    EXPECT_EQ(list->currentIndex(), 0);
+
+    testsupport::WhenModal<CActionGoToDlg>([](CActionGoToDlg* goTo) {
+        EXPECT_FALSE(Child<QSpinBox>(goTo, "zoomSpin")->isEnabled());
+        Child<QSpinBox>(goTo, "pageNumberSpin")->setValue(3);
+        Choose(Child<QComboBox>(goTo, "magnificationCombo"), 1);
+        EXPECT_TRUE(Child<QSpinBox>(goTo, "zoomSpin")->isEnabled());
+        Child<QSpinBox>(goTo, "zoomSpin")->setValue(150);
+        Child<QPushButton>(goTo, "okButton")->click();
+    });
+    Choose(list, EntryOf(list, "GoTo"));
+    EXPECT_EQ(list->currentIndex(), EntryOf(list, "GoTo"));
+    Child<QPushButton>(*dialog, "okButton")->click();
+
+    TFileSpecifier file;
+    const host::PDDoc stored = CAcroASCab(&cabinet).ASCabGetPDF(stampkeys::kAction, file);
+    ASSERT_FALSE(stored.isNull());
+    const host::PDAction action = host::bookmarkAction(host::bookmarkFirstChild(host::outlineRoot(stored)));
+    const host::CosObj dest = host::cosDictGet(action.cosObj(), "D");
+    ASSERT_EQ(host::cosArrayLength(dest), 5);
+    EXPECT_EQ(host::cosIntegerValue(host::cosArrayGet(dest, 0)), 2);
+    EXPECT_STREQ(host::atomToString(host::cosNameValue(host::cosArrayGet(dest, 1))), "XYZ");
+    EXPECT_TRUE(host::cosArrayGet(dest, 2).isNull());
+    EXPECT_DOUBLE_EQ(host::cosRealValue(host::cosArrayGet(dest, 4)), 1.5);
+
+    // Reopened: the go-to dialog shows what was stored.
+    auto reopened = Open(cabinet);
+    reopened->show();
+    auto* again = Child<QComboBox>(*reopened, "actionComboBox");
+    EXPECT_EQ(again->currentIndex(), EntryOf(again, "GoTo"));
+    int shownPage = 0, shownZoom = 0;
+    testsupport::WhenModal<CActionGoToDlg>([&](CActionGoToDlg* goTo) {
+        shownPage = Child<QSpinBox>(goTo, "pageNumberSpin")->value();
+        shownZoom = Child<QSpinBox>(goTo, "zoomSpin")->value();
+        goTo->reject();
+    });
+    Choose(again, EntryOf(again, "GoTo"));
+    EXPECT_EQ(shownPage, 3);
+    EXPECT_EQ(shownZoom, 150);
+    host::closeDocument(stored);
 }
 
 } // namespace

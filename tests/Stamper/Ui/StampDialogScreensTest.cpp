@@ -11,9 +11,11 @@
 #include "AppDataScope.h"
 #include "DialogLayout.h"
 #include "Services/UOrvindaleUtilsFolders.h"
+#include "Stamper/Ui/CActionGoToDlg.h"
 #include "Stamper/Ui/CImageStampDlg.h"
 #include "Stamper/Ui/CPDFStampDlg.h"
 #include "Stamper/Ui/CTextStampDlg.h"
+#include "host/actions.h"
 #include "host/cabinet.h"
 
 namespace {
@@ -50,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"ImageStampDlg",
                    [](host::ASCab& cabinet) { return std::make_unique<CImageStampDlg>(&cabinet, nullptr, Qt::WindowFlags(), false); }},
         DialogCase{"PDFStampDlg",
-                   [](host::ASCab& cabinet) { return std::make_unique<CPDFStampDlg>(&cabinet, nullptr, Qt::WindowFlags(), false); }}),
+                   [](host::ASCab& cabinet) { return std::make_unique<CPDFStampDlg>(&cabinet, nullptr, Qt::WindowFlags(), false); }},
+        DialogCase{"ActionGoToDialog",
+                   [](host::ASCab&) {
+                       static const host::PDDoc doc = host::createDocument();
+                       return std::make_unique<CActionGoToDlg>(doc, host::newAction(doc, host::atomFromString("GoTo")).cosObj(), nullptr);
+                   }}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 } // namespace
