@@ -15,8 +15,8 @@
 #include <fstream>
 
 #include "LinkFixture.h"
-#include "Vezavi/CExportImportLinksDlg.h"
-#include "Vezavi/ULBandSelectionTools.h"
+#include "Vezavi/Ui/ExportImport/CExportImportLinksDlg.h"
+#include "Vezavi/Ui/ExportImport/ULBandSelectionTools.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Services/SettingsCabinets.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"

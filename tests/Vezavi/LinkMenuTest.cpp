@@ -10,9 +10,9 @@
 #include "TopLevelDialogs.h"
 #include "Shell/MenuProcedures.h"
 #include "Services/CReportsSystem.h"
-#include "Vezavi/CExportImportLinksDlg.h"
-#include "Vezavi/CLinkAlignDlg.h"
-#include "Vezavi/ULCallbacks.h"
+#include "Vezavi/Ui/ExportImport/CExportImportLinksDlg.h"
+#include "Vezavi/Ui/Tool/CLinkAlignDlg.h"
+#include "Vezavi/Ui/ULCallbacks.h"
 #include "host/menus.h"
 #include "host/view_toolbars.h"
 
