@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -51,7 +52,7 @@ protected:
     {
         delete dialog.data();
         dialog = new CExportImportLinksDlg;
-        lExportImportLinksDlg = dialog;
+        SetBandListener(dialog);
         dialog->show();
         return dialog;
     }

@@ -5,6 +5,7 @@
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
 #include "Vezavi/Ui/Properties/CDeleteLinksDlg.h"
 #include "Vezavi/Ui/ExportImport/CExportImportLinksDlg.h"
+#include "Vezavi/Ui/ExportImport/ULBandSelectionTools.h"
 #include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"
 #include "Vezavi/Ui/Tool/CLinkAlignDlg.h"
 #include "Vezavi/Engine/Tool/CLinkStuff.h"
@@ -164,7 +165,7 @@ bool ULCallbacks::LToggleDeadLinkToolBarMarked(void*)
 void ULCallbacks::LExportImportLinksExec(void*)
 {
     auto* dialog = new CExportImportLinksDlg(nullptr, {});
-    lExportImportLinksDlg = dialog;
+    SetBandListener(dialog);
     dialog->show();
 }
 

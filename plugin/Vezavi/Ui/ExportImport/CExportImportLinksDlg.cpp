@@ -25,8 +25,6 @@
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
 
-QPointer<CExportImportLinksDlg> lExportImportLinksDlg;
-
 namespace {
 
 constexpr const char* kLogCode = "LnkExport";
@@ -139,7 +137,15 @@ CExportImportLinksDlg::CExportImportLinksDlg(QWidget* parent, Qt::WindowFlags fl
     ULUtils::Log(kLogCode, "Started");
 }
 
-CExportImportLinksDlg::~CExportImportLinksDlg() = default;
+CExportImportLinksDlg::~CExportImportLinksDlg() { ForgetBandListener(this); }
+
+void CExportImportLinksDlg::BandDragged(bool header, bool keepTool)
+{
+    if (header)
+        onSetHeader(keepTool);
+    else
+        onSetFooter(keepTool);
+}
 
 // ---- Settings ---------------------------------------------------------------------
 

@@ -9,20 +9,15 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
 #include "host/cabinet.h"
 #include "host/pd.h"
 #include "host/view_tools.h"
+#include "Vezavi/Ui/ExportImport/ULBandSelectionTools.h"
 
 class Ui_ExportImportLinksDlg;
-
-class CExportImportLinksDlg;
-
-// The newest dialog, for the band tools; null once it is closed.
-extern QPointer<CExportImportLinksDlg> lExportImportLinksDlg;
 
 // What Start asks of the engine.
 struct ExportImportRequest {
@@ -35,7 +30,9 @@ struct ExportImportRequest {
     std::unique_ptr<host::ASCab> range;
 };
 
-class CExportImportLinksDlg : public QDialog {
+// The band tools tell the newest dialog (SetBandListener) of the bands
+// dragged.
+class CExportImportLinksDlg : public QDialog, public BandListener {
     Q_OBJECT
 public:
     // The name of the dialog's saved settings.
@@ -62,6 +59,7 @@ public:
     // the band is final.
     void onSetHeader(bool keepTool);
     void onSetFooter(bool keepTool);
+    void BandDragged(bool header, bool keepTool) override;
     // What Browse does with a chosen file for import: its range settings
     // preset the import controls.
     void PresetImportFrom(const QString& path);

@@ -1,6 +1,5 @@
 #include "Vezavi/Ui/ExportImport/ULBandSelectionTools.h"
 
-#include "Vezavi/Ui/ExportImport/CExportImportLinksDlg.h"
 #include "host/pd.h"
 #include "host/view_cursors.h"
 #include "host/view_documents.h"
@@ -21,16 +20,14 @@ struct BandTool {
 BandTool sgHeaderTool{{}, "VEDA_HeaderSelection", true};
 BandTool sgFooterTool{{}, "VEDA_FooterSelection", false};
 
+BandListener* sListener = nullptr;
+
 BandTool& Of(host::AVTool tool) { return *reinterpret_cast<BandTool*>(tool); }
 
 void Notify(bool header, bool keepTool)
 {
-    if (!lExportImportLinksDlg)
-        return;
-    if (header)
-        lExportImportLinksDlg->onSetHeader(keepTool);
-    else
-        lExportImportLinksDlg->onSetFooter(keepTool);
+    if (sListener)
+        sListener->BandDragged(header, keepTool);
 }
 
 host::ASAtom GetType(host::AVTool tool) { return host::atomFromString(Of(tool).typeName); }
@@ -101,6 +98,16 @@ void Register(BandTool& tool)
 }
 
 } // namespace
+
+void SetBandListener(BandListener* listener) { sListener = listener; }
+
+void ForgetBandListener(const BandListener* listener)
+{
+    if (sListener == listener)
+        sListener = nullptr;
+}
+
+BandListener* CurrentBandListener() { return sListener; }
 
 void InitializeHeaderSelectionTool() { Register(sgHeaderTool); }
 void InitializeFooterSelectionTool() { Register(sgFooterTool); }
