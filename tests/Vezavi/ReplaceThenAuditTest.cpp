@@ -29,15 +29,14 @@
 #include "AuditDriving.h"
 #include "LinkFixture.h"
 #include "TopLevelDialogs.h"
-#include "Services/MenuEntries.h"
-#include "Vezavi/VezaviModule.h"
-#include "Vezavi/CAuditorDlg.h"
-#include "Vezavi/CFindReplace.h"
-#include "Vezavi/CFindReplaceDlg.h"
-#include "Vezavi/CLinkEditDlg.h"
-#include "Vezavi/CLinkReports.h"
-#include "Vezavi/LinkActionPickers.h"
-#include "Vezavi/ULCallbacks.h"
+#include "Shell/MenuProcedures.h"
+#include "Vezavi/Ui/Audit/CAuditorDlg.h"
+#include "Vezavi/Engine/FindReplace/CFindReplace.h"
+#include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"
+#include "Vezavi/Ui/Properties/CLinkEditDlg.h"
+#include "Vezavi/Engine/Reports/CLinkReports.h"
+#include "Vezavi/Ui/Shared/LinkActionPickers.h"
+#include "Vezavi/Ui/ULCallbacks.h"
 #include "host/view_alerts.h"
 #include "host/view_idle.h"
 
@@ -140,7 +139,7 @@ TEST_F(ReplaceThenAudit, ARenamedDestinationIsListedRepairedAndRenamedBack)
     ASSERT_GE(sectionPage, 0);
 
     auto* audit = NewTopLevelDialog<CAuditorDlg>([] {
-        const MenuProcedures procs = ResolveMenuProcedures({"LAuditorExec", "LAuditorIsEnabled", nullptr}, kVezaviModule.procedures);
+        const MenuProcedures procs = ResolveMenuProcedures({"LAuditorExec", "LAuditorIsEnabled", nullptr});
         ASSERT_TRUE(procs.execute && procs.enable && procs.enable(nullptr));
         procs.execute(nullptr);
     });
