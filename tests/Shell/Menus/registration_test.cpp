@@ -8,6 +8,7 @@
 
 #include "Libraries/OVLib/Utilities/COVIconHelper.h"
 #include "Shell/MenuBuilder.h"
+#include "Shell/MenuProcedures.h"
 #include "Shell/MenuTables.h"
 #include "Shell/ModuleFaces.h"
 #include "Preferences/PreferencesModule.h"
@@ -192,12 +193,23 @@ TEST_F(Registration, TheLinksSubmenuIsTheLinkToolsContextMenu)
 
 TEST_F(Registration, ItemsOfModulesNotBuiltAreDisabledAndDoNothing)
 {
-    for (const char* name : {"Tolvek::DataleafMenuItemIName"}) {
-        host::AVMenuItem* item = Item(name);
-        ASSERT_NE(item, nullptr) << name;
-        EXPECT_FALSE(item->isEnabled()) << name;
-        EXPECT_FALSE(item->hasExecuteProc()) << name;
-        EXPECT_FALSE(item->execute()) << name;
+    // Every item some of whose procedures no face lists.
+    std::vector<const MenuEntry*> notBuilt;
+    const auto collect = [&notBuilt](const MenuEntry& entry, auto& self) -> void {
+        if (!entry.isSeparator() && !entry.submenuName
+            && ResolveMenuProcedures(entry.procedures).enable == &ModuleNotBuiltEnabled)
+            notBuilt.push_back(&entry);
+        for (const MenuEntry& child : entry.submenuEntries)
+            self(child, self);
+    };
+    for (const ModuleMenu* module : menutables::ModulesInOrder())
+        collect(module->entry, collect);
+    for (const MenuEntry* entry : notBuilt) {
+        host::AVMenuItem* item = Item(entry->name);
+        ASSERT_NE(item, nullptr) << entry->name;
+        EXPECT_FALSE(item->isEnabled()) << entry->name;
+        EXPECT_FALSE(item->hasExecuteProc()) << entry->name;
+        EXPECT_FALSE(item->execute()) << entry->name;
     }
     EXPECT_FALSE(host::toolBarByName(kDeadLinkToolbarName)->buttons()[0]->isEnabled());
     // A built module's item runs its procedure (enabled once a document is in front).
