@@ -7,7 +7,7 @@
 
 #include "Services/CReportsSystem.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
-#include "Services/UOrvindaleUtilsFileSearch.h"
+#include "Services/Widgets/UOrvindaleUtilsFileSearch.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Stamper/Engine/CProfile.h"
 #include "Stamper/Engine/CSLogFile.h"
