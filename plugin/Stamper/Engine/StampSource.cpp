@@ -144,11 +144,17 @@ host::PDDoc OfficeToPdf(const QString& path, std::string& error)
         return {};
     }
     QProcess process;
-    process.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless",
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(soffice, {"-env:UserInstallation=" + QString::fromLatin1(QUrl::fromLocalFile(profile.path()).toEncoded()), "--headless",
                             "--convert-to", "pdf", "--outdir", out.path(), path});
-    if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    const bool finished = process.waitForFinished(120000);
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         process.kill();
-        error = "Cannot open document " + path.toStdString() + ": LibreOffice could not convert it";
+        process.waitForFinished(5000);
+        error = "Cannot open document " + path.toStdString() + ": LibreOffice could not convert it" +
+                (finished ? "" : " within two minutes") + ": " +
+                QString::fromLocal8Bit(process.readAll()).simplified().left(300).toStdString();
         return {};
     }
     const QString pdf = out.path() + "/" + QFileInfo(path).completeBaseName() + ".pdf";
