@@ -5,12 +5,14 @@ The samples are plain PDF 1.6 files written object by object so that their
 contents are known exactly: a handbook with chapters, bookmarks, links, named
 destinations, an article thread and page marks; short letters to merge; and a
 long document whose every page prints its number, to split; a bookmark list
-for the handbook and a merge control file for the letters.
+for the handbook and a merge control file for the letters; and a stamp
+profile that Bates-numbers documents.
 
 `make-samples.py --numbered PATH PAGES` writes only such a numbered document
 (the split benchmark makes its large input this way).
 """
 import os
+import struct
 import sys
 import zlib
 
@@ -219,6 +221,40 @@ def numbered(path, pages):
     w.write(path, catalog, info)
 
 
+def cabinet(entries):
+    """The bytes of a cabinet (docs/cabinet-format.md) of (key, kind, value)."""
+    out = struct.pack(">I", len(entries))
+    for key, kind, value in entries:
+        k = key.encode("utf-8")
+        out += struct.pack(">I", len(k)) + k + bytes([kind])
+        if kind == 1:
+            out += struct.pack(">i", value)
+        elif kind == 2:
+            out += bytes([1 if value else 0])
+        elif kind == 3:
+            out += struct.pack(">d", value)
+        elif kind in (5, 6):
+            b = value.encode("latin-1" if kind == 5 else "utf-8")
+            out += struct.pack(">I", len(b)) + b
+        elif kind == 8:
+            out += value
+    return out
+
+
+def bates_profile(path):
+    """A stamp profile with one text stamp: "ABC" and a six-digit Bates
+    number, Helvetica 10 points, 36 points from the right edge and 24 above
+    the bottom of every page."""
+    stamp = cabinet([
+        ("kStampType", 1, 0), ("kStampNameE", 5, "Bates"), ("kTextE", 5, "ABC$BatesNo[1]"),
+        ("kStyleStandardC", 1, 4), ("kSizeE", 1, 10), ("kColorFontC", 1, 0), ("kUnitC", 1, 3),
+        ("kHorizontalC", 1, 1), ("kHorizontalS", 3, 36.0), ("kVerticalC", 1, 1), ("kVerticalS", 3, 24.0),
+        ("kOpacityS", 1, 100), ("kOverlay", 2, True),
+    ])
+    with open(path, "wb") as f:
+        f.write(b"\x89CAB" + struct.pack(">I", 1) + cabinet([("kNumberOfStamps", 1, 1), ("kStamp0", 8, stamp)]))
+
+
 def mail_merge_form(path, text_fields=None):
     """A one-page form to fill from a data file: text fields Name, Street,
     City and Note (Note checks its value with a script that alerts), a check
@@ -332,5 +368,6 @@ if __name__ == "__main__":
     numbered(os.path.join(SAMPLES, "numbered.pdf"), 300)
     outline_list(os.path.join(SAMPLES, "outline.csv"))
     merge_control(os.path.join(SAMPLES, "merge-control.txt"))
+    bates_profile(os.path.join(SAMPLES, "bates.nxp"))
     mail_merge_form(os.path.join(SAMPLES, "membership-form.pdf"))
     mail_merge_csv(os.path.join(SAMPLES, "members.csv"), 100)

@@ -85,15 +85,25 @@ bool UOrvindaleUtils::CheckForIlegalPathChars(const QString& name)
 
 QString UOrvindaleUtils::ForwardSlashes(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
+namespace {
+// Puts `token` in place of `folder` when the path begins with that whole
+// folder. The root folder is never replaced: every path begins with it.
+bool ReplaceLeadingFolder(QString& path, QString folder, const QString& token)
+{
+    while (folder.endsWith('/'))
+        folder.chop(1);
+    if (folder.isEmpty() || !(path == folder || path.startsWith(folder + '/')))
+        return false;
+    path.replace(0, folder.size(), token);
+    return true;
+}
+} // namespace
+
 QString UOrvindaleUtils::SetRelativePath(QString path)
 {
     path = ForwardSlashes(path);
-    const QString current = QDir::currentPath();
-    if (path.contains(current))
-        return path.replace(current, kPluginFolderToken);
-    const QString appData = GetAppDataFolder();
-    if (path.contains(appData))
-        path.replace(appData, kProgramDataToken);
+    if (!ReplaceLeadingFolder(path, QDir::currentPath(), kPluginFolderToken))
+        ReplaceLeadingFolder(path, GetAppDataFolder(), kProgramDataToken);
     return path;
 }
 

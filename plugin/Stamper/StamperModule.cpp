@@ -1,5 +1,10 @@
 #include "StamperModule.h"
 
+#include "Stamper/Commands/StamperCommand.h"
+#include "Stamper/Engine/CClipboard.h"
+#include "Stamper/Engine/CSLogFile.h"
+#include "Stamper/Ui/StamperMenus.h"
+
 namespace {
 
 using namespace menurows;
@@ -30,10 +35,55 @@ constexpr ModuleMenu kMenu = {
     {"Stamps", "S0_Stamper_Icon", {"USCallbacks::SToolExec", "USCallbacks::SToolEnabled"}},
 };
 
+const BuiltMenuProcedure kProcedures[] = {
+    {"USCallbacks::SUndoExec", &USCallbacks::SUndoExec, nullptr},
+    {"USCallbacks::SUndoEnabled", nullptr, &USCallbacks::SUndoEnabled},
+    {"USCallbacks::SViewLogExec", &USCallbacks::SViewLogExec, nullptr},
+    {"USCallbacks::SViewLogEnabled", nullptr, &USCallbacks::SViewLogEnabled},
+    {"USCallbacks::SClearLogExec", &USCallbacks::SClearLogExec, nullptr},
+    {"USCallbacks::SClearLogEnabled", nullptr, &USCallbacks::SClearLogEnabled},
+};
+
+// The stamp log, then the "Stamp Document" submenu's profiles.
+void CreateStampLogAndProfileItems()
+{
+    delete USAppInfo::StampLog();
+    USAppInfo::SetStampLog(new CSLogFile);
+    USProfilesMenu::RefreshStampDocMenuItems();
+}
+
+void CreateStampClipboard()
+{
+    delete USAppInfo::Clipboard();
+    USAppInfo::SetClipboard(new CClipboard);
+}
+
+void DeleteStampClipboard()
+{
+    delete USAppInfo::Clipboard();
+    USAppInfo::SetClipboard(nullptr);
+    delete USAppInfo::StampLog();
+    USAppInfo::SetStampLog(nullptr);
+}
+
+const StartupStep kStartup[] = {
+    {StartupSlot::StampCommandHandler, "PIInitializeStampCommandHandler", &PIInitializeStampCommandHandler},
+    {StartupSlot::StampDocumentMenuItems, "USProfilesMenu::RefreshStampDocMenuItems", &CreateStampLogAndProfileItems},
+    {StartupSlot::StampClipboard, "CClipboard", &CreateStampClipboard},
+};
+
+const UnloadStep kUnload[] = {
+    {UnloadSlot::StampCommandHandler, "PITerminateStampCommandHandler", &PITerminateStampCommandHandler},
+    {UnloadSlot::StampClipboard, "CClipboard", &DeleteStampClipboard},
+};
+
 } // namespace
 
 constinit const ModuleFace kStamperModule = {
     .name = "Stamper",
     .menu = &kMenu,
     .menuSlot = StartupSlot::StamperMenu,
+    .procedures = kProcedures,
+    .startup = kStartup,
+    .unload = kUnload,
 };

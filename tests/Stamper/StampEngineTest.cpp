@@ -142,6 +142,25 @@ TEST_F(StampEngine, APdfPageStampAddsOneFormForAllItsPages)
     EXPECT_TRUE(testsupport::qpdfCheck(out, &report)) << report;
 }
 
+TEST_F(StampEngine, PagesSharingTheirResourcesAreStampedPastTenThousand)
+{
+    // Every page draws with its parent's resources: a stamp's names must
+    // not pile up there (ten thousand names of a prefix are all there are).
+    const std::string source = folder.file("source.pdf");
+    testsupport::PdfBuilder().labelPrefix("Seal").page(200, 100).write(source);
+    const std::string in = folder.file("shared.pdf");
+    testsupport::PdfBuilder().inheritedResources().pages(10050).write(in);
+    const std::string out = folder.file("out.pdf");
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    stamps.push_back(SourceStamp(kPdfStamp, source));
+    ASSERT_TRUE(StampFile(*Profile(std::move(stamps)), in, out)) << LogText();
+    for (int page : {1, 10050}) {
+        const auto words = testsupport::pdfWordBoxes(out, page);
+        EXPECT_TRUE(HasWord(words, "Seal1")) << page;
+        EXPECT_TRUE(HasWord(words, "Page" + std::to_string(page))) << page;
+    }
+}
+
 TEST_F(StampEngine, AnImageWithTransparencyShowsThePageThroughIt)
 {
     // Left half opaque red, right half fully transparent; 72 dots per inch.

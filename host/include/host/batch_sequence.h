@@ -89,6 +89,10 @@ using FileResultProc = std::function<void(const FileResult&)>;
 std::vector<FileResult> runSequence(const BatchSequence& sequence, const std::vector<std::string>& files,
                                     const BatchRunOptions& options, const FileResultProc& onResult = {});
 
+// The input files of the sequence that is running (for a command that
+// counts over the whole run, such as a page total); empty when none runs.
+const std::vector<std::string>& runningSequenceFiles();
+
 // Opens the file as the front document, executes the menu item of that
 // language-independent name, and saves the document as the options say.
 // A new document that the item opens in a window of its own is written in

@@ -162,12 +162,30 @@ void runSteps(const std::vector<PreparedStep>& steps, AVDoc* doc, FileResult& re
     }
 }
 
+// The files of the sequence being run, for runningSequenceFiles.
+std::vector<std::string> sgRunningFiles;
+
+// Names the files of a run while it lasts, and none afterwards.
+class RunningFiles {
+public:
+    explicit RunningFiles(const std::vector<std::string>& files) { sgRunningFiles = files; }
+    ~RunningFiles() { sgRunningFiles.clear(); }
+    RunningFiles(const RunningFiles&) = delete;
+    RunningFiles& operator=(const RunningFiles&) = delete;
+};
+
 } // namespace
+
+const std::vector<std::string>& runningSequenceFiles()
+{
+    return sgRunningFiles;
+}
 
 std::vector<FileResult> runSequence(const BatchSequence& sequence, const std::vector<std::string>& files,
                                     const BatchRunOptions& options, const FileResultProc& onResult)
 {
     const std::vector<PreparedStep> steps = prepare(sequence, options);
+    const RunningFiles running(files);
     std::vector<FileResult> results;
     std::set<std::string> written;
 

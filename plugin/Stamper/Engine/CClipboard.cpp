@@ -46,3 +46,17 @@ const host::ASCab* CClipboard::GetStamp(int index) const
         return nullptr;
     return mCab->getCabinet(kClipboardStamp + std::to_string(index));
 }
+
+namespace {
+CClipboard* sgClipboard = nullptr;
+} // namespace
+
+CClipboard* USAppInfo::Clipboard()
+{
+    return sgClipboard;
+}
+
+void USAppInfo::SetClipboard(CClipboard* clipboard)
+{
+    sgClipboard = clipboard;
+}

@@ -41,3 +41,9 @@ private:
     int mType;
     std::unique_ptr<host::ASCab> mCab;
 };
+
+namespace USAppInfo {
+// The one stamp clipboard, made at start-up; null before and after.
+CClipboard* Clipboard();
+void SetClipboard(CClipboard* clipboard);
+} // namespace USAppInfo

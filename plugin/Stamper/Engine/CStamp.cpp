@@ -8,6 +8,7 @@
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
 #include "Services/CPageRange.h"
 #include "Stamper/Engine/CSLogFile.h"
+#include "Stamper/Engine/PageResources.h"
 #include "Stamper/Engine/StampRun.h"
 #include "Stamper/Engine/StampUtils.h"
 #include "host/actions.h"
@@ -263,6 +264,7 @@ bool CStamp::ApplyStamp(const host::PDDoc& doc, bool undo)
                     continue;
                 done[static_cast<size_t>(page)] = 1;
                 BeforeInsert(doc, page);
+                PageResources::MakeOwn(doc, page);
                 if (!mElement->Insert(page)) {
                     mError = std::string(GetName() ? GetName() : "") + " is referencing a page that has corrupted resources";
                     stopped = true;
@@ -295,6 +297,7 @@ bool CStamp::ApplyBatchStamp(const host::PDDoc& doc, long page)
     mError = "Cannot stamp this document";
     try {
         BeforeInsert(doc, page);
+        PageResources::MakeOwn(doc, static_cast<int>(page));
         if (mElement && mElement->Insert(page))
             return true;
         mError = std::string(GetName() ? GetName() : "") + " is referencing a page that has corrupted resources";

@@ -9,6 +9,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include "host/cos.h"
 #include "host/files.h"
@@ -144,11 +147,21 @@ host::PDDoc OfficeToPdf(const QString& path, std::string& error)
         return {};
     }
     QProcess process;
-    process.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless",
+    process.setStandardInputFile(QProcess::nullDevice());
+    // Its own process group, so that a conversion that hangs is ended with
+    // every process LibreOffice started for it.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(soffice, {"-env:UserInstallation=" + QString::fromLatin1(QUrl::fromLocalFile(profile.path()).toEncoded()), "--headless",
                             "--convert-to", "pdf", "--outdir", out.path(), path});
-    if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        process.kill();
-        error = "Cannot open document " + path.toStdString() + ": LibreOffice could not convert it";
+    const bool finished = process.waitForFinished(120000);
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        if (process.processId() > 0)
+            ::kill(-static_cast<pid_t>(process.processId()), SIGKILL);
+        process.waitForFinished(5000);
+        error = "Cannot open document " + path.toStdString() + ": LibreOffice could not convert it" +
+                (finished ? "" : " within two minutes") + ": " +
+                QString::fromLocal8Bit(process.readAll()).simplified().left(300).toStdString();
         return {};
     }
     const QString pdf = out.path() + "/" + QFileInfo(path).completeBaseName() + ".pdf";

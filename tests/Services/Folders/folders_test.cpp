@@ -122,6 +122,15 @@ TEST(PathNames, FolderTokensReplaceOnePrefixAndExpandBoth)
     EXPECT_EQ(UOrvindaleUtils::SetRelativePath("/elsewhere/c.png"), "/elsewhere/c.png");
     EXPECT_EQ(UOrvindaleUtils::GetRelativePath("#STAMPER_PLUGIN_FOLDER#\\x;#PROGRAMDATA_FOLDER#/y"),
               work + "/x;" + appData + "/y");
+    // Only a whole leading folder is replaced: not a folder whose name
+    // begins the same, nor the folder's text further on in the path.
+    EXPECT_EQ(UOrvindaleUtils::SetRelativePath(work + "2/d.png"), "#PROGRAMDATA_FOLDER#/work2/d.png");
+    EXPECT_EQ(UOrvindaleUtils::SetRelativePath("/copy" + work + "/e.png"), "/copy" + work + "/e.png");
+    // From the root folder, paths keep every '/'.
+    ASSERT_TRUE(QDir::setCurrent("/"));
+    EXPECT_EQ(UOrvindaleUtils::SetRelativePath("/elsewhere/c.png"), "/elsewhere/c.png");
+    EXPECT_EQ(UOrvindaleUtils::GetRelativePath(UOrvindaleUtils::SetRelativePath("/elsewhere/c.png")),
+              "/elsewhere/c.png");
     QDir::setCurrent(previous);
 }
 

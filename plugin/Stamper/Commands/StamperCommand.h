@@ -1,0 +1,25 @@
+// The batch command "StamperCmd" ("Stamp Document" in the group "Tolvek PDF
+// Stamper Commands"): its parameters are a copy of a stamp profile's
+// cabinet, and it stamps every document of the run with it, one page of
+// one stamp per call of its work procedure. Page numbers of the batch
+// ("$BatchPageNo[", "$BatesNo[") go on from one document to the next, and
+// the batch totals count the pages of the run's own files.
+#pragma once
+
+#include <functional>
+
+#include "host/cabinet.h"
+
+inline constexpr const char* kStamperCommandName = "StamperCmd";
+
+void PIInitializeStampCommandHandler();
+void PITerminateStampCommandHandler();
+
+namespace StamperCommand {
+// The dialog through which the user picks the profile (the profile
+// manager in command mode): fills the cabinet with the chosen profile and
+// answers true, or answers false when closed without one. Without it the
+// command shows no dialog.
+using ProfilePicker = std::function<bool(host::ASCab& params)>;
+void SetProfilePicker(ProfilePicker picker);
+} // namespace StamperCommand

@@ -1,0 +1,139 @@
+// Stamping the front document from the "Stamp Document" submenu: one item
+// per profile file, Undo taking back exactly the last stamping, a cancelled
+// run leaving the document as it was, and documents that may not be
+// stamped.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include "PdfFixtures.h"
+#include "PdfWordBoxes.h"
+#include "StampFixture.h"
+#include "Stamper/Engine/CProfile.h"
+#include "Stamper/Engine/StampDocument.h"
+#include "Stamper/Ui/StamperMenus.h"
+#include "UndoableDocument.h"
+#include "host/menus.h"
+#include "host/render.h"
+#include "host/view_progress.h"
+
+using namespace stamptest;
+
+namespace {
+
+class StampDocument : public StampEngine {
+protected:
+    QString SaveProfile(const std::string& name, std::unique_ptr<host::ASCab> stamp)
+    {
+        std::vector<std::unique_ptr<host::ASCab>> stamps;
+        stamps.push_back(std::move(stamp));
+        const QString path = ProfileFile::PathFor(QString::fromStdString(name));
+        std::string error;
+        EXPECT_TRUE(ProfileFile::Save(*Profile(std::move(stamps)), path, error)) << error;
+        return path;
+    }
+    static std::vector<QImage> Render(const host::PDDoc& doc)
+    {
+        std::vector<QImage> pages;
+        for (int page = 0; page < host::pageCount(doc); ++page)
+            pages.push_back(host::renderPage(doc, page, 0.5));
+        return pages;
+    }
+};
+
+} // namespace
+
+TEST_F(StampDocument, UndoTakesBackExactlyTheLastStamping)
+{
+    const QString first = SaveProfile("First", TextStamp("FIRST $PageNo[1]"));
+    const QString second = SaveProfile("Second", SourceStamp(kImageStamp, "/nonexistent.png"));
+    const QString third = SaveProfile("Third", TextStamp("THIRD", 72, 300));
+    testsupport::UndoableDocument shown(testsupport::PdfBuilder().pages(2).page(612, 792, 90).bytes());
+    host::AVDoc* doc = host::activeDoc();
+    ASSERT_NE(doc, nullptr);
+    const auto original = Render(shown.Doc());
+    EXPECT_FALSE(USUtils::UndoAvailable(doc));
+
+    CProfile one(first);
+    ASSERT_TRUE(USUtils::ApplyStamp(&one));
+    const auto afterFirst = Render(shown.Doc());
+    EXPECT_NE(afterFirst, original);
+    // A profile whose stamp cannot be prepared adds nothing to take back.
+    CProfile failing(second);
+    EXPECT_FALSE(USUtils::ApplyStamp(&failing));
+    CProfile three(third);
+    ASSERT_TRUE(USUtils::ApplyStamp(&three));
+    EXPECT_NE(Render(shown.Doc()), afterFirst);
+
+    EXPECT_TRUE(USCallbacks::SUndoEnabled(nullptr));
+    USCallbacks::SUndoExec(nullptr);
+    EXPECT_EQ(Render(shown.Doc()), afterFirst);
+    USCallbacks::SUndoExec(nullptr);
+    EXPECT_EQ(Render(shown.Doc()), original);
+    EXPECT_FALSE(USCallbacks::SUndoEnabled(nullptr));
+}
+
+TEST_F(StampDocument, ACancelledRunLeavesTheDocumentAsItWas)
+{
+    const QString path = SaveProfile("Numbers", TextStamp("Page $PageNo[1]"));
+    testsupport::UndoableDocument shown(testsupport::PdfBuilder().pages(6).bytes());
+    const auto original = Render(shown.Doc());
+    host::requestCancelAfterSteps(3);
+    CProfile profile(path);
+    EXPECT_FALSE(USUtils::ApplyStamp(&profile));
+    host::clearCancel();
+    EXPECT_EQ(Render(shown.Doc()), original);
+    EXPECT_EQ(shown.Records(), 0);
+    EXPECT_NE(LogText().find("Process was stoped by user\n\r\n\rProcessed Error"), std::string::npos) << LogText();
+}
+
+TEST_F(StampDocument, TheSubmenuListsTheProfilesAndStampsTheFrontDocument)
+{
+    host::AVMenu* submenu = host::menuNew("Stamp Document", USProfilesMenu::kSubmenuName);
+    host::menubar().addMenu(submenu);
+    SaveProfile("My Stamp", TextStamp("MINE"));
+    SaveProfile("audit", TextStamp("AUDIT"));
+    QDir(UOrvindaleUtils::GetStamperProfilesFolder()).mkdir("sub");
+    std::string error;
+    ProfileFile::Save(host::ASCab(), UOrvindaleUtils::GetStamperProfilesFolder() + "/sub/Inner.nxp", error);
+    USProfilesMenu::RefreshStampDocMenuItems();
+    USProfilesMenu::RefreshStampDocMenuItems(); // filled again, not twice
+    std::vector<std::pair<std::string, std::string>> items;
+    for (const host::AVMenuItem* item : submenu->items())
+        items.emplace_back(item->title(), item->name());
+    const std::vector<std::pair<std::string, std::string>> expected = {{"audit", "Tolvek:Stampaudit"},
+                                                                       {"My Stamp", "Tolvek:StampMyStamp"}};
+    EXPECT_EQ(items, expected);
+    // Without a front document nothing may be stamped.
+    EXPECT_FALSE(submenu->items()[1]->isEnabled());
+
+    testsupport::UndoableDocument shown(testsupport::PdfBuilder().pages(1).bytes());
+    ASSERT_TRUE(submenu->items()[1]->isEnabled());
+    ASSERT_TRUE(submenu->items()[1]->execute());
+    const std::string out = folder.file("out.pdf");
+    host::saveDocument(shown.Doc(), host::ASPathName(out), host::saveflags::Full, host::SaveMode::WriteCopy);
+    const auto words = testsupport::pdfWordBoxes(out, 1);
+    EXPECT_TRUE(std::any_of(words.words.begin(), words.words.end(), [](const auto& w) { return w.text == "MINE"; }));
+    host::menubar().removeMenu(submenu);
+}
+
+TEST_F(StampDocument, ADocumentThatMayNotChangeCannotBeStamped)
+{
+    const std::string locked = folder.file("locked.pdf");
+    testsupport::PdfBuilder().pages(1).encryptWithoutModify("", "owner").write(locked);
+    EXPECT_FALSE(USUtils::CheckEnabled());
+    host::openDocFromFile(host::ASPathName(locked));
+    EXPECT_FALSE(USUtils::CheckEnabled());
+    host::closeAllDocs();
+    testsupport::PdfBuilder().pages(1).write(folder.file("open.pdf"));
+    host::openDocFromFile(host::ASPathName(folder.file("open.pdf")));
+    EXPECT_TRUE(USUtils::CheckEnabled());
+    // The log items follow the log file.
+    log->DeleteSLogFile();
+    EXPECT_FALSE(USCallbacks::SViewLogEnabled(nullptr));
+    log->Log("line");
+    EXPECT_TRUE(USCallbacks::SClearLogEnabled(nullptr));
+    USCallbacks::SClearLogExec(nullptr);
+    EXPECT_FALSE(log->DoesLogFileExist());
+}
