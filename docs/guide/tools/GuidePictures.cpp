@@ -20,11 +20,11 @@
 #include <cstdlib>
 
 #include "Services/COrvindalePrefs.h"
-#include "Preferences/COrvindalePrefsDlg.h"
-#include "SM/CAddPageMarkDlg.h"
-#include "SM/CSplitDlg.h"
-#include "SM/CViewPageMarksDlg.h"
-#include "SM/Merge/CMergeDlg.h"
+#include "Preferences/Ui/COrvindalePrefsDlg.h"
+#include "SM/Ui/CAddPageMarkDlg.h"
+#include "SM/Ui/CSplitDlg.h"
+#include "SM/Ui/CViewPageMarksDlg.h"
+#include "SM/Ui/CMergeDlg.h"
 #include "Imposition/Engine/UImposition.h"
 #include "Imposition/Ui/CImpositionMainDlg.h"
 #include "Radidezive/CBuildBookmarksDlg.h"

@@ -10,7 +10,7 @@
 #include <QModelIndex>
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "host/cabinet.h"
 
 class QStandardItemModel;
