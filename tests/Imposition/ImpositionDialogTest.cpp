@@ -369,3 +369,39 @@ TEST_F(ImpositionDialogTest, BothDialogsShowWholeAtTheirSize)
     EXPECT_EQ(testsupport::layoutProblems(&media), std::vector<std::string>{});
     EXPECT_TRUE(testsupport::saveScreenshot(&media, "imposition-custom-media"));
 }
+
+TEST_F(ImpositionDialogTest, SettingsFilesSaveAndLoadEveryKey)
+{
+    const QString folder = appData.dataHome();
+    host::ASCab saved;
+    {
+        CImpositionMainDlg dialog;
+        Choose(Child<QComboBox>(dialog, "layoutTypeComboBox"), 1);
+        Child<QSpinBox>(dialog, "layoutColumnsSpinBox")->setValue(5);
+        testsupport::ChooseFiles(folder, {"step.fws"});
+        Child<QPushButton>(dialog, "saveSettingsBtn")->click();
+        dialog.SaveToCab(&saved);
+    }
+    ASSERT_TRUE(QFile::exists(folder + "/step.fws"));
+    QFile garbage(folder + "/garbage.fws");
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not a settings file");
+    garbage.close();
+
+    CImpositionMainDlg dialog;
+    testsupport::ChooseFiles(folder, {"step.fws"});
+    Child<QPushButton>(dialog, "loadSettingsBtn")->click();
+    host::ASCab loaded;
+    dialog.SaveToCab(&loaded);
+    EXPECT_TRUE(loaded == saved);
+    EXPECT_EQ(Child<QComboBox>(dialog, "layoutTypeComboBox")->currentIndex(), 1);
+
+    // A file that is no settings file is said so and changes nothing.
+    testsupport::ChooseFiles(folder, {"garbage.fws"});
+    Child<QPushButton>(dialog, "loadSettingsBtn")->click();
+    ASSERT_EQ(testsupport::AlertMessages().size(), 1u);
+    EXPECT_EQ(testsupport::AlertMessages()[0].rfind("The settings file could not be read", 0), 0u);
+    host::ASCab after;
+    dialog.SaveToCab(&after);
+    EXPECT_TRUE(after == saved);
+}

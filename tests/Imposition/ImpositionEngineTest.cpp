@@ -8,10 +8,12 @@
 #include <cmath>
 
 #include "Imposition/Engine/UImposition.h"
+#include "DamagedPdf.h"
 #include "ImpositionTestSupport.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "TestPaths.h"
+#include "TextPdf.h"
 #include "host/pd.h"
 #include "host/render.h"
 
@@ -328,4 +330,23 @@ TEST(ImpositionEngineTest, BadInputIsRefusedAndNothingIsMade)
         EXPECT_FALSE(imposed.written);
         EXPECT_EQ(job.failures, std::vector<std::string>{c.message});
     }
+}
+
+TEST(ImpositionEngineTest, APageThatCannotBeReadIsLeftOutAndSaidSo)
+{
+    ScratchFolder folder;
+    const std::string source = folder.file("damaged.pdf");
+    testsupport::writeBytes(source, testsupport::withUnreadablePageContents(PdfBuilder().labelPrefix("P").pages(4).bytes(), 1));
+    host::ASCab settings;
+    PutBookletSettings(settings);
+    RecordingJob job;
+    const std::string output = folder.file("booklet.pdf");
+    const ImposedFile imposed = Impose(source, settings, output, job);
+    ASSERT_EQ(imposed.result, kImpDone);
+    EXPECT_EQ(job.notes, std::vector<std::string>{"Page 2 could not be read and was left out."});
+    EXPECT_TRUE(testsupport::qpdfCheck(output));
+    // Side 2 holds page 2 (left out) and page 3.
+    const auto second = testsupport::pdfWordBoxes(output, 2);
+    ASSERT_EQ(second.words.size(), 1u);
+    EXPECT_EQ(second.words[0].text, "P3");
 }

@@ -19,6 +19,7 @@ struct RecordingJob : ImpositionJob {
         return answer;
     }
     void ReportFailure(const std::string& message) override { failures.push_back(message); }
+    void Note(const std::string& message) override { notes.push_back(message); }
 
     bool answer = true;
     int cancelAtPoll = -1;
@@ -28,6 +29,7 @@ struct RecordingJob : ImpositionJob {
     bool ended = false;
     std::vector<std::string> questions;
     std::vector<std::string> failures;
+    std::vector<std::string> notes;
 };
 
 struct ImposedFile {

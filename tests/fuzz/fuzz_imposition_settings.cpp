@@ -29,6 +29,7 @@ struct QuietJob : ImpositionJob {
     bool CheckForCancel() override { return false; }
     bool AskYesNo(const std::string&) override { return true; }
     void ReportFailure(const std::string&) override {}
+    void Note(const std::string&) override {}
 };
 
 // More cells than this on a side are imposed only as geometry: a real

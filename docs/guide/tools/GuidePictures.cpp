@@ -91,6 +91,7 @@ struct QuietJob : ImpositionJob {
     bool CheckForCancel() override { return false; }
     bool AskYesNo(const std::string&) override { return true; }
     void ReportFailure(const std::string&) override {}
+    void Note(const std::string&) override {}
 };
 
 // The first side of a marked 2-up booklet of the example document.

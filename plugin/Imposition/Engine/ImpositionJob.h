@@ -17,4 +17,7 @@ public:
     virtual bool AskYesNo(const std::string& question) = 0;
     // Why the run made nothing; said once.
     virtual void ReportFailure(const std::string& message) = 0;
+    // What the user should know of a run that made its document (pages
+    // left out).
+    virtual void Note(const std::string& message) = 0;
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "QtCore/QString"
+#include <QString>
 #include "UImposition.h"
 
 namespace {

@@ -8,3 +8,4 @@ inline constexpr const char* kImpBlankPagesQuestion =
 inline constexpr const char* kImpNoPages = "The document has no pages to impose.";
 inline constexpr const char* kImpNotPermitted =
     "The document's security settings do not allow changes, so it cannot be imposed.";
+inline constexpr const char* kImpFirstPageUnreadable = "The first page of the document cannot be read.";

@@ -5,6 +5,7 @@
 
 #include <QtCore/QString>
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "ImpositionMessages.h"
@@ -73,12 +74,19 @@ int UImposition::Create(const PDDoc& source, ImpositionJob& job)
         job.ReportFailure(kImpNotPermitted);
         return kImpFailed;
     }
-    PDPage first = acquirePage(source, 0);
-    const SheetRect media = FromFixed(pageBox(first, PageBox::Media));
-    const SheetRect crop = FromFixed(pageBox(first, PageBox::Crop));
-    const SheetRect bleed = FromFixed(pageBox(first, PageBox::Bleed));
-    const SheetRect trim = FromFixed(pageBox(first, PageBox::Trim));
-    releasePage(first);
+    // The first page's boxes place every page.
+    SheetRect media, crop, bleed, trim;
+    try {
+        PDPage first = acquirePage(source, 0);
+        media = FromFixed(pageBox(first, PageBox::Media));
+        crop = FromFixed(pageBox(first, PageBox::Crop));
+        bleed = FromFixed(pageBox(first, PageBox::Bleed));
+        trim = FromFixed(pageBox(first, PageBox::Trim));
+        releasePage(first);
+    } catch (const HostError&) {
+        job.ReportFailure(kImpFirstPageUnreadable);
+        return kImpFailed;
+    }
 
     const int blanks = BlankPagesNeeded(mSourcePages);
     if (blanks > 0 && !mAddMissingPages) {
@@ -94,26 +102,30 @@ int UImposition::Create(const PDDoc& source, ImpositionJob& job)
     mRotations.assign(mPageCount, 0);
     mRescale.assign(mSourcePages, PlacementMatrix{});
     mRescaled.assign(mSourcePages, false);
+    mUnreadable.assign(mSourcePages, false);
+    std::vector<int> pages(mSourcePages);
+    std::iota(pages.begin(), pages.end(), 0);
+    for (const int p : unreadablePages(source, pages))
+        mUnreadable[p] = true;
     for (int i = 0; i < mSourcePages; ++i) {
-        PDPage page = acquirePage(source, i);
-        mRotations[i] = pageRotation(page);
-        if (mScaleLargePages) {
-            const SheetRect t = FromFixed(pageBox(page, PageBox::Trim));
-            const double tw = t.right - t.left;
-            const double th = t.top - t.bottom;
-            if (!(t == mTrimBox) && tw > 0 && th > 0) {
-                const double s = std::min((mTrimBox.right - mTrimBox.left) / tw, (mTrimBox.top - mTrimBox.bottom) / th);
-                mRescale[i] = {s, 0, 0, s, -t.left * s + mTrimBox.left, -t.bottom * s + mTrimBox.bottom};
-                mRescaled[i] = true;
-            }
+        if (mUnreadable[i])
+            continue;
+        try {
+            PDPage page = acquirePage(source, i);
+            mRotations[i] = pageRotation(page);
+            if (mScaleLargePages)
+                PrepareRescale(i, FromFixed(pageBox(page, PageBox::Trim)));
+            releasePage(page);
+        } catch (const HostError&) {
+            mUnreadable[i] = true;
         }
-        releasePage(page);
     }
 
     mOutDoc = createDocument();
     mPrintMarks->Clear();
     mPrintMarks->PrepareDrawing(cosDocOf(mOutDoc));
     const int result = ImposeSheets(source, job);
+    NoteUnreadablePages(job);
     const bool postSteps = mImposType != kImp4UpBooklet || mPageOrder == kOrderSheetwise;
     if (mDoubleSided && postSteps) {
         if (mFlipBacks)
@@ -137,9 +149,15 @@ int UImposition::ImposeSheets(const PDDoc& source, ImpositionJob& job)
         PDEContent content = pdePageAcquireContent(sheet);
         const std::vector<Cell> cells = LayOutSheet(s, mRotations);
         for (const Cell& cell : cells) {
-            if (cell.page >= mSourcePages)
-                continue; // a blank page added for the layout
-            const CosObj form = FormOfPage(source, cell.page);
+            if (cell.page >= mSourcePages || mUnreadable[cell.page])
+                continue; // a blank page added for the layout, or one left out
+            CosObj form;
+            try {
+                form = FormOfPage(source, cell.page);
+            } catch (const HostError&) {
+                mUnreadable[cell.page] = true;
+                continue;
+            }
             const DoubleMatrix placement = ToDouble(cell.matrix);
             const DoubleMatrix matrix = mRescaled[cell.page]
                 ? doubleMatrixConcat(placement, ToDouble(mRescale[cell.page]))
@@ -181,6 +199,32 @@ int UImposition::ImposeSheets(const PDDoc& source, ImpositionJob& job)
     }
     job.ProgressEnd();
     return result;
+}
+
+void UImposition::PrepareRescale(int p, const SheetRect& t)
+{
+    const double tw = t.right - t.left;
+    const double th = t.top - t.bottom;
+    if (t == mTrimBox || !(tw > 0) || !(th > 0))
+        return;
+    const double s = std::min((mTrimBox.right - mTrimBox.left) / tw, (mTrimBox.top - mTrimBox.bottom) / th);
+    mRescale[p] = {s, 0, 0, s, -t.left * s + mTrimBox.left, -t.bottom * s + mTrimBox.bottom};
+    mRescaled[p] = true;
+}
+
+void UImposition::NoteUnreadablePages(ImpositionJob& job) const
+{
+    std::vector<int> left;
+    for (int p = 0; p < mSourcePages; ++p)
+        if (mUnreadable[p])
+            left.push_back(p + 1);
+    if (left.empty())
+        return;
+    std::string list;
+    for (size_t i = 0; i < left.size(); ++i)
+        list += (i == 0 ? "" : ", ") + std::to_string(left[i]);
+    job.Note(left.size() == 1 ? "Page " + list + " could not be read and was left out."
+                              : "Pages " + list + " could not be read and were left out.");
 }
 
 CosObj UImposition::FormOfPage(const PDDoc& source, int p)

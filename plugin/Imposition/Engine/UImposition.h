@@ -100,6 +100,8 @@ private:
     // ---- The run (UImposition.cpp) ----
     int ImposeSheets(const host::PDDoc& source, ImpositionJob& job);
     host::CosObj FormOfPage(const host::PDDoc& source, int page);
+    void PrepareRescale(int page, const SheetRect& trim);
+    void NoteUnreadablePages(ImpositionJob& job) const;
     void FlipBacksSheets();
     void ReorderFrontsThenBacks();
     void ReorderFrontsThenBacksReversed();
@@ -110,4 +112,5 @@ private:
     std::vector<PlacementMatrix> mRescale; // per source page, for large pages
     std::vector<bool> mRescaled;
     std::vector<int> mRotations; // per page of the padded document
+    std::vector<bool> mUnreadable; // source pages left out
 };

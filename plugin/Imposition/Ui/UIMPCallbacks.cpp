@@ -41,6 +41,7 @@ public:
     bool CheckForCancel() override { return mCancel && mCancel(mCancelData); }
     bool AskYesNo(const std::string& question) override { return host::alertConfirm(question); }
     void ReportFailure(const std::string& message) override { mFailure = message; }
+    void Note(const std::string& message) override { host::alertNote(message); }
 
     const std::string& Failure() const { return mFailure; }
 

@@ -1,0 +1,52 @@
+// The menu item in this process: its enabled state follows the front
+// document's permissions, and each run opens its result in a new window
+// with the first free "New Imposition" title, leaving the source as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "AppDataScope.h"
+#include "Imposition/Ui/UIMPCallbacks.h"
+#include "ImpositionTestSupport.h"
+#include "PdfFixtures.h"
+#include "Services/Widgets/CHostModalDlg.h"
+#include "Services/UOrvindaleUtilsFolders.h"
+#include "host/files.h"
+#include "host/view_documents.h"
+
+TEST(ImpositionWindowTest, EachRunOpensANewWindowWithAFreeTitle)
+{
+    testsupport::AppDataScope appData;
+    UOrvindaleUtils::SetupAppDataFolders();
+    const std::string source = appData.scratch().file("eight.pdf");
+    testsupport::PdfBuilder().pages(8).write(source);
+    const std::string locked = appData.scratch().file("locked.pdf");
+    testsupport::PdfBuilder().pages(2).encryptWithoutModify("", "owner").write(locked);
+
+    EXPECT_FALSE(UIMPCallbacks::ImpositionEnabled(nullptr));
+    ASSERT_NE(host::openDocFromFile(host::ASPathName(locked)), nullptr);
+    EXPECT_FALSE(UIMPCallbacks::ImpositionEnabled(nullptr));
+    host::closeAllDocs();
+
+    host::AVDoc* front = host::openDocFromFile(host::ASPathName(source));
+    ASSERT_NE(front, nullptr);
+    EXPECT_TRUE(UIMPCallbacks::ImpositionEnabled(nullptr));
+    auto values = std::make_unique<host::ASCab>();
+    values->putInteger("kImposType", 2);
+    values->putBoolean("kAutoSizeMedia", true);
+    CHostModalDlg::RunUnattended(std::move(values));
+    std::vector<std::string> titles;
+    for (int run = 0; run < 2; ++run) {
+        host::setActiveDoc(front);
+        UIMPCallbacks::ImpositionExec(nullptr);
+    }
+    CHostModalDlg::StopUnattended();
+    for (host::AVDoc* doc : host::openDocs())
+        titles.push_back(doc->title());
+    EXPECT_EQ(titles, (std::vector<std::string>{"eight.pdf", "New Imposition", "New Imposition 1"}));
+    host::AVDoc* result = host::openDocs().back();
+    EXPECT_EQ(host::pageCount(result->pdDoc()), 4);
+    EXPECT_EQ(host::documentFlags(front->pdDoc()) & host::docflags::NeedsSave, 0u);
+    host::closeAllDocs();
+}
