@@ -21,33 +21,41 @@ CActionGoToDlg::CActionGoToDlg(host::PDDoc doc, host::CosObj action, QWidget* pa
     connect(ui->okButton, &QPushButton::clicked, this, &CActionGoToDlg::accept);
     connect(ui->cancelButton, &QPushButton::clicked, this, &CActionGoToDlg::reject);
 
+    const View view = ReadView(mDoc, mAction, false);
+    mRect = view.rect;
+    ui->pageNumberSpin->setValue(view.page);
+    ui->magnificationCombo->setCurrentIndex(view.fitIndex);
+    ui->zoomSpin->setValue(static_cast<int>(view.zoom));
+    doCheckMagnificationCombo(view.fitIndex);
+}
+
+CActionGoToDlg::View CActionGoToDlg::ReadView(const host::PDDoc& doc, const host::CosObj& action, bool remote)
+{
     host::ASAtom fit = host::atomFromString("XYZ");
     host::ASFixed zoom = host::NoZoom;
-    int page = 0;
-    double percent = 100.0;
+    View view;
     try {
-        const host::PDAction pdAction = host::actionFromCosObj(mAction);
+        const host::PDAction pdAction = host::actionFromCosObj(action);
         if (host::actionIsValid(pdAction)) {
-            const host::PDViewDestination dest = host::resolveActionDestination(pdAction, mDoc);
+            const host::PDViewDestination dest =
+                remote ? host::actionDestination(pdAction) : host::resolveActionDestination(pdAction, doc);
             if (host::destinationIsValid(dest)) {
-                const host::DestinationAttributes read = host::destinationAttributes(dest, mDoc);
-                page = read.page;
+                const host::DestinationAttributes read = host::destinationAttributes(dest, doc);
+                view.page = read.page + 1;
                 fit = read.fit;
-                mRect = read.rect;
+                view.rect = read.rect;
                 zoom = read.zoom;
                 if (zoom != host::NoZoom)
-                    percent = host::fixedToDouble(zoom) * 100.0;
+                    view.zoom = host::fixedToDouble(zoom) * 100.0;
             }
         }
     } catch (const std::exception&) {
         // What was read before the failure stays.
     }
-    const int fitIndex = CPDFAction::GetFitTypeIndex(fit, zoom);
-    ui->pageNumberSpin->setValue(page + 1);
-    ui->magnificationCombo->setCurrentIndex(fitIndex);
-    ui->zoomSpin->setValue(static_cast<int>(percent));
-    doCheckMagnificationCombo(fitIndex);
+    view.fitIndex = CPDFAction::GetFitTypeIndex(fit, zoom);
+    return view;
 }
+
 
 CActionGoToDlg::~CActionGoToDlg() = default;
 

@@ -14,6 +14,7 @@
 
 #include "Services/UOrvindaleUtilsPickers.h"
 #include "Stamper/Ui/CActionGoToDlg.h"
+#include "Stamper/Ui/CActionGoToRDlg.h"
 #include "Stamper/Ui/StampActionPicker.h"
 #include "Stamper/Ui/StampDialogKeys.h"
 #include "Stamper/Ui/StampNameRules.h"
@@ -89,8 +90,10 @@ void CStampDlg::Prepare()
     StampActionPicker::FillActionList(mActionList);
     mActionPicker = std::make_unique<StampActionPicker>(mActionList, this);
     mActionPicker->SetGoToEditor([](bool remote, const host::PDDoc& doc, const host::CosObj& action, QWidget* parent) {
-        if (remote)
-            return false; // the remote-view dialog is not built yet
+        if (remote) {
+            CActionGoToRDlg dialog(doc, action, parent);
+            return dialog.exec() == QDialog::Accepted;
+        }
         CActionGoToDlg dialog(doc, action, parent);
         return dialog.exec() == QDialog::Accepted;
     });

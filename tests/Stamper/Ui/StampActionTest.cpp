@@ -3,6 +3,7 @@
 // in the cabinet as a small PDF on OK, and shown again when reopened.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "PdfFixtures.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Stamper/Ui/CActionGoToDlg.h"
+#include "Stamper/Ui/CActionGoToRDlg.h"
 #include "Stamper/Ui/CImageStampDlg.h"
 #include "Stamper/Ui/StampActionPicker.h"
 #include "Stamper/Ui/StampDialogKeys.h"
@@ -221,6 +223,65 @@ TEST_F(StampAction, GoToViewStoresThePageFitAndZoom)
     EXPECT_EQ(shownPage, 3);
     EXPECT_EQ(shownZoom, 150);
     host::closeDocument(stored);
+}
+
+} // namespace
+
+namespace {
+
+// "Go To Remote View": the named file under "F" and the page under "D"; an
+// empty file name is refused and the dialog stays open; reopened, the
+// dialog shows the stored file and page.
+TEST_F(StampAction, GoToRemoteViewStoresTheFileAndPage)
+{
+    host::ASCab cabinet;
+    auto dialog = Open(cabinet);
+    dialog->show();
+    auto* list = Child<QComboBox>(*dialog, "actionComboBox");
+    const std::string target = folder.file("target file.pdf");
+
+    QString refusal;
+    testsupport::WhenModal<CActionGoToRDlg>([&](CActionGoToRDlg* goTo) {
+        testsupport::WhenModal<QMessageBox>([&](QMessageBox* box) {
+            refusal = box->text();
+            box->accept();
+        });
+        Child<QPushButton>(goTo, "okButton")->click();
+        EXPECT_TRUE(goTo->isVisible()) << "an empty file name is refused";
+        Child<QLineEdit>(goTo, "fileEdit")->setText(QString::fromStdString(target));
+        Child<QSpinBox>(goTo, "pageNumberSpin")->setValue(4);
+        Choose(Child<QComboBox>(goTo, "magnificationCombo"), 4);
+        Child<QPushButton>(goTo, "okButton")->click();
+    });
+    Choose(list, EntryOf(list, "GoToR"));
+    EXPECT_FALSE(refusal.isEmpty());
+    EXPECT_EQ(list->currentIndex(), EntryOf(list, "GoToR"));
+    Child<QPushButton>(*dialog, "okButton")->click();
+
+    TFileSpecifier file;
+    const host::PDDoc stored = CAcroASCab(&cabinet).ASCabGetPDF(stampkeys::kAction, file);
+    ASSERT_FALSE(stored.isNull());
+    const host::PDAction action = host::bookmarkAction(host::bookmarkFirstChild(host::outlineRoot(stored)));
+    EXPECT_EQ(host::fileSpecPathText(host::actionFileSpec(action)), target);
+    const host::CosObj dest = host::cosDictGet(action.cosObj(), "D");
+    ASSERT_EQ(host::cosArrayLength(dest), 2);
+    EXPECT_EQ(host::cosIntegerValue(host::cosArrayGet(dest, 0)), 3);
+    EXPECT_STREQ(host::atomToString(host::cosNameValue(host::cosArrayGet(dest, 1))), "Fit");
+    host::closeDocument(stored);
+
+    auto reopened = Open(cabinet);
+    reopened->show();
+    auto* again = Child<QComboBox>(*reopened, "actionComboBox");
+    QString shownFile;
+    int shownPage = 0;
+    testsupport::WhenModal<CActionGoToRDlg>([&](CActionGoToRDlg* goTo) {
+        shownFile = Child<QLineEdit>(goTo, "fileEdit")->text();
+        shownPage = Child<QSpinBox>(goTo, "pageNumberSpin")->value();
+        goTo->reject();
+    });
+    Choose(again, EntryOf(again, "GoToR"));
+    EXPECT_EQ(shownFile.toStdString(), target);
+    EXPECT_EQ(shownPage, 4);
 }
 
 } // namespace
