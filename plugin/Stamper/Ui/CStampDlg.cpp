@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Stamper/Ui/CActionGoToDlg.h"
 #include "Stamper/Ui/CActionGoToRDlg.h"
 #include "Stamper/Ui/StampActionPicker.h"

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Stamper/Ui/StampDialogKeys.h"
 #include "host/fonts.h"
 #include "ui_CTextStampDlg.h"
