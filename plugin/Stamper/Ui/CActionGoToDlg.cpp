@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
+#include "Stamper/Engine/StampUtils.h"
 #include "host/actions.h"
 #include "ui_CActionGoToDlg.h"
 
@@ -64,53 +65,11 @@ void CActionGoToDlg::doCheckMagnificationCombo(int inIndex)
     ui->zoomSpin->setEnabled(inIndex == kZoomIndex);
 }
 
-void CActionGoToDlg::PutDestination(const host::PDDoc& doc, const host::CosObj& action, int page, int fitIndex,
-                                    double zoom, const host::ASFixedRect& rect)
-{
-    if (fitIndex < 0 || fitIndex >= CPDFAction::kFitTypeCount)
-        return;
-    const host::CosDoc cosDoc = host::cosDocOf(doc);
-    const host::CosObj dest = host::cosNewArray(cosDoc, true);
-    const bool noRect = rect == host::ASFixedRect{};
-    auto coordinate = [&](host::ASFixed value) {
-        return noRect ? host::cosNewNull() : host::cosNewFixed(cosDoc, false, value);
-    };
-    int at = 0;
-    host::cosArrayPut(dest, at++, host::cosNewInteger(cosDoc, false, page));
-    host::cosArrayPut(dest, at++, host::cosNewName(cosDoc, false, host::atomFromString(CPDFAction::smFitTypes[fitIndex])));
-    switch (fitIndex) {
-    case 0:
-    case 1:
-        host::cosArrayPut(dest, at++, coordinate(rect.left));
-        host::cosArrayPut(dest, at++, coordinate(rect.top));
-        host::cosArrayPut(dest, at++, fitIndex == 1 ? host::cosNewFixed(cosDoc, false, host::fixedFromDouble(zoom / 100.0))
-                                                    : host::cosNewNull());
-        break;
-    case 2:
-    case 7:
-        host::cosArrayPut(dest, at++, coordinate(rect.top));
-        break;
-    case 3:
-    case 8:
-        host::cosArrayPut(dest, at++, coordinate(rect.left));
-        break;
-    case 6:
-        host::cosArrayPut(dest, at++, coordinate(rect.left));
-        host::cosArrayPut(dest, at++, coordinate(rect.bottom));
-        host::cosArrayPut(dest, at++, coordinate(rect.right));
-        host::cosArrayPut(dest, at++, coordinate(rect.top));
-        break;
-    default:
-        break;
-    }
-    host::cosDictPut(action, "D", dest);
-}
-
 void CActionGoToDlg::accept()
 {
     try {
-        PutDestination(mDoc, mAction, ui->pageNumberSpin->value() - 1, ui->magnificationCombo->currentIndex(),
-                       ui->zoomSpin->value(), mRect);
+        USUtils::GoToPageOK(mDoc, mAction, ui->pageNumberSpin->value() - 1, ui->magnificationCombo->currentIndex(),
+                            ui->zoomSpin->value(), mRect);
     } catch (const std::exception&) {
         // The action keeps its former destination.
     }

@@ -30,12 +30,6 @@ public:
     };
     static View ReadView(const host::PDDoc& doc, const host::CosObj& action, bool remote);
 
-    // A new explicit destination under "D" of the action: page (from 0),
-    // the fit at `fitIndex` with the coordinates it takes from `rect` (all
-    // null when `rect` is all zero) and, for index 1, the zoom percentage.
-    static void PutDestination(const host::PDDoc& doc, const host::CosObj& action, int page, int fitIndex,
-                               double zoom, const host::ASFixedRect& rect);
-
 public slots:
     void doCheckMagnificationCombo(int inIndex);
     void accept() override;

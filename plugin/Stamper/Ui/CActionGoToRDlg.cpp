@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "Services/UOrvindaleUtilsLastVisited.h"
+#include "Stamper/Engine/StampUtils.h"
 #include "Stamper/Ui/CActionGoToDlg.h"
 #include "host/actions.h"
 #include "host/files.h"
@@ -70,9 +71,9 @@ void CActionGoToRDlg::accept()
     }
     try {
         const host::PDFileSpec spec = host::fileSpecFromPath(mDoc, host::ASPathName(file.toUtf8().toStdString()));
-        CActionGoToDlg::PutDestination(mDoc, mAction, ui->pageNumberSpin->value() - 1,
-                                       ui->magnificationCombo->currentIndex(), ui->zoomSpin->value(), mRect);
-        host::cosDictPut(mAction, "F", host::fileSpecIsValid(spec) ? spec.cosObj() : host::cosNewNull());
+        USUtils::GoToPageOK(mDoc, mAction, ui->pageNumberSpin->value() - 1, ui->magnificationCombo->currentIndex(),
+                            ui->zoomSpin->value(), mRect,
+                            host::fileSpecIsValid(spec) ? spec.cosObj() : host::cosNewNull());
     } catch (const std::exception&) {
         // The action keeps what was written before the failure.
     }

@@ -20,7 +20,7 @@
 #include "Stamper/Ui/CActionGoToRDlg.h"
 #include "Stamper/Ui/CImageStampDlg.h"
 #include "Stamper/Ui/StampActionPicker.h"
-#include "Stamper/Ui/StampDialogKeys.h"
+#include "Stamper/Engine/StampParams.h"
 #include "TestPaths.h"
 #include "host/action_handlers.h"
 #include "host/cos.h"
@@ -60,7 +60,7 @@ protected:
     static std::optional<std::string> StoredAddress(host::ASCab& cabinet)
     {
         TFileSpecifier file;
-        const host::PDDoc stored = CAcroASCab(&cabinet).ASCabGetPDF(stampkeys::kAction, file);
+        const host::PDDoc stored = CAcroASCab(&cabinet).ASCabGetPDF(StampParams::kAction, file);
         if (stored.isNull())
             return std::nullopt;
         const host::PDBookmark first = host::bookmarkFirstChild(host::outlineRoot(stored));
@@ -115,7 +115,7 @@ TEST_F(StampAction, AnAcceptedEditIsStoredReopenedAndRemoved)
     EXPECT_EQ(list->currentIndex(), EntryOf(list, "URI"));
     Child<QPushButton>(*dialog, "okButton")->click();
 
-    EXPECT_GT(cabinet.getInteger(stampkeys::kActionSize), 0);
+    EXPECT_GT(cabinet.getInteger(StampParams::kActionFileSize), 0);
     EXPECT_EQ(StoredAddress(cabinet), "https://example.org/stamp");
     EXPECT_EQ(host::documentChangeCount(front), frontChanges);
     EXPECT_EQ(host::documentFlags(front) & host::docflags::NeedsSave, 0u);
@@ -136,8 +136,8 @@ TEST_F(StampAction, AnAcceptedEditIsStoredReopenedAndRemoved)
     auto cleared = Open(cabinet);
     Choose(Child<QComboBox>(*cleared, "actionComboBox"), 0);
     Child<QPushButton>(*cleared, "okButton")->click();
-    EXPECT_FALSE(cabinet.isKnown(stampkeys::kAction));
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kActionSize, -1), 0);
+    EXPECT_FALSE(cabinet.isKnown(StampParams::kAction));
+    EXPECT_EQ(cabinet.getInteger(StampParams::kActionFileSize, -1), 0);
 }
 
 // A new action whose editor is cancelled is not kept: the list goes back to
@@ -152,7 +152,7 @@ TEST_F(StampAction, ACancelledEditorKeepsNoNewAction)
     EXPECT_EQ(editorsShown, 1);
     EXPECT_EQ(list->currentIndex(), 0);
     Child<QPushButton>(*dialog, "okButton")->click();
-    EXPECT_FALSE(cabinet.isKnown(stampkeys::kAction));
+    EXPECT_FALSE(cabinet.isKnown(StampParams::kAction));
 }
 
 // A stored document that is not a PDF counts as no action.
@@ -160,12 +160,12 @@ TEST_F(StampAction, AnUnreadableStoredActionOpensAsNone)
 {
     host::ASCab cabinet;
     const char junk[] = "not a pdf";
-    cabinet.putBinary(stampkeys::kAction, junk, sizeof junk);
-    cabinet.putInteger(stampkeys::kActionSize, sizeof junk);
+    cabinet.putBinary(StampParams::kAction, junk, sizeof junk);
+    cabinet.putInteger(StampParams::kActionFileSize, sizeof junk);
     auto dialog = Open(cabinet);
     EXPECT_EQ(Child<QComboBox>(*dialog, "actionComboBox")->currentIndex(), 0);
     Child<QPushButton>(*dialog, "okButton")->click();
-    EXPECT_FALSE(cabinet.isKnown(stampkeys::kAction));
+    EXPECT_FALSE(cabinet.isKnown(StampParams::kAction));
 }
 
 } // namespace
@@ -198,7 +198,7 @@ TEST_F(StampAction, GoToViewStoresThePageFitAndZoom)
     Child<QPushButton>(*dialog, "okButton")->click();
 
     TFileSpecifier file;
-    const host::PDDoc stored = CAcroASCab(&cabinet).ASCabGetPDF(stampkeys::kAction, file);
+    const host::PDDoc stored = CAcroASCab(&cabinet).ASCabGetPDF(StampParams::kAction, file);
     ASSERT_FALSE(stored.isNull());
     const host::PDAction action = host::bookmarkAction(host::bookmarkFirstChild(host::outlineRoot(stored)));
     const host::CosObj dest = host::cosDictGet(action.cosObj(), "D");
@@ -259,7 +259,7 @@ TEST_F(StampAction, GoToRemoteViewStoresTheFileAndPage)
     Child<QPushButton>(*dialog, "okButton")->click();
 
     TFileSpecifier file;
-    const host::PDDoc stored = CAcroASCab(&cabinet).ASCabGetPDF(stampkeys::kAction, file);
+    const host::PDDoc stored = CAcroASCab(&cabinet).ASCabGetPDF(StampParams::kAction, file);
     ASSERT_FALSE(stored.isNull());
     const host::PDAction action = host::bookmarkAction(host::bookmarkFirstChild(host::outlineRoot(stored)));
     EXPECT_EQ(host::fileSpecPathText(host::actionFileSpec(action)), target);
