@@ -15,6 +15,7 @@
 #include "Stamper/Ui/CActionGoToRDlg.h"
 #include "Stamper/Ui/CImageStampDlg.h"
 #include "Stamper/Ui/CPDFStampDlg.h"
+#include "Stamper/Ui/CStampsManagerDlg.h"
 #include "Stamper/Ui/CTextStampDlg.h"
 #include "host/actions.h"
 #include "host/cabinet.h"
@@ -59,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                        static const host::PDDoc doc = host::createDocument();
                        return std::make_unique<CActionGoToDlg>(doc, host::newAction(doc, host::atomFromString("GoTo")).cosObj(), nullptr);
                    }},
+        DialogCase{"StampsManagerDlg",
+                   [](host::ASCab&) { return std::make_unique<CStampsManagerDlg>(nullptr, Qt::WindowFlags(), false); }},
         DialogCase{"ActionGoToRDialog",
                    [](host::ASCab&) {
                        static const host::PDDoc doc = host::createDocument();

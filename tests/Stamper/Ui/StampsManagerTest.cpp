@@ -1,0 +1,230 @@
+// The profile manager driven through its buttons, menus and the stamp
+// dialogs it opens: profiles made, stamped, exported and imported; stamps
+// cut and pasted between profiles; damaged files named and left out; the
+// command mode's hand-over.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QTreeView>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "AppDataScope.h"
+#include "DialogDriving.h"
+#include "PdfFixtures.h"
+#include "PdfWordBoxes.h"
+#include "Services/UOrvindaleUtilsFolders.h"
+#include "Stamper/Engine/ProfileFile.h"
+#include "Stamper/Engine/StampParams.h"
+#include "Stamper/Ui/CStampDlg.h"
+#include "Stamper/Ui/CStampsManagerDlg.h"
+#include "TestPaths.h"
+#include "host/view_documents.h"
+
+using testsupport::Child;
+using testsupport::Choose;
+
+namespace {
+
+class StampsManager : public ::testing::Test {
+protected:
+    void SetUp() override { UOrvindaleUtils::SetupAppDataFolders(); }
+    void TearDown() override { host::closeAllDocs(); }
+
+    static QString ProfilePath(const QString& name) { return ProfileFile::PathFor(name); }
+    // A profile file with text stamps of these names.
+    static void WriteProfile(const QString& name, const QStringList& stamps)
+    {
+        host::ASCab profile;
+        profile.putInteger(StampParams::kNumberOfStamps, 0);
+        for (const QString& stamp : stamps) {
+            auto cab = StampParams::NewStampCabinet(StampParams::kTextStamp);
+            cab->putString(StampParams::kStampName, stamp.toStdString());
+            ProfileFile::AppendStamp(profile, *cab);
+        }
+        std::string error;
+        ASSERT_TRUE(ProfileFile::Save(profile, ProfilePath(name), error)) << error;
+    }
+    static QStringList StampsIn(const QString& name)
+    {
+        std::string error;
+        const auto profile = ProfileFile::Load(ProfilePath(name), error);
+        QStringList names;
+        if (!profile)
+            return {QStringLiteral("unreadable: ") + QString::fromStdString(error)};
+        for (int i = 0; i < ProfileFile::StampCount(*profile); ++i)
+            names << QString::fromUtf8(ProfileFile::Stamp(*profile, i)->getString(StampParams::kStampName, ""));
+        return names;
+    }
+    static QStandardItem* Profile(CStampsManagerDlg& manager, const QString& name)
+    {
+        const auto found = manager.Model()->findItems(name);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    static void Select(CStampsManagerDlg& manager, QStandardItem* item)
+    {
+        Child<QTreeView>(manager, "profilesTree")->setCurrentIndex(item->index());
+    }
+    testsupport::AppDataScope appData;
+    testsupport::ScratchFolder folder;
+};
+
+TEST_F(StampsManager, ADamagedProfileIsLeftOutWithItsNameShown)
+{
+    WriteProfile("Alpha", {"One"});
+    WriteProfile("Beta", {"Two", "Three"});
+    {
+        QFile damaged(ProfilePath("Broken"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("this is no cabinet");
+    }
+    QString shown;
+    testsupport::WhenModal<QMessageBox>([&shown](QMessageBox* box) {
+        shown = box->text();
+        box->accept();
+    });
+    CStampsManagerDlg manager(nullptr, {}, false);
+    EXPECT_TRUE(shown.contains("Broken.nxp")) << shown.toStdString();
+    ASSERT_EQ(manager.Model()->rowCount(), 2);
+    EXPECT_EQ(manager.Model()->item(0)->text(), "Alpha");
+    EXPECT_EQ(manager.Model()->item(1)->rowCount(), 2);
+    EXPECT_EQ(Child<QTreeView>(manager, "profilesTree")->currentIndex(), manager.Model()->index(0, 0));
+    EXPECT_EQ(Child<QPushButton>(manager, "showPreviewBtn")->text(), "Preview <<");
+
+    // Closing without changes writes no file.
+    manager.reject();
+    EXPECT_EQ(manager.ProfilesWritten(), 0);
+    EXPECT_TRUE(QFile::exists(ProfilePath("Broken")));
+}
+
+// Cut on a stamp and Paste on another profile moves it: gone from the
+// first file, in the second. Copy leaves the original and names the copy.
+TEST_F(StampsManager, CutAndPasteMovesAStampBetweenProfiles)
+{
+    WriteProfile("Alpha", {"One", "Two"});
+    WriteProfile("Beta", {"Three"});
+    CStampsManagerDlg manager(nullptr, {}, false);
+    Select(manager, Profile(manager, "Alpha")->child(1));
+    manager.doCutToClipboard();
+    Select(manager, Profile(manager, "Beta"));
+    manager.doPasteFromClipboard();
+    EXPECT_EQ(StampsIn("Alpha"), QStringList({"One"}));
+    EXPECT_EQ(StampsIn("Beta"), QStringList({"Three", "Two"}));
+
+    Select(manager, Profile(manager, "Beta")->child(0));
+    manager.doCopyToClipboard(false);
+    manager.doPasteFromClipboard();
+    EXPECT_EQ(StampsIn("Beta"), QStringList({"Copy of Three", "Three", "Two"}));
+}
+
+// The whole road through the dialogs: a new profile, a text stamp
+// "$PageNo[1] of $TotalPages" at the bottom centre made in the text
+// dialog, exported, imported under another name, and stamped on a real
+// document through the Stamp button.
+TEST_F(StampsManager, AProfileMadeThroughTheDialogsStampsADocument)
+{
+    testsupport::PdfBuilder().pages(3).write(folder.file("doc.pdf"));
+    host::AVDoc* front = host::openDocFromFile(host::ASPathName(folder.file("doc.pdf")));
+    ASSERT_NE(front, nullptr);
+
+    CStampsManagerDlg manager(nullptr, {}, false);
+    manager.show();
+    Child<QPushButton>(manager, "newProfileBtn")->click();
+    ASSERT_EQ(manager.Model()->rowCount(), 1);
+    QStandardItem* profile = manager.Model()->item(0);
+    profile->setText("Numbers"); // what the tree's editor does when the user types the name
+    EXPECT_TRUE(QFile::exists(ProfilePath("Numbers")));
+
+    Select(manager, profile);
+    manager.doAddTextStamp();
+    CStampDlg* dialog = manager.OpenStampDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(Child<QPushButton>(manager, "closeBtn")->isEnabled());
+    Child<QLineEdit>(dialog, "stampNameLineEdit")->setText("Page numbers");
+    Child<QPlainTextEdit>(dialog, "stampTextEdit")->setPlainText("$PageNo[1] of $TotalPages");
+    Choose(Child<QComboBox>(dialog, "horizontalFromCombo"), 2);
+    Choose(Child<QComboBox>(dialog, "verticalFromCombo"), 1);
+    Child<QDoubleSpinBox>(dialog, "verticalSpinBox")->setValue(0.5);
+    Child<QPushButton>(dialog, "okButton")->click();
+    EXPECT_EQ(manager.OpenStampDialog(), nullptr);
+    EXPECT_TRUE(Child<QPushButton>(manager, "closeBtn")->isEnabled());
+    EXPECT_EQ(StampsIn("Numbers"), QStringList({"Page numbers"}));
+
+    // Export, then import the exported file under another name.
+    Select(manager, profile);
+    testsupport::WhenModal<QFileDialog>([this](QFileDialog* chooser) {
+        chooser->setDirectory(QString::fromStdString(folder.path().string()));
+        Child<QLineEdit>(chooser, "fileNameEdit")->setText("Exported");
+        QMetaObject::invokeMethod(chooser, "accept");
+    });
+    Child<QPushButton>(manager, "exportBtn")->click();
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(folder.file("Exported.nxp"))));
+    QFile::rename(QString::fromStdString(folder.file("Exported.nxp")), QString::fromStdString(folder.file("Numbers.nxp")));
+    testsupport::ChooseFiles(QString::fromStdString(folder.path().string()), {"Numbers.nxp"});
+    Child<QPushButton>(manager, "importBtn")->click();
+    EXPECT_EQ(StampsIn("Import of Numbers"), QStringList({"Page numbers"}));
+
+    // Stamp the front document with the imported profile.
+    Select(manager, Profile(manager, "Import of Numbers"));
+    ASSERT_TRUE(Child<QPushButton>(manager, "stampBtn")->isEnabled());
+    Child<QPushButton>(manager, "stampBtn")->click();
+    EXPECT_EQ(manager.result(), QDialog::Accepted);
+    ASSERT_TRUE(host::saveDocumentAsNewFile(front->pdDoc(), host::ASPathName(folder.file("stamped.pdf")), host::saveflags::Full));
+    const testsupport::PageWords words = testsupport::pdfWordBoxes(folder.file("stamped.pdf"), 2);
+    std::string line;
+    double left = 1e9, right = 0, bottom = 0;
+    for (const testsupport::WordBox& word : words.words) {
+        if (word.yMin < words.height / 2)
+            continue; // the fixture's own text at the top
+        line += (line.empty() ? "" : " ") + word.text;
+        left = std::min(left, word.xMin);
+        right = std::max(right, word.xMax);
+        bottom = std::max(bottom, word.yMax);
+    }
+    EXPECT_EQ(line, "2 of 3");
+    EXPECT_NEAR((left + right) / 2, words.width / 2, 10.0) << "centred";
+    EXPECT_GT(bottom, words.height - 72.0) << "near the bottom";
+}
+
+// Command mode: Stamp hands the current stamp's whole profile to the
+// caller's cabinet and accepts, also with no document open; Close leaves
+// the cabinet alone.
+TEST_F(StampsManager, CommandModeHandsTheProfileToTheCaller)
+{
+    WriteProfile("Alpha", {"One", "Two"});
+    host::ASCab caller;
+    caller.putString("kept", "yes");
+    {
+        CStampsManagerDlg manager(nullptr, {}, true);
+        manager.SetUserData(&caller);
+        manager.reject();
+        EXPECT_EQ(manager.result(), QDialog::Rejected);
+        EXPECT_TRUE(caller.isKnown("kept"));
+    }
+    CStampsManagerDlg manager(nullptr, {}, true);
+    manager.SetUserData(&caller);
+    EXPECT_TRUE(Child<QPushButton>(manager, "stampBtn")->isEnabled());
+    Select(manager, Profile(manager, "Alpha"));
+    Child<QPushButton>(manager, "stampBtn")->click();
+    EXPECT_EQ(manager.result(), QDialog::Accepted);
+    EXPECT_FALSE(caller.isKnown("kept"));
+    EXPECT_EQ(ProfileFile::StampCount(caller), 2);
+
+    CStampsManagerDlg interactive(nullptr, {}, false);
+    EXPECT_FALSE(Child<QPushButton>(interactive, "stampBtn")->isEnabled()) << "no document to stamp";
+}
+
+} // namespace
