@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <algorithm>
 #include <exception>
 
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
@@ -25,6 +26,7 @@
 #include "Stamper/Ui/CPDFStampDlg.h"
 #include "Stamper/Ui/CTextStampDlg.h"
 #include "Stamper/Ui/StampNameRules.h"
+#include "host/pd.h"
 #include "host/view_documents.h"
 #include "ui_CStampsManagerDlg.h"
 
@@ -68,7 +70,8 @@ CClipboard& CStampsManagerDlg::Clipboard()
 }
 
 CStampsManagerDlg::CStampsManagerDlg(QWidget* parent, Qt::WindowFlags flags, bool commandMode)
-    : QDialog(parent, flags), ui(std::make_unique<Ui_StampsManagerDlg>()), mCommandMode(commandMode)
+    : QDialog(parent, flags), ui(std::make_unique<Ui_StampsManagerDlg>()), mCommandMode(commandMode),
+      mPreviewDoc(std::make_unique<CPDFDoc>())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -101,6 +104,7 @@ CStampsManagerDlg::CStampsManagerDlg(QWidget* parent, Qt::WindowFlags flags, boo
 CStampsManagerDlg::~CStampsManagerDlg()
 {
     ui->previewDrawWidget->mpPreviewDoc = {};
+    mPreviewDoc->CloseDoc();
 }
 
 void CStampsManagerDlg::Inform(const QString& title, const QString& text)
@@ -289,10 +293,34 @@ void CStampsManagerDlg::doShowPreview()
 
 void CStampsManagerDlg::doUpdatePreview()
 {
-    // The preview is drawn only while it is shown (see doShowPreview); the
-    // drawing itself is the preview widget's.
+    // Drawn only while shown: whether the panel shows is a flag, not the
+    // window's width, which styles and screen scaling change.
     if (!mPreviewShown)
         return;
+    ui->previewDrawWidget->mpPreviewDoc = {};
+    mPreviewDoc->CloseDoc();
+    if (!mPreviewDoc->CreateNewDoc())
+        return;
+    const host::PDDoc preview = *mPreviewDoc;
+    int page = ui->previewPageSpinBox->value();
+    int total = 1;
+    try {
+        if (host::AVDoc* front = host::activeDoc()) {
+            total = host::pageCount(front->pdDoc());
+            ui->previewPageSpinBox->setMaximum(std::max(total, 1));
+            page = std::min(page, total);
+            if (total > 0 && CPDFDoc(front->pdDoc()).GetSecure() == 0) {
+                host::insertPages(preview, -1, front->pdDoc(), page - 1, 1, 0);
+                host::deletePages(preview, 1, 1);
+            }
+        }
+        if (QStandardItem* profile = ProfileOf(CurrentItem()))
+            CProfile(profile->data(kPathRole).toString()).ApplyPreviewStamp(preview, true, std::max(total, 1), page);
+    } catch (const std::exception&) {
+        // A page that cannot be copied previews on an empty one.
+    }
+    ui->previewDrawWidget->mpPreviewDoc = preview;
+    ui->previewDrawWidget->update();
 }
 
 void CStampsManagerDlg::doStamp()

@@ -22,6 +22,7 @@
 #include "host/cabinet.h"
 
 class CClipboard;
+class CPDFDoc;
 class CStampDlg;
 class QMenu;
 class QStandardItem;
@@ -105,6 +106,9 @@ private:
     bool mIgnoreNextItemChange = false;
     QList<QPersistentModelIndex> mCutEntries;
     bool mPreviewShown = false;
+    // The one-page scratch document the preview stamps; never shown in a
+    // window.
+    std::unique_ptr<CPDFDoc> mPreviewDoc;
     int mProfilesWritten = 0;
 
     // The stamp being added or edited and its dialog.

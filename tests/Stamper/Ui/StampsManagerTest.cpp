@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
@@ -27,6 +28,7 @@
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "Services/UOrvindaleUtilsFolders.h"
+#include "Services/Widgets/CPreviewWidget.h"
 #include "Stamper/Engine/ProfileFile.h"
 #include "Stamper/Engine/StampParams.h"
 #include "Stamper/Ui/CStampDlg.h"
@@ -177,8 +179,28 @@ TEST_F(StampsManager, AProfileMadeThroughTheDialogsStampsADocument)
     Child<QPushButton>(manager, "importBtn")->click();
     EXPECT_EQ(StampsIn("Import of Numbers"), QStringList({"Page numbers"}));
 
-    // Stamp the front document with the imported profile.
+    // The preview, once shown, draws page 2 of the front document with the
+    // stamp filled in; nothing is drawn while it is hidden.
     Select(manager, Profile(manager, "Import of Numbers"));
+    auto* preview = Child<CPreviewWidget>(manager, "previewDrawWidget");
+    EXPECT_TRUE(preview->mpPreviewDoc.isNull());
+    Child<QPushButton>(manager, "showPreviewBtn")->click();
+    EXPECT_TRUE(manager.IsPreviewShown());
+    EXPECT_EQ(Child<QPushButton>(manager, "showPreviewBtn")->text(), "Preview >>");
+    Child<QSpinBox>(manager, "previewPageSpinBox")->setValue(2);
+    ASSERT_FALSE(preview->mpPreviewDoc.isNull());
+    ASSERT_TRUE(host::saveDocumentAsNewFile(preview->mpPreviewDoc, host::ASPathName(folder.file("preview.pdf")),
+                                            host::saveflags::Full));
+    std::string previewText;
+    for (const testsupport::WordBox& word : testsupport::pdfWordBoxes(folder.file("preview.pdf"), 1).words)
+        previewText += word.text + " ";
+    // The page number the engine's preview fills in is its own affair; the
+    // manager's part is the chosen page with the stamp and the page count.
+    EXPECT_EQ(previewText.rfind("Page2 ", 0), 0u) << previewText;
+    EXPECT_NE(previewText.find(" of 3 "), std::string::npos) << previewText;
+    EXPECT_EQ(host::pageCount(front->pdDoc()), 3) << "the preview leaves the document alone";
+
+    // Stamp the front document with the imported profile.
     ASSERT_TRUE(Child<QPushButton>(manager, "stampBtn")->isEnabled());
     Child<QPushButton>(manager, "stampBtn")->click();
     EXPECT_EQ(manager.result(), QDialog::Accepted);
