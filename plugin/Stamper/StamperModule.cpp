@@ -1,5 +1,7 @@
 #include "StamperModule.h"
 
+#include "Stamper/Ui/StamperMenus.h"
+
 namespace {
 
 using namespace menurows;
@@ -30,10 +32,16 @@ constexpr ModuleMenu kMenu = {
     {"Stamps", "S0_Stamper_Icon", {"USCallbacks::SToolExec", "USCallbacks::SToolEnabled"}},
 };
 
+const BuiltMenuProcedure kProcedures[] = {
+    {"USCallbacks::SToolExec", &USCallbacks::SToolExec, nullptr},
+    {"USCallbacks::SToolEnabled", nullptr, &USCallbacks::SToolEnabled},
+};
+
 } // namespace
 
 constinit const ModuleFace kStamperModule = {
     .name = "Stamper",
     .menu = &kMenu,
     .menuSlot = StartupSlot::StamperMenu,
+    .procedures = kProcedures,
 };

@@ -70,7 +70,7 @@ CClipboard& CStampsManagerDlg::Clipboard()
 }
 
 CStampsManagerDlg::CStampsManagerDlg(QWidget* parent, Qt::WindowFlags flags, bool commandMode)
-    : QDialog(parent, flags), ui(std::make_unique<Ui_StampsManagerDlg>()), mCommandMode(commandMode),
+    : CHostModalDlg(parent, flags), ui(std::make_unique<Ui_StampsManagerDlg>()), mCommandMode(commandMode),
       mPreviewDoc(std::make_unique<CPDFDoc>())
 {
     ui->setupUi(this);
@@ -683,7 +683,7 @@ void CStampsManagerDlg::StampDialogClosed(int result)
 void CStampsManagerDlg::accept()
 {
     SaveChangedProfiles();
-    QDialog::accept();
+    CHostModalDlg::accept();
 }
 
 void CStampsManagerDlg::reject()
@@ -695,5 +695,5 @@ void CStampsManagerDlg::reject()
     const QStringList failed = SaveChangedProfiles();
     if (!failed.isEmpty())
         Inform(windowTitle(), QStringLiteral("These stamp profiles could not be saved: %1").arg(failed.join(QStringLiteral(", "))));
-    QDialog::reject();
+    CHostModalDlg::reject();
 }

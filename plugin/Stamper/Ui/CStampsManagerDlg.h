@@ -12,13 +12,13 @@
 // named, kept marked as changed and tried again when the manager closes.
 #pragma once
 
-#include <QDialog>
 #include <QList>
 #include <QModelIndex>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
+#include "Services/Widgets/CHostModalDlg.h"
 #include "host/cabinet.h"
 
 class CClipboard;
@@ -29,7 +29,7 @@ class QStandardItem;
 class QStandardItemModel;
 class Ui_StampsManagerDlg;
 
-class CStampsManagerDlg : public QDialog {
+class CStampsManagerDlg : public CHostModalDlg {
     Q_OBJECT
 public:
     CStampsManagerDlg(QWidget* parent, Qt::WindowFlags flags, bool commandMode);
