@@ -27,7 +27,7 @@
 #include "Preferences/Ui/COrvindalePrefsDlg.h"
 #include "TestPaths.h"
 #include "Shell/TolvekOrvindaleInit.h"
-#include "Vezavi/UPDFActionUtils.h"
+#include "Vezavi/Engine/DeadLinkTest/UPDFActionUtils.h"
 #include "host/annotations.h"
 #include "host/files.h"
 #include "host/menus.h"

@@ -12,8 +12,8 @@
 #include "DialogDriving.h"
 #include "LinkFixture.h"
 #include "PlantedLinks.h"
-#include "Vezavi/CAuditorDlg.h"
-#include "Vezavi/CLinkReports.h"
+#include "Vezavi/Ui/Audit/CAuditorDlg.h"
+#include "Vezavi/Engine/Reports/CLinkReports.h"
 
 using namespace linktest;
 

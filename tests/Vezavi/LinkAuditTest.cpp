@@ -11,8 +11,8 @@
 #include "PdfFixtures.h"
 #include "PlantedLinks.h"
 #include "TestPaths.h"
-#include "Vezavi/CLinkAudit.h"
-#include "Vezavi/CLinkReports.h"
+#include "Vezavi/Ui/Audit/CLinkAudit.h"
+#include "Vezavi/Engine/Reports/CLinkReports.h"
 #include "host/files.h"
 
 using linktest::Planted;

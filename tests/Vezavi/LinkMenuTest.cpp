@@ -11,9 +11,9 @@
 #include "Services/MenuEntries.h"
 #include "Vezavi/VezaviModule.h"
 #include "Services/CReportsSystem.h"
-#include "Vezavi/CExportImportLinksDlg.h"
-#include "Vezavi/CLinkAlignDlg.h"
-#include "Vezavi/ULCallbacks.h"
+#include "Vezavi/Ui/ExportImport/CExportImportLinksDlg.h"
+#include "Vezavi/Ui/Tool/CLinkAlignDlg.h"
+#include "Vezavi/Ui/ULCallbacks.h"
 #include "host/menus.h"
 #include "host/view_toolbars.h"
 
@@ -131,13 +131,16 @@ TEST_F(LinkMenu, DialogsOpenOnePerChoiceAndTheNewestExportDialogIsKnown)
     ULCallbacks::LLinkAlignmentExec(nullptr);
     EXPECT_EQ(Open<CLinkAlignDlg>(), 2);
     ULCallbacks::LExportImportLinksExec(nullptr);
-    CExportImportLinksDlg* first = lExportImportLinksDlg;
+    auto* first = dynamic_cast<CExportImportLinksDlg*>(CurrentBandListener());
+    ASSERT_NE(first, nullptr);
     ULCallbacks::LExportImportLinksExec(nullptr);
-    EXPECT_NE(lExportImportLinksDlg.data(), first);
+    auto* newest = dynamic_cast<CExportImportLinksDlg*>(CurrentBandListener());
+    ASSERT_NE(newest, nullptr);
+    EXPECT_NE(newest, first);
     EXPECT_EQ(Open<CExportImportLinksDlg>(), 2);
-    lExportImportLinksDlg->reject();
+    newest->reject();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(lExportImportLinksDlg.isNull()) << "a closed dialog is not reached any more";
+    EXPECT_EQ(CurrentBandListener(), nullptr) << "a closed dialog is not reached any more";
 }
 
 TEST_F(LinkMenu, ItemsWhoseWorkIsNotBuiltStayDisabled)

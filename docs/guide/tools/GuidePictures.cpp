@@ -35,7 +35,7 @@
 #include "Radidezive/CBuildBookmarksDlg.h"
 #include "TOC/CBuildTOCDlg.h"
 #include "Services/UOrvindaleUtilsFolders.h"
-#include "Vezavi/CKeywordLinksDlg.h"
+#include "Vezavi/Ui/Creation/CKeywordLinksDlg.h"
 #include "host/files.h"
 #include "host/render.h"
 #include "host/view_documents.h"

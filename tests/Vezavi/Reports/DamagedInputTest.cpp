@@ -6,7 +6,7 @@
 #include "PdfFixtures.h"
 #include "ReportFixture.h"
 #include "TestPaths.h"
-#include "Vezavi/CLinkReports.h"
+#include "Vezavi/Engine/Reports/CLinkReports.h"
 #include "host/core.h"
 #include "host/files.h"
 #include "host/outlines.h"

@@ -5,7 +5,7 @@
 #include "PdfFixtures.h"
 #include "ReportFixture.h"
 #include "TestPaths.h"
-#include "Vezavi/CLinkReports.h"
+#include "Vezavi/Engine/Reports/CLinkReports.h"
 #include "host/actions.h"
 #include "host/core.h"
 
