@@ -13,7 +13,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QImage>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -165,6 +167,36 @@ TEST_F(StampsManager, AProfileMadeThroughTheDialogsStampsADocument)
     EXPECT_TRUE(Child<QPushButton>(manager, "closeBtn")->isEnabled());
     EXPECT_EQ(StampsIn("Numbers"), QStringList({"Page numbers"}));
 
+    // An image stamp at the top right and a page of another PDF behind the
+    // page, each made in its dialog.
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(QString::fromStdString(folder.file("logo.png"))));
+    testsupport::PdfBuilder().page().text("LETTERHEAD").write(folder.file("letterhead.pdf"));
+    struct Made {
+        void (CStampsManagerDlg::*add)();
+        const char* name;
+        const char* file;
+    };
+    for (const Made& made : {Made{&CStampsManagerDlg::doAddImgStamp, "Logo", "logo.png"},
+                             Made{&CStampsManagerDlg::doAddPDFStamp, "Letterhead", "letterhead.pdf"}}) {
+        Select(manager, profile);
+        (manager.*made.add)();
+        CStampDlg* stampDialog = manager.OpenStampDialog();
+        ASSERT_NE(stampDialog, nullptr);
+        Child<QLineEdit>(stampDialog, "stampNameLineEdit")->setText(made.name);
+        Child<QLineEdit>(stampDialog, "fileLineEdit")->setText(QString::fromStdString(folder.file(made.file)));
+        if (std::string(made.name) == "Logo") {
+            Choose(Child<QComboBox>(stampDialog, "horizontalFromCombo"), 1);
+            Child<QDoubleSpinBox>(stampDialog, "horiznotalSpinBox")->setValue(0.5);
+            Child<QDoubleSpinBox>(stampDialog, "verticalSpinBox")->setValue(0.5);
+        } else {
+            Child<QRadioButton>(stampDialog, "underlayRadioBtn")->click();
+        }
+        Child<QPushButton>(stampDialog, "okButton")->click();
+    }
+    EXPECT_EQ(StampsIn("Numbers"), QStringList({"Page numbers", "Logo", "Letterhead"}));
+
     // Export, then import the exported file under another name.
     Select(manager, profile);
     testsupport::WhenModal<QFileDialog>([this](QFileDialog* chooser) {
@@ -177,7 +209,7 @@ TEST_F(StampsManager, AProfileMadeThroughTheDialogsStampsADocument)
     QFile::rename(QString::fromStdString(folder.file("Exported.nxp")), QString::fromStdString(folder.file("Numbers.nxp")));
     testsupport::ChooseFiles(QString::fromStdString(folder.path().string()), {"Numbers.nxp"});
     Child<QPushButton>(manager, "importBtn")->click();
-    EXPECT_EQ(StampsIn("Import of Numbers"), QStringList({"Page numbers"}));
+    EXPECT_EQ(StampsIn("Import of Numbers"), QStringList({"Page numbers", "Logo", "Letterhead"}));
 
     // The preview, once shown, draws page 2 of the front document with the
     // stamp filled in; nothing is drawn while it is hidden.
@@ -196,7 +228,7 @@ TEST_F(StampsManager, AProfileMadeThroughTheDialogsStampsADocument)
         previewText += word.text + " ";
     // The page number the engine's preview fills in is its own affair; the
     // manager's part is the chosen page with the stamp and the page count.
-    EXPECT_EQ(previewText.rfind("Page2 ", 0), 0u) << previewText;
+    EXPECT_NE(previewText.find("Page2 "), std::string::npos) << previewText;
     EXPECT_NE(previewText.find(" of 3 "), std::string::npos) << previewText;
     EXPECT_EQ(host::pageCount(front->pdDoc()), 3) << "the preview leaves the document alone";
 
@@ -210,13 +242,17 @@ TEST_F(StampsManager, AProfileMadeThroughTheDialogsStampsADocument)
     double left = 1e9, right = 0, bottom = 0;
     for (const testsupport::WordBox& word : words.words) {
         if (word.yMin < words.height / 2)
-            continue; // the fixture's own text at the top
+            continue; // the fixture's own text and the letterhead at the top
         line += (line.empty() ? "" : " ") + word.text;
         left = std::min(left, word.xMin);
         right = std::max(right, word.xMax);
         bottom = std::max(bottom, word.yMax);
     }
     EXPECT_EQ(line, "2 of 3");
+    bool letterhead = false;
+    for (const testsupport::WordBox& word : words.words)
+        letterhead |= word.text == "LETTERHEAD";
+    EXPECT_TRUE(letterhead) << "the page of the other PDF is on the stamped page";
     EXPECT_NEAR((left + right) / 2, words.width / 2, 10.0) << "centred";
     EXPECT_GT(bottom, words.height - 72.0) << "near the bottom";
 }
