@@ -55,6 +55,14 @@ StampItem* AsStamp(QStandardItem* item)
     return dynamic_cast<StampItem*>(item);
 }
 
+// The manager's stamping: the window stays responsive between pages, so
+// that its Cancel button can stop the run.
+class ManagerStampJob : public StampJob {
+public:
+    void PageStamped(const host::PDDoc&) override { QCoreApplication::processEvents(); }
+    bool CancelRequested() override { return UOrvindaleUtils::CheckStampAbort(); }
+};
+
 QString CopyName(const QString& name, int attempt)
 {
     const QString base = QStringLiteral("Copy of %1").arg(name);
@@ -341,10 +349,32 @@ void CStampsManagerDlg::doStamp()
     if (!front)
         return;
     StampRun run = StampRun::FromPrefs();
+    ManagerStampJob job;
+    run.job = &job;
     const host::PDDoc doc = front->pdDoc();
     run.StartDocument(doc);
     CPDFDoc(doc).WrapContents();
-    if (ProfileRun::Apply(*ProfileCabinet(profile), profile->text().toStdString(), doc, true, run))
+
+    // While stamping, Close becomes Cancel and the rest waits.
+    for (QWidget* control : {static_cast<QWidget*>(ui->groupBox), static_cast<QWidget*>(ui->groupBox_2),
+                             static_cast<QWidget*>(ui->stampBtn), static_cast<QWidget*>(ui->showPreviewBtn)})
+        control->setEnabled(false);
+    ui->closeBtn->setText(QStringLiteral("Cancel"));
+    disconnect(ui->closeBtn, &QPushButton::clicked, this, &CStampsManagerDlg::reject);
+    const QMetaObject::Connection abort = connect(ui->closeBtn, &QPushButton::clicked, this,
+                                                  [] { UOrvindaleUtils::SetStampAborted(true); });
+    bool stamped = false;
+    try {
+        stamped = ProfileRun::Apply(*ProfileCabinet(profile), profile->text().toStdString(), doc, true, run);
+    } catch (const std::exception&) {
+        stamped = false;
+    }
+    disconnect(abort);
+    connect(ui->closeBtn, &QPushButton::clicked, this, &CStampsManagerDlg::reject);
+    ui->groupBox->setEnabled(true);
+    ui->groupBox_2->setEnabled(true);
+    ui->showPreviewBtn->setEnabled(true);
+    if (stamped)
         accept();
     else
         doUpdateDialog();

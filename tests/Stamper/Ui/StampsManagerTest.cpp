@@ -286,3 +286,35 @@ TEST_F(StampsManager, CommandModeHandsTheProfileToTheCaller)
 }
 
 } // namespace
+
+namespace {
+
+// Cancel during a run: the Close button reads "Cancel" while stamping and
+// stops the run; the manager stays open with Close back.
+TEST_F(StampsManager, CancelStopsARunningStamp)
+{
+    WriteProfile("Alpha", {"One"});
+    {
+        std::string error;
+        auto profile = ProfileFile::Load(ProfilePath("Alpha"), error);
+        StampParams::WriteStampText(*ProfileFile::Stamp(*profile, 0), "X");
+        ASSERT_TRUE(ProfileFile::Save(*profile, ProfilePath("Alpha"), error));
+    }
+    testsupport::PdfBuilder().pages(40).write(folder.file("long.pdf"));
+    ASSERT_NE(host::openDocFromFile(host::ASPathName(folder.file("long.pdf"))), nullptr);
+    CStampsManagerDlg manager(nullptr, {}, false);
+    manager.show();
+    auto* close = Child<QPushButton>(manager, "closeBtn");
+    QString shownWhileStamping;
+    QTimer::singleShot(0, [&] {
+        shownWhileStamping = close->text();
+        close->click();
+    });
+    Child<QPushButton>(manager, "stampBtn")->click();
+    EXPECT_EQ(shownWhileStamping, "Cancel");
+    EXPECT_NE(manager.result(), QDialog::Accepted);
+    EXPECT_TRUE(manager.isVisible());
+    EXPECT_EQ(close->text(), "Close");
+}
+
+} // namespace
