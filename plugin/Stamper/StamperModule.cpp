@@ -3,6 +3,7 @@
 #include "Stamper/Commands/StamperCommand.h"
 #include "Stamper/Engine/CClipboard.h"
 #include "Stamper/Engine/CSLogFile.h"
+#include "Stamper/Ui/ManagerMenus.h"
 #include "Stamper/Ui/StamperMenus.h"
 
 namespace {
@@ -36,6 +37,8 @@ constexpr ModuleMenu kMenu = {
 };
 
 const BuiltMenuProcedure kProcedures[] = {
+    {"USCallbacks::SToolExec", &USCallbacks::SToolExec, nullptr},
+    {"USCallbacks::SToolEnabled", nullptr, &USCallbacks::SToolEnabled},
     {"USCallbacks::SUndoExec", &USCallbacks::SUndoExec, nullptr},
     {"USCallbacks::SUndoEnabled", nullptr, &USCallbacks::SUndoEnabled},
     {"USCallbacks::SViewLogExec", &USCallbacks::SViewLogExec, nullptr},
@@ -66,8 +69,15 @@ void DeleteStampClipboard()
     USAppInfo::SetStampLog(nullptr);
 }
 
+// The command's dialog is the profile manager in command mode.
+void StartStampCommand()
+{
+    StamperCommand::SetProfilePicker(&PickProfileForCommand);
+    PIInitializeStampCommandHandler();
+}
+
 const StartupStep kStartup[] = {
-    {StartupSlot::StampCommandHandler, "PIInitializeStampCommandHandler", &PIInitializeStampCommandHandler},
+    {StartupSlot::StampCommandHandler, "PIInitializeStampCommandHandler", &StartStampCommand},
     {StartupSlot::StampDocumentMenuItems, "USProfilesMenu::RefreshStampDocMenuItems", &CreateStampLogAndProfileItems},
     {StartupSlot::StampClipboard, "CClipboard", &CreateStampClipboard},
 };

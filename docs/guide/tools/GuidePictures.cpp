@@ -6,6 +6,7 @@
 // Runs with a data folder of its own, so that no settings of the person
 // building are read or written.
 #include <QApplication>
+#include <QTreeView>
 #include <QDir>
 #include <QLineEdit>
 #include <QComboBox>
@@ -27,6 +28,10 @@
 #include "SM/Ui/CMergeDlg.h"
 #include "Imposition/Engine/UImposition.h"
 #include "Imposition/Ui/CImpositionMainDlg.h"
+#include "Stamper/Engine/ProfileFile.h"
+#include "Stamper/Engine/StampParams.h"
+#include "Stamper/Ui/CStampsManagerDlg.h"
+#include "Stamper/Ui/CTextStampDlg.h"
 #include "Radidezive/CBuildBookmarksDlg.h"
 #include "TOC/CBuildTOCDlg.h"
 #include "Services/UOrvindaleUtilsFolders.h"
@@ -213,6 +218,35 @@ int main(int argc, char** argv)
             all &= save(imposition, folder.filePath(QStringLiteral("imposition-media.png")));
         }
         all &= saveImposedSheet(example, folder.filePath(QStringLiteral("imposition-sheet.png")));
+        {
+            // Two example profiles, the first with a page-number footer.
+            auto footer = StampParams::NewStampCabinet(StampParams::kTextStamp);
+            footer->putString(StampParams::kStampName, "Page numbers");
+            StampParams::WriteStampText(*footer, "$PageNo[1] of $TotalPages");
+            footer->putInteger(StampParams::kHorizontalFrom, StampParams::kFromCentreH);
+            footer->putInteger(StampParams::kVerticalFrom, StampParams::kFromBottom);
+            footer->putDouble(StampParams::kVertical, 0.5);
+            auto logo = StampParams::NewStampCabinet(StampParams::kImageStamp);
+            logo->putString(StampParams::kStampName, "Logo");
+            host::ASCab letters;
+            letters.putInteger(StampParams::kNumberOfStamps, 0);
+            ProfileFile::AppendStamp(letters, *footer);
+            ProfileFile::AppendStamp(letters, *logo);
+            host::ASCab draft;
+            draft.putInteger(StampParams::kNumberOfStamps, 0);
+            std::string error;
+            all &= ProfileFile::Save(letters, ProfileFile::PathFor(QStringLiteral("Letters")), error);
+            all &= ProfileFile::Save(draft, ProfileFile::PathFor(QStringLiteral("Draft")), error);
+            CStampsManagerDlg manager(nullptr, {}, false);
+            if (auto* tree = manager.findChild<QTreeView*>(QStringLiteral("profilesTree"))) {
+                tree->expandAll();
+                tree->setCurrentIndex(manager.Model()->item(1)->child(0)->index());
+            }
+            manager.doUpdateDialog();
+            all &= save(manager, folder.filePath(QStringLiteral("stamps-manager.png")));
+            CTextStampDlg text(footer.get(), nullptr, {}, true);
+            all &= save(text, folder.filePath(QStringLiteral("text-stamp-dialog.png")));
+        }
         host::closeAllDocs();
     }
     return all ? 0 : 1;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
+#include "Stamper/Engine/StampUtils.h"
 #include "host/actions.h"
 #include "ui_CActionGoToDlg.h"
 
@@ -21,33 +22,41 @@ CActionGoToDlg::CActionGoToDlg(host::PDDoc doc, host::CosObj action, QWidget* pa
     connect(ui->okButton, &QPushButton::clicked, this, &CActionGoToDlg::accept);
     connect(ui->cancelButton, &QPushButton::clicked, this, &CActionGoToDlg::reject);
 
+    const View view = ReadView(mDoc, mAction, false);
+    mRect = view.rect;
+    ui->pageNumberSpin->setValue(view.page);
+    ui->magnificationCombo->setCurrentIndex(view.fitIndex);
+    ui->zoomSpin->setValue(static_cast<int>(view.zoom));
+    doCheckMagnificationCombo(view.fitIndex);
+}
+
+CActionGoToDlg::View CActionGoToDlg::ReadView(const host::PDDoc& doc, const host::CosObj& action, bool remote)
+{
     host::ASAtom fit = host::atomFromString("XYZ");
     host::ASFixed zoom = host::NoZoom;
-    int page = 0;
-    double percent = 100.0;
+    View view;
     try {
-        const host::PDAction pdAction = host::actionFromCosObj(mAction);
+        const host::PDAction pdAction = host::actionFromCosObj(action);
         if (host::actionIsValid(pdAction)) {
-            const host::PDViewDestination dest = host::resolveActionDestination(pdAction, mDoc);
+            const host::PDViewDestination dest =
+                remote ? host::actionDestination(pdAction) : host::resolveActionDestination(pdAction, doc);
             if (host::destinationIsValid(dest)) {
-                const host::DestinationAttributes read = host::destinationAttributes(dest, mDoc);
-                page = read.page;
+                const host::DestinationAttributes read = host::destinationAttributes(dest, doc);
+                view.page = read.page + 1;
                 fit = read.fit;
-                mRect = read.rect;
+                view.rect = read.rect;
                 zoom = read.zoom;
                 if (zoom != host::NoZoom)
-                    percent = host::fixedToDouble(zoom) * 100.0;
+                    view.zoom = host::fixedToDouble(zoom) * 100.0;
             }
         }
     } catch (const std::exception&) {
         // What was read before the failure stays.
     }
-    const int fitIndex = CPDFAction::GetFitTypeIndex(fit, zoom);
-    ui->pageNumberSpin->setValue(page + 1);
-    ui->magnificationCombo->setCurrentIndex(fitIndex);
-    ui->zoomSpin->setValue(static_cast<int>(percent));
-    doCheckMagnificationCombo(fitIndex);
+    view.fitIndex = CPDFAction::GetFitTypeIndex(fit, zoom);
+    return view;
 }
+
 
 CActionGoToDlg::~CActionGoToDlg() = default;
 
@@ -56,53 +65,11 @@ void CActionGoToDlg::doCheckMagnificationCombo(int inIndex)
     ui->zoomSpin->setEnabled(inIndex == kZoomIndex);
 }
 
-void CActionGoToDlg::PutDestination(const host::PDDoc& doc, const host::CosObj& action, int page, int fitIndex,
-                                    double zoom, const host::ASFixedRect& rect)
-{
-    if (fitIndex < 0 || fitIndex >= CPDFAction::kFitTypeCount)
-        return;
-    const host::CosDoc cosDoc = host::cosDocOf(doc);
-    const host::CosObj dest = host::cosNewArray(cosDoc, true);
-    const bool noRect = rect == host::ASFixedRect{};
-    auto coordinate = [&](host::ASFixed value) {
-        return noRect ? host::cosNewNull() : host::cosNewFixed(cosDoc, false, value);
-    };
-    int at = 0;
-    host::cosArrayPut(dest, at++, host::cosNewInteger(cosDoc, false, page));
-    host::cosArrayPut(dest, at++, host::cosNewName(cosDoc, false, host::atomFromString(CPDFAction::smFitTypes[fitIndex])));
-    switch (fitIndex) {
-    case 0:
-    case 1:
-        host::cosArrayPut(dest, at++, coordinate(rect.left));
-        host::cosArrayPut(dest, at++, coordinate(rect.top));
-        host::cosArrayPut(dest, at++, fitIndex == 1 ? host::cosNewFixed(cosDoc, false, host::fixedFromDouble(zoom / 100.0))
-                                                    : host::cosNewNull());
-        break;
-    case 2:
-    case 7:
-        host::cosArrayPut(dest, at++, coordinate(rect.top));
-        break;
-    case 3:
-    case 8:
-        host::cosArrayPut(dest, at++, coordinate(rect.left));
-        break;
-    case 6:
-        host::cosArrayPut(dest, at++, coordinate(rect.left));
-        host::cosArrayPut(dest, at++, coordinate(rect.bottom));
-        host::cosArrayPut(dest, at++, coordinate(rect.right));
-        host::cosArrayPut(dest, at++, coordinate(rect.top));
-        break;
-    default:
-        break;
-    }
-    host::cosDictPut(action, "D", dest);
-}
-
 void CActionGoToDlg::accept()
 {
     try {
-        PutDestination(mDoc, mAction, ui->pageNumberSpin->value() - 1, ui->magnificationCombo->currentIndex(),
-                       ui->zoomSpin->value(), mRect);
+        USUtils::GoToPageOK(mDoc, mAction, ui->pageNumberSpin->value() - 1, ui->magnificationCombo->currentIndex(),
+                            ui->zoomSpin->value(), mRect);
     } catch (const std::exception&) {
         // The action keeps its former destination.
     }

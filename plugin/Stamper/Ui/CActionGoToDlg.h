@@ -19,11 +19,16 @@ public:
     CActionGoToDlg(host::PDDoc doc, host::CosObj action, QWidget* parent, Qt::WindowFlags flags = {});
     ~CActionGoToDlg() override;
 
-    // A new explicit destination under "D" of the action: page (from 0),
-    // the fit at `fitIndex` with the coordinates it takes from `rect` (all
-    // null when `rect` is all zero) and, for index 1, the zoom percentage.
-    static void PutDestination(const host::PDDoc& doc, const host::CosObj& action, int page, int fitIndex,
-                               double zoom, const host::ASFixedRect& rect);
+    // The view an action's destination shows, as the dialogs' controls
+    // show it: page from 1, fit index, zoom percentage (100 without one).
+    // A remote destination's page is taken as it stands.
+    struct View {
+        int page = 1;
+        int fitIndex = 0;
+        double zoom = 100.0;
+        host::ASFixedRect rect{};
+    };
+    static View ReadView(const host::PDDoc& doc, const host::CosObj& action, bool remote);
 
 public slots:
     void doCheckMagnificationCombo(int inIndex);

@@ -1,6 +1,6 @@
 #include "Stamper/Ui/CPDFStampDlg.h"
 
-#include "Stamper/Ui/StampDialogKeys.h"
+#include "Stamper/Engine/StampParams.h"
 #include "Stamper/Ui/StampSourceFields.h"
 #include "ui_CPDFStampDlg.h"
 
@@ -22,11 +22,11 @@ void CPDFStampDlg::doBrowse()
 void CPDFStampDlg::ReadOwnKeys(const host::ASCab& cabinet)
 {
     stampsource::Read(cabinet, ui->fileLineEdit, ui->sizeSpinBox);
-    ui->pageNumberSpinBox->setValue(cabinet.getInteger(stampkeys::kSourcePage, 1));
+    ui->pageNumberSpinBox->setValue(cabinet.getInteger(StampParams::kSourcePage, 1));
 }
 
 void CPDFStampDlg::WriteOwnKeys(host::ASCab& cabinet)
 {
     stampsource::Write(cabinet, ui->fileLineEdit, ui->sizeSpinBox);
-    cabinet.putInteger(stampkeys::kSourcePage, ui->pageNumberSpinBox->value());
+    cabinet.putInteger(StampParams::kSourcePage, ui->pageNumberSpinBox->value());
 }

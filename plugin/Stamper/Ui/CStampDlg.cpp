@@ -14,8 +14,9 @@
 
 #include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Stamper/Ui/CActionGoToDlg.h"
+#include "Stamper/Ui/CActionGoToRDlg.h"
 #include "Stamper/Ui/StampActionPicker.h"
-#include "Stamper/Ui/StampDialogKeys.h"
+#include "Stamper/Engine/StampParams.h"
 #include "Stamper/Ui/StampNameRules.h"
 #include "host/text.h"
 
@@ -89,8 +90,10 @@ void CStampDlg::Prepare()
     StampActionPicker::FillActionList(mActionList);
     mActionPicker = std::make_unique<StampActionPicker>(mActionList, this);
     mActionPicker->SetGoToEditor([](bool remote, const host::PDDoc& doc, const host::CosObj& action, QWidget* parent) {
-        if (remote)
-            return false; // the remote-view dialog is not built yet
+        if (remote) {
+            CActionGoToRDlg dialog(doc, action, parent);
+            return dialog.exec() == QDialog::Accepted;
+        }
         CActionGoToDlg dialog(doc, action, parent);
         return dialog.exec() == QDialog::Accepted;
     });
@@ -137,31 +140,31 @@ void CStampDlg::SetUserData()
         return;
     const host::ASCab& cab = *mCabinet;
     try {
-        mName->setText(QString::fromUtf8(cab.getString(stampkeys::kStampName, "")));
-        mUnits->setCurrentIndex(cab.getInteger(stampkeys::kUnit, 0));
-        mHorizontal->setValue(cab.getDouble(stampkeys::kHorizontal, 0.0));
-        mHorizontalFrom->setCurrentIndex(cab.getInteger(stampkeys::kHorizontalFrom, 0));
-        mVertical->setValue(cab.getDouble(stampkeys::kVertical, 0.0));
-        mVerticalFrom->setCurrentIndex(cab.getInteger(stampkeys::kVerticalFrom, 0));
-        mRotation->setValue(cab.getInteger(stampkeys::kRotation, 0));
-        mOpacity->setValue(cab.getInteger(stampkeys::kOpacity, stampkeys::kShownOpacity));
-        const bool overlay = cab.getBoolean(stampkeys::kOverlay, stampkeys::kShownOverlay);
+        mName->setText(QString::fromUtf8(cab.getString(StampParams::kStampName, "")));
+        mUnits->setCurrentIndex(cab.getInteger(StampParams::kUnit, 0));
+        mHorizontal->setValue(cab.getDouble(StampParams::kHorizontal, 0.0));
+        mHorizontalFrom->setCurrentIndex(cab.getInteger(StampParams::kHorizontalFrom, 0));
+        mVertical->setValue(cab.getDouble(StampParams::kVertical, 0.0));
+        mVerticalFrom->setCurrentIndex(cab.getInteger(StampParams::kVerticalFrom, 0));
+        mRotation->setValue(cab.getInteger(StampParams::kRotation, 0));
+        mOpacity->setValue(cab.getInteger(StampParams::kOpacity, static_cast<int32_t>(StampParams::ShownDefault(StampParams::kOpacity))));
+        const bool overlay = cab.getBoolean(StampParams::kOverlay, StampParams::ShownDefault(StampParams::kOverlay) != 0.0);
         mOverlay->setChecked(overlay);
         mUnderlay->setChecked(!overlay);
-        const int pages = cab.getInteger(stampkeys::kPages, kPagesStampOn);
+        const int pages = cab.getInteger(StampParams::kPages, kPagesStampOn);
         if (pages == kPagesStampOn || pages == kPagesText || pages == kPagesFromEvery) {
             mStampOnChoice->setChecked(pages == kPagesStampOn);
             mPagesChoice->setChecked(pages == kPagesText);
             mFromEveryChoice->setChecked(pages == kPagesFromEvery);
         }
-        mStampOn->setCurrentIndex(cab.getInteger(stampkeys::kStampOn, 0));
-        mEvery->setValue(cab.getInteger(stampkeys::kEveryPage, 1));
-        mFrom->setValue(cab.getInteger(stampkeys::kFromPage, 1));
-        const host::ASText* pagesText = cab.getText(stampkeys::kPagesText);
+        mStampOn->setCurrentIndex(cab.getInteger(StampParams::kStampOn, 0));
+        mEvery->setValue(cab.getInteger(StampParams::kEveryPage, 1));
+        mFrom->setValue(cab.getInteger(StampParams::kFromPage, 1));
+        const host::ASText* pagesText = cab.getText(StampParams::kPagesText);
         mPagesText->setText(pagesText ? QString::fromStdString(pagesText->utf8()) : QString());
-        mDashed->setCurrentIndex(cab.getInteger(stampkeys::kDashed, 0));
-        ShowColor(mBorderColor, cab.getInteger(stampkeys::kBorderColor, -1));
-        mWeight->setCurrentIndex(UOrvindaleUtils::GetLineWeightPickerIndex(cab.getDouble(stampkeys::kWeight, 0.0)));
+        mDashed->setCurrentIndex(cab.getInteger(StampParams::kDashed, 0));
+        ShowColor(mBorderColor, cab.getInteger(StampParams::kColor, -1));
+        mWeight->setCurrentIndex(UOrvindaleUtils::GetLineWeightPickerIndex(cab.getDouble(StampParams::kWeight, 0.0)));
         mActionPicker->Read(cab);
         ReadOwnKeys(cab);
     } catch (const std::exception&) {
@@ -176,28 +179,28 @@ void CStampDlg::GetUserData()
         return;
     host::ASCab& cab = *mCabinet;
     try {
-        cab.putString(stampkeys::kStampName, mName->text().toUtf8().toStdString());
-        cab.putInteger(stampkeys::kUnit, mUnits->currentIndex());
-        cab.putDouble(stampkeys::kHorizontal, mHorizontal->value());
-        cab.putInteger(stampkeys::kHorizontalFrom, mHorizontalFrom->currentIndex());
-        cab.putDouble(stampkeys::kVertical, mVertical->value());
-        cab.putInteger(stampkeys::kVerticalFrom, mVerticalFrom->currentIndex());
-        cab.putInteger(stampkeys::kRotation, mRotation->value());
-        cab.putInteger(stampkeys::kOpacity, mOpacity->value());
-        cab.putBoolean(stampkeys::kOverlay, mOverlay->isChecked());
+        cab.putString(StampParams::kStampName, mName->text().toUtf8().toStdString());
+        cab.putInteger(StampParams::kUnit, mUnits->currentIndex());
+        cab.putDouble(StampParams::kHorizontal, mHorizontal->value());
+        cab.putInteger(StampParams::kHorizontalFrom, mHorizontalFrom->currentIndex());
+        cab.putDouble(StampParams::kVertical, mVertical->value());
+        cab.putInteger(StampParams::kVerticalFrom, mVerticalFrom->currentIndex());
+        cab.putInteger(StampParams::kRotation, mRotation->value());
+        cab.putInteger(StampParams::kOpacity, mOpacity->value());
+        cab.putBoolean(StampParams::kOverlay, mOverlay->isChecked());
         int pages = kPagesStampOn;
         if (mPagesChoice->isChecked())
             pages = kPagesText;
         if (mFromEveryChoice->isChecked())
             pages = kPagesFromEvery;
-        cab.putInteger(stampkeys::kPages, pages);
-        cab.putInteger(stampkeys::kStampOn, mStampOn->currentIndex());
-        cab.putInteger(stampkeys::kEveryPage, mEvery->value());
-        cab.putInteger(stampkeys::kFromPage, mFrom->value());
-        cab.putText(stampkeys::kPagesText, host::ASText::fromUtf8(mPagesText->text().toUtf8().toStdString()));
-        cab.putInteger(stampkeys::kDashed, mDashed->currentIndex());
-        cab.putInteger(stampkeys::kBorderColor, ShownColor(mBorderColor));
-        cab.putDouble(stampkeys::kWeight, mWeight->currentText().toDouble());
+        cab.putInteger(StampParams::kPages, pages);
+        cab.putInteger(StampParams::kStampOn, mStampOn->currentIndex());
+        cab.putInteger(StampParams::kEveryPage, mEvery->value());
+        cab.putInteger(StampParams::kFromPage, mFrom->value());
+        cab.putText(StampParams::kPagesText, host::ASText::fromUtf8(mPagesText->text().toUtf8().toStdString()));
+        cab.putInteger(StampParams::kDashed, mDashed->currentIndex());
+        cab.putInteger(StampParams::kColor, ShownColor(mBorderColor));
+        cab.putDouble(StampParams::kWeight, mWeight->currentText().toDouble());
         mActionPicker->Write(cab);
         WriteOwnKeys(cab);
     } catch (const std::exception&) {

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "Services/Widgets/UOrvindaleUtilsPickers.h"
-#include "Stamper/Ui/StampDialogKeys.h"
+#include "Stamper/Engine/StampParams.h"
 #include "host/fonts.h"
 #include "ui_CTextStampDlg.h"
 
@@ -93,42 +93,42 @@ void CTextStampDlg::doAddDynamicText()
 
 void CTextStampDlg::ReadOwnKeys(const host::ASCab& cabinet)
 {
-    ui->stampTextEdit->setPlainText(QString::fromUtf8(cabinet.getString(stampkeys::kText, "")));
-    ui->lineSpacingComboBox->setCurrentIndex(cabinet.getInteger(stampkeys::kLineSpacing, 0));
-    ui->dynamicTextComboBox->setCurrentIndex(cabinet.getInteger(stampkeys::kDynamicText, 0));
-    ui->wordWrapCheckBox->setChecked(cabinet.getBoolean(stampkeys::kWordWrap, false));
-    ui->fontUnderlineComboBox->setCurrentIndex(cabinet.getInteger(stampkeys::kUnderline, 0));
-    ShowColor(ui->fontColorComboBox, cabinet.getInteger(stampkeys::kFontColor, -1));
-    ShowColor(ui->fillColorComboBox, cabinet.getInteger(stampkeys::kFillColor, -1));
-    ui->fontTypeComboBox->setCurrentIndex(cabinet.getInteger(stampkeys::kFontType, 0));
+    ui->stampTextEdit->setPlainText(QString::fromStdString(StampParams::ReadStampText(cabinet)));
+    ui->lineSpacingComboBox->setCurrentIndex(cabinet.getInteger(StampParams::kLineSpacing, 0));
+    ui->dynamicTextComboBox->setCurrentIndex(cabinet.getInteger(StampParams::kDynamicText, 0));
+    ui->wordWrapCheckBox->setChecked(cabinet.getBoolean(StampParams::kWordWrap, false));
+    ui->fontUnderlineComboBox->setCurrentIndex(cabinet.getInteger(StampParams::kUnderline, 0));
+    ShowColor(ui->fontColorComboBox, cabinet.getInteger(StampParams::kColorFont, -1));
+    ShowColor(ui->fillColorComboBox, cabinet.getInteger(StampParams::kFillColor, -1));
+    ui->fontTypeComboBox->setCurrentIndex(cabinet.getInteger(StampParams::kFontType, 0));
     if (ui->fontTypeComboBox->currentIndex() == kStandardFonts) {
-        ui->fontStyleComboBox->setCurrentIndex(cabinet.getInteger(stampkeys::kStandardFont, 0));
+        ui->fontStyleComboBox->setCurrentIndex(cabinet.getInteger(StampParams::kStyleStandard, 0));
     } else {
         ListSystemFonts();
-        const int found = ui->fontStyleComboBox->findText(QString::fromUtf8(cabinet.getString(stampkeys::kSystemFont, "")),
+        const int found = ui->fontStyleComboBox->findText(QString::fromUtf8(cabinet.getString(StampParams::kStyleSystem, "")),
                                                           Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (found >= 0)
             ui->fontStyleComboBox->setCurrentIndex(found);
         ui->embedFontCheck->setEnabled(true);
     }
-    ui->fontSizeSpinBox->setValue(cabinet.getInteger(stampkeys::kFontSize, 12));
-    ui->embedFontCheck->setChecked(cabinet.getBoolean(stampkeys::kEmbed, false));
-    ui->outlineFontCheck->setChecked(cabinet.getBoolean(stampkeys::kOutline, false));
+    ui->fontSizeSpinBox->setValue(cabinet.getInteger(StampParams::kSize, 12));
+    ui->embedFontCheck->setChecked(cabinet.getBoolean(StampParams::kEmbed, false));
+    ui->outlineFontCheck->setChecked(cabinet.getBoolean(StampParams::kOutline, false));
 }
 
 void CTextStampDlg::WriteOwnKeys(host::ASCab& cabinet)
 {
-    cabinet.putString(stampkeys::kText, ui->stampTextEdit->toPlainText().toUtf8().toStdString());
-    cabinet.putInteger(stampkeys::kLineSpacing, ui->lineSpacingComboBox->currentIndex());
-    cabinet.putInteger(stampkeys::kDynamicText, ui->dynamicTextComboBox->currentIndex());
-    cabinet.putBoolean(stampkeys::kWordWrap, ui->wordWrapCheckBox->isChecked());
-    cabinet.putInteger(stampkeys::kUnderline, ui->fontUnderlineComboBox->currentIndex());
-    cabinet.putInteger(stampkeys::kFontColor, ShownColor(ui->fontColorComboBox));
-    cabinet.putInteger(stampkeys::kFillColor, ShownColor(ui->fillColorComboBox));
-    cabinet.putInteger(stampkeys::kFontType, ui->fontTypeComboBox->currentIndex());
-    cabinet.putInteger(stampkeys::kStandardFont, ui->fontStyleComboBox->currentIndex());
-    cabinet.putString(stampkeys::kSystemFont, ui->fontStyleComboBox->currentText().toUtf8().toStdString());
-    cabinet.putInteger(stampkeys::kFontSize, ui->fontSizeSpinBox->value());
-    cabinet.putBoolean(stampkeys::kEmbed, ui->embedFontCheck->isChecked());
-    cabinet.putBoolean(stampkeys::kOutline, ui->outlineFontCheck->isChecked());
+    StampParams::WriteStampText(cabinet, ui->stampTextEdit->toPlainText().toStdString());
+    cabinet.putInteger(StampParams::kLineSpacing, ui->lineSpacingComboBox->currentIndex());
+    cabinet.putInteger(StampParams::kDynamicText, ui->dynamicTextComboBox->currentIndex());
+    cabinet.putBoolean(StampParams::kWordWrap, ui->wordWrapCheckBox->isChecked());
+    cabinet.putInteger(StampParams::kUnderline, ui->fontUnderlineComboBox->currentIndex());
+    cabinet.putInteger(StampParams::kColorFont, ShownColor(ui->fontColorComboBox));
+    cabinet.putInteger(StampParams::kFillColor, ShownColor(ui->fillColorComboBox));
+    cabinet.putInteger(StampParams::kFontType, ui->fontTypeComboBox->currentIndex());
+    cabinet.putInteger(StampParams::kStyleStandard, ui->fontStyleComboBox->currentIndex());
+    cabinet.putString(StampParams::kStyleSystem, ui->fontStyleComboBox->currentText().toUtf8().toStdString());
+    cabinet.putInteger(StampParams::kSize, ui->fontSizeSpinBox->value());
+    cabinet.putBoolean(StampParams::kEmbed, ui->embedFontCheck->isChecked());
+    cabinet.putBoolean(StampParams::kOutline, ui->outlineFontCheck->isChecked());
 }

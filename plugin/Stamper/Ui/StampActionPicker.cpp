@@ -7,7 +7,7 @@
 #include "Libraries/Corvale/Acrobat/CAcroASCab.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Libraries/Corvale/Acrobat/HostActionEditing.h"
-#include "Stamper/Ui/StampDialogKeys.h"
+#include "Stamper/Engine/StampParams.h"
 #include "host/action_handlers.h"
 #include "host/cos.h"
 #include "host/outlines.h"
@@ -50,7 +50,7 @@ void StampActionPicker::Read(const host::ASCab& cabinet)
     TFileSpecifier file;
     host::PDDoc stored;
     try {
-        stored = CAcroASCab(const_cast<host::ASCab*>(&cabinet)).ASCabGetPDF(stampkeys::kAction, file);
+        stored = CAcroASCab(const_cast<host::ASCab*>(&cabinet)).ASCabGetPDF(StampParams::kAction, file);
     } catch (const std::exception&) {
         stored = {};
     }
@@ -141,9 +141,9 @@ void StampActionPicker::Choose(int index)
 void StampActionPicker::Write(host::ASCab& cabinet) const
 {
     if (mList->currentIndex() > 0 && !mAction.isNull()) {
-        ASCabPutPDF(&cabinet, stampkeys::kAction, mActionDoc);
+        ASCabPutPDF(&cabinet, StampParams::kAction, mActionDoc);
         return;
     }
-    cabinet.putInteger(stampkeys::kActionSize, 0);
-    cabinet.remove(stampkeys::kAction);
+    cabinet.putInteger(StampParams::kActionFileSize, 0);
+    cabinet.remove(StampParams::kAction);
 }

@@ -6,7 +6,7 @@
 
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
-#include "Stamper/Ui/StampDialogKeys.h"
+#include "Stamper/Engine/StampParams.h"
 #include "host/text.h"
 
 void stampsource::BrowseInto(QWidget* parent, QLineEdit* field, const Browse& browse)
@@ -22,14 +22,14 @@ void stampsource::BrowseInto(QWidget* parent, QLineEdit* field, const Browse& br
 
 void stampsource::Read(const host::ASCab& cabinet, QLineEdit* file, QSpinBox* scale)
 {
-    const host::ASText* stored = cabinet.getText(stampkeys::kSourceFile);
+    const host::ASText* stored = cabinet.getText(StampParams::kSelectFile);
     file->setText(UOrvindaleUtils::GetRelativePath(stored ? QString::fromStdString(stored->utf8()) : QString()));
-    scale->setValue(cabinet.getInteger(stampkeys::kScale, 100));
+    scale->setValue(cabinet.getInteger(StampParams::kScale, 100));
 }
 
 void stampsource::Write(host::ASCab& cabinet, const QLineEdit* file, const QSpinBox* scale)
 {
     const QString stored = UOrvindaleUtils::SetRelativePath(file->text());
-    cabinet.putText(stampkeys::kSourceFile, host::ASText::fromUtf8(stored.toUtf8().toStdString()));
-    cabinet.putInteger(stampkeys::kScale, scale->value());
+    cabinet.putText(StampParams::kSelectFile, host::ASText::fromUtf8(stored.toUtf8().toStdString()));
+    cabinet.putInteger(StampParams::kScale, scale->value());
 }

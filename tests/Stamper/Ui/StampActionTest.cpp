@@ -3,6 +3,7 @@
 // in the cabinet as a small PDF on OK, and shown again when reopened.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -16,9 +17,10 @@
 #include "PdfFixtures.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Stamper/Ui/CActionGoToDlg.h"
+#include "Stamper/Ui/CActionGoToRDlg.h"
 #include "Stamper/Ui/CImageStampDlg.h"
 #include "Stamper/Ui/StampActionPicker.h"
-#include "Stamper/Ui/StampDialogKeys.h"
+#include "Stamper/Engine/StampParams.h"
 #include "TestPaths.h"
 #include "host/action_handlers.h"
 #include "host/cos.h"
@@ -58,7 +60,7 @@ protected:
     static std::optional<std::string> StoredAddress(host::ASCab& cabinet)
     {
         TFileSpecifier file;
-        const host::PDDoc stored = CAcroASCab(&cabinet).ASCabGetPDF(stampkeys::kAction, file);
+        const host::PDDoc stored = CAcroASCab(&cabinet).ASCabGetPDF(StampParams::kAction, file);
         if (stored.isNull())
             return std::nullopt;
         const host::PDBookmark first = host::bookmarkFirstChild(host::outlineRoot(stored));
@@ -113,7 +115,7 @@ TEST_F(StampAction, AnAcceptedEditIsStoredReopenedAndRemoved)
     EXPECT_EQ(list->currentIndex(), EntryOf(list, "URI"));
     Child<QPushButton>(*dialog, "okButton")->click();
 
-    EXPECT_GT(cabinet.getInteger(stampkeys::kActionSize), 0);
+    EXPECT_GT(cabinet.getInteger(StampParams::kActionFileSize), 0);
     EXPECT_EQ(StoredAddress(cabinet), "https://example.org/stamp");
     EXPECT_EQ(host::documentChangeCount(front), frontChanges);
     EXPECT_EQ(host::documentFlags(front) & host::docflags::NeedsSave, 0u);
@@ -134,8 +136,8 @@ TEST_F(StampAction, AnAcceptedEditIsStoredReopenedAndRemoved)
     auto cleared = Open(cabinet);
     Choose(Child<QComboBox>(*cleared, "actionComboBox"), 0);
     Child<QPushButton>(*cleared, "okButton")->click();
-    EXPECT_FALSE(cabinet.isKnown(stampkeys::kAction));
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kActionSize, -1), 0);
+    EXPECT_FALSE(cabinet.isKnown(StampParams::kAction));
+    EXPECT_EQ(cabinet.getInteger(StampParams::kActionFileSize, -1), 0);
 }
 
 // A new action whose editor is cancelled is not kept: the list goes back to
@@ -150,7 +152,7 @@ TEST_F(StampAction, ACancelledEditorKeepsNoNewAction)
     EXPECT_EQ(editorsShown, 1);
     EXPECT_EQ(list->currentIndex(), 0);
     Child<QPushButton>(*dialog, "okButton")->click();
-    EXPECT_FALSE(cabinet.isKnown(stampkeys::kAction));
+    EXPECT_FALSE(cabinet.isKnown(StampParams::kAction));
 }
 
 // A stored document that is not a PDF counts as no action.
@@ -158,12 +160,12 @@ TEST_F(StampAction, AnUnreadableStoredActionOpensAsNone)
 {
     host::ASCab cabinet;
     const char junk[] = "not a pdf";
-    cabinet.putBinary(stampkeys::kAction, junk, sizeof junk);
-    cabinet.putInteger(stampkeys::kActionSize, sizeof junk);
+    cabinet.putBinary(StampParams::kAction, junk, sizeof junk);
+    cabinet.putInteger(StampParams::kActionFileSize, sizeof junk);
     auto dialog = Open(cabinet);
     EXPECT_EQ(Child<QComboBox>(*dialog, "actionComboBox")->currentIndex(), 0);
     Child<QPushButton>(*dialog, "okButton")->click();
-    EXPECT_FALSE(cabinet.isKnown(stampkeys::kAction));
+    EXPECT_FALSE(cabinet.isKnown(StampParams::kAction));
 }
 
 } // namespace
@@ -196,7 +198,7 @@ TEST_F(StampAction, GoToViewStoresThePageFitAndZoom)
     Child<QPushButton>(*dialog, "okButton")->click();
 
     TFileSpecifier file;
-    const host::PDDoc stored = CAcroASCab(&cabinet).ASCabGetPDF(stampkeys::kAction, file);
+    const host::PDDoc stored = CAcroASCab(&cabinet).ASCabGetPDF(StampParams::kAction, file);
     ASSERT_FALSE(stored.isNull());
     const host::PDAction action = host::bookmarkAction(host::bookmarkFirstChild(host::outlineRoot(stored)));
     const host::CosObj dest = host::cosDictGet(action.cosObj(), "D");
@@ -221,6 +223,65 @@ TEST_F(StampAction, GoToViewStoresThePageFitAndZoom)
     EXPECT_EQ(shownPage, 3);
     EXPECT_EQ(shownZoom, 150);
     host::closeDocument(stored);
+}
+
+} // namespace
+
+namespace {
+
+// "Go To Remote View": the named file under "F" and the page under "D"; an
+// empty file name is refused and the dialog stays open; reopened, the
+// dialog shows the stored file and page.
+TEST_F(StampAction, GoToRemoteViewStoresTheFileAndPage)
+{
+    host::ASCab cabinet;
+    auto dialog = Open(cabinet);
+    dialog->show();
+    auto* list = Child<QComboBox>(*dialog, "actionComboBox");
+    const std::string target = folder.file("target file.pdf");
+
+    QString refusal;
+    testsupport::WhenModal<CActionGoToRDlg>([&](CActionGoToRDlg* goTo) {
+        testsupport::WhenModal<QMessageBox>([&](QMessageBox* box) {
+            refusal = box->text();
+            box->accept();
+        });
+        Child<QPushButton>(goTo, "okButton")->click();
+        EXPECT_TRUE(goTo->isVisible()) << "an empty file name is refused";
+        Child<QLineEdit>(goTo, "fileEdit")->setText(QString::fromStdString(target));
+        Child<QSpinBox>(goTo, "pageNumberSpin")->setValue(4);
+        Choose(Child<QComboBox>(goTo, "magnificationCombo"), 4);
+        Child<QPushButton>(goTo, "okButton")->click();
+    });
+    Choose(list, EntryOf(list, "GoToR"));
+    EXPECT_FALSE(refusal.isEmpty());
+    EXPECT_EQ(list->currentIndex(), EntryOf(list, "GoToR"));
+    Child<QPushButton>(*dialog, "okButton")->click();
+
+    TFileSpecifier file;
+    const host::PDDoc stored = CAcroASCab(&cabinet).ASCabGetPDF(StampParams::kAction, file);
+    ASSERT_FALSE(stored.isNull());
+    const host::PDAction action = host::bookmarkAction(host::bookmarkFirstChild(host::outlineRoot(stored)));
+    EXPECT_EQ(host::fileSpecPathText(host::actionFileSpec(action)), target);
+    const host::CosObj dest = host::cosDictGet(action.cosObj(), "D");
+    ASSERT_EQ(host::cosArrayLength(dest), 2);
+    EXPECT_EQ(host::cosIntegerValue(host::cosArrayGet(dest, 0)), 3);
+    EXPECT_STREQ(host::atomToString(host::cosNameValue(host::cosArrayGet(dest, 1))), "Fit");
+    host::closeDocument(stored);
+
+    auto reopened = Open(cabinet);
+    reopened->show();
+    auto* again = Child<QComboBox>(*reopened, "actionComboBox");
+    QString shownFile;
+    int shownPage = 0;
+    testsupport::WhenModal<CActionGoToRDlg>([&](CActionGoToRDlg* goTo) {
+        shownFile = Child<QLineEdit>(goTo, "fileEdit")->text();
+        shownPage = Child<QSpinBox>(goTo, "pageNumberSpin")->value();
+        goTo->reject();
+    });
+    Choose(again, EntryOf(again, "GoToR"));
+    EXPECT_EQ(shownFile.toStdString(), target);
+    EXPECT_EQ(shownPage, 4);
 }
 
 } // namespace

@@ -12,8 +12,10 @@
 #include "DialogLayout.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Stamper/Ui/CActionGoToDlg.h"
+#include "Stamper/Ui/CActionGoToRDlg.h"
 #include "Stamper/Ui/CImageStampDlg.h"
 #include "Stamper/Ui/CPDFStampDlg.h"
+#include "Stamper/Ui/CStampsManagerDlg.h"
 #include "Stamper/Ui/CTextStampDlg.h"
 #include "host/actions.h"
 #include "host/cabinet.h"
@@ -57,6 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
                    [](host::ASCab&) {
                        static const host::PDDoc doc = host::createDocument();
                        return std::make_unique<CActionGoToDlg>(doc, host::newAction(doc, host::atomFromString("GoTo")).cosObj(), nullptr);
+                   }},
+        DialogCase{"StampsManagerDlg",
+                   [](host::ASCab&) { return std::make_unique<CStampsManagerDlg>(nullptr, Qt::WindowFlags(), false); }},
+        DialogCase{"ActionGoToRDialog",
+                   [](host::ASCab&) {
+                       static const host::PDDoc doc = host::createDocument();
+                       return std::make_unique<CActionGoToRDlg>(doc, host::newAction(doc, host::atomFromString("GoToR")).cosObj(), nullptr);
                    }}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 

@@ -28,7 +28,7 @@
 #include "Stamper/Ui/CImageStampDlg.h"
 #include "Stamper/Ui/CPDFStampDlg.h"
 #include "Stamper/Ui/CTextStampDlg.h"
-#include "Stamper/Ui/StampDialogKeys.h"
+#include "Stamper/Engine/StampParams.h"
 #include "host/fonts.h"
 #include "host/text.h"
 #include "host/view_documents.h"
@@ -112,24 +112,24 @@ TEST_P(StampDialog, OkWritesTheSharedPanel)
     PressOk(*dialog);
 
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_STREQ(cabinet.getString(stampkeys::kStampName), "Corner mark");
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kUnit, -9), 2);
-    EXPECT_DOUBLE_EQ(cabinet.getDouble(stampkeys::kHorizontal), 12.5);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kHorizontalFrom, -9), 1);
-    EXPECT_DOUBLE_EQ(cabinet.getDouble(stampkeys::kVertical), -3.25);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kVerticalFrom, -9), 2);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kRotation, -9), -90);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kOpacity, -9), 40);
-    EXPECT_FALSE(cabinet.getBoolean(stampkeys::kOverlay, true));
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kPages, -9), 1);
-    ASSERT_NE(cabinet.getText(stampkeys::kPagesText), nullptr);
-    EXPECT_EQ(cabinet.getText(stampkeys::kPagesText)->utf8(), "1-5,8 odd");
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kBorderColor, -9), 0x0000FF);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kDashed, -9), 3);
-    EXPECT_DOUBLE_EQ(cabinet.getDouble(stampkeys::kWeight), 1.5);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kActionSize, -9), 0);
-    EXPECT_FALSE(cabinet.isKnown(stampkeys::kAction));
-    EXPECT_FALSE(cabinet.isKnown(stampkeys::kStampType)) << "the type stays as the stamp was made";
+    EXPECT_STREQ(cabinet.getString(StampParams::kStampName), "Corner mark");
+    EXPECT_EQ(cabinet.getInteger(StampParams::kUnit, -9), 2);
+    EXPECT_DOUBLE_EQ(cabinet.getDouble(StampParams::kHorizontal), 12.5);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kHorizontalFrom, -9), 1);
+    EXPECT_DOUBLE_EQ(cabinet.getDouble(StampParams::kVertical), -3.25);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kVerticalFrom, -9), 2);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kRotation, -9), -90);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kOpacity, -9), 40);
+    EXPECT_FALSE(cabinet.getBoolean(StampParams::kOverlay, true));
+    EXPECT_EQ(cabinet.getInteger(StampParams::kPages, -9), 1);
+    ASSERT_NE(cabinet.getText(StampParams::kPagesText), nullptr);
+    EXPECT_EQ(cabinet.getText(StampParams::kPagesText)->utf8(), "1-5,8 odd");
+    EXPECT_EQ(cabinet.getInteger(StampParams::kColor, -9), 0x0000FF);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kDashed, -9), 3);
+    EXPECT_DOUBLE_EQ(cabinet.getDouble(StampParams::kWeight), 1.5);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kActionFileSize, -9), 0);
+    EXPECT_FALSE(cabinet.isKnown(StampParams::kAction));
+    EXPECT_FALSE(cabinet.isKnown(StampParams::kStampType)) << "the type stays as the stamp was made";
 }
 
 // A stored cabinet shows clamped and mapped values, and OK writes what is
@@ -138,14 +138,14 @@ TEST_P(StampDialog, StoredValuesShowAndComeBack)
 {
     const int custom = 10 + 20 * 256 + 30 * 65536;
     host::ASCab cabinet;
-    cabinet.putString(stampkeys::kStampName, "Ünïcode name");
-    cabinet.putInteger(stampkeys::kRotation, 400);
-    cabinet.putInteger(stampkeys::kOpacity, 150);
-    cabinet.putInteger(stampkeys::kBorderColor, custom);
-    cabinet.putDouble(stampkeys::kWeight, 0.3);
-    cabinet.putInteger(stampkeys::kPages, 2);
-    cabinet.putInteger(stampkeys::kFromPage, 3);
-    cabinet.putInteger(stampkeys::kEveryPage, 4);
+    cabinet.putString(StampParams::kStampName, "Ünïcode name");
+    cabinet.putInteger(StampParams::kRotation, 400);
+    cabinet.putInteger(StampParams::kOpacity, 150);
+    cabinet.putInteger(StampParams::kColor, custom);
+    cabinet.putDouble(StampParams::kWeight, 0.3);
+    cabinet.putInteger(StampParams::kPages, 2);
+    cabinet.putInteger(StampParams::kFromPage, 3);
+    cabinet.putInteger(StampParams::kEveryPage, 4);
     auto dialog = Make(GetParam(), cabinet, true);
 
     EXPECT_EQ(Child<QLineEdit>(*dialog, "stampNameLineEdit")->text(), QString::fromUtf8("Ünïcode name"));
@@ -159,14 +159,14 @@ TEST_P(StampDialog, StoredValuesShowAndComeBack)
     EXPECT_FALSE(Child<QComboBox>(*dialog, "stampOnComboBox")->isEnabled());
     PressOk(*dialog);
 
-    EXPECT_STREQ(cabinet.getString(stampkeys::kStampName), "Ünïcode name");
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kRotation), 359);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kOpacity), 100);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kBorderColor), custom);
-    EXPECT_DOUBLE_EQ(cabinet.getDouble(stampkeys::kWeight), 0.1);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kPages), 2);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kFromPage), 3);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kEveryPage), 4);
+    EXPECT_STREQ(cabinet.getString(StampParams::kStampName), "Ünïcode name");
+    EXPECT_EQ(cabinet.getInteger(StampParams::kRotation), 359);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kOpacity), 100);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kColor), custom);
+    EXPECT_DOUBLE_EQ(cabinet.getDouble(StampParams::kWeight), 0.1);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kPages), 2);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kFromPage), 3);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kEveryPage), 4);
 }
 
 // A new stamp with an empty cabinet: opaque, over the page, all pages, no
@@ -198,8 +198,8 @@ TEST_P(StampDialog, ANewStampStartsWithTheShownDefaults)
 TEST_P(StampDialog, CancelLeavesTheCabinetAlone)
 {
     host::ASCab cabinet;
-    cabinet.putString(stampkeys::kStampName, "Kept");
-    cabinet.putInteger(stampkeys::kRotation, 45);
+    cabinet.putString(StampParams::kStampName, "Kept");
+    cabinet.putInteger(StampParams::kRotation, 45);
     const std::unique_ptr<host::ASCab> before = cabinet.duplicate();
     auto dialog = Make(GetParam(), cabinet, true);
     int finished = -1;
@@ -260,8 +260,8 @@ TEST_P(StampDialog, ValidationRefusesBadNamesAndPageTexts)
             EXPECT_EQ(cabinet.count(), 0u);
         } else {
             EXPECT_EQ(dialog->result(), QDialog::Accepted);
-            ASSERT_NE(cabinet.getText(stampkeys::kPagesText), nullptr);
-            EXPECT_EQ(cabinet.getText(stampkeys::kPagesText)->utf8(), c.pages);
+            ASSERT_NE(cabinet.getText(StampParams::kPagesText), nullptr);
+            EXPECT_EQ(cabinet.getText(StampParams::kPagesText)->utf8(), c.pages);
         }
     }
 }
@@ -271,8 +271,8 @@ TEST_P(StampDialog, ValidationRefusesBadNamesAndPageTexts)
 TEST_P(StampDialog, ACancelledColourChooserKeepsTheFormerColour)
 {
     host::ASCab cabinet;
-    cabinet.putString(stampkeys::kStampName, "Framed");
-    cabinet.putInteger(stampkeys::kBorderColor, 0x112233);
+    cabinet.putString(StampParams::kStampName, "Framed");
+    cabinet.putInteger(StampParams::kColor, 0x112233);
     auto dialog = Make(GetParam(), cabinet, true);
     dialog->show();
     QColor offered;
@@ -283,7 +283,7 @@ TEST_P(StampDialog, ACancelledColourChooserKeepsTheFormerColour)
     Choose(Child<QComboBox>(*dialog, "borderColorComboBox"), 11);
     EXPECT_EQ(offered, QColor(0x33, 0x22, 0x11));
     PressOk(*dialog);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kBorderColor), 0x112233);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kColor), 0x112233);
 
     // A confirmed choice is kept.
     auto again = Make(GetParam(), cabinet, true);
@@ -294,7 +294,7 @@ TEST_P(StampDialog, ACancelledColourChooserKeepsTheFormerColour)
     });
     Choose(Child<QComboBox>(*again, "borderColorComboBox"), 11);
     PressOk(*again);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kBorderColor), 1 + 2 * 256 + 3 * 65536);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kColor), 1 + 2 * 256 + 3 * 65536);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllThree, StampDialog, ::testing::Values(Kind::Text, Kind::Image, Kind::Pdf),
@@ -345,19 +345,19 @@ TEST_F(TextStampDialog, TextFontAndTokensReachTheCabinet)
     Choose(Child<QComboBox>(dialog, "fontUnderlineComboBox"), 2);
     PressOk(dialog);
 
-    EXPECT_STREQ(cabinet.getString(stampkeys::kText), "$PageNo[1] of $TotalPages");
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kLineSpacing, -9), 2);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kDynamicText, -9), 7);
-    EXPECT_TRUE(cabinet.getBoolean(stampkeys::kWordWrap));
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kFontSize), 72);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kFontType, -9), 0);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kStandardFont, -9), 9);
-    EXPECT_STREQ(cabinet.getString(stampkeys::kSystemFont), "TimesNewRoman,Bold");
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kFontColor, -9), 0xFF0000);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kFillColor, -9), -1);
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kUnderline, -9), 2);
-    EXPECT_FALSE(cabinet.getBoolean(stampkeys::kEmbed, true));
-    EXPECT_FALSE(cabinet.getBoolean(stampkeys::kOutline, true));
+    EXPECT_STREQ(cabinet.getString(StampParams::kText), "$PageNo[1] of $TotalPages");
+    EXPECT_EQ(cabinet.getInteger(StampParams::kLineSpacing, -9), 2);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kDynamicText, -9), 7);
+    EXPECT_TRUE(cabinet.getBoolean(StampParams::kWordWrap));
+    EXPECT_EQ(cabinet.getInteger(StampParams::kSize), 72);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kFontType, -9), 0);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kStyleStandard, -9), 9);
+    EXPECT_STREQ(cabinet.getString(StampParams::kStyleSystem), "TimesNewRoman,Bold");
+    EXPECT_EQ(cabinet.getInteger(StampParams::kColorFont, -9), 0xFF0000);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kFillColor, -9), -1);
+    EXPECT_EQ(cabinet.getInteger(StampParams::kUnderline, -9), 2);
+    EXPECT_FALSE(cabinet.getBoolean(StampParams::kEmbed, true));
+    EXPECT_FALSE(cabinet.getBoolean(StampParams::kOutline, true));
 }
 
 // Fill colour and outline follow the border; the font type switches the
@@ -398,9 +398,9 @@ TEST_F(TextStampDialog, BorderAndFontTypeDriveTheirControls)
         Choose(style, systemFonts - 1);
         const QString chosen = style->currentText();
         PressOk(dialog);
-        EXPECT_EQ(cabinet.getInteger(stampkeys::kFontType), 1);
-        EXPECT_EQ(QString::fromUtf8(cabinet.getString(stampkeys::kSystemFont)), chosen);
-        EXPECT_TRUE(cabinet.getBoolean(stampkeys::kEmbed));
+        EXPECT_EQ(cabinet.getInteger(StampParams::kFontType), 1);
+        EXPECT_EQ(QString::fromUtf8(cabinet.getString(StampParams::kStyleSystem)), chosen);
+        EXPECT_TRUE(cabinet.getBoolean(StampParams::kEmbed));
 
         // Reopened: the system list with that font chosen and Embed on.
         CTextStampDlg reopened(&cabinet, nullptr, {}, true);
@@ -437,12 +437,12 @@ TEST_P(SourceStampDialog, SourceFileScaleAndPageRoundTrip)
         Child<QSpinBox>(*dialog, "pageNumberSpinBox")->setValue(3);
     PressOk(*dialog);
 
-    ASSERT_NE(cabinet.getText(stampkeys::kSourceFile), nullptr);
-    EXPECT_EQ(cabinet.getText(stampkeys::kSourceFile)->utf8(), "#PROGRAMDATA_FOLDER#/stamps/logo.png");
-    EXPECT_EQ(cabinet.getInteger(stampkeys::kScale), 1);
-    EXPECT_EQ(cabinet.isKnown(stampkeys::kSourcePage), GetParam() == Kind::Pdf);
+    ASSERT_NE(cabinet.getText(StampParams::kSelectFile), nullptr);
+    EXPECT_EQ(cabinet.getText(StampParams::kSelectFile)->utf8(), "#PROGRAMDATA_FOLDER#/stamps/logo.png");
+    EXPECT_EQ(cabinet.getInteger(StampParams::kScale), 1);
+    EXPECT_EQ(cabinet.isKnown(StampParams::kSourcePage), GetParam() == Kind::Pdf);
     if (GetParam() == Kind::Pdf)
-        EXPECT_EQ(cabinet.getInteger(stampkeys::kSourcePage), 3);
+        EXPECT_EQ(cabinet.getInteger(StampParams::kSourcePage), 3);
 
     auto reopened = Make(GetParam(), cabinet, true);
     EXPECT_EQ(Child<QLineEdit>(*reopened, "fileLineEdit")->text(), inAppData);

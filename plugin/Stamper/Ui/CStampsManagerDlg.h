@@ -1,0 +1,120 @@
+// The stamp profile manager: every profile file of the profiles folder as a
+// tree (profiles, and beneath each its stamps in stamping order), with
+// buttons and context menus to add, edit, rename, delete, reorder, cut,
+// copy, paste, import and export, a preview, and the Stamp button.
+//
+// Interactive mode applies the chosen profile to the front document; in
+// command mode (the batch command's dialog) Stamp hands the profile's
+// content to the caller's cabinet and closes.
+//
+// Every change is written to its profile file at once. A profile that fails
+// to load is left out with a message naming it; one that fails to save is
+// named, kept marked as changed and tried again when the manager closes.
+#pragma once
+
+#include <QList>
+#include <QModelIndex>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "Services/Widgets/CHostModalDlg.h"
+#include "host/cabinet.h"
+
+class CClipboard;
+class CPDFDoc;
+class CStampDlg;
+class QMenu;
+class QStandardItem;
+class QStandardItemModel;
+class Ui_StampsManagerDlg;
+
+class CStampsManagerDlg : public CHostModalDlg {
+    Q_OBJECT
+public:
+    CStampsManagerDlg(QWidget* parent, Qt::WindowFlags flags, bool commandMode);
+    ~CStampsManagerDlg() override;
+
+    // Command mode: the cabinet that receives the chosen profile (not owned).
+    void SetUserData(host::ASCabinet cabinet) { mCallerCabinet = cabinet; }
+
+    QStandardItemModel* Model() const { return mModel; }
+    // The stamp dialog open beside the manager, if any.
+    CStampDlg* OpenStampDialog() const { return mStampDialog; }
+    bool IsPreviewShown() const { return mPreviewShown; }
+    // How many profile files the manager has written since it opened.
+    int ProfilesWritten() const { return mProfilesWritten; }
+    // The clipboard every manager shares while the plug-in is loaded.
+    static CClipboard& Clipboard();
+
+public slots:
+    void doUpdateDialog();
+    void doShowPreview();
+    void doStamp();
+    void doNewProfile();
+    void doAddTextStamp();
+    void doAddImgStamp();
+    void doAddPDFStamp();
+    void doEditStamp();
+    void doOpenMenu(QPoint inPoint);
+    void doRenameItem();
+    void doDelete();
+    void doItemChanged(QStandardItem* inStandardItemP);
+    void doImport();
+    void doExport();
+    void doMoveUp();
+    void doMoveDown();
+    void doCopyToClipboard(bool inIsCut = false);
+    void doCutToClipboard();
+    void doPasteFromClipboard();
+    void doUpdatePreview();
+    void accept() override;
+    void reject() override;
+
+private:
+    void LoadProfiles();
+    QStandardItem* AddProfileNode(const QString& path, const host::ASCab& profile, int row = -1);
+    QStandardItem* AddStampNode(QStandardItem* profile, const host::ASCab& stamp, int row = -1);
+    // Writes the profile of `item` (a profile or one of its stamps); false
+    // with the file named in a message when it cannot be written.
+    bool SaveProfile(QStandardItem* item);
+    // Writes every profile still marked as changed; the names of those that
+    // failed.
+    QStringList SaveChangedProfiles();
+    std::unique_ptr<host::ASCab> ProfileCabinet(QStandardItem* profile) const;
+    void SetupMenus();
+    void AddStamp(int type);
+    void OpenStampDialog(host::ASCab* cabinet, bool edit);
+    void StampDialogClosed(int result);
+    void ToggleOpenedStampDlg(bool open);
+    QStandardItem* CurrentItem() const;
+    QStandardItem* ProfileOf(QStandardItem* item) const;
+    QList<QStandardItem*> SelectedItems() const;
+    bool NameTaken(QStandardItem* profile, const QString& name) const;
+    void Inform(const QString& title, const QString& text);
+
+    std::unique_ptr<Ui_StampsManagerDlg> ui;
+    QStandardItemModel* mModel = nullptr;
+    QMenu* mProfileMenu = nullptr;
+    QMenu* mStampMenu = nullptr;
+    QMenu* mAddStampMenu = nullptr;
+    QModelIndex mContextIndex;
+    QString mNameBeforeRenaming;
+    bool mCommandMode;
+    host::ASCabinet mCallerCabinet = nullptr;
+    bool mCutPending = false;
+    bool mIgnoreNextItemChange = false;
+    QList<QPersistentModelIndex> mCutEntries;
+    bool mPreviewShown = false;
+    // The one-page scratch document the preview stamps; never shown in a
+    // window.
+    std::unique_ptr<CPDFDoc> mPreviewDoc;
+    int mProfilesWritten = 0;
+
+    // The stamp being added or edited and its dialog.
+    CStampDlg* mStampDialog = nullptr;
+    std::unique_ptr<host::ASCab> mNewStamp;
+    QPersistentModelIndex mEditedStamp;
+    QPersistentModelIndex mNewStampProfile;
+    int mNewStampRow = -1;
+};
