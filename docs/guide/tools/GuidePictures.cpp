@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QComboBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPixmap>
@@ -26,6 +28,7 @@
 #include "Radidezive/CBuildBookmarksDlg.h"
 #include "TOC/CBuildTOCDlg.h"
 #include "Services/UOrvindaleUtilsFolders.h"
+#include "Dataleaf/Ui/COptionsDlg.h"
 #include "Vezavi/CKeywordLinksDlg.h"
 #include "host/files.h"
 #include "host/view_documents.h"
@@ -156,6 +159,26 @@ int main(int argc, char** argv)
         {
             CBuildTOCDlg contents;
             all &= save(contents, folder.filePath(QStringLiteral("contents-dialog.png")));
+        }
+        host::closeAllDocs();
+    }
+    {
+        // Mail Merge works on a form: the sample form with its records.
+        const std::string form = std::string(ORVINDALE_SAMPLES_DIR) + "/membership-form.pdf";
+        if (!host::openDocFromFile(host::pathFromText(form))) {
+            std::fprintf(stderr, "orvindale-guide-pictures: cannot open %s\n", form.c_str());
+            return 1;
+        }
+        {
+            COptionsDlg mailMerge;
+            fill(mailMerge, "sourcePathLineEdit", QString::fromUtf8(ORVINDALE_SAMPLES_DIR) + "/members.csv");
+            if (auto* qualifier = mailMerge.findChild<QComboBox*>(QStringLiteral("qualifierComboBox")))
+                qualifier->setCurrentIndex(1);
+            fill(mailMerge, "savePathLineEdit", QStringLiteral("/home/ann/letters"));
+            fill(mailMerge, "customNameLineEdit", QStringLiteral("Member"));
+            if (auto* advanced = mailMerge.findChild<QPushButton*>(QStringLiteral("advancedButton")))
+                advanced->click();
+            all &= save(mailMerge, folder.filePath(QStringLiteral("mail-merge-dialog.png")));
         }
         host::closeAllDocs();
     }
