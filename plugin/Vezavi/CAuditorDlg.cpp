@@ -108,12 +108,13 @@ void CAuditorDlg::findIssues()
     // must not cut this walk short.
     host::clearCancel();
     if (!mAuditedDoc.isNull()) {
+        const LinkAuditOptions options{LinkReportSettings::FromPreferences(), true};
         if (ui->badLinksRadioButton->isChecked()) {
-            AuditAllLinks(mAuditedDoc, -1, table, &mLinkList);
+            AuditAllLinks(mAuditedDoc, -1, table, &mLinkList, options);
             table->horizontalHeaderItem(0)->setText("Page");
             ULUtils::Log(kLogCode, QString("Audit Bad Links performed(%1 found)").arg(table->rowCount()));
         } else if (ui->badBookmarksRadioButton->isChecked()) {
-            AuditBookmarks(mAuditedDoc, table, &mBookmarkList);
+            AuditBookmarks(mAuditedDoc, table, &mBookmarkList, options);
             table->horizontalHeaderItem(0)->setText("Label");
             ULUtils::Log(kLogCode, QString("Audit Bad Bookmarks performed(%1 found)").arg(table->rowCount()));
         }

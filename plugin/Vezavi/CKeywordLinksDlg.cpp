@@ -7,7 +7,7 @@
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Vezavi/Keywords/CKeywordLinks.h"
 #include "Vezavi/Keywords/KeywordSearch.h"
 #include "Vezavi/Keywords/LinkCreationKeys.h"

@@ -25,27 +25,33 @@ void AppendRow(QTableWidget* table, const QString& first, const QString& second,
     table->setItem(row, 2, new QTableWidgetItem(status));
 }
 
+// A missing action, or one that cannot be read.
+LinkCheck ActionIsNull()
+{
+    LinkCheck check;
+    check.good = false;
+    check.reason = kReasonActionIsNull;
+    return check;
+}
+
 void AuditBookmark(const host::PDDoc& doc, QTableWidget* table, const host::PDBookmark& bookmark,
-                   AuditObjects* objects)
+                   AuditObjects* objects, const LinkReportSettings& settings)
 {
     const host::CosObj obj = host::bookmarkCosObj(bookmark);
     if (obj.isNull())
         return;
-    ClearReasonFailed();
     host::PDAction action;
-    bool good = false;
+    LinkCheck check = ActionIsNull();
     try {
         action = host::bookmarkAction(bookmark);
-        if (action.isNull())
-            sReasonFailed = kReasonActionIsNull;
-        else
-            good = LinkActionIsGood(action, doc, false) != 0;
+        if (!action.isNull())
+            check = CheckLinkAction(action, doc, settings, false);
     } catch (const host::HostError&) {
-        sReasonFailed = kReasonActionIsNull;
+        check = ActionIsNull();
     }
-    if (good)
+    if (check.good)
         return;
-    const std::string text = ConvertReasonFailedIntoText() + AuditActionDescription(action);
+    const std::string text = check.ReasonText() + AuditActionDescription(action);
     AppendRow(table, QString::fromStdString(host::bookmarkTitle(bookmark)), QString::fromStdString(text),
               "Not Edited");
     objects->append(obj);
@@ -75,35 +81,32 @@ std::string AuditActionDescription(const host::PDAction& action)
 }
 
 unsigned short AuditAllLinksOnThisPage(QTableWidget* table, const host::PDDoc& doc, long page,
-                                       AuditObjects* objects)
+                                       AuditObjects* objects, const LinkReportSettings& settings)
 {
     const host::PDPage pdPage = host::acquirePage(doc, static_cast<int>(page));
     for (int i = 0; i < host::annotCount(pdPage); ++i) {
-        ClearReasonFailed();
         const host::PDAnnot annot = host::annotAt(pdPage, i);
         if (!host::annotIsValid(annot) || host::annotSubtype(annot) != host::atomFromString("Link"))
             continue;
-        doNotReportMe = false;
         host::PDAction action;
-        bool bad = false;
+        LinkCheck check;
         try {
             action = host::linkAction(annot);
+            check = CheckLinkAction(action, doc, settings, false);
         } catch (const host::HostError&) {
-            sReasonFailed = kReasonActionIsNull;
-            bad = true;
+            check = ActionIsNull();
         }
-        if (!bad)
-            bad = LinkActionIsGood(action, doc, false) == 0;
-        if (!bad || doNotReportMe)
+        if (check.good || check.leaveOut)
             continue;
-        const std::string text = AuditActionDescription(action) + " - " + ConvertReasonFailedIntoText();
+        const std::string text = AuditActionDescription(action) + " - " + check.ReasonText();
         AppendRow(table, QString::number(page + 1), QString::fromStdString(text), "Not edited");
         objects->append(annot.cosObj());
     }
     return 1;
 }
 
-void AuditAllLinks(const host::PDDoc& doc, long page, QTableWidget* table, AuditObjects* objects)
+void AuditAllLinks(const host::PDDoc& doc, long page, QTableWidget* table, AuditObjects* objects,
+                   const LinkAuditOptions& options)
 {
     const int count = host::pageCount(doc);
     if (count == 0)
@@ -112,22 +115,25 @@ void AuditAllLinks(const host::PDDoc& doc, long page, QTableWidget* table, Audit
     const long first = page >= 0 ? page : 0;
     const long last = page >= 0 ? page : count - 1;
     // The user sees the walk go through the pages and can stop it.
-    if (!isBatchProcess)
+    const bool showProgress = options.showProgress;
+    if (showProgress)
         UProgressMonitor::StartProcess(kWatchCursor, count);
     for (long i = first; i <= last && i < count; ++i) {
-        if (!isBatchProcess)
+        if (showProgress)
             UProgressMonitor::UpdateProgress(i);
-        if (!AuditAllLinksOnThisPage(table, doc, i, objects))
+        if (!AuditAllLinksOnThisPage(table, doc, i, objects, options.settings))
             break;
-        if (!isBatchProcess && host::cancelRequested())
+        if (showProgress && host::cancelRequested())
             break;
     }
-    if (!isBatchProcess)
+    if (showProgress)
         UProgressMonitor::EndProcess();
 }
 
-void AuditBookmarks(const host::PDDoc& doc, QTableWidget* table, AuditObjects* objects)
+void AuditBookmarks(const host::PDDoc& doc, QTableWidget* table, AuditObjects* objects,
+                    const LinkAuditOptions& options)
 {
+    const bool showProgress = options.showProgress;
     try {
         const host::PDBookmark root = host::outlineRoot(doc);
         if (!host::bookmarkIsValid(root) || !host::bookmarkHasChildren(root))
@@ -135,7 +141,7 @@ void AuditBookmarks(const host::PDDoc& doc, QTableWidget* table, AuditObjects* o
         const ReferencedFilesScope keepReferencedFiles;
         // A busy cursor and the top-level bookmark reached; the walk
         // cannot be cancelled.
-        if (!isBatchProcess)
+        if (showProgress)
             UProgressMonitor::StartProcess(host::standardCursor(kBusyCursor),
                                            static_cast<long>(host::bookmarkChildren(root).size()));
         long topLevel = 0;
@@ -143,14 +149,14 @@ void AuditBookmarks(const host::PDDoc& doc, QTableWidget* table, AuditObjects* o
             // Pre-order, each bookmark before its children; guarded
             // against cycles in a damaged outline.
             host::forEachBookmark(root, [&](const host::PDBookmark& item, int depth) {
-                if (depth == 0 && !isBatchProcess)
+                if (depth == 0 && showProgress)
                     UProgressMonitor::UpdateProgress(++topLevel);
-                AuditBookmark(doc, table, item, objects);
+                AuditBookmark(doc, table, item, objects, options.settings);
                 return true;
             });
         } catch (const host::HostError&) {
         }
-        if (!isBatchProcess)
+        if (showProgress)
             UProgressMonitor::EndProcess();
     } catch (const host::HostError&) {
     }

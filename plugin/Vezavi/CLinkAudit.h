@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "Vezavi/CLinkReports.h"
 #include "host/actions.h"
 #include "host/cos.h"
 #include "host/pd.h"
@@ -18,11 +19,20 @@ class QTableWidget;
 // The objects of the rows: link annotations or bookmarks, by Cos object.
 using AuditObjects = QList<host::CosObj>;
 
+// How an audit runs: the link check's settings, read once, and whether the
+// walk shows its progress (and may be cancelled).
+struct LinkAuditOptions {
+    LinkReportSettings settings;
+    bool showProgress = true;
+};
+
 // `page` -1: every page.
-void AuditAllLinks(const host::PDDoc& doc, long page, QTableWidget* table, AuditObjects* objects);
+void AuditAllLinks(const host::PDDoc& doc, long page, QTableWidget* table, AuditObjects* objects,
+                   const LinkAuditOptions& options);
 unsigned short AuditAllLinksOnThisPage(QTableWidget* table, const host::PDDoc& doc, long page,
-                                       AuditObjects* objects);
-void AuditBookmarks(const host::PDDoc& doc, QTableWidget* table, AuditObjects* objects);
+                                       AuditObjects* objects, const LinkReportSettings& settings);
+void AuditBookmarks(const host::PDDoc& doc, QTableWidget* table, AuditObjects* objects,
+                    const LinkAuditOptions& options);
 // The description of an action in a row: "[page: N]", "[dest: name]",
 // the file before either for another document, "[url: address]".
 std::string AuditActionDescription(const host::PDAction& action);

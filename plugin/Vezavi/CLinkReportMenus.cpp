@@ -4,15 +4,16 @@
 #include <filesystem>
 #include <string>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Vezavi/CAnnotSelection.h"
 #include "Vezavi/CLinkReports.h"
-#include "Vezavi/HLXLib/HLXCosDump.h"
+#include "Vezavi/CsvReportChooser.h"
+#include "Libraries/Reports/HLXCosDump.h"
 #include "Vezavi/LinkUtilities.h"
 #include "Vezavi/ReportCommandHandler.h"
 #include "Vezavi/UAnnotToolUtils.h"
-#include "Vezavi/HLXLib/HLXLog.h"
+#include "Libraries/Reports/HLXLog.h"
 #include "host/files.h"
 #include "host/view_cursors.h"
 #include "host/view_documents.h"
@@ -49,14 +50,14 @@ std::string DocumentFolder(const host::PDDoc& doc)
     return path.isNull() ? std::string() : std::filesystem::path(path.path()).parent_path().string();
 }
 
-void RunWorker(Worker worker, const host::PDDoc& doc, HLXReportStruct* report)
+void RunWorker(Worker worker, LinkReportRun& run, const host::PDDoc& doc, HLXReportStruct* report)
 {
     switch (worker) {
-    case Worker::BadActions: ReportBadActions(doc, -1, report); break;
-    case Worker::Bookmarks: ReportBookmarks(doc, report); break;
-    case Worker::AllLinks: ReportAllLinks(doc, -1, report); break;
-    case Worker::Dependencies: ReportDependency(doc, -1, report); break;
-    case Worker::CountLinks: CountLinks(doc, -1, report); break;
+    case Worker::BadActions: run.ReportBadActions(doc, -1, report); break;
+    case Worker::Bookmarks: run.ReportBookmarks(doc, report); break;
+    case Worker::AllLinks: run.ReportAllLinks(doc, -1, report); break;
+    case Worker::Dependencies: run.ReportDependency(doc, -1, report); break;
+    case Worker::CountLinks: run.CountLinks(doc, -1, report); break;
     }
 }
 
@@ -77,8 +78,8 @@ void Run(const ReportMenu& menu)
     const host::PDDoc doc = front->pdDoc();
     const host::AVCursor saved = host::currentCursor();
     host::setCursor(host::standardCursor(host::cursors::Busy));
-    SetLinkReportOverrides(nullptr);
-    const bool csv = menu.csvHeader && CurrentLinkReportSettings().useCsv;
+    LinkReportRun run(LinkReportSettings::FromPreferences(), false);
+    const bool csv = menu.csvHeader && run.Settings().useCsv;
     HLXReportStruct report;
     try {
         if (csv) {
@@ -88,11 +89,10 @@ void Run(const ReportMenu& menu)
             }
             HLXLogStr(menu.csvHeader);
         } else {
-            BeginHLXReport(&report, menu.windowTitle, "Link Report", menu.secondHeading,
+            BeginHLXReport(&report, run.Settings().landscape, menu.windowTitle, "Link Report", menu.secondHeading,
                            DocumentPathText(doc).c_str(), "Report Page ");
         }
-        isBatchProcess = false;
-        RunWorker(menu.worker, doc, csv ? nullptr : &report);
+        RunWorker(menu.worker, run, doc, csv ? nullptr : &report);
     } catch (const std::exception&) {
         // What was written stays; a CSV file is not left half made.
         if (csv)
@@ -138,15 +138,15 @@ void ReportLinkCMD(void*)
         return;
     const host::PDDoc doc = front->pdDoc();
     const host::PDAnnot link = *annot;
-    SetLinkReportOverrides(nullptr);
+    const LinkReportSettings settings = LinkReportSettings::FromPreferences();
     HLXReportStruct report;
-    BeginHLXReport(&report, "Link Report", "Link Report", "Created By Tolvek", DocumentPathText(doc).c_str(),
-                   "Report Page ");
-    if (LinkAnnotIsGood(link, doc)) {
+    BeginHLXReport(&report, settings.landscape, "Link Report", "Link Report", "Created By Tolvek",
+                   DocumentPathText(doc).c_str(), "Report Page ");
+    if (const LinkCheck check = CheckLinkAnnot(link, doc, settings); check.good) {
         ReportString("Annot is good.\r\r", &report, true);
     } else {
         ReportString("Annot is broken:\r", &report, true);
-        ReportString(ConvertReasonFailedIntoText().c_str(), &report, true);
+        ReportString(check.ReasonText().c_str(), &report, true);
         ReportString("\r\r", &report, true);
     }
     ReportThisCosObj(link.cosObj(), &report, false, 0, false);

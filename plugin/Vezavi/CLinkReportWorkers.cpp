@@ -4,14 +4,12 @@
 #include <set>
 
 #include "Vezavi/CLinkReports.h"
-#include "Vezavi/HLXLib/HLXAcroStuff.h"
-#include "Vezavi/HLXLib/HLXLog.h"
+#include "Libraries/Reports/HLXAcroStuff.h"
+#include "Libraries/Reports/HLXLog.h"
 #include "host/outlines.h"
 #include "host/view_progress.h"
 
 namespace {
-
-bool UseCsv() { return CurrentLinkReportSettings().useCsv; }
 
 void Line(HLXReportStruct* report, const std::string& text, bool bold) { ReportString(text.c_str(), report, bold); }
 
@@ -34,16 +32,6 @@ void CsvRow(const host::PDDoc& doc, const std::string& rest)
     HLXLogStr(rest + "\r\n");
 }
 
-long sLinkCounts[6];
-long sTotalMarks = 0;
-long sBadMarks = 0;
-bool sAllBookmarksGood = true;
-long sNumBookmarks = 0;
-long sNumBadBookmarks = 0;
-bool sLinksFound = false;
-bool sAllLinksAreGood = true;
-bool sNoAnnots = true;
-
 // ---- Bookmarks ----
 
 std::string BookmarkLine(const host::PDBookmark& bookmark, int level)
@@ -55,12 +43,18 @@ std::string BookmarkLine(const host::PDBookmark& bookmark, int level)
     return line + title;
 }
 
+// What a walk over the outline counts.
+struct BookmarkTally {
+    long total = 0;
+    long bad = 0;
+};
+
 void JudgeBookmark(const host::PDDoc& doc, HLXReportStruct* report, const host::PDBookmark& bookmark, int level,
-                   bool countOnly)
+                   bool countOnly, const LinkReportSettings& settings, BookmarkTally& tally)
 {
     if (host::bookmarkCosObj(bookmark).isNull())
         return;
-    ++sNumBookmarks;
+    ++tally.total;
     if (countOnly)
         return;
     host::PDAction action;
@@ -76,13 +70,13 @@ void JudgeBookmark(const host::PDDoc& doc, HLXReportStruct* report, const host::
         host::cosDictPut(goTo, "D", host::cosDictGet(dict, "Dest"));
         action = host::actionFromCosObj(goTo);
     }
-    if (LinkActionIsGood(action, doc, false))
+    const LinkCheck check = CheckLinkAction(action, doc, settings, false);
+    if (check.good)
         return;
-    ++sNumBadBookmarks;
-    sAllBookmarksGood = false;
-    const std::string reason = ConvertReasonFailedIntoText();
+    ++tally.bad;
+    const std::string reason = check.ReasonText();
     const std::string line = BookmarkLine(bookmark, level);
-    if (UseCsv()) {
+    if (settings.useCsv) {
         CsvRow(doc, "," + CsvField(line + " -> " + reason) + ",,");
     } else if (report) {
         Line(report, line + " -> " + reason + "\r", false);
@@ -91,76 +85,95 @@ void JudgeBookmark(const host::PDDoc& doc, HLXReportStruct* report, const host::
 
 // Depth first, in document order; each outline item is visited once, so a
 // damaged outline that leads back to itself ends.
-void WalkOutline(const host::PDDoc& doc, HLXReportStruct* report, bool countOnly)
+BookmarkTally WalkOutline(const host::PDDoc& doc, HLXReportStruct* report, bool countOnly,
+                          const LinkReportSettings& settings)
 {
+    BookmarkTally tally;
     const host::PDBookmark root = host::outlineRoot(doc);
     host::forEachBookmark(root, [&](const host::PDBookmark& item, int depth) {
-        JudgeBookmark(doc, report, item, depth + 1, countOnly);
+        JudgeBookmark(doc, report, item, depth + 1, countOnly, settings, tally);
         return true;
     });
+    return tally;
 }
 
-void WalkBookmarkTree(const host::PDDoc& doc, HLXReportStruct* report, bool countOnly)
+void WalkBookmarkTree(const host::PDDoc& doc, HLXReportStruct* report, bool countOnly,
+                      const LinkReportSettings& settings)
 {
-    sAllBookmarksGood = true;
-    sNumBookmarks = 0;
-    sNumBadBookmarks = 0;
     const host::PDBookmark root = host::outlineRoot(doc);
     if (root.isNull() || !host::bookmarkHasChildren(root)) {
-        if (!UseCsv())
+        if (!settings.useCsv)
             Line(report, "No bookmarks found.\r", false);
         return;
     }
-    WalkOutline(doc, UseCsv() ? nullptr : report, countOnly);
-    if (sAllBookmarksGood && !UseCsv())
+    const BookmarkTally tally = WalkOutline(doc, settings.useCsv ? nullptr : report, countOnly, settings);
+    if (tally.bad == 0 && !settings.useCsv)
         Line(report, "All bookmarks are good.\r", false);
+}
+
+// The bookmarks and the bad ones among them (none judged with `countOnly`).
+void CountBookmarksInDoc(const host::PDDoc& doc, long* total, long* bad, bool countOnly,
+                         const LinkReportSettings& settings)
+{
+    *total = 0;
+    *bad = 0;
+    const host::PDBookmark root = host::outlineRoot(doc);
+    if (root.isNull() || !host::bookmarkHasChildren(root))
+        return;
+    const BookmarkTally tally = WalkOutline(doc, nullptr, countOnly, settings);
+    *total = tally.total;
+    *bad = tally.bad;
 }
 
 // ---- All links ----
 
-void ReportAllLinksOnThisPage(HLXReportStruct* report, const host::PDDoc& doc, int index, bool csv)
+// Answers whether the page has a link.
+bool ReportAllLinksOnThisPage(HLXReportStruct* report, const host::PDDoc& doc, int index,
+                              const LinkReportSettings& settings)
 {
     host::PDPage page = host::acquirePage(doc, index);
     const std::string label = MakePageStrFromPageNum(index);
     const int count = host::annotCount(page);
+    bool linksFound = false;
     for (int j = 0; j < count; ++j) {
-        ClearReasonFailed();
         const host::PDAnnot annot = host::annotAt(page, j);
         if (!host::annotIsValid(annot) || host::atomToString(host::annotSubtype(annot)) != std::string("Link"))
             continue;
-        sLinksFound = true;
-        doNotReportMe = false;
-        bool good = true;
+        linksFound = true;
+        LinkCheck check;
         host::PDAction action;
         try {
             action = host::linkAction(annot);
-            good = LinkActionIsGood(action, doc, false) != 0;
+            check = CheckLinkAction(action, doc, settings, false);
         } catch (const std::exception&) {
-            ClearReasonFailed();
-            sReasonFailed = 23;
-            good = false;
+            check = LinkCheck();
+            check.good = false;
+            check.reason = 23;
         }
         // A link that holds only a destination is a go-to within the document.
-        if (!good && action.isNull() && host::cosDictKnown(annot.cosObj(), "Dest")) {
+        if (!check.good && action.isNull() && host::cosDictKnown(annot.cosObj(), "Dest")) {
             const host::CosObj goTo = host::cosNewDict(host::cosDocOf(doc), false);
             host::cosDictPut(goTo, "S", host::cosNewName(host::cosDocOf(doc), false, host::atomFromString("GoTo")));
             host::cosDictPut(goTo, "D", host::cosDictGet(annot.cosObj(), "Dest"));
             action = host::actionFromCosObj(goTo);
-            good = LinkActionIsGood(action, doc, false) != 0;
+            const bool leaveOut = check.leaveOut;
+            check = CheckLinkAction(action, doc, settings, false);
+            check.leaveOut = check.leaveOut || leaveOut;
         }
-        const std::string target = good ? sActionTargetName : sActionTargetName + " - " + ConvertReasonFailedIntoText();
-        if (doNotReportMe)
+        const std::string target = check.good ? check.target : check.target + " - " + check.ReasonText();
+        if (check.leaveOut)
             continue;
-        if (csv) {
-            HLXLogStr(good ? "OK," : "X,");
+        if (settings.useCsv) {
+            HLXLogStr(check.good ? "OK," : "X,");
             CsvRow(doc, ",,," + CsvField(label + "- " + target));
         } else {
             Line(report, label + target + "\r", false);
-            if (!good)
+            if (!check.good)
                 ReportPreString("X", report, false);
         }
     }
     host::releasePage(page);
+    return linksFound;
 }
 
 // The pages a worker walks: every page for a page below 0, else that one.
@@ -178,9 +191,9 @@ struct Progress {
     host::ASProgressMonitor monitor = nullptr;
     void* clientData = nullptr;
     bool used = false;
-    Progress(int duration)
+    Progress(int duration, bool batch)
     {
-        if (isBatchProcess)
+        if (batch)
             return;
         monitor = host::documentProgressMonitor(&clientData);
         used = HLXProgMonIsGood(monitor);
@@ -206,10 +219,9 @@ struct Progress {
 
 // ---- Line routines ----
 
-void BeginHLXReport(HLXReportStruct* report, const char* title, const char* heading1, const char* heading2,
-                    const char* pathText, const char* footerText)
+void BeginHLXReport(HLXReportStruct* report, bool landscape, const char* title, const char* heading1,
+                    const char* heading2, const char* pathText, const char* footerText)
 {
-    const bool landscape = CurrentLinkReportSettings().landscape;
     host::ASFixedRect rect{0, host::fixedFromInt(landscape ? 612 : 792), host::fixedFromInt(landscape ? 792 : 612), 0};
     CreateReportDoc(title, heading1, heading2, pathText, footerText, true, true, rect, 8, report);
 }
@@ -255,73 +267,58 @@ void PutThisActionOverLastReportedLine(HLXReportStruct* report, const host::CosO
 
 // ---- Workers ----
 
-void ReportAllLinks(const host::PDDoc& doc, long page, HLXReportStruct* report)
+void LinkReportRun::ReportAllLinks(const host::PDDoc& doc, long page, HLXReportStruct* report)
 {
     const int n = host::pageCount(doc);
     if (n == 0)
         return;
-    const bool csv = UseCsv();
-    Progress progress(n);
-    if (isBatchProcess && page == 0)
+    const bool csv = mSettings.useCsv;
+    Progress progress(n, mBatch);
+    if (mBatch && page == 0)
         BatchHeader(doc, csv ? nullptr : report, "All Links Report");
-    sLinksFound = false;
+    bool linksFound = false;
     if (page == -1 && !csv)
         Line(report, "Links:\r", true);
     const PageSpan pages = PagesAsked(page, n);
     for (int i = pages.first; i <= pages.last; ++i) {
         progress.At(i);
-        ReportAllLinksOnThisPage(report, doc, i, csv);
+        linksFound = ReportAllLinksOnThisPage(report, doc, i, mSettings) || linksFound;
     }
-    if (!isBatchProcess && !csv && !sLinksFound)
+    if (!mBatch && !csv && !linksFound)
         Line(report, "No links found.\r", false);
 }
 
-void CountBookmarksInDoc(const host::PDDoc& doc, long* total, long* bad, bool countOnly)
+void LinkReportRun::ReportBookmarks(const host::PDDoc& doc, HLXReportStruct* report)
 {
-    sAllBookmarksGood = true;
-    sNumBookmarks = 0;
-    sNumBadBookmarks = 0;
-    *total = 0;
-    *bad = 0;
-    const host::PDBookmark root = host::outlineRoot(doc);
-    if (root.isNull() || !host::bookmarkHasChildren(root))
-        return;
-    WalkOutline(doc, nullptr, countOnly);
-    *total = sNumBookmarks;
-    *bad = sNumBadBookmarks;
-}
-
-void ReportBookmarks(const host::PDDoc& doc, HLXReportStruct* report)
-{
-    const bool csv = UseCsv();
-    if (isBatchProcess)
+    const bool csv = mSettings.useCsv;
+    if (mBatch)
         BatchHeader(doc, csv ? nullptr : report, "Bad Bookmarks Beport");
-    WalkBookmarkTree(doc, csv ? nullptr : report, false);
+    WalkBookmarkTree(doc, csv ? nullptr : report, false, mSettings);
 }
 
-void CountLinks(const host::PDDoc& doc, long page, HLXReportStruct* report)
+void LinkReportRun::CountLinks(const host::PDDoc& doc, long page, HLXReportStruct* report)
 {
     const int n = host::pageCount(doc);
     if (n == 0)
         return;
-    const bool checking = CurrentLinkReportSettings().checkBadLinks;
+    const bool checking = mSettings.checkBadLinks;
     enum { Links, BadLinks, Widgets, BadWidgets, BadPages };
     if (page < 1) {
-        for (long& count : sLinkCounts)
+        for (long& count : mLinkCounts)
             count = 0;
-        if (isBatchProcess) {
+        if (mBatch) {
             Line(report, "Count Links Report\r", true);
             Line(report, DocumentPathText(doc) + "\r", true);
         }
-        CountBookmarksInDoc(doc, &sTotalMarks, &sBadMarks, !checking);
+        CountBookmarksInDoc(doc, &mTotalMarks, &mBadMarks, !checking, mSettings);
     }
-    Progress progress(n);
+    Progress progress(n, mBatch);
     const PageSpan pages = PagesAsked(page, n);
     for (int i = pages.first; i <= pages.last; ++i) {
         progress.At(i);
         host::PDPage pdPage = host::acquirePage(doc, i);
-        if (checking && !CheckAdditionalActionsForPDPage(pdPage, doc))
-            ++sLinkCounts[BadPages];
+        if (checking && !CheckPageActions(pdPage, doc, mSettings).good)
+            ++mLinkCounts[BadPages];
         const int count = host::annotCount(pdPage);
         for (int j = 0; j < count; ++j) {
             const host::PDAnnot annot = host::annotAt(pdPage, j);
@@ -331,13 +328,13 @@ void CountLinks(const host::PDDoc& doc, long page, HLXReportStruct* report)
             const bool widget = subtype == "Widget";
             if (!widget && subtype != "Link")
                 continue;
-            ++sLinkCounts[widget ? Widgets : Links];
-            if (checking && !LinkAnnotIsGood(annot, doc))
-                ++sLinkCounts[widget ? BadWidgets : BadLinks];
+            ++mLinkCounts[widget ? Widgets : Links];
+            if (checking && !CheckLinkAnnot(annot, doc, mSettings).good)
+                ++mLinkCounts[widget ? BadWidgets : BadLinks];
         }
         host::releasePage(pdPage);
     }
-    if (isBatchProcess && n != page + 1)
+    if (mBatch && n != page + 1)
         return;
     auto summary = [&](const char* label, const char* separator, long total, long bad) {
         char line[200];
@@ -349,26 +346,26 @@ void CountLinks(const host::PDDoc& doc, long page, HLXReportStruct* report)
         }
         Line(report, text + "\r", false);
     };
-    summary("Links", ":     ", sLinkCounts[Links], sLinkCounts[BadLinks]);
-    summary("widgets", ":   ", sLinkCounts[Widgets], sLinkCounts[BadWidgets]);
-    summary("Bookmarks", ": ", sTotalMarks, sBadMarks);
+    summary("Links", ":     ", mLinkCounts[Links], mLinkCounts[BadLinks]);
+    summary("widgets", ":   ", mLinkCounts[Widgets], mLinkCounts[BadWidgets]);
+    summary("Bookmarks", ": ", mTotalMarks, mBadMarks);
     if (checking) {
         char line[200];
-        std::snprintf(line, sizeof line, "Number of pages with bad page actions: %5ld\r", sLinkCounts[BadPages]);
+        std::snprintf(line, sizeof line, "Number of pages with bad page actions: %5ld\r", mLinkCounts[BadPages]);
         Line(report, line, false);
     }
 }
 
-void ReportBadActions(const host::PDDoc& doc, long page, HLXReportStruct* report)
+void LinkReportRun::ReportBadActions(const host::PDDoc& doc, long page, HLXReportStruct* report)
 {
-    const bool csv = UseCsv();
+    const bool csv = mSettings.useCsv;
     HLXReportStruct* out = csv ? nullptr : report;
-    if (isBatchProcess && page == 0)
+    if (mBatch && page == 0)
         BatchHeader(doc, out, "Bad Actions Report");
     const int n = host::pageCount(doc);
     if (page == -1 || page == 0) {
-        sAllLinksAreGood = true;
-        sNoAnnots = true;
+        mAllLinksAreGood = true;
+        mNoAnnots = true;
         if (out) {
             Line(out, "Number of pages: " + std::to_string(n) + "\r", false);
             Line(out, "Document action:\r", true);
@@ -381,31 +378,32 @@ void ReportBadActions(const host::PDDoc& doc, long page, HLXReportStruct* report
         } else if (host::cosType(open) == host::CosType::Array) {
             if (out)
                 Line(out, "good.\r", false);
-        } else if (LinkActionIsGood(host::actionFromCosObj(open), doc, true)) {
+        } else if (const LinkCheck check = CheckLinkAction(host::actionFromCosObj(open), doc, mSettings, true);
+                   check.good) {
             if (out)
                 Line(out, "good.\r", false);
         } else if (out) {
-            Line(out, ConvertReasonFailedIntoText() + "\r", true);
+            Line(out, check.ReasonText() + "\r", true);
         } else {
-            CsvRow(doc, CsvField(ConvertReasonFailedIntoText()) + ",,,");
+            CsvRow(doc, CsvField(check.ReasonText()) + ",,,");
         }
         if (out)
             Line(out, "Bookmarks:\r", true);
-        WalkBookmarkTree(doc, out, false);
+        WalkBookmarkTree(doc, out, false, mSettings);
         if (out)
             Line(out, "Links:\r", true);
     }
     if (n == 0)
         return;
-    Progress progress(n);
+    Progress progress(n, mBatch);
     const PageSpan pages = PagesAsked(page, n);
     for (int i = pages.first; i <= pages.last; ++i) {
         progress.At(i);
         host::PDPage pdPage = host::acquirePage(doc, i);
         const std::string label = MakePageStrFromPageNum(i);
-        if (!CheckAdditionalActionsForPDPage(pdPage, doc)) {
-            sAllLinksAreGood = false;
-            const std::string line = label + "(Page Action) " + ConvertReasonFailedIntoText();
+        if (const LinkCheck check = CheckPageActions(pdPage, doc, mSettings); !check.good) {
+            mAllLinksAreGood = false;
+            const std::string line = label + "(Page Action) " + check.ReasonText();
             if (out)
                 Line(out, line + "\r", false);
             else
@@ -413,15 +411,15 @@ void ReportBadActions(const host::PDDoc& doc, long page, HLXReportStruct* report
         }
         const int count = host::annotCount(pdPage);
         for (int j = 0; j < count; ++j) {
-            sNoAnnots = false;
+            mNoAnnots = false;
             const host::PDAnnot annot = host::annotAt(pdPage, j);
             if (!host::annotIsValid(annot))
                 continue;
-            doNotReportMe = false;
-            if (LinkAnnotIsGood(annot, doc) || doNotReportMe)
+            const LinkCheck check = CheckLinkAnnot(annot, doc, mSettings);
+            if (check.good || check.leaveOut)
                 continue;
-            sAllLinksAreGood = false;
-            const std::string reason = ConvertReasonFailedIntoText();
+            mAllLinksAreGood = false;
+            const std::string reason = check.ReasonText();
             if (!out) {
                 // The cell holds the reason alone: readers of the column
                 // parse it.
@@ -448,17 +446,15 @@ void ReportBadActions(const host::PDDoc& doc, long page, HLXReportStruct* report
         host::releasePage(pdPage);
     }
     if (out && (page == -1 || page == n - 1)) {
-        if (sNoAnnots)
+        if (mNoAnnots)
             Line(out, "No links found.\r", false);
-        else if (sAllLinksAreGood)
+        else if (mAllLinksAreGood)
             Line(out, "No problems found.\r", false);
     }
 }
 
 namespace {
 
-bool sNoBookmarkDependencies = true;
-bool sNoLinkDependencies = true;
 constexpr const char* kTriggerKeys[] = {"E", "X", "D", "U", "Fo", "Bl", "PO", "PC", "PV", "PI",
                                         "O", "C", "K", "F", "V"};
 
@@ -481,7 +477,7 @@ void ReportThisString(const host::CosObj& text, const std::string& prefix, HLXRe
 // reported) a web address, with a link over it; otherwise looks along its
 // Next chain. Answers whether a line was written.
 bool ReportDependencyOfThisAction(const host::CosObj& action, const std::string& prefix, HLXReportStruct* report,
-                                  std::set<int>& seen)
+                                  bool webLinks, std::set<int>& seen)
 {
     if (action.isNull() || host::cosType(action) != host::CosType::Dictionary)
         return false;
@@ -498,8 +494,7 @@ bool ReportDependencyOfThisAction(const host::CosObj& action, const std::string&
             return true;
         }
         const host::CosObj uri = host::cosDictGet(action, "URI");
-        if (!uri.isNull() && host::cosType(uri) == host::CosType::String &&
-            CurrentLinkReportSettings().reportOnWebLinks) {
+        if (!uri.isNull() && host::cosType(uri) == host::CosType::String && webLinks) {
             ReportThisString(uri, line + "URL:", report);
             PutThisActionOverLastReportedLine(report, action);
             return true;
@@ -507,78 +502,83 @@ bool ReportDependencyOfThisAction(const host::CosObj& action, const std::string&
         const host::CosObj next = host::cosDictGet(action, "Next");
         bool wrote = false;
         if (!next.isNull() && host::cosType(next) == host::CosType::Dictionary)
-            wrote = ReportDependencyOfThisAction(next, prefix, report, seen);
+            wrote = ReportDependencyOfThisAction(next, prefix, report, webLinks, seen);
         else if (!next.isNull() && host::cosType(next) == host::CosType::Array)
             for (int i = 0; i < host::cosArrayLength(next); ++i)
-                wrote = ReportDependencyOfThisAction(host::cosArrayGet(next, i), prefix, report, seen) || wrote;
+                wrote = ReportDependencyOfThisAction(host::cosArrayGet(next, i), prefix, report, webLinks, seen) || wrote;
         return wrote;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-bool DescribeAction(const host::CosObj& action, const std::string& prefix, HLXReportStruct* report)
+// `webLinks`: web addresses are dependencies too.
+bool DescribeAction(const host::CosObj& action, const std::string& prefix, HLXReportStruct* report, bool webLinks)
 {
     std::set<int> seen;
-    return ReportDependencyOfThisAction(action, prefix, report, seen);
+    return ReportDependencyOfThisAction(action, prefix, report, webLinks, seen);
 }
 
 bool DescribeAdditionalAction(const host::CosObj& aa, const char* key, const std::string& prefix,
-                              HLXReportStruct* report)
+                              HLXReportStruct* report, bool webLinks)
 {
     if (aa.isNull() || host::cosType(aa) != host::CosType::Dictionary)
         return false;
     const host::CosObj entry = host::cosDictGet(aa, key);
     if (entry.isNull() || host::cosType(entry) != host::CosType::Dictionary)
         return false;
-    return DescribeAction(entry, prefix, report);
+    return DescribeAction(entry, prefix, report, webLinks);
 }
 
-void DependenciesOnPage(const host::PDDoc& doc, int index, HLXReportStruct* report)
+// Answers whether the page has a dependency.
+bool DependenciesOnPage(const host::PDDoc& doc, int index, HLXReportStruct* report, bool webLinks)
 {
+    bool found = false;
     host::PDPage page = host::acquirePage(doc, index);
     const std::string label = MakePageStrFromPageNum(index);
     const host::CosObj pageAA = host::cosDictGet(page.dict(), "AA");
     for (const char* key : {"O", "C"})
-        if (DescribeAdditionalAction(pageAA, key, label + "(Page Action)", report))
-            sNoLinkDependencies = false;
+        if (DescribeAdditionalAction(pageAA, key, label + "(Page Action)", report, webLinks))
+            found = true;
     const int count = host::annotCount(page);
     for (int j = 0; j < count; ++j) {
         const host::CosObj annot = host::annotAt(page, j).cosObj();
         if (annot.isNull() || host::cosType(annot) != host::CosType::Dictionary)
             continue;
         try {
-            if (DescribeAction(host::cosDictGet(annot, "A"), label, report))
-                sNoLinkDependencies = false;
+            if (DescribeAction(host::cosDictGet(annot, "A"), label, report, webLinks))
+                found = true;
         } catch (const std::exception&) {
         }
         try {
             const host::CosObj aa = host::cosDictGet(annot, "AA");
             for (const char* key : kTriggerKeys)
-                if (DescribeAdditionalAction(aa, key, label, report))
-                    sNoLinkDependencies = false;
+                if (DescribeAdditionalAction(aa, key, label, report, webLinks))
+                    found = true;
         } catch (const std::exception&) {
         }
     }
     host::releasePage(page);
+    return found;
 }
 
 } // namespace
 
-void ReportDependency(const host::PDDoc& doc, long page, HLXReportStruct* report)
+void LinkReportRun::ReportDependency(const host::PDDoc& doc, long page, HLXReportStruct* report)
 {
+    const bool webLinks = mSettings.reportOnWebLinks;
     const int n = host::pageCount(doc);
     if (!report)
         return;
     if (page == -1 || page == 0) {
-        if (isBatchProcess) {
+        if (mBatch) {
             Line(report, "External dependencies report\r", true);
             Line(report, DocumentPathText(doc) + "\r", true);
         }
-        sNoBookmarkDependencies = true;
-        sNoLinkDependencies = true;
+        bool noBookmarkDependencies = true;
+        mNoLinkDependencies = true;
         try {
-            DescribeAction(host::cosDictGet(host::documentCatalog(doc), "OpenAction"), "Open Action", report);
+            DescribeAction(host::cosDictGet(host::documentCatalog(doc), "OpenAction"), "Open Action", report, webLinks);
         } catch (const std::exception&) {
         }
         Line(report, "Bookmarks:\r", true);
@@ -589,25 +589,26 @@ void ReportDependency(const host::PDDoc& doc, long page, HLXReportStruct* report
                     if (title.size() > 1019)
                         title.resize(1019);
                     const host::CosObj dict = host::bookmarkCosObj(item);
-                    if (DescribeAction(host::cosDictGet(dict, "A"), title + " ", report))
-                        sNoBookmarkDependencies = false;
+                    if (DescribeAction(host::cosDictGet(dict, "A"), title + " ", report, webLinks))
+                        noBookmarkDependencies = false;
                 }
                 return true;
             });
         } catch (const std::exception&) {
         }
-        if (sNoBookmarkDependencies)
+        if (noBookmarkDependencies)
             Line(report, "No external dependencies in bookmarks.\r", false);
         Line(report, "Links:\r", true);
     }
     if (n > 0) {
-        Progress progress(n);
+        Progress progress(n, mBatch);
         const PageSpan pages = PagesAsked(page, n);
         for (int i = pages.first; i <= pages.last; ++i) {
             progress.At(i - pages.first);
-            DependenciesOnPage(doc, i, report);
+            if (DependenciesOnPage(doc, i, report, webLinks))
+                mNoLinkDependencies = false;
         }
     }
-    if ((page == -1 || n == page + 1) && sNoLinkDependencies)
+    if ((page == -1 || n == page + 1) && mNoLinkDependencies)
         Line(report, "No external dependencies in links.\r", false);
 }

@@ -1,45 +1,20 @@
 #include "Vezavi/CLinkReports.h"
 
-#include <algorithm>
-#include <optional>
-#include <cctype>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <set>
-#include <vector>
 
 #include "Services/COrvindalePrefs.h"
-#include "Libraries/Corvale/Acrobat/KeptDocuments.h"
-#include "Libraries/Corvale/Utilities/WebAddressChecks.h"
-#include "Vezavi/HLXLib/HLXAcroStuff.h"
-#include "Vezavi/HLXLib/HLXLog.h"
-#include "Vezavi/WebLinkTest.h"
-#include "host/actions.h"
+#include "Libraries/Pdf/Actions/ActionResolver.h"
 #include "host/core.h"
-#include "host/files.h"
-#include "host/named_dests.h"
 #include "host/outlines.h"
-
-unsigned long sReasonFailed = 0;
-std::string sDestPathStr;
-std::string sActionTargetName;
-bool doNotReportMe = false;
-bool isBatchProcess = false;
 
 namespace {
 
+using actionresolver::ActionVerdict;
+
 constexpr size_t kTargetLimit = 1000;
-constexpr size_t kAddressLimit = 995;
-constexpr size_t kPathLimit = 699;
 constexpr const char* kUnchecked = "Unchecked - Link is not of type GoTo/GoToR/WWW/Launch.";
 // The keys an additional-actions dictionary may hold, in the order checked.
 constexpr const char* kAdditionalActionKeys[] = {"E", "X", "D", "U", "Fo", "Bl", "PO", "PC", "PV", "PI",
                                                  "O", "C", "K", "F", "V"};
-
-// Chained actions already on the walk: a chain that comes back ends there.
-std::set<int>* sChain = nullptr;
-std::unique_ptr<host::ASCab> sOverrides;
 
 bool IsType(const host::CosObj& obj, host::CosType type) { return !obj.isNull() && host::cosType(obj) == type; }
 
@@ -52,244 +27,61 @@ std::string SubtypeOf(const host::PDAction& action)
     }
 }
 
-void AppendTarget(std::string_view text)
+// What the reports write before what an action leads to.
+std::string KindPrefix(const std::string& kind)
 {
-    sActionTargetName.append(text);
-    if (sActionTargetName.size() > kTargetLimit)
-        sActionTargetName.resize(kTargetLimit);
+    if (kind == "GoTo" || kind == "GoToR")
+        return "Link to - ";
+    if (kind == "Launch")
+        return "Launch - ";
+    if (kind == "URI")
+        return "URL - ";
+    if (kind == "Thread")
+        return "Article - ";
+    return {};
 }
 
-void StorePath(const std::string& path) { sDestPathStr = path.substr(0, kPathLimit); }
-
-// The file an action names, resolved against the folder of the document.
-std::string ReferencedPath(const host::PDFileSpec& spec, const host::PDDoc& doc)
+// The target text beside an action in the reports.
+std::string TargetText(const ActionVerdict& verdict)
 {
-    const std::string text = host::fileSpecPathText(spec);
-    if (text.empty())
-        return {};
-    const std::filesystem::path named(text);
-    if (named.is_absolute())
-        return text;
-    const host::ASPathName own = host::documentPath(doc);
-    if (own.isNull())
-        return text;
-    return (std::filesystem::path(own.folder().path()) / named).lexically_normal().string();
+    if (verdict.unchecked)
+        return kUnchecked;
+    std::string text = KindPrefix(verdict.kind);
+    if (verdict.kind == "GoTo" && verdict.good)
+        text += MakePageStrFromPageNum(verdict.page);
+    text += verdict.leadsTo;
+    return text.substr(0, kTargetLimit);
 }
 
-// Opens the file an action names as a PDF document; false with the reason
-// recorded.
-bool OpenReferencedFile(const host::PDAction& action, const host::PDDoc& doc, host::PDDoc& opened)
+actionresolver::ActionPolicy ReportPolicy(const LinkReportSettings& settings, bool acceptNull)
 {
-    const host::PDFileSpec spec = host::actionFileSpec(action);
-    if (spec.isNull() || !host::fileSpecIsValid(spec)) {
-        sReasonFailed = 11;
-        return false;
-    }
-    const std::string path = ReferencedPath(spec, doc);
-    if (path.empty()) {
-        sReasonFailed = 11;
-        return false;
-    }
-    const host::ASPathName name(path);
-    if (!host::fileExists(name)) {
-        sReasonFailed = 12;
-        StorePath(host::fileSpecPathText(spec));
-        return false;
-    }
-    if (!host::startsLikePdf(name)) {
-        sReasonFailed = 14;
-        StorePath(host::fileSpecPathText(spec));
-        return false;
-    }
-    try {
-        opened = KeptDocuments::Open(path, [](const std::string& file) { return host::openDocument(host::ASPathName(file)); });
-    } catch (const std::exception&) {
-    }
-    if (opened.isNull()) {
-        sReasonFailed = 11;
-        StorePath(host::fileSpecPathText(spec));
-        return false;
-    }
-    return true;
+    return actionresolver::ActionPolicy::Reports(acceptNull, settings.checkNamedDestinations, settings.checkWebLinks);
 }
 
-// Closes a referenced document after its check unless a scope keeps it.
-struct ClosesDocument {
-    host::PDDoc& doc;
-    ~ClosesDocument() { KeptDocuments::Release(doc); }
-};
-
-unsigned short CheckGoTo(const host::PDAction& action, const host::PDDoc& doc)
+LinkCheck Checked(const ActionVerdict& verdict, const LinkReportSettings& settings)
 {
-    AppendTarget("Link to - ");
-    host::PDViewDestination dest;
-    try {
-        dest = host::resolveActionDestination(action, doc);
-    } catch (const std::exception&) {
-        dest = host::actionDestination(action);
-    }
-    if (dest.isNull() || host::cosType(dest.cosObj()) == host::CosType::Null) {
-        sReasonFailed = 16;
-        return 0;
-    }
-    try {
-        const host::DestinationAttributes attributes = host::destinationAttributes(dest, doc);
-        if (attributes.page < 0 || attributes.page >= host::pageCount(doc)) {
-            sReasonFailed = 16;
-            return 0;
-        }
-        AppendTarget(MakePageStrFromPageNum(attributes.page));
-        return 1;
-    } catch (const std::exception&) {
-        sReasonFailed = 20;
-        return 0;
-    }
+    LinkCheck check;
+    check.good = verdict.good;
+    check.reason = verdict.good ? 0 : static_cast<unsigned long>(verdict.fault);
+    check.path = verdict.file;
+    check.target = TargetText(verdict);
+    check.leaveOut = verdict.webAddressMet && !settings.reportOnWebLinks;
+    return check;
 }
 
-unsigned short CheckGoToR(const host::PDAction& action, const host::PDDoc& doc, const LinkReportSettings& settings)
+// A failure of the link itself rather than of an action: no path, no target.
+LinkCheck Failed(unsigned long reason, bool leaveOut)
 {
-    AppendTarget("Link to - ");
-    host::PDDoc opened;
-    ClosesDocument closes{opened};
-    if (!OpenReferencedFile(action, doc, opened))
-        return 0;
-    const std::string path = host::fileSpecPathText(host::actionFileSpec(action));
-    const host::CosObj d = host::cosDictGet(action.cosObj(), "D");
-    if (d.isNull() || host::cosType(d) == host::CosType::Null) {
-        sReasonFailed = 15;
-        return 0;
-    }
-    switch (host::cosType(d)) {
-    case host::CosType::Array: {
-        const host::CosObj first = host::cosArrayLength(d) > 0 ? host::cosArrayGet(d, 0) : host::CosObj();
-        if (!IsType(first, host::CosType::Integer)) {
-            sReasonFailed = 20;
-            return 0;
-        }
-        const int index = host::cosIntegerValue(first);
-        StorePath(path);
-        if (index < 0 || index >= host::pageCount(opened)) {
-            sReasonFailed = 17;
-            return 0;
-        }
-        AppendTarget(sDestPathStr);
-        return 1;
-    }
-    case host::CosType::Name:
-    case host::CosType::String: {
-        StorePath(path);
-        AppendTarget(sDestPathStr);
-        if (!settings.checkNamedDestinations)
-            return 1;
-        const std::string name = host::cosType(d) == host::CosType::Name ? host::atomToString(host::cosNameValue(d))
-                                                                         : host::cosStringValue(d);
-        const host::CosObj found = host::lookupNamedDestination(opened, name);
-        if (found.isNull() || host::cosType(found) == host::CosType::Null) {
-            sReasonFailed = 10;
-            return 0;
-        }
-        return 1;
-    }
-    default:
-        return 0;
-    }
+    LinkCheck check;
+    check.good = false;
+    check.reason = reason;
+    check.leaveOut = leaveOut;
+    return check;
 }
-
-unsigned short CheckLaunch(const host::PDAction& action, const host::PDDoc& doc)
-{
-    AppendTarget("Launch - ");
-    const host::PDFileSpec spec = host::actionFileSpec(action);
-    if (spec.isNull() || !host::fileSpecIsValid(spec)) {
-        sReasonFailed = 21;
-        return 0;
-    }
-    const std::string path = ReferencedPath(spec, doc);
-    StorePath(host::fileSpecPathText(spec));
-    if (path.empty() || !host::fileExists(host::ASPathName(path))) {
-        sReasonFailed = 19;
-        return 0;
-    }
-    AppendTarget(sDestPathStr);
-    return 1;
-}
-
-unsigned short CheckUri(const host::PDAction& action, const host::PDDoc& doc, const LinkReportSettings& settings)
-{
-    AppendTarget("URL - ");
-    if (!settings.reportOnWebLinks)
-        doNotReportMe = true;
-    const std::optional<std::string> uri = host::actionURI(action, kAddressLimit);
-    if (!uri) {
-        sReasonFailed = 24;
-        return 0;
-    }
-    const std::string& text = *uri;
-    AppendTarget(text);
-    if (!settings.checkWebLinks)
-        return 1;
-    if (webcheck::URLPathIsRelative(text)) {
-        const host::ASPathName own = host::documentPath(doc);
-        const std::string folder = own.isNull() ? std::string(".") : own.folder().path();
-        if (!webcheck::RelativeFileExists(folder, text)) {
-            sReasonFailed = 22;
-            return 0;
-        }
-        return 1;
-    }
-    if (!WebLinkAnswers(webcheck::WebRequestAddress(text))) {
-        sReasonFailed = 22;
-        return 0;
-    }
-    return 1;
-}
-
-unsigned short CheckThread(const host::PDAction& action)
-{
-    AppendTarget("Article - ");
-    const host::CosObj dict = action.cosObj();
-    if (!IsType(dict, host::CosType::Dictionary)) {
-        sReasonFailed = 24;
-        return 0;
-    }
-    const host::CosObj d = host::cosDictGet(dict, "D");
-    if (d.isNull() || host::cosType(d) == host::CosType::Null) {
-        sReasonFailed = 25;
-        return 0;
-    }
-    if (host::cosType(d) == host::CosType::Dictionary && host::cosDictKnown(dict, "F")) {
-        sReasonFailed = 26;
-        return 0;
-    }
-    if (host::cosType(d) == host::CosType::String)
-        AppendTarget(host::cosStringValue(d).substr(0, 299));
-    else
-        AppendTarget("Unresolved name of an article.");
-    if (host::cosType(d) == host::CosType::Dictionary) {
-        const host::CosObj bead = host::cosDictGet(d, "F");
-        if (!IsType(bead, host::CosType::Dictionary)) {
-            sReasonFailed = 31;
-            return 0;
-        }
-        if (!host::cosIsIndirect(bead)) {
-            sReasonFailed = 32;
-            return 0;
-        }
-        const host::CosObj rect = host::cosDictGet(bead, "R");
-        if (!IsType(rect, host::CosType::Array) || host::cosArrayLength(rect) != 4) {
-            sReasonFailed = 33;
-            return 0;
-        }
-    } else if (host::cosType(d) != host::CosType::Integer && host::cosType(d) != host::CosType::String) {
-        sReasonFailed = 29;
-        return 0;
-    }
-    return 1;
-}
-
 
 } // namespace
 
-LinkReportSettings CurrentLinkReportSettings()
+LinkReportSettings LinkReportSettings::FromPreferences()
 {
     LinkReportSettings settings;
     if (const COrvindalePrefs* prefs = smOrvindalePreferences) {
@@ -300,29 +92,19 @@ LinkReportSettings CurrentLinkReportSettings()
         settings.reportOnWebLinks = prefs->LnkGetReportOnWeblinks();
         settings.checkBadLinks = prefs->LnkGetCheckBadLinks();
     }
-    if (sOverrides) {
-        const host::ASCab& cab = *sOverrides;
-        settings.useCsv = cab.getBoolean(OrvindalePrefKeys::LnkUseCsvOutput, settings.useCsv);
-        settings.landscape = cab.getBoolean(OrvindalePrefKeys::LnkMakeReportLandscape, settings.landscape);
-        settings.checkNamedDestinations =
-            cab.getBoolean(OrvindalePrefKeys::LnkCheckNamedDestinations, settings.checkNamedDestinations);
-        settings.checkWebLinks = cab.getBoolean(OrvindalePrefKeys::LnkCheckWebLinks, settings.checkWebLinks);
-        settings.reportOnWebLinks = cab.getBoolean(OrvindalePrefKeys::LnkReportOnWeblinks, settings.reportOnWebLinks);
-        settings.checkBadLinks = cab.getBoolean(OrvindalePrefKeys::LnkCheckBadLinks, settings.checkBadLinks);
-    }
     return settings;
 }
 
-void SetLinkReportOverrides(const host::ASCab* params)
+LinkReportSettings LinkReportSettings::With(const host::ASCab& cab) const
 {
-    sOverrides = params ? params->duplicate() : nullptr;
-}
-
-void ClearReasonFailed()
-{
-    sDestPathStr.clear();
-    sActionTargetName.clear();
-    sReasonFailed = 0;
+    LinkReportSettings settings = *this;
+    settings.useCsv = cab.getBoolean(OrvindalePrefKeys::LnkUseCsvOutput, useCsv);
+    settings.landscape = cab.getBoolean(OrvindalePrefKeys::LnkMakeReportLandscape, landscape);
+    settings.checkNamedDestinations = cab.getBoolean(OrvindalePrefKeys::LnkCheckNamedDestinations, checkNamedDestinations);
+    settings.checkWebLinks = cab.getBoolean(OrvindalePrefKeys::LnkCheckWebLinks, checkWebLinks);
+    settings.reportOnWebLinks = cab.getBoolean(OrvindalePrefKeys::LnkReportOnWeblinks, reportOnWebLinks);
+    settings.checkBadLinks = cab.getBoolean(OrvindalePrefKeys::LnkCheckBadLinks, checkBadLinks);
+    return settings;
 }
 
 std::string ReasonText(unsigned long reason, const std::string& path)
@@ -359,143 +141,92 @@ std::string ReasonText(unsigned long reason, const std::string& path)
     }
 }
 
-std::string ConvertReasonFailedIntoText() { return ReasonText(sReasonFailed, sDestPathStr); }
+std::string LinkCheck::ReasonText() const { return ::ReasonText(reason, path); }
 
-unsigned short LinkActionIsGood(const host::PDAction& action, const host::PDDoc& doc, bool acceptNull)
+LinkCheck CheckLinkAction(const host::PDAction& action, const host::PDDoc& doc, const LinkReportSettings& settings,
+                          bool acceptNull)
 {
-    ClearReasonFailed();
-    const host::CosObj dict = action.cosObj();
-    const bool isNull = dict.isNull() || host::cosType(dict) == host::CosType::Null;
-    if (!acceptNull && isNull) {
-        sReasonFailed = 23;
-        return 0;
-    }
-    if (!isNull && !CheckNextActionKeyL(dict, doc))
-        return 0;
-    ClearReasonFailed();
-    if (isNull) {
-        sActionTargetName = kUnchecked;
-        return 1;
-    }
-    const LinkReportSettings settings = CurrentLinkReportSettings();
-    const std::string subtype = SubtypeOf(action);
-    try {
-        if (subtype == "Thread")
-            return CheckThread(action);
-        if (subtype == "GoTo")
-            return CheckGoTo(action, doc);
-        if (subtype == "GoToR")
-            return CheckGoToR(action, doc, settings);
-        if (subtype == "Launch")
-            return CheckLaunch(action, doc);
-        if (subtype == "URI")
-            return CheckUri(action, doc, settings);
-    } catch (const std::exception&) {
-        return 0;
-    }
-    sActionTargetName = kUnchecked;
-    return 1;
+    return Checked(actionresolver::ResolveAction(action, doc, ReportPolicy(settings, acceptNull)), settings);
 }
 
-unsigned short CheckNextActionKeyL(const host::CosObj& actionDict, const host::PDDoc& doc)
+LinkCheck CheckNextActions(const host::CosObj& actionDict, const host::PDDoc& doc, const LinkReportSettings& settings)
 {
-    if (!IsType(actionDict, host::CosType::Dictionary))
-        return 1;
-    const host::CosObj next = host::cosDictGet(actionDict, "Next");
-    if (next.isNull())
-        return 1;
-    std::set<int> chain;
-    const bool outermost = sChain == nullptr;
-    if (outermost)
-        sChain = &chain;
-    struct Restore {
-        bool outermost;
-        ~Restore()
-        {
-            if (outermost)
-                sChain = nullptr;
-        }
-    } restore{outermost};
-    if (host::cosIsIndirect(actionDict))
-        sChain->insert(host::cosObjectNumber(actionDict));
-    auto checkOne = [&](const host::CosObj& obj) -> unsigned short {
-        if (host::cosIsIndirect(obj) && !sChain->insert(host::cosObjectNumber(obj)).second) {
-            // The chain comes back to an action already on it.
-            ClearReasonFailed();
-            return 0;
-        }
-        return LinkActionIsGood(host::actionFromCosObj(obj), doc, false);
-    };
-    try {
-        if (host::cosType(next) == host::CosType::Dictionary)
-            return checkOne(next);
-        if (host::cosType(next) == host::CosType::Array) {
-            const int count = host::cosArrayLength(next);
-            for (int i = 0; i < count; ++i)
-                if (!checkOne(host::cosArrayGet(next, i)))
-                    return 0;
-        }
-    } catch (const std::exception&) {
-        return 0;
-    }
-    return 1;
+    if (!IsType(actionDict, host::CosType::Dictionary) || host::cosDictGet(actionDict, "Next").isNull())
+        return {};
+    return Checked(actionresolver::ResolveNextActions(actionDict, doc, ReportPolicy(settings, false)), settings);
 }
 
 // ---- Annotation checks ----
 
-unsigned short CheckThisAdditionalActionsDict(const host::CosObj& aaDict, const host::PDDoc& doc, bool* found)
+LinkCheck CheckAdditionalActions(const host::CosObj& aaDict, const host::PDDoc& doc, const LinkReportSettings& settings,
+                                 bool* found)
 {
-    bool own = false;
-    bool* flag = found ? found : &own;
+    bool leaveOut = false;
     for (const char* key : kAdditionalActionKeys) {
         const host::CosObj value = host::cosDictGet(aaDict, key);
         if (!IsType(value, host::CosType::Dictionary))
             continue;
-        *flag = true;
-        if (!LinkActionIsGood(host::actionFromCosObj(value), doc, true))
-            return 0;
+        if (found)
+            *found = true;
+        LinkCheck check = CheckLinkAction(host::actionFromCosObj(value), doc, settings, true);
+        leaveOut = leaveOut || check.leaveOut;
+        if (!check.good) {
+            check.leaveOut = leaveOut;
+            return check;
+        }
     }
-    return CheckNextActionKeyL(aaDict, doc);
+    LinkCheck check = CheckNextActions(aaDict, doc, settings);
+    check.leaveOut = check.leaveOut || leaveOut;
+    return check;
 }
 
-unsigned short LinkAnnotIsGood(const host::PDAnnot& annotation, const host::PDDoc& doc)
+LinkCheck CheckLinkAnnot(const host::PDAnnot& annotation, const host::PDDoc& doc, const LinkReportSettings& settings)
 {
     const host::PDAction action = host::linkAction(annotation);
-    if (!action.isNull() && !LinkActionIsGood(action, doc, true))
-        return 0;
+    bool leaveOut = false;
+    if (!action.isNull()) {
+        const LinkCheck check = CheckLinkAction(action, doc, settings, true);
+        if (!check.good)
+            return check;
+        leaveOut = check.leaveOut;
+    }
     const host::CosObj dict = annotation.cosObj();
+    LinkCheck good;
+    good.leaveOut = leaveOut;
     if (!IsType(dict, host::CosType::Dictionary))
-        return 1;
+        return good;
     // An action entry that is no action at all is damage, not a missing action.
     const host::CosObj actionEntry = host::cosDictGet(dict, "A");
     if (!actionEntry.isNull() && host::cosType(actionEntry) != host::CosType::Null &&
-        host::cosType(actionEntry) != host::CosType::Dictionary) {
-        ClearReasonFailed();
-        sReasonFailed = 24;
-        return 0;
-    }
+        host::cosType(actionEntry) != host::CosType::Dictionary)
+        return Failed(24, leaveOut);
     bool found = false;
     const host::CosObj aa = host::cosDictGet(dict, "AA");
-    if (IsType(aa, host::CosType::Dictionary) && !CheckThisAdditionalActionsDict(aa, doc, &found))
-        return 0;
+    if (IsType(aa, host::CosType::Dictionary)) {
+        LinkCheck check = CheckAdditionalActions(aa, doc, settings, &found);
+        leaveOut = leaveOut || check.leaveOut;
+        good.leaveOut = leaveOut;
+        if (!check.good) {
+            check.leaveOut = leaveOut;
+            return check;
+        }
+    }
     if (host::atomToString(host::annotSubtype(annotation)) != std::string("Link"))
-        return 1;
-    if (!action.isNull() && SubtypeOf(action) == "URI" && !CurrentLinkReportSettings().checkWebLinks)
-        return 1;
+        return good;
+    if (!action.isNull() && SubtypeOf(action) == "URI" && !settings.checkWebLinks)
+        return good;
     if (host::cosDictKnown(dict, "A") || found || host::cosDictKnown(dict, "F") || host::cosDictKnown(dict, "Dest"))
-        return 1;
-    ClearReasonFailed();
-    sReasonFailed = 18;
-    return 0;
+        return good;
+    return Failed(18, leaveOut);
 }
 
-unsigned short CheckAdditionalActionsForPDPage(const host::PDPage& page, const host::PDDoc& doc)
+LinkCheck CheckPageActions(const host::PDPage& page, const host::PDDoc& doc, const LinkReportSettings& settings)
 {
     const host::CosObj dict = page.dict();
     if (!IsType(dict, host::CosType::Dictionary))
-        return 1;
+        return {};
     const host::CosObj aa = host::cosDictGet(dict, "AA");
     if (!IsType(aa, host::CosType::Dictionary))
-        return 1;
-    return CheckThisAdditionalActionsDict(aa, doc, nullptr);
+        return {};
+    return CheckAdditionalActions(aa, doc, settings, nullptr);
 }

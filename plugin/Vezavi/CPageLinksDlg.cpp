@@ -6,7 +6,7 @@
 
 #include "Services/CPageRange.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Vezavi/Keywords/CPageLinks.h"
 #include "Vezavi/Keywords/LinkCreationKeys.h"
 #include "Vezavi/LinkSettingsKeys.h"

@@ -8,7 +8,7 @@
 
 #include "Services/CPageRange.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Vezavi/CSetLinkProps.h"
 #include "Vezavi/LinkSettingsKeys.h"
 #include "Vezavi/LinkUtilities.h"

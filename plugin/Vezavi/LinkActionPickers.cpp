@@ -9,6 +9,7 @@
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "Vezavi/Keywords/LinkCreationKeys.h"
 #include "Vezavi/LinkUtilities.h"
+#include "Vezavi/NamedDestinationList.h"
 #include "host/core.h"
 #include "host/files.h"
 
@@ -37,7 +38,7 @@ void ShowDocument(Form& ui, const host::PDDoc& doc)
     ui.numberOfPagesLabel->setText(QString("of %1").arg(pages));
     ui.pageNumberSpinBox->setMaximum(pages);
     ui.pageNumberSpinBox->selectAll();
-    ULUtils::LoadNamedDestToList(ui.destinationComboBox, doc, 0, kDestinationLimit);
+    LoadNamedDestToList(ui.destinationComboBox, doc, 0, kDestinationLimit);
 }
 
 template <class Form>

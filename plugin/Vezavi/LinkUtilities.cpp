@@ -4,7 +4,6 @@
 #include <cctype>
 #include <string>
 
-#include <QComboBox>
 #include <QThread>
 #include <chrono>
 
@@ -12,7 +11,6 @@
 #include "Services/CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Libraries/Corvale/Utilities/WebAddressChecks.h"
-#include "Libraries/Pdf/Pdf/CPDFNameTree.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
 #include "host/view_drawing.h"
@@ -84,34 +82,6 @@ void ULUtils::GetRectFromQuad(const host::Quad* quad, host::ASFixedRect* out)
         rect.bottom = std::min(rect.bottom, corner.v);
     }
     *out = rect;
-}
-
-void ULUtils::LoadNamedDestToList(QComboBox* box, const host::PDDoc& doc, unsigned short showProgress, long limit)
-{
-    if (!box)
-        return;
-    box->clear();
-    if (!host::isDocumentOpen(doc))
-        return;
-    CPDFNameTree tree(doc);
-    if (!tree.Load())
-        return;
-    const long names = tree.GetCount();
-    const bool cut = limit > 0 && names > limit;
-    const long load = cut ? limit : names;
-    if (showProgress) {
-        UProgressMonitor::StartProcess(static_cast<short>(host::cursors::SystemWatch), load);
-        UProgressMonitor::SetText("Loading named destinations");
-    }
-    for (long i = 0; i < load; ++i) {
-        if (showProgress)
-            UProgressMonitor::UpdateProgress(i);
-        box->insertItem(static_cast<int>(i), QString::fromUtf8(static_cast<const char*>(tree.GetNameByIndex(i))));
-    }
-    if (showProgress)
-        UProgressMonitor::EndProcess();
-    if (cut)
-        box->addItem("more...");
 }
 
 uint32_t ULUtils::HLXTickCount()

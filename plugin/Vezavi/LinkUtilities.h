@@ -9,7 +9,6 @@
 #include "host/words.h"
 
 class CInterval;
-class QComboBox;
 class QString;
 
 class ULUtils {
@@ -42,12 +41,6 @@ public:
 
     // The bounding rectangle of a quad whose corners may come in any order.
     static void GetRectFromQuad(const host::Quad* quad, host::ASFixedRect* out);
-
-    // Fills the box with the document's named destinations in the tree's
-    // order; with `limit` above 0 and more names than that, only `limit`
-    // names and then "more...". With `showProgress`, the progress monitor
-    // counts the names loaded.
-    static void LoadNamedDestToList(QComboBox* box, const host::PDDoc& doc, unsigned short showProgress, long limit);
 
     // Draws attention to device rectangles of a view: each is inverted six
     // times, a fixed pause (8 ticks) after every other pass, so that the view

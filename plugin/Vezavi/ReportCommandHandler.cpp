@@ -2,12 +2,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
 #include "Services/COrvindalePrefs.h"
 #include "Vezavi/CLinkReports.h"
-#include "Vezavi/HLXLib/HLXAcroReport.h"
-#include "Vezavi/HLXLib/HLXLog.h"
+#include "Libraries/Reports/HLXAcroReport.h"
+#include "Libraries/Reports/HLXLog.h"
 #include "host/batch.h"
 #include "host/exported_tables.h"
 #include "host/files.h"
@@ -52,6 +53,9 @@ std::string sReportTarget; // where the PDF report goes at the end
 std::string sLastBatchReport;
 // A cancelled sequence leaves no half report behind.
 bool sSequenceCancelled = false;
+// The report run of the document being reported, over the settings its
+// command names.
+std::optional<LinkReportRun> sRun;
 
 const CommandName* Lookup(host::AVCommand command) { return batchcommand::FindEntry(command, kCommands); }
 
@@ -142,7 +146,7 @@ void CreatedProc(host::AVCommand command)
     try {
         host::ASCab params;
         params.putString(kReportFileKey, "");
-        const LinkReportSettings settings = CurrentLinkReportSettings();
+        const LinkReportSettings settings = LinkReportSettings::FromPreferences();
         params.putBoolean(OrvindalePrefKeys::LnkUseCsvOutput, settings.useCsv);
         params.putBoolean(OrvindalePrefKeys::LnkMakeReportLandscape, settings.landscape);
         params.putBoolean(OrvindalePrefKeys::LnkCheckNamedDestinations, settings.checkNamedDestinations);
@@ -202,7 +206,7 @@ host::AVCommandStatus PostflightSequenceProc(host::AVCommand command)
     const std::string csvProblem = EndSharedCsv(keep);
     if (problem.empty())
         problem = csvProblem;
-    SetLinkReportOverrides(nullptr);
+    sRun.reset();
     if (!problem.empty()) {
         ReportError(command, problem);
         return host::CommandInError;
@@ -214,8 +218,8 @@ host::AVCommandStatus PostflightSequenceProc(host::AVCommand command)
 // answers why the output may not or cannot be made (nothing is begun then).
 std::string TakeUpDocument(Which which, const host::ASCab& params, const host::PDDoc& doc)
 {
-    SetLinkReportOverrides(&params);
-    const bool csv = CurrentLinkReportSettings().useCsv;
+    sRun.emplace(LinkReportSettings::FromPreferences().With(params), true);
+    const bool csv = sRun->Settings().useCsv;
     const bool mayUseCsv = which == Which::BadActions || which == Which::Bookmarks || which == Which::AllLinks;
     if (mayUseCsv && csv) {
         if (!logReady) {
@@ -234,8 +238,8 @@ std::string TakeUpDocument(Which which, const host::ASCab& params, const host::P
         const host::OutputCheck check = host::checkOutput(path, host::ExistingOutput::Keep);
         if (!check.refusal.empty())
             return "cannot write the report: " + check.refusal;
-        BeginHLXReport(&reportStruct, "Batch report page", "Link report", "Batch report page", "",
-                       "Batch Report Page ");
+        BeginHLXReport(&reportStruct, sRun->Settings().landscape, "Batch report page", "Link report",
+                       "Batch report page", "", "Batch Report Page ");
         sReportTarget = std::filesystem::absolute(path).string();
         reportReady = true;
     }
@@ -254,27 +258,29 @@ void EndAfterDocument(host::AVCommand command)
 // One call: one page (one document for the bookmarks report).
 void ReportOneStep(Which which, const host::PDDoc& doc, long page)
 {
-    const bool csv = CurrentLinkReportSettings().useCsv;
+    if (!sRun)
+        sRun.emplace(LinkReportSettings::FromPreferences(), true);
+    LinkReportRun& run = *sRun;
+    const bool csv = run.Settings().useCsv;
     HLXReportStruct* shared = &reportStruct;
     const long pages = host::pageCount(doc);
-    isBatchProcess = true;
     switch (which) {
     case Which::BadActions:
-        ReportBadActions(doc, page, csv ? nullptr : shared);
+        run.ReportBadActions(doc, page, csv ? nullptr : shared);
         break;
     case Which::Bookmarks:
-        ReportBookmarks(doc, csv ? nullptr : shared);
+        run.ReportBookmarks(doc, csv ? nullptr : shared);
         if (!csv)
             ReportString("\r", shared, false);
         return;
     case Which::AllLinks:
-        ReportAllLinks(doc, page, csv ? nullptr : shared);
+        run.ReportAllLinks(doc, page, csv ? nullptr : shared);
         break;
     case Which::Dependencies:
-        ReportDependency(doc, page, shared);
+        run.ReportDependency(doc, page, shared);
         break;
     case Which::CountLinks:
-        CountLinks(doc, page, shared);
+        run.CountLinks(doc, page, shared);
         break;
     default:
         return;
@@ -382,5 +388,6 @@ void PITerminateReportCommandHandler()
     // A sequence that never reached its end leaves no half-written file.
     EndSharedReport(false);
     EndSharedCsv(false);
+    sRun.reset();
     sHandler = {};
 }

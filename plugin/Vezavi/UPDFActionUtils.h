@@ -1,5 +1,7 @@
-// The dead-link test: whether a link's action still leads somewhere. Link
-// deletion, the destination search and the dead-link toolbar ask it; it never
+// The dead-link test: whether a link's action still leads somewhere, judged
+// by the action resolver with the dead-link policy
+// (Libraries/Pdf/Actions/ActionResolver.h). Link deletion, the destination
+// search and the dead-link toolbar ask it; it never
 // changes the document and never runs anything a document names. It may open
 // the PDF files that actions name (read only, closed before it answers) and,
 // only when the preference "Lnk:GetCheckWebLinks" is on, ask web addresses
@@ -7,7 +9,6 @@
 #pragma once
 
 #include "Libraries/Corvale/Acrobat/KeptDocuments.h"
-#include "Platform/CString.h"
 #include "host/actions.h"
 #include "host/cos.h"
 #include "host/pd.h"
@@ -23,13 +24,6 @@ public:
     // The shape of an article bead; a thread's first bead must also name its
     // thread (/T).
     static bool BeadCosIsValidBead(const host::CosObj& bead, bool firstBead);
-    // Whether a web address answers, its query and fragment left out. An
-    // address no request can be made of counts as good.
-    static bool CheckURLFile(CString url);
-
-    static bool CosNameEqualCharStr(const host::CosObj& obj, const char* text);
-    static bool CosObjIsNull(const host::CosObj& obj);
-
     // How long one web request may take (milliseconds).
     static int smWebTimeoutMs;
 

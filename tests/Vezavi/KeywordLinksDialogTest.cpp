@@ -17,7 +17,7 @@
 
 #include "LinkFixture.h"
 #include "TextBoxes.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Vezavi/CKeywordLinksDlg.h"
 #include "Vezavi/Keywords/CKeywordLinks.h"
 #include "Vezavi/Keywords/KeywordSearch.h"

@@ -3,7 +3,7 @@
 #include <QColorDialog>
 
 #include "Dataleaf/Engine/DataleafParams.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "ui_CHighlightOptionsDlg.h"
 
 using namespace dataleaf;
