@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QPainter>
 #include <QPdfWriter>
@@ -35,7 +36,12 @@
 #include "Radidezive/CBuildBookmarksDlg.h"
 #include "TOC/CBuildTOCDlg.h"
 #include "Services/UOrvindaleUtilsFolders.h"
+<<<<<<< HEAD
 #include "Vezavi/Ui/Creation/CKeywordLinksDlg.h"
+=======
+#include "Dataleaf/Ui/COptionsDlg.h"
+#include "Vezavi/CKeywordLinksDlg.h"
+>>>>>>> wip/datamerge
 #include "host/files.h"
 #include "host/render.h"
 #include "host/view_documents.h"
@@ -246,6 +252,26 @@ int main(int argc, char** argv)
             all &= save(manager, folder.filePath(QStringLiteral("stamps-manager.png")));
             CTextStampDlg text(footer.get(), nullptr, {}, true);
             all &= save(text, folder.filePath(QStringLiteral("text-stamp-dialog.png")));
+        }
+        host::closeAllDocs();
+    }
+    {
+        // Mail Merge works on a form: the sample form with its records.
+        const std::string form = std::string(ORVINDALE_SAMPLES_DIR) + "/membership-form.pdf";
+        if (!host::openDocFromFile(host::pathFromText(form))) {
+            std::fprintf(stderr, "orvindale-guide-pictures: cannot open %s\n", form.c_str());
+            return 1;
+        }
+        {
+            COptionsDlg mailMerge;
+            fill(mailMerge, "sourcePathLineEdit", QString::fromUtf8(ORVINDALE_SAMPLES_DIR) + "/members.csv");
+            if (auto* qualifier = mailMerge.findChild<QComboBox*>(QStringLiteral("qualifierComboBox")))
+                qualifier->setCurrentIndex(1);
+            fill(mailMerge, "savePathLineEdit", QStringLiteral("/home/ann/letters"));
+            fill(mailMerge, "customNameLineEdit", QStringLiteral("Member"));
+            if (auto* advanced = mailMerge.findChild<QPushButton*>(QStringLiteral("advancedButton")))
+                advanced->click();
+            all &= save(mailMerge, folder.filePath(QStringLiteral("mail-merge-dialog.png")));
         }
         host::closeAllDocs();
     }

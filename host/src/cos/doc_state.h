@@ -60,6 +60,13 @@ struct DocState : std::enable_shared_from_this<DocState> {
     // What page insertion remembers per source document (by qpdf's unique
     // id), so that pages inserted by several calls share their resources.
     std::map<unsigned long long, std::shared_ptr<InsertSession>> insertSessions;
+    // The form's top-level fields by partial name as the last page insertion
+    // left them, valid while the change count and the length of /Fields
+    // are those noted: inserting many forms one after another then does not
+    // read every field again for each insertion.
+    std::unordered_map<std::string, QPDFObjectHandle> insertFieldNames;
+    uint64_t insertFieldNamesChangeCount = ~uint64_t(0);
+    int insertFieldNamesLength = -1;
     // Page numbers by page object, rebuilt when the page list changed.
     uint64_t pageListVersion = 0;
     uint64_t pageIndexVersion = ~uint64_t(0);

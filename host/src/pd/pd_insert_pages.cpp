@@ -125,6 +125,12 @@ void insertPageList(const PDDoc& target, int afterIndex, const PDDoc& source, co
         inserted = &session;
         InsertContext context{targetQpdf, sourceQpdf, session, *session.copier, {}, labelOf(sourceState)};
         CosCopier& copier = context.copier;
+        QPDFObjectHandle fields = targetQpdf.getRoot().getKey("/AcroForm").getKey("/Fields");
+        if (fields.isArray() && targetState.insertFieldNamesChangeCount == targetState.changeCount &&
+            targetState.insertFieldNamesLength == fields.getArrayNItems())
+            context.fieldNames[QPDFObjGen()] = std::move(targetState.insertFieldNames);
+        targetState.insertFieldNames.clear();
+        targetState.insertFieldNamesChangeCount = ~uint64_t(0);
 
         // Every new page is known before anything is copied, so references
         // between the inserted pages find their counterparts. A page listed
@@ -169,8 +175,16 @@ void insertPageList(const PDDoc& target, int afterIndex, const PDDoc& source, co
         if (flags & insertflags::All)
             insertDocumentContent(context);
         copier.finish();
+        if (auto names = context.fieldNames.find(QPDFObjGen()); names != context.fieldNames.end()) {
+            targetState.insertFieldNames = std::move(names->second);
+            fields = targetQpdf.getRoot().getKey("/AcroForm").getKey("/Fields");
+            targetState.insertFieldNamesLength = fields.isArray() ? fields.getArrayNItems() : -1;
+        }
     });
     targetState.pagesChanged();
+    // Noted after the last change this insertion made.
+    if (targetState.insertFieldNamesLength >= 0 && !targetState.insertFieldNames.empty())
+        targetState.insertFieldNamesChangeCount = targetState.changeCount;
     inserted->targetPageListVersion = targetState.pageListVersion;
 }
 

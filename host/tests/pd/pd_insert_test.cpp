@@ -454,6 +454,32 @@ TEST_F(PdInsertTest, FormFieldsComeWithTheirWidgetsAndSameNamesJoin)
     EXPECT_EQ(testsupport::pdfInfoPages(path), 4);
 }
 
+TEST_F(PdInsertTest, FieldsRenamedOrAddedBetweenInsertionsAreJoinedByTheirNamesThen)
+{
+    // Many insertions in a row remember the target's field names; a change
+    // made between two of them must be seen by the next. Each insertion
+    // comes from a document of its own, as a field copied once from the same
+    // source stays that source field's copy whatever its name.
+    auto insertField = [](const PDDoc& target, const char* name) {
+        PDDoc source = fixture(testsupport::PdfBuilder().pages(1).textField(name, 0));
+        insertPages(target, AfterLastPage, source, 0, 1, 0);
+        closeDocument(source);
+    };
+    PDDoc target = createDocument();
+    insertField(target, "name");
+    insertField(target, "name");
+    EXPECT_EQ(fieldsOf(target), (std::map<std::string, int>{{"name", 2}}));
+    // The field renamed through Cos: the next copy makes a field of its own.
+    CosObj fields = cosDictGet(cosDictGet(documentCatalog(target), "AcroForm"), "Fields");
+    cosDictPut(cosArrayGet(fields, 0), "T", cosNewString(cosDocOf(target), false, "first"));
+    insertField(target, "name");
+    EXPECT_EQ(fieldsOf(target), (std::map<std::string, int>{{"first", 2}, {"name", 1}}));
+    // And renamed to the next copy's name: the copy joins it.
+    cosDictPut(cosArrayGet(fields, 1), "T", cosNewString(cosDocOf(target), false, "town"));
+    insertField(target, "town");
+    EXPECT_EQ(fieldsOf(target), (std::map<std::string, int>{{"first", 2}, {"town", 2}}));
+}
+
 TEST_F(PdInsertTest, NamedDestinationsComeWithEverything)
 {
     PDDoc source = fixture(testsupport::PdfBuilder()

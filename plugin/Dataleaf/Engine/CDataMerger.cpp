@@ -16,6 +16,7 @@
 namespace {
 
 constexpr const char* kProgressText = "Merging data, please wait...";
+constexpr int kRecordsPerTempForm = 200;
 
 class StTempForm {
 public:
@@ -133,8 +134,15 @@ void CDataMerger::Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult
                 name = "unknown_value_" + std::to_string(row);
             output.PostMerge(CleanOutputName(name));
             const bool last = r + 1 == mRecordRuns.size() && row == run.end;
-            if (!last)
-                output.PreMerge(1);
+            if (last)
+                continue;
+            // Filling a form again and again leaves the appearances it drew
+            // behind in it: a fresh copy now and then keeps memory flat.
+            if (done % kRecordsPerTempForm == 0) {
+                host::closeDocument(mTempForm);
+                output.SetTempForm(CreateTempForm(templ));
+            }
+            output.PreMerge(1);
         }
     }
     if (!separate)

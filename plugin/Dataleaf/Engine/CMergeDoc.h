@@ -25,6 +25,8 @@ public:
     void PreMerge(int copies);
     // Appends the temporary form as it is now.
     void FinishRecord();
+    // A new temporary form to append from (the old one was closed).
+    void SetTempForm(host::PDDoc tempForm) { mTempForm = std::move(tempForm); }
     // Finishes the output document, saves it and closes it. `name` is the
     // record's cleaned name (one document per record) or empty. A file that
     // exists is never replaced: the name gets "_2", "_3", ... instead.

@@ -405,7 +405,10 @@ void COptionsDlg::doUpdate()
         ui->customNameLineEdit->setEnabled(true);
         ui->formFieldComboBox->setEnabled(false);
     }
-    ReadSource(sender() != nullptr);
+    // A new delimiter or qualifier chosen says at once what it makes of the
+    // file; other changes read it quietly (the start reports any fault).
+    const QObject* from = sender();
+    ReadSource(from && (from == ui->delimiterComboBox || from == ui->qualifierComboBox));
     if (ui->flattenOutputCheckBox->isChecked()) {
         ui->readOnlyCheckBox->setEnabled(false);
         ui->readOnlyCheckBox->setChecked(false);

@@ -248,6 +248,31 @@ TEST(DataleafMerge, NamesFromAColumnStayInTheFolderAndNeverReplaceAFile)
     EXPECT_EQ(FieldValues(merge.out.file("out/_._x_2.pdf")).at("City"), "E");
 }
 
+TEST(DataleafMerge, LongRunsFillEveryRecordAfterTheFormIsRenewed)
+{
+    // The temporary form is made afresh every few hundred records.
+    testsupport::ScratchFolder data;
+    const std::string csv = data.file("many.csv");
+    {
+        std::ofstream out(csv);
+        out << "Name,City\n";
+        for (int row = 1; row <= 450; ++row)
+            out << "n" << row << ",c" << row << "\n";
+    }
+    Merge merge(csv);
+    merge.cab.putBoolean(kSaveSeparate, true);
+    merge.cab.putString(kCustomFilename, "r");
+    const MergeResult result = merge.Run();
+    ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
+    EXPECT_EQ(merge.Files().size(), 450u);
+    for (int row : {199, 200, 201, 401, 450}) {
+        const auto values = FieldValues(merge.out.file("r_" + std::to_string(row) + ".pdf"));
+        EXPECT_EQ(values.at("Name"), "n" + std::to_string(row));
+        EXPECT_EQ(values.at("City"), "c" + std::to_string(row));
+        EXPECT_EQ(values.at("Street"), "") << "no column of that name";
+    }
+}
+
 TEST(DataleafMerge, FailedAndCancelledRunsLeaveNoOutput)
 {
     {

@@ -1,0 +1,91 @@
+// Mail Merge run by orvindale-batch --exec: what a bad data file, a form
+// without fields and a locked form answer, and that a failed run leaves the
+// output folder as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "AppDataScope.h"
+#include "PdfFixtures.h"
+#include "TestPaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kForm = testsupport::sourceDir() + "/samples/membership-form.pdf";
+
+// Each run keeps its settings for the next; every test starts from none.
+std::string Exec(const testsupport::ScratchFolder& folder, const std::string& settings, const std::string& pdf,
+                 int& status)
+{
+    std::string output;
+    status = testsupport::runBatch(folder,
+                                   "--exec Tolvek::DataleafMenuItemIName --set mDQualifier:int=1 "
+                                   "--set mDOutputPath:string=out --set mDSaveSeparate:bool=true "
+                                   "--set mDCustomFilename:string=M " +
+                                       settings + " " + testsupport::shellQuoted(pdf),
+                                   output);
+    return output;
+}
+
+TEST(MailMergeRun, BadInputFailsTheFileWithItsReasonAndWritesNothing)
+{
+    const testsupport::AppDataScope appData;
+    struct Case {
+        std::string csv;
+        std::string says;
+    } cases[] = {
+        {"Name,City\nAnn,Graz\nBob\n", "Line 3: 1 values where the first line names 2 columns."},
+        {"Name,City\nAnn,Graz\nBob,Linz,extra\n", "Line 3: 3 values where the first line names 2 columns."},
+        {"Name,City\n\"Ann,Graz\nBob,Linz\n", "Line 2: a quoted value is not closed."},
+        {"", "The data source holds no records."},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScratchFolder folder;
+        fs::create_directory(folder.path() / "out");
+        std::ofstream(folder.file("data.csv")) << c.csv;
+        int status = 0;
+        const std::string output = Exec(folder, "--set mDSourcePath:string=data.csv", kForm, status);
+        EXPECT_EQ(status, 1) << output;
+        EXPECT_NE(output.find(": failed: "), std::string::npos) << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        EXPECT_TRUE(fs::is_empty(folder.path() / "out")) << c.csv;
+    }
+}
+
+TEST(MailMergeRun, FormsWithoutFieldsOrThatMayNotChangeAreRefused)
+{
+    const testsupport::AppDataScope appData;
+    testsupport::ScratchFolder folder;
+    fs::create_directory(folder.path() / "out");
+    std::ofstream(folder.file("data.csv")) << "Name\nAnn\n";
+    testsupport::PdfBuilder().pages(1).write(folder.file("plain.pdf"));
+    testsupport::PdfBuilder().pages(1).textField("Name", 0).encryptWithoutModify("", "owner").write(folder.file("locked.pdf"));
+    int status = 0;
+    std::string output = Exec(folder, "--set mDSourcePath:string=data.csv", folder.file("plain.pdf"), status);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("The current PDF does not contain any recognized form fields."), std::string::npos) << output;
+    output = Exec(folder, "--set mDSourcePath:string=data.csv", folder.file("locked.pdf"), status);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("disabled"), std::string::npos) << output;
+    EXPECT_TRUE(fs::is_empty(folder.path() / "out"));
+}
+
+TEST(MailMergeRun, ARecordNamingAFileUpTheTreeWritesInsideTheOutputFolder)
+{
+    const testsupport::AppDataScope appData;
+    testsupport::ScratchFolder folder;
+    fs::create_directory(folder.path() / "out");
+    std::ofstream(folder.file("data.csv")) << "Name,City\n../x,Graz\n";
+    int status = 0;
+    const std::string output = Exec(
+        folder, "--set mDSourcePath:string=data.csv --set mDFilenameCombo:int=1 --set mDFormFieldCombo:int=0", kForm,
+        status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_TRUE(fs::exists(folder.path() / "out" / "_._x.pdf")) << output;
+    EXPECT_FALSE(fs::exists(folder.path() / "x.pdf"));
+}
+
+} // namespace
