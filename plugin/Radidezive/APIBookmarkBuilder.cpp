@@ -7,11 +7,13 @@
 #include "Radidezive/BookmarkOperations.h"
 #include "host/actions.h"
 
-bool builderTerminated = true;
-
 namespace {
 
-host::ASFixed Abs(host::ASFixed value) { return value < 0 ? -value : value; }
+// The engines alive now.
+int gEnginesAtWork = 0;
+
+// Font sizes as the level dialog stores them; every place a keyword stands.
+constexpr HeadingRules kBookmarkHeadingRules{true, true};
 
 bool LevelsAddNumbers(const BuildSettings& settings, int level)
 {
@@ -22,10 +24,11 @@ bool LevelsAddNumbers(const BuildSettings& settings, int level)
 } // namespace
 
 CAPIBookmarkBuilder::CAPIBookmarkBuilder(const host::PDDoc& doc, const host::ASCab* cabinet)
-    : mDoc(doc), mSettings(cabinet ? BuildSettings::FromCabinet(*cabinet) : BuildSettings())
+    : mDoc(doc), mSettings(cabinet ? BuildSettings::FromCabinet(*cabinet) : BuildSettings()),
+      mHeadings(mSettings.levels, kBookmarkHeadingRules, mSettings.exactTextOnly)
 {
     mFitType = host::atomFromString(FitTypeName[mSettings.fitIndex]);
-    builderTerminated = false;
+    ++gEnginesAtWork;
     mRoot = host::outlineRoot(mDoc);
     mLastBookmark = mRoot;
     mPreExisting = host::bookmarkChildren(mRoot);
@@ -45,8 +48,10 @@ CAPIBookmarkBuilder::~CAPIBookmarkBuilder()
             host::releasePage(mPage);
     } catch (const std::exception&) {
     }
-    builderTerminated = true;
+    --gEnginesAtWork;
 }
+
+bool CAPIBookmarkBuilder::AnyAtWork() { return gEnginesAtWork > 0; }
 
 void CAPIBookmarkBuilder::Finish()
 {
@@ -79,178 +84,24 @@ void CAPIBookmarkBuilder::RollBack()
 bool CAPIBookmarkBuilder::BuildPageBookmarks(int page)
 {
     bool whole = true;
-    mPageNumber = page;
-    ClearLine();
-    mPreviousLineLevel = -1;
+    host::PageWords words;
     try {
         if (!mFinder)
             throw std::runtime_error("no words can be read from this document");
         mPage = host::acquirePage(mDoc, page);
-        mPageMatrix = host::pageDefaultMatrix(mPage);
-        if (!host::fixedMatrixInvert(mPageMatrix, mInverseMatrix))
+        const host::ASFixedMatrix pageMatrix = host::pageDefaultMatrix(mPage);
+        if (!host::fixedMatrixInvert(pageMatrix, mInverseMatrix))
             mInverseMatrix = host::ASFixedMatrix{};
-        mWords = mFinder->pageWords(page);
-        for (const host::Word& word : mWords) {
-            try {
-                AddPDWordToLine(word);
-            } catch (const std::exception&) {
-            }
-        }
-        AddLineToBookmark(-1);
-        while (ProcessOneBookmark()) {
-        }
+        words = mFinder->pageWords(page);
+        mHeadings.ReadPage(page, pageMatrix, words,
+                           [this](HeadingLine&& heading) { return ProcessOneBookmark(std::move(heading)); });
     } catch (const std::exception&) {
         whole = false;
     }
-    mQueue.clear();
-    ClearLine();
-    mWords = host::PageWords();
     if (!mPage.isNull())
         host::releasePage(mPage);
     mPage = host::PDPage();
     return whole;
-}
-
-void CAPIBookmarkBuilder::ClearLine() { mLine = _t_BookmarkEntryRec(); }
-
-// ---- Words into lines -------------------------------------------------------------
-
-void CAPIBookmarkBuilder::AddPDWordToLine(const host::Word& word)
-{
-    if (word.rotated() || word.charCount() == 0)
-        return;
-    const host::Quad& quad = word.quad();
-    const host::ASFixedPoint topLeft = host::fixedMatrixTransform(mPageMatrix, quad.topLeft);
-    const host::ASFixedPoint bottomLeft = host::fixedMatrixTransform(mPageMatrix, quad.bottomLeft);
-    const host::ASFixedPoint bottomRight = host::fixedMatrixTransform(mPageMatrix, quad.bottomRight);
-    const host::ASFixed threshold = Abs(topLeft.v - bottomLeft.v) / 10;
-
-    _t_BookmarkEntryRec alone;
-    alone.rect = {topLeft.h, topLeft.v, bottomRight.h, bottomRight.v};
-    alone.text = word.text();
-    alone.word = &word;
-    alone.page = mPageNumber;
-
-    bool continues = !mLine.text.empty() && Abs(mLine.rect.top - topLeft.v) < threshold;
-    if (continues && mSettings.exactTextOnly) {
-        const int level = GetBookmarkLevel(alone);
-        if (level < 0 || level != mLine.level)
-            continues = false;
-    }
-    if (!continues) {
-        AddLineToBookmark(-1);
-        mLine = alone;
-        mLine.level = mSettings.exactTextOnly ? GetBookmarkLevel(alone) : -1;
-        return;
-    }
-    if (topLeft.h < mLine.rect.left) {
-        const bool space = mLine.rect.right - bottomLeft.h >= threshold;
-        mLine.text = word.text() + (space ? " " : "") + mLine.text;
-        mLine.rect.left = topLeft.h;
-    } else {
-        if (bottomLeft.h - mLine.rect.right >= threshold)
-            mLine.text += ' ';
-        mLine.text += word.text();
-    }
-    mLine.rect.right = std::max(mLine.rect.right, bottomRight.h);
-    mLine.rect.bottom = bottomRight.v;
-}
-
-bool CAPIBookmarkBuilder::AddLineToBookmark(int level)
-{
-    if (mLine.text.empty()) {
-        mPreviousLineLevel = -1;
-        ClearLine();
-        return false;
-    }
-    try {
-        if (level < 0)
-            level = GetBookmarkLevel(mLine);
-        mLine.level = level;
-        mLine.page = mPageNumber;
-        if (level >= 0 && mSettings.levels[level].leadingNumbers == static_cast<int>(LeadingNumbers::Remove))
-            RemoveLeadingNumbers(mLine.text);
-        if (level >= 0 && !mLine.text.empty()) {
-            _t_BookmarkEntryRec* newest = mQueue.empty() ? nullptr : &mQueue.back();
-            if (newest && mSettings.levels[level].multiline && newest->level == level && mPreviousLineLevel == level) {
-                newest->text += ' ';
-                newest->text += mLine.text;
-                newest->rect.top = std::max(newest->rect.top, mLine.rect.top);
-                newest->rect.left = std::min(newest->rect.left, mLine.rect.left);
-                newest->rect.right = std::max(newest->rect.right, mLine.rect.right);
-            } else {
-                const bool full = mQueue.size() >= 3;
-                mQueue.push_back(mLine);
-                if (full)
-                    ProcessOneBookmark();
-            }
-        }
-    } catch (const std::exception&) {
-        level = -1;
-    }
-    mPreviousLineLevel = level;
-    ClearLine();
-    return true;
-}
-
-// ---- Matching ----------------------------------------------------------------------
-
-int CAPIBookmarkBuilder::GetBookmarkLevel(const _t_BookmarkEntryRec& candidate) const
-{
-    try {
-        for (size_t index = 0; index < mSettings.levels.size(); ++index)
-            if (CompareEntry(mSettings.levels[index], candidate))
-                return static_cast<int>(index);
-    } catch (const std::exception&) {
-    }
-    return -1;
-}
-
-bool CAPIBookmarkBuilder::CompareEntry(const _t_LevelEntryRec& level, const _t_BookmarkEntryRec& candidate) const
-{
-    if (level.isRectLeft && !InInterval(candidate.rect.left, level.rectLeft, level.rectLeftTol))
-        return false;
-    if (!candidate.word || candidate.word->charCount() == 0)
-        return false;
-    const host::TextStyle& style = candidate.word->charStyle(0);
-    if (level.isFontSize && !SizesMatch(style.fontSize, level.fontSize, level.fontSizeTol))
-        return false;
-    if (level.isFontName && !FontNamesMatch(style.fontName, level.fontName))
-        return false;
-    if (level.isFontColor) {
-        const LevelColor& want = level.fontColor;
-        const auto& have = style.color;
-        switch (style.colorSpace) {
-        case host::ColorSpaceKind::Gray:
-            if (want.space != 0 || have[0] != want.components[0])
-                return false;
-            break;
-        case host::ColorSpaceKind::RGB:
-            if (want.space != 1 || !std::equal(have.begin(), have.begin() + 3, want.components.begin()))
-                return false;
-            break;
-        case host::ColorSpaceKind::CMYK:
-            if (want.space != 2 || have != want.components)
-                return false;
-            break;
-        default:
-            break;
-        }
-    }
-    if (level.isMask || level.isKeywordList) {
-        const std::string lower = LowerAscii(candidate.text);
-        if (level.isMask && lower.find(LowerAscii(level.mask)) == std::string::npos)
-            return false;
-        if (level.isKeywordList && ContainsKeyword(lower, level.keywords) != level.include)
-            return false;
-    }
-    return true;
-}
-
-void CAPIBookmarkBuilder::RemoveLeadingNumbers(std::string& text)
-{
-    const size_t first = text.find_first_not_of("0123456789 .");
-    text.erase(0, first == std::string::npos ? text.size() : first);
 }
 
 // ---- Candidates into bookmarks ------------------------------------------------------
@@ -283,18 +134,14 @@ void CAPIBookmarkBuilder::PlaceBefore(const host::PDBookmark& made)
     host::addPrevSibling(firstPreExisting, made);
 }
 
-bool CAPIBookmarkBuilder::ProcessOneBookmark()
+bool CAPIBookmarkBuilder::ProcessOneBookmark(HeadingLine&& candidate)
 {
-    if (mQueue.empty())
-        return false;
-    _t_BookmarkEntryRec candidate = std::move(mQueue.front());
-    mQueue.pop_front();
     try {
         if (!ProcessRepeatedHeadings(candidate))
             return true;
         int level = candidate.level;
         if (LevelsAddNumbers(mSettings, level))
-            AddLeadingNumbers(candidate);
+            mNumbers.Prefix(candidate.text, level, mCurrentLevel);
         host::PDBookmark made;
         if (mCurrentLevel < level) {
             while (level > mCurrentLevel + 1) {
@@ -364,7 +211,7 @@ void CAPIBookmarkBuilder::AttachGoTos()
     mPendingGoTos.clear();
 }
 
-bool CAPIBookmarkBuilder::ProcessRepeatedHeadings(const _t_BookmarkEntryRec& candidate) const
+bool CAPIBookmarkBuilder::ProcessRepeatedHeadings(const HeadingLine& candidate) const
 {
     const int level = candidate.level;
     if (level < 0 || level >= static_cast<int>(mSettings.levels.size()) || !mSettings.levels[level].ignoreHeadings)
@@ -387,25 +234,4 @@ bool CAPIBookmarkBuilder::ProcessRepeatedHeadings(const _t_BookmarkEntryRec& can
     } catch (const std::exception&) {
         return true;
     }
-}
-
-void CAPIBookmarkBuilder::AddLeadingNumbers(_t_BookmarkEntryRec& candidate)
-{
-    const int level = std::min(candidate.level, static_cast<int>(mCounters.size()) - 1);
-    const int current = mCurrentLevel;
-    if (level < current) {
-        std::fill(mCounters.begin() + level + 1, mCounters.end(), 0);
-    } else if (level > current) {
-        for (int skipped = current + 1; skipped < level; ++skipped)
-            mCounters[skipped] = 1;
-        mCounters[level] = 0;
-    }
-    ++mCounters[level];
-    std::string number;
-    for (int i = 0; i <= level; ++i) {
-        if (i > 0)
-            number += '.';
-        number += std::to_string(mCounters[i]);
-    }
-    candidate.text = number + " " + candidate.text;
 }

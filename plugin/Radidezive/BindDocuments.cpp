@@ -8,7 +8,7 @@
 #include "Radidezive/APIAction.h"
 #include "Radidezive/BookmarkTree.h"
 #include "Radidezive/FolderTree.h"
-#include "Services/UOrvindaleUtilsFileSearch.h"
+#include "Services/Widgets/UOrvindaleUtilsFileSearch.h"
 #include "host/actions.h"
 #include "host/annotations.h"
 #include "host/cos.h"

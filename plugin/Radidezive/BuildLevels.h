@@ -3,11 +3,11 @@
 // level. Both are read once from the build settings cabinet.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Libraries/Pdf/Headings/HeadingCriteria.h"
 #include "host/actions.h"
 #include "host/cabinet.h"
 #include "host/fixed.h"
@@ -46,34 +46,9 @@ inline constexpr const char* LeadingNumbers = "mLeadingNumbers";
 inline constexpr int kMaxBuildLevels = 5;
 
 enum class Placement { Overwrite = 0, After = 1, Before = 2 };
-enum class LeadingNumbers { Leave = 0, Add = 1, Remove = 2 };
 
-// The colour-space codes of a level's colour: 0 gray, 1 RGB, 2 CMYK.
-struct LevelColor {
-    int8_t space = 0;
-    std::array<host::ASFixed, 4> components{};
-};
-
-struct _t_LevelEntryRec {
-    bool isFontSize = false;
-    host::ASFixed fontSize = 0;
-    host::ASFixed fontSizeTol = 0;
-    bool isFontName = false;
-    std::string fontName;
-    bool isFontColor = false;
-    LevelColor fontColor;
-    bool isRectLeft = false;
-    host::ASFixed rectLeft = 0;
-    host::ASFixed rectLeftTol = 0;
-    bool isMask = false;
-    std::string mask;
-    bool isKeywordList = false;
-    std::vector<std::string> keywords;
-    bool include = true;
-    bool multiline = false;
-    bool ignoreHeadings = false;
-    int leadingNumbers = 0;
-};
+// The bookmark builder's name for the criteria of one heading level.
+using _t_LevelEntryRec = HeadingCriteria;
 
 struct BuildSettings {
     Placement placement = Placement::Overwrite;
@@ -97,22 +72,3 @@ std::string LevelKey(std::string_view name, int level);
 // when reading failed or the path names a folder, a pipe or a device
 // (which is not opened).
 bool SetKeywordList(_t_LevelEntryRec& record, const std::string& path, bool include);
-
-// Keyword separators: the characters that may stand before and after a
-// keyword inside a line's text.
-bool IsInSpecialSet(unsigned char character);
-// Whether `text` (lower-cased) holds one of the (lower-cased) keywords as a
-// whole word, separators or the ends around it. Every occurrence counts.
-bool ContainsKeyword(std::string_view text, const std::vector<std::string>& keywords);
-// Font names compared as a viewer shows them: a subset tag ("ABCDEF+") on
-// one side only is ignored; otherwise byte for byte, case-sensitive.
-bool FontNamesMatch(std::string_view pageFont, std::string_view levelFont);
-// value within centre - tolerance .. centre + tolerance, bounds included,
-// whatever the tolerance's sign.
-bool InInterval(host::ASFixed value, host::ASFixed centre, host::ASFixed tolerance);
-// Font sizes compared in hundredths of a point, the precision the level
-// dialog shows and stores: a size picked from a word (22.3138 kept as
-// 22.31) matches that word's own heading at tolerance 0.
-bool SizesMatch(host::ASFixed size, host::ASFixed wanted, host::ASFixed tolerance);
-// ASCII letters lower-cased, other bytes unchanged.
-std::string LowerAscii(std::string_view text);

@@ -11,21 +11,14 @@
 
 namespace {
 
-// Ends the monitor's operation and leaves the stop flag set, however the
-// run ends.
-class RunGuard {
+// Ends the job however the run ends.
+class JobGuard {
 public:
-    RunGuard(host::ASProgressMonitor monitor, void* clientData) : mMonitor(monitor), mClientData(clientData) {}
-    ~RunGuard()
-    {
-        builderTerminated = true;
-        if (mMonitor && mMonitor->endOperation)
-            mMonitor->endOperation(mClientData);
-    }
+    explicit JobGuard(BuildJob& job) : mJob(job) {}
+    ~JobGuard() { mJob.End(); }
 
 private:
-    host::ASProgressMonitor mMonitor;
-    void* mClientData;
+    BuildJob& mJob;
 };
 
 void Refresh(const host::PDDoc& doc)
@@ -45,47 +38,81 @@ void ProcessMessages()
         QCoreApplication::processEvents();
 }
 
-int ApplyBookmarkSettings(const host::ASCab* cabinet, const host::PDDoc& doc, host::ASProgressMonitor monitor,
-                          void* clientData, bool* stopped, int* headingsMade)
+MonitorBuildJob::MonitorBuildJob(host::ASProgressMonitor monitor, void* clientData, std::function<bool()> stop)
+    : mMonitor(monitor), mClientData(clientData), mStop(std::move(stop))
 {
-    if (stopped)
-        *stopped = false;
-    if (headingsMade)
-        *headingsMade = 0;
+}
+
+void MonitorBuildJob::Begin(int pages)
+{
+    if (mMonitor && mMonitor->beginOperation)
+        mMonitor->beginOperation(mClientData);
+    if (mMonitor && mMonitor->setDuration)
+        mMonitor->setDuration(pages, mClientData);
+    if (mMonitor && mMonitor->setCurrValue)
+        mMonitor->setCurrValue(0, mClientData);
+}
+
+void MonitorBuildJob::PageStarted(int page, int pages)
+{
+    if (mMonitor && mMonitor->setCurrValue)
+        mMonitor->setCurrValue(page + 1, mClientData);
+    if (mMonitor && mMonitor->setText) {
+        const host::ASText text =
+            host::ASText::fromUtf8("Building page " + std::to_string(page + 1) + " of " + std::to_string(pages));
+        mMonitor->setText(&text, mClientData);
+    }
+}
+
+bool MonitorBuildJob::CheckForCancel()
+{
+    ProcessMessages();
+    return (mStop && mStop()) || host::cancelRequested();
+}
+
+void MonitorBuildJob::End()
+{
+    if (mMonitor && mMonitor->endOperation)
+        mMonitor->endOperation(mClientData);
+}
+
+BuildResult RunBookmarkBuild(const host::ASCab* cabinet, const host::PDDoc& doc, BuildJob& job)
+{
+    BuildResult result;
     if (!cabinet || doc.isNull())
-        return -1;
+        return result;
     try {
         const int pages = host::pageCount(doc);
-        if (monitor && monitor->beginOperation)
-            monitor->beginOperation(clientData);
-        RunGuard guard(monitor, clientData);
-        if (monitor && monitor->setDuration)
-            monitor->setDuration(pages, clientData);
-        if (monitor && monitor->setCurrValue)
-            monitor->setCurrValue(0, clientData);
+        job.Begin(pages);
+        JobGuard guard(job);
         CAPIBookmarkBuilder builder(doc, cabinet);
         for (int page = 0; page < pages; ++page) {
-            ProcessMessages();
-            if (builderTerminated || host::cancelRequested()) {
-                if (stopped)
-                    *stopped = true;
-                return pages;
+            if (job.CheckForCancel()) {
+                result.stopped = true;
+                result.pages = pages;
+                return result;
             }
-            if (monitor && monitor->setCurrValue)
-                monitor->setCurrValue(page + 1, clientData);
-            if (monitor && monitor->setText) {
-                const host::ASText text = host::ASText::fromUtf8("Building page " + std::to_string(page + 1) + " of " +
-                                                                 std::to_string(pages));
-                monitor->setText(&text, clientData);
-            }
+            job.PageStarted(page, pages);
             builder.BuildPageBookmarks(page);
         }
         builder.Finish();
-        if (headingsMade)
-            *headingsMade = builder.HeadingsMade();
+        result.headingsMade = builder.HeadingsMade();
         Refresh(doc);
-        return pages;
+        result.pages = pages;
+        return result;
     } catch (const std::exception&) {
-        return -1;
+        return BuildResult{};
     }
+}
+
+int ApplyBookmarkSettings(const host::ASCab* cabinet, const host::PDDoc& doc, host::ASProgressMonitor monitor,
+                          void* clientData, bool* stopped, int* headingsMade)
+{
+    MonitorBuildJob job(monitor, clientData);
+    const BuildResult result = RunBookmarkBuild(cabinet, doc, job);
+    if (stopped)
+        *stopped = result.stopped;
+    if (headingsMade)
+        *headingsMade = result.headingsMade;
+    return result.pages;
 }

@@ -2,18 +2,47 @@
 // and stop.
 #pragma once
 
+#include <functional>
+
+#include "Radidezive/BuildJob.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
 #include "host/view_progress.h"
 
+// How a build ended.
+struct BuildResult {
+    int pages = -1;        // the page count; -1 when the cabinet or document is missing or the run failed
+    bool stopped = false;  // the job asked to stop before the last page
+    int headingsMade = 0;  // headings that became bookmarks
+};
+
 // Builds every page of `doc` with the settings of `cabinet`, reporting to
-// `monitor` ("Building page N of M") when one is given. The run stops
-// before its next page when `builderTerminated` is set or the user asks to
-// cancel; a stopped or failed run leaves the outline as it was. Answers the
-// page count, or -1 when the cabinet or document is missing or the run
-// failed; `stopped` (when given) tells whether the run was stopped, and
-// `headingsMade` how many headings became bookmarks. A run that finds no
-// heading leaves the outline as it was, also with Overwrite.
+// `job` and stopping before the next page when it asks to. A stopped or
+// failed run leaves the outline as it was; so does a run that finds no
+// heading, also with Overwrite.
+BuildResult RunBookmarkBuild(const host::ASCab* cabinet, const host::PDDoc& doc, BuildJob& job);
+
+// The job of a build shown on a host progress monitor (none when null):
+// "Building page N of M"; it lets pending events through before each page,
+// so that a stop reaches the run, and stops when the user asks the host to
+// cancel or `stop` (when given) says so.
+class MonitorBuildJob : public BuildJob {
+public:
+    MonitorBuildJob(host::ASProgressMonitor monitor, void* clientData, std::function<bool()> stop = {});
+
+    void Begin(int pages) override;
+    void PageStarted(int page, int pages) override;
+    bool CheckForCancel() override;
+    void End() override;
+
+private:
+    host::ASProgressMonitor mMonitor;
+    void* mClientData;
+    std::function<bool()> mStop;
+};
+
+// RunBookmarkBuild with a MonitorBuildJob: answers the page count or -1;
+// `stopped` and `headingsMade` (when given) tell the rest.
 int ApplyBookmarkSettings(const host::ASCab* cabinet, const host::PDDoc& doc, host::ASProgressMonitor monitor,
                           void* clientData, bool* stopped = nullptr, int* headingsMade = nullptr);
 

@@ -8,10 +8,9 @@
 #include <cmath>
 
 #include "Radidezive/BuildLevels.h"
-#include "Radidezive/CBuildBookmarksDlg.h"
 #include "Radidezive/UDialogUtils.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "host/fonts.h"
 #include "host/view_documents.h"
@@ -280,8 +279,6 @@ void CBookmarkAttributesDlg::Close()
 void CBookmarkAttributesDlg::accept()
 {
     Close();
-    if (auto* build = qobject_cast<CBuildBookmarksDlg*>(parentWidget()))
-        build->SetUserData();
     QDialog::accept();
     if (parentWidget())
         parentWidget()->show();

@@ -9,7 +9,7 @@
 #include "Radidezive/BookmarkOperations.h"
 #include "Radidezive/CGotoPageDlg.h"
 #include "Radidezive/UDialogUtils.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "host/actions.h"
 #include "host/cos.h"
 #include "host/view_alerts.h"

@@ -157,6 +157,8 @@ void CBuildBookmarksDlg::SetLevel(int level)
         return;
     auto* dialog = new CBookmarkAttributesDlg(this, {});
     lBookmarkAttributesDlg = dialog;
+    // The level's new criteria show in its caption.
+    connect(dialog, &QDialog::accepted, this, &CBuildBookmarksDlg::SetUserData);
     if (mCab)
         dialog->mCab = mCab;
     dialog->mLevelSuffix = CString(std::to_string(level).c_str());
@@ -182,7 +184,7 @@ void CBuildBookmarksDlg::OnBuild()
         accept();
         return;
     }
-    if (mBuilding || !builderTerminated)
+    if (mBuilding || CAPIBookmarkBuilder::AnyAtWork())
         return;
     GetUserData();
     host::AVDoc* view = host::activeDoc();
@@ -201,13 +203,13 @@ void CBuildBookmarksDlg::OnBuild()
     disconnect(ui->closeButton, &QPushButton::clicked, this, &CBuildBookmarksDlg::reject);
     connect(ui->closeButton, &QPushButton::clicked, this, &CBuildBookmarksDlg::doStopBuilding);
     host::clearCancel();
-    int built = -1;
-    bool stopped = false;
-    int made = 0;
+    mStopRequested = false;
+    BuildResult result;
     try {
         void* clientData = nullptr;
         const host::ASProgressMonitor monitor = host::documentProgressMonitor(&clientData);
-        built = ApplyBookmarkSettings(mCab, doc, monitor, clientData, &stopped, &made);
+        MonitorBuildJob job(monitor, clientData, [this] { return mStopRequested; });
+        result = RunBookmarkBuild(mCab, doc, job);
     } catch (const std::exception&) {
     }
     host::endProgressIfRunning();
@@ -217,16 +219,16 @@ void CBuildBookmarksDlg::OnBuild()
                             static_cast<QWidget*>(ui->importButton)})
         widget->setEnabled(true);
     mBuilding = false;
-    builderTerminated = true;
+    mStopRequested = false;
     ui->closeButton->setText(closeText);
     doUpdate();
     if (ui->buildButton->isEnabled())
         ui->buildButton->setFocus();
-    if (built >= 0 && !stopped && made == 0)
+    if (result.pages >= 0 && !result.stopped && result.headingsMade == 0)
         UOrvindaleUtils::AlertNoteWithTitle(tr("Build Bookmarks"), tr(kNoHeadingFound));
 }
 
-void CBuildBookmarksDlg::doStopBuilding() { builderTerminated = true; }
+void CBuildBookmarksDlg::doStopBuilding() { mStopRequested = true; }
 
 void CBuildBookmarksDlg::doImport()
 {

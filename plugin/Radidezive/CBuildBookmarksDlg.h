@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "host/cabinet.h"
 
 class Ui_BuildBookmarksDlg;
@@ -59,5 +59,7 @@ private:
     const std::unique_ptr<Ui_BuildBookmarksDlg> ui;
     std::unique_ptr<host::ASCab> mOwnCab;
     bool mBuilding = false;
+    // Stop pressed: the build ends before its next page.
+    bool mStopRequested = false;
     bool mInExec = false;
 };

@@ -9,7 +9,7 @@
 #include "Radidezive/BookmarkLog.h"
 #include "Radidezive/BookmarkPaneAccess.h"
 #include "Radidezive/UDialogUtils.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Services/SettingsCabinets.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Libraries/Corvale/Acrobat/HostActionEditing.h"

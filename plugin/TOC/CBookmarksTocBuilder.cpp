@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <vector>
 
-#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "TOC/CTocData.h"
 #include "TOC/UTocUtils.h"
@@ -28,7 +27,7 @@ CString Resolved(const CString& target, const CString& inputPath)
 
 } // namespace
 
-CBookmarksTocBuilder::CBookmarksTocBuilder(host::ASCab* cabinet) : CTocBuilder(cabinet) {}
+CBookmarksTocBuilder::CBookmarksTocBuilder(const host::ASCab* cabinet, TocJob& job) : CTocBuilder(cabinet, job) {}
 
 long CBookmarksTocBuilder::GetFileDuration(CPDFDoc* doc)
 {
@@ -106,10 +105,10 @@ bool CBookmarksTocBuilder::BuildTreeFromFile()
             } catch (const std::exception&) {
                 complete = false;
             }
-            UProgressMonitor::UpdateProgressInc(1);
+            mJob.StepProgress(1);
             return true;
         });
-        UProgressMonitor::UpdateProgressInc(1);
+        mJob.StepProgress(1);
     } catch (const Refusal&) {
         throw;
     } catch (const std::exception&) {

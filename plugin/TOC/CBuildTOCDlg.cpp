@@ -12,7 +12,7 @@
 #include "Services/CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "TOC/CMasterTOCDlg.h"
 #include "TOC/CPDFToc.h"
 #include "TOC/CSetFontStyleDlg.h"
@@ -20,6 +20,7 @@
 #include "TOC/CSetTOCTitleDlg.h"
 #include "TOC/CTOCPreviewDlg.h"
 #include "TOC/CTocBuilder.h"
+#include "TOC/TocBuilderFactory.h"
 #include "TOC/TocKeys.h"
 #include "TOC/UTocUtils.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
@@ -322,10 +323,10 @@ void CBuildTOCDlg::onBuild() { BuildContents(); }
 
 bool CBuildTOCDlg::BuildContents()
 {
-    std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(mCabinet));
+    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(mCabinet);
     if (!builder)
         return true;
-    QStandardItem* root = builder->mModel->invisibleRootItem();
+    QStandardItem* root = builder->Model()->invisibleRootItem();
     std::unique_ptr<CPDFDoc> written;
     bool failed = true;
     QString failure;
@@ -395,14 +396,14 @@ void CBuildTOCDlg::OnTextFormat(int inLevel)
 {
     if (inLevel < 0 || inLevel >= CTextFormatEntry::kFormatCount)
         return;
-    // Either dialog deletes itself once it closes.
-    if (inLevel == 0) {
-        auto* dialog = new CSetTOCTitleDlg(this, {}, &mFormats[0]);
+    // Either dialog deletes itself once it closes; OK shows the new
+    // format in its caption.
+    CTocFormatDlg* dialog = inLevel == 0 ? static_cast<CTocFormatDlg*>(new CSetTOCTitleDlg(this, {}, &mFormats[0]))
+                                         : new CSetFontStyleDlg(this, {}, &mFormats[inLevel]);
+    if (inLevel == 0)
         dialog->setWindowTitle("Set TOC Title");
-        dialog->exec();
-    } else {
-        (new CSetFontStyleDlg(this, {}, &mFormats[inLevel]))->exec();
-    }
+    connect(dialog, &QDialog::accepted, this, &CBuildTOCDlg::TextFormatCaptions);
+    dialog->exec();
 }
 
 void CBuildTOCDlg::doNewFile()

@@ -1,34 +1,26 @@
-// Finds the headings of a document: the words of each page, joined into
-// lines, each line given the first of five heading levels whose criteria
-// it meets; leading numbers removed or added as the level asks, and
-// consecutive lines of a joining level made one heading. Each heading
-// found goes to ProcessOneHeading, which a subclass overrides.
+// The contents' heading settings and its reading of headings: the five
+// heading levels and three options of the contents settings cabinet, and
+// a pass over a document that finds its headings (HeadingFinder) and hands
+// each to ProcessOneHeading, which a subclass overrides.
 //
 // Heading texts are UTF-8 here (the host's 8-bit encoding).
 #pragma once
 
-#include <deque>
-#include <memory>
 #include <string>
+#include <vector>
 
+#include "Libraries/Pdf/Headings/HeadingFinder.h"
 #include "TOC/CLevelEntry.h"
 #include "host/cabinet.h"
 #include "host/fixed.h"
 #include "host/pd.h"
-#include "host/words.h"
 
 class CHeadingsBuilder {
 public:
     static constexpr int kLevelCount = 5;
-
-    // One line of page text, or one heading, in the page's default space.
-    struct HeadingEntry {
-        double left = 0, top = 0, right = 0, bottom = 0;
-        std::string text;
-        int level = -1;
-        const host::Word* firstWord = nullptr; // valid while its page is read
-        int page = -1;
-    };
+    // Font sizes compared exactly; only a keyword's first place in a line
+    // counts.
+    static constexpr HeadingRules kRules{false, false};
 
     CHeadingsBuilder();
     virtual ~CHeadingsBuilder();
@@ -38,20 +30,20 @@ public:
     // The defined levels before the first undefined one; a level whose
     // caption repeats one above it becomes undefined.
     int GetNumberOfLevels();
+    // The five levels in the heading finder's form (undefined ones not in
+    // use).
+    std::vector<HeadingCriteria> Criteria() const;
 
     // Reads every page; the number of pages, -1 when a host error ended it.
     int BuildHeadings(const host::PDDoc& doc);
 
-    virtual bool ProcessRepeatedHeadings(const HeadingEntry&) { return true; }
-    // Takes the oldest pending heading; the base drops it.
-    virtual bool ProcessOneHeading();
+    virtual bool ProcessRepeatedHeadings(const HeadingLine&) { return true; }
+    // Takes the oldest pending heading; the base drops it. False hands out
+    // no more headings of the page.
+    virtual bool ProcessOneHeading(HeadingLine&& heading);
 
     // Puts hierarchical numbers ("1.2 ") in front of the heading's text.
-    bool AddLeadingNumbers(HeadingEntry& heading);
-    static void RemoveLeadingNumbers(HeadingEntry& heading);
-    int GetHeadingLevel(const HeadingEntry& entry) const;
-    bool CompareEntry(const CLevelEntry& level, const HeadingEntry& entry) const;
-    static bool IsInSpecialSet(char ch);
+    bool AddLeadingNumbers(HeadingLine& heading);
     // Called once per page read.
     virtual void PageRead() {}
 
@@ -59,17 +51,9 @@ public:
     uint16_t mMagnification = 0;
     int32_t mMagPercent = 100;
     CLevelEntry mLevels[kLevelCount];
-    int mPrevLineLevel = -1;
     int mLastLevel = -1;
-    int mCurrentPage = 0;
-    host::ASFixedMatrix mPageMatrix{};
     host::ASFixedMatrix mInvPageMatrix{};
-    std::deque<HeadingEntry> mPendingHeadings;
-    int mNumbers[20] = {};
-    HeadingEntry mLine;
 
 private:
-    void BuildPage(const host::PageWords& words);
-    bool AddPDWordToLine(const host::Word& word);
-    bool AddLineToHeading(int level);
+    HeadingNumbers mNumbers;
 };

@@ -1,19 +1,18 @@
 #include "TOC/CHeadingsTocBuilder.h"
 
-#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "TOC/CTocData.h"
 #include "TOC/UTocUtils.h"
 #include "host/core.h"
 
-CHeadingsTocBuilder::CHeadingsTocBuilder(host::ASCab* cabinet)
-    : CTocBuilder(cabinet), mFilePath(""), mCurrentItem(mModel->invisibleRootItem())
+CHeadingsTocBuilder::CHeadingsTocBuilder(const host::ASCab* cabinet, TocJob& job)
+    : CTocBuilder(cabinet, job), mFilePath(""), mCurrentItem(mModel->invisibleRootItem())
 {
     CHeadingsBuilder::LoadFromASCab(cabinet);
 }
 
 long CHeadingsTocBuilder::GetFileDuration(CPDFDoc* doc) { return doc ? doc->GetPageCount() : 0; }
 
-void CHeadingsTocBuilder::PageRead() { UProgressMonitor::UpdateProgressInc(1); }
+void CHeadingsTocBuilder::PageRead() { mJob.StepProgress(1); }
 
 bool CHeadingsTocBuilder::BuildTreeFromFile()
 {
@@ -59,12 +58,10 @@ QStandardItem* CHeadingsTocBuilder::Place(int& k, const CString& text)
     return UTocUtils::AddNewSibling(mCurrentItem, text);
 }
 
-bool CHeadingsTocBuilder::ProcessOneHeading()
+bool CHeadingsTocBuilder::ProcessOneHeading(HeadingLine&& heading)
 {
-    if (!mCurrentItem || mPendingHeadings.empty())
+    if (!mCurrentItem)
         return false;
-    HeadingEntry heading = mPendingHeadings.front();
-    mPendingHeadings.pop_front();
     if (!ProcessRepeatedHeadings(heading))
         return true;
     int k = heading.level;
@@ -77,18 +74,13 @@ bool CHeadingsTocBuilder::ProcessOneHeading()
         data->mActionKind = CTocData::kPageElsewhere;
         data->mTarget = mFilePath;
         data->mPageNum = heading.page;
-        host::ASFixedRect rect{};
-        rect.left = host::fixedFromDouble(heading.left);
-        rect.top = host::fixedFromDouble(heading.top);
-        rect.right = host::fixedFromDouble(heading.right);
-        rect.bottom = host::fixedFromDouble(heading.bottom);
-        data->mDestRect = host::fixedMatrixTransformRect(mInvPageMatrix, rect);
+        data->mDestRect = host::fixedMatrixTransformRect(mInvPageMatrix, heading.rect);
     }
     mLastLevel = k;
     return true;
 }
 
-bool CHeadingsTocBuilder::ProcessRepeatedHeadings(const HeadingEntry& heading)
+bool CHeadingsTocBuilder::ProcessRepeatedHeadings(const HeadingLine& heading)
 {
     const CLevelEntry& level = mLevels[heading.level];
     if (!level.mIgnoreHeadings || mCurrentItem == mModel->invisibleRootItem())
@@ -100,11 +92,7 @@ bool CHeadingsTocBuilder::ProcessRepeatedHeadings(const HeadingEntry& heading)
     if (!earlier || UTocUtils::GetIndent(earlier) != heading.level)
         return true;
     std::string text = earlier->text().toStdString();
-    if (level.mLeadingNumbers == CLevelEntry::kAddNumbers) {
-        size_t start = 0;
-        while (start < text.size() && (text[start] == ' ' || text[start] == '.' || (text[start] >= '0' && text[start] <= '9')))
-            ++start;
-        text.erase(0, start);
-    }
+    if (level.mLeadingNumbers == CLevelEntry::kAddNumbers)
+        RemoveLeadingNumbers(text);
     return text != heading.text;
 }

@@ -8,12 +8,12 @@
 
 class CHeadingsTocBuilder : public CHeadingsBuilder, public CTocBuilder {
 public:
-    explicit CHeadingsTocBuilder(host::ASCab* cabinet);
+    explicit CHeadingsTocBuilder(const host::ASCab* cabinet, TocJob& job = TocJob::Host());
 
     long GetFileDuration(CPDFDoc* doc) override;
     bool BuildTreeFromFile() override;
-    bool ProcessOneHeading() override;
-    bool ProcessRepeatedHeadings(const HeadingEntry& heading) override;
+    bool ProcessOneHeading(HeadingLine&& heading) override;
+    bool ProcessRepeatedHeadings(const HeadingLine& heading) override;
     void PageRead() override;
 
 private:

@@ -198,3 +198,30 @@ CString CLevelEntry::GetCaption() const
     QByteArray bytes = caption.toUtf8().left(1023);
     return CString(bytes.constData());
 }
+
+HeadingCriteria CLevelEntry::ToCriteria() const
+{
+    HeadingCriteria criteria;
+    criteria.inUse = mType >= 0;
+    criteria.isFontName = mIsFontName;
+    criteria.fontName = static_cast<const char*>(mFontName);
+    criteria.isFontSize = mIsFontSize;
+    criteria.fontSize = mFontSize;
+    criteria.fontSizeTol = mFontSizeTol;
+    criteria.isFontColor = mIsFontColor;
+    criteria.fontColor.space = mFontColorSpace;
+    criteria.fontColor.components = mFontColorValue;
+    criteria.isRectLeft = mIsRectLeft;
+    criteria.rectLeft = host::fixedFromDouble(mRectLeft);
+    criteria.rectLeftTol = host::fixedFromDouble(mRectLeftTol);
+    criteria.isMask = mIsMask;
+    criteria.mask = static_cast<const char*>(mMask);
+    criteria.isKeywordList = mIsKeywordList;
+    for (const CString& keyword : mKeywords)
+        criteria.keywords.emplace_back(static_cast<const char*>(keyword));
+    criteria.include = mInclude;
+    criteria.multiline = mMultiline;
+    criteria.ignoreHeadings = mIgnoreHeadings;
+    criteria.leadingNumbers = mLeadingNumbers;
+    return criteria;
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
+#include "Libraries/Pdf/Headings/HeadingCriteria.h"
 #include "Platform/CString.h"
 #include "host/cabinet.h"
 #include "host/fixed.h"
@@ -28,6 +29,8 @@ public:
     // at the first empty line.
     bool SetKeywordList(const char* path);
     CString GetCaption() const;
+    // The level in the heading finder's form; not in use when undefined.
+    HeadingCriteria ToCriteria() const;
 
     int32_t mType = -1;
     bool mIsFontName = true;

@@ -6,12 +6,12 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
-#include "Services/CCSVFile.h"
+#include "Services/Widgets/CCSVFile.h"
 #include "TOC/CMasterTocComparator.h"
 #include "TOC/CSortOptionsDlg.h"
 #include "TOC/TocKeys.h"
 #include "TOC/UTocUtils.h"
-#include "Services/UOrvindaleUtilsFileSearch.h"
+#include "Services/Widgets/UOrvindaleUtilsFileSearch.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
 

@@ -1,6 +1,5 @@
 #include "TOC/CMetadataTocBuilder.h"
 
-#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "TOC/CDynamicText.h"
 #include "TOC/CTocData.h"
 #include "TOC/TocKeys.h"
@@ -16,8 +15,8 @@ constexpr CDynamicText::EToken kTokenOfType[] = {
 
 } // namespace
 
-CMetadataTocBuilder::CMetadataTocBuilder(host::ASCab* cabinet, EMetadataType type)
-    : CTocBuilder(cabinet), mMetadataType(type)
+CMetadataTocBuilder::CMetadataTocBuilder(const host::ASCab* cabinet, EMetadataType type, TocJob& job)
+    : CTocBuilder(cabinet, job), mMetadataType(type)
 {
 }
 
@@ -28,8 +27,7 @@ bool CMetadataTocBuilder::BuildTreeFromFile()
         dynamic.mPDDoc = mCurrentPDDoc;
         CString text("");
         if (mMetadataType == kCustom) {
-            if (const char* custom = mCabinet ? mCabinet->getString(toc::kCustomText) : nullptr)
-                text = dynamic.ReplaceDynamicTexts(custom);
+            text = dynamic.ReplaceDynamicTexts(mOptions.customText);
         } else if (mMetadataType >= kFileName && mMetadataType < kCustom) {
             text = dynamic.GetDynamicText(kTokenOfType[mMetadataType]);
         }
@@ -45,6 +43,6 @@ bool CMetadataTocBuilder::BuildTreeFromFile()
         mErrorText = kProcessingProblem;
         return false;
     }
-    UProgressMonitor::UpdateProgressInc(1);
+    mJob.StepProgress(1);
     return true;
 }

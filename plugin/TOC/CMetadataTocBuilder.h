@@ -17,7 +17,7 @@ public:
         kCustom = 6,
     };
 
-    CMetadataTocBuilder(host::ASCab* cabinet, EMetadataType type);
+    CMetadataTocBuilder(const host::ASCab* cabinet, EMetadataType type, TocJob& job = TocJob::Host());
 
     long GetFileDuration(CPDFDoc*) override { return 1; }
     bool BuildTreeFromFile() override;

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
-#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "TOC/CTocData.h"
@@ -17,7 +15,6 @@
 #include "host/core.h"
 #include "host/files.h"
 #include "host/pd.h"
-#include "host/view_cursors.h"
 #include "host/view_documents.h"
 
 namespace {
@@ -85,10 +82,11 @@ std::string CPDFToc::EscapeString(const std::string& text)
     return escaped;
 }
 
-CPDFToc::CPDFToc(host::ASCab* cabinet, QStandardItem* root) : mCabinet(cabinet), mpRoot(root)
+CPDFToc::CPDFToc(const host::ASCab* cabinet, QStandardItem* root, TocJob& job)
+    : mOptions(TocOptions::FromCabinet(cabinet)), mJob(job), mpRoot(root)
 {
     for (int i = 0; i < kLevels; ++i)
-        mFormats[i].LoadFromASCab(i, cabinet);
+        mFormats[i] = mOptions.formats[i];
     SetUndo(false);
 }
 
@@ -121,7 +119,7 @@ bool CPDFToc::ApplyStamp()
         mErrorText = kNoEntries;
         return false;
     }
-    UProgressMonitor::StartProcess(host::standardCursor(host::cursors::Busy), mpRoot->rowCount());
+    mJob.StartProgress(mpRoot->rowCount());
     bool result = false;
     bool prepared = false;
     try {
@@ -151,7 +149,7 @@ bool CPDFToc::ApplyStamp()
             RemoveInsertedPages();
     }
     DestroyPreparedStamp();
-    UProgressMonitor::EndProcess();
+    mJob.EndProgress();
     return result;
 }
 
@@ -167,8 +165,30 @@ void CPDFToc::RemoveInsertedPages()
 
 bool CPDFToc::PrepareStamp()
 {
+    if (!ChooseDocument())
+        return false;
+    char* path = mPDFDoc->GetFilePath();
+    mOutputPath = path ? path : static_cast<const char*>(mNewFilePath);
+    host::hostFree(path);
+
+    SetUpPage();
+    SetUpFormats();
+    if (!LeavesRoom())
+        return false;
+    if (!InsertEmptyPage()) {
+        mErrorText = kWriteProblem;
+        return false;
+    }
+    mContent = " ";
+    return true;
+}
+
+// The document the pages go into: the one given, the front document, or
+// the file the options name (a new document when it is not there yet).
+bool CPDFToc::ChooseDocument()
+{
     if (!mPDFDoc) {
-        if (mCabinet ? mCabinet->getBoolean(toc::kBuildCurrentFile, true) : true) {
+        if (mOptions.currentFile) {
             if (!UTocUtils::CheckEnabled()) {
                 mErrorText = host::activeDoc() ? kNotAllowed : kNoDocument;
                 return false;
@@ -177,19 +197,19 @@ bool CPDFToc::PrepareStamp()
         } else {
             auto* doc = new CPDFDoc;
             SetPDFDoc(doc);
-            const char* path = mCabinet ? mCabinet->getString(toc::kBuildNewFile) : nullptr;
-            bool ready = path && *path && doc->OpenDoc(path, 0);
+            const char* path = mOptions.newFile;
+            bool ready = *path && doc->OpenDoc(path, 0);
             if (!ready) {
                 // A file that is there but does not open is never replaced.
                 std::error_code error;
-                if (path && *path && std::filesystem::exists(path, error)) {
+                if (*path && std::filesystem::exists(path, error)) {
                     mErrorText = kNoDocument;
                     return false;
                 }
                 // The new document is saved under the path once its pages
                 // are written (ApplyStamp).
                 ready = doc->CreateNewDoc() && doc->DeleteAllPages();
-                if (ready && path && *path)
+                if (ready && *path)
                     mNewFilePath = path;
             }
             if (!ready) {
@@ -202,12 +222,14 @@ bool CPDFToc::PrepareStamp()
         mErrorText = kNoDocument;
         return false;
     }
-    char* path = mPDFDoc->GetFilePath();
-    mOutputPath = path ? path : static_cast<const char*>(mNewFilePath);
-    host::hostFree(path);
+    return true;
+}
 
+// The page size and where the first page goes.
+void CPDFToc::SetUpPage()
+{
     mPageRect = InchRect(kA4);
-    const int size = mCabinet ? mCabinet->getInteger(toc::kBuildSize, 0) : 0;
+    const int size = mOptions.size;
     const int pageCount = mPDFDoc->GetPageCount();
     if (size == 0) {
         const host::PDDoc sizeDoc = mSizeDoc.isNull() ? static_cast<host::PDDoc>(*mPDFDoc) : mSizeDoc;
@@ -230,18 +252,15 @@ bool CPDFToc::PrepareStamp()
     } else if (size > 0 && size < static_cast<int>(std::size(kPageSizes))) {
         mPageRect = InchRect(kPageSizes[size]);
     }
-    const bool portrait = mCabinet ? mCabinet->getBoolean(toc::kBuildPortrait, true) : true;
-    if (!portrait && mPageRect.right < mPageRect.top)
+    if (!mOptions.portrait && mPageRect.right < mPageRect.top)
         std::swap(mPageRect.right, mPageRect.top);
 
-    const int placement = mCabinet ? mCabinet->getInteger(toc::kBuildCurrentPage, toc::kPlaceFirst) : 0;
-    switch (placement) {
+    switch (mOptions.placement) {
     case toc::kPlaceLast:
         mFirstInsertAfter = pageCount - 1;
         break;
     case toc::kPlaceAfter:
-        mFirstInsertAfter = std::max(-1, std::min(mCabinet->getInteger(toc::kBuildCurrentAfterPage, 0) - 1,
-                                                  pageCount - 1));
+        mFirstInsertAfter = std::max(-1, std::min(mOptions.afterPage - 1, pageCount - 1));
         break;
     default:
         mFirstInsertAfter = -1;
@@ -249,18 +268,22 @@ bool CPDFToc::PrepareStamp()
     }
     mCurrentPage = mFirstInsertAfter;
 
-    const int spacing = mCabinet ? mCabinet->getInteger(toc::kBuildLineSpacing, 0) : 0;
+}
+
+// Line spacing, fonts and leaders; the margins, kept within half the
+// page; the width of the widest page number.
+void CPDFToc::SetUpFormats()
+{
+    const int spacing = mOptions.lineSpacing;
     mLineSpacing = spacing == 1 ? 1.5 : spacing == 2 ? 2.0 : 1.1;
 
-    auto margin = [this](const char* key) {
-        return std::max<int32_t>(0, static_cast<int32_t>(mCabinet ? mCabinet->getDouble(key, 0.0) : 0.0));
-    };
-    mLeftMargin = margin(toc::kBuildLeft);
-    mTopMargin = margin(toc::kBuildTop);
-    mRightMargin = margin(toc::kBuildRight);
-    mBottomMargin = margin(toc::kBuildBottom);
+    auto margin = [](double points) { return std::max<int32_t>(0, static_cast<int32_t>(points)); };
+    mLeftMargin = margin(mOptions.left);
+    mTopMargin = margin(mOptions.top);
+    mRightMargin = margin(mOptions.right);
+    mBottomMargin = margin(mOptions.bottom);
 
-    const int separator = mCabinet ? mCabinet->getInteger(toc::kBuildSeparator, 0) : 0;
+    const int separator = mOptions.separator;
     const char* leader = separator == 0 ? "." : separator == 1 ? "-" : separator == 2 ? "_" : "";
     for (int i = 0; i < kLevels; ++i) {
         CTextFormatEntry& format = mFormats[i];
@@ -277,6 +300,7 @@ bool CPDFToc::PrepareStamp()
         format.mLeaderWidth = *leader ? TextWidth(leader, i) : 0.0;
     }
 
+
     mPageWidth = host::fixedToDouble(mPageRect.right) - host::fixedToDouble(mPageRect.left);
     mPageHeight = host::fixedToDouble(mPageRect.top) - host::fixedToDouble(mPageRect.bottom);
     const double half = mPageWidth / 2;
@@ -288,9 +312,12 @@ bool CPDFToc::PrepareStamp()
 
     mMaxPageNumWidth = 0;
     CalculatePageNumWidthRecursively(mpRoot, 0);
+}
 
-    // Every level needs room for a character, its leader and the widest
-    // number across the page, and for one line down it.
+// Whether every level has room for a character, its leader and the widest
+// number across the page, and for one line down it.
+bool CPDFToc::LeavesRoom()
+{
     for (int i = 0; i < kLevels; ++i) {
         const double room = mPageWidth - mLeftMargin - mRightMargin - (i > 0 ? mFormats[i].mIndent : 0)
                             - mMaxPageNumWidth - mFormats[i].mLeaderWidth;
@@ -303,11 +330,6 @@ bool CPDFToc::PrepareStamp()
         }
     }
 
-    if (!InsertEmptyPage()) {
-        mErrorText = kWriteProblem;
-        return false;
-    }
-    mContent = " ";
     return true;
 }
 
@@ -371,8 +393,8 @@ bool CPDFToc::ApplyStampRecursively(QStandardItem* item, int level)
     } catch (const std::exception&) {
         result = false;
     }
-    UProgressMonitor::UpdateProgressInc(1);
-    if (UCheckForAbort::CheckForAbort())
+    mJob.StepProgress(1);
+    if (mJob.CheckForCancel())
         mCancelled = true;
     for (int row = 0; row < item->rowCount() && !mCancelled; ++row)
         ApplyStampRecursively(item->child(row), level < 5 ? level + 1 : 5);

@@ -18,6 +18,8 @@
 #include "Libraries/Pdf/Pdf/CPDFFont.h"
 #include "Platform/CString.h"
 #include "TOC/CTextFormatEntry.h"
+#include "TOC/TocJob.h"
+#include "TOC/TocOptions.h"
 #include "host/cabinet.h"
 #include "host/fixed.h"
 
@@ -44,7 +46,8 @@ public:
     static constexpr const char* kWriteProblem = "The contents pages could not be written.";
     static constexpr const char* kSaveProblem = "The new contents file could not be saved.";
 
-    CPDFToc(host::ASCab* cabinet, QStandardItem* root);
+    // Reads the options of `cabinet` once; progress and cancel go to `job`.
+    CPDFToc(const host::ASCab* cabinet, QStandardItem* root, TocJob& job = TocJob::Host());
     ~CPDFToc() override;
 
     // The whole job; false leaves the document as it was, with the reason
@@ -69,6 +72,10 @@ public:
 
 private:
     bool PrepareStamp();
+    bool ChooseDocument();
+    void SetUpPage();
+    void SetUpFormats();
+    bool LeavesRoom();
     bool InsertEmptyPage();
     bool AddContentToPage();
     void DestroyPreparedStamp();
@@ -94,7 +101,8 @@ private:
     host::ASFixedRect TextBox(const std::string& text, int level) const;
     bool HasPageNumber(const CTocData& data) const;
 
-    host::ASCab* mCabinet;
+    const TocOptions mOptions;
+    TocJob& mJob;
     QStandardItem* mpRoot;
     int32_t mFirstInsertAfter = -1;
     int32_t mCurrentPage = -1;

@@ -8,11 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TOC/CSetHeadingLevelsDlg.h"
 #include "TOC/TocFormatControls.h"
 #include "TOC/UTocUtils.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "host/fonts.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
@@ -311,8 +310,6 @@ void CSelLevelAtribDlg::accept()
 {
     Save();
     Close();
-    if (auto* levels = qobject_cast<CSetHeadingLevelsDlg*>(parentWidget()))
-        levels->doUpdate();
     QDialog::accept();
     if (parentWidget())
         parentWidget()->show();

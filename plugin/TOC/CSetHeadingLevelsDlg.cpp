@@ -38,6 +38,7 @@ void CSetHeadingLevelsDlg::OpenLevel(int index)
     level.mType = index;
     auto* criteria = new CSelLevelAtribDlg(this, {}, &level);
     lSelLevelAtribDlg = criteria;
+    connect(criteria, &QDialog::accepted, this, &CSetHeadingLevelsDlg::doUpdate);
     // A level the user did not confirm is no more in use than it was.
     QPointer<CSetHeadingLevelsDlg> self = this;
     connect(criteria, &QDialog::rejected, this, [self, index, typeBefore] {

@@ -7,11 +7,12 @@
 #include <exception>
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "TOC/CEditTOCDlg.h"
 #include "TOC/CPDFToc.h"
 #include "TOC/CTocBuilder.h"
-#include "TOC/TocKeys.h"
+#include "TOC/TocBuilderFactory.h"
+#include "TOC/TocOptions.h"
 #include "TOC/UTocUtils.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
@@ -36,7 +37,7 @@ CTOCPreviewDlg::~CTOCPreviewDlg()
     mForm->previewDrawWidget->mpPreviewDoc = host::PDDoc();
     mPreviewDoc.CloseDoc();
     if (mpBuilder) {
-        removeTocData(mpBuilder->mModel->invisibleRootItem());
+        removeTocData(mpBuilder->Model()->invisibleRootItem());
         mpBuilder.reset();
     }
     if (mOwnsCabinet)
@@ -53,11 +54,11 @@ int CTOCPreviewDlg::exec()
 
 void CTOCPreviewDlg::InitTree()
 {
-    mpBuilder.reset(CTocBuilder::CreateTocBuilder(mpCabinet));
+    mpBuilder = MakeTocBuilder(mpCabinet);
     if (!mpBuilder)
         return;
-    if (mpBuilder->BuildTree() && mpBuilder->mModel->invisibleRootItem())
-        mForm->tocTreeView->setModel(mpBuilder->mModel);
+    if (mpBuilder->BuildTree() && mpBuilder->Model()->invisibleRootItem())
+        mForm->tocTreeView->setModel(mpBuilder->Model());
     else
         QMessageBox::critical(this, "Error", QString::fromUtf8(static_cast<const char*>(mpBuilder->FailureText())),
                               QMessageBox::Ok);
@@ -65,7 +66,7 @@ void CTOCPreviewDlg::InitTree()
 
 QStandardItem* CTOCPreviewDlg::GetRootObject() const
 {
-    return mpBuilder ? mpBuilder->mModel->invisibleRootItem() : nullptr;
+    return mpBuilder ? mpBuilder->Model()->invisibleRootItem() : nullptr;
 }
 
 void CTOCPreviewDlg::removeTocData(QStandardItem* item) { UTocUtils::ReleasePayloads(item); }
@@ -112,17 +113,18 @@ bool CTOCPreviewDlg::RunEntryEditor(QStandardItem* item)
 
 void CTOCPreviewDlg::SizeLikeDestination(CPDFToc& writer, CPDFDoc& destination) const
 {
-    if (mpCabinet->getInteger(toc::kBuildSize, 0) != 0)
+    const TocOptions options = TocOptions::FromCabinet(mpCabinet);
+    if (options.size != 0)
         return;
-    if (mpCabinet->getBoolean(toc::kBuildCurrentFile, true)) {
+    if (options.currentFile) {
         if (host::AVDoc* front = host::activeDoc())
             writer.SetSizeDoc(front->pdDoc());
         return;
     }
     // The build makes a new document when the file is not there yet: the
     // writer's default size, as it stands.
-    const char* path = mpCabinet->getString(toc::kBuildNewFile);
-    if (path && *path && destination.OpenDoc(path, 0))
+    const char* path = options.newFile;
+    if (*path && destination.OpenDoc(path, 0))
         writer.SetSizeDoc(destination);
 }
 
@@ -130,7 +132,7 @@ void CTOCPreviewDlg::onNew()
 {
     if (!mpBuilder)
         return;
-    QStandardItemModel* model = mpBuilder->mModel;
+    QStandardItemModel* model = mpBuilder->Model();
     // The new entry goes right after the current one, at its level.
     QStandardItem* current = CurrentItem();
     QStandardItem* parent = current ? ParentOf(current) : model->invisibleRootItem();
@@ -155,15 +157,15 @@ void CTOCPreviewDlg::onEdit()
 
 QStandardItem* CTOCPreviewDlg::CurrentItem() const
 {
-    if (!mpBuilder || mForm->tocTreeView->model() != mpBuilder->mModel)
+    if (!mpBuilder || mForm->tocTreeView->model() != mpBuilder->Model())
         return nullptr;
     const QModelIndex index = mForm->tocTreeView->currentIndex();
-    return index.isValid() ? mpBuilder->mModel->itemFromIndex(index) : nullptr;
+    return index.isValid() ? mpBuilder->Model()->itemFromIndex(index) : nullptr;
 }
 
 QStandardItem* CTOCPreviewDlg::ParentOf(QStandardItem* item) const
 {
-    return item->parent() ? item->parent() : mpBuilder->mModel->invisibleRootItem();
+    return item->parent() ? item->parent() : mpBuilder->Model()->invisibleRootItem();
 }
 
 void CTOCPreviewDlg::MakeCurrent(QStandardItem* item) { mForm->tocTreeView->setCurrentIndex(item->index()); }
@@ -194,7 +196,7 @@ void CTOCPreviewDlg::onDelete()
     const QList<QModelIndex> selected = GetEntriesSelection();
     if (selected.isEmpty() || !mpBuilder)
         return;
-    QStandardItemModel* model = mpBuilder->mModel;
+    QStandardItemModel* model = mpBuilder->Model();
     const bool branch = model->itemFromIndex(selected.first())->hasChildren();
     if (QMessageBox::question(this, "Delete Entries", branch ? kDeleteEntries : kDeleteEntry,
                               QMessageBox::Yes | QMessageBox::No)

@@ -2,16 +2,11 @@
 
 #include <QChar>
 
-#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
-#include "TOC/CBookmarksTocBuilder.h"
-#include "TOC/CHeadingsTocBuilder.h"
-#include "TOC/CMetadataTocBuilder.h"
 #include "TOC/CTocData.h"
 #include "TOC/TocKeys.h"
 #include "TOC/UTocUtils.h"
 #include "host/core.h"
 #include "host/files.h"
-#include "host/view_cursors.h"
 #include "host/view_documents.h"
 
 namespace {
@@ -40,32 +35,10 @@ bool Readable(CPDFDoc* doc)
 
 } // namespace
 
-CTocBuilder* CTocBuilder::CreateTocBuilder(host::ASCab* cabinet)
+CTocBuilder::CTocBuilder(const host::ASCab* cabinet, TocJob& job)
+    : mOptions(TocOptions::FromCabinet(cabinet)), mJob(job), mModel(new QStandardItemModel)
 {
-    const int source = cabinet ? cabinet->getInteger(toc::kBuildTextSource, toc::kSourceBookmarks) : 0;
-    switch (source) {
-    case toc::kSourceBookmarks:
-        return new CBookmarksTocBuilder(cabinet);
-    case toc::kSourceHeadings:
-        return new CHeadingsTocBuilder(cabinet);
-    case toc::kSourceFilename:
-        return new CMetadataTocBuilder(cabinet, CMetadataTocBuilder::kFileName);
-    case toc::kSourceFilepath:
-        return new CMetadataTocBuilder(cabinet, CMetadataTocBuilder::kFilePath);
-    case toc::kSourceTitle:
-        return new CMetadataTocBuilder(cabinet, CMetadataTocBuilder::kTitle);
-    case toc::kSourceSubject:
-        return new CMetadataTocBuilder(cabinet, CMetadataTocBuilder::kSubject);
-    case toc::kSourceAuthor:
-        return new CMetadataTocBuilder(cabinet, CMetadataTocBuilder::kAuthor);
-    case toc::kSourceCustom:
-        return new CMetadataTocBuilder(cabinet, CMetadataTocBuilder::kCustom);
-    default:
-        return nullptr;
-    }
 }
-
-CTocBuilder::CTocBuilder(host::ASCab* cabinet) : mModel(new QStandardItemModel), mCabinet(cabinet) {}
 
 CTocBuilder::~CTocBuilder()
 {
@@ -77,26 +50,15 @@ long CTocBuilder::GetFileDuration(CPDFDoc*) { return 0; }
 
 bool CTocBuilder::BuildTreeFromFile() { return false; }
 
-int CTocBuilder::Integer(const char* key, int fallback) const
-{
-    return mCabinet ? mCabinet->getInteger(key, fallback) : fallback;
-}
-
-CString CTocBuilder::Text(const char* key) const
-{
-    const char* text = mCabinet ? mCabinet->getString(key) : nullptr;
-    return CString(text ? text : "");
-}
-
 long CTocBuilder::GetNumFiles() const
 {
     if (!mPDDoc.isNull())
         return 1;
-    switch (Integer(toc::kBuildType, toc::kTypeDocument)) {
+    switch (mOptions.buildType) {
     case toc::kTypeDocument:
         return host::activePDDoc().isNull() ? 0 : 1;
     case toc::kTypeMaster:
-        return std::max(0, Integer(toc::kBuildFilesCount, 0));
+        return static_cast<long>(mOptions.files.size());
     default:
         return 0;
     }
@@ -106,14 +68,14 @@ CPDFDoc* CTocBuilder::GetPDFDoc(long index) const
 {
     if (!mPDDoc.isNull())
         return new CPDFDoc(mPDDoc);
-    const int type = Integer(toc::kBuildType, toc::kTypeDocument);
+    const int type = mOptions.buildType;
     if (type == toc::kTypeDocument) {
         const host::PDDoc front = host::activePDDoc();
         return front.isNull() ? nullptr : new CPDFDoc(front);
     }
-    if (type == toc::kTypeMaster && index >= 0 && index < Integer(toc::kBuildFilesCount, 0)) {
+    if (type == toc::kTypeMaster && index >= 0 && index < static_cast<long>(mOptions.files.size())) {
         auto* doc = new CPDFDoc;
-        const CString path = Text(UTocUtils::GetKeyStr(toc::kBuildFilePath, index));
+        const CString& path = mOptions.files[index];
         if (!path.IsEmpty())
             doc->OpenDoc(path, 0);
         return doc;
@@ -133,10 +95,10 @@ bool CTocBuilder::BuildTree()
     try {
         if (!mPDDoc.isNull())
             mOutputPath = PathOf(mPDDoc);
-        else if (mCabinet ? mCabinet->getBoolean(toc::kBuildCurrentFile, true) : true)
+        else if (mOptions.currentFile)
             mOutputPath = PathOf(host::activePDDoc());
         else
-            mOutputPath = Text(toc::kBuildNewFile);
+            mOutputPath = mOptions.newFile;
     } catch (const std::exception&) {
         mOutputPath.Empty();
     }
@@ -151,9 +113,9 @@ bool CTocBuilder::BuildTree()
             duration += GetFileDuration(doc);
         } catch (const std::exception& error) {
             failed = true;
-            if (mPDDoc.isNull() && Integer(toc::kBuildType, toc::kTypeDocument) == toc::kTypeMaster) {
+            if (mPDDoc.isNull() && mOptions.buildType == toc::kTypeMaster) {
                 mErrorText = kReadingProblem;
-                mUnreadableFiles.push_back(Text(UTocUtils::GetKeyStr(toc::kBuildFilePath, i)));
+                mUnreadableFiles.push_back(mOptions.files[i]);
             } else {
                 // The one document: say what is wrong with it.
                 mErrorText = CString((std::string(kDocumentUnreadable) + error.what()).c_str());
@@ -164,7 +126,7 @@ bool CTocBuilder::BuildTree()
     if (failed)
         return false;
 
-    UProgressMonitor::StartProcess(host::standardCursor(host::cursors::Busy), duration);
+    mJob.StartProgress(duration);
     for (long i = 0; i < GetNumFiles(); ++i) {
         CPDFDoc* doc = GetPDFDoc(i);
         try {
@@ -182,7 +144,7 @@ bool CTocBuilder::BuildTree()
         mCurrentPDDoc = host::PDDoc();
         delete doc;
     }
-    UProgressMonitor::EndProcess();
+    mJob.EndProgress();
 
     try {
         UTocUtils::SetData(mModel->invisibleRootItem(), new CTocData);
@@ -222,20 +184,20 @@ CString CTocBuilder::GetRelativePath(const CString& path) const
 void CTocBuilder::RepairRecursively(QStandardItem* item, long number, CString prefix)
 {
     CTocData* data = UTocUtils::GetData(item);
-    const int links = Integer(toc::kBuildLinks, toc::kLinksRelative);
+    const int links = mOptions.links;
     if (data) {
         if (links == toc::kLinksNone)
             data->mActionKind = CTocData::kNone;
         if (data->mActionKind == CTocData::kPageHere || data->mActionKind == CTocData::kPageElsewhere) {
-            data->mFitType = Integer(toc::kBuildMagnification, 0);
-            data->mZoom = static_cast<float>(mCabinet ? mCabinet->getDouble(toc::kBuildZoom, 100.0) : 100.0);
+            data->mFitType = mOptions.magnification;
+            data->mZoom = static_cast<float>(mOptions.zoom);
             if (data->mTarget == mOutputPath)
                 data->mActionKind = CTocData::kPageHere;
             else if (links == toc::kLinksRelative)
                 data->mTarget = GetRelativePath(data->mTarget);
         }
     }
-    const int sections = Integer(toc::kBuildSectionNumbers, toc::kSectionsLeave);
+    const int sections = mOptions.sectionNumbers;
     CString section = prefix;
     if (sections == toc::kSectionsAdd && number > 0) {
         if (prefix.IsEmpty())

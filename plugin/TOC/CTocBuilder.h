@@ -7,6 +7,8 @@
 //
 // One builder serves one build. The tree belongs to the builder; its
 // payloads belong to whoever holds the builder (UTocUtils::ReleasePayloads).
+// The builder of a text source is made by MakeTocBuilder
+// (TocBuilderFactory.h).
 #pragma once
 
 #include <QStandardItemModel>
@@ -15,21 +17,24 @@
 
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Platform/CString.h"
+#include "TOC/TocJob.h"
+#include "TOC/TocOptions.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
 
 class CTocBuilder {
 public:
-    // The builder for the cabinet's "kBuildTextSource"; null for a source
-    // outside 0 to 7. The caller owns it.
-    static CTocBuilder* CreateTocBuilder(host::ASCab* cabinet);
-
-    explicit CTocBuilder(host::ASCab* cabinet);
+    // Reads the options of `cabinet` once; progress and cancel go to `job`.
+    explicit CTocBuilder(const host::ASCab* cabinet, TocJob& job = TocJob::Host());
     virtual ~CTocBuilder();
     CTocBuilder(const CTocBuilder&) = delete;
     CTocBuilder& operator=(const CTocBuilder&) = delete;
 
-    // The build; false with the reason in mErrorText. The tree holds what
+    // Builds from this document alone, which also receives the pages (the
+    // batch command's document), instead of the files the options name.
+    void SetDocument(const host::PDDoc& doc) { mPDDoc = doc; }
+
+    // The build; false with the reason in ErrorText. The tree holds what
     // was built, whatever the result.
     virtual bool BuildTree();
     // Progress steps the file will take.
@@ -41,6 +46,9 @@ public:
         using std::runtime_error::runtime_error;
     };
 
+    // The tree built; the builder owns it.
+    QStandardItemModel* Model() const { return mModel; }
+    const CString& ErrorText() const { return mErrorText; }
     // What a failed build tells the user: the error text, then the files
     // that could not be read, one a line.
     CString FailureText() const;
@@ -54,18 +62,6 @@ public:
     CString GetRelativePath(const CString& path) const;
     void RepairRecursively(QStandardItem* item, long number, CString prefix);
 
-    QStandardItemModel* mModel;
-    // A document handed in by the batch command: the only input and the
-    // output.
-    host::PDDoc mPDDoc;
-    host::ASCab* mCabinet;
-    CString mErrorText;
-    // The listed input files that could not be read, as the cabinet names
-    // them; filled when the build fails with kReadingProblem.
-    std::vector<CString> mUnreadableFiles;
-    CString mOutputPath;
-    host::PDDoc mCurrentPDDoc;
-
     static constexpr const char* kNoDocument = "There is no document to process.";
     static constexpr const char* kReadingProblem = "Problem with reading master files.";
     // The start of the reason when the one document (the front one, or the
@@ -74,8 +70,17 @@ public:
     static constexpr const char* kProcessingProblem = "Problem with processing files.";
 
 protected:
-    // The cabinet's values, with the engine's defaults.
-    int Integer(const char* key, int fallback) const;
-    // The text under the key; empty when absent.
-    CString Text(const char* key) const;
+    const TocOptions mOptions;
+    TocJob& mJob;
+    QStandardItemModel* mModel;
+    CString mErrorText;
+    CString mOutputPath;
+    host::PDDoc mCurrentPDDoc;
+
+private:
+    // The document handed in by SetDocument: the only input and the output.
+    host::PDDoc mPDDoc;
+    // The listed input files that could not be read, as the options name
+    // them; filled when the build fails with kReadingProblem.
+    std::vector<CString> mUnreadableFiles;
 };

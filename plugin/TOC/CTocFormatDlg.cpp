@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 
-#include "TOC/CBuildTOCDlg.h"
 #include "TOC/TocFormatControls.h"
 
 CTocFormatDlg::CTocFormatDlg(QWidget* parent, Qt::WindowFlags flags, CTextFormatEntry* format)
@@ -26,8 +25,6 @@ void CTocFormatDlg::doCheckColorCombo(int index)
 void CTocFormatDlg::accept()
 {
     Save();
-    if (auto* build = qobject_cast<CBuildTOCDlg*>(parentWidget()))
-        build->TextFormatCaptions();
     deleteLater();
     QDialog::accept();
     if (parentWidget())

@@ -1,7 +1,7 @@
 // What the title and level format dialogs share: the format they edit in
 // place, the colour list's custom colour, and how they close. OK writes the
-// controls into the format (Save) and refreshes the build dialog's
-// captions; Cancel leaves the format as it was. Either way the dialog
+// controls into the format (Save) and says so (accepted(), which the build
+// dialog hears to refresh its captions); Cancel leaves the format as it was. Either way the dialog
 // deletes itself and shows its parent again.
 #pragma once
 

@@ -7,11 +7,12 @@
 #include <QPointer>
 
 #include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "TOC/CBuildTOCDlg.h"
 #include "TOC/CPDFToc.h"
 #include "TOC/CTocBuilder.h"
+#include "TOC/TocBuilderFactory.h"
 #include "TOC/TocDefaults.h"
 #include "TOC/UTocUtils.h"
 #include "host/batch.h"
@@ -113,16 +114,16 @@ host::AVCommandStatus PreflightSequenceProc(host::AVCommand command)
 // reason in `why`, and `cancelled` set when the user cancelled.
 bool BuildInto(host::ASCab& params, const host::PDDoc& doc, std::string& why, bool& cancelled)
 {
-    std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&params));
+    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&params);
     if (!builder) {
         why = kNoBuilder;
         return false;
     }
-    builder->mPDDoc = doc;
-    QStandardItem* root = builder->mModel->invisibleRootItem();
+    builder->SetDocument(doc);
+    QStandardItem* root = builder->Model()->invisibleRootItem();
     bool done = builder->BuildTree();
     if (!done) {
-        why = static_cast<const char*>(builder->mErrorText);
+        why = static_cast<const char*>(builder->ErrorText());
     } else {
         CPDFDoc wrapper(doc);
         CPDFToc writer(&params, root);

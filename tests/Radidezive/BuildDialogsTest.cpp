@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -120,6 +121,26 @@ TEST_F(BuildDialogs, LevelsOpenOneAfterAnotherAndRepeatsCountAsUnset)
     magnification->setCurrentIndex(1);
     dialog.doUpdate();
     EXPECT_TRUE(Child<QSpinBox>(&dialog, "magnificationSpinBox")->isEnabled());
+}
+
+// The level dialog says OK or Cancel and the build dialog shows the
+// outcome, without the level dialog knowing the build dialog.
+TEST_F(BuildDialogs, ALevelConfirmedInItsDialogShowsInItsCaption)
+{
+    CBuildBookmarksDlg dialog;
+    for (bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm);
+        dialog.levelButton(1)->click();
+        auto* level = dialog.findChild<CBookmarkAttributesDlg*>();
+        ASSERT_NE(level, nullptr);
+        Child<QCheckBox>(level, "fontNameCheckBox")->setChecked(false);
+        Child<QCheckBox>(level, "FontSizeCheckBox")->setChecked(true);
+        Child<QDoubleSpinBox>(level, "fontSizeDoubleSpinBox")->setValue(confirm ? 16 : 20);
+        Child<QPushButton>(level, confirm ? "okButton" : "cancelButton")->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(dialog.levelLabel(1)->text(), "Size:16.00 ");
+        EXPECT_TRUE(dialog.buildButton()->isEnabled());
+    }
 }
 
 TEST_F(BuildDialogs, BuildFromTheMenuMakesTheFrontDocumentsBookmarksAndRemembers)

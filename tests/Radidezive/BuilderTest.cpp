@@ -322,7 +322,7 @@ TEST_F(Builder, ProgressNamesEveryPage)
     ASSERT_EQ(Build(*TwoLevels(), &monitor, &log), 3);
     EXPECT_EQ(log.texts, (std::vector<std::string>{"Building page 1 of 3", "Building page 2 of 3", "Building page 3 of 3"}));
     EXPECT_EQ(log.values, (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_TRUE(builderTerminated);
+    EXPECT_FALSE(CAPIBookmarkBuilder::AnyAtWork());
 }
 
 TEST_F(Builder, CancelLeavesTheOutlineAsItWasAndTheBuilderFree)
@@ -346,7 +346,7 @@ TEST_F(Builder, CancelLeavesTheOutlineAsItWasAndTheBuilderFree)
     Build(*cab, &monitor, &log, &stopped);
     EXPECT_TRUE(stopped);
     EXPECT_EQ(log.values.back(), 10);
-    EXPECT_TRUE(builderTerminated);
+    EXPECT_FALSE(CAPIBookmarkBuilder::AnyAtWork());
     EXPECT_EQ(pdf->SavedShape(), "X Y");
 
     host::clearCancel();
@@ -357,6 +357,41 @@ TEST_F(Builder, CancelLeavesTheOutlineAsItWasAndTheBuilderFree)
     ASSERT_EQ(outline.size(), 100u);
     EXPECT_EQ(outline[99].title, "Chapter 100");
     EXPECT_EQ(outline[99].page, 99);
+}
+
+// A job that stops the build when asked before page `stopAt`, as the
+// dialog's Stop button does, and records what it was told.
+class StoppingJob : public BuildJob {
+public:
+    explicit StoppingJob(int stopAt) : mStopAt(stopAt) {}
+    void Begin(int pages) override { events.push_back("begin " + std::to_string(pages)); }
+    void PageStarted(int page, int) override { events.push_back("page " + std::to_string(page)); }
+    bool CheckForCancel() override { return mAsked++ == mStopAt; }
+    void End() override { events.push_back("end"); }
+    std::vector<std::string> events;
+
+private:
+    int mStopAt;
+    int mAsked = 0;
+};
+
+TEST_F(Builder, AJobThatStopsLeavesTheOutlineAsItWas)
+{
+    Open({{H1("A")}, {H1("B")}, {H1("C")}, {H1("D")}});
+    AddOutline({"X", "Y"});
+    StoppingJob job(2);
+    const BuildResult stopped = RunBookmarkBuild(TwoLevels().get(), pdf->doc(), job);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.pages, 4);
+    EXPECT_EQ(job.events, (std::vector<std::string>{"begin 4", "page 0", "page 1", "end"}));
+    EXPECT_EQ(pdf->SavedShape(), "X Y");
+    EXPECT_FALSE(CAPIBookmarkBuilder::AnyAtWork());
+
+    StoppingJob never(-1);
+    const BuildResult whole = RunBookmarkBuild(TwoLevels().get(), pdf->doc(), never);
+    EXPECT_FALSE(whole.stopped);
+    EXPECT_EQ(whole.headingsMade, 4);
+    EXPECT_EQ(pdf->SavedShape(), "A B C D");
 }
 
 TEST_F(Builder, CancelledBatchBuildLeavesTheOutlineAsItWas)
@@ -375,7 +410,7 @@ TEST_F(Builder, CancelledBatchBuildLeavesTheOutlineAsItWas)
     host::requestCancelAfterSteps(11); // the start value, then pages 1 to 10
     EXPECT_EQ(host::commandRunOnDocument(command, pdf->doc(), nullptr), host::CommandCancelled);
     EXPECT_EQ(pdf->SavedShape(), "X Y");
-    EXPECT_TRUE(builderTerminated);
+    EXPECT_FALSE(CAPIBookmarkBuilder::AnyAtWork());
 
     host::clearCancel();
     EXPECT_EQ(host::commandRunOnDocument(command, pdf->doc(), nullptr), host::CommandDone);
@@ -394,11 +429,11 @@ TEST_F(Builder, EngineDroppedBeforeItsLastPageRemovesWhatItMade)
     cab->putInteger(kBuilderInsertionKey, 2);
     {
         CAPIBookmarkBuilder builder(pdf->doc(), cab.get());
-        EXPECT_FALSE(builderTerminated);
+        EXPECT_TRUE(CAPIBookmarkBuilder::AnyAtWork());
         ASSERT_TRUE(builder.BuildPageBookmarks(0));
         EXPECT_EQ(host::bookmarkChildren(host::outlineRoot(pdf->doc())).size(), 2u);
     }
-    EXPECT_TRUE(builderTerminated);
+    EXPECT_FALSE(CAPIBookmarkBuilder::AnyAtWork());
     EXPECT_EQ(pdf->SavedShape(), "X");
 }
 

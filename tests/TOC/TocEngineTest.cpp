@@ -12,6 +12,8 @@
 #include "TOC/CPDFToc.h"
 #include "TOC/CTocBuilder.h"
 #include "TOC/CTocData.h"
+#include "TOC/TocBuilderFactory.h"
+#include "TOC/TocJob.h"
 #include "TOC/TocKeys.h"
 #include "TOC/UTocUtils.h"
 #include "TestPaths.h"
@@ -39,6 +41,7 @@ public:
         return item;
     }
     QStandardItem* Root() { return mModel->invisibleRootItem(); }
+    void SetOutputPath(const std::string& path) { mOutputPath = path.c_str(); }
 };
 
 std::vector<std::string> Texts(QStandardItem* item)
@@ -96,7 +99,7 @@ TEST(TocRepair, LinksFollowTheOutputFile)
         cabinet.putInteger(toc::kBuildLinks, c.links);
         cabinet.putInteger(toc::kBuildMagnification, 4);
         HandTree tree(&cabinet);
-        tree.mOutputPath = output.c_str();
+        tree.SetOutputPath(output);
         QStandardItem* own = tree.Add(nullptr, "Own", CTocData::kPageElsewhere, 3, output.c_str());
         QStandardItem* other = tree.Add(nullptr, "Other", CTocData::kPageElsewhere, 1, "/work/books/parts/chapter.pdf");
         QStandardItem* web = tree.Add(nullptr, "Web", CTocData::kWebLink, 0, "https://example.org/a");
@@ -118,13 +121,13 @@ TEST(TocBuilderFactory, KnowsItsSources)
     for (int source : {0, 1, 2, 3, 4, 5, 6, 7}) {
         host::ASCab cabinet;
         cabinet.putInteger(toc::kBuildTextSource, source);
-        std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&cabinet));
+        std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet);
         EXPECT_NE(builder, nullptr) << source;
     }
     for (int source : {-1, 8}) {
         host::ASCab cabinet;
         cabinet.putInteger(toc::kBuildTextSource, source);
-        EXPECT_EQ(CTocBuilder::CreateTocBuilder(&cabinet), nullptr) << source;
+        EXPECT_EQ(MakeTocBuilder(&cabinet), nullptr) << source;
     }
 }
 
@@ -137,14 +140,65 @@ TEST(TocBuilder, MasterWithAMissingFileBuildsNothing)
     cabinet.putInteger(toc::kBuildFilesCount, 2);
     cabinet.putString("kBuildFilePath0", folder.file("a.pdf"));
     cabinet.putString("kBuildFilePath1", folder.file("gone.pdf"));
-    std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&cabinet));
+    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet);
     EXPECT_FALSE(builder->BuildTree());
-    EXPECT_STREQ(builder->mErrorText, CTocBuilder::kReadingProblem);
-    EXPECT_EQ(builder->mModel->invisibleRootItem()->rowCount(), 0);
+    EXPECT_STREQ(builder->ErrorText(), CTocBuilder::kReadingProblem);
+    EXPECT_EQ(builder->Model()->invisibleRootItem()->rowCount(), 0);
 }
 
 // Ten files, one entry each from its title, written to a new file beside
 // them: each entry links to its file, relative to the new one.
+// A job that records the progress it is told and cancels at its
+// `cancelAt`-th question (never when negative).
+class RecordingJob : public TocJob {
+public:
+    explicit RecordingJob(int cancelAt = -1) : mCancelAt(cancelAt) {}
+    void StartProgress(long duration) override { events.push_back("start " + std::to_string(duration)); }
+    void StepProgress(long steps) override { stepped += steps; }
+    void EndProgress() override { events.push_back("end"); }
+    bool CheckForCancel() override { return ++mAsked == mCancelAt; }
+    std::vector<std::string> events;
+    long stepped = 0;
+
+private:
+    int mCancelAt;
+    int mAsked = 0;
+};
+
+TEST(TocJobs, ProgressGoesToTheJobAndItsCancelLeavesNoFile)
+{
+    testsupport::ScratchFolder folder;
+    host::ASCab cabinet;
+    cabinet.putInteger(toc::kBuildType, toc::kTypeMaster);
+    cabinet.putInteger(toc::kBuildTextSource, toc::kSourceTitle);
+    cabinet.putInteger(toc::kBuildFilesCount, 4);
+    cabinet.putBoolean(toc::kBuildCurrentFile, false);
+    cabinet.putString(toc::kBuildNewFile, folder.file("contents.pdf"));
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = folder.file("part" + std::to_string(i) + ".pdf");
+        testsupport::PdfBuilder().pages(1).info("Title", "Part " + std::to_string(i)).write(path);
+        cabinet.putString("kBuildFilePath" + std::to_string(i), path);
+    }
+    RecordingJob building;
+    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet, building);
+    ASSERT_TRUE(builder->BuildTree()) << static_cast<const char*>(builder->ErrorText());
+    EXPECT_EQ(building.events, (std::vector<std::string>{"start 4", "end"}));
+    EXPECT_EQ(building.stepped, 4);
+
+    QStandardItem* root = builder->Model()->invisibleRootItem();
+    RecordingJob cancelling(3);
+    {
+        CPDFToc writer(&cabinet, root, cancelling);
+        EXPECT_FALSE(writer.ApplyStamp());
+        EXPECT_TRUE(writer.WasCancelled());
+        EXPECT_STREQ(writer.GetErrorText(), CPDFToc::kCancelled);
+        delete writer.GetPDFDoc();
+    }
+    EXPECT_EQ(cancelling.events, (std::vector<std::string>{"start 4", "end"}));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("contents.pdf")));
+    UTocUtils::ReleasePayloads(root);
+}
+
 TEST(TocMaster, TenFilesToANewFile)
 {
     testsupport::ScratchFolder folder;
@@ -161,9 +215,9 @@ TEST(TocMaster, TenFilesToANewFile)
         testsupport::PdfBuilder().pages(2).info("Title", "Part number " + std::to_string(i)).write(path);
         cabinet.putString("kBuildFilePath" + std::to_string(i), path);
     }
-    std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&cabinet));
-    ASSERT_TRUE(builder->BuildTree()) << static_cast<const char*>(builder->mErrorText);
-    QStandardItem* root = builder->mModel->invisibleRootItem();
+    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet);
+    ASSERT_TRUE(builder->BuildTree()) << static_cast<const char*>(builder->ErrorText());
+    QStandardItem* root = builder->Model()->invisibleRootItem();
     std::unique_ptr<CPDFDoc> doc;
     {
         CPDFToc writer(&cabinet, root);

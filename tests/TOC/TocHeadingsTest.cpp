@@ -7,12 +7,14 @@
 
 #include <sys/stat.h>
 
+#include "Libraries/Pdf/Headings/HeadingMatcher.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "PdfFixtures.h"
 #include "TOC/CHeadingsTocBuilder.h"
 #include "TOC/CLevelEntry.h"
 #include "TOC/CPDFToc.h"
 #include "TOC/CTocData.h"
+#include "TOC/TocBuilderFactory.h"
 #include "TOC/TocKeys.h"
 #include "TOC/UTocUtils.h"
 #include "TestPaths.h"
@@ -102,11 +104,11 @@ TEST_F(Headings, AGeneratedDocumentGivesExactlyItsHeadings)
     DefineLevel(cabinet, 0, 18);
     DefineLevel(cabinet, 1, 14, CLevelEntry::kRemoveNumbers);
     host::PDDoc doc = host::openDocument(host::pathFromText(path));
-    std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&cabinet));
-    builder->mPDDoc = doc;
-    ASSERT_TRUE(builder->BuildTree()) << static_cast<const char*>(builder->mErrorText);
+    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet);
+    builder->SetDocument(doc);
+    ASSERT_TRUE(builder->BuildTree()) << static_cast<const char*>(builder->ErrorText());
     std::vector<Entry> found;
-    QStandardItem* root = builder->mModel->invisibleRootItem();
+    QStandardItem* root = builder->Model()->invisibleRootItem();
     Collect(root, 0, found);
     ASSERT_EQ(found.size(), expected.size());
     for (size_t i = 0; i < found.size(); ++i) {
@@ -193,17 +195,17 @@ TEST_F(Headings, NestingJoiningAndNumbers)
         DefineLevel(cabinet, 2, 12, c.leadingNumbers, c.multiline);
         host::PDDoc doc = host::openDocument(host::pathFromText(path));
         CHeadingsTocBuilder builder(&cabinet);
-        builder.mPDDoc = doc;
+        builder.SetDocument(doc);
         ASSERT_TRUE(builder.BuildTree());
         std::vector<Entry> found;
-        Collect(builder.mModel->invisibleRootItem(), 0, found);
+        Collect(builder.Model()->invisibleRootItem(), 0, found);
         ASSERT_EQ(found.size(), c.entries.size());
         for (size_t i = 0; i < found.size(); ++i) {
             EXPECT_EQ(found[i].text, c.entries[i].text);
             EXPECT_EQ(found[i].depth, c.entries[i].depth) << found[i].text;
             EXPECT_EQ(found[i].page, c.entries[i].page) << found[i].text;
         }
-        UTocUtils::ReleasePayloads(builder.mModel->invisibleRootItem());
+        UTocUtils::ReleasePayloads(builder.Model()->invisibleRootItem());
         host::closeDocument(doc);
     }
 }
@@ -250,14 +252,13 @@ TEST(HeadingLevels, KeysAndCriteria)
 
 TEST(HeadingLevels, KeywordsMatchWholeWords)
 {
-    CHeadingsBuilder builder;
-    CLevelEntry& level = builder.mLevels[0];
+    CLevelEntry level;
     level.mType = 0;
     level.mIsFontName = false;
     level.mIsFontSize = false;
     level.mIsKeywordList = true;
     level.mKeywords = {CString("intro")};
-    // CompareEntry needs a first word; any word of a real page serves.
+    // A line needs a first word to match; any word of a real page serves.
     testsupport::ScratchFolder folder;
     testsupport::writeBytes(folder.file("w.pdf"), testsupport::buildTextPdf({testsupport::pageWithLine("word")}));
     host::PDDoc doc = host::openDocument(host::pathFromText(folder.file("w.pdf")));
@@ -267,10 +268,11 @@ TEST(HeadingLevels, KeywordsMatchWholeWords)
         level.mInclude = include;
         for (const auto& [text, found] : std::vector<std::pair<std::string, bool>>{
                  {"Intro: scope", true}, {"1 (Intro)", true}, {"Introduction", false}}) {
-            CHeadingsBuilder::HeadingEntry entry;
+            HeadingLine entry;
             entry.text = text;
-            entry.firstWord = &words[0];
-            EXPECT_EQ(builder.CompareEntry(level, entry), found == include) << text << include;
+            entry.word = &words[0];
+            EXPECT_EQ(MatchesLevel(level.ToCriteria(), entry, CHeadingsBuilder::kRules), found == include)
+                << text << include;
         }
     }
     host::closeDocument(doc);

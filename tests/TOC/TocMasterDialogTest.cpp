@@ -34,6 +34,7 @@
 #include "TOC/CSortOptionsDlg.h"
 #include "TOC/CTOCPreviewDlg.h"
 #include "TOC/CTocBuilder.h"
+#include "TOC/TocBuilderFactory.h"
 #include "TOC/TocKeys.h"
 #include "TestPaths.h"
 #include "TocReadBack.h"
@@ -203,9 +204,9 @@ TEST_F(TocMasterDialog, TheListComesFromTheSettingsAndOkWritesItBack)
     }
     EXPECT_EQ(cabinet.getInteger(toc::kBuildFilesCount, -1), 0);
     cabinet.putInteger(toc::kBuildType, toc::kTypeMaster);
-    std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&cabinet));
+    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet);
     EXPECT_FALSE(builder->BuildTree());
-    EXPECT_STREQ(builder->mErrorText, CTocBuilder::kNoDocument);
+    EXPECT_STREQ(builder->ErrorText(), CTocBuilder::kNoDocument);
 }
 
 TEST_F(TocMasterDialog, AddsChosenFilesAndThePdfFilesOfAFolder)

@@ -31,7 +31,8 @@
 #include "AuditDriving.h"
 #include "LinkFixture.h"
 #include "TopLevelDialogs.h"
-#include "Shell/MenuProcedures.h"
+#include "Services/MenuEntries.h"
+#include "Vezavi/VezaviModule.h"
 #include "PlantedLinks.h"
 #include "Radidezive/CBookmarkDlg.h"
 #include "Radidezive/CGotoPageDlg.h"
@@ -167,7 +168,7 @@ protected:
     // The dialog the menu item opens.
     CAuditorDlg* OpenFromMenu()
     {
-        const MenuProcedures audit = ResolveMenuProcedures({"LAuditorExec", "LAuditorIsEnabled", nullptr});
+        const MenuProcedures audit = ResolveMenuProcedures({"LAuditorExec", "LAuditorIsEnabled", nullptr}, kVezaviModule.procedures);
         EXPECT_TRUE(audit.execute && audit.enable && audit.enable(nullptr));
         audit.execute(nullptr);
         CAuditorDlg* newest = nullptr;

@@ -17,7 +17,7 @@
 
 #include "LinkFixture.h"
 #include "TextBoxes.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Vezavi/Ui/Creation/CKeywordLinksDlg.h"
 #include "Vezavi/Engine/Creation/CKeywordLinks.h"
 #include "Vezavi/Engine/Creation/KeywordSearch.h"

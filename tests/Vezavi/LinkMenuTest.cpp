@@ -8,7 +8,8 @@
 #include "Services/CReportsSystem.h"
 #include "LinkFixture.h"
 #include "TopLevelDialogs.h"
-#include "Shell/MenuProcedures.h"
+#include "Services/MenuEntries.h"
+#include "Vezavi/VezaviModule.h"
 #include "Services/CReportsSystem.h"
 #include "Vezavi/Ui/ExportImport/CExportImportLinksDlg.h"
 #include "Vezavi/Ui/Tool/CLinkAlignDlg.h"
@@ -149,9 +150,8 @@ TEST_F(LinkMenu, ItemsWhoseWorkIsNotBuiltStayDisabled)
     // when its other procedures are built and a document is open.
     openWithLinks({{100, 600, 200, 630}});
     const MenuProcedures missingExecute =
-        ResolveMenuProcedures({"ULCallbacks::LNotBuiltExec", "ULCallbacks::LDeleteLinkEnabled", nullptr});
-    const MenuProcedures missingMark = ResolveMenuProcedures(
-        {"ULCallbacks::LPageLinkExec", "ULCallbacks::LPageLinkEnabled", "ULCallbacks::LNotBuiltMarked"});
+        ResolveMenuProcedures({"ULCallbacks::LNotBuiltExec", "ULCallbacks::LDeleteLinkEnabled", nullptr}, kVezaviModule.procedures);
+    const MenuProcedures missingMark = ResolveMenuProcedures({"ULCallbacks::LPageLinkExec", "ULCallbacks::LPageLinkEnabled", "ULCallbacks::LNotBuiltMarked"}, kVezaviModule.procedures);
     for (const MenuProcedures& item : {missingExecute, missingMark}) {
         EXPECT_EQ(item.execute, nullptr);
         EXPECT_EQ(item.marked, nullptr);
@@ -159,8 +159,7 @@ TEST_F(LinkMenu, ItemsWhoseWorkIsNotBuiltStayDisabled)
         EXPECT_FALSE(item.enable(nullptr));
     }
     // An item whose procedures are all built keeps them.
-    const MenuProcedures exportImport = ResolveMenuProcedures(
-        {"ULCallbacks::LExportImportLinksExec", "ULCallbacks::LDeleteLinkEnabled", nullptr});
+    const MenuProcedures exportImport = ResolveMenuProcedures({"ULCallbacks::LExportImportLinksExec", "ULCallbacks::LDeleteLinkEnabled", nullptr}, kVezaviModule.procedures);
     EXPECT_NE(exportImport.execute, nullptr);
     EXPECT_EQ(exportImport.enable, &ULCallbacks::LDeleteLinkEnabled);
     EXPECT_TRUE(exportImport.enable(nullptr));

@@ -29,7 +29,8 @@
 #include "AuditDriving.h"
 #include "LinkFixture.h"
 #include "TopLevelDialogs.h"
-#include "Shell/MenuProcedures.h"
+#include "Services/MenuEntries.h"
+#include "Vezavi/VezaviModule.h"
 #include "Vezavi/Ui/Audit/CAuditorDlg.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
 #include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"
@@ -139,7 +140,7 @@ TEST_F(ReplaceThenAudit, ARenamedDestinationIsListedRepairedAndRenamedBack)
     ASSERT_GE(sectionPage, 0);
 
     auto* audit = NewTopLevelDialog<CAuditorDlg>([] {
-        const MenuProcedures procs = ResolveMenuProcedures({"LAuditorExec", "LAuditorIsEnabled", nullptr});
+        const MenuProcedures procs = ResolveMenuProcedures({"LAuditorExec", "LAuditorIsEnabled", nullptr}, kVezaviModule.procedures);
         ASSERT_TRUE(procs.execute && procs.enable && procs.enable(nullptr));
         procs.execute(nullptr);
     });

@@ -7,7 +7,7 @@
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Vezavi/Engine/Creation/CKeywordLinks.h"
 #include "Vezavi/Engine/Creation/KeywordSearch.h"
 #include "Vezavi/Engine/Creation/LinkCreationKeys.h"

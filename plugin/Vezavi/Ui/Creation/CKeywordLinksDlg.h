@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "host/cabinet.h"
 
 class QComboBox;

@@ -6,7 +6,7 @@
 
 #include "Services/CPageRange.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Vezavi/Engine/Creation/CPageLinks.h"
 #include "Vezavi/Engine/Creation/LinkCreationKeys.h"
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"

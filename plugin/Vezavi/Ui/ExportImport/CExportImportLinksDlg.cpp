@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <cmath>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "Services/CPageRange.h"
 #include "Services/DialogStartFolder.h"
 #include "Services/UOrvindaleUtilsAlerts.h"

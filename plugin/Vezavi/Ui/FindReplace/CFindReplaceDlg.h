@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "host/cabinet.h"
 
 class Ui_FindReplaceDlg;

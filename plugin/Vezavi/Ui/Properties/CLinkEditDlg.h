@@ -13,7 +13,7 @@
 #include <QString>
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
 

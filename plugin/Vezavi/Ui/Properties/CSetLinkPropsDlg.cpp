@@ -8,7 +8,7 @@
 
 #include "Services/CPageRange.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Vezavi/Engine/Properties/CSetLinkProps.h"
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Vezavi/Engine/Tool/CAnnotSelection.h"
 #include "Vezavi/Engine/Reports/CLinkReports.h"
