@@ -26,12 +26,13 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "TOC/CMasterTocComparator.h"
-#include "TOC/CPDFToc.h"
-#include "TOC/CTocBuilder.h"
-#include "TOC/TocDefaults.h"
-#include "TOC/TocKeys.h"
-#include "TOC/UTocUtils.h"
+#include "TOC/Engine/CMasterTocComparator.h"
+#include "TOC/Engine/CPDFToc.h"
+#include "TOC/Engine/CTocBuilder.h"
+#include "TOC/Engine/TocDefaults.h"
+#include "TOC/Engine/TocBuilderFactory.h"
+#include "TOC/Engine/TocKeys.h"
+#include "TOC/Engine/UTocUtils.h"
 #include "host/cabinet.h"
 
 namespace {
@@ -111,12 +112,12 @@ int RunOne(const std::string& what, const std::string& folder, const std::string
                           files[i].toStdString());
     int entries = 0;
     const double seconds = bench::bestTime(1, [&] {
-        std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&cabinet));
+        std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet);
         if (!builder->BuildTree()) {
             std::fprintf(stderr, "%s\n", static_cast<const char*>(builder->FailureText()));
             std::exit(2);
         }
-        QStandardItem* root = builder->mModel->invisibleRootItem();
+        QStandardItem* root = builder->Model()->invisibleRootItem();
         entries += bench::countDescendants(root);
         CPDFToc writer(&cabinet, root);
         const bool written = writer.ApplyStamp();

@@ -17,11 +17,12 @@
 
 #include "BenchSupport.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
-#include "TOC/CLevelEntry.h"
-#include "TOC/CPDFToc.h"
-#include "TOC/CTocBuilder.h"
-#include "TOC/TocKeys.h"
-#include "TOC/UTocUtils.h"
+#include "TOC/Engine/CLevelEntry.h"
+#include "TOC/Engine/CPDFToc.h"
+#include "TOC/Engine/CTocBuilder.h"
+#include "TOC/Engine/TocBuilderFactory.h"
+#include "TOC/Engine/TocKeys.h"
+#include "TOC/Engine/UTocUtils.h"
 #include "host/cabinet.h"
 #include "host/fixed.h"
 #include "host/pd.h"
@@ -108,11 +109,11 @@ int RunOne(const std::string& source, const std::string& in, const std::string& 
     const host::PDDoc doc = host::openDocument(host::ASPathName(in));
     int entries = 0;
     const double seconds = bench::bestTime(1, [&] {
-        std::unique_ptr<CTocBuilder> builder(CTocBuilder::CreateTocBuilder(&cabinet));
-        builder->mPDDoc = doc;
+        std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet);
+        builder->SetDocument(doc);
         if (!builder->BuildTree())
             std::exit(2);
-        QStandardItem* root = builder->mModel->invisibleRootItem();
+        QStandardItem* root = builder->Model()->invisibleRootItem();
         entries += bench::countDescendants(root);
         CPDFDoc wrapper(doc);
         CPDFToc writer(&cabinet, root);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
-#include "Radidezive/CBookmarkDlg.h"
+#include "Radidezive/Ui/CBookmarkDlg.h"
 #include "Vezavi/CLinkEditDlg.h"
 #include "Vezavi/LinkUtilities.h"
 #include "host/actions.h"
