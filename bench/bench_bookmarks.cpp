@@ -12,10 +12,10 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "Radidezive/BookmarkActionCheck.h"
-#include "Radidezive/BookmarkKeys.h"
-#include "Radidezive/BookmarkProperties.h"
-#include "Radidezive/BookmarkSort.h"
+#include "Radidezive/Engine/BookmarkActionCheck.h"
+#include "Radidezive/Engine/BookmarkKeys.h"
+#include "Radidezive/Engine/BookmarkProperties.h"
+#include "Radidezive/Engine/BookmarkSort.h"
 #include "host/cabinet.h"
 #include "host/outlines.h"
 #include "host/pd.h"

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "Radidezive/BuildLevels.h"
-#include "Radidezive/BuildRun.h"
+#include "Radidezive/Engine/BuildLevels.h"
+#include "Radidezive/Engine/BuildRun.h"
 #include "host/cabinet.h"
 #include "host/files.h"
 #include "host/outlines.h"

@@ -26,13 +26,13 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "TOC/CMasterTocComparator.h"
-#include "TOC/CPDFToc.h"
-#include "TOC/CTocBuilder.h"
-#include "TOC/TocBuilderFactory.h"
-#include "TOC/TocDefaults.h"
-#include "TOC/TocKeys.h"
-#include "TOC/UTocUtils.h"
+#include "TOC/Engine/CMasterTocComparator.h"
+#include "TOC/Engine/CPDFToc.h"
+#include "TOC/Engine/CTocBuilder.h"
+#include "TOC/Engine/TocDefaults.h"
+#include "TOC/Engine/TocBuilderFactory.h"
+#include "TOC/Engine/TocKeys.h"
+#include "TOC/Engine/UTocUtils.h"
 #include "host/cabinet.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "RadideziveModule.h"
 
-#include "RadideziveCommandHandler.h"
-#include "UBCallbacks.h"
+#include "Radidezive/Commands/RadideziveCommandHandler.h"
+#include "Radidezive/Ui/UBCallbacks.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "TOCModule.h"
 
-#include "OVTocCommandHandler.h"
-#include "UTocCallbacks.h"
+#include "TOC/Commands/OVTocCommandHandler.h"
+#include "TOC/Ui/UTocCallbacks.h"
 
 namespace {
 

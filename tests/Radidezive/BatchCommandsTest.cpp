@@ -10,7 +10,7 @@
 #include "AppDataScope.h"
 #include "BookmarkTestSupport.h"
 #include "Platform/TFileSpecifier.h"
-#include "Radidezive/BookmarkTree.h"
+#include "Radidezive/Engine/BookmarkTree.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 
 using namespace bmktest;

@@ -18,10 +18,10 @@
 
 #include "AppDataScope.h"
 #include "BookmarkTestSupport.h"
-#include "Radidezive/BindDocuments.h"
-#include "Radidezive/BookmarkTree.h"
-#include "Radidezive/CFolderBookmarkDlg.h"
-#include "Radidezive/FolderTree.h"
+#include "Radidezive/Engine/BindDocuments.h"
+#include "Radidezive/Engine/BookmarkTree.h"
+#include "Radidezive/Ui/CFolderBookmarkDlg.h"
+#include "Radidezive/Engine/FolderTree.h"
 
 using namespace bmktest;
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Radidezive/BookmarkList.h"
+#include "Radidezive/Engine/BookmarkList.h"
 
 namespace {
 

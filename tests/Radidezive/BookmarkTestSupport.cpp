@@ -11,8 +11,8 @@
 #include <regex>
 
 #include "DialogDriving.h"
-#include "Radidezive/CAddBookmarksDlg.h"
-#include "Radidezive/CBookmarkDlg.h"
+#include "Radidezive/Ui/CAddBookmarksDlg.h"
+#include "Radidezive/Ui/CBookmarkDlg.h"
 
 namespace bmktest {
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "Radidezive/BuildLevels.h"
+#include "Radidezive/Engine/BuildLevels.h"
 #include "TextPdf.h"
 
 namespace buildtest {

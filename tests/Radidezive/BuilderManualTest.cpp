@@ -9,8 +9,8 @@
 
 #include "BookmarkTestSupport.h"
 #include "BuilderFixtures.h"
-#include "Radidezive/BuildLevels.h"
-#include "Radidezive/BuildRun.h"
+#include "Radidezive/Engine/BuildLevels.h"
+#include "Radidezive/Engine/BuildRun.h"
 #include "host/outlines.h"
 #include "host/words.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "BookmarkTestSupport.h"
-#include "Radidezive/BookmarkCollapse.h"
-#include "Radidezive/BookmarkKeys.h"
+#include "Radidezive/Engine/BookmarkCollapse.h"
+#include "Radidezive/Engine/BookmarkKeys.h"
 #include "host/outlines.h"
 
 using namespace bmktest;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BookmarkTestSupport.h"
-#include "Radidezive/CBookmarkFromToc.h"
+#include "Radidezive/Engine/CBookmarkFromToc.h"
 #include "host/outlines.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "BookmarkTestSupport.h"
 #include "Services/COrvindalePrefs.h"
 #include "LocalHttpServer.h"
-#include "Radidezive/BookmarkActionCheck.h"
+#include "Radidezive/Engine/BookmarkActionCheck.h"
 #include "Libraries/Corvale/Utilities/WebAddressChecks.h"
 #include "host/outlines.h"
 

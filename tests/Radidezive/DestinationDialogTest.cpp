@@ -8,7 +8,7 @@
 #include <QSpinBox>
 
 #include "BookmarkTestSupport.h"
-#include "Radidezive/CGotoPageDlg.h"
+#include "Radidezive/Ui/CGotoPageDlg.h"
 #include "host/actions.h"
 #include "host/cos.h"
 #include "host/files.h"

@@ -4,7 +4,7 @@
 #include <qpdf/QPDF.hh>
 
 #include "BookmarkTestSupport.h"
-#include "Radidezive/UDialogUtils.h"
+#include "Radidezive/Ui/UDialogUtils.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "host/actions.h"
 #include "host/view_documents.h"

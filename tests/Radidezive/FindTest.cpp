@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "BookmarkTestSupport.h"
-#include "Radidezive/APIBookmark.h"
-#include "Radidezive/BookmarkFind.h"
-#include "Radidezive/BookmarkKeys.h"
+#include "Radidezive/Engine/APIBookmark.h"
+#include "Radidezive/Engine/BookmarkFind.h"
+#include "Radidezive/Engine/BookmarkKeys.h"
 #include "Services/SettingsCabinets.h"
 #include "Libraries/Pdf/Pdf/NewDocument.h"
 #include "host/cos.h"

@@ -12,9 +12,9 @@
 #include "AppDataScope.h"
 #include "BookmarkTestSupport.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
-#include "Radidezive/BookmarkTree.h"
-#include "Radidezive/CBookmarkFromToc.h"
-#include "Radidezive/ImportBookmarks.h"
+#include "Radidezive/Engine/BookmarkTree.h"
+#include "Radidezive/Engine/CBookmarkFromToc.h"
+#include "Radidezive/Engine/ImportBookmarks.h"
 #include "host/actions.h"
 #include "host/outlines.h"
 

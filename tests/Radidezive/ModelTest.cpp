@@ -7,11 +7,11 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "BookmarkTestSupport.h"
-#include "Radidezive/APIAction.h"
-#include "Radidezive/APIBookmark.h"
-#include "Radidezive/BookmarkOperations.h"
-#include "Radidezive/BookmarkSort.h"
-#include "Radidezive/BookmarkKeys.h"
+#include "Radidezive/Engine/APIAction.h"
+#include "Radidezive/Engine/APIBookmark.h"
+#include "Radidezive/Engine/BookmarkOperations.h"
+#include "Radidezive/Engine/BookmarkSort.h"
+#include "Radidezive/Engine/BookmarkKeys.h"
 #include "host/actions.h"
 #include "host/cos.h"
 #include "host/outlines.h"

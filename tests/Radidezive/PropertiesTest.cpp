@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "BookmarkTestSupport.h"
-#include "Radidezive/APIBookmark.h"
-#include "Radidezive/BookmarkOperations.h"
-#include "Radidezive/BookmarkProperties.h"
+#include "Radidezive/Engine/APIBookmark.h"
+#include "Radidezive/Engine/BookmarkOperations.h"
+#include "Radidezive/Engine/BookmarkProperties.h"
 #include "host/actions.h"
 #include "host/cos.h"
 #include "host/outlines.h"

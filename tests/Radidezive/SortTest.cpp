@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "BookmarkTestSupport.h"
-#include "Radidezive/BookmarkKeys.h"
-#include "Radidezive/BookmarkSort.h"
+#include "Radidezive/Engine/BookmarkKeys.h"
+#include "Radidezive/Engine/BookmarkSort.h"
 
 using namespace bmktest;
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BookmarkTestSupport.h"
-#include "Radidezive/BookmarkTree.h"
+#include "Radidezive/Engine/BookmarkTree.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "host/outlines.h"
 

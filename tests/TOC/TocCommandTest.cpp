@@ -387,7 +387,7 @@ TEST_F(TocCommand, AnOutlineDeeperThanItCanReadIsRefusedAndOtherwiseKeptWhole)
 
 } // namespace
 
-#include "TOC/OVTocCommandHandler.h"
+#include "TOC/Commands/OVTocCommandHandler.h"
 #include "host/batch_sequence.h"
 #include "host/view_progress.h"
 

@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "TOC/CSetFontStyleDlg.h"
-#include "TOC/CSetTOCTitleDlg.h"
-#include "TOC/CTextFormatEntry.h"
+#include "TOC/Ui/CSetFontStyleDlg.h"
+#include "TOC/Ui/CSetTOCTitleDlg.h"
+#include "TOC/Engine/CTextFormatEntry.h"
 #include "DialogDriving.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "PdfFixtures.h"
-#include "TOC/CMasterTocComparator.h"
+#include "TOC/Engine/CMasterTocComparator.h"
 #include "TestPaths.h"
 
 // A list that differs prints as its entries.

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "PdfFixtures.h"
-#include "TOC/CDynamicText.h"
-#include "TOC/CTextFormatEntry.h"
+#include "TOC/Engine/CDynamicText.h"
+#include "TOC/Engine/CTextFormatEntry.h"
 #include "TestPaths.h"
 #include "host/cabinet.h"
 #include "host/files.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzRequire.h"
-#include "Radidezive/BookmarkSpec.h"
+#include "Radidezive/Engine/BookmarkSpec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "FuzzRequire.h"
-#include "Radidezive/BookmarkList.h"
+#include "Radidezive/Engine/BookmarkList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -6,7 +6,7 @@
 
 #include "FuzzRequire.h"
 #include "FuzzScratch.h"
-#include "Radidezive/BuildLevels.h"
+#include "Radidezive/Engine/BuildLevels.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

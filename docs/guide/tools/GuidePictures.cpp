@@ -33,15 +33,11 @@
 #include "Stamper/Engine/StampParams.h"
 #include "Stamper/Ui/CStampsManagerDlg.h"
 #include "Stamper/Ui/CTextStampDlg.h"
-#include "Radidezive/CBuildBookmarksDlg.h"
-#include "TOC/CBuildTOCDlg.h"
+#include "Radidezive/Ui/CBuildBookmarksDlg.h"
+#include "TOC/Ui/CBuildTOCDlg.h"
 #include "Services/UOrvindaleUtilsFolders.h"
-<<<<<<< HEAD
 #include "Vezavi/Ui/Creation/CKeywordLinksDlg.h"
-=======
 #include "Dataleaf/Ui/COptionsDlg.h"
-#include "Vezavi/CKeywordLinksDlg.h"
->>>>>>> wip/datamerge
 #include "host/files.h"
 #include "host/render.h"
 #include "host/view_documents.h"

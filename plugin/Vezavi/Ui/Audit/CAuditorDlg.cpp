@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
-#include "Radidezive/CBookmarkDlg.h"
 #include "Vezavi/Ui/Properties/CLinkEditDlg.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
+#include "Radidezive/Ui/CBookmarkDlg.h"
 #include "host/actions.h"
 #include "host/annotations.h"
 #include "host/cos.h"

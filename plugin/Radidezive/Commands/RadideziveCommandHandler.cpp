@@ -1,0 +1,257 @@
+#include "Radidezive/Commands/RadideziveCommandHandler.h"
+
+#include <memory>
+#include <string>
+
+#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
+#include "Radidezive/Ui/BookmarkDialogs.h"
+#include "Radidezive/Ui/BuildBookmarksDialogs.h"
+#include "Radidezive/Commands/BuilderCommand.h"
+#include "Radidezive/Ui/CAddBookmarksDlg.h"
+#include "Radidezive/Engine/BookmarkFind.h"
+#include "Radidezive/Engine/BookmarkKeys.h"
+#include "Radidezive/Engine/BookmarkOperations.h"
+#include "Radidezive/Engine/BookmarkSort.h"
+#include "Radidezive/Engine/BookmarkTree.h"
+#include "Libraries/Corvale/Utilities/TextHelpers.h"
+
+namespace {
+
+constexpr const char* kPIGroupTitle = "Links & Bookmarks";
+constexpr const char* kSecured = "The document's security does not allow its bookmarks to be changed.";
+
+enum class Which { None, Edit, Find, Delete, Builder, Sort };
+
+struct CommandName {
+    Which which;
+    const char* name;
+    const char* genericTitle;
+};
+
+constexpr CommandName kCommands[] = {
+    {Which::Edit, kEditBookmarkCmd, "Add Bookmarks"},       {Which::Find, kFindBookmarkCmd, "Find Bookmarks"},
+    {Which::Delete, kDeleteBookmarkCmd, "Delete All Bookmarks"}, {Which::Builder, kBuilderCmd, "Build Bookmarks"},
+    {Which::Sort, kSortBookmarkCmd, "Sort Bookmarks"},
+};
+
+host::AVCommandHandlerRec sgHandler;
+
+const CommandName* Lookup(host::AVCommand command) { return batchcommand::FindEntry(command, kCommands); }
+
+Which WhichOf(host::AVCommand command)
+{
+    const CommandName* entry = Lookup(command);
+    return entry ? entry->which : Which::None;
+}
+
+void PutText(host::ASCab& cab, const char* key, const std::string& text)
+{
+    cab.putText(key, host::ASText::fromUtf8(text));
+}
+
+bool InitProc(host::ASAtom) { return true; }
+void TermProc(host::ASAtom) {}
+
+void RegisterCommandsProc(host::ASAtom)
+{
+    for (const CommandName& entry : kCommands)
+        batchcommand::RegisterGlobalCommand(entry.name);
+}
+
+void CreatedProc(host::AVCommand command)
+{
+    try {
+        host::ASCab empty;
+        host::commandSetParams(command, empty);
+    } catch (const std::exception&) {
+    }
+}
+
+host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
+{
+    const host::ASCab none;
+    const host::ASCab& given = params ? *params : none;
+    const Which which = WhichOf(command);
+    if (which == Which::Edit && given.getInteger(kPITreeCount, 0) <= 0)
+        return host::CommandInError;
+    if (which == Which::Sort) {
+        const host::ASText* text = given.getText(kPIText);
+        if (!text || text->isEmpty())
+            return host::CommandInError;
+    }
+    return batchcommand::StoreParams(command, params);
+}
+
+void GetParamsProc(host::AVCommand command, host::ASCab* params) { batchcommand::CopyParams(command, params); }
+
+void GetPropsProc(host::AVCommand command, host::ASCab* props)
+{
+    const CommandName* entry = Lookup(command);
+    batchcommand::Properties properties;
+    properties.groupTitle = kPIGroupTitle;
+    properties.genericTitle = entry ? entry->genericTitle : nullptr;
+    properties.canDescribeParams = properties.canShowDialog = entry != nullptr;
+    properties.describe = [command](const host::ASCab& params, host::ASCab& description) {
+        PIBuildParamDescFromParams(command, params, description);
+    };
+    batchcommand::PutProperties(command, props, properties);
+}
+
+host::AVCommandStatus ShowDialogProc(host::AVCommand command)
+{
+    try {
+        host::ASCab params;
+        GetParamsProc(command, &params);
+        std::unique_ptr<host::ASCab> chosen;
+        switch (WhichOf(command)) {
+        case Which::Sort:
+            chosen = RunSortBookmarksForCommand(params);
+            break;
+        case Which::Find:
+            chosen = RunFindBookmarksForCommand(params);
+            break;
+        case Which::Edit:
+            chosen = RunAddBookmarksForCommand(params);
+            break;
+        case Which::Builder:
+            chosen = RunBuildBookmarksForCommand(params);
+            break;
+        default:
+            return host::CommandReady;
+        }
+        if (chosen)
+            host::commandSetParams(command, *chosen);
+        return host::CommandReady;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+using batchcommand::ReportError;
+using batchcommand::ResetCommand;
+
+host::AVCommandStatus CancelProc(host::AVCommand command) { return ResetCommand(command, host::CommandCancelled); }
+host::AVCommandStatus ResetProc(host::AVCommand command) { return ResetCommand(command, host::CommandReady); }
+host::AVCommandStatus PreflightSequenceProc(host::AVCommand) { return host::CommandReady; }
+
+// The operation of one step; false fails the step with `why`.
+bool Operate(Which which, host::ASCab& params, const host::PDDoc& doc, std::string& why)
+{
+    switch (which) {
+    case Which::Edit:
+        why = "No bookmark tree could be applied.";
+        return CreateAPIBookmarkTree(&params, doc);
+    case Which::Find:
+        why = "No bookmarks matching the provided text could be found.";
+        return FindReplaceAPIBookmark(&params, doc);
+    case Which::Delete:
+        why = "The bookmarks could not be deleted.";
+        return DeleteAllBookmarks(doc);
+    case Which::Sort:
+        why = "The sort specification names no bookmarks of this document.";
+        return SortAPIBookmark(&params, doc);
+    case Which::Builder:
+        break; // worked page by page in WorkProc
+    case Which::None:
+        break;
+    }
+    why = "Unknown bookmark command.";
+    return false;
+}
+
+host::AVCommandStatus WorkProc(host::AVCommand command)
+{
+    const Which which = WhichOf(command);
+    const host::PDDoc doc = host::commandPDDoc(command);
+    if (doc.isNull())
+        return host::CommandInError;
+    if (batchcommand::RefusedBySecurity(command, doc, kSecured))
+        return host::CommandInError;
+    host::ASCab none;
+    host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, false);
+    host::ASCab& params = stored ? *stored : none;
+    host::ASCab* state = host::commandGetCab(command, host::CommandStateCab, true);
+    if (host::commandStatus(command) == host::CommandReady) {
+        if (which == Which::Edit && params.getInteger(kPITreeCount, -1) < 0)
+            params.putInteger(kPITreeCount, 0);
+        batchcommand::KeepCursor(command, *state);
+    }
+    std::string why;
+    if (which == Which::Builder) {
+        host::AVCommandStatus status = host::CommandInError;
+        try {
+            status = BuilderCommandWork(command, doc, params, *state,
+                                        host::commandStatus(command) == host::CommandReady, why);
+        } catch (const std::exception& error) {
+            why = error.what();
+        }
+        if (status == host::CommandWorking)
+            return status;
+        ResetCommand(command, host::CommandReady);
+        if (status == host::CommandInError)
+            ReportError(command, host::errors::General, why);
+        return status;
+    }
+    bool done = false;
+    try {
+        done = Operate(which, params, doc, why);
+    } catch (const host::HostError& error) {
+        ReportError(command, error.code(), error.what());
+        ResetCommand(command, host::CommandReady);
+        return host::CommandInError;
+    } catch (const std::exception& error) {
+        why = error.what();
+    }
+    ResetCommand(command, host::CommandReady);
+    if (!done) {
+        ReportError(command, host::errors::General, why);
+        return host::CommandInError;
+    }
+    return host::CommandDone;
+}
+
+} // namespace
+
+void PIBuildParamDescFromParams(host::AVCommand command, const host::ASCab& params, host::ASCab& description)
+{
+    try {
+        description.makeEmpty();
+        const std::string text(static_cast<const char*>(PIStringFromASText(params.getText(kPIText))));
+        switch (WhichOf(command)) {
+        case Which::Edit:
+            PutText(description, "1", "Number of bookmarks: " + std::to_string(params.getInteger(kPITreeCount, 0)));
+            break;
+        case Which::Find:
+            PutText(description, "1", "Find: " + text);
+            break;
+        case Which::Sort:
+            PutText(description, "1", text);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception&) {
+        description.makeEmpty();
+    }
+}
+
+void PIInitializeRadideziveCommandHandler()
+{
+    sgHandler = {};
+    sgHandler.initialize = &InitProc;
+    sgHandler.terminate = &TermProc;
+    sgHandler.registerCommands = &RegisterCommandsProc;
+    sgHandler.commandCreated = &CreatedProc;
+    sgHandler.setParams = &SetParamsProc;
+    sgHandler.getParams = &GetParamsProc;
+    sgHandler.getProps = &GetPropsProc;
+    sgHandler.showDialog = &ShowDialogProc;
+    sgHandler.work = &WorkProc;
+    sgHandler.cancel = &CancelProc;
+    sgHandler.reset = &ResetProc;
+    sgHandler.preflightSequence = &PreflightSequenceProc;
+    for (const CommandName& entry : kCommands)
+        host::registerCommandHandler(host::atomFromString(entry.name), &sgHandler);
+}
+
+void PITerminateRadideziveCommandHandler() { sgHandler = {}; }

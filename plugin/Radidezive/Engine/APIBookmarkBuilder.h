@@ -1,0 +1,86 @@
+// The bookmark builder: reads a document's pages one at a time, finds
+// their headings with the levels of the build settings (HeadingFinder) and
+// turns them into nested bookmarks with go-to actions.
+//
+// One engine serves one document. Nesting, numbering and the last made
+// bookmark carry over from page to page; lines and candidates never do.
+//
+// The outline changes only for good: until Finish() is called the bookmarks
+// that were there before stay (Overwrite removes them in Finish, and only
+// when the build made at least one bookmark), and an
+// engine destroyed without Finish() removes what it made, so that a build
+// that fails or is cancelled midway leaves the outline as it was. Whoever
+// runs the pages decides when to stop (BuildRun.h).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Libraries/Pdf/Headings/HeadingFinder.h"
+#include "Radidezive/Engine/BuildLevels.h"
+#include "host/cabinet.h"
+#include "host/fixed.h"
+#include "host/outlines.h"
+#include "host/pd.h"
+#include "host/words.h"
+
+class CAPIBookmarkBuilder {
+public:
+    CAPIBookmarkBuilder(const host::PDDoc& doc, const host::ASCab* cabinet);
+    ~CAPIBookmarkBuilder();
+    CAPIBookmarkBuilder(const CAPIBookmarkBuilder&) = delete;
+    CAPIBookmarkBuilder& operator=(const CAPIBookmarkBuilder&) = delete;
+
+    // Builds one page completely; false when a failure ended it early.
+    bool BuildPageBookmarks(int page);
+    // Makes the build final: gives the new bookmarks their go-to actions and,
+    // for Overwrite, removes the bookmarks that were there before the run
+    // unless no heading was found.
+    void Finish();
+
+    const BuildSettings& Settings() const { return mSettings; }
+    // Whether an engine lives, here or in a batch sequence half way
+    // through: one build at a time.
+    static bool AnyAtWork();
+    // Headings turned into bookmarks so far (placeholders not counted).
+    int HeadingsMade() const { return mHeadingsMade; }
+
+private:
+    // Turns one heading into a bookmark; always true.
+    bool ProcessOneBookmark(HeadingLine&& candidate);
+    bool ProcessRepeatedHeadings(const HeadingLine& candidate) const;
+    host::PDBookmark MakeChild(const host::PDBookmark& parent, const std::string& title);
+    host::PDBookmark MakeSibling(const host::PDBookmark& sibling, const std::string& title);
+    void PlaceBefore(const host::PDBookmark& made);
+    void AttachGoTos();
+    void RollBack();
+
+    host::PDDoc mDoc;
+    BuildSettings mSettings;
+    HeadingFinder mHeadings;
+    host::ASAtom mFitType;
+    std::shared_ptr<const host::WordFinder> mFinder;
+
+    host::PDBookmark mRoot;
+    host::PDBookmark mLastBookmark;
+    std::vector<host::PDBookmark> mPreExisting; // first-level bookmarks before the run
+    std::vector<host::PDBookmark> mMadeTopLevel;
+    // Go-to actions wait until the outline is complete: making an action
+    // between two outline changes would make the host re-check the whole
+    // outline each time, which grows with the square of the bookmarks.
+    struct PendingGoTo {
+        host::PDBookmark bookmark;
+        int page;
+        host::ASFixedRect rect; // user space
+    };
+    std::vector<PendingGoTo> mPendingGoTos;
+    bool mFinished = false;
+
+    int mCurrentLevel = -1;
+    HeadingNumbers mNumbers;
+    int mHeadingsMade = 0;
+
+    host::PDPage mPage;
+    host::ASFixedMatrix mInverseMatrix{};
+};

@@ -1,0 +1,427 @@
+#include "Radidezive/Engine/BindDocuments.h"
+
+#include <QFileInfo>
+#include <exception>
+
+#include "Libraries/Corvale/Acrobat/CabinetFiles.h"
+#include "Libraries/Pdf/Pdf/NewDocument.h"
+#include "Services/Widgets/UOrvindaleUtilsFileSearch.h"
+#include "Radidezive/Engine/APIAction.h"
+#include "Radidezive/Engine/BookmarkTree.h"
+#include "Radidezive/Engine/FolderTree.h"
+#include "host/actions.h"
+#include "host/annotations.h"
+#include "host/cos.h"
+#include "host/files.h"
+
+namespace {
+
+constexpr int kDeepestFolder = 256;
+
+// The document closed however the scope is left.
+class OpenSource {
+public:
+    explicit OpenSource(const QString& path, bool repair)
+    {
+        host::OpenOptions options;
+        options.allowRepair = repair;
+        mDoc = host::openDocument(host::ASPathName(path.toStdString()), options);
+    }
+    ~OpenSource()
+    {
+        try {
+            host::closeDocument(mDoc);
+        } catch (const std::exception&) {
+        }
+    }
+    OpenSource(const OpenSource&) = delete;
+    OpenSource& operator=(const OpenSource&) = delete;
+    const host::PDDoc& doc() const { return mDoc; }
+
+private:
+    host::PDDoc mDoc;
+};
+
+// Reading for accessibility, assembling pages and copying content: what
+// binding needs of a file.
+bool MayBind(const host::PDDoc& doc)
+{
+    using namespace host::permissionrequest;
+    for (const int operation : {Accessible, Assemble, Copy})
+        if (host::permissionRequest(doc, Document, operation) != host::PermissionGranted)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void PutBindSettings(host::ASCab& settings, const BindOptions& options)
+{
+    settings.makeEmpty();
+    settings.putInteger(kPITreeInsertion, options.insertion);
+    settings.putBoolean(kPITreeColapse, true);
+    settings.putBoolean(kPIAddTree, options.addTree);
+    settings.putInteger("kPILFindType", 3);
+    for (const char* key : {"kPILFindAll", "kPILConvTo", "kPILFindLinks", "kPILFindBmks"})
+        settings.putBoolean(key, true);
+}
+
+namespace {
+
+// A go-to whose destination is a name (or a string) goes to the page the
+// name resolves to, so that it survives being merged beside documents that
+// use the same names. Answers the replacement, or the null action.
+host::PDAction ExplicitGoTo(const host::PDAction& action, const host::PDDoc& doc)
+{
+    if (action.isNull() || !host::actionIsValid(action))
+        return {};
+    const host::ASAtom subtype = host::actionSubtype(action);
+    if (subtype != host::NullAtom && subtype != host::atomFromString("GoTo"))
+        return {};
+    const host::PDViewDestination dest = host::actionDestination(action);
+    if (dest.isNull())
+        return {};
+    const host::CosType type = host::cosType(dest.cosObj());
+    if (type != host::CosType::Name && type != host::CosType::String)
+        return {};
+    const host::PDViewDestination resolved = host::resolveDestination(dest, doc);
+    if (resolved.isNull() || !host::destinationIsValid(resolved))
+        return {};
+    return host::newGoToAction(doc, resolved, doc);
+}
+
+// In memory only: the source file is never saved.
+void ResolveNamedDestinations(const host::PDDoc& doc)
+{
+    const host::ASAtom link = host::atomFromString("Link");
+    const int pages = host::pageCount(doc);
+    for (int index = 0; index < pages; ++index) {
+        host::PDPage page = host::acquirePage(doc, index);
+        const int annots = host::annotCount(page);
+        for (int a = 0; a < annots; ++a) {
+            try {
+                const host::PDAnnot annot = host::annotAt(page, a);
+                if (host::annotSubtype(annot) != link)
+                    continue;
+                const host::PDAction replacement = ExplicitGoTo(host::linkAction(annot), doc);
+                if (!replacement.isNull())
+                    host::setLinkAction(annot, replacement);
+            } catch (const std::exception&) {
+            }
+        }
+        host::releasePage(page);
+    }
+    host::forEachBookmark(host::outlineRoot(doc), [&doc](const host::PDBookmark& item, int) {
+        try {
+            const host::PDAction replacement = ExplicitGoTo(host::bookmarkAction(item), doc);
+            if (!replacement.isNull())
+                host::setBookmarkAction(item, replacement);
+        } catch (const std::exception&) {
+        }
+        return true;
+    });
+}
+
+class AddRun {
+public:
+    AddRun(const BindOptions& options, host::ASCab& settings, const BindProgress& progress)
+        : mOptions(options), mSettings(settings), mProgress(progress)
+    {
+    }
+
+    void Walk(const QString& folder, int depth)
+    {
+        if (depth > kDeepestFolder)
+            return;
+        bool treeForFolder = false;
+        for (const FolderEntry& entry : ListBindEntries(folder)) {
+            if (entry.isFolder) {
+                Walk(entry.path, depth + 1);
+                continue;
+            }
+            if (mOptions.relativePaths) {
+                // Every file of one folder gets the same tree, its paths
+                // relative to that folder: build it once per folder.
+                if (!treeForFolder)
+                    treeForFolder = PutTree(folder);
+                mOutcome.bookmarkCount += mTreeSize;
+            }
+            UpdateFile(NormalizeBindPath(entry.path));
+        }
+    }
+
+    // The tree of the whole root folder into the settings; false when it
+    // could not be built or stored.
+    bool PutTree(const QString& relativeBase)
+    {
+        const host::PDDoc scratch = CreateNewPDF(nullptr);
+        if (scratch.isNull())
+            return false;
+        bool stored = false;
+        try {
+            mTreeSize = CreateTreeFromFolder(scratch, mOptions.rootFolder, {}, {relativeBase});
+            stored = ASCabPutPDF(&mSettings, kPITreePDF, scratch);
+        } catch (const std::exception&) {
+        }
+        host::closeDocument(scratch);
+        if (!stored)
+            mSettings.remove(kPITreePDF);
+        return stored;
+    }
+
+    BindOutcome mOutcome;
+    int mTreeSize = 0;
+
+private:
+    void UpdateFile(const QString& path)
+    {
+        ++mOutcome.fileCount;
+        if (mProgress)
+            mProgress(mOutcome.fileCount);
+        bool saved = false;
+        try {
+            if (mSettings.isKnown(kPITreePDF)) {
+                OpenSource source(path, true);
+                if (MayBind(source.doc()) && CreateAPIBookmarkTree(&mSettings, source.doc())) {
+                    // Written through a temporary file renamed into place:
+                    // the file is whole at every moment.
+                    host::saveDocument(source.doc(), host::ASPathName(path.toStdString()), host::saveflags::Full);
+                    saved = true;
+                }
+            }
+        } catch (const std::exception&) {
+        }
+        if (!saved)
+            mOutcome.leftOut << path;
+    }
+
+    const BindOptions& mOptions;
+    host::ASCab& mSettings;
+    const BindProgress& mProgress;
+};
+
+class MergeRun {
+public:
+    MergeRun(const BindOptions& options, const host::PDDoc& target, const BindProgress& progress)
+        : mOptions(options), mTarget(target), mProgress(progress)
+    {
+        mOutputPath = QFileInfo(options.savePath).absoluteFilePath();
+    }
+
+    void Walk(const QString& folder, const host::PDBookmark& parent, int depth)
+    {
+        if (depth > kDeepestFolder)
+            return;
+        for (const FolderEntry& entry : ListBindEntries(folder)) {
+            // A merged file written into the root folder by an earlier run
+            // is not bound into the next one.
+            if (!entry.isFolder && QFileInfo(entry.path).absoluteFilePath() == mOutputPath)
+                continue;
+            ++mOutcome.bookmarkCount;
+            if (entry.isFolder) {
+                Walk(entry.path, host::addNewChild(parent, entry.name.toStdString()), depth + 1);
+                continue;
+            }
+            AppendFile(NormalizeBindPath(entry.path), entry.name, parent);
+        }
+    }
+
+    BindOutcome mOutcome;
+
+private:
+    void AppendFile(const QString& path, const QString& name, const host::PDBookmark& parent)
+    {
+        ++mOutcome.fileCount;
+        if (mProgress)
+            mProgress(mOutcome.fileCount);
+        try {
+            OpenSource source(path, false);
+            if (!MayBind(source.doc())) {
+                mOutcome.leftOut << path;
+                return;
+            }
+            ResolveNamedDestinations(source.doc());
+            const int first = host::pageCount(mTarget);
+            const bool hasOutline = host::bookmarkHasChildren(host::outlineRoot(source.doc()));
+            // The file's bookmark first: the source's outline then goes
+            // beneath one new bookmark at the end of the top level.
+            const host::PDBookmark bookmark = host::addNewChild(parent, name.toStdString());
+            try {
+                host::insertPages(mTarget, host::AfterLastPage, source.doc(), 0, host::AllPages,
+                                  hasOutline ? host::insertflags::Bookmarks | host::insertflags::Threads
+                                             : host::insertflags::Threads);
+            } catch (const std::exception&) {
+                // A file whose pages cannot be taken leaves no bookmark.
+                host::unlinkBookmark(bookmark);
+                host::destroyBookmark(bookmark);
+                throw;
+            }
+            if (hasOutline) {
+                const host::PDBookmark carrier = host::bookmarkLastChild(host::outlineRoot(mTarget));
+                if (!carrier.isNull() && !(carrier == bookmark))
+                    addSourceBmkChildren(bookmark, carrier);
+            }
+            CAPIAction action;
+            action.mDoc = mTarget;
+            action.mFitType = host::atomFromString("Fit");
+            if (action.CreateGoTo(first))
+                host::setBookmarkAction(bookmark, action.mAction);
+        } catch (const std::exception&) {
+            mOutcome.leftOut << path;
+        }
+    }
+
+    const BindOptions& mOptions;
+    host::PDDoc mTarget;
+    const BindProgress& mProgress;
+    QString mOutputPath;
+};
+
+} // namespace
+
+BindOptions BindOptions::FromCabinet(const host::ASCab& cabinet)
+{
+    BindOptions options;
+    options.insertion = cabinet.getInteger(kPITreeInsertion, kTreeAfter);
+    if (options.insertion < kTreeOverwrite || options.insertion > kTreeBefore)
+        options.insertion = kTreeAfter;
+    options.addTree = cabinet.getBoolean(kPIAddTree, true);
+    options.relativePaths = cabinet.getBoolean(kPIBindRelativePaths, true);
+    options.rootFolder = QString::fromUtf8(cabinet.getString(kPIBindRootFolder, ""));
+    options.savePath = QString::fromUtf8(cabinet.getString(kPIBindSavePath, ""));
+    return options;
+}
+
+int CountBindFiles(const QString& rootFolder)
+{
+    return UOrvindaleUtils::SearchFilesInDir(QDir(rootFolder), {"pdf"}, true, nullptr).size();
+}
+
+namespace {
+
+// Why a run found no file to bind, as the start of a sentence.
+QString NothingToBind(const QString& rootFolder)
+{
+    if (rootFolder.isEmpty())
+        return "No root folder is chosen;";
+    if (!QFileInfo(rootFolder).isDir())
+        return QString("The root folder %1 does not exist;").arg(rootFolder);
+    return QString("No PDF file was found under the root folder %1;").arg(rootFolder);
+}
+
+} // namespace
+
+BindOutcome BindAddToFiles(const BindOptions& options, host::ASCab* settings, const BindProgress& progress)
+{
+    host::ASCab local;
+    host::ASCab& cabinet = settings ? *settings : local;
+    PutBindSettings(cabinet, options);
+    AddRun run(options, cabinet, progress);
+    if (!options.relativePaths) {
+        run.PutTree({});
+        run.mOutcome.bookmarkCount = run.mTreeSize;
+    }
+    run.Walk(options.rootFolder, 0);
+    if (run.mOutcome.fileCount == 0)
+        run.mOutcome.failure = NothingToBind(options.rootFolder) + " nothing was changed.";
+    return run.mOutcome;
+}
+
+BindOutcome BindMergeFiles(const BindOptions& options, const BindProgress& progress)
+{
+    BindOutcome outcome;
+    const QString savePath = WithPdfExtension(options.savePath);
+    if (options.savePath.isEmpty()) {
+        outcome.failure = "No file to save the merged document to was chosen.";
+        return outcome;
+    }
+    // The chosen file replaces an earlier PDF only; anything else there
+    // stays, and nothing is merged.
+    const host::OutputCheck check = host::checkOutput(savePath.toStdString(), host::ExistingOutput::ReplacePdf);
+    if (!check.refusal.empty()) {
+        outcome.failure = QString("The merged document cannot be saved to %1: %2")
+                              .arg(savePath, QString::fromStdString(check.refusal));
+        return outcome;
+    }
+    host::PDDoc target;
+    try {
+        target = host::createDocument();
+        MergeRun run(options, target, progress);
+        run.Walk(options.rootFolder, host::outlineRoot(target), 0);
+        outcome = run.mOutcome;
+        if (outcome.fileCount == 0)
+            outcome.failure = NothingToBind(options.rootFolder) + " nothing was saved.";
+        else if (host::pageCount(target) == 0)
+            outcome.failure = "No PDF file under the root folder could be merged; nothing was saved.";
+        else
+            host::saveDocument(target, host::ASPathName(savePath.toStdString()), host::saveflags::Full);
+    } catch (const std::exception& error) {
+        outcome.failure = QString("The merged document could not be saved to %1: %2")
+                              .arg(savePath, QString::fromUtf8(error.what()));
+    }
+    try {
+        if (!target.isNull())
+            host::closeDocument(target);
+    } catch (const std::exception&) {
+    }
+    return outcome;
+}
+
+QString WithPdfExtension(const QString& path)
+{
+    if (path.isEmpty() || path.right(4).toLower() == ".pdf")
+        return path;
+    return path + ".pdf";
+}
+
+QString BindSummary(bool addMode, const BindOutcome& outcome)
+{
+    if (!outcome.failure.isEmpty())
+        return outcome.failure;
+    const int count = outcome.bookmarkCount;
+    const int failed = static_cast<int>(outcome.leftOut.size());
+    QString text;
+    if (addMode) {
+        text = count == 1 ? QString("%1 bookmark have been successfully generated from the folders and files in the "
+                                    "root folder.\n\n")
+                          : QString("%1 bookmarks have been successfully generated from the folders and files in "
+                                    "the root folder.\n\n");
+        text = text.arg(count);
+        text += (outcome.fileCount == 1
+                     ? QString("This set of bookmarks has been added to %1 out of %2 file in the root folder.\n\n")
+                     : QString("This set of bookmarks has been added to %1 out of %2 files in the root folder.\n\n"))
+                    .arg(outcome.fileCount - failed)
+                    .arg(outcome.fileCount);
+        if (failed == 1)
+            text += QString("%1 file was encrypted and could not be processed successfully. Decrypt these PDFs and "
+                            "try again if you want them included in the processed files.")
+                        .arg(failed);
+        else if (failed > 1)
+            text += QString("%1 files were encrypted and could not be processed successfully. Decrypt these PDFs "
+                            "and try again if you want them included in the processed files.")
+                        .arg(failed);
+    } else {
+        text = (count == 1 ? QString("%1 bookmark have been successfully generated from the folders and files in "
+                                     "the root folder. ")
+                           : QString("%1 bookmarks have been successfully generated from the folders and files in "
+                                     "the root folder. "))
+                   .arg(count);
+        text += "In addition, all PDFs in the root folder have been successfully merged into one PDF and the set of "
+                "bookmarks has been applied to the merged PDF.\n\n";
+        if (failed == 1)
+            text += QString("Please note: %1 file was encrypted and could not be processed successfully. Decrypt "
+                            "these PDFs and try again if you want them included in the processed files.")
+                        .arg(failed);
+        else if (failed > 1)
+            text += QString("Please note: %1 files were encrypted and could not be processed successfully. Decrypt "
+                            "these PDFs and try again if you want them included in the processed files.")
+                        .arg(failed);
+    }
+    if (failed > 0) {
+        QStringList names;
+        for (const QString& path : outcome.leftOut)
+            names << QFileInfo(path).fileName();
+        text += "\n\nLeft out: " + names.join(", ");
+    }
+    return text;
+}

@@ -1,0 +1,179 @@
+#include "Radidezive/Engine/BookmarkFind.h"
+
+#include <string>
+
+#include "Platform/TFileSpecifier.h"
+#include "Radidezive/Engine/APIBookmark.h"
+#include "Radidezive/Engine/BookmarkKeys.h"
+#include "Radidezive/Engine/BookmarkOperations.h"
+#include "Radidezive/Engine/BookmarkTree.h"
+#include "Libraries/Corvale/Acrobat/CabinetFiles.h"
+#include "Libraries/Corvale/Utilities/TextHelpers.h"
+#include "Libraries/Corvale/CrossPlatform/TempFiles.h"
+
+namespace {
+
+// Lowers ASCII letters only, so byte positions stay those of the title.
+std::string AsciiLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+struct Search {
+    std::string text;
+    bool caseSensitive;
+    bool complete;
+    int state;
+    bool keepName, wholeName, keepStyle, keepColor, keepAction;
+    host::PDBookmark templateBookmark;
+    std::string templateTitle;
+    host::PDDoc target;
+
+    bool Matches(const std::string& title) const
+    {
+        if (title.empty())
+            return false;
+        const std::string working = caseSensitive ? title : AsciiLower(title);
+        return complete ? working == text : working.find(text) != std::string::npos;
+    }
+};
+
+void Replace(const Search& search, const host::PDBookmark& bookmark, const std::string& title)
+{
+    if (!search.keepName) {
+        if (search.wholeName) {
+            host::setBookmarkTitle(bookmark, search.templateTitle);
+        } else {
+            const std::string working = search.caseSensitive ? title : AsciiLower(title);
+            std::string changed = title;
+            changed.replace(working.find(search.text), search.text.size(), search.templateTitle);
+            host::setBookmarkTitle(bookmark, changed);
+        }
+    }
+    CopyBookmarkCosObj(search.templateBookmark, bookmark, search.target, false, !search.keepAction,
+                       !search.keepAction, !search.keepColor, !search.keepStyle);
+}
+
+// Answers how many bookmarks at and below `bookmark` matched (and were
+// deleted or changed).
+int FindReplaceBookmark(const Search& search, const host::PDBookmark& bookmark)
+{
+    if (bookmark.isNull())
+        return 0;
+    try {
+        const std::string title = bookmark.isRoot() ? std::string() : host::bookmarkTitle(bookmark);
+        const bool matched = search.Matches(title);
+        if (matched && search.state == kFindDelete) {
+            host::destroyBookmark(bookmark);
+            return 1;
+        }
+        if (matched && search.state == kFindReplace)
+            Replace(search, bookmark, title);
+        int found = matched ? 1 : 0;
+        host::PDBookmark child = host::bookmarkFirstChild(bookmark);
+        while (!child.isNull()) {
+            const host::PDBookmark next = host::bookmarkNext(child);
+            found += FindReplaceBookmark(search, child);
+            child = next;
+        }
+        return found;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+} // namespace
+
+bool PutFindTemplate(host::ASCabinet cabinet, const host::PDDoc& templateDoc, const host::PDBookmark& templateBookmark)
+{
+    if (!cabinet || templateDoc.isNull())
+        return false;
+    size_t position = 0;
+    if (!templateBookmark.isNull()) {
+        const std::vector<host::PDBookmark> top = host::bookmarkChildren(host::outlineRoot(templateDoc));
+        while (position < top.size() && !(top[position] == templateBookmark))
+            ++position;
+        if (position == top.size())
+            return false;
+    }
+    if (!ASCabPutPDF(cabinet, kPIFindPDF, templateDoc))
+        return false;
+    TFileSpecifier file;
+    const host::PDDoc stored = ASCabGetPDF(cabinet, kPIFindPDF, file);
+    if (stored.isNull())
+        return false;
+    bool put = false;
+    try {
+        const std::vector<host::PDBookmark> top = host::bookmarkChildren(host::outlineRoot(stored));
+        if (position < top.size()) {
+            const host::PDBookmark& first = top[position];
+            CItemObject item;
+            item.mCosID = static_cast<uint32_t>(host::cosObjectNumber(host::bookmarkCosObj(first)));
+            item.Save(kPIItemObject, cabinet);
+            put = true;
+        }
+    } catch (const std::exception&) {
+    }
+    host::closeDocument(stored);
+    DeleteTempFile(file);
+    return put;
+}
+
+bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc, int* matched)
+{
+    if (matched)
+        *matched = 0;
+    if (!cabinet || doc.isNull())
+        return false;
+    const int state = cabinet->getInteger(kPIState, -1);
+    // Only a replacement needs the template; deleting and reporting work
+    // from the search settings alone.
+    TFileSpecifier templateFile;
+    const host::PDDoc templateDoc = ASCabGetPDF(cabinet, kPIFindPDF, templateFile);
+    if (templateDoc.isNull() && state == kFindReplace)
+        return false;
+    int found = 0;
+    try {
+        CItemObject item;
+        if (!templateDoc.isNull()) {
+            item.Load(kPIItemObject, cabinet);
+            item.LoadBookmark(item.mCosID, templateDoc);
+        }
+        const bool haveTemplate = item.mCosID != 0 && item.IsValidBookmark() && !item.mBookmark.mPDBookmark.isRoot();
+        if (haveTemplate || state != kFindReplace) {
+            Search search;
+            search.caseSensitive = cabinet->getBoolean(kPICaseSensitive, true);
+            const std::string text(static_cast<const char*>(PIStringFromASText(cabinet->getText(kPIText))));
+            search.text = search.caseSensitive ? text : AsciiLower(text);
+            search.complete = cabinet->getBoolean(kPIComplete, true);
+            search.state = state;
+            search.keepName = cabinet->getBoolean(kPIReplaceName, true);
+            search.wholeName = cabinet->getBoolean(kPIReplaceWholeName, true);
+            search.keepStyle = cabinet->getBoolean(kPIReplaceStyle, true);
+            search.keepColor = cabinet->getBoolean(kPIReplaceColor, true);
+            search.keepAction = cabinet->getBoolean(kPIReplaceAction, true);
+            if (haveTemplate) {
+                search.templateBookmark = item.mBookmark.mPDBookmark;
+                search.templateTitle = host::bookmarkTitle(search.templateBookmark);
+            }
+            search.target = doc;
+            const host::PDBookmark root = host::outlineRoot(doc);
+            found = FindReplaceBookmark(search, root);
+            if (state == kFindReplace && !search.keepAction)
+                RepareAction(root, doc);
+            RefreshOutline(doc);
+        }
+    } catch (const std::exception&) {
+        found = 0;
+    }
+    if (!templateDoc.isNull()) {
+        host::closeDocument(templateDoc);
+        DeleteTempFile(templateFile);
+    }
+    if (matched)
+        *matched = found;
+    return found > 0;
+}

@@ -1,0 +1,119 @@
+#include "Radidezive/Engine/BuildLevels.h"
+
+#include <fstream>
+
+#include "host/files.h"
+
+namespace {
+
+// Something other than a regular file that exists: a folder, a pipe, a
+// device or a socket.
+bool IsUnreadableKind(const std::string& path)
+{
+    const std::string why = host::whyNotARegularFile(host::ASPathName(path));
+    return !why.empty() && why != "does not exist";
+}
+
+host::ASFixed FixedKey(const host::ASCab& cab, const std::string& key, double defaultValue)
+{
+    return host::fixedFromDouble(cab.getDouble(key, defaultValue));
+}
+
+std::string TextKey(const host::ASCab& cab, const std::string& key)
+{
+    const host::ASText* text = cab.getText(key);
+    if (text)
+        return text->hostEncoded();
+    const char* string = cab.getString(key);
+    return string ? std::string(string) : std::string();
+}
+
+_t_LevelEntryRec ReadLevel(const host::ASCab& cab, int level)
+{
+    namespace k = levelkeys;
+    _t_LevelEntryRec record;
+    auto key = [level](const char* name) { return LevelKey(name, level); };
+    if ((record.isFontName = cab.getBoolean(key(k::IsFontName), false)))
+        record.fontName = TextKey(cab, key(k::FontName));
+    if ((record.isFontSize = cab.getBoolean(key(k::IsFontSize), false))) {
+        record.fontSize = FixedKey(cab, key(k::FontSize), 0.0);
+        record.fontSizeTol = FixedKey(cab, key(k::FontSizeTol), 0.0);
+    }
+    if ((record.isFontColor = cab.getBoolean(key(k::IsFontColor), false))) {
+        record.fontColor.space = static_cast<int8_t>(cab.getInteger(key(k::FontColorSpace), 0));
+        for (int i = 0; i < 4; ++i)
+            record.fontColor.components[i] =
+                FixedKey(cab, LevelKey(std::string(k::FontColorValue) + std::to_string(i), level), 0.0);
+    }
+    if ((record.isRectLeft = cab.getBoolean(key(k::IsRectLeft), false))) {
+        record.rectLeft = FixedKey(cab, key(k::RectLeft), -1.0);
+        record.rectLeftTol = FixedKey(cab, key(k::RectLeftTol), 4.0);
+    }
+    if ((record.isMask = cab.getBoolean(key(k::IsMask), false)))
+        record.mask = TextKey(cab, key(k::Mask));
+    if (cab.getBoolean(key(k::IsKeywordList), false))
+        SetKeywordList(record, TextKey(cab, key(k::KeywordList)), cab.getBoolean(key(k::Include), true));
+    record.multiline = cab.getBoolean(key(k::Multiline), false);
+    record.ignoreHeadings = cab.getBoolean(key(k::IgnoreHeadings), false);
+    record.leadingNumbers = cab.getInteger(key(k::LeadingNumbers), 0);
+    return record;
+}
+
+} // namespace
+
+std::string LevelKey(std::string_view name, int level)
+{
+    std::string key(name);
+    key += std::to_string(level);
+    return key;
+}
+
+BuildSettings BuildSettings::FromCabinet(const host::ASCab& cab)
+{
+    BuildSettings settings;
+    const int placement = cab.getInteger(kBuilderInsertionKey, 0);
+    settings.placement = placement == 0 ? Placement::Overwrite
+                         : placement == 2 ? Placement::Before
+                                          : Placement::After;
+    settings.collapse = cab.getBoolean(kBuilderColapse, true);
+    settings.exactTextOnly = cab.getBoolean(kBuilderTextOnly, false);
+    const int fit = cab.getInteger(kBuilderMagnification, 0);
+    settings.fitIndex = fit < 0 || fit > 8 ? 0 : fit;
+    if (settings.fitIndex != 0)
+        settings.zoom = host::fixedFromDouble(static_cast<float>(cab.getInteger(kBuilderMagPercent, 100)) / 100.0f);
+    for (int level = 1; level <= kMaxBuildLevels; ++level) {
+        if (cab.getInteger(LevelKey(levelkeys::Type, level), -1) != 0)
+            break;
+        settings.levels.push_back(ReadLevel(cab, level));
+    }
+    return settings;
+}
+
+bool SetKeywordList(_t_LevelEntryRec& record, const std::string& path, bool include)
+{
+    record.keywords.clear();
+    record.isKeywordList = true;
+    record.include = include;
+    if (path.empty())
+        return true;
+    // A pipe or a device is not opened: reading it could wait for ever.
+    if (IsUnreadableKind(path))
+        return false;
+    // Read as bytes line by line: a line of many megabytes costs its length
+    // once.
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return true;
+    std::string line;
+    for (bool first = true; std::getline(file, line); first = false) {
+        if (first && line.rfind("\xEF\xBB\xBF", 0) == 0)
+            line.erase(0, 3);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+            line.pop_back();
+        // A blank line would match every line beginning with a separator.
+        if (!line.empty())
+            record.keywords.push_back(std::move(line));
+        line.clear();
+    }
+    return !file.bad();
+}

@@ -1,0 +1,198 @@
+#include "TOC/Commands/OVTocCommandHandler.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <QPointer>
+
+#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
+#include "Services/Widgets/CHostModalDlg.h"
+#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "TOC/Ui/CBuildTOCDlg.h"
+#include "TOC/Engine/CPDFToc.h"
+#include "TOC/Engine/CTocBuilder.h"
+#include "TOC/Engine/TocBuilderFactory.h"
+#include "TOC/Engine/TocDefaults.h"
+#include "TOC/Engine/UTocUtils.h"
+#include "host/batch.h"
+#include "host/cabinet.h"
+#include "host/view_progress.h"
+
+namespace {
+
+constexpr const char* kGroupTitle = "Tolvek PDF Links";
+constexpr const char* kGenericTitle = "Table of Contents";
+constexpr const char* kCurrentPage = "iCurrentPage";
+constexpr const char* kNoBuilder = "The contents cannot be built from this text source.";
+constexpr const char* kSecured = "The document's security does not allow contents pages to be added.";
+
+host::AVCommandHandlerRec sgHandler;
+
+bool IsToc(host::AVCommand command)
+{
+    return std::string_view(host::atomToString(host::commandName(command))) == kTocCommandName;
+}
+
+using batchcommand::ReportError;
+using batchcommand::ResetCommand;
+
+bool InitProc(host::ASAtom) { return true; }
+void TermProc(host::ASAtom) {}
+
+void RegisterCommandsProc(host::ASAtom)
+{
+    batchcommand::RegisterGlobalCommand(kTocCommandName);
+}
+
+void CreatedProc(host::AVCommand command)
+{
+    try {
+        host::ASCab defaults;
+        toc::PutEngineDefaults(defaults);
+        host::commandSetParams(command, defaults);
+    } catch (const std::exception&) {
+    }
+}
+
+host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
+{
+    return batchcommand::StoreParams(command, params);
+}
+
+void GetParamsProc(host::AVCommand command, host::ASCab* params) { batchcommand::CopyParams(command, params); }
+
+void GetPropsProc(host::AVCommand command, host::ASCab* props)
+{
+    // The parameters are described by nothing: an empty cabinet.
+    const bool toc = IsToc(command);
+    batchcommand::Properties properties;
+    properties.groupTitle = kGroupTitle;
+    properties.genericTitle = toc ? kGenericTitle : nullptr;
+    properties.canDescribeParams = properties.canShowDialog = toc;
+    if (toc)
+        properties.readKeys = [](host::ASCab& keys) { toc::PutReadKeys(keys); };
+    batchcommand::PutProperties(command, props, properties);
+}
+
+host::AVCommandStatus ShowDialogProc(host::AVCommand command)
+{
+    if (!IsToc(command))
+        return host::CommandReady;
+    host::ASCab params;
+    try {
+        host::commandGetParams(command, params);
+        // The dialog deletes itself once it closes; the pointer follows it.
+        QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg(nullptr, {}, &params);
+        dialog->setModal(true);
+        StHostModalState modal;
+        const int result = dialog->exec();
+        modal.Leave();
+        delete dialog.data();
+        if (result == QDialog::Accepted)
+            host::commandSetParams(command, params);
+        return host::CommandReady;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+host::AVCommandStatus CancelProc(host::AVCommand command) { return ResetCommand(command, host::CommandCancelled); }
+host::AVCommandStatus ResetProc(host::AVCommand command) { return ResetCommand(command, host::CommandReady); }
+
+host::AVCommandStatus PreflightSequenceProc(host::AVCommand command)
+{
+    try {
+        if (host::ASCab* state = host::commandGetCab(command, host::CommandStateCab, true); state && IsToc(command))
+            state->putInteger(kCurrentPage, 0);
+    } catch (const std::exception&) {
+    }
+    return host::CommandReady;
+}
+
+// Builds the tree and writes the pages into the document; false with the
+// reason in `why`, and `cancelled` set when the user cancelled.
+bool BuildInto(host::ASCab& params, const host::PDDoc& doc, std::string& why, bool& cancelled)
+{
+    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&params);
+    if (!builder) {
+        why = kNoBuilder;
+        return false;
+    }
+    builder->SetDocument(doc);
+    QStandardItem* root = builder->Model()->invisibleRootItem();
+    bool done = builder->BuildTree();
+    if (!done) {
+        why = static_cast<const char*>(builder->ErrorText());
+    } else {
+        CPDFDoc wrapper(doc);
+        CPDFToc writer(&params, root);
+        writer.SetPDFDoc(&wrapper);
+        done = writer.ApplyStamp();
+        cancelled = writer.WasCancelled();
+        if (!done)
+            why = static_cast<const char*>(writer.GetErrorText());
+    }
+    UTocUtils::ReleasePayloads(root);
+    return done;
+}
+
+host::AVCommandStatus WorkProc(host::AVCommand command)
+{
+    const host::PDDoc doc = host::commandPDDoc(command);
+    if (doc.isNull())
+        return host::CommandInError;
+    if (!UTocUtils::CanReceiveContents(doc)) {
+        ReportError(command, host::errors::General, kSecured);
+        return host::CommandInError;
+    }
+    host::ASCab none;
+    host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, false);
+    host::ASCab& params = stored ? *stored : none;
+    host::ASCab* state = host::commandGetCab(command, host::CommandStateCab, true);
+    if (host::commandStatus(command) == host::CommandReady)
+        batchcommand::KeepCursor(command, *state);
+    std::string why;
+    bool done = false;
+    bool cancelled = false;
+    try {
+        done = IsToc(command) && BuildInto(params, doc, why, cancelled);
+    } catch (const host::HostError& error) {
+        ReportError(command, error.code(), error.what());
+        ResetCommand(command, host::CommandReady);
+        return host::CommandInError;
+    } catch (const std::exception& error) {
+        why = error.what();
+    }
+    ResetCommand(command, host::CommandReady);
+    // A cancelled run wrote nothing and ends as cancelled, not as failed.
+    if (!done && (cancelled || host::cancelRequested()))
+        return host::CommandCancelled;
+    if (!done) {
+        ReportError(command, host::errors::General, why);
+        return host::CommandInError;
+    }
+    return host::CommandDone;
+}
+
+} // namespace
+
+void PIInitializeTOCCommandHandler()
+{
+    sgHandler = {};
+    sgHandler.initialize = &InitProc;
+    sgHandler.terminate = &TermProc;
+    sgHandler.registerCommands = &RegisterCommandsProc;
+    sgHandler.commandCreated = &CreatedProc;
+    sgHandler.setParams = &SetParamsProc;
+    sgHandler.getParams = &GetParamsProc;
+    sgHandler.getProps = &GetPropsProc;
+    sgHandler.showDialog = &ShowDialogProc;
+    sgHandler.work = &WorkProc;
+    sgHandler.cancel = &CancelProc;
+    sgHandler.reset = &ResetProc;
+    sgHandler.preflightSequence = &PreflightSequenceProc;
+    host::registerCommandHandler(host::atomFromString(kTocCommandName), &sgHandler);
+}
+
+void PITerminateTOCCommandHandler() { sgHandler = {}; }

@@ -1,0 +1,98 @@
+#include "TOC/Engine/CHeadingsTocBuilder.h"
+
+#include "TOC/Engine/CTocData.h"
+#include "TOC/Engine/UTocUtils.h"
+#include "host/core.h"
+
+CHeadingsTocBuilder::CHeadingsTocBuilder(const host::ASCab* cabinet, TocJob& job)
+    : CTocBuilder(cabinet, job), mFilePath(""), mCurrentItem(mModel->invisibleRootItem())
+{
+    CHeadingsBuilder::LoadFromASCab(cabinet);
+}
+
+long CHeadingsTocBuilder::GetFileDuration(CPDFDoc* doc) { return doc ? doc->GetPageCount() : 0; }
+
+void CHeadingsTocBuilder::PageRead() { mJob.StepProgress(1); }
+
+bool CHeadingsTocBuilder::BuildTreeFromFile()
+{
+    try {
+        CPDFDoc doc(mCurrentPDDoc);
+        char* path = doc.GetFilePath();
+        mFilePath = path ? path : "";
+        host::hostFree(path);
+        mCurrentItem = mModel->invisibleRootItem();
+        BuildHeadings(mCurrentPDDoc);
+        return true;
+    } catch (const std::exception&) {
+        mErrorText = kProcessingProblem;
+        return false;
+    }
+}
+
+QStandardItem* CHeadingsTocBuilder::Place(int& k, const CString& text)
+{
+    QStandardItem* root = mModel->invisibleRootItem();
+    const int p = mLastLevel;
+    if (p < k) {
+        while (k - mLastLevel > 1) {
+            mCurrentItem = UTocUtils::AddNewChild(mCurrentItem, CString(""));
+            ++mLastLevel;
+        }
+        return UTocUtils::AddNewChild(mCurrentItem, text);
+    }
+    if (p > k) {
+        while (k < mLastLevel && mCurrentItem) {
+            mCurrentItem = mCurrentItem->parent();
+            --mLastLevel;
+        }
+        if (!mCurrentItem)
+            mCurrentItem = root;
+    }
+    if (mCurrentItem == root) {
+        k = 0;
+        return UTocUtils::AddNewChild(root, text);
+    }
+    if (k == 0)
+        return UTocUtils::AddNewChild(root, text);
+    return UTocUtils::AddNewSibling(mCurrentItem, text);
+}
+
+bool CHeadingsTocBuilder::ProcessOneHeading(HeadingLine&& heading)
+{
+    if (!mCurrentItem)
+        return false;
+    if (!ProcessRepeatedHeadings(heading))
+        return true;
+    int k = heading.level;
+    if (mLevels[k].mLeadingNumbers == CLevelEntry::kAddNumbers)
+        AddLeadingNumbers(heading);
+    QStandardItem* item = Place(k, CString(""));
+    item->setText(QString::fromUtf8(heading.text.c_str()));
+    mCurrentItem = item;
+    if (CTocData* data = UTocUtils::GetData(item)) {
+        data->mActionKind = CTocData::kPageElsewhere;
+        data->mTarget = mFilePath;
+        data->mPageNum = heading.page;
+        data->mDestRect = host::fixedMatrixTransformRect(mInvPageMatrix, heading.rect);
+    }
+    mLastLevel = k;
+    return true;
+}
+
+bool CHeadingsTocBuilder::ProcessRepeatedHeadings(const HeadingLine& heading)
+{
+    const CLevelEntry& level = mLevels[heading.level];
+    if (!level.mIgnoreHeadings || mCurrentItem == mModel->invisibleRootItem())
+        return true;
+    // The earlier entry of the same level on the current branch.
+    QStandardItem* earlier = mCurrentItem;
+    while (earlier && UTocUtils::GetIndent(earlier) > heading.level)
+        earlier = earlier->parent();
+    if (!earlier || UTocUtils::GetIndent(earlier) != heading.level)
+        return true;
+    std::string text = earlier->text().toStdString();
+    if (level.mLeadingNumbers == CLevelEntry::kAddNumbers)
+        RemoveLeadingNumbers(text);
+    return text != heading.text;
+}

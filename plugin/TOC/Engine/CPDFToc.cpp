@@ -1,0 +1,659 @@
+#include "TOC/Engine/CPDFToc.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "Libraries/Pdf/Pdf/CPDFAction.h"
+#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "TOC/Engine/CTocData.h"
+#include "TOC/Engine/TocKeys.h"
+#include "TOC/Engine/UTocUtils.h"
+#include "host/core.h"
+#include "host/files.h"
+#include "host/pd.h"
+#include "host/view_documents.h"
+
+namespace {
+
+struct PageSize {
+    double width, height; // inches
+};
+
+// "kBuildSize" 1 to 7 (5, the screen, is measured); 0 and others are
+// decided by the caller.
+constexpr PageSize kPageSizes[] = {
+    {0, 0}, {8.5, 11}, {7.5, 10}, {11, 17}, {11, 17}, {0, 0}, {11.7, 16.5}, {8.3, 11.7},
+};
+constexpr PageSize kA4 = {8.3, 11.7};
+
+// The characters of WinAnsiEncoding between 0x80 and 0x9F.
+constexpr char16_t kWinAnsiHigh[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+host::ASFixedRect InchRect(const PageSize& size)
+{
+    host::ASFixedRect rect{};
+    rect.left = 0;
+    rect.bottom = 0;
+    rect.right = host::fixedFromDouble(size.width * 72.0);
+    rect.top = host::fixedFromDouble(size.height * 72.0);
+    return rect;
+}
+
+} // namespace
+
+std::string CPDFToc::ToWinAnsi(const QString& text)
+{
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(text.size()));
+    for (const QChar ch : text) {
+        const char16_t code = ch.unicode();
+        if ((code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF) || code == '\r' || code == '\n') {
+            bytes.push_back(static_cast<char>(code));
+            continue;
+        }
+        const char16_t* found = std::find(std::begin(kWinAnsiHigh), std::end(kWinAnsiHigh), code);
+        if (code != 0 && found != std::end(kWinAnsiHigh))
+            bytes.push_back(static_cast<char>(0x80 + (found - std::begin(kWinAnsiHigh))));
+        else if (code == '\t')
+            bytes.push_back(' ');
+        else
+            bytes.push_back('?');
+    }
+    return bytes;
+}
+
+std::string CPDFToc::EscapeString(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char ch : text) {
+        if (ch == '\\' || ch == '(' || ch == ')')
+            escaped.push_back('\\');
+        escaped.push_back(ch);
+    }
+    return escaped;
+}
+
+CPDFToc::CPDFToc(const host::ASCab* cabinet, QStandardItem* root, TocJob& job)
+    : mOptions(TocOptions::FromCabinet(cabinet)), mJob(job), mpRoot(root)
+{
+    for (int i = 0; i < kLevels; ++i)
+        mFormats[i] = mOptions.formats[i];
+    SetUndo(false);
+}
+
+CPDFToc::~CPDFToc() { DestroyPreparedStamp(); }
+
+host::ASFixedRect CPDFToc::TextBox(const std::string& text, int level) const
+{
+    host::ASFixedRect box{};
+    if (!text.empty() && mFonts[level])
+        mFonts[level]->GetPDETextBBox(text.c_str(), &box, mFormats[level].mSize);
+    return box;
+}
+
+double CPDFToc::TextWidth(const std::string& text, int level) const
+{
+    const host::ASFixedRect box = TextBox(text, level);
+    return host::fixedToDouble(box.right) - host::fixedToDouble(box.left);
+}
+
+bool CPDFToc::HasPageNumber(const CTocData& data) const
+{
+    return data.mPageNum >= 0
+           && (data.mActionKind == CTocData::kPageHere || data.mActionKind == CTocData::kPageElsewhere);
+}
+
+bool CPDFToc::ApplyStamp()
+{
+    mErrorText.Empty();
+    if (!mpRoot || mpRoot->rowCount() == 0) {
+        mErrorText = kNoEntries;
+        return false;
+    }
+    mJob.StartProgress(mpRoot->rowCount());
+    bool result = false;
+    bool prepared = false;
+    try {
+        mPendingNumbers.clear();
+        prepared = PrepareStamp();
+        if (prepared) {
+            result = ApplyStampRecursively(mpRoot, 0);
+            if (mCancelled) {
+                result = false;
+                mErrorText = kCancelled;
+            } else {
+                AddContentToPage();
+                ApplyArrayStamp();
+                if (result && !mNewFilePath.IsEmpty() && !mPDFDoc->SaveDoc(mNewFilePath)) {
+                    result = false;
+                    mErrorText = kSaveProblem;
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        result = false;
+    }
+    if (!result) {
+        if (mErrorText.IsEmpty())
+            mErrorText = kWriteProblem;
+        if (prepared)
+            RemoveInsertedPages();
+    }
+    DestroyPreparedStamp();
+    mJob.EndProgress();
+    return result;
+}
+
+void CPDFToc::RemoveInsertedPages()
+{
+    try {
+        if (mPDFDoc && mCurrentPage > mFirstInsertAfter)
+            host::deletePages(*mPDFDoc, mFirstInsertAfter + 1, mCurrentPage);
+    } catch (const std::exception&) {
+    }
+    mCurrentPage = mFirstInsertAfter;
+}
+
+bool CPDFToc::PrepareStamp()
+{
+    if (!ChooseDocument())
+        return false;
+    char* path = mPDFDoc->GetFilePath();
+    mOutputPath = path ? path : static_cast<const char*>(mNewFilePath);
+    host::hostFree(path);
+
+    SetUpPage();
+    SetUpFormats();
+    if (!LeavesRoom())
+        return false;
+    if (!InsertEmptyPage()) {
+        mErrorText = kWriteProblem;
+        return false;
+    }
+    mContent = " ";
+    return true;
+}
+
+// The document the pages go into: the one given, the front document, or
+// the file the options name (a new document when it is not there yet).
+bool CPDFToc::ChooseDocument()
+{
+    if (!mPDFDoc) {
+        if (mOptions.currentFile) {
+            if (!UTocUtils::CheckEnabled()) {
+                mErrorText = host::activeDoc() ? kNotAllowed : kNoDocument;
+                return false;
+            }
+            SetPDFDoc(new CPDFDoc(host::activeDoc()));
+        } else {
+            auto* doc = new CPDFDoc;
+            SetPDFDoc(doc);
+            const char* path = mOptions.newFile;
+            bool ready = *path && doc->OpenDoc(path, 0);
+            if (!ready) {
+                // A file that is there but does not open is never replaced.
+                std::error_code error;
+                if (*path && std::filesystem::exists(path, error)) {
+                    mErrorText = kNoDocument;
+                    return false;
+                }
+                // The new document is saved under the path once its pages
+                // are written (ApplyStamp).
+                ready = doc->CreateNewDoc() && doc->DeleteAllPages();
+                if (ready && *path)
+                    mNewFilePath = path;
+            }
+            if (!ready) {
+                mErrorText = kNoDocument;
+                return false;
+            }
+        }
+    }
+    if (static_cast<host::PDDoc>(*mPDFDoc).isNull()) {
+        mErrorText = kNoDocument;
+        return false;
+    }
+    return true;
+}
+
+// The page size and where the first page goes.
+void CPDFToc::SetUpPage()
+{
+    mPageRect = InchRect(kA4);
+    const int size = mOptions.size;
+    const int pageCount = mPDFDoc->GetPageCount();
+    if (size == 0) {
+        const host::PDDoc sizeDoc = mSizeDoc.isNull() ? static_cast<host::PDDoc>(*mPDFDoc) : mSizeDoc;
+        if (host::pageCount(sizeDoc) > 0) {
+            host::PDPage first = host::acquirePage(sizeDoc, 0);
+            // The contents page takes the size; its origin is put at 0, 0,
+            // where every position on it is measured from.
+            const host::ASFixedRect media = host::pageBox(first, host::PageBox::Media);
+            host::releasePage(first);
+            mPageRect = host::ASFixedRect{};
+            mPageRect.right = media.right - media.left;
+            mPageRect.top = media.top - media.bottom;
+        }
+    } else if (size == 5) {
+        const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                                    ? QGuiApplication::primaryScreen()
+                                    : nullptr;
+        if (screen && screen->geometry().width() > 0 && screen->geometry().height() > 0)
+            mPageRect = InchRect({screen->geometry().width() / 72.0, screen->geometry().height() / 72.0});
+    } else if (size > 0 && size < static_cast<int>(std::size(kPageSizes))) {
+        mPageRect = InchRect(kPageSizes[size]);
+    }
+    if (!mOptions.portrait && mPageRect.right < mPageRect.top)
+        std::swap(mPageRect.right, mPageRect.top);
+
+    switch (mOptions.placement) {
+    case toc::kPlaceLast:
+        mFirstInsertAfter = pageCount - 1;
+        break;
+    case toc::kPlaceAfter:
+        mFirstInsertAfter = std::max(-1, std::min(mOptions.afterPage - 1, pageCount - 1));
+        break;
+    default:
+        mFirstInsertAfter = -1;
+        break;
+    }
+    mCurrentPage = mFirstInsertAfter;
+
+}
+
+// Line spacing, fonts and leaders; the margins, kept within half the
+// page; the width of the widest page number.
+void CPDFToc::SetUpFormats()
+{
+    const int spacing = mOptions.lineSpacing;
+    mLineSpacing = spacing == 1 ? 1.5 : spacing == 2 ? 2.0 : 1.1;
+
+    auto margin = [](double points) { return std::max<int32_t>(0, static_cast<int32_t>(points)); };
+    mLeftMargin = margin(mOptions.left);
+    mTopMargin = margin(mOptions.top);
+    mRightMargin = margin(mOptions.right);
+    mBottomMargin = margin(mOptions.bottom);
+
+    const int separator = mOptions.separator;
+    const char* leader = separator == 0 ? "." : separator == 1 ? "-" : separator == 2 ? "_" : "";
+    for (int i = 0; i < kLevels; ++i) {
+        CTextFormatEntry& format = mFormats[i];
+        mFonts[i] = std::make_unique<CPDFFont>();
+        mFonts[i]->SetPDFDoc(mPDFDoc);
+        const char* standard =
+            UTocUtils::StandardFontName(QLatin1String(static_cast<const char*>(format.mFontName)));
+        if (standard)
+            mFonts[i]->SetFontStandard(standard, false);
+        else
+            mFonts[i]->SetFontNameEmbedded(format.mFontName, format.mEmbed);
+        mFonts[i]->SetFillFontColor(format.mRed / 65535.0, format.mGreen / 65535.0, format.mBlue / 65535.0);
+        format.mLeader = leader;
+        format.mLeaderWidth = *leader ? TextWidth(leader, i) : 0.0;
+    }
+
+
+    mPageWidth = host::fixedToDouble(mPageRect.right) - host::fixedToDouble(mPageRect.left);
+    mPageHeight = host::fixedToDouble(mPageRect.top) - host::fixedToDouble(mPageRect.bottom);
+    const double half = mPageWidth / 2;
+    const double halfHeight = mPageHeight / 2;
+    mLeftMargin = std::min<int32_t>(mLeftMargin, static_cast<int32_t>(half));
+    mRightMargin = std::min<int32_t>(mRightMargin, static_cast<int32_t>(half));
+    mTopMargin = std::min<int32_t>(mTopMargin, static_cast<int32_t>(halfHeight));
+    mBottomMargin = std::min<int32_t>(mBottomMargin, static_cast<int32_t>(halfHeight));
+
+    mMaxPageNumWidth = 0;
+    CalculatePageNumWidthRecursively(mpRoot, 0);
+}
+
+// Whether every level has room for a character, its leader and the widest
+// number across the page, and for one line down it.
+bool CPDFToc::LeavesRoom()
+{
+    for (int i = 0; i < kLevels; ++i) {
+        const double room = mPageWidth - mLeftMargin - mRightMargin - (i > 0 ? mFormats[i].mIndent : 0)
+                            - mMaxPageNumWidth - mFormats[i].mLeaderWidth;
+        const host::ASFixedRect box = TextBox("W", i);
+        const double lineHeight = host::fixedToDouble(box.top) - host::fixedToDouble(box.bottom);
+        const bool used = i == 0 || i < 5; // deeper levels write in format 5
+        if (used && (room < TextWidth("W", i) || mPageHeight - mTopMargin - mBottomMargin < mLineSpacing * lineHeight)) {
+            mErrorText = kNoRoom;
+            return false;
+        }
+    }
+
+    return true;
+}
+
+bool CPDFToc::InsertEmptyPage()
+{
+    if (!mPDFDoc)
+        return false;
+    try {
+        host::PDPage page = host::createPage(*mPDFDoc, mCurrentPage, mPageRect);
+        host::setPageBox(page, host::PageBox::Crop, mPageRect);
+        host::releasePage(page);
+        ++mCurrentPage;
+        mPageWidth = host::fixedToDouble(mPageRect.right) - host::fixedToDouble(mPageRect.left);
+        mPageHeight = host::fixedToDouble(mPageRect.top) - host::fixedToDouble(mPageRect.bottom);
+        for (int i = 0; i < kLevels; ++i)
+            if (!mFonts[i] || !mFonts[i]->InsertFont(mCurrentPage))
+                return false;
+        mCurY = host::fixedToDouble(mPageRect.top) - mTopMargin;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CPDFToc::AddContentToPage()
+{
+    host::PDPage page = host::acquirePage(*mPDFDoc, mCurrentPage);
+    AddContent(host::cosDocOf(*mPDFDoc), page.dict(), mContent.c_str(), kOrderAfter);
+    host::notifyPageContentsChanged(page);
+    host::releasePage(page);
+    mContent = " ";
+    return true;
+}
+
+void CPDFToc::DestroyPreparedStamp()
+{
+    for (auto& font : mFonts)
+        font.reset();
+}
+
+void CPDFToc::CalculatePageNumWidthRecursively(QStandardItem* item, int level)
+{
+    if (const CTocData* data = UTocUtils::GetData(item); data && data->mPageNum >= 0) {
+        // The number shown; a target behind the contents pages moves back by
+        // their count, so it gets room for one digit more.
+        long shown = static_cast<long>(data->mPageNum) + 1;
+        if (data->mActionKind == CTocData::kPageHere && data->mPageNum > mFirstInsertAfter)
+            shown *= 10;
+        const double width = TextWidth(std::to_string(shown), level);
+        mMaxPageNumWidth = std::max(mMaxPageNumWidth, width);
+    }
+    for (int row = 0; row < item->rowCount(); ++row)
+        CalculatePageNumWidthRecursively(item->child(row), level <= 4 ? level + 1 : level);
+}
+
+bool CPDFToc::ApplyStampRecursively(QStandardItem* item, int level)
+{
+    bool result = false;
+    try {
+        result = InsertTocObject(item, level);
+    } catch (const std::exception&) {
+        result = false;
+    }
+    mJob.StepProgress(1);
+    if (mJob.CheckForCancel())
+        mCancelled = true;
+    for (int row = 0; row < item->rowCount() && !mCancelled; ++row)
+        ApplyStampRecursively(item->child(row), level < 5 ? level + 1 : 5);
+    return result;
+}
+
+bool CPDFToc::InsertTocObject(QStandardItem* item, int level)
+{
+    const CTocData empty;
+    const CTocData* stored = UTocUtils::GetData(item);
+    const CTocData& data = stored ? *stored : empty;
+    const CTextFormatEntry& format = mFormats[level];
+    const bool numbered = HasPageNumber(data);
+    const std::string numberText = std::to_string(numbered ? static_cast<long>(data.mPageNum) + 1 : 1L);
+    const host::ASFixedRect numberBox = TextBox(numberText, level);
+    const double numberWidth = host::fixedToDouble(numberBox.right) - host::fixedToDouble(numberBox.left);
+    const double lineHeight =
+        std::trunc(host::fixedToDouble(numberBox.top) - host::fixedToDouble(numberBox.bottom));
+    const double descent = host::fixedToDouble(numberBox.bottom);
+    const double indent = level > 0 ? format.mIndent : 0;
+
+    mLinkRect.left = host::fixedFromDouble(mLeftMargin + indent);
+    mLinkRect.right = host::fixedFromDouble(mPageWidth - mRightMargin);
+    mLinkRect.top = mLinkRect.bottom = host::fixedFromDouble(mCurY + descent);
+
+    // An entry starts on the next page when not even its first line fits.
+    if (mCurY - mLineSpacing * lineHeight < mBottomMargin && mCurY < host::fixedToDouble(mPageRect.top) - mTopMargin) {
+        if (!AddContentToPage() || !InsertEmptyPage())
+            return false;
+        mLinkRect.top = mLinkRect.bottom = host::fixedFromDouble(mCurY + descent);
+    }
+    std::string text = level == 0 ? ToWinAnsi(QString::fromUtf8(static_cast<const char*>(format.mText)))
+                                  : ToWinAnsi(item->text());
+    double lastWidth = InsertTitle(text, level, lineHeight);
+    while (!text.empty()) {
+        const size_t before = text.size();
+        if (!AddContentToPage() || !InsertEmptyPage())
+            return false;
+        mLinkRect.top = mLinkRect.bottom = host::fixedFromDouble(mCurY + descent);
+        lastWidth = InsertTitle(text, level, lineHeight);
+        if (text.size() >= before)
+            return false; // nothing fits even on an empty page
+    }
+
+    if (level > 0 && numbered && lastWidth > 0) {
+        const double xRight = mPageWidth - mRightMargin;
+        const double y = mCurY;
+        if (data.mActionKind == CTocData::kPageHere && data.mPageNum > mFirstInsertAfter)
+            mPendingNumbers.push_back({mCurrentPage, y, xRight, data.mPageNum, level});
+        else
+            InsertContentLine(numberText, level, xRight - numberWidth, y);
+        if (format.mLeaderWidth > 0) {
+            const double start = mLeftMargin + indent + lastWidth + format.mLeaderWidth;
+            const double end = mPageWidth - mRightMargin - mMaxPageNumWidth;
+            const double count = (end - start) / format.mLeaderWidth;
+            if (count > 0) {
+                std::string leader;
+                const long n = static_cast<long>(std::ceil(count));
+                for (long i = 0; i < n; ++i)
+                    leader += static_cast<const char*>(format.mLeader);
+                InsertContentLine(leader, level, end - TextWidth(leader, level), y);
+            }
+        }
+    }
+    mLinkRect.bottom = host::fixedFromDouble(mCurY + descent);
+    return InsertTocObjectAction(data);
+}
+
+double CPDFToc::InsertTitle(std::string& text, int level, double lineHeight)
+{
+    const CTextFormatEntry& format = mFormats[level];
+    const double indent = level > 0 ? format.mIndent : 0;
+    const double room = mPageWidth - mLeftMargin - indent - mRightMargin - mMaxPageNumWidth - format.mLeaderWidth;
+
+    // Hard lines at carriage returns (a line feed after one belongs to the
+    // break), then each wrapped at blanks, or by characters for a word
+    // wider than the room.
+    std::vector<std::string> lines;
+    {
+        std::vector<std::string> hard;
+        std::string current;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' || text[i] == '\n') {
+                hard.push_back(current);
+                current.clear();
+                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                    ++i;
+            } else {
+                current.push_back(text[i]);
+            }
+        }
+        hard.push_back(current);
+        for (size_t h = 0; h < hard.size(); ++h) {
+            std::string rest = hard[h];
+            if (h + 1 < hard.size())
+                while (!rest.empty() && rest.back() == ' ')
+                    rest.pop_back();
+            do {
+                if (TextWidth(rest, level) <= room) {
+                    lines.push_back(rest);
+                    break;
+                }
+                // The longest prefix ending before a blank that fits; else
+                // the longest prefix of characters.
+                size_t cut = std::string::npos;
+                for (size_t blank = rest.find(' ', 1); blank != std::string::npos; blank = rest.find(' ', blank + 1)) {
+                    if (TextWidth(rest.substr(0, blank), level) > room)
+                        break;
+                    cut = blank;
+                }
+                if (cut != std::string::npos) {
+                    lines.push_back(rest.substr(0, cut));
+                    rest = rest.substr(cut + 1);
+                    continue;
+                }
+                size_t chars = 0;
+                while (chars < rest.size() && TextWidth(rest.substr(0, chars + 1), level) <= room)
+                    ++chars;
+                if (chars == 0) {
+                    rest.clear(); // not even one character fits: dropped
+                    break;
+                }
+                lines.push_back(rest.substr(0, chars));
+                rest = rest.substr(chars);
+                while (!rest.empty() && rest.front() == ' ')
+                    rest.erase(rest.begin());
+            } while (!rest.empty());
+        }
+    }
+    text.clear();
+
+    // An entry that does not fit in the room left on a page that already
+    // holds entries moves whole to the next page; only an entry longer than
+    // a whole page is carried over part by part.
+    if (!AtPageTop() && !FitsOnPage(lines.size(), lineHeight)) {
+        for (size_t j = 0; j < lines.size(); ++j)
+            text += lines[j] + (j + 1 < lines.size() ? "\r" : "");
+        return 0;
+    }
+
+    double lastWidth = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (mCurY - mLineSpacing * lineHeight < mBottomMargin) {
+            for (size_t j = i; j < lines.size(); ++j) {
+                text += lines[j];
+                if (j + 1 < lines.size())
+                    text += '\r';
+            }
+            return lastWidth;
+        }
+        mCurY -= mLineSpacing * lineHeight;
+        const double width = TextWidth(lines[i], level);
+        double x = mLeftMargin + indent;
+        if (level == 0 && format.mAlignment == CTextFormatEntry::kRight)
+            x = mPageWidth - mRightMargin - width;
+        else if (level == 0 && format.mAlignment == CTextFormatEntry::kCentred)
+            x = mLeftMargin + ((mPageWidth - mRightMargin) - mLeftMargin - width) / 2;
+        if (!lines[i].empty())
+            InsertContentLine(lines[i], level, x, mCurY);
+        lastWidth = width;
+    }
+    return lastWidth;
+}
+
+bool CPDFToc::AtPageTop() const { return mCurY >= host::fixedToDouble(mPageRect.top) - mTopMargin; }
+
+bool CPDFToc::FitsOnPage(size_t lineCount, double lineHeight) const
+{
+    // The same steps the drawing takes, so that the two agree.
+    double y = mCurY;
+    for (size_t i = 0; i < lineCount; ++i) {
+        if (y - mLineSpacing * lineHeight < mBottomMargin)
+            return false;
+        y -= mLineSpacing * lineHeight;
+    }
+    return true;
+}
+
+void CPDFToc::InsertContentLine(const std::string& text, int level, double x, double y)
+{
+    double r = 0, g = 0, b = 0;
+    mFonts[level]->GetFillFontColor(r, g, b);
+    char buffer[160];
+    mContent += "BT ";
+    if (r == g && g == b)
+        std::snprintf(buffer, sizeof buffer, "%.2f g ", r);
+    else
+        std::snprintf(buffer, sizeof buffer, "%.2f %.2f %.2f rg ", r, g, b);
+    mContent += buffer;
+    mContent += "/";
+    mContent += mFonts[level]->GetFontResourceName();
+    std::snprintf(buffer, sizeof buffer, " %d Tf %f %f Td 0 Tr ", mFormats[level].mSize, x, y);
+    mContent += buffer;
+    mContent += "(" + EscapeString(text) + ") Tj ";
+    mContent += " ET ";
+}
+
+void CPDFToc::ApplyArrayStamp()
+{
+    if (mPendingNumbers.empty())
+        return;
+    const int32_t lastPage = mCurrentPage;
+    const int32_t inserted = mCurrentPage - mFirstInsertAfter;
+    mCurrentPage = mPendingNumbers.front().mPageIndex;
+    for (const TocPageNumStruct& pending : mPendingNumbers) {
+        if (pending.mPageIndex != mCurrentPage) {
+            AddContentToPage();
+            mCurrentPage = pending.mPageIndex;
+        }
+        const std::string number = std::to_string(static_cast<long>(pending.mTargetPage) + inserted + 1);
+        InsertContentLine(number, pending.mLevel, pending.mRight - TextWidth(number, pending.mLevel), pending.mY);
+    }
+    AddContentToPage();
+    mPendingNumbers.clear();
+    mCurrentPage = lastPage;
+}
+
+bool CPDFToc::InsertTocObjectAction(const CTocData& data)
+{
+    CPDFAction action(static_cast<host::PDDoc>(*mPDFDoc));
+    bool result = true;
+    action.SetZoom(data.mZoom / 100.0f);
+    action.SetFitType(data.mFitType);
+    action.SetDestRect(data.mDestRect);
+    switch (data.mActionKind) {
+    case CTocData::kPageHere:
+        if (data.mIsNamedDest) {
+            result = action.CreateGoTo(data.mNamedDest);
+        } else {
+            int32_t page = data.mPageNum;
+            if (page > mFirstInsertAfter)
+                page += mCurrentPage - mFirstInsertAfter;
+            result = action.CreateGoTo(page);
+        }
+        break;
+    case CTocData::kPageElsewhere:
+        // The target is already written as the links ask: relative to the
+        // document receiving the contents, or in full.
+        result = data.mIsNamedDest ? action.CreateGoToR(data.mTarget, data.mNamedDest)
+                                   : action.CreateGoToR(data.mTarget, data.mPageNum);
+        break;
+    case CTocData::kOpenFile:
+        result = action.CreateLaunch(data.mTarget);
+        break;
+    case CTocData::kWebLink:
+        result = action.CreateURI(data.mTarget);
+        break;
+    default:
+        return true;
+    }
+    if (action.IsPDActionValid()) {
+        SetPDFAction(&action);
+        try {
+            host::PDPage page = host::acquirePage(*mPDFDoc, mCurrentPage);
+            InsertAction(&mLinkRect, page);
+            host::releasePage(page);
+        } catch (const std::exception&) {
+        }
+        SetPDFAction(nullptr);
+    }
+    return result;
+}

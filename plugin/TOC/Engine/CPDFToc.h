@@ -1,0 +1,125 @@
+// The contents page writer: lays a finished contents tree out as new pages
+// of a document (the title, then one line or more per entry with its
+// leader and right-aligned page number) and gives each entry a link.
+//
+// Pages go after the page of "kBuildCurrentPage"; targets behind that
+// point move by the number of contents pages, so their numbers are drawn
+// once every contents page exists, and their links designate the page
+// itself. A job that fails or is cancelled takes its pages out again. A
+// new document made for a "kBuildNewFile" path is saved there once its
+// pages are written; an existing file that does not open is never replaced.
+#pragma once
+
+#include <QStandardItem>
+#include <memory>
+#include <vector>
+
+#include "Libraries/Pdf/Pdf/CPDFElement.h"
+#include "Libraries/Pdf/Pdf/CPDFFont.h"
+#include "Platform/CString.h"
+#include "TOC/Engine/CTextFormatEntry.h"
+#include "TOC/Engine/TocJob.h"
+#include "TOC/Engine/TocOptions.h"
+#include "host/cabinet.h"
+#include "host/fixed.h"
+
+class CPDFDoc;
+class CTocData;
+
+class CPDFToc : public CPDFElement {
+public:
+    // One page number to draw after the last contents page exists.
+    struct TocPageNumStruct {
+        int32_t mPageIndex;
+        double mY;
+        double mRight;
+        int32_t mTargetPage;
+        int32_t mLevel;
+    };
+
+    static constexpr int kLevels = CTextFormatEntry::kFormatCount;
+    static constexpr const char* kNoRoom = "The margins leave no room for the contents text on the page.";
+    static constexpr const char* kNoDocument = "There is no document to receive the contents pages.";
+    static constexpr const char* kNotAllowed = "The document does not allow contents pages to be added.";
+    static constexpr const char* kNoEntries = "There are no entries to write.";
+    static constexpr const char* kCancelled = "Cancelled; no contents pages were added.";
+    static constexpr const char* kWriteProblem = "The contents pages could not be written.";
+    static constexpr const char* kSaveProblem = "The new contents file could not be saved.";
+
+    // Reads the options of `cabinet` once; progress and cancel go to `job`.
+    CPDFToc(const host::ASCab* cabinet, QStandardItem* root, TocJob& job = TocJob::Host());
+    ~CPDFToc() override;
+
+    // The whole job; false leaves the document as it was, with the reason
+    // in GetErrorText.
+    bool ApplyStamp();
+    // The document written into: the one given, or the one the job chose
+    // (the caller takes it over); null when none was chosen.
+    CPDFDoc* GetPDFDoc() const { return mPDFDoc; }
+    const CString& GetErrorText() const { return mErrorText; }
+    // Whether the user cancelled the last ApplyStamp.
+    bool WasCancelled() const { return mCancelled; }
+    // The document whose first page gives the "Autosize" page size, when
+    // it is not the one written into (a preview writes into a document of
+    // its own but lays the pages out as the real destination would).
+    void SetSizeDoc(const host::PDDoc& doc) { mSizeDoc = doc; }
+
+    // The 8-bit (WinAnsi) text the standard fonts draw; characters they
+    // cannot show become '?'.
+    static std::string ToWinAnsi(const QString& text);
+    // A PDF string operand's body: backslash and parentheses escaped.
+    static std::string EscapeString(const std::string& text);
+
+private:
+    bool PrepareStamp();
+    bool ChooseDocument();
+    void SetUpPage();
+    void SetUpFormats();
+    bool LeavesRoom();
+    bool InsertEmptyPage();
+    bool AddContentToPage();
+    void DestroyPreparedStamp();
+    void RemoveInsertedPages();
+
+    bool ApplyStampRecursively(QStandardItem* item, int level);
+    bool InsertTocObject(QStandardItem* item, int level);
+    // Draws the lines of `text` that fit on the current page and leaves the
+    // rest in `text`; the width of the last line drawn (0 when none).
+    double InsertTitle(std::string& text, int level, double lineHeight);
+    // Whether nothing has been written on the current page yet.
+    bool AtPageTop() const;
+    // Whether `lineCount` lines of `lineHeight` fit between the current
+    // position and the bottom margin.
+    bool FitsOnPage(size_t lineCount, double lineHeight) const;
+    void InsertContentLine(const std::string& text, int level, double x, double y);
+    void ApplyArrayStamp();
+    void CalculatePageNumWidthRecursively(QStandardItem* item, int level);
+    bool InsertTocObjectAction(const CTocData& data);
+
+    // Width and box of text in the format's font.
+    double TextWidth(const std::string& text, int level) const;
+    host::ASFixedRect TextBox(const std::string& text, int level) const;
+    bool HasPageNumber(const CTocData& data) const;
+
+    const TocOptions mOptions;
+    TocJob& mJob;
+    QStandardItem* mpRoot;
+    int32_t mFirstInsertAfter = -1;
+    int32_t mCurrentPage = -1;
+    CTextFormatEntry mFormats[kLevels];
+    std::unique_ptr<CPDFFont> mFonts[kLevels];
+    host::ASFixedRect mPageRect{};
+    int32_t mLeftMargin = 0, mTopMargin = 0, mRightMargin = 0, mBottomMargin = 0;
+    host::ASFixedRect mLinkRect{};
+    double mPageWidth = 0, mPageHeight = 0, mCurY = 0;
+    double mMaxPageNumWidth = 0;
+    double mLineSpacing = 1.1;
+    std::string mContent;
+    std::vector<TocPageNumStruct> mPendingNumbers;
+    CString mOutputPath;
+    host::PDDoc mSizeDoc;
+    // The path of a new document the job made; saved there when written.
+    CString mNewFilePath;
+    CString mErrorText;
+    bool mCancelled = false;
+};
