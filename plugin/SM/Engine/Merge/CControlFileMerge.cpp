@@ -155,11 +155,11 @@ ControlFileRun::Finish ControlFileRun::FinishOutput()
         isAnInput = isAnInput || target == input;
     Finish finish = Finish::Written;
     if (!mOutputHasPages) {
-        MergeReports::NoteAboutFile(kTargetWithoutPages, mOutputPath);
+        mProgress.TellAboutFile(kTargetWithoutPages, mOutputPath);
         Record(host::FileOutcome::Failed, std::string(kNotWritten) + kNoPages, false);
         finish = Finish::Refused;
     } else if (isAnInput) {
-        MergeReports::NoteAboutFile(kTargetIsAnInput, mOutputPath);
+        mProgress.TellAboutFile(kTargetIsAnInput, mOutputPath);
         Record(host::FileOutcome::Failed, std::string(kNotWritten) + kOneOfTheInputs, false);
         finish = Finish::Refused;
     } else {
@@ -168,7 +168,7 @@ ControlFileRun::Finish ControlFileRun::FinishOutput()
             // taken (by an earlier block or anything else) is not written.
             if (!host::saveDocumentAsNewFile(mOutput, host::pathFromText(mOutputPath, host::PathSpecType::CString),
                                              kOutputSaveFlags)) {
-                MergeReports::NoteAboutFile(kTargetExists, mOutputPath);
+                mProgress.TellAboutFile(kTargetExists, mOutputPath);
                 Record(host::FileOutcome::Failed, std::string(kNotWritten) + kAlreadyExists, false);
                 MergeDocuments::CloseQuietly(mOutput);
                 mOutput = {};
@@ -181,7 +181,7 @@ ControlFileRun::Finish ControlFileRun::FinishOutput()
             else
                 Record(host::FileOutcome::Done, {}, true);
         } catch (const host::HostError& error) {
-            MergeReports::Note(kTargetCannotBeSaved);
+            mProgress.Tell(kTargetCannotBeSaved);
             Record(host::FileOutcome::Failed, kNotWritten + std::string(error.what()), false);
             finish = Finish::SaveFailed;
         }
@@ -195,7 +195,7 @@ void ControlFileRun::OutputLine(const std::string& field, bool cut)
 {
     if (cut) {
         // A path cut short would name another file.
-        MergeReports::Note(MergeMessages::kControlFileMalformed);
+        mProgress.Tell(MergeMessages::kControlFileMalformed);
         Stop(MergeMessages::kControlFileMalformed);
         return;
     }
@@ -217,21 +217,21 @@ void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first
     }
     mProgress.SetValue(mOutcome.inputLinesRead);
     if (pathCut || (!pages.empty() && firstCut)) {
-        MergeReports::Note(MergeMessages::kControlFileMalformed);
+        mProgress.Tell(MergeMessages::kControlFileMalformed);
         Stop(MergeMessages::kControlFileMalformed);
         return;
     }
 
     path = Resolved(path);
     std::string said;
-    MergeDocuments::OpenedInput input(MergeReports::OpenInputOrSay(path, &said));
+    MergeDocuments::OpenedInput input(mProgress.OpenInputOrTell(path, &said));
     if (input.Get().isNull()) {
         Stop(said);
         return;
     }
     // The same permissions as the list merge asks of its files.
     if (!MergeDocuments::MayBeMerged(input.Get())) {
-        Stop(MergeReports::NoteAboutFile(MergeMessages::kMergeNotPermitted, path));
+        Stop(mProgress.TellAboutFile(MergeMessages::kMergeNotPermitted, path));
         return;
     }
     mOutputInputs.push_back(Canonical(path));
@@ -239,12 +239,12 @@ void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first
     try {
         pageCount = host::pageCount(input.Get());
     } catch (const host::HostError&) {
-        Stop(MergeReports::NoteAboutFile(MergeMessages::kFileMalformed, path));
+        Stop(mProgress.TellAboutFile(MergeMessages::kFileMalformed, path));
         return;
     }
     CPageRange range(pageCount);
     if (!pages.empty() && !range.SetPageRange(pages.c_str())) {
-        MergeReports::Note(range.GetError());
+        mProgress.Tell(range.GetError());
         Stop(range.GetError());
         return;
     }
@@ -270,7 +270,7 @@ void ControlFileRun::ReadLines(HLXFileInfoStruct& info)
         bool cut = false;
         if (!HLXReadOneField(&info, field, kFieldBuffer, &cut)) {
             // The end of the file where a line should begin.
-            MergeReports::Note(MergeMessages::kControlFileMalformed);
+            mProgress.Tell(MergeMessages::kControlFileMalformed);
             break;
         }
         if (IsOutputLine(field))
@@ -294,7 +294,7 @@ ControlFileOutcome ControlFileRun::Run(int inputCount)
     try {
         mOutput = host::createDocument();
     } catch (const host::HostError& error) {
-        MergeReports::MergeFailed(error.what());
+        mProgress.TellFailed(error.what());
         return mOutcome;
     }
     mProgress.SetMaximum(inputCount);
@@ -307,11 +307,11 @@ ControlFileOutcome ControlFileRun::Run(int inputCount)
         try {
             ReadLines(info);
         } catch (const host::HostError& error) {
-            MergeReports::Note(error.what());
+            mProgress.Tell(error.what());
             Stop(error.what());
         }
     } else {
-        Stop(MergeReports::NoteAboutFile(MergeMessages::kFileDoesNotExist, mControlFile));
+        Stop(mProgress.TellAboutFile(MergeMessages::kFileDoesNotExist, mControlFile));
     }
     file.reset();
 
@@ -340,13 +340,13 @@ void ControlFileRun::SayHowItEnded()
     }
     const std::vector<std::string> lines = CControlFileMerge::DescribeOutputs(mOutcome.outputs);
     if (allDone)
-        MergeReports::Note(MergeMessages::kMergeSucceeded);
+        mProgress.Tell(MergeMessages::kMergeSucceeded);
     else if (!anyWritten)
-        MergeReports::MergeFailed(MergeReports::JoinLines(lines));
+        mProgress.TellFailed(MergeReports::JoinLines(lines));
     else {
         std::vector<std::string> message{MergeMessages::kMergeIncomplete};
         message.insert(message.end(), lines.begin(), lines.end());
-        MergeReports::Note(MergeReports::JoinLines(message));
+        mProgress.Tell(MergeReports::JoinLines(message));
     }
 }
 

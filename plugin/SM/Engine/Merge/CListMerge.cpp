@@ -54,7 +54,7 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, Merg
     try {
         merged = host::createDocument();
     } catch (const host::HostError& error) {
-        MergeReports::MergeFailed(error.what());
+        progress.TellFailed(error.what());
         outcome.stopReason = error.what();
         outcome.stopped = true;
         return outcome;
@@ -68,7 +68,7 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, Merg
         progress.SetValue(static_cast<int>(row) + 1);
         CMergeFile& entry = *entries[row];
         const std::string path = entry.GetASPathName().path();
-        MergeDocuments::OpenedInput input(MergeReports::OpenInputOrSay(path, &outcome.stopReason));
+        MergeDocuments::OpenedInput input(progress.OpenInputOrTell(path, &outcome.stopReason));
         if (input.Get().isNull()) {
             outcome.stopped = true;
             break;
@@ -77,7 +77,7 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, Merg
         try {
             pageCount = host::pageCount(input.Get());
         } catch (const host::HostError&) {
-            outcome.stopReason = MergeReports::NoteAboutFile(MergeMessages::kFileMalformed, path);
+            outcome.stopReason = progress.TellAboutFile(MergeMessages::kFileMalformed, path);
             outcome.stopped = true;
             break;
         }
@@ -85,7 +85,7 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, Merg
         CPageRange range(pageCount);
         if (!ChoosePages(entry, range)) {
             outcome.stopReason = range.GetError();
-            MergeReports::Note(outcome.stopReason);
+            progress.Tell(outcome.stopReason);
             outcome.stopped = true;
             break;
         }
@@ -114,7 +114,7 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, Merg
         outcome.document = merged;
     } else {
         MergeDocuments::CloseQuietly(merged);
-        MergeReports::MergeFailed();
+        progress.TellFailed({});
     }
     return outcome;
 }

@@ -10,12 +10,18 @@ namespace MergeReports {
 
 void Note(const std::string& message) { host::alertNote(message); }
 
-std::string NoteAboutFile(const char* format, const std::string& path)
+std::string AboutFile(const char* format, const std::string& path)
 {
     CString message;
     message.Format(format, path.c_str());
-    Note(static_cast<const char*>(message));
     return static_cast<const char*>(message);
+}
+
+std::string NoteAboutFile(const char* format, const std::string& path)
+{
+    const std::string message = AboutFile(format, path);
+    Note(message);
+    return message;
 }
 
 void MergeFailed(const std::string& details)
@@ -30,31 +36,26 @@ void MergeFailed(const std::string& details)
     host::alert(std::move(request));
 }
 
-host::PDDoc OpenInputOrSay(const std::string& path, std::string* said)
+host::PDDoc OpenInput(const std::string& path, std::string& why)
 {
-    std::string message;
     const host::ASPathName pathName = host::pathFromText(path, host::PathSpecType::CString);
     const std::string notAFile = path.empty() ? std::string() : host::whyNotARegularFile(pathName);
     if (path.empty() || notAFile == "does not exist") {
-        message = NoteAboutFile(MergeMessages::kFileDoesNotExist, path);
+        why = AboutFile(MergeMessages::kFileDoesNotExist, path);
     } else if (!notAFile.empty()) {
         CString text;
         text.Format(MergeMessages::kNotAFile, path.c_str(), notAFile.c_str());
-        message = static_cast<const char*>(text);
-        Note(message);
+        why = static_cast<const char*>(text);
     } else if (!USMUtils::IsPDFFile(pathName)) {
-        message = MergeMessages::kCannotConvert;
-        Note(message);
+        why = MergeMessages::kCannotConvert;
     } else {
         try {
             return MergeDocuments::OpenInput(pathName);
         } catch (const host::HostError& error) {
             const bool encrypted = error.code() == host::errors::PDDocPassword;
-            message = NoteAboutFile(encrypted ? MergeMessages::kFileEncrypted : MergeMessages::kFileMalformed, path);
+            why = AboutFile(encrypted ? MergeMessages::kFileEncrypted : MergeMessages::kFileMalformed, path);
         }
     }
-    if (said)
-        *said = message;
     return {};
 }
 
