@@ -32,6 +32,8 @@ merge() { # RECORDS SEPARATE NAME
 export -f merge
 export ROOT WORK
 
+# The peer is a benchmark tool only: installed here, never by scripts/install-deps.
+command -v pdftk >/dev/null || sudo apt-get install -y pdftk || apt-get install -y pdftk
 make_input "$RECORDS"
 echo "machine: $(nproc) cores, $(pdftk --version 2>/dev/null | head -1); form: 20 text fields, $(stat -c %s "$WORK/form.pdf") bytes"
 printf "| run | records | best wall time | peak memory | outputs |\n|---|---|---|---|---|\n"
