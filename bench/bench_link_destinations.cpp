@@ -30,7 +30,7 @@
 
 #include "BenchSupport.h"
 #include "TestPaths.h"
-#include "Vezavi/CLinkAudit.h"
+#include "Vezavi/Ui/Audit/CLinkAudit.h"
 #include "host/pd.h"
 
 namespace {
@@ -211,8 +211,9 @@ int RunAudit(int argc, char** argv, const std::string& path)
     AuditObjects linkObjects;
     AuditObjects bookmarkObjects;
     const double seconds = bench::bestTime(1, [&] {
-        AuditAllLinks(doc, -1, &links, &linkObjects);
-        AuditBookmarks(doc, &bookmarks, &bookmarkObjects);
+        const LinkAuditOptions options{LinkReportSettings::FromPreferences(), true};
+        AuditAllLinks(doc, -1, &links, &linkObjects, options);
+        AuditBookmarks(doc, &bookmarks, &bookmarkObjects, options);
     });
     host::closeDocument(doc);
     std::printf("%.3f %d %d\n", seconds, links.rowCount(), bookmarks.rowCount());

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "SM/Merge/CListMerge.h"
-#include "SM/Merge/CMergeFile.h"
-#include "SM/Merge/MergeProgress.h"
+#include "SM/Engine/Merge/CListMerge.h"
+#include "SM/Engine/Merge/CMergeFile.h"
+#include "SM/Engine/Merge/MergeProgress.h"
 #include "TestPaths.h"
 #include "host/pd.h"
 

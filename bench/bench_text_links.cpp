@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "Vezavi/LinkCreation.h"
+#include "Vezavi/Engine/Creation/LinkCreation.h"
 #include "host/cabinet.h"
 #include "host/files.h"
 #include "host/pd.h"

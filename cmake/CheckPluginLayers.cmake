@@ -6,7 +6,10 @@
 #   - a module includes no other module's files except the public headers of
 #     the modules it names in DEPENDS, and never the shell;
 #   - the shell includes nothing of a module but its face,
-#     <Module>/<Module>Module.h.
+#     <Module>/<Module>Module.h;
+#   - a file in a module's Engine/ folder includes nothing of its module
+#     outside an Engine/ folder (an engine never includes the module's
+#     dialogs, tools or commands).
 #
 # Run by the build as: cmake -DPLUGIN_LAYOUT=<file> -DSTAMP=<file> -P CheckPluginLayers.cmake
 # where the layout file (written by plugin/CMakeLists.txt) sets PLUGIN_DIR,
@@ -38,8 +41,13 @@ endfunction()
 
 # Why `from` may not include `target` (a path under plugin/ in layer `to`),
 # or an empty text when it may.
-function(refusal from to target out)
+function(refusal from to file target out)
   set(${out} "" PARENT_SCOPE)
+  if(from STREQUAL to AND from IN_LIST PLUGIN_MODULES AND file MATCHES "/Engine/"
+     AND NOT target MATCHES "/Engine/")
+    set(${out} "an engine includes nothing of its module's dialogs, tools or commands" PARENT_SCOPE)
+    return()
+  endif()
   if(from STREQUAL "shell" AND to IN_LIST PLUGIN_MODULES)
     if(NOT target STREQUAL "${to}/${to}Module.h")
       set(${out} "the shell knows a module by its face ${to}/${to}Module.h only" PARENT_SCOPE)
@@ -95,7 +103,7 @@ foreach(file IN LISTS files)
       continue()
     endif()
     layer_of("${target}" to)
-    refusal("${from}" "${to}" "${target}" why)
+    refusal("${from}" "${to}" "${file}" "${target}" why)
     if(why)
       list(APPEND faults "plugin/${file}: includes \"${included}\": ${why}")
     endif()

@@ -219,9 +219,111 @@ def numbered(path, pages):
     w.write(path, catalog, info)
 
 
+def mail_merge_form(path, text_fields=None):
+    """A one-page form to fill from a data file: text fields Name, Street,
+    City and Note (Note checks its value with a script that alerts), a check
+    box Member (on-state Yes), a radio group Size (S, M, L) and a combo box
+    Colour. With text_fields, only that many text fields F1, F2, ...
+    instead."""
+    w = Writer()
+    catalog, pages_root, page, info = w.reserve(), w.reserve(), w.reserve(), w.reserve()
+    font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
+    dingbats = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>")
+    da = "/DA (/Helv 10 Tf 0 g)"
+    fields, annots, lines = [], [], [(72, 780, 16, "Membership form")]
+
+    def widget(extra, rect):
+        return "/Type /Annot /Subtype /Widget /F 4 /P %d 0 R /Rect [%d %d %d %d] /MK << /BC [0 0 0] >> %s" % ((page,) + rect + (extra,))
+
+    def text_field(name, y, script=None):
+        lines.append((72, y + 5, 10, name + ":"))
+        aa = ""
+        if script:
+            aa = " /AA << /V << /S /JavaScript /JS %s >> >>" % pdf_string(script).decode("latin-1")
+        number = w.add("<< %s /FT /Tx /T %s%s >>" % (widget(da, (180, y, 500, y + 18)), pdf_string(name).decode("latin-1"), aa))
+        fields.append(number)
+        annots.append(number)
+
+    if text_fields:
+        for k in range(text_fields):
+            text_field("F%d" % (k + 1), 740 - 32 * k)
+    else:
+        for k, name in enumerate(["Name", "Street", "City"]):
+            text_field(name, 740 - 36 * k)
+        text_field("Note", 632, 'if (event.value.length > 200) app.alert("Note is too long");')
+        check_on = w.stream(b"q 0 g BT /ZaDb 12 Tf 2 3 Td (4) Tj ET Q\n", "/Type /XObject /Subtype /Form /BBox [0 0 16 16] /Resources << /Font << /ZaDb %d 0 R >> >> " % dingbats)
+        check_off = w.stream(b"\n", "/Type /XObject /Subtype /Form /BBox [0 0 16 16] ")
+        lines.append((72, 601, 10, "Member:"))
+        member = w.add("<< %s /FT /Btn /T (Member) /V /Off /AS /Off /AP << /N << /Yes %d 0 R /Off %d 0 R >> >> >>" % (
+            widget("", (180, 596, 196, 612)), check_on, check_off))
+        fields.append(member)
+        annots.append(member)
+        lines.append((72, 565, 10, "Size:"))
+        size = w.reserve()
+        kids = []
+        for k, state in enumerate(["S", "M", "L"]):
+            dot = w.stream(b"q 0 g BT /ZaDb 10 Tf 3 4 Td (l) Tj ET Q\n", "/Type /XObject /Subtype /Form /BBox [0 0 16 16] /Resources << /Font << /ZaDb %d 0 R >> >> " % dingbats)
+            off = w.stream(b"\n", "/Type /XObject /Subtype /Form /BBox [0 0 16 16] ")
+            x = 180 + 60 * k
+            lines.append((x + 20, 565, 10, state))
+            kid = w.add("<< %s /Parent %d 0 R /AS /Off /AP << /N << /%s %d 0 R /Off %d 0 R >> >> >>" % (
+                widget("", (x, 560, x + 16, 576)), size, state, dot, off))
+            kids.append(kid)
+            annots.append(kid)
+        w.set(size, "<< /FT /Btn /Ff 49152 /T (Size) /V /Off /Kids [%s] >>" % " ".join("%d 0 R" % k for k in kids))
+        fields.append(size)
+        lines.append((72, 529, 10, "Colour:"))
+        colour = w.add("<< %s /FT /Ch /Ff 131072 /T (Colour) /Opt [(Red) (Green) (Blue)] >>" % (
+            widget(da, (180, 524, 300, 542)),))
+        fields.append(colour)
+        annots.append(colour)
+    content = w.stream(text_content(lines))
+    w.set(page, "<< /Type /Page /Parent %d 0 R /MediaBox [0 0 595 842] /Contents %d 0 R /Resources << /Font << /F1 %d 0 R >> >> /Annots [%s] >>" % (
+        pages_root, content, font, " ".join("%d 0 R" % a for a in annots)))
+    w.set(pages_root, "<< /Type /Pages /Count 1 /Kids [%d 0 R] >>" % page)
+    form = "<< /Fields [%s] /DA (/Helv 10 Tf 0 g) /DR << /Font << /Helv %d 0 R /ZaDb %d 0 R >> >> >>" % (
+        " ".join("%d 0 R" % f for f in fields), font, dingbats)
+    w.set(catalog, "<< /Type /Catalog /Pages %d 0 R /AcroForm %s >>" % (pages_root, form))
+    w.set(info, "<< /Title (Membership form) /Author (Orvindale Samples) >>")
+    w.write(path, catalog, info)
+
+
+def mail_merge_csv(path, count, columns=None):
+    """Records for the membership form: a header, then `count` records with
+    quoted commas, doubled quotes, line breaks inside quotes and names
+    beyond ASCII. With columns, F1..Fn filled with "r<row>c<column>"."""
+    first = ["Zoë", "Åsa", "Jürgen", "Ana, Maria", "O'Neil", "Łukasz", "Chloé", "Mátyás", "Søren", "Ren"]
+    last = ["Brontë", "Ström", "Müller", "Ruiz", "Dwyer", "Wałęsa", "Dubois", "Kovács", "Kierkegaard", "Li"]
+    sizes = ["S", "M", "L"]
+    colours = ["Red", "Green", "Blue"]
+
+    def quoted(text):
+        return '"' + text.replace('"', '""') + '"'
+
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        if columns:
+            f.write(",".join("F%d" % (c + 1) for c in range(columns)) + "\n")
+            for r in range(1, count + 1):
+                f.write(",".join("r%dc%d" % (r, c + 1) for c in range(columns)) + "\n")
+            return
+        f.write("Name,Street,City,Note,Member,Size,Colour\n")
+        for r in range(1, count + 1):
+            name = "%s %s %d" % (first[r % 10], last[(r // 10) % 10], r)
+            street = '%d "Old" Mill Road, Unit %d' % (r, r % 7 + 1)
+            note = "Joined in %d.\nSecond line of record %d." % (2000 + r % 25, r) if r % 4 == 0 else "Record %d" % r
+            member = "Yes" if r % 2 else "Off"
+            f.write(",".join([quoted(name), quoted(street), "Vienna" if r % 3 else quoted("Graz, Styria"),
+                              quoted(note), member, sizes[r % 3], colours[r % 3]]) + "\n")
+
+
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "--numbered":
         numbered(sys.argv[2], int(sys.argv[3]))
+        sys.exit(0)
+    if len(sys.argv) == 5 and sys.argv[1] == "--merge-bench":
+        # --merge-bench FORM CSV RECORDS: a form of 20 text fields and its data.
+        mail_merge_form(sys.argv[2], text_fields=20)
+        mail_merge_csv(sys.argv[3], int(sys.argv[4]), columns=20)
         sys.exit(0)
     os.makedirs(SAMPLES, exist_ok=True)
     handbook(os.path.join(SAMPLES, "handbook.pdf"))
@@ -230,3 +332,5 @@ if __name__ == "__main__":
     numbered(os.path.join(SAMPLES, "numbered.pdf"), 300)
     outline_list(os.path.join(SAMPLES, "outline.csv"))
     merge_control(os.path.join(SAMPLES, "merge-control.txt"))
+    mail_merge_form(os.path.join(SAMPLES, "membership-form.pdf"))
+    mail_merge_csv(os.path.join(SAMPLES, "members.csv"), 100)

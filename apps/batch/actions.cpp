@@ -70,6 +70,10 @@ void printResult(const host::FileResult& result)
             complain(result.savedTo + ": replaced the existing file");
         if (result.changed && result.savedTo.empty())
             complain(result.file + ": changed but not saved (use --save, --save-as or --output-dir)");
+        for (const auto& made : result.newDocuments)
+            complain(made.path.empty() ? result.file + ": new document \"" + made.title
+                                             + "\" not saved (use --save-as or --output-dir)"
+                                       : result.file + ": new document \"" + made.title + "\" written to " + made.path);
         break;
     case host::FileOutcome::Cancelled:
         printLine(stdout, result.file + ": cancelled");

@@ -1,5 +1,7 @@
 #include "DataleafModule.h"
 
+#include "Ui/UDCallbacks.h"
+
 namespace {
 
 using namespace menurows;
@@ -10,10 +12,16 @@ constexpr ModuleMenu kMenu = {
     {"Mail Merge", "dataleaf_icon", {"UDCallbacks::DataleafExec", "UDCallbacks::DataleafEnabled"}},
 };
 
+const BuiltMenuProcedure kProcedures[] = {
+    {"UDCallbacks::DataleafExec", &UDCallbacks::DataleafExec, nullptr},
+    {"UDCallbacks::DataleafEnabled", nullptr, &UDCallbacks::DataleafEnabled},
+};
+
 } // namespace
 
 constinit const ModuleFace kDataleafModule = {
     .name = "Dataleaf",
     .menu = &kMenu,
     .menuSlot = StartupSlot::DataleafMenu,
+    .procedures = kProcedures,
 };

@@ -1,5 +1,7 @@
 #include "ImpositionModule.h"
 
+#include "Imposition/Ui/UIMPCallbacks.h"
+
 namespace {
 
 using namespace menurows;
@@ -10,10 +12,16 @@ constexpr ModuleMenu kMenu = {
     {"Imposition", "IMP1_Imposition_Icon", {"UIMPCallbacks::ImpositionExec", "UIMPCallbacks::ImpositionEnabled"}},
 };
 
+const BuiltMenuProcedure kProcedures[] = {
+    {"UIMPCallbacks::ImpositionExec", &UIMPCallbacks::ImpositionExec, nullptr},
+    {"UIMPCallbacks::ImpositionEnabled", nullptr, &UIMPCallbacks::ImpositionEnabled},
+};
+
 } // namespace
 
 constinit const ModuleFace kImpositionModule = {
     .name = "Imposition",
     .menu = &kMenu,
     .menuSlot = StartupSlot::ImpositionMenu,
+    .procedures = kProcedures,
 };

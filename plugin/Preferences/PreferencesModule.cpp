@@ -1,6 +1,6 @@
 #include "PreferencesModule.h"
 
-#include "PreferencesMenus.h"
+#include "Preferences/Ui/PreferencesMenus.h"
 #include "Services/UOrvindaleUtilsHelp.h"
 
 using namespace menurows;

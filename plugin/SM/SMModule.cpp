@@ -1,10 +1,10 @@
 #include "SMModule.h"
 
-#include "Merge/MergeBatchEntry.h"
-#include "PageMarkBatchCommand.h"
-#include "SMPageMarkAnnotHandler.h"
-#include "SplitBatchCommand.h"
-#include "USMCallbacks.h"
+#include "SM/Commands/MergeBatchEntry.h"
+#include "SM/Commands/PageMarkBatchCommand.h"
+#include "SM/Ui/SMPageMarkAnnotHandler.h"
+#include "SM/Commands/SplitBatchCommand.h"
+#include "SM/Ui/USMCallbacks.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "UOrvindaleUtilsFolders.h"
 
+COrvindalePrefs* smOrvindalePreferences = nullptr;
+
 using namespace OrvindalePrefKeys;
 
 namespace {

@@ -1,7 +1,7 @@
 // What the application log tells about a document.
 #pragma once
 
-#include "CReportsSystem.h"
+#include "LogDocumentFacts.h"
 #include "host/pd.h"
 
 // Page count, PDF version, and the "Creator" and "Producer" entries decoded

@@ -26,6 +26,21 @@ struct BuiltMenuProcedure {
     host::AVComputeEnabledProc test;
 };
 
+// What an item or button is given. An item whose named procedures are not
+// all built gets no execute or check-mark procedure and is disabled by
+// ModuleNotBuiltEnabled; an item that names none keeps the host's defaults.
+struct MenuProcedures {
+    host::AVExecuteProc execute = nullptr;
+    host::AVComputeEnabledProc enable = nullptr;
+    host::AVComputeMarkedProc marked = nullptr;
+};
+
+// The procedures of an item among those `built`.
+MenuProcedures ResolveMenuProcedures(const MenuProcedureNames& names, std::span<const BuiltMenuProcedure> built);
+
+// The enable procedure of every item whose module is not built yet.
+bool ModuleNotBuiltEnabled(void* clientData);
+
 // One entry of a menu: an item, a separator (titled "-") or an item that
 // carries a submenu of its own.
 struct MenuEntry {

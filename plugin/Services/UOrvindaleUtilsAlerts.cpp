@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "CHostModalDlg.h"
+#include "UnattendedRun.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
@@ -40,7 +40,7 @@ void UOrvindaleUtils::EndWithNothingDone(const QString& title, const QString& me
 {
     // The host turns what escapes from a menu item into its failure, in
     // these words.
-    if (CHostModalDlg::IsUnattended())
+    if (unattendedrun::Active())
         throw std::runtime_error(message.toStdString());
     AlertNoteWithTitle(title, message);
 }

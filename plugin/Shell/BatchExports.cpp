@@ -1,6 +1,6 @@
 #include "BatchExports.h"
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "Exports/BatchFunctionTable.h"
 #include "SM/SMModule.h"
 #include "host/exported_tables.h"

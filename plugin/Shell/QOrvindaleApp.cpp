@@ -2,7 +2,8 @@
 
 #include <QFileOpenEvent>
 
-#include "TolvekOrvindaleInit.h"
+#include "host/files.h"
+#include "host/viewer_open.h"
 
 QOrvindaleApp::QOrvindaleApp(int& argc, char** argv, bool gui) : QApplication(argc, argv, gui) {}
 
@@ -12,7 +13,7 @@ bool HandleApplicationEvent(QEvent* event)
 {
     if (event->type() == QEvent::FileOpen) {
         const QString path = static_cast<QFileOpenEvent*>(event)->file();
-        OpenFileInHost(path.toStdString());
+        host::viewerOpenDocument(host::pathFromText(path.toStdString(), host::PathSpecType::CString));
         return true;
     }
     return false;

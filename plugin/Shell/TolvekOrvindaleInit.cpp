@@ -24,10 +24,8 @@
 #include "host/files.h"
 #include "host/notifications.h"
 #include "host/view_documents.h"
-#include "host/viewer_open.h"
 
 const host::FunctionTable* gAcroFormHFT = nullptr;
-COrvindalePrefs* smOrvindalePreferences = nullptr;
 host::notify::PDDocDidSave::Proc sm_DocDidSaveProc = nullptr;
 host::notify::AVDocDidOpen::Proc sm_DocDidOpenProc = nullptr;
 
@@ -229,8 +227,3 @@ void DocDidSaveProc(host::PDDoc doc, host::ErrorCode error, void*)
 void DocDidOpenProc(host::AVDoc*, host::ErrorCode, void*) {}
 
 bool PluginOwnsApplication() { return sgOwnsApplication; }
-
-void OpenFileInHost(const std::string& utf8Path)
-{
-    host::viewerOpenDocument(host::pathFromText(utf8Path, host::PathSpecType::CString));
-}

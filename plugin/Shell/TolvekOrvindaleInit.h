@@ -25,8 +25,6 @@ extern host::notify::AVDocDidOpen::Proc sm_DocDidOpenProc;
 // The "Forms" function table, fetched at start-up; null until then.
 extern const host::FunctionTable* gAcroFormHFT;
 
-// Asks the viewer to open a file as a document in a window.
-void OpenFileInHost(const std::string& utf8Path);
 
 // Whether this plug-in created the Qt application object (and so deletes it).
 bool PluginOwnsApplication();

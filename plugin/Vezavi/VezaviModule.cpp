@@ -1,13 +1,13 @@
-#include "VezaviModule.h"
+#include "Vezavi/VezaviModule.h"
 
-#include "CAnnotSelectionServer.h"
-#include "CAnnotTool.h"
-#include "CAuditorDlg.h"
-#include "CLinkReportMenus.h"
-#include "ReportCommandHandler.h"
-#include "ULBandSelectionTools.h"
-#include "ULCallbacks.h"
-#include "VezaviCommandHandler.h"
+#include "Vezavi/Engine/Tool/CAnnotSelectionServer.h"
+#include "Vezavi/Ui/Tool/CAnnotTool.h"
+#include "Vezavi/Ui/Audit/CAuditorDlg.h"
+#include "Vezavi/Ui/Reports/CLinkReportMenus.h"
+#include "Vezavi/Commands/Reports/ReportCommandHandler.h"
+#include "Vezavi/Ui/ExportImport/ULBandSelectionTools.h"
+#include "Vezavi/Ui/ULCallbacks.h"
+#include "Vezavi/Commands/VezaviCommandHandler.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include "AppDataScope.h"
 #include "DialogDriving.h"
-#include "Preferences/COrvindaleAboutDlg.h"
-#include "Preferences/CTextPanelDlg.h"
-#include "Preferences/LegalTexts.h"
+#include "Preferences/Ui/COrvindaleAboutDlg.h"
+#include "Preferences/Ui/CTextPanelDlg.h"
+#include "Preferences/Engine/LegalTexts.h"
 #include "TestPaths.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "host/view_modal.h"

@@ -15,11 +15,11 @@
 #include "DialogDriving.h"
 #include "Services/COrvindalePrefs.h"
 #include "DialogLayout.h"
-#include "Preferences/COrvindaleAboutDlg.h"
-#include "Preferences/COrvindalePrefsDlg.h"
-#include "Preferences/CTextPanelDlg.h"
-#include "Preferences/CUpdatesDlg.h"
-#include "Preferences/LegalTexts.h"
+#include "Preferences/Ui/COrvindaleAboutDlg.h"
+#include "Preferences/Ui/COrvindalePrefsDlg.h"
+#include "Preferences/Ui/CTextPanelDlg.h"
+#include "Preferences/Ui/CUpdatesDlg.h"
+#include "Preferences/Engine/LegalTexts.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 
 using testsupport::Child;

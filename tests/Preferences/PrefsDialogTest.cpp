@@ -18,7 +18,7 @@
 #include "AppDataScope.h"
 #include "Services/COrvindalePrefs.h"
 #include "DialogDriving.h"
-#include "Preferences/COrvindalePrefsDlg.h"
+#include "Preferences/Ui/COrvindalePrefsDlg.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "host/view_modal.h"
 

@@ -23,7 +23,7 @@
 #include <functional>
 
 #include "AppDataScope.h"
-#include "Services/CPreviewWidget.h"
+#include "Services/Widgets/CPreviewWidget.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "TOC/Ui/CBuildTOCDlg.h"

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "AppDataScope.h"
-#include "Services/CPreviewWidget.h"
+#include "Services/Widgets/CPreviewWidget.h"
 #include "PdfFixtures.h"
 #include "TOC/Ui/CBuildTOCDlg.h"
 #include "TOC/Ui/CEditTOCDlg.h"

@@ -24,20 +24,22 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include "AppDataScope.h"
 #include "Services/COrvindalePrefs.h"
 #include "Services/CReportsSystem.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
 #include "AuditDriving.h"
 #include "LinkFixture.h"
 #include "TopLevelDialogs.h"
-#include "Shell/MenuProcedures.h"
+#include "Services/MenuEntries.h"
+#include "Vezavi/VezaviModule.h"
 #include "PlantedLinks.h"
 #include "Radidezive/Ui/CBookmarkDlg.h"
 #include "Radidezive/Ui/CGotoPageDlg.h"
-#include "Vezavi/CAuditorDlg.h"
-#include "Vezavi/CLinkEditDlg.h"
-#include "Vezavi/CLinkReports.h"
-#include "Vezavi/LinkActionPickers.h"
+#include "Vezavi/Ui/Audit/CAuditorDlg.h"
+#include "Vezavi/Ui/Properties/CLinkEditDlg.h"
+#include "Vezavi/Engine/Reports/CLinkReports.h"
+#include "Vezavi/Ui/Shared/LinkActionPickers.h"
 #include "LocalHttpServer.h"
 #include "host/action_editors.h"
 #include "host/action_handlers.h"
@@ -120,20 +122,18 @@ protected:
         smOrvindalePreferences = new COrvindalePrefs;
         smOrvindalePreferences->LogSetStatus(true);
         UOrvindaleUtils::gReportsSystem.SetLineListener([this](const QString& line) { log << line; });
-        settings.putBoolean("Lnk:GetReportOnWeblinks", true);
-        settings.putBoolean("Lnk:GetCheckBadLinks", true);
-        settings.putBoolean("Lnk:GetCheckNamedDestinations", true);
+        smOrvindalePreferences->LnkSetReportOnWeblinks(true);
+        smOrvindalePreferences->LnkSetCheckBadLinks(true);
+        smOrvindalePreferences->LnkSetCheckNamedDestinations(true);
         // Only addresses beside the file are tried (the planted ones): no
         // test reaches the network.
-        settings.putBoolean("Lnk:GetCheckWebLinks", true);
-        SetLinkReportOverrides(&settings);
+        smOrvindalePreferences->LnkSetCheckWebLinks(true);
         host::installActionEditors();
     }
     void TearDown() override
     {
         host::setActionEditorPresenter(nullptr);
         DeleteTopLevelDialogs<CAuditorDlg>();
-        SetLinkReportOverrides(nullptr);
         UOrvindaleUtils::gReportsSystem.SetLineListener({});
         delete smOrvindalePreferences;
         smOrvindalePreferences = nullptr;
@@ -168,7 +168,7 @@ protected:
     // The dialog the menu item opens.
     CAuditorDlg* OpenFromMenu()
     {
-        const MenuProcedures audit = ResolveMenuProcedures({"LAuditorExec", "LAuditorIsEnabled", nullptr});
+        const MenuProcedures audit = ResolveMenuProcedures({"LAuditorExec", "LAuditorIsEnabled", nullptr}, kVezaviModule.procedures);
         EXPECT_TRUE(audit.execute && audit.enable && audit.enable(nullptr));
         audit.execute(nullptr);
         CAuditorDlg* newest = nullptr;
@@ -193,7 +193,8 @@ protected:
         return Child<QTableWidget>(dialog, "auditTableWidget")->horizontalHeaderItem(column)->text().toStdString();
     }
 
-    host::ASCab settings;
+    // The preferences the audit reads live in a data folder of the test's own.
+    testsupport::AppDataScope appData;
     QStringList log;
     QList<QPointer<CAuditorDlg>> known;
 };
@@ -302,8 +303,7 @@ TEST_F(AuditDialog, FindsThePlantedFaultsFixesALinkAndABookmarkAndAFreshAuditFin
 TEST_F(AuditDialog, TheWorkingLinksAndBookmarksOfTheManualAreNotListed)
 {
     // Its web addresses are listed but not tried: no network in tests.
-    settings.putBoolean("Lnk:GetCheckWebLinks", false);
-    SetLinkReportOverrides(&settings);
+    smOrvindalePreferences->LnkSetCheckWebLinks(false);
     open(testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf");
     CAuditorDlg* dialog = OpenFromMenu();
     AuditFind(dialog, false);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DialogDriving.h"
-#include "Vezavi/CAuditorDlg.h"
+#include "Vezavi/Ui/Audit/CAuditorDlg.h"
 
 namespace linktest {
 

@@ -7,12 +7,13 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include "AppDataScope.h"
 #include "Services/COrvindalePrefs.h"
 #include "DialogDriving.h"
 #include "LinkFixture.h"
 #include "PlantedLinks.h"
-#include "Vezavi/CAuditorDlg.h"
-#include "Vezavi/CLinkReports.h"
+#include "Vezavi/Ui/Audit/CAuditorDlg.h"
+#include "Vezavi/Engine/Reports/CLinkReports.h"
 
 using namespace linktest;
 
@@ -44,9 +45,8 @@ protected:
     {
         LinkFixture::SetUp();
         smOrvindalePreferences = new COrvindalePrefs;
-        settings.putBoolean("Lnk:GetCheckBadLinks", true);
-        settings.putBoolean("Lnk:GetCheckWebLinks", false);
-        SetLinkReportOverrides(&settings);
+        smOrvindalePreferences->LnkSetCheckBadLinks(true);
+        smOrvindalePreferences->LnkSetCheckWebLinks(false);
         testsupport::PdfBuilder()
             .pages(3)
             .bookmark("One", 0, 0, true)
@@ -61,14 +61,14 @@ protected:
     {
         host::setProgressPresenter(nullptr);
         host::clearCancel();
-        SetLinkReportOverrides(nullptr);
         delete smOrvindalePreferences;
         smOrvindalePreferences = nullptr;
         LinkFixture::TearDown();
     }
 
     ProgressRecorder recorder;
-    host::ASCab settings;
+    // The preferences the audit reads live in a data folder of the test's own.
+    testsupport::AppDataScope appData;
 };
 
 TEST_F(AuditProgress, FindWalksEveryPageWithItsProgressEvenAfterAnEarlierCancel)

@@ -8,7 +8,7 @@
 #include "PdfFixtures.h"
 #include "PlantedLinks.h"
 #include "TestPaths.h"
-#include "Vezavi/CSetBaseUrl.h"
+#include "Vezavi/Engine/Properties/CSetBaseUrl.h"
 #include "host/files.h"
 
 namespace {

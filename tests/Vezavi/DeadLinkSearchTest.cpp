@@ -8,8 +8,8 @@
 #include "Services/COrvindalePrefs.h"
 #include "LinkFixture.h"
 #include "PlantedLinks.h"
-#include "Vezavi/CAnnotSelection.h"
-#include "Vezavi/CFindReplace.h"
+#include "Vezavi/Engine/Tool/CAnnotSelection.h"
+#include "Vezavi/Engine/FindReplace/CFindReplace.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
 
 using linktest::Planted;

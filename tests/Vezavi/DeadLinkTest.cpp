@@ -15,7 +15,7 @@
 #include "PlantedLinks.h"
 #include "TestPaths.h"
 #include "Libraries/Corvale/Utilities/WebAddressChecks.h"
-#include "Vezavi/UPDFActionUtils.h"
+#include "Vezavi/Engine/DeadLinkTest/UPDFActionUtils.h"
 #include "host/annotations.h"
 #include "host/files.h"
 

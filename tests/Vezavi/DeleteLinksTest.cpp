@@ -8,7 +8,7 @@
 #include "PdfFixtures.h"
 #include "PlantedLinks.h"
 #include "TestPaths.h"
-#include "Vezavi/CDeleteLinks.h"
+#include "Vezavi/Engine/Properties/CDeleteLinks.h"
 #include "host/files.h"
 #include "host/view_alerts.h"
 #include "host/view_progress.h"

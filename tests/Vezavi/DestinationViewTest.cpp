@@ -4,7 +4,7 @@
 
 #include "PdfFixtures.h"
 #include "TestPaths.h"
-#include "Vezavi/CLinkStuff.h"
+#include "Vezavi/Engine/Tool/CLinkStuff.h"
 #include "host/cos.h"
 #include "host/files.h"
 

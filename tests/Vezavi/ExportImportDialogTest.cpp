@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -15,8 +16,8 @@
 #include <fstream>
 
 #include "LinkFixture.h"
-#include "Vezavi/CExportImportLinksDlg.h"
-#include "Vezavi/ULBandSelectionTools.h"
+#include "Vezavi/Ui/ExportImport/CExportImportLinksDlg.h"
+#include "Vezavi/Ui/ExportImport/ULBandSelectionTools.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Services/SettingsCabinets.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
@@ -51,7 +52,7 @@ protected:
     {
         delete dialog.data();
         dialog = new CExportImportLinksDlg;
-        lExportImportLinksDlg = dialog;
+        SetBandListener(dialog);
         dialog->show();
         return dialog;
     }

@@ -12,7 +12,7 @@
 #include "PdfFixtures.h"
 #include "PlantedLinks.h"
 #include "TestPaths.h"
-#include "Vezavi/CFindReplace.h"
+#include "Vezavi/Engine/FindReplace/CFindReplace.h"
 #include "host/annotations.h"
 #include "host/cabinet.h"
 #include "host/files.h"

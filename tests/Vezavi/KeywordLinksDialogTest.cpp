@@ -17,14 +17,14 @@
 
 #include "LinkFixture.h"
 #include "TextBoxes.h"
-#include "Services/UOrvindaleUtilsPickers.h"
-#include "Vezavi/CKeywordLinksDlg.h"
-#include "Vezavi/Keywords/CKeywordLinks.h"
-#include "Vezavi/Keywords/KeywordSearch.h"
-#include "Vezavi/Keywords/LinkCreationKeys.h"
-#include "Vezavi/LinkActionPickers.h"
-#include "Vezavi/LinkUtilities.h"
-#include "Vezavi/ULCallbacks.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
+#include "Vezavi/Ui/Creation/CKeywordLinksDlg.h"
+#include "Vezavi/Engine/Creation/CKeywordLinks.h"
+#include "Vezavi/Engine/Creation/KeywordSearch.h"
+#include "Vezavi/Engine/Creation/LinkCreationKeys.h"
+#include "Vezavi/Ui/Shared/LinkActionPickers.h"
+#include "Vezavi/Engine/Shared/LinkUtilities.h"
+#include "Vezavi/Ui/ULCallbacks.h"
 
 namespace linktest {
 namespace {

@@ -13,11 +13,11 @@
 #include "LinkFixture.h"
 #include "PageContents.h"
 #include "TextBoxes.h"
-#include "Vezavi/Keywords/CKeywordLinks.h"
-#include "Vezavi/Keywords/CPageMap.h"
-#include "Vezavi/Keywords/KeywordSearch.h"
-#include "Vezavi/Keywords/LinkCreationKeys.h"
-#include "Vezavi/LinkCreation.h"
+#include "Vezavi/Engine/Creation/CKeywordLinks.h"
+#include "Vezavi/Engine/Creation/CPageMap.h"
+#include "Vezavi/Engine/Creation/KeywordSearch.h"
+#include "Vezavi/Engine/Creation/LinkCreationKeys.h"
+#include "Vezavi/Engine/Creation/LinkCreation.h"
 
 namespace linktest {
 namespace {

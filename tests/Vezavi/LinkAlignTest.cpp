@@ -1,8 +1,8 @@
 // Aligning the selected links along an edge or a centre line as seen on
 // screen, on pages shown upright or turned.
 #include "LinkFixture.h"
-#include "Vezavi/CLinkAlignDlg.h"
-#include "Vezavi/CLinkStuff.h"
+#include "Vezavi/Ui/Tool/CLinkAlignDlg.h"
+#include "Vezavi/Engine/Tool/CLinkStuff.h"
 
 #include <QPushButton>
 

@@ -11,8 +11,8 @@
 #include "PdfFixtures.h"
 #include "PlantedLinks.h"
 #include "TestPaths.h"
-#include "Vezavi/CLinkAudit.h"
-#include "Vezavi/CLinkReports.h"
+#include "Vezavi/Ui/Audit/CLinkAudit.h"
+#include "Vezavi/Engine/Reports/CLinkReports.h"
 #include "host/files.h"
 
 using linktest::Planted;
@@ -24,15 +24,12 @@ protected:
     void SetUp() override
     {
         smOrvindalePreferences = new COrvindalePrefs;
-        isBatchProcess = true;
         table.setColumnCount(3);
     }
     void TearDown() override
     {
         if (!doc.isNull())
             host::closeDocument(doc);
-        isBatchProcess = false;
-        SetLinkReportOverrides(nullptr);
         delete smOrvindalePreferences;
         smOrvindalePreferences = nullptr;
     }
@@ -63,13 +60,12 @@ TEST_F(LinkAudit, FivePlantedFaultsAreListedWithTheirReasons)
                           {2, "/A << /S /GoTo >>"},
                           {2, "/A << /S /URI >>"}});
     doc = host::openDocument(host::ASPathName(folder.file("in.pdf")));
-    host::ASCab settings;
-    settings.putBoolean("Lnk:GetReportOnWeblinks", true);
-    settings.putBoolean("Lnk:GetCheckBadLinks", true);
-    settings.putBoolean("Lnk:GetCheckNamedDestinations", true);
-    SetLinkReportOverrides(&settings);
-    AuditAllLinks(doc, -1, &table, &objects);
-    AuditBookmarks(doc, &table, &objects);
+    LinkAuditOptions options{LinkReportSettings::FromPreferences(), false};
+    options.settings.reportOnWebLinks = true;
+    options.settings.checkBadLinks = true;
+    options.settings.checkNamedDestinations = true;
+    AuditAllLinks(doc, -1, &table, &objects, options);
+    AuditBookmarks(doc, &table, &objects, options);
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 5u);
     ASSERT_EQ(objects.size(), 5);
@@ -98,7 +94,7 @@ TEST_F(LinkAudit, ABookmarkWithoutAWorkingActionGetsATitledRow)
         child.replaceKey("/A", QPDFObjectHandle::parse("<< /S /GoToR /F (gone.pdf) /D [0 /Fit] >>"));
     });
     doc = host::openDocument(host::ASPathName(folder.file("in.pdf")));
-    AuditBookmarks(doc, &table, &objects);
+    AuditBookmarks(doc, &table, &objects, {LinkReportSettings::FromPreferences(), false});
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], "Child");

@@ -5,10 +5,10 @@
 
 #include "LinkFixture.h"
 #include "PlantedLinks.h"
-#include "Vezavi/CFindReplace.h"
-#include "Vezavi/CLinkStuff.h"
-#include "Vezavi/CPasteLinksDlg.h"
-#include "Vezavi/LinkSettingsKeys.h"
+#include "Vezavi/Engine/FindReplace/CFindReplace.h"
+#include "Vezavi/Engine/Tool/CLinkStuff.h"
+#include "Vezavi/Ui/Tool/CPasteLinksDlg.h"
+#include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "host/cabinet.h"
 
 using namespace linktest;

@@ -13,9 +13,9 @@
 #include "Services/COrvindalePrefs.h"
 #include "LinkFixture.h"
 #include "PlantedLinks.h"
-#include "Vezavi/CDeleteLinksDlg.h"
-#include "Vezavi/CSetBaseUrl.h"
-#include "Vezavi/CSetBaseUrlDlg.h"
+#include "Vezavi/Ui/Properties/CDeleteLinksDlg.h"
+#include "Vezavi/Engine/Properties/CSetBaseUrl.h"
+#include "Vezavi/Ui/Properties/CSetBaseUrlDlg.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
 #include "LinkFixture.h"
 #include "PlantedLinks.h"
-#include "Vezavi/CLinkEditDlg.h"
-#include "Vezavi/LinkActionPickers.h"
+#include "Vezavi/Ui/Properties/CLinkEditDlg.h"
+#include "Vezavi/Ui/Shared/LinkActionPickers.h"
 
 using namespace linktest;
 

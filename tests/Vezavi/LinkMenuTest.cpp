@@ -8,11 +8,12 @@
 #include "Services/CReportsSystem.h"
 #include "LinkFixture.h"
 #include "TopLevelDialogs.h"
-#include "Shell/MenuProcedures.h"
+#include "Services/MenuEntries.h"
+#include "Vezavi/VezaviModule.h"
 #include "Services/CReportsSystem.h"
-#include "Vezavi/CExportImportLinksDlg.h"
-#include "Vezavi/CLinkAlignDlg.h"
-#include "Vezavi/ULCallbacks.h"
+#include "Vezavi/Ui/ExportImport/CExportImportLinksDlg.h"
+#include "Vezavi/Ui/Tool/CLinkAlignDlg.h"
+#include "Vezavi/Ui/ULCallbacks.h"
 #include "host/menus.h"
 #include "host/view_toolbars.h"
 
@@ -130,13 +131,16 @@ TEST_F(LinkMenu, DialogsOpenOnePerChoiceAndTheNewestExportDialogIsKnown)
     ULCallbacks::LLinkAlignmentExec(nullptr);
     EXPECT_EQ(Open<CLinkAlignDlg>(), 2);
     ULCallbacks::LExportImportLinksExec(nullptr);
-    CExportImportLinksDlg* first = lExportImportLinksDlg;
+    auto* first = dynamic_cast<CExportImportLinksDlg*>(CurrentBandListener());
+    ASSERT_NE(first, nullptr);
     ULCallbacks::LExportImportLinksExec(nullptr);
-    EXPECT_NE(lExportImportLinksDlg.data(), first);
+    auto* newest = dynamic_cast<CExportImportLinksDlg*>(CurrentBandListener());
+    ASSERT_NE(newest, nullptr);
+    EXPECT_NE(newest, first);
     EXPECT_EQ(Open<CExportImportLinksDlg>(), 2);
-    lExportImportLinksDlg->reject();
+    newest->reject();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(lExportImportLinksDlg.isNull()) << "a closed dialog is not reached any more";
+    EXPECT_EQ(CurrentBandListener(), nullptr) << "a closed dialog is not reached any more";
 }
 
 TEST_F(LinkMenu, ItemsWhoseWorkIsNotBuiltStayDisabled)
@@ -146,9 +150,8 @@ TEST_F(LinkMenu, ItemsWhoseWorkIsNotBuiltStayDisabled)
     // when its other procedures are built and a document is open.
     openWithLinks({{100, 600, 200, 630}});
     const MenuProcedures missingExecute =
-        ResolveMenuProcedures({"ULCallbacks::LNotBuiltExec", "ULCallbacks::LDeleteLinkEnabled", nullptr});
-    const MenuProcedures missingMark = ResolveMenuProcedures(
-        {"ULCallbacks::LPageLinkExec", "ULCallbacks::LPageLinkEnabled", "ULCallbacks::LNotBuiltMarked"});
+        ResolveMenuProcedures({"ULCallbacks::LNotBuiltExec", "ULCallbacks::LDeleteLinkEnabled", nullptr}, kVezaviModule.procedures);
+    const MenuProcedures missingMark = ResolveMenuProcedures({"ULCallbacks::LPageLinkExec", "ULCallbacks::LPageLinkEnabled", "ULCallbacks::LNotBuiltMarked"}, kVezaviModule.procedures);
     for (const MenuProcedures& item : {missingExecute, missingMark}) {
         EXPECT_EQ(item.execute, nullptr);
         EXPECT_EQ(item.marked, nullptr);
@@ -156,8 +159,7 @@ TEST_F(LinkMenu, ItemsWhoseWorkIsNotBuiltStayDisabled)
         EXPECT_FALSE(item.enable(nullptr));
     }
     // An item whose procedures are all built keeps them.
-    const MenuProcedures exportImport = ResolveMenuProcedures(
-        {"ULCallbacks::LExportImportLinksExec", "ULCallbacks::LDeleteLinkEnabled", nullptr});
+    const MenuProcedures exportImport = ResolveMenuProcedures({"ULCallbacks::LExportImportLinksExec", "ULCallbacks::LDeleteLinkEnabled", nullptr}, kVezaviModule.procedures);
     EXPECT_NE(exportImport.execute, nullptr);
     EXPECT_EQ(exportImport.enable, &ULCallbacks::LDeleteLinkEnabled);
     EXPECT_TRUE(exportImport.enable(nullptr));

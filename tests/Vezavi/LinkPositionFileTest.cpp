@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "LinkFixture.h"
-#include "Vezavi/CExportImportLinks.h"
-#include "Vezavi/LinkSettingsKeys.h"
+#include "Vezavi/Engine/ExportImport/CExportImportLinks.h"
+#include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "host/cabinet.h"
 
 using namespace linktest;

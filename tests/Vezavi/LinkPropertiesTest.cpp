@@ -9,8 +9,8 @@
 #include "LinkFixture.h"
 #include "PlantedLinks.h"
 #include "Libraries/Pdf/Pdf/CPDFLinkAnnot.h"
-#include "Vezavi/CSetLinkProps.h"
-#include "Vezavi/LinkSettingsKeys.h"
+#include "Vezavi/Engine/Properties/CSetLinkProps.h"
+#include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "host/cabinet.h"
 #include "host/color.h"
 

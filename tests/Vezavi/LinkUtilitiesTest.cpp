@@ -9,8 +9,9 @@
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
-#include "Vezavi/CLinkStuff.h"
-#include "Vezavi/LinkUtilities.h"
+#include "Vezavi/Engine/Tool/CLinkStuff.h"
+#include "Vezavi/Engine/Shared/LinkUtilities.h"
+#include "Vezavi/Ui/Shared/NamedDestinationList.h"
 #include "host/files.h"
 #include "host/view_documents.h"
 #include "host/view_drawing.h"
@@ -148,7 +149,7 @@ TEST(LinkUtilities, ANamedDestinationListIsCutAtItsLimitWithMore)
     for (const Case& c : cases) {
         host::PDDoc doc = make(c.names);
         box.addItem("left over");
-        ULUtils::LoadNamedDestToList(&box, doc, 1, c.limit);
+        LoadNamedDestToList(&box, doc, 1, c.limit);
         EXPECT_EQ(box.count(), c.items) << c.names << " names, limit " << c.limit;
         if (c.items > 0) {
             EXPECT_EQ(box.itemText(0), "d1000");
@@ -156,7 +157,7 @@ TEST(LinkUtilities, ANamedDestinationListIsCutAtItsLimitWithMore)
         }
         host::closeDocument(doc);
     }
-    ULUtils::LoadNamedDestToList(&box, {}, 0, 200);
+    LoadNamedDestToList(&box, {}, 0, 200);
     EXPECT_EQ(box.count(), 0);
 }
 

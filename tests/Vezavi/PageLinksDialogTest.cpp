@@ -4,10 +4,10 @@
 #include <QTimer>
 
 #include "LinkFixture.h"
-#include "Vezavi/CPageLinksDlg.h"
-#include "Vezavi/Keywords/LinkCreationKeys.h"
-#include "Vezavi/LinkSettingsKeys.h"
-#include "Vezavi/LinkUtilities.h"
+#include "Vezavi/Ui/Creation/CPageLinksDlg.h"
+#include "Vezavi/Engine/Creation/LinkCreationKeys.h"
+#include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
+#include "Vezavi/Engine/Shared/LinkUtilities.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -8,10 +8,10 @@
 
 #include "LinkFixture.h"
 #include "TextBoxes.h"
-#include "Vezavi/Keywords/CPageLinks.h"
-#include "Vezavi/Keywords/LinkCreationKeys.h"
-#include "Vezavi/LinkCreation.h"
-#include "Vezavi/LinkSettingsKeys.h"
+#include "Vezavi/Engine/Creation/CPageLinks.h"
+#include "Vezavi/Engine/Creation/LinkCreationKeys.h"
+#include "Vezavi/Engine/Creation/LinkCreation.h"
+#include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "PageContents.h"
 
 namespace linktest {

@@ -7,8 +7,8 @@
 #include <QRadioButton>
 
 #include "LinkFixture.h"
-#include "Vezavi/CPasteLinksDlg.h"
-#include "Vezavi/LinkSettingsKeys.h"
+#include "Vezavi/Ui/Tool/CPasteLinksDlg.h"
+#include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 
 using namespace linktest;
 

@@ -22,20 +22,22 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include "AppDataScope.h"
 #include "Services/COrvindalePrefs.h"
 #include "Services/CReportsSystem.h"
 #include "DialogDriving.h"
 #include "AuditDriving.h"
 #include "LinkFixture.h"
 #include "TopLevelDialogs.h"
-#include "Shell/MenuProcedures.h"
-#include "Vezavi/CAuditorDlg.h"
-#include "Vezavi/CFindReplace.h"
-#include "Vezavi/CFindReplaceDlg.h"
-#include "Vezavi/CLinkEditDlg.h"
-#include "Vezavi/CLinkReports.h"
-#include "Vezavi/LinkActionPickers.h"
-#include "Vezavi/ULCallbacks.h"
+#include "Services/MenuEntries.h"
+#include "Vezavi/VezaviModule.h"
+#include "Vezavi/Ui/Audit/CAuditorDlg.h"
+#include "Vezavi/Engine/FindReplace/CFindReplace.h"
+#include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"
+#include "Vezavi/Ui/Properties/CLinkEditDlg.h"
+#include "Vezavi/Engine/Reports/CLinkReports.h"
+#include "Vezavi/Ui/Shared/LinkActionPickers.h"
+#include "Vezavi/Ui/ULCallbacks.h"
 #include "host/view_alerts.h"
 #include "host/view_idle.h"
 
@@ -77,12 +79,11 @@ protected:
         smOrvindalePreferences = new COrvindalePrefs;
         smOrvindalePreferences->LogSetStatus(true);
         UOrvindaleUtils::gReportsSystem.SetLineListener([this](const QString& line) { log << line; });
-        settings.putBoolean("Lnk:GetReportOnWeblinks", true);
-        settings.putBoolean("Lnk:GetCheckBadLinks", true);
-        settings.putBoolean("Lnk:GetCheckNamedDestinations", true);
+        smOrvindalePreferences->LnkSetReportOnWeblinks(true);
+        smOrvindalePreferences->LnkSetCheckBadLinks(true);
+        smOrvindalePreferences->LnkSetCheckNamedDestinations(true);
         // The manual's web addresses are not tried: no network in tests.
-        settings.putBoolean("Lnk:GetCheckWebLinks", false);
-        SetLinkReportOverrides(&settings);
+        smOrvindalePreferences->LnkSetCheckWebLinks(false);
     }
     void TearDown() override
     {
@@ -90,7 +91,6 @@ protected:
         while (host::idleProcCount() > 0)
             host::runAllIdleProcsNow();
         CFindReplace::smLastFoundBmk = {};
-        SetLinkReportOverrides(nullptr);
         UOrvindaleUtils::gReportsSystem.SetLineListener({});
         delete smOrvindalePreferences;
         smOrvindalePreferences = nullptr;
@@ -123,7 +123,8 @@ protected:
         return !Child<QTableWidget>(dialog, "auditTableWidget")->horizontalHeader()->isHidden();
     }
 
-    host::ASCab settings;
+    // The preferences the audit reads live in a data folder of the test's own.
+    testsupport::AppDataScope appData;
     QStringList log;
 };
 
@@ -139,7 +140,7 @@ TEST_F(ReplaceThenAudit, ARenamedDestinationIsListedRepairedAndRenamedBack)
     ASSERT_GE(sectionPage, 0);
 
     auto* audit = NewTopLevelDialog<CAuditorDlg>([] {
-        const MenuProcedures procs = ResolveMenuProcedures({"LAuditorExec", "LAuditorIsEnabled", nullptr});
+        const MenuProcedures procs = ResolveMenuProcedures({"LAuditorExec", "LAuditorIsEnabled", nullptr}, kVezaviModule.procedures);
         ASSERT_TRUE(procs.execute && procs.enable && procs.enable(nullptr));
         procs.execute(nullptr);
     });

@@ -14,9 +14,9 @@
 #include <QTimer>
 
 #include "LinkFixture.h"
-#include "Vezavi/CSetLinkProps.h"
-#include "Vezavi/CSetLinkPropsDlg.h"
-#include "Vezavi/LinkSettingsKeys.h"
+#include "Vezavi/Engine/Properties/CSetLinkProps.h"
+#include "Vezavi/Ui/Properties/CSetLinkPropsDlg.h"
+#include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "FuzzRequire.h"
 #include "PdfFixtures.h"
-#include "SM/Merge/CControlFileMerge.h"
-#include "SM/Merge/MergeProgress.h"
+#include "SM/Engine/Merge/CControlFileMerge.h"
+#include "SM/Engine/Merge/MergeProgress.h"
 #include "host/view_alerts.h"
 
 namespace fs = std::filesystem;

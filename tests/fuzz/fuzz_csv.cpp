@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Services/CCSVFile.h"
+#include "Services/Widgets/CCSVFile.h"
 #include "Services/DelimitedLine.h"
 #include "FuzzRequire.h"
 

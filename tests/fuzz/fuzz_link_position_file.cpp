@@ -9,7 +9,7 @@
 
 #include "FuzzRequire.h"
 #include "FuzzScratch.h"
-#include "Vezavi/CExportImportLinks.h"
+#include "Vezavi/Engine/ExportImport/CExportImportLinks.h"
 #include "host/fixed.h"
 #include "host/pd.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "FuzzScratch.h"
-#include "SM/Merge/CListMerge.h"
-#include "SM/Merge/CMergeFile.h"
-#include "SM/Merge/MergeDocuments.h"
-#include "SM/Merge/MergeProgress.h"
+#include "SM/Engine/Merge/CListMerge.h"
+#include "SM/Engine/Merge/CMergeFile.h"
+#include "SM/Engine/Merge/MergeDocuments.h"
+#include "SM/Engine/Merge/MergeProgress.h"
 #include "host/pd.h"
 
 namespace {

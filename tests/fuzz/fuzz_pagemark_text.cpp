@@ -4,8 +4,8 @@
 #include <string>
 
 #include "FuzzRequire.h"
-#include "SM/PageMarkFileName.h"
-#include "SM/PageMarkTextFile.h"
+#include "SM/Engine/PageMarks/PageMarkFileName.h"
+#include "SM/Engine/PageMarks/PageMarkTextFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "FuzzScratch.h"
-#include "SM/CSplitEnginePageGroups.h"
-#include "SM/CSplitEnginePageRange.h"
-#include "SM/SplitParams.h"
+#include "SM/Engine/Split/CSplitEnginePageGroups.h"
+#include "SM/Engine/Split/CSplitEnginePageRange.h"
+#include "SM/Engine/Split/SplitParams.h"
 #include "host/pd.h"
 
 namespace {

@@ -10,10 +10,10 @@
 
 #include "FuzzRequire.h"
 #include "FuzzScratch.h"
-#include "SM/CSplitEngineBookmarks.h"
-#include "SM/CSplitEnginePageGroups.h"
-#include "SM/CSplitEnginePageRange.h"
-#include "SM/SplitParams.h"
+#include "SM/Engine/Split/CSplitEngineBookmarks.h"
+#include "SM/Engine/Split/CSplitEnginePageGroups.h"
+#include "SM/Engine/Split/CSplitEnginePageRange.h"
+#include "SM/Engine/Split/SplitParams.h"
 #include "host/pd.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

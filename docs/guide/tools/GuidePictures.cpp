@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPixmap>
@@ -18,16 +20,19 @@
 #include <cstdlib>
 
 #include "Services/COrvindalePrefs.h"
-#include "Preferences/COrvindalePrefsDlg.h"
-#include "SM/CAddPageMarkDlg.h"
-#include "SM/CSplitDlg.h"
-#include "SM/CViewPageMarksDlg.h"
-#include "SM/Merge/CMergeDlg.h"
+#include "Preferences/Ui/COrvindalePrefsDlg.h"
+#include "SM/Ui/CAddPageMarkDlg.h"
+#include "SM/Ui/CSplitDlg.h"
+#include "SM/Ui/CViewPageMarksDlg.h"
+#include "SM/Ui/CMergeDlg.h"
+#include "Imposition/Engine/UImposition.h"
+#include "Imposition/Ui/CImpositionMainDlg.h"
 #include "Radidezive/Ui/CBuildBookmarksDlg.h"
 #include "TOC/Ui/CBuildTOCDlg.h"
 #include "Services/UOrvindaleUtilsFolders.h"
-#include "Vezavi/CKeywordLinksDlg.h"
+#include "Vezavi/Ui/Creation/CKeywordLinksDlg.h"
 #include "host/files.h"
+#include "host/render.h"
 #include "host/view_documents.h"
 
 namespace {
@@ -76,6 +81,44 @@ bool writeExampleDocument(const QString& path)
         painter.drawText(QPointF(400, 900), QStringLiteral("See page %1 for the details.").arg(3 - page));
     }
     return true;
+}
+
+// A job that answers yes and never cancels.
+struct QuietJob : ImpositionJob {
+    void ProgressBegin(int) override {}
+    void ProgressSet(int) override {}
+    void ProgressEnd() override {}
+    bool CheckForCancel() override { return false; }
+    bool AskYesNo(const std::string&) override { return true; }
+    void ReportFailure(const std::string&) override {}
+};
+
+// The first side of a marked 2-up booklet of the example document.
+bool saveImposedSheet(const QString& example, const QString& path)
+{
+    host::ASCab settings;
+    settings.putInteger("kImposType", 2);
+    settings.putBoolean("kAutoSizeMedia", true);
+    settings.putDouble("kHorScaling", 100);
+    settings.putDouble("kVertScaling", 100);
+    settings.putBoolean("kAddMissingPages", true);
+    settings.putBoolean("kAddCropMarks", true);
+    settings.putBoolean("kAddRegMarks", true);
+    settings.putBoolean("kAddDescription", true);
+    for (const char* margin : {"kMarginLeft", "kMarginRight", "kMarginTop", "kMarginBottom"})
+        settings.putDouble(margin, 54);
+    const host::PDDoc source = host::openDocument(host::pathFromText(example.toStdString()));
+    UImposition engine;
+    engine.LoadFromCab(settings);
+    QuietJob job;
+    engine.Create(source, job);
+    const host::PDDoc sheets = engine.TakeOutput();
+    host::closeDocument(source);
+    if (sheets.isNull())
+        return false;
+    const QImage image = host::renderPage(sheets, 0, 0.4);
+    host::closeDocument(sheets);
+    return image.save(path);
 }
 
 } // namespace
@@ -157,6 +200,18 @@ int main(int argc, char** argv)
             CBuildTOCDlg contents;
             all &= save(contents, folder.filePath(QStringLiteral("contents-dialog.png")));
         }
+        {
+            CImpositionMainDlg imposition;
+            if (auto* type = imposition.findChild<QComboBox*>(QStringLiteral("layoutTypeComboBox"))) {
+                type->setCurrentIndex(2);
+                imposition.doUpdate();
+            }
+            all &= save(imposition, folder.filePath(QStringLiteral("imposition-dialog.png")));
+            if (auto* tabs = imposition.findChild<QTabWidget*>(QStringLiteral("tabWidget")))
+                tabs->setCurrentIndex(1);
+            all &= save(imposition, folder.filePath(QStringLiteral("imposition-media.png")));
+        }
+        all &= saveImposedSheet(example, folder.filePath(QStringLiteral("imposition-sheet.png")));
         host::closeAllDocs();
     }
     return all ? 0 : 1;

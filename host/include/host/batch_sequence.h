@@ -63,6 +63,13 @@ struct FileResult {
     bool changed = false;
     std::string savedTo; // empty when nothing was written
     bool replaced = false; // savedTo was an existing file the user named
+    // Documents the run made (a menu item that opens a new document), with
+    // where each was written; empty `path` when it was not written.
+    struct NewDocument {
+        std::string title;
+        std::string path;
+    };
+    std::vector<NewDocument> newDocuments;
 };
 
 using FileResultProc = std::function<void(const FileResult&)>;
@@ -84,6 +91,11 @@ std::vector<FileResult> runSequence(const BatchSequence& sequence, const std::ve
 
 // Opens the file as the front document, executes the menu item of that
 // language-independent name, and saves the document as the options say.
+// A new document that the item opens in a window of its own is written in
+// its place: to the --save-as path when it is the only one (the input then
+// keeps its changes unsaved), or into the output folder under its window
+// title; a name already taken there fails the file. Otherwise new
+// documents are not written. They are closed afterwards.
 // Raises errors::BadParameter when there is no such item.
 FileResult executeMenuItemOnFile(const std::string& itemName, const std::string& file, const BatchRunOptions& options);
 

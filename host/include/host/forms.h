@@ -73,8 +73,10 @@ CosObj fieldValue(const PDField& field);
 std::string fieldValueText(const PDField& field);
 // Writes /V as PDF text (text and choice fields) or as a name (buttons:
 // each widget's /AS becomes that state where it has one, else /Off), then
-// regenerates the appearances. Raises BadParameter for a field that is not
-// terminal.
+// regenerates the appearances. A check box widget with no appearance
+// states (or the single widget of a radio button) gets them drawn first:
+// the state set, showing its /MK /CA mark, and /Off. Raises BadParameter
+// for a field that is not terminal.
 void setFieldValueText(const PDField& field, std::string_view utf8);
 
 // /MK /BG of a widget; false when it has none.

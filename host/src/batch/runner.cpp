@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -220,6 +221,70 @@ std::vector<FileResult> runSequence(const BatchSequence& sequence, const std::ve
     return results;
 }
 
+namespace {
+
+// A window title made into a file name: no folder separators or control
+// characters, never empty.
+std::string fileNameOfTitle(const std::string& title)
+{
+    std::string name;
+    for (const char c : title)
+        name += (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) ? '_' : c;
+    if (name.empty() || name == "." || name == "..")
+        name = "Untitled";
+    return name + ".pdf";
+}
+
+// Writes the documents a menu item made as the options say and closes
+// them; answers whether the --save-as path went to one of them.
+bool finishNewDocuments(const std::vector<AVDoc*>& made, const BatchRunOptions& options, FileResult& result)
+{
+    bool tookSaveAs = false;
+    if (result.outcome == FileOutcome::Done && options.save == ChangedDocuments::SaveAs && made.size() > 1) {
+        result.outcome = FileOutcome::Failed;
+        result.reason = "the menu item made " + std::to_string(made.size())
+                        + " new documents; --save-as names one file (use --output-dir)";
+    }
+    for (AVDoc* doc : made) {
+        FileResult::NewDocument written{doc->title(), {}};
+        if (result.outcome == FileOutcome::Done) {
+            try {
+                if (options.save == ChangedDocuments::SaveAs) {
+                    if (const std::string why = checkOutput(options.saveTarget, ExistingOutput::ReplacePdf).refusal;
+                        !why.empty()) {
+                        result.outcome = FileOutcome::Failed;
+                        result.reason = "cannot save: " + why;
+                    } else {
+                        std::error_code error;
+                        result.replaced = fs::exists(options.saveTarget, error);
+                        saveDocument(doc->pdDoc(), ASPathName(options.saveTarget), kSaveFlags);
+                        written.path = options.saveTarget;
+                        tookSaveAs = true;
+                    }
+                } else if (options.save == ChangedDocuments::SaveIntoFolder) {
+                    fs::create_directories(options.saveTarget);
+                    const std::string target = (fs::path(options.saveTarget) / fileNameOfTitle(doc->title())).string();
+                    if (saveDocumentAsNewFile(doc->pdDoc(), ASPathName(target), kSaveFlags)) {
+                        written.path = target;
+                    } else {
+                        result.outcome = FileOutcome::Failed;
+                        result.reason = target + " already exists; not overwriting it";
+                    }
+                }
+            } catch (const std::exception& error) {
+                result.outcome = FileOutcome::Failed;
+                result.reason = std::string("cannot save the new document: ") + error.what();
+            }
+        }
+        result.newDocuments.push_back(written);
+        if (isDocOpen(doc))
+            closeDoc(doc);
+    }
+    return tookSaveAs;
+}
+
+} // namespace
+
 FileResult executeMenuItemOnFile(const std::string& itemName, const std::string& file, const BatchRunOptions& options)
 {
     AVMenuItem* item = menubar().menuItemByName(itemName);
@@ -230,6 +295,7 @@ FileResult executeMenuItemOnFile(const std::string& itemName, const std::string&
     if (!doc)
         return result;
     const size_t alertsBefore = recordedAlerts().size();
+    const std::vector<AVDoc*> before = openDocs();
     if (!item->isEnabled()) {
         result.outcome = FileOutcome::Failed;
         result.reason = "the menu item \"" + itemName + "\" is disabled";
@@ -244,8 +310,15 @@ FileResult executeMenuItemOnFile(const std::string& itemName, const std::string&
     endProgressIfRunning();
     if (result.outcome == FileOutcome::Done && cancelRequested())
         result.outcome = FileOutcome::Cancelled;
+    std::vector<AVDoc*> made;
+    for (AVDoc* opened : openDocs())
+        if (opened != doc && std::find(before.begin(), before.end(), opened) == before.end())
+            made.push_back(opened);
+    BatchRunOptions forInput = options;
+    if (finishNewDocuments(made, options, result))
+        forInput.save = ChangedDocuments::Keep;
     std::set<std::string> written;
-    finish(doc, options, result, written);
+    finish(doc, forInput, result, written);
     return result;
 }
 

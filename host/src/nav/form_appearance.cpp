@@ -229,4 +229,54 @@ void drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle w
     widget.replaceKey("/AP", appearances);
 }
 
+void drawButtonStates(QPDF& qpdf, QPDFObjectHandle widget, const std::string& state, bool radio)
+{
+    ASFixedRect rect{};
+    if (!readRectArray(widget.getKey("/Rect"), rect))
+        return;
+    const double width = fixedToDouble(rect.right) - fixedToDouble(rect.left);
+    const double height = fixedToDouble(rect.top) - fixedToDouble(rect.bottom);
+    std::string frame;
+    QPDFObjectHandle characteristics = widget.getKey("/MK");
+    PDColorValue color;
+    if (characteristics.isDictionary() && readColorArray(characteristics.getKey("/BG"), color))
+        frame += fillOperator(color, false) + " 0 0 " + number(width) + " " + number(height) + " re f\n";
+    if (characteristics.isDictionary() && readColorArray(characteristics.getKey("/BC"), color))
+        frame += fillOperator(color, true) + " 1 w 0.5 0.5 " + number(width - 1) + " " + number(height - 1) + " re S\n";
+    // The caption character of /MK /CA: a check mark, or a dot for a radio.
+    std::string mark = radio ? "l" : "4";
+    if (characteristics.isDictionary() && characteristics.getKey("/CA").isString() &&
+        !characteristics.getKey("/CA").getStringValue().empty())
+        mark = characteristics.getKey("/CA").getStringValue().substr(0, 1);
+    const double size = std::max(1.0, std::min(width, height) * 0.75);
+    // ZapfDingbats marks are about 0.8 em wide and 0.7 em high.
+    const std::string on = frame + "q 0 g BT /ZaDb " + number(size) + " Tf " + number((width - size * 0.8) / 2) + " " +
+                           number((height - size * 0.7) / 2) + " Td " + QPDFObjectHandle::newString(mark).unparse() +
+                           " Tj ET Q\n";
+    auto form = [&](const std::string& content, bool withFont) {
+        QPDFObjectHandle bbox = QPDFObjectHandle::newArray();
+        for (double value : {0.0, 0.0, width, height})
+            bbox.appendItem(QPDFObjectHandle::newReal(value, 3, true));
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&qpdf, content);
+        QPDFObjectHandle dict = stream.getDict();
+        dict.replaceKey("/Type", nameObject("XObject"));
+        dict.replaceKey("/Subtype", nameObject("Form"));
+        dict.replaceKey("/BBox", bbox);
+        if (withFont) {
+            QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+            fonts.replaceKey("/ZaDb", makeStandardFontDictionary(CosDoc(stateOf(&qpdf)), "ZapfDingbats").handle());
+            QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+            resources.replaceKey("/Font", fonts);
+            dict.replaceKey("/Resources", resources);
+        }
+        return stream;
+    };
+    QPDFObjectHandle states = QPDFObjectHandle::newDictionary();
+    states.replaceKey(state, form(on, true));
+    states.replaceKey("/Off", form(frame, false));
+    QPDFObjectHandle appearances = QPDFObjectHandle::newDictionary();
+    appearances.replaceKey("/N", states);
+    widget.replaceKey("/AP", appearances);
+}
+
 } // namespace host::detail

@@ -30,5 +30,10 @@ void walkFields(QPDF& qpdf, const FieldVisitor& visit);
 
 // Draws the normal appearance of one widget of a text or choice field.
 void drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle widget);
+// Normal appearances for a check box or radio widget that has none: the
+// on-state `state` (a name, slash included) showing its /MK /CA mark in
+// ZapfDingbats (a check, or a dot for a radio) and /Off, both over the
+// widget's /MK background and border.
+void drawButtonStates(QPDF& qpdf, QPDFObjectHandle widget, const std::string& state, bool radio);
 
 } // namespace host::detail

@@ -262,7 +262,21 @@ void setFieldValueText(const PDField& field, std::string_view utf8)
         if (type == "Btn") {
             const std::string state = utf8.empty() ? std::string("/Off") : "/" + std::string(utf8);
             dict.replaceKey("/V", QPDFObjectHandle::newName(state));
-            for (auto& widget : detail::widgetsOf(dict))
+            const uint32_t flags = fieldFlags(field);
+            const bool radio = (flags & fieldflags::Radio) != 0;
+            std::vector<QPDFObjectHandle> widgets = detail::widgetsOf(dict);
+            // A widget with no appearance states of its own gets drawn ones,
+            // so that what is set shows in every viewer; a radio group's
+            // widgets only when there is one, since their states tell them
+            // apart.
+            if (state != "/Off" && (flags & fieldflags::Pushbutton) == 0 && (!radio || widgets.size() == 1)) {
+                for (auto& widget : widgets) {
+                    QPDFObjectHandle ap = widget.getKey("/AP");
+                    if (!ap.isDictionary() || !ap.getKey("/N").isDictionary())
+                        detail::drawButtonStates(detail::qpdfOf(doc), widget, state, radio);
+                }
+            }
+            for (auto& widget : widgets)
                 widget.replaceKey("/AS", QPDFObjectHandle::newName(hasState(widget, state) ? state : "/Off"));
             return;
         }

@@ -189,6 +189,39 @@ TEST(Forms, ButtonsTakeTheirValueAsAState)
     EXPECT_STREQ(atomToString(cosNameValue(cosDictGet(agree.cosObj(), "AS"))), "Off") << "no such state";
 }
 
+TEST(Forms, ACheckBoxWithoutAppearancesGetsItsStatesDrawn)
+{
+    PDDoc doc = createDocument();
+    PDPage page = createPage(doc, AfterLastPage, pdtest::rect(0, 0, 200, 200));
+    QPDF& qpdf = cosDocOf(doc).qpdf();
+    QPDFObjectHandle box = qpdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Annot /Subtype /Widget /FT /Btn /T (agree) /Rect [ 10 10 30 30 ] /MK << /BC [ 0 0 1 ] >> >>"));
+    QPDFObjectHandle push = qpdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (go) /Rect [ 40 10 60 30 ] >>"));
+    QPDFObjectHandle annots = QPDFObjectHandle::newArray();
+    annots.appendItem(box);
+    annots.appendItem(push);
+    QPDFObjectHandle pageDict = page.dict().handle();
+    pageDict.replaceKey("/Annots", annots);
+    QPDFObjectHandle form = QPDFObjectHandle::newDictionary();
+    form.replaceKey("/Fields", annots);
+    qpdf.getRoot().replaceKey("/AcroForm", form);
+
+    setFieldValueText(fieldByName(doc, "agree"), "Yes");
+    QPDFObjectHandle normal = box.getKey("/AP").getKey("/N");
+    ASSERT_TRUE(normal.isDictionary());
+    EXPECT_TRUE(normal.getKey("/Off").isStream());
+    const auto data = normal.getKey("/Yes").getStreamData(qpdf_dl_generalized);
+    const std::string on(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    EXPECT_NE(on.find("/ZaDb"), std::string::npos) << on;
+    EXPECT_NE(on.find("(4) Tj"), std::string::npos) << "a check mark: " << on;
+    EXPECT_NE(on.find("0 0 1 RG"), std::string::npos) << "the border colour: " << on;
+    EXPECT_EQ(box.getKey("/AS").getName(), "/Yes");
+
+    setFieldValueText(fieldByName(doc, "go"), "Yes");
+    EXPECT_FALSE(push.getKey("/AP").isDictionary()) << "push buttons have no states";
+}
+
 TEST(Forms, AFilledValueShowsInTheTextOfTheFlattenedPage)
 {
     PDDoc doc = formFixture();

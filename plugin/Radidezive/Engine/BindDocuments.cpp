@@ -8,7 +8,7 @@
 #include "Radidezive/Engine/APIAction.h"
 #include "Radidezive/Engine/BookmarkTree.h"
 #include "Radidezive/Engine/FolderTree.h"
-#include "Services/UOrvindaleUtilsFileSearch.h"
+#include "Services/Widgets/UOrvindaleUtilsFileSearch.h"
 #include "host/actions.h"
 #include "host/annotations.h"
 #include "host/cos.h"

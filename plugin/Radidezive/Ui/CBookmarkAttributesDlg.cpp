@@ -10,7 +10,7 @@
 #include "Radidezive/Engine/BuildLevels.h"
 #include "Radidezive/Ui/UDialogUtils.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "host/fonts.h"
 #include "host/view_documents.h"

@@ -9,7 +9,7 @@
 #include "Radidezive/Engine/BookmarkOperations.h"
 #include "Radidezive/Ui/CGotoPageDlg.h"
 #include "Radidezive/Ui/UDialogUtils.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "host/actions.h"
 #include "host/cos.h"
 #include "host/view_alerts.h"

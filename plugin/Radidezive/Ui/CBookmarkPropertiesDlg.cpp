@@ -10,7 +10,7 @@
 #include "Radidezive/Engine/BookmarkProperties.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "Radidezive/Ui/UDialogUtils.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Services/SettingsCabinets.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"

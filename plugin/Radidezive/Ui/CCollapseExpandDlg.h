@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
 

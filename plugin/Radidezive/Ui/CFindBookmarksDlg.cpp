@@ -9,7 +9,7 @@
 #include "Radidezive/Engine/BookmarkLog.h"
 #include "Radidezive/Engine/BookmarkPaneAccess.h"
 #include "Radidezive/Ui/UDialogUtils.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Services/SettingsCabinets.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Libraries/Corvale/Acrobat/HostActionEditing.h"

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "Platform/TFileSpecifier.h"
 #include "Radidezive/Engine/APIBookmark.h"
 #include "host/cabinet.h"

@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "Radidezive/Engine/BindDocuments.h"
 #include "host/cabinet.h"
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "host/actions.h"
 #include "host/fixed.h"
 #include "host/pd.h"

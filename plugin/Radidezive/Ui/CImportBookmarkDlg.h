@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "host/cabinet.h"
 
 class Ui_ImportBookmarkDlg;

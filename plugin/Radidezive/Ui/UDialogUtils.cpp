@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Radidezive/Engine/BookmarkOperations.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "Libraries/Pdf/Pdf/NewDocument.h"

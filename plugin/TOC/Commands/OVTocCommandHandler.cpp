@@ -7,7 +7,7 @@
 #include <QPointer>
 
 #include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "TOC/Ui/CBuildTOCDlg.h"
 #include "TOC/Engine/CPDFToc.h"

@@ -12,7 +12,7 @@
 #include "Services/CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "TOC/Ui/CMasterTOCDlg.h"
 #include "TOC/Engine/CPDFToc.h"
 #include "TOC/Ui/CSetFontStyleDlg.h"

@@ -8,7 +8,7 @@
 #include <climits>
 #include <cmath>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFNameTree.h"
 #include "TOC/Ui/CChooseDestDlg.h"

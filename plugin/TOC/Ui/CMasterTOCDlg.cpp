@@ -6,12 +6,12 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
-#include "Services/CCSVFile.h"
+#include "Services/Widgets/CCSVFile.h"
 #include "TOC/Engine/CMasterTocComparator.h"
 #include "TOC/Ui/CSortOptionsDlg.h"
 #include "TOC/Engine/TocKeys.h"
 #include "TOC/Engine/UTocUtils.h"
-#include "Services/UOrvindaleUtilsFileSearch.h"
+#include "Services/Widgets/UOrvindaleUtilsFileSearch.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
 

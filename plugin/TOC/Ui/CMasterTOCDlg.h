@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "host/cabinet.h"
 
 class Ui_MasterTOCDlg;

@@ -11,7 +11,7 @@
 #include "TOC/Ui/TocFormatControls.h"
 #include "TOC/Engine/UTocUtils.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "host/fonts.h"
 #include "host/pd.h"
 #include "host/view_documents.h"

@@ -7,7 +7,7 @@
 #include <exception>
 #include <memory>
 
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "TOC/Ui/CEditTOCDlg.h"
 #include "TOC/Engine/CPDFToc.h"
 #include "TOC/Engine/CTocBuilder.h"

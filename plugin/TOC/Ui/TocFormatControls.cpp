@@ -4,7 +4,7 @@
 #include <QComboBox>
 
 #include "TOC/Engine/UTocUtils.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "host/core.h"
 #include "host/fonts.h"
 

@@ -18,8 +18,8 @@
 #include "Radidezive/Ui/CBuildBookmarksDlg.h"
 #include "TOC/Ui/UTocCallbacks.h"
 #include "Services/UOrvindaleUtilsFolders.h"
-#include "Vezavi/CAuditorDlg.h"
-#include "Vezavi/ULCallbacks.h"
+#include "Vezavi/Ui/Audit/CAuditorDlg.h"
+#include "Vezavi/Ui/ULCallbacks.h"
 #include "WorkbenchFixture.h"
 
 using namespace workbenchtest;

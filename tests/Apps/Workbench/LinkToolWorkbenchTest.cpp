@@ -12,9 +12,9 @@
 
 #include "PdfFixtures.h"
 #include "SavedAnnots.h"
-#include "Vezavi/CAnnotSelectionServer.h"
-#include "Vezavi/CAnnotTool.h"
-#include "Vezavi/ULCallbacks.h"
+#include "Vezavi/Engine/Tool/CAnnotSelectionServer.h"
+#include "Vezavi/Ui/Tool/CAnnotTool.h"
+#include "Vezavi/Ui/ULCallbacks.h"
 #include "MenuBarBuilder.h"
 #include "host/menus.h"
 #include "WorkbenchFixture.h"

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuBarBuilder.h"
-#include "SM/USMPageMarkUtils.h"
+#include "SM/Engine/PageMarks/USMPageMarkUtils.h"
 #include "ToolbarBuilder.h"
 #include "WorkbenchFixture.h"
 #include "host/menus.h"

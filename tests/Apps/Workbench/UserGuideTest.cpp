@@ -35,17 +35,18 @@ TEST(UserGuide, DescribesEachFamilyWithPicturesOfItsDialogs)
     for (const char* expected : {"Tolvek PDF Orvindale 11 User Guide", "Select a Split Method", "Update Navigational Elements",
                                  "Control File", "Add/Edit Page Mark", "Import Page Marks",
                                  "orvindale-batch --command QMPX_Split", "--merge-control", "Build Bookmarks",
-                                 "Create Keyword Links", "Tables of contents"})
+                                 "Create Keyword Links", "Tables of contents", "New Imposition"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_EQ(text.find("<h1>"), std::string::npos) << "printed, not shown as markup";
 
     // One picture per dialog: split, merge, page mark, page-mark list,
-    // preferences, Build Bookmarks, Create Keyword Links, Table of Contents.
+    // preferences, Build Bookmarks, Create Keyword Links, Table of Contents,
+    // the imposition dialog's two pages and an imposed sheet.
     const std::string images = run("pdfimages -list " + guide);
     int pictures = 0;
     for (size_t at = 0; (at = images.find(" image ", at)) != std::string::npos; ++at)
         ++pictures;
-    EXPECT_GE(pictures, 8) << images;
+    EXPECT_GE(pictures, 11) << images;
 }
 
 class UserGuideHelp : public WorkbenchFixture {

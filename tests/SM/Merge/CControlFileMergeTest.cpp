@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "MergeTestSupport.h"
-#include "SM/Merge/CControlFileMerge.h"
+#include "SM/Engine/Merge/CControlFileMerge.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <sys/resource.h>
 
 #include "MergeTestSupport.h"
-#include "SM/Merge/CListMerge.h"
-#include "SM/Merge/CMergeFile.h"
+#include "SM/Engine/Merge/CListMerge.h"
+#include "SM/Engine/Merge/CMergeFile.h"
 #include "host/pd.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "MergeTestSupport.h"
-#include "SM/Merge/CMergeFile.h"
+#include "SM/Engine/Merge/CMergeFile.h"
 
 namespace {
 

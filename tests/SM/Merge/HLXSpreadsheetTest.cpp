@@ -5,7 +5,7 @@
 #include <string>
 
 #include "MergeTestSupport.h"
-#include "SM/Merge/HLXSpreadsheet.h"
+#include "SM/Engine/Merge/HLXSpreadsheet.h"
 
 namespace {
 
@@ -45,18 +45,33 @@ TEST_F(HLXSpreadsheetTest, FieldsEndAtTabsAndLineEnds)
     EXPECT_EQ(file.Field(), "1-3");
     EXPECT_EQ(file.Field(), "a.pdf");
     SkipToEOL(file.Info());
-    EXPECT_EQ(HLXGetCurrentChar(), 10) << "the line end stays current";
+    EXPECT_EQ(HLXGetCurrentChar(file.Info()), 10) << "the line end stays current";
     HLXPopCurrentChar(file.Info());
     EXPECT_EQ(file.Field(), "next") << "a last line without a line end";
     EXPECT_EQ(file.Field(), "<none>");
-    EXPECT_TRUE(CurrentCharIsEOF());
+    EXPECT_TRUE(CurrentCharIsEOF(file.Info()));
+}
+
+TEST_F(HLXSpreadsheetTest, TwoFilesReadSideBySideKeepTheirOwnPlace)
+{
+    MemoryFile first("a\tb\nc");
+    MemoryFile second("x\ty");
+    EXPECT_EQ(first.Field(), "a");
+    EXPECT_EQ(second.Field(), "x");
+    EXPECT_EQ(first.Field(), "b");
+    EXPECT_EQ(HLXGetCurrentChar(first.Info()), 10);
+    EXPECT_EQ(second.Field(), "y");
+    EXPECT_TRUE(CurrentCharIsEOF(second.Info()));
+    EXPECT_FALSE(CurrentCharIsEOF(first.Info()));
+    HLXPopCurrentChar(first.Info());
+    EXPECT_EQ(first.Field(), "c");
 }
 
 TEST_F(HLXSpreadsheetTest, CarriageReturnAndLineFeedAreOneLineEnd)
 {
     MemoryFile file("a\r\nb\n\rc\rd");
     EXPECT_EQ(file.Field(), "a");
-    EXPECT_EQ(HLXGetCurrentChar(), 13);
+    EXPECT_EQ(HLXGetCurrentChar(file.Info()), 13);
     EXPECT_EQ(HLXPopCurrentChar(file.Info()), 13);
     EXPECT_EQ(file.Field(), "b") << "CR LF consumed at once";
     HLXPopCurrentChar(file.Info());
@@ -117,7 +132,7 @@ TEST_F(HLXSpreadsheetTest, AReadErrorIsReportedOnceAndEndsTheFile)
     std::string buffer(1024, '\0');
     ASSERT_TRUE(HLXReadOneField(&info, buffer.data(), 1024));
     EXPECT_EQ(std::string(buffer.c_str()), "zzzzzz");
-    EXPECT_TRUE(CurrentCharIsEOF());
+    EXPECT_TRUE(CurrentCharIsEOF(&info));
     EXPECT_EQ(info.endFlag, 1);
     EXPECT_EQ(AlertMessages(), std::vector<std::string>{"Error reading from file.  ID=" + std::to_string(EIO)});
     std::fclose(stream);

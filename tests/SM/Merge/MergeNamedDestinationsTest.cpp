@@ -9,9 +9,9 @@
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 
 #include "MergeTestSupport.h"
-#include "SM/Merge/CListMerge.h"
-#include "SM/Merge/CMergeFile.h"
-#include "SM/Merge/MergeDocuments.h"
+#include "SM/Engine/Merge/CListMerge.h"
+#include "SM/Engine/Merge/CMergeFile.h"
+#include "SM/Engine/Merge/MergeDocuments.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "DamagedPdf.h"
 #include "PdfFixtures.h"
 #include "RecordedAlerts.h"
-#include "SM/Merge/MergeProgress.h"
+#include "SM/Engine/Merge/MergeProgress.h"
 #include "TestPaths.h"
 #include "host/view_alerts.h"
 

@@ -8,8 +8,8 @@
 #include <QSpinBox>
 
 #include "MergeDialogTestSupport.h"
-#include "SM/Merge/CMergeFile.h"
-#include "SM/Merge/CMergeOptionsDlg.h"
+#include "SM/Engine/Merge/CMergeFile.h"
+#include "SM/Ui/CMergeOptionsDlg.h"
 
 namespace {
 

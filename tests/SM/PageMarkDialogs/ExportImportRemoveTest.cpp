@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "PageMarkDialogFixture.h"
-#include "SM/USMCallbacks.h"
+#include "SM/Ui/USMCallbacks.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
 
 using namespace pagemarkdialogs;

@@ -2,7 +2,7 @@
 // filled from the page's mark or from the document, and the mark written
 // on OK.
 #include "PageMarkDialogFixture.h"
-#include "SM/SMPageMarkAnnotHandler.h"
+#include "SM/Ui/SMPageMarkAnnotHandler.h"
 #include "host/view_annot_handlers.h"
 
 using namespace pagemarkdialogs;

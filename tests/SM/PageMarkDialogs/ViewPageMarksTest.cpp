@@ -4,7 +4,7 @@
 #include <QTreeView>
 
 #include "PageMarkDialogFixture.h"
-#include "SM/CViewPageMarksDlg.h"
+#include "SM/Ui/CViewPageMarksDlg.h"
 
 using namespace pagemarkdialogs;
 

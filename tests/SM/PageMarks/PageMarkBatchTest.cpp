@@ -8,7 +8,7 @@
 
 #include "PdfFixtures.h"
 #include "SavedAnnots.h"
-#include "SM/PageMarkFormat.h"
+#include "SM/Engine/PageMarks/PageMarkFormat.h"
 #include "TestPaths.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <QImage>
 
 #include "PageMarkTestDocs.h"
-#include "SM/SMPageMarkAnnotHandler.h"
-#include "SM/USMPageMarkUtils.h"
+#include "SM/Ui/SMPageMarkAnnotHandler.h"
+#include "SM/Engine/PageMarks/USMPageMarkUtils.h"
 #include "TestPaths.h"
 #include "host/view_annot_handlers.h"
 #include "host/view_documents.h"

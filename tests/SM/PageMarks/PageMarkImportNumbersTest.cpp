@@ -2,7 +2,7 @@
 // import refuses the line instead of skipping it and reporting success.
 #include <gtest/gtest.h>
 
-#include "SM/PageMarkTextFile.h"
+#include "SM/Engine/PageMarks/PageMarkTextFile.h"
 
 namespace {
 

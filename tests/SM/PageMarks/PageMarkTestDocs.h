@@ -7,7 +7,7 @@
 
 #include "PdfFixtures.h"
 #include "SavedAnnots.h"
-#include "SM/PageMarkFormat.h"
+#include "SM/Engine/PageMarks/PageMarkFormat.h"
 #include "host/annotations.h"
 #include "host/pd.h"
 

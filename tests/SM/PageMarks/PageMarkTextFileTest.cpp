@@ -2,8 +2,8 @@
 // before an import, and the cleaning of imported file names.
 #include <gtest/gtest.h>
 
-#include "SM/PageMarkFileName.h"
-#include "SM/PageMarkTextFile.h"
+#include "SM/Engine/PageMarks/PageMarkFileName.h"
+#include "SM/Engine/PageMarks/PageMarkTextFile.h"
 
 using pagemark::Record;
 

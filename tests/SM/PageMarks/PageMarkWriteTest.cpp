@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PageMarkTestDocs.h"
-#include "SM/USMPageMarkUtils.h"
+#include "SM/Engine/PageMarks/USMPageMarkUtils.h"
 
 using namespace pagemarktest;
 

@@ -8,8 +8,8 @@
 
 #include "LogCapture.h"
 #include "PdfFixtures.h"
-#include "SM/PageMarkFormat.h"
-#include "SM/USMCallbacks.h"
+#include "SM/Engine/PageMarks/PageMarkFormat.h"
+#include "SM/Ui/USMCallbacks.h"
 #include "TestPaths.h"
 #include "host/batch.h"
 #include "host/view_alerts.h"

@@ -2,8 +2,8 @@
 // in which order, and the exact messages of texts that cannot be read.
 #include <gtest/gtest.h>
 
-#include "SM/SplitMessages.h"
-#include "SM/SplitParams.h"
+#include "SM/Engine/Split/SplitMessages.h"
+#include "SM/Engine/Split/SplitParams.h"
 #include "RecordedAlerts.h"
 #include "SplitTestSupport.h"
 #include "host/view_alerts.h"

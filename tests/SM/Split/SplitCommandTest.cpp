@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "PdfFixtures.h"
-#include "SM/SplitBatchCommand.h"
+#include "SM/Commands/SplitBatchCommand.h"
 #include "TestPaths.h"
 #include "host/batch.h"
 
@@ -23,7 +23,8 @@ TEST_F(SplitCommand, RegisteredOnceWithItsGlobalCommandAndProperties)
     EXPECT_TRUE(host::isCommandRegistered(SplitAtom()));
     host::AVCommand global = host::findGlobalCommand(SplitAtom());
     ASSERT_NE(global, nullptr);
-    RegisterCommandsProc(SplitAtom());
+    // Registering again (its register-commands step runs again) keeps the one global command.
+    PIInitializeSplitCommandHandler();
     EXPECT_EQ(host::findGlobalCommand(SplitAtom()), global);
 
     host::AVCommand command = host::commandNew(SplitAtom());

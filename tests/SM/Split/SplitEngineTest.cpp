@@ -8,7 +8,7 @@
 
 #include "AppDataScope.h"
 #include "PdfFixtures.h"
-#include "SM/SplitParams.h"
+#include "SM/Engine/Split/SplitParams.h"
 #include "SplitTestSupport.h"
 #include "host/actions.h"
 #include "host/outlines.h"

@@ -1,7 +1,7 @@
 // Output names by naming option, padding and template.
 #include <gtest/gtest.h>
 
-#include "SM/SplitFileNames.h"
+#include "SM/Engine/Split/SplitFileNames.h"
 
 using SplitFileNames::FragmentFileName;
 using SplitFileNames::Scheme;

@@ -3,8 +3,8 @@
 // key) and the mapping of every key to its option.
 #include <gtest/gtest.h>
 
-#include "SM/SplitOptions.h"
-#include "SM/SplitParams.h"
+#include "SM/Engine/Split/SplitOptions.h"
+#include "SM/Engine/Split/SplitParams.h"
 
 using namespace SplitParams;
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "SM/SplitMessages.h"
-#include "SM/SplitParams.h"
+#include "SM/Engine/Split/SplitMessages.h"
+#include "SM/Engine/Split/SplitParams.h"
 #include "RecordedAlerts.h"
 #include "SplitTestSupport.h"
 #include "host/view_alerts.h"

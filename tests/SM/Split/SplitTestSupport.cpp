@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "PdfFixtures.h"
-#include "SM/CSplitEnginePageGroups.h"
-#include "SM/CSplitEnginePageRange.h"
-#include "SM/SplitParams.h"
+#include "SM/Engine/Split/CSplitEnginePageGroups.h"
+#include "SM/Engine/Split/CSplitEnginePageRange.h"
+#include "SM/Engine/Split/SplitParams.h"
 
 namespace splittest {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SM/CSplitEngine.h"
+#include "SM/Engine/Split/CSplitEngine.h"
 #include "TestPaths.h"
 #include "host/cabinet.h"
 #include "host/pd.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PdfFixtures.h"
-#include "SM/USMUtils.h"
+#include "SM/Engine/USMUtils.h"
 #include "TestPaths.h"
 #include "host/pd.h"
 

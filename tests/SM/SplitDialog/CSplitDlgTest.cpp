@@ -16,9 +16,9 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "SM/CSplitDlg.h"
-#include "SM/SplitMessages.h"
-#include "SM/SplitParams.h"
+#include "SM/Ui/CSplitDlg.h"
+#include "SM/Engine/Split/SplitMessages.h"
+#include "SM/Engine/Split/SplitParams.h"
 #include "AppDataScope.h"
 #include "DialogDriving.h"
 #include "TestPaths.h"

@@ -15,8 +15,8 @@
 
 #include "AppDataScope.h"
 #include "DialogDriving.h"
-#include "SM/CSplitDlg.h"
-#include "SM/SplitParams.h"
+#include "SM/Ui/CSplitDlg.h"
+#include "SM/Engine/Split/SplitParams.h"
 #include "TestPaths.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Services/SettingsCabinets.h"

@@ -14,9 +14,9 @@
 
 #include "AppDataScope.h"
 #include "PdfFixtures.h"
-#include "SM/CSplitDlg.h"
-#include "SM/SplitBatchCommand.h"
-#include "SM/USMCallbacks.h"
+#include "SM/Ui/CSplitDlg.h"
+#include "SM/Commands/SplitBatchCommand.h"
+#include "SM/Ui/USMCallbacks.h"
 #include "TestPaths.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "host/view_alerts.h"

@@ -11,7 +11,7 @@
 
 #include "NavigationTestSupport.h"
 #include "PdfFixtures.h"
-#include "SM/SplitParams.h"
+#include "SM/Engine/Split/SplitParams.h"
 
 using namespace navtest;
 

@@ -12,11 +12,11 @@
 #include <qpdf/QUtil.hh>
 
 #include "PdfFixtures.h"
-#include "SM/CSplitEngineBookmarks.h"
-#include "SM/CSplitEnginePageGroups.h"
-#include "SM/CSplitEnginePageMarks.h"
-#include "SM/CSplitEnginePageRange.h"
-#include "SM/SplitParams.h"
+#include "SM/Engine/Split/CSplitEngineBookmarks.h"
+#include "SM/Engine/Split/CSplitEnginePageGroups.h"
+#include "SM/Engine/Split/CSplitEnginePageMarks.h"
+#include "SM/Engine/Split/CSplitEnginePageRange.h"
+#include "SM/Engine/Split/SplitParams.h"
 #include "host/pd.h"
 #include "host/view_alerts.h"
 

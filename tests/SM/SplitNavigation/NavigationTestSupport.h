@@ -15,7 +15,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
-#include "SM/CSplitEngine.h"
+#include "SM/Engine/Split/CSplitEngine.h"
 #include "TestPaths.h"
 #include "host/cabinet.h"
 

@@ -4,7 +4,7 @@
 
 #include "NavigationTestSupport.h"
 #include "PdfFixtures.h"
-#include "SM/SplitParams.h"
+#include "SM/Engine/Split/SplitParams.h"
 #include "host/view_alerts.h"
 
 using namespace navtest;

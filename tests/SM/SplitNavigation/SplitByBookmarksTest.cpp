@@ -6,8 +6,8 @@
 
 #include "NavigationTestSupport.h"
 #include "PdfFixtures.h"
-#include "SM/CSplitEngineBookmarks.h"
-#include "SM/SplitParams.h"
+#include "SM/Engine/Split/CSplitEngineBookmarks.h"
+#include "SM/Engine/Split/SplitParams.h"
 
 using namespace navtest;
 using Node = CSplitEngineBookmarks::_bookmarkInfoNode;

@@ -7,8 +7,8 @@
 
 #include "NavigationTestSupport.h"
 #include "PdfFixtures.h"
-#include "SM/CSplitEnginePageMarks.h"
-#include "SM/SplitParams.h"
+#include "SM/Engine/Split/CSplitEnginePageMarks.h"
+#include "SM/Engine/Split/SplitParams.h"
 
 using namespace navtest;
 

@@ -8,7 +8,7 @@
 
 #include "AppDataScope.h"
 #include "PdfFixtures.h"
-#include "Services/CHostModalDlg.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Services/UOrvindaleUtilsHelp.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Services/CCSVFile.h"
+#include "Services/Widgets/CCSVFile.h"
 #include "TestPaths.h"
 
 namespace {

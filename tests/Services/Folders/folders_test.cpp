@@ -16,7 +16,7 @@
 #include "AppDataScope.h"
 #include "Libraries/Corvale/CrossPlatform/TempFiles.h"
 #include "Services/UOrvindaleUtilsFolders.h"
-#include "Services/UOrvindaleUtilsFileSearch.h"
+#include "Services/Widgets/UOrvindaleUtilsFileSearch.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "host/core.h"
 

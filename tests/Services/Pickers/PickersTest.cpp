@@ -7,7 +7,7 @@
 #include <QTableView>
 
 #include "TextPdf.h"
-#include "Services/UOrvindaleUtilsPickers.h"
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "host/fonts.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPalette>
 
-#include "Services/CPreviewWidget.h"
+#include "Services/Widgets/CPreviewWidget.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
 #include "host/pd.h"

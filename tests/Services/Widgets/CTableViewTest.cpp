@@ -6,7 +6,7 @@
 #include <QStandardItemModel>
 #include <memory>
 
-#include "Services/CTableView.h"
+#include "Services/Widgets/CTableView.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "Vezavi/VezaviModule.h"
 #include "StartedPlugin.h"
 #include "Shell/TolvekOrvindaleMenus.h"
-#include "Vezavi/ULCallbacks.h"
+#include "Vezavi/Ui/ULCallbacks.h"
 #include "host/menus.h"
 #include "host/view_icons.h"
 #include "host/view_toolbars.h"

@@ -6,7 +6,7 @@
 
 #include "PdfFixtures.h"
 #include "TestPaths.h"
-#include "Vezavi/ReportCommandHandler.h"
+#include "Vezavi/Commands/Reports/ReportCommandHandler.h"
 #include "host/batch_sequence.h"
 #include "host/view_progress.h"
 

@@ -6,7 +6,7 @@
 #include "PdfFixtures.h"
 #include "ReportFixture.h"
 #include "TestPaths.h"
-#include "Vezavi/HLXLib/HLXCosDump.h"
+#include "Libraries/Reports/HLXCosDump.h"
 #include "host/annotations.h"
 #include "host/core.h"
 #include "host/files.h"

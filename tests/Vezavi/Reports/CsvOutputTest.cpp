@@ -9,7 +9,7 @@
 
 #include "ReportFixture.h"
 #include "TestPaths.h"
-#include "Vezavi/HLXLib/HLXLog.h"
+#include "Libraries/Reports/HLXLog.h"
 
 namespace {
 

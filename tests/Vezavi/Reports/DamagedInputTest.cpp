@@ -6,7 +6,7 @@
 #include "PdfFixtures.h"
 #include "ReportFixture.h"
 #include "TestPaths.h"
-#include "Vezavi/CLinkReports.h"
+#include "Vezavi/Engine/Reports/CLinkReports.h"
 #include "host/core.h"
 #include "host/files.h"
 #include "host/outlines.h"
@@ -38,13 +38,13 @@ TEST(DamagedInput, EveryReportFinishesAndNamesTheBadLinks)
     host::cosDictPut(host::bookmarkCosObj(two), "Next", host::bookmarkCosObj(one));
 
     HLXReportStruct report;
-    BeginHLXReport(&report, "Damaged", "Link Report", "Damaged", path.c_str(), "Report Page ");
-    isBatchProcess = false;
-    ReportAllLinks(doc, -1, &report);
-    ReportBadActions(doc, -1, &report);
-    ReportBookmarks(doc, &report);
-    ReportDependency(doc, -1, &report);
-    CountLinks(doc, -1, &report);
+    LinkReportRun run(LinkReportSettings::FromPreferences(), false);
+    BeginHLXReport(&report, run.Settings().landscape, "Damaged", "Link Report", "Damaged", path.c_str(), "Report Page ");
+    run.ReportAllLinks(doc, -1, &report);
+    run.ReportBadActions(doc, -1, &report);
+    run.ReportBookmarks(doc, &report);
+    run.ReportDependency(doc, -1, &report);
+    run.CountLinks(doc, -1, &report);
     ReportString("end\r", &report, false);
     const std::string out = folder.file("report.pdf");
     host::saveDocument(report.pdDoc, host::ASPathName(out), host::saveflags::Full);

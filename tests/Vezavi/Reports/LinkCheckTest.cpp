@@ -5,7 +5,7 @@
 #include "PdfFixtures.h"
 #include "ReportFixture.h"
 #include "TestPaths.h"
-#include "Vezavi/CLinkReports.h"
+#include "Vezavi/Engine/Reports/CLinkReports.h"
 #include "host/actions.h"
 #include "host/core.h"
 
@@ -25,14 +25,16 @@ protected:
         doc = host::openDocument(host::ASPathName(folder.file("three.pdf")));
         cos = host::cosDocOf(doc);
     }
-    void TearDown() override
+    void TearDown() override { host::closeDocument(doc); }
+    // The check (the fixture shares its name, hence the qualified name).
+    ::LinkCheck Check(const host::CosObj& action) const
     {
-        SetLinkReportOverrides(nullptr);
-        host::closeDocument(doc);
+        return CheckLinkAction(host::actionFromCosObj(action), doc, settings, false);
     }
     testsupport::ScratchFolder folder;
     host::PDDoc doc;
     host::CosDoc cos;
+    LinkReportSettings settings;
 };
 
 TEST_F(LinkCheck, JudgesEachKindOfActionWithItsReasonAndTarget)
@@ -67,19 +69,20 @@ TEST_F(LinkCheck, JudgesEachKindOfActionWithItsReasonAndTarget)
          "Unchecked - Link is not of type GoTo/GoToR/WWW/Launch."},
     };
     for (const Case& c : cases) {
-        const host::PDAction action = host::actionFromCosObj(c.make(cos));
-        EXPECT_EQ(LinkActionIsGood(action, doc, false) != 0, c.good) << c.name;
-        EXPECT_EQ(sReasonFailed, c.reason) << c.name;
-        EXPECT_EQ(sActionTargetName, c.target) << c.name;
+        const ::LinkCheck check = Check(c.make(cos));
+        EXPECT_EQ(check.good, c.good) << c.name;
+        EXPECT_EQ(check.reason, c.reason) << c.name;
+        EXPECT_EQ(check.target, c.target) << c.name;
     }
-    EXPECT_EQ(LinkActionIsGood(host::PDAction(), doc, false), 0);
-    EXPECT_EQ(ConvertReasonFailedIntoText(), "Action is null.");
+    const ::LinkCheck none = CheckLinkAction(host::PDAction(), doc, settings, false);
+    EXPECT_FALSE(none.good);
+    EXPECT_EQ(none.ReasonText(), "Action is null.");
 }
 
 TEST_F(LinkCheck, ReasonTextsNameTheFile)
 {
-    LinkActionIsGood(host::actionFromCosObj(reporttest::GoToFile(cos, "gone.pdf", 0)), doc, false);
-    EXPECT_EQ(ConvertReasonFailedIntoText(), "Dest file couldn't be found or couldn't be opened: gone.pdf");
+    EXPECT_EQ(Check(reporttest::GoToFile(cos, "gone.pdf", 0)).ReasonText(),
+              "Dest file couldn't be found or couldn't be opened: gone.pdf");
     EXPECT_EQ(ReasonText(5, ""), "Unknown error kind.");
     EXPECT_EQ(ReasonText(16, "x"), "Page number in this file is out of range. ");
 }
@@ -89,8 +92,9 @@ TEST_F(LinkCheck, FollowsNextChainsAndStopsOnACycle)
     // A good action whose Next is a bad go-to: bad, with the chained reason.
     const host::CosObj first = reporttest::GoToPage(cos, 0);
     host::cosDictPut(first, "Next", reporttest::Launch(cos, "missing.txt"));
-    EXPECT_EQ(LinkActionIsGood(host::actionFromCosObj(first), doc, false), 0);
-    EXPECT_EQ(sReasonFailed, 19u);
+    const ::LinkCheck chained = Check(first);
+    EXPECT_FALSE(chained.good);
+    EXPECT_EQ(chained.reason, 19u);
 
     // Two indirect actions naming each other: the walk ends, as bad.
     const host::CosObj a = host::cosNewDict(cos, true);
@@ -99,22 +103,15 @@ TEST_F(LinkCheck, FollowsNextChainsAndStopsOnACycle)
         host::cosDictPut(action, "S", host::cosNewName(cos, false, host::atomFromString("Named")));
     host::cosDictPut(a, "Next", b);
     host::cosDictPut(b, "Next", a);
-    EXPECT_EQ(LinkActionIsGood(host::actionFromCosObj(a), doc, false), 0);
+    EXPECT_FALSE(Check(a).good);
 }
 
 TEST_F(LinkCheck, WebLinksAreLeftOutUnlessTheSettingAsks)
 {
-    host::ASCab settings;
-    settings.putBoolean("Lnk:GetReportOnWeblinks", false);
-    SetLinkReportOverrides(&settings);
-    doNotReportMe = false;
-    LinkActionIsGood(host::actionFromCosObj(reporttest::Uri(cos, "http://127.0.0.1:9/")), doc, false);
-    EXPECT_TRUE(doNotReportMe);
-    settings.putBoolean("Lnk:GetReportOnWeblinks", true);
-    SetLinkReportOverrides(&settings);
-    doNotReportMe = false;
-    LinkActionIsGood(host::actionFromCosObj(reporttest::Uri(cos, "http://127.0.0.1:9/")), doc, false);
-    EXPECT_FALSE(doNotReportMe);
+    settings.reportOnWebLinks = false;
+    EXPECT_TRUE(Check(reporttest::Uri(cos, "http://127.0.0.1:9/")).leaveOut);
+    settings.reportOnWebLinks = true;
+    EXPECT_FALSE(Check(reporttest::Uri(cos, "http://127.0.0.1:9/")).leaveOut);
 }
 
 } // namespace

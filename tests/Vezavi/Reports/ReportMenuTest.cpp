@@ -13,7 +13,7 @@
 #include "ReportFixture.h"
 #include "TestPaths.h"
 #include "Services/COrvindalePrefs.h"
-#include "Vezavi/CLinkReportMenus.h"
+#include "Vezavi/Ui/Reports/CLinkReportMenus.h"
 #include "host/view_alerts.h"
 #include "host/core.h"
 #include "host/files.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "CosTestDocument.h"
-#include "Vezavi/HLXLib/HLXAcroStuff.h"
+#include "Libraries/Reports/HLXAcroStuff.h"
 
 namespace {
 

@@ -1,0 +1,170 @@
+#include "CDataMerger.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "CDPProSettings.h"
+#include "CFieldDoubleList.h"
+#include "CFieldsArray.h"
+#include "CMergeDoc.h"
+#include "FieldScripts.h"
+#include "MergeJob.h"
+#include "UFieldUtils.h"
+#include "host/core.h"
+#include "host/forms.h"
+
+namespace {
+
+constexpr const char* kProgressText = "Merging data, please wait...";
+
+class StTempForm {
+public:
+    explicit StTempForm(host::PDDoc& doc) : mDoc(doc) {}
+    ~StTempForm()
+    {
+        try {
+            if (!mDoc.isNull() && host::isDocumentOpen(mDoc))
+                host::closeDocument(mDoc);
+        } catch (...) {
+        }
+        mDoc = host::PDDoc();
+    }
+
+private:
+    host::PDDoc& mDoc;
+};
+
+} // namespace
+
+CDataMerger::CDataMerger(const CDPProSettings& settings, const CFieldsArray& fields, const CFieldDoubleList& records,
+                         MergeJob& job)
+    : mSettings(settings), mFields(fields), mRecords(records), mJob(job)
+{
+}
+
+bool CDataMerger::CreateRuns(const host::PDDoc& templ, std::string& error)
+{
+    mRecordRuns.clear();
+    mPages.clear();
+    const int records = mRecords.GetNumRows() - 1;
+    if (records < 1) {
+        error = "The data source holds no records.";
+        return false;
+    }
+    if (!ParseRangeText(mSettings.GetPrintAllRecords() ? "1-" : mSettings.GetRecordRange(), records, mRecordRuns,
+                        error))
+        return false;
+    std::vector<CRange> pageRuns;
+    const int pages = host::pageCount(templ);
+    if (!ParseRangeText(mSettings.GetPrintAllPages() ? "1-" : mSettings.GetPageRange(), pages, pageRuns, error))
+        return false;
+    PageParity parity = PageParity::All;
+    if (!mSettings.GetPrintAllPages())
+        parity = mSettings.GetPrintEvenOdd() == 1 ? PageParity::Odd : PageParity::Even;
+    mPages = PagesOfRuns(pageRuns, parity);
+    if (mPages.empty()) {
+        error = "The page range " + mSettings.GetPageRange() + " must be well defined.";
+        return false;
+    }
+    const QFileInfo folder(QString::fromStdString(mSettings.GetOutputFolder()));
+    if (!folder.isDir()) {
+        error = "The output folder " + mSettings.GetOutputFolder() + " does not exist.";
+        return false;
+    }
+    return true;
+}
+
+host::PDDoc CDataMerger::CreateTempForm(const host::PDDoc& templ)
+{
+    host::PDDoc form = host::createDocument();
+    mTempForm = form;
+    host::insertPageList(form, host::AfterLastPage, templ, mPages, 0);
+    // On the copy, so that the user's form is left as it is.
+    FieldScripts::PrepareActionDicts(form);
+    QStringList names;
+    mFields.GetAsQStringList(&names);
+    FieldScripts::ReplaceAlertsWithLogError(form, names, kKeepStandardScriptCalls);
+    return form;
+}
+
+std::string CDataMerger::FillInFields(const host::PDDoc& templ, int row)
+{
+    const HighlightOptions highlight = HighlightOptions::From(mSettings);
+    for (int i = 0; i < mFields.GetCount(); ++i) {
+        const tagFormField* record = mFields.FetchItemAt(i);
+        const host::PDField field = host::fieldByName(mTempForm, record->name);
+        if (field.isNull() || !host::fieldIsTerminal(field) || UFieldUtils::IsFieldReadOnly(field))
+            continue;
+        const QString* value = mRecords.value(row, record->column);
+        if (!value)
+            continue;
+        const std::string text = value->toStdString();
+        if (highlight.on && !highlight.blankFields)
+            UFieldUtils::HighlightField(highlight, templ, mTempForm, record->name, field, text);
+        host::setFieldValueText(field, text);
+    }
+    // The name comes from the record itself, whether a field shows it or not.
+    const QString* name = mRecords.value(row, mSettings.GetFormFieldNameIndex());
+    return name ? name->toStdString() : std::string();
+}
+
+void CDataMerger::Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult& result)
+{
+    const bool separate = mSettings.GetCreateSeparateFiles();
+    int total = 0;
+    for (const CRange& run : mRecordRuns)
+        total += run.GetRange();
+    output.PreMerge(separate ? 1 : total + 1);
+    int done = 0;
+    for (size_t r = 0; r < mRecordRuns.size(); ++r) {
+        const CRange& run = mRecordRuns[r];
+        for (int row = run.start; row <= run.end; ++row) {
+            if (mJob.CheckForCancel()) {
+                result.outcome = MergeResult::Cancelled;
+                return;
+            }
+            const std::string value = FillInFields(templ, row);
+            output.FinishRecord();
+            mJob.Progress(kProgressText, ++done, total);
+            if (!separate)
+                continue;
+            std::string name = mSettings.GetFilenameSettings() ? value : "_" + std::to_string(row);
+            if (name.empty())
+                name = "unknown_value_" + std::to_string(row);
+            output.PostMerge(CleanOutputName(name));
+            const bool last = r + 1 == mRecordRuns.size() && row == run.end;
+            if (!last)
+                output.PreMerge(1);
+        }
+    }
+    if (!separate)
+        output.PostMerge(std::string());
+    result.records = done;
+}
+
+MergeResult CDataMerger::MergeData(const host::PDDoc& templ)
+{
+    MergeResult result;
+    if (!CreateRuns(templ, result.message)) {
+        result.outcome = MergeResult::Failed;
+        return result;
+    }
+    StTempForm closeTempForm(mTempForm);
+    std::unique_ptr<CMergeDoc> output;
+    try {
+        CreateTempForm(templ);
+        output = std::make_unique<CMergeDoc>(mSettings, templ, mTempForm);
+        Merge(templ, *output, result);
+        result.formErrors = FieldScripts::GetFormErrors(mTempForm, std::string());
+    } catch (const std::exception& error) {
+        result.outcome = MergeResult::Failed;
+        result.message = error.what();
+    }
+    if (result.outcome != MergeResult::Done) {
+        if (output)
+            output->RemoveSavedFiles();
+        return result;
+    }
+    result.files = output->SavedFiles();
+    return result;
+}

@@ -1,0 +1,61 @@
+// One form data merge: the chosen pages of the form are copied into a
+// temporary form, which is filled once per chosen record and handed to the
+// output documents.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "RangeTexts.h"
+#include "host/pd.h"
+
+class CDPProSettings;
+class CFieldDoubleList;
+class CFieldsArray;
+class CMergeDoc;
+class MergeJob;
+
+struct MergeResult {
+    enum Outcome { Done, Failed, Cancelled };
+    Outcome outcome = Done;
+    // Why the merge failed.
+    std::string message;
+    // The files written, in order; none unless the merge is done.
+    std::vector<std::string> files;
+    int records = 0;
+    // What the form's scripts reported in their error note.
+    std::string formErrors;
+};
+
+class CDataMerger {
+public:
+    // None is owned; all must outlive the merger.
+    CDataMerger(const CDPProSettings& settings, const CFieldsArray& fields, const CFieldDoubleList& records,
+                MergeJob& job);
+    virtual ~CDataMerger() = default;
+
+    // A merge that fails or is cancelled removes what it wrote.
+    virtual MergeResult MergeData(const host::PDDoc& templ);
+
+    // Whether the field names every copy of a merged document gets are kept
+    // as the form's standard script calls expect (true) or switched to the
+    // marked functions.
+    static constexpr bool kKeepStandardScriptCalls = true;
+
+private:
+    // Checks the settings against the form and the data; false with the
+    // message of what is wrong.
+    bool CreateRuns(const host::PDDoc& templ, std::string& error);
+    host::PDDoc CreateTempForm(const host::PDDoc& templ);
+    // Fills the temporary form with the record; answers the record's name.
+    std::string FillInFields(const host::PDDoc& templ, int row);
+    void Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult& result);
+
+    const CDPProSettings& mSettings;
+    const CFieldsArray& mFields;
+    const CFieldDoubleList& mRecords;
+    MergeJob& mJob;
+    host::PDDoc mTempForm;
+    std::vector<CRange> mRecordRuns;
+    std::vector<int> mPages;
+};

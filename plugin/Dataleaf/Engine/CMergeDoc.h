@@ -1,0 +1,51 @@
+// The output documents of a merge: the filled form appended once per
+// record, then finished (highlighting, read-only fields, flattening) and
+// saved, one document per record or one for all.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "FieldScripts.h"
+#include "UFieldUtils.h"
+#include "host/pd.h"
+
+class CDPProSettings;
+
+class CMergeDoc {
+public:
+    CMergeDoc(const CDPProSettings& settings, host::PDDoc templ, host::PDDoc tempForm);
+    // Closes an output document not saved (a failed or cancelled merge).
+    ~CMergeDoc();
+    CMergeDoc(const CMergeDoc&) = delete;
+    CMergeDoc& operator=(const CMergeDoc&) = delete;
+
+    // A new, empty output document; `copies` above 1 gives every record's
+    // fields names of their own.
+    void PreMerge(int copies);
+    // Appends the temporary form as it is now.
+    void FinishRecord();
+    // Finishes the output document, saves it and closes it. `name` is the
+    // record's cleaned name (one document per record) or empty. A file that
+    // exists is never replaced: the name gets "_2", "_3", ... instead.
+    // Raises PluginError when the file cannot be written.
+    void PostMerge(const std::string& name);
+
+    // The files saved so far, in order.
+    const std::vector<std::string>& SavedFiles() const { return mSaved; }
+    // Removes every file saved so far.
+    void RemoveSavedFiles();
+
+private:
+    void Highlight();
+    std::string OutputPath(const std::string& name) const;
+
+    const CDPProSettings& mSettings;
+    HighlightOptions mHighlight;
+    host::PDDoc mTemplate;
+    host::PDDoc mTempForm;
+    host::PDDoc mOutput;
+    int mCopies = 1;
+    FieldRenamer mRenamer;
+    std::vector<std::string> mSaved;
+};

@@ -1,0 +1,72 @@
+// The keys of the data-merge settings cabinet, their values and defaults.
+// The merge dialog, the settings files ("*.dpps") and the named settings
+// cabinet "DataleafOptions" all hold these keys.
+#pragma once
+
+#include <string>
+
+namespace host {
+class ASCab;
+}
+
+namespace dataleaf {
+
+inline constexpr const char* kSourcePath = "mDSourcePath";
+inline constexpr const char* kDelimiter = "mDDelimiter";
+inline constexpr const char* kQualifier = "mDQualifier";
+inline constexpr const char* kOutputPath = "mDOutputPath";
+inline constexpr const char* kSaveSeparate = "mDSaveSeparate";
+inline constexpr const char* kFilenameCombo = "mDFilenameCombo";
+inline constexpr const char* kCustomFilename = "mDCustomFilename";
+inline constexpr const char* kFormFieldCombo = "mDFormFieldCombo";
+inline constexpr const char* kFormFieldName = "mDFormFieldName";
+inline constexpr const char* kPrintRangeRadio = "mDPrintRangeRadio";
+inline constexpr const char* kPrintRangeText = "mDPrintRangeText";
+inline constexpr const char* kPrintRecords = "mDPrintRecords";
+inline constexpr const char* kPageRangeRadio = "mDPageRangeRadio";
+inline constexpr const char* kPageRangeText = "mDPageRangeText";
+inline constexpr const char* kPrintCombo = "mDPrintCombo";
+inline constexpr const char* kAutoMap = "mDAutoMap";
+inline constexpr const char* kHighlight = "mDHighlight";
+inline constexpr const char* kFlattenOutput = "mDFlattenOutput";
+inline constexpr const char* kReadOnly = "mDReadOnly";
+inline constexpr const char* kRemoveNums = "mDRemoveNums";
+inline constexpr const char* kHideEmpty = "mDHideEmpty";
+inline constexpr const char* kFormatDates = "mDFormatDates";
+inline constexpr const char* kDatesInCombo = "mDDatesInCombo";
+inline constexpr const char* kDatesOutCombo = "mDDatesOutCombo";
+inline constexpr const char* kNofFormFields = "mDNofFormFields";
+inline constexpr const char* kNBlankFields = "mDNBlankFields";
+inline constexpr const char* kFieldText = "mDFieldText";
+inline constexpr const char* kHighlightColorIndex = "mDHighlightColorIndex";
+inline constexpr const char* kHighlightColor = "mDHighlightColor";
+
+// Per field of the catalogue, by position.
+std::string FieldColumnKey(int index);
+std::string FieldDateKey(int index);
+
+// Values of "mDDelimiter", "mDQualifier", "mDFilenameCombo", "mDPrintCombo".
+enum Delimiter { kComma = 0, kTab = 1, kSemicolon = 2, kSpace = 3 };
+enum Qualifier { kNoQualifier = 0, kDoubleQuote = 1, kSingleQuote = 2 };
+enum FileNaming { kCustomName = 0, kNameFromColumn = 1 };
+enum PageParityChoice { kEvenPages = 0, kOddPages = 1 };
+
+// The byte a delimiter or qualifier index stands for (0: no qualifier);
+// an index outside the list gives the comma, or no qualifier.
+char DelimiterChar(int index);
+char QualifierChar(int index);
+
+// The name the "Defaults" button gives the custom file name.
+inline constexpr const char* kDefaultCustomFilename = "MailMergeOutput";
+
+// Reading a key that is absent gives these.
+namespace absent {
+inline constexpr bool kSaveSeparate = false;
+inline constexpr bool kAutoMap = true;
+inline constexpr bool kHighlight = false;
+inline constexpr bool kFlattenOutput = true;
+inline constexpr bool kReadOnly = true;
+inline constexpr bool kNBlankFields = true;
+} // namespace absent
+
+} // namespace dataleaf

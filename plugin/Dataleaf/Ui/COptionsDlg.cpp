@@ -1,0 +1,444 @@
+#include "COptionsDlg.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "CHighlightOptionsDlg.h"
+#include "CMapFieldsDlg.h"
+#include "Dataleaf/Engine/CDPProSettings.h"
+#include "Dataleaf/Engine/CDataMerger.h"
+#include "Dataleaf/Engine/CFieldDoubleList.h"
+#include "Dataleaf/Engine/CFieldsArray.h"
+#include "Dataleaf/Engine/DataRecords.h"
+#include "Dataleaf/Engine/DataleafParams.h"
+#include "Dataleaf/Engine/HostMergeJob.h"
+#include "Dataleaf/Engine/RangeTexts.h"
+#include "Platform/TFileSpecifier.h"
+#include "Services/CReportsSystem.h"
+#include "Libraries/Corvale/Acrobat/CabinetFiles.h"
+#include "Services/SettingsCabinets.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
+#include "host/view_documents.h"
+#include "ui_COptionsDlg.h"
+
+using namespace dataleaf;
+
+namespace {
+
+constexpr const char* kLogCode = "MailMerge";
+constexpr const char* kSettingsName = "DataleafOptions";
+constexpr int kAdvancedWidth = 423;
+constexpr const char* kSettingsFilter = "Tolvek PDF Orvindale Mail Merge Settings Files (*.dpps)";
+constexpr const char* kErrorTitle = "Error";
+
+void Log(const char* message)
+{
+    CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
+    log.UpdateLog(log.ConstructLogInfo(kLogCode, message));
+}
+
+QString Text(const host::ASCab& cab, const char* key)
+{
+    return QString::fromUtf8(cab.getString(key, ""));
+}
+
+} // namespace
+
+COptionsDlg::COptionsDlg(QWidget* parent, Qt::WindowFlags flags)
+    : CHostModalDlg(parent, flags), ui(std::make_unique<Ui_OptionsDlg>())
+{
+    ui->setupUi(this);
+    connect(ui->mapFieldsButton, &QPushButton::clicked, this, &COptionsDlg::onMapFields);
+    connect(ui->fieldOptionsButton, &QPushButton::clicked, this, &COptionsDlg::onHighlihtFields);
+    connect(ui->flattenOutputCheckBox, &QCheckBox::toggled, this, &COptionsDlg::doUpdate);
+    connect(ui->loadSettingsButton, &QPushButton::clicked, this, &COptionsDlg::onLoadSettings);
+    connect(ui->defaultsButton, &QPushButton::clicked, this, &COptionsDlg::onDefault);
+    connect(ui->sourceBrowseButton, &QPushButton::clicked, this, &COptionsDlg::onSourceBrowse);
+    connect(ui->advancedButton, &QPushButton::clicked, this, &COptionsDlg::onAdvanced);
+    connect(ui->saveBrowseButton, &QPushButton::clicked, this, &COptionsDlg::onOutputBrowse);
+    connect(ui->saveSettingsButton, &QPushButton::clicked, this, &COptionsDlg::onSaveSettings);
+    connect(ui->startButton, &QPushButton::clicked, this, &COptionsDlg::onStart);
+    connect(ui->cancelButton, &QPushButton::clicked, this, &COptionsDlg::reject);
+    connect(ui->qualifierComboBox, &QComboBox::activated, this, &COptionsDlg::doUpdate);
+    connect(ui->delimiterComboBox, &QComboBox::activated, this, &COptionsDlg::doUpdate);
+    connect(ui->filenameComboBox, &QComboBox::activated, this, &COptionsDlg::doUpdate);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    const int narrow = width() - kAdvancedWidth;
+    setMinimumWidth(narrow);
+    setMaximumWidth(narrow);
+    resize(narrow, height());
+    ui->infoFrame->resize(width(), ui->infoFrame->height());
+    mpCabinet = std::make_unique<host::ASCab>();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    LoadAsCabFromReg(mpCabinet.get(), kSettingsName);
+    mpPDDoc = host::activePDDoc();
+    mpFormFields = std::make_unique<CFieldsArray>(mpPDDoc);
+    mpFormFields->FillArray();
+    load();
+    if (!ui->sourcePathLineEdit->text().isEmpty())
+        loadFieldData(ui->sourcePathLineEdit->text());
+    doUpdate();
+    Log("Started");
+}
+
+COptionsDlg::~COptionsDlg() = default;
+
+void COptionsDlg::load()
+{
+    const host::ASCab& cab = *mpCabinet;
+    ui->sourcePathLineEdit->setText(Text(cab, kSourcePath));
+    ui->delimiterComboBox->setCurrentIndex(cab.getInteger(kDelimiter, kComma));
+    ui->qualifierComboBox->setCurrentIndex(cab.getInteger(kQualifier, kNoQualifier));
+    ui->savePathLineEdit->setText(Text(cab, kOutputPath));
+    ui->saveSeparatePdfCheckBox->setChecked(cab.getBoolean(kSaveSeparate, absent::kSaveSeparate));
+    ui->filenameComboBox->setCurrentIndex(cab.getInteger(kFilenameCombo, kCustomName));
+    ui->customNameLineEdit->setText(Text(cab, kCustomFilename));
+    ui->formFieldComboBox->setCurrentIndex(cab.getInteger(kFormFieldCombo, 0));
+    const bool recordRange = cab.getBoolean(kPrintRangeRadio, false);
+    ui->rangePrintRadioButton->setChecked(recordRange);
+    ui->allPrintRadioButton->setChecked(!recordRange);
+    ui->printRangeLineEdit->setText(Text(cab, kPrintRangeText));
+    ui->recordsLabel->setText(Text(cab, kPrintRecords));
+    const bool pageRange = cab.getBoolean(kPageRangeRadio, false);
+    ui->rangePageRadioButton->setChecked(pageRange);
+    ui->allPageRadioButton->setChecked(!pageRange);
+    ui->pageRangeLineEdit->setText(Text(cab, kPageRangeText));
+    ui->printComboBox->setCurrentIndex(cab.getInteger(kPrintCombo, kEvenPages));
+    ui->automapCheckBox->setChecked(cab.getBoolean(kAutoMap, absent::kAutoMap));
+    ui->highlightCheckBox->setChecked(cab.getBoolean(kHighlight, absent::kHighlight));
+    ui->flattenOutputCheckBox->setChecked(cab.getBoolean(kFlattenOutput, absent::kFlattenOutput));
+    ui->readOnlyCheckBox->setChecked(cab.getBoolean(kReadOnly, absent::kReadOnly));
+    ui->removeNumsCheckBox->setChecked(cab.getBoolean(kRemoveNums, true));
+    ui->formatDatesCheckBox->setChecked(cab.getBoolean(kFormatDates, true));
+    ui->datesInComboBox->setCurrentIndex(cab.getInteger(kDatesInCombo, 0));
+    ui->datesOutComboBox->setCurrentIndex(cab.getInteger(kDatesOutCombo, 0));
+    const int stored = cab.getInteger(kNofFormFields, 0);
+    for (int i = 0; i < stored && i < mpFormFields->GetCount(); ++i) {
+        tagFormField* field = mpFormFields->FetchItemAt(i);
+        field->column = cab.getInteger(FieldColumnKey(i), -1);
+        field->isDate = cab.getBoolean(FieldDateKey(i), false);
+    }
+}
+
+void COptionsDlg::save()
+{
+    host::ASCab& cab = *mpCabinet;
+    auto text = [&](const char* key, const QString& value) { cab.putString(key, value.toUtf8().toStdString()); };
+    text(kSourcePath, ui->sourcePathLineEdit->text());
+    cab.putInteger(kDelimiter, ui->delimiterComboBox->currentIndex());
+    cab.putInteger(kQualifier, ui->qualifierComboBox->currentIndex());
+    text(kOutputPath, ui->savePathLineEdit->text());
+    cab.putBoolean(kSaveSeparate, ui->saveSeparatePdfCheckBox->isChecked());
+    cab.putInteger(kFilenameCombo, ui->filenameComboBox->currentIndex());
+    text(kCustomFilename, ui->customNameLineEdit->text());
+    cab.putInteger(kFormFieldCombo, ui->formFieldComboBox->currentIndex());
+    text(kFormFieldName, ui->formFieldComboBox->currentText());
+    cab.putBoolean(kPrintRangeRadio, ui->rangePrintRadioButton->isChecked());
+    text(kPrintRangeText, ui->printRangeLineEdit->text());
+    text(kPrintRecords, ui->recordsLabel->text());
+    cab.putBoolean(kPageRangeRadio, ui->rangePageRadioButton->isChecked());
+    text(kPageRangeText, ui->pageRangeLineEdit->text());
+    cab.putInteger(kPrintCombo, ui->printComboBox->currentIndex());
+    cab.putBoolean(kAutoMap, ui->automapCheckBox->isChecked());
+    cab.putBoolean(kHighlight, ui->highlightCheckBox->isChecked());
+    cab.putBoolean(kFlattenOutput, ui->flattenOutputCheckBox->isChecked());
+    cab.putBoolean(kReadOnly, ui->readOnlyCheckBox->isChecked());
+    cab.putBoolean(kRemoveNums, ui->removeNumsCheckBox->isChecked());
+    cab.putBoolean(kHideEmpty, true);
+    cab.putBoolean(kFormatDates, ui->formatDatesCheckBox->isChecked());
+    cab.putInteger(kDatesInCombo, ui->datesInComboBox->currentIndex());
+    cab.putInteger(kDatesOutCombo, ui->datesOutComboBox->currentIndex());
+    for (int i = 0; i < mpFormFields->GetCount(); ++i) {
+        const tagFormField* field = mpFormFields->FetchItemAt(i);
+        cab.putInteger(FieldColumnKey(i), field->column);
+        cab.putBoolean(FieldDateKey(i), field->isDate);
+    }
+    cab.putInteger(kNofFormFields, mpFormFields->GetCount());
+}
+
+QString COptionsDlg::loadFieldData(const QString& path)
+{
+    mRecordCount = -1;
+    DataRecordsRead read =
+        ReadDataRecords(path, ui->delimiterComboBox->currentIndex(), ui->qualifierComboBox->currentIndex());
+    mpFieldPairs = std::move(read.table);
+    mRecordCount = mpFieldPairs->GetNumRows() > 0 ? mpFieldPairs->GetNumRows() - 1 : -1;
+    ui->formFieldComboBox->clear();
+    if (mpFieldPairs->GetNumRows() > 0)
+        for (const CFieldItem& item : mpFieldPairs->getRow(0))
+            ui->formFieldComboBox->addItem(item.getString());
+    ui->formFieldComboBox->setCurrentIndex(mpCabinet->getInteger(kFormFieldCombo, 0));
+    return read.error;
+}
+
+void COptionsDlg::ReadSource(bool tellErrors)
+{
+    const QString path = ui->sourcePathLineEdit->text();
+    if (path.isEmpty())
+        return;
+    const QString error = loadFieldData(path);
+    if (tellErrors && !error.isEmpty() && !IsUnattended())
+        QMessageBox::critical(this, kErrorTitle, error, QMessageBox::Ok);
+}
+
+void COptionsDlg::autoMapFields()
+{
+    QStringList columns;
+    for (int i = 0; i < ui->formFieldComboBox->count(); ++i)
+        columns.append(ui->formFieldComboBox->itemText(i));
+    AutoMapFields(*mpFormFields, columns);
+}
+
+void COptionsDlg::Refuse(const QString& message)
+{
+    SayValuesRefused(kErrorTitle, message);
+}
+
+bool COptionsDlg::validate()
+{
+    std::vector<CRange> runs;
+    std::string error;
+    if (ui->rangePrintRadioButton->isChecked() &&
+        !ParseRangeText(ui->printRangeLineEdit->text().toStdString(), mRecordCount, runs, error)) {
+        Refuse(QString::fromStdString(error));
+        return false;
+    }
+    if (ui->sourcePathLineEdit->text().isEmpty()) {
+        Refuse("A filename and path has not been provided for the input data source. Tolvek PDF Orvindale requires a "
+               "data source to be added before the mail merge process can begin. Please update the Data Source "
+               "Options section and try again.");
+        return false;
+    }
+    if (ui->filenameComboBox->currentIndex() == kCustomName && ui->customNameLineEdit->text().isEmpty()) {
+        Refuse("The Custom Filename option is selected in the PDF Output section but no Custom Filename has been "
+               "provided. Please add a Custom Filename and try again.");
+        return false;
+    }
+    if (ui->savePathLineEdit->text().isEmpty()) {
+        Refuse("An output folder must be provided in the PDF Output section for the output documents from the mail "
+               "merge process. Please add an output folder and try again.");
+        return false;
+    }
+    const int pages = mpPDDoc.isNull() ? 9999999 : host::pageCount(mpPDDoc);
+    if (ui->rangePageRadioButton->isChecked() &&
+        !ParseRangeText(ui->pageRangeLineEdit->text().toStdString(), pages, runs, error)) {
+        Refuse(QString::fromStdString(error));
+        return false;
+    }
+    return true;
+}
+
+void COptionsDlg::onStart()
+{
+    // The data as the path shown names it now, also when it was typed.
+    const QString readError = loadFieldData(ui->sourcePathLineEdit->text());
+    if (!readError.isEmpty()) {
+        Refuse(readError);
+        return;
+    }
+    if (!validate())
+        return;
+    save();
+    SaveAsCabToReg(mpCabinet.get(), kSettingsName);
+    if (ui->automapCheckBox->isChecked())
+        autoMapFields();
+    const CDPProSettings settings(*mpCabinet);
+    const host::PDDoc doc = host::activePDDoc();
+    if (doc.isNull()) {
+        Refuse("There is no document to merge into.");
+        return;
+    }
+    HostMergeJob job;
+    CDataMerger merger(settings, *mpFormFields, *mpFieldPairs, job);
+    const MergeResult result = merger.MergeData(doc);
+    if (result.outcome == MergeResult::Failed) {
+        Refuse(QString::fromStdString(result.message));
+        return;
+    }
+    if (result.outcome == MergeResult::Cancelled) {
+        Refuse("The mail merge was cancelled; no file was written.");
+        return;
+    }
+    accept();
+}
+
+void COptionsDlg::onDefault()
+{
+    ui->sourcePathLineEdit->clear();
+    ui->delimiterComboBox->setCurrentIndex(kComma);
+    ui->qualifierComboBox->setCurrentIndex(kNoQualifier);
+    ui->savePathLineEdit->clear();
+    ui->saveSeparatePdfCheckBox->setChecked(false);
+    ui->filenameComboBox->setCurrentIndex(kCustomName);
+    ui->customNameLineEdit->setEnabled(true);
+    ui->customNameLineEdit->setText(kDefaultCustomFilename);
+    ui->formFieldComboBox->setEnabled(false);
+    ui->formFieldComboBox->setCurrentIndex(0);
+    ui->allPrintRadioButton->setChecked(true);
+    ui->printRangeLineEdit->clear();
+    ui->recordsLabel->setText("Number of Records: 0");
+    ui->allPageRadioButton->setChecked(true);
+    ui->pageRangeLineEdit->clear();
+    ui->printComboBox->setCurrentIndex(kEvenPages);
+    ui->automapCheckBox->setChecked(true);
+    ui->highlightCheckBox->setChecked(false);
+    ui->flattenOutputCheckBox->setChecked(true);
+    ui->readOnlyCheckBox->setChecked(false);
+    ui->removeNumsCheckBox->setChecked(false);
+    ui->formatDatesCheckBox->setChecked(false);
+}
+
+void COptionsDlg::onSaveSettings()
+{
+    StHostModalState modal;
+    const QString path = QFileDialog::getSaveFileName(this, "Select file to save",
+                                                      UOrvindaleUtils::GetLastVisitedLocation("Dataleaf::SaveSettings"),
+                                                      kSettingsFilter);
+    modal.Leave();
+    if (path.isEmpty())
+        return;
+    UOrvindaleUtils::SaveLastVisitedLocation("Dataleaf::SaveSettings", path);
+    TFileSpecifier file(path.toUtf8().constData());
+    save();
+    SaveAsCabToFile(mpCabinet.get(), file);
+}
+
+void COptionsDlg::onLoadSettings()
+{
+    if (QMessageBox::question(this, tr("Load Settings"), tr("Current settings will be replaced. Continue?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton) != QMessageBox::Yes)
+        return;
+    StHostModalState modal;
+    const QString path = QFileDialog::getOpenFileName(this, "Select file to open",
+                                                      UOrvindaleUtils::GetLastVisitedLocation("Dataleaf::LoadSettings"),
+                                                      kSettingsFilter);
+    modal.Leave();
+    if (path.isEmpty())
+        return;
+    UOrvindaleUtils::SaveLastVisitedLocation("Dataleaf::LoadSettings", path);
+    TFileSpecifier file(path.toUtf8().constData());
+    mpCabinet->makeEmpty();
+    LoadAsCabFromFile(mpCabinet.get(), file);
+    load();
+}
+
+void COptionsDlg::onAdvanced()
+{
+    const int w = width();
+    if (!mAdvancedShown) {
+        setMaximumWidth(w + kAdvancedWidth);
+        setMinimumWidth(w + kAdvancedWidth);
+    } else {
+        setMinimumWidth(w - kAdvancedWidth);
+        setMaximumWidth(w - kAdvancedWidth);
+    }
+    resize(minimumWidth(), height());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    ui->infoFrame->resize(width(), ui->infoFrame->height());
+    mAdvancedShown = !mAdvancedShown;
+    ui->advancedButton->setText(mAdvancedShown ? "Advanced Options <<" : "Advanced Options >>");
+    doUpdate();
+}
+
+void COptionsDlg::onSourceBrowse()
+{
+    StHostModalState modal;
+    const QString path = QFileDialog::getOpenFileName(
+        this, "Select file to open", UOrvindaleUtils::GetLastVisitedLocation("Dataleaf::SourceFile"),
+        "All supported files (*.csv *.txt);;CSV files (*.csv);;Tab delimited (*.txt)");
+    modal.Leave();
+    if (path.isEmpty())
+        return;
+    UOrvindaleUtils::SaveLastVisitedLocation("Dataleaf::SourceFile", path);
+    ui->sourcePathLineEdit->setText(path);
+    ReadSource(true);
+    mpFormFields->FillArray();
+}
+
+void COptionsDlg::onOutputBrowse()
+{
+    StHostModalState modal;
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, tr("Select target folder"), UOrvindaleUtils::GetLastVisitedLocation("Dataleaf::OutputLocation"),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    modal.Leave();
+    if (folder.isEmpty())
+        return;
+    UOrvindaleUtils::SaveLastVisitedLocation("Dataleaf::OutputLocation", folder);
+    ui->savePathLineEdit->setText(folder);
+}
+
+void COptionsDlg::onMapFields()
+{
+    if (ui->sourcePathLineEdit->text().isEmpty()) {
+        QMessageBox::information(this, kErrorTitle,
+                                 "No data source has been selected or there are no records in the data source. "
+                                 "Please add a valid data source and try again.",
+                                 QMessageBox::Ok);
+        return;
+    }
+    if (!mpFieldPairs)
+        return;
+    autoMapFields();
+    CMapFieldsDlg dialog(this, mpFormFields.get(), mpFieldPairs.get());
+    dialog.ExecModal();
+}
+
+void COptionsDlg::onHighlihtFields()
+{
+    CHighlightOptionsDlg dialog(this, mpCabinet.get());
+    dialog.ExecModal();
+}
+
+void COptionsDlg::doUpdate()
+{
+    const int naming = ui->filenameComboBox->currentIndex();
+    if (naming == kNameFromColumn) {
+        ui->customNameLineEdit->setEnabled(false);
+        ui->formFieldComboBox->setEnabled(true);
+    } else if (naming == kCustomName) {
+        ui->customNameLineEdit->setEnabled(true);
+        ui->formFieldComboBox->setEnabled(false);
+    }
+    ReadSource(sender() != nullptr);
+    if (ui->flattenOutputCheckBox->isChecked()) {
+        ui->readOnlyCheckBox->setEnabled(false);
+        ui->readOnlyCheckBox->setChecked(false);
+    } else {
+        ui->readOnlyCheckBox->setEnabled(true);
+    }
+}
+
+void COptionsDlg::accept()
+{
+    Log("Finished with Accept");
+    CHostModalDlg::accept();
+}
+
+void COptionsDlg::reject()
+{
+    Log("Finished with Reject");
+    CHostModalDlg::reject();
+}
+
+bool COptionsDlg::TakeUnattendedValues(const host::ASCab& values)
+{
+    mpCabinet->copyFrom(values);
+    load();
+    mpFieldPairs.reset();
+    if (!ui->sourcePathLineEdit->text().isEmpty())
+        loadFieldData(ui->sourcePathLineEdit->text());
+    doUpdate();
+    return true;
+}
+
+bool COptionsDlg::AcceptUnattended()
+{
+    onStart();
+    return true;
+}

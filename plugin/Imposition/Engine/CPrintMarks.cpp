@@ -1,0 +1,346 @@
+#include "CPrintMarks.h"
+
+#include "host/core.h"
+#include "host/cos.h"
+#include "host/fixed.h"
+
+using namespace host;
+
+namespace {
+
+constexpr double kBezierCircle = 0.5522847498307935;
+constexpr uint32_t kRegFlags = kPrintMark_RegLeft | kPrintMark_RegTop | kPrintMark_RegRight | kPrintMark_RegBottom;
+
+bool Has(uint32_t flags, uint32_t wanted) { return (flags & wanted) == wanted; }
+
+} // namespace
+
+// One stroked path element under construction.
+class CPrintMarks::PathBuilder {
+public:
+    explicit PathBuilder(const PDEGraphicState& state) : mPath(pdePathCreate())
+    {
+        pdeElementSetGState(mPath, state);
+        pdePathSetPaintOp(mPath, pdepaint::Stroke);
+    }
+    ~PathBuilder() { pdeRelease(mPath); }
+    PathBuilder(const PathBuilder&) = delete;
+    PathBuilder& operator=(const PathBuilder&) = delete;
+
+    void Move(double x, double y) { Add(pdesegment::MoveTo, x, y); }
+    void Line(double x, double y) { Add(pdesegment::LineTo, x, y); }
+    void Stroke(double x1, double y1, double x2, double y2)
+    {
+        Move(x1, y1);
+        Line(x2, y2);
+    }
+    void Curve(double x1, double y1, double x2, double y2, double x3, double y3)
+    {
+        pdePathAddSegment(mPath, pdesegment::CurveTo, fixedFromDouble(x1), fixedFromDouble(y1), fixedFromDouble(x2),
+                          fixedFromDouble(y2), fixedFromDouble(x3), fixedFromDouble(y3));
+        ++mSegments;
+    }
+    // A crop mark at corner (x, y) whose outside lies toward (dx, dy).
+    void Corner(double x, double y, double dx, double dy, bool doubleStyle)
+    {
+        if (doubleStyle) {
+            Move(x + 20.25 * dx, y);
+            Line(x + 9 * dx, y);
+            Line(x + 9 * dx, y + 18 * dy);
+            Move(x, y + 20.25 * dy);
+            Line(x, y + 9 * dy);
+            Line(x + 18 * dx, y + 9 * dy);
+        } else {
+            Stroke(x + 36 * dx, y, x + 9 * dx, y);
+            Stroke(x, y + 36 * dy, x, y + 9 * dy);
+        }
+    }
+    // A cross with `rings` open circles of radius 4, 6, 8 ... around it.
+    void Target(double x, double y, int rings)
+    {
+        Stroke(x - 13.5, y, x + 13.5, y);
+        Stroke(x, y - 13.5, x, y + 13.5);
+        for (int k = 0; k < rings; ++k) {
+            const double r = 4 + 2 * k;
+            const double c = kBezierCircle * r;
+            Move(x - r, y);
+            Curve(x - r, y + c, x - c, y + r, x, y + r);
+            Curve(x + c, y + r, x + r, y + c, x + r, y);
+            Curve(x + r, y - c, x + c, y - r, x, y - r);
+            Curve(x - c, y - r, x - r, y - c, x - r, y);
+        }
+    }
+    void AppendTo(PDEContent content)
+    {
+        if (mSegments > 0)
+            pdeContentAddElem(content, -1, mPath);
+    }
+
+private:
+    void Add(uint32_t op, double x, double y)
+    {
+        pdePathAddSegment(mPath, op, fixedFromDouble(x), fixedFromDouble(y), 0, 0, 0, 0);
+        ++mSegments;
+    }
+    PDEPath mPath;
+    int mSegments = 0;
+};
+
+CPrintMarks::~CPrintMarks()
+{
+    pdeRelease(mFont);
+    pdeRelease(mSpace);
+}
+
+void CPrintMarks::PrepareDrawing(const CosDoc& doc)
+{
+    pdeRelease(mFont);
+    pdeRelease(mSpace);
+    mMarksGState = CreateSpotColorAllGState(doc);
+    mSpace = mMarksGState.strokeColorSpec.space;
+    mMarksGState.lineWidth = FixedOne / 4;
+    // One Courier font for every description of the run.
+    const CosObj font = cosNewDict(doc, true, 3);
+    cosDictPut(font, "Type", cosNewName(doc, false, atomFromString("Font")));
+    cosDictPut(font, "Subtype", cosNewName(doc, false, atomFromString("Type1")));
+    cosDictPut(font, "BaseFont", cosNewName(doc, false, atomFromString("Courier")));
+    mFont = pdeFontCreateFromCosObj(font);
+}
+
+PDEGraphicState CPrintMarks::CreateSpotColorAllGState(const CosDoc& doc)
+{
+    auto intArray = [&doc](std::initializer_list<int> values) {
+        const CosObj array = cosNewArray(doc, false, int(values.size()));
+        int i = 0;
+        for (int value : values)
+            cosArrayPut(array, i++, cosNewInteger(doc, false, value));
+        return array;
+    };
+    const CosObj function = cosNewDict(doc, true, 5);
+    cosDictPut(function, "FunctionType", cosNewInteger(doc, false, 2));
+    cosDictPut(function, "Domain", intArray({0, 1}));
+    cosDictPut(function, "C0", intArray({0, 0, 0, 0}));
+    cosDictPut(function, "C1", intArray({1, 1, 1, 1}));
+    cosDictPut(function, "N", cosNewInteger(doc, false, 1));
+    const CosObj space = cosNewArray(doc, true, 4);
+    cosArrayPut(space, 0, cosNewName(doc, false, atomFromString("Separation")));
+    cosArrayPut(space, 1, cosNewName(doc, false, atomFromString("All")));
+    cosArrayPut(space, 2, cosNewName(doc, false, atomFromString("DeviceCMYK")));
+    cosArrayPut(space, 3, function);
+
+    PDEGraphicState state;
+    PDEColorSpace colorSpace = pdeColorSpaceCreate(space);
+    state.fillColorSpec.space = colorSpace;
+    state.fillColorSpec.value.color[0] = FixedOne;
+    state.strokeColorSpec.space = colorSpace;
+    state.strokeColorSpec.value.color[0] = FixedOne;
+    return state;
+}
+
+void CPrintMarks::AddPoint(double x, double y, uint32_t flags, const std::string& text)
+{
+    mPoints.push_back({x, y, flags, text});
+}
+
+void CPrintMarks::Clear()
+{
+    mPoints.clear();
+    mHorValues.clear();
+    mVertValues.clear();
+    mReverseHorizontal = false;
+}
+
+void CPrintMarks::DrawMarks(PDEContent content) const
+{
+    if (!mHorValues.empty() && !mVertValues.empty() && mOptions.addCropMarks
+        && (mOptions.cropMarksType == 0 || mOptions.cropMarksType == 1)) {
+        PathBuilder grid(mMarksGState);
+        DrawGrid(grid);
+        grid.AppendTo(content);
+    }
+    DrawDescription(content);
+    if (mOptions.cropMarksType == 0 || mOptions.cropMarksType == 1) {
+        PathBuilder points(mMarksGState);
+        DrawPoints(points);
+        points.AppendTo(content);
+    }
+}
+
+void CPrintMarks::DrawGrid(PathBuilder& path) const
+{
+    const bool twin = mOptions.cropMarksType == 1;
+    const double s = mReverseHorizontal ? -1 : 1;
+    const auto& H = mHorValues;
+    const auto& V = mVertValues;
+    const int nH = int(H.size());
+    const int nV = int(V.size());
+    auto mid = [](double a, double b) { return (a + b) / 2; };
+    for (int i = 0; i < nH; ++i) {
+        for (int j = 0; j < nV; ++j) {
+            const double x = H[i];
+            const double y = V[j];
+            const bool innerColumn = i % 2 == 1 && i < nH - 1;
+            if (i == 0 && j == 0)
+                path.Corner(x, y, -s, 1, twin);
+            if (i == nH - 1 && j == 0)
+                path.Corner(x, y, s, 1, twin);
+            if (i == 0 && j == nV - 1)
+                path.Corner(x, y, -s, -1, twin);
+            if (i == nH - 1 && j == nV - 1)
+                path.Corner(x, y, s, -1, twin);
+            for (const double dy : {1.0, -1.0}) {
+                if (!innerColumn || j != (dy > 0 ? 0 : nV - 1))
+                    continue;
+                const double x2 = H[i + 1];
+                for (const double u : {x, x2, mid(x, x2)})
+                    path.Stroke(u, y + 9 * dy, u, y + 36 * dy);
+                if (twin)
+                    path.Stroke(x - 27 * s, y + 22.5 * dy, x2 + 27 * s, y + 22.5 * dy);
+            }
+            for (const double dx : {-1.0, 1.0}) {
+                if (i != (dx < 0 ? 0 : nH - 1) || j % 2 != 1 || j >= nV - 1)
+                    continue;
+                const double y2 = V[j + 1];
+                for (const double v : {y, y2, mid(y, y2)})
+                    path.Stroke(x + 9 * dx * s, v, x + 36 * dx * s, v);
+                if (twin)
+                    path.Stroke(x + 22.5 * dx * s, y + 27, x + 22.5 * dx * s, y2 - 27);
+            }
+            if (!mOptions.drawInnerMarks)
+                continue;
+            if (innerColumn && j > 0 && j < nV - 1) {
+                const double x2 = H[i + 1];
+                const double dy = j % 2 == 1 ? -1 : 1;
+                path.Stroke(x + 9 * s, y, x + 36 * s, y);
+                path.Stroke(x, y + 9 * dy, x, y + 36 * dy);
+                path.Stroke(x2 - 9 * s, y, x2 - 36 * s, y);
+                path.Stroke(x2, y + 9 * dy, x2, y + 36 * dy);
+            }
+            if (twin)
+                continue;
+            if (innerColumn && (j == 0 || j == nV - 1)) {
+                const double x2 = H[i + 1];
+                path.Stroke(x + 9 * s, y, x + 36 * s, y);
+                path.Stroke(x2 - 9 * s, y, x2 - 36 * s, y);
+            }
+            if ((i == 0 || i == nH - 1) && j % 2 == 1 && j < nV - 1) {
+                const double y2 = V[j + 1];
+                path.Stroke(x, y - 9, x, y - 36);
+                path.Stroke(x, y2 + 9, x, y2 + 36);
+            }
+        }
+    }
+}
+
+void CPrintMarks::DrawPoints(PathBuilder& path) const
+{
+    const bool twin = mOptions.cropMarksType == 1;
+    const double s = mReverseHorizontal ? -1 : 1;
+    for (const CPrintMarksData& p : mPoints) {
+        const double x = p.x;
+        const double y = p.y;
+        const uint32_t f = p.mFlags;
+        if (mOptions.addCropMarks) {
+            if (Has(f, kPrintMark_Left | kPrintMark_Top))
+                path.Corner(x, y, -1, 1, twin);
+            if (Has(f, kPrintMark_Right | kPrintMark_Top))
+                path.Corner(x, y, 1, 1, twin);
+            if (Has(f, kPrintMark_Left | kPrintMark_Bottom))
+                path.Corner(x, y, -1, -1, twin);
+            if (Has(f, kPrintMark_Right | kPrintMark_Bottom))
+                path.Corner(x, y, 1, -1, twin);
+        }
+        if (mOptions.addRegMarks && (f & kRegFlags) != 0) {
+            if (mOptions.regMarksType == 0) {
+                double cx = x;
+                double cy = y;
+                if (f & kPrintMark_RegLeft)
+                    cx -= 18 * s;
+                if (f & kPrintMark_RegRight)
+                    cx += 18 * s;
+                if (f & kPrintMark_RegTop)
+                    cy += 18;
+                if (f & kPrintMark_RegBottom)
+                    cy -= 18;
+                path.Target(cx, cy, 4);
+            } else if (mOptions.regMarksType == 1) {
+                if (f & kPrintMark_RegLeft) {
+                    path.Stroke(x - 22.5 * s, y, x - 31.5 * s, y);
+                    path.Stroke(x - 24.75 * s, y - 13.5, x - 24.75 * s, y + 13.5);
+                }
+                if (f & kPrintMark_RegTop) {
+                    path.Stroke(x - 13.5, y + 24.75, x + 13.5, y + 24.75);
+                    path.Stroke(x, y + 22.5, x, y + 31.5);
+                }
+                if (f & kPrintMark_RegRight) {
+                    path.Stroke(x + 22.5 * s, y, x + 31.5 * s, y);
+                    path.Stroke(x + 24.75 * s, y - 13.5, x + 24.75 * s, y + 13.5);
+                }
+                if (f & kPrintMark_RegBottom) {
+                    path.Stroke(x - 13.5, y - 24.75, x + 13.5, y - 24.75);
+                    path.Stroke(x, y - 22.5, x, y - 31.5);
+                }
+            }
+        }
+        if (mOptions.addCropMarks && (f & kPrintMark_Target))
+            path.Target(x, y, 2);
+    }
+}
+
+void CPrintMarks::DrawDescription(PDEContent content) const
+{
+    if (!mOptions.addDescription)
+        return;
+    const bool grid = !mHorValues.empty() && !mVertValues.empty();
+    for (const CPrintMarksData& p : mPoints) {
+        if (p.mFlags & kPrintMark_TextUp)
+            AddText(content, p.mText, p.x, p.y, false);
+        if (p.mFlags & kPrintMark_TextDown)
+            AddText(content, p.mText, -p.x, -p.y, true);
+        if (grid && (p.mFlags & kPrintMark_GridTextBefore))
+            AddText(content, p.mText, mVertValues.back(), 9 - mHorValues.front(), false);
+        if (grid && (p.mFlags & kPrintMark_GridTextAfter))
+            AddText(content, p.mText, mVertValues.back(), -mHorValues.front() - 18, false);
+    }
+}
+
+void CPrintMarks::AddText(PDEContent content, const std::string& text, double a, double b, bool turn) const
+{
+    // (9 0 0 9 a b) turned a quarter, and half again when `turn`.
+    const DoubleMatrix matrix = turn ? DoubleMatrix{0, -9, 9, 0, b, -a} : DoubleMatrix{0, 9, -9, 0, -b, a};
+    const PDETextState zeroState;
+    PDEText element = pdeTextCreate();
+    pdeTextAdd(element, 0, text, mFont, &mMarksGState, &zeroState, toFixed(matrix));
+    pdeContentAddElem(content, -1, element);
+    pdeRelease(element);
+}
+
+bool CPrintMarks::GetTrimBox(SheetRect& rect) const
+{
+    if (!mHorValues.empty() && !mVertValues.empty()) {
+        rect = {mHorValues.front(), mVertValues.front(), mHorValues.back(), mVertValues.back()};
+        if (mReverseHorizontal)
+            std::swap(rect.left, rect.right);
+        return true;
+    }
+    bool hasLeft = false, hasTop = false, hasRight = false, hasBottom = false;
+    for (const CPrintMarksData& p : mPoints) {
+        if ((p.mFlags & kPrintMark_Left) && (!hasLeft || p.x < rect.left)) {
+            rect.left = p.x;
+            hasLeft = true;
+        }
+        if ((p.mFlags & kPrintMark_Right) && (!hasRight || p.x > rect.right)) {
+            rect.right = p.x;
+            hasRight = true;
+        }
+        if ((p.mFlags & kPrintMark_Top) && (!hasTop || p.y > rect.top)) {
+            rect.top = p.y;
+            hasTop = true;
+        }
+        if ((p.mFlags & kPrintMark_Bottom) && (!hasBottom || p.y < rect.bottom)) {
+            rect.bottom = p.y;
+            hasBottom = true;
+        }
+    }
+    return hasLeft || hasTop || hasRight || hasBottom;
+}

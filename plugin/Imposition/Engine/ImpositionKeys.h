@@ -1,0 +1,48 @@
+// The keys of the imposition settings cabinet: what the imposition dialog
+// writes, keeps as its last-used settings and saves as a settings file, and
+// what UImpositionData::LoadFromCab reads.
+#pragma once
+
+inline constexpr const char* kImpStr_ImposType = "kImposType";
+inline constexpr const char* kImpStr_HorCopies = "kHorCopies";
+inline constexpr const char* kImpStr_VertCopies = "kVertCopies";
+inline constexpr const char* kImpStr_HorSheetSize = "kHorSheetSize";
+inline constexpr const char* kImpStr_VertSheetSize = "kVertSheetSize";
+inline constexpr const char* kImpStr_Orientation = "kOrientation";
+inline constexpr const char* kImpStr_DoubleSided = "kDoubleSided";
+inline constexpr const char* kImpStr_MarginLeft = "kMarginLeft";
+inline constexpr const char* kImpStr_MarginRight = "kMarginRight";
+inline constexpr const char* kImpStr_MarginTop = "kMarginTop";
+inline constexpr const char* kImpStr_MarginBottom = "kMarginBottom";
+inline constexpr const char* kImpStr_HorScaling = "kHorScaling";
+inline constexpr const char* kImpStr_VertScaling = "kVertScaling";
+inline constexpr const char* kImpStrDlg_ScaleIsActive = "kScaleIsActive";
+inline constexpr const char* kImpStr_Bleed = "kBleed";
+inline constexpr const char* kImpStrDlg_AddBleed = "kAddBleed";
+inline constexpr const char* kImpStr_HorGutter = "kHorGutter";
+inline constexpr const char* kImpStr_VertGutter = "kVertGutter";
+inline constexpr const char* kImpStr_PageOrder = "kPageOrder";
+inline constexpr const char* kImpStr_AddCropMarks = "kAddCropMarks";
+inline constexpr const char* kImpStr_AddRegMarks = "kAddRegMarks";
+inline constexpr const char* kImpStr_DrawInnerMarks = "kDrawInnerMarks";
+inline constexpr const char* kImpStr_AddDescription = "kAddDescription";
+inline constexpr const char* kImpStr_SheetsPerFold = "kSheetsPerFold";
+inline constexpr const char* kImpStrDlg_SaddleStiched = "kSaddleStiched";
+inline constexpr const char* kImpStr_Creep = "kCreep";
+inline constexpr const char* kImpStrDlg_AutoSizeMedia = "kAutoSizeMedia";
+inline constexpr const char* kImpStr_AddMissingPages = "kAddMissingPages";
+inline constexpr const char* kImpStr_CenterContent = "kCenterContent";
+inline constexpr const char* kImpStr_DoubleSideOrder = "kDoubleSideOrder";
+inline constexpr const char* kImpStrDlg_ScaleLargePages = "kScaleLargePages";
+inline constexpr const char* kImpStr_FlipBacks = "kFlipBacks";
+inline constexpr const char* kImpStrDlg_CropMarksType = "kCropMarksType";
+inline constexpr const char* kImpStrDlg_RegMarksType = "kRegMarksType";
+inline constexpr const char* kImpStrDlg_SheetName = "kSheetName";
+inline constexpr const char* kImpStrDlg_LockMargins = "kLockMargins";
+
+// Layouts (kImposType), page orders (kPageOrder), orientations and the
+// order of the sides of a double-sided run.
+enum EImposType : int { kImpNUp = 0, kImpStepAndRepeat = 1, kImp2UpBooklet = 2, kImp4UpBooklet = 3 };
+enum EPageOrder : int { kOrderSequential = 0, kOrderCutStacks = 1, kOrderSheetwise = 2, kOrderWorkAndTurn = 3 };
+enum EOrientation : int { kOrientAuto = 0, kOrientPortrait = 1, kOrientLandscape = 2, kOrientNone = 3 };
+enum EDoubleSideOrder : int { kSidesInterleaved = 0, kSidesFrontsThenBacks = 1, kSidesFrontsThenBacksReversed = 2 };

@@ -1,0 +1,24 @@
+// The sheet sizes offered for an imposition: eight predefined ones and the
+// user's own, kept in "ImpositionCustomMedia.osetf" in the settings folder
+// (an INI file, one key per size: the name, and the size in points).
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+#include <vector>
+
+struct ImpositionMedia {
+    QString name;
+    QSizeF points;
+};
+
+// Letter, Legal, Executive, Ledger, Tabloid/11x17, Screen, A3, A4.
+const std::vector<ImpositionMedia>& PredefinedMedia();
+
+// The file of the user's sizes in `settingsFolder`.
+QString CustomMediaFile(const QString& settingsFolder);
+// The user's sizes in the order the file lists them; none when the file is
+// missing or unreadable.
+std::vector<ImpositionMedia> LoadCustomMedia(const QString& file);
+// Rewrites the file with these sizes; a later size of the same name wins.
+void SaveCustomMedia(const QString& file, const std::vector<ImpositionMedia>& media);

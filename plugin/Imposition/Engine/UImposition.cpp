@@ -1,0 +1,230 @@
+// The run: reads the source's pages, makes one form XObject per source page
+// in the new document, lays out every sheet side, draws its marks, and
+// turns and reorders the sides of a double-sided run.
+#include "UImposition.h"
+
+#include <QtCore/QString>
+#include <algorithm>
+#include <utility>
+
+#include "ImpositionMessages.h"
+#include "host/core.h"
+#include "host/cos.h"
+#include "host/pde.h"
+
+using namespace host;
+
+namespace {
+
+SheetRect FromFixed(const ASFixedRect& r)
+{
+    return {fixedToDouble(r.left), fixedToDouble(r.top), fixedToDouble(r.right), fixedToDouble(r.bottom)};
+}
+
+ASFixedRect ToFixed(const SheetRect& r)
+{
+    return {fixedFromDouble(r.left), fixedFromDouble(r.top), fixedFromDouble(r.right), fixedFromDouble(r.bottom)};
+}
+
+DoubleMatrix ToDouble(const PlacementMatrix& m) { return {m.a, m.b, m.c, m.d, m.h, m.v}; }
+
+void PutBBox(const CosObj& form, const SheetRect& box)
+{
+    const CosDoc doc = cosDocOf(form);
+    const CosObj array = cosNewArray(doc, false, 4);
+    const double values[4] = {box.left, box.bottom, box.right, box.top};
+    for (int i = 0; i < 4; ++i)
+        cosArrayPut(array, i, cosNewReal(doc, false, values[i]));
+    cosDictPut(cosStreamAttributes(form), "BBox", array);
+}
+
+// The rectangle `r` (page space) through the diagonal matrix `m`.
+SheetRect Through(const DoubleMatrix& m, const SheetRect& r)
+{
+    double x1, y1, x2, y2;
+    doubleMatrixTransform(m, r.left, r.bottom, x1, y1);
+    doubleMatrixTransform(m, r.right, r.top, x2, y2);
+    return {std::min(x1, x2), std::max(y1, y2), std::max(x1, x2), std::min(y1, y2)};
+}
+
+} // namespace
+
+UImposition::UImposition() = default;
+
+UImposition::~UImposition()
+{
+    if (!mOutDoc.isNull())
+        closeDocument(mOutDoc);
+}
+
+PDDoc UImposition::TakeOutput() { return std::exchange(mOutDoc, PDDoc{}); }
+
+int UImposition::Create(const PDDoc& source, ImpositionJob& job)
+{
+    if (!mOutDoc.isNull())
+        closeDocument(std::exchange(mOutDoc, PDDoc{}));
+    mForms.clear();
+    mSourcePages = pageCount(source);
+    if (mSourcePages == 0) {
+        job.ReportFailure(kImpNoPages);
+        return kImpFailed;
+    }
+    if ((documentPermissions(source) & permissions::Edit) == 0) {
+        job.ReportFailure(kImpNotPermitted);
+        return kImpFailed;
+    }
+    PDPage first = acquirePage(source, 0);
+    const SheetRect media = FromFixed(pageBox(first, PageBox::Media));
+    const SheetRect crop = FromFixed(pageBox(first, PageBox::Crop));
+    const SheetRect bleed = FromFixed(pageBox(first, PageBox::Bleed));
+    const SheetRect trim = FromFixed(pageBox(first, PageBox::Trim));
+    releasePage(first);
+
+    const int blanks = BlankPagesNeeded(mSourcePages);
+    if (blanks > 0 && !mAddMissingPages) {
+        if (!job.AskYesNo(QString::asprintf(kImpBlankPagesQuestion, blanks).toStdString()))
+            return kImpDeclined;
+        mAddMissingPages = true;
+    }
+    if (!Prepare(media, crop, bleed, trim, mSourcePages + blanks)) {
+        job.ReportFailure(mError);
+        return kImpFailed;
+    }
+
+    mRotations.assign(mPageCount, 0);
+    mRescale.assign(mSourcePages, PlacementMatrix{});
+    mRescaled.assign(mSourcePages, false);
+    for (int i = 0; i < mSourcePages; ++i) {
+        PDPage page = acquirePage(source, i);
+        mRotations[i] = pageRotation(page);
+        if (mScaleLargePages) {
+            const SheetRect t = FromFixed(pageBox(page, PageBox::Trim));
+            const double tw = t.right - t.left;
+            const double th = t.top - t.bottom;
+            if (!(t == mTrimBox) && tw > 0 && th > 0) {
+                const double s = std::min((mTrimBox.right - mTrimBox.left) / tw, (mTrimBox.top - mTrimBox.bottom) / th);
+                mRescale[i] = {s, 0, 0, s, -t.left * s + mTrimBox.left, -t.bottom * s + mTrimBox.bottom};
+                mRescaled[i] = true;
+            }
+        }
+        releasePage(page);
+    }
+
+    mOutDoc = createDocument();
+    mPrintMarks->Clear();
+    mPrintMarks->PrepareDrawing(cosDocOf(mOutDoc));
+    const int result = ImposeSheets(source, job);
+    const bool postSteps = mImposType != kImp4UpBooklet || mPageOrder == kOrderSheetwise;
+    if (mDoubleSided && postSteps) {
+        if (mFlipBacks)
+            FlipBacksSheets();
+        if (mDoubleSideOrder == kSidesFrontsThenBacks)
+            ReorderFrontsThenBacks();
+        else if (mDoubleSideOrder == kSidesFrontsThenBacksReversed)
+            ReorderFrontsThenBacksReversed();
+    }
+    return result;
+}
+
+int UImposition::ImposeSheets(const PDDoc& source, ImpositionJob& job)
+{
+    job.ProgressBegin(mSheetCount);
+    mPlacedCount = 0;
+    int result = kImpDone;
+    const CosDoc outCos = cosDocOf(mOutDoc);
+    for (int s = 0; s < mSheetCount; ++s) {
+        PDPage sheet = createPage(mOutDoc, AfterLastPage, ToFixed(mSheetRect));
+        PDEContent content = pdePageAcquireContent(sheet);
+        const std::vector<Cell> cells = LayOutSheet(s, mRotations);
+        for (const Cell& cell : cells) {
+            if (cell.page >= mSourcePages)
+                continue; // a blank page added for the layout
+            const CosObj form = FormOfPage(source, cell.page);
+            const DoubleMatrix placement = ToDouble(cell.matrix);
+            const DoubleMatrix matrix = mRescaled[cell.page]
+                ? doubleMatrixConcat(placement, ToDouble(mRescale[cell.page]))
+                : placement;
+            PDEForm element = pdeFormCreateFromCosObj(form, toFixed(matrix));
+            const SheetRect& a = cell.allowance;
+            const double maxH = mBleed / mHorScaling;
+            const double maxV = mBleed / mVertScaling;
+            if (a.left < maxH || a.right < maxH || a.top < maxV || a.bottom < maxV) {
+                const SheetRect visible = Through(placement, {mPageBox.left - a.left, mPageBox.top + a.top,
+                                                              mPageBox.right + a.right, mPageBox.bottom - a.bottom});
+                PDEPath path = pdePathCreate();
+                pdePathAddSegment(path, pdesegment::Rect, fixedFromDouble(visible.left), fixedFromDouble(visible.bottom),
+                                  fixedFromDouble(visible.right - visible.left),
+                                  fixedFromDouble(visible.top - visible.bottom), 0, 0);
+                pdePathSetPaintOp(path, 0);
+                PDEClip clip = pdeClipCreate();
+                pdeClipAddElem(clip, 0, path);
+                pdeElementSetClip(element, clip);
+                pdeRelease(clip);
+                pdeRelease(path);
+            }
+            pdeContentAddElem(content, -1, element);
+            pdeRelease(element);
+        }
+        mPrintMarks->DrawMarks(content);
+        pdePageSetContent(sheet, content);
+        pdePageReleaseContent(sheet, content);
+        SheetRect trim = mMediaBox;
+        if (mPrintMarks->GetTrimBox(trim))
+            setPageBox(sheet, PageBox::Trim, fixedRectNormalize(ToFixed(trim)));
+        mPrintMarks->Clear();
+        releasePage(sheet);
+        job.ProgressSet(s + 1);
+        if (job.CheckForCancel()) {
+            result = kImpCancelled;
+            break;
+        }
+    }
+    job.ProgressEnd();
+    return result;
+}
+
+CosObj UImposition::FormOfPage(const PDDoc& source, int p)
+{
+    if (auto found = mForms.find(p); found != mForms.end())
+        return found->second;
+    PDPage page = acquirePage(source, p);
+    const CosObj form = pdePageToFormXObject(page, cosDocOf(mOutDoc));
+    // The form shows the imposed box and as much bleed as any cell allows;
+    // cells that allow less clip it.
+    const double maxH = mBleed / mHorScaling;
+    const double maxV = mBleed / mVertScaling;
+    if (mRescaled[p]) {
+        const double s = mRescale[p].a;
+        const SheetRect t = FromFixed(pageBox(page, PageBox::Trim));
+        PutBBox(form, {t.left - maxH / s, t.top + maxV / s, t.right + maxH / s, t.bottom - maxV / s});
+    } else {
+        PutBBox(form, {mPageBox.left - maxH, mPageBox.top + maxV, mPageBox.right + maxH, mPageBox.bottom - maxV});
+    }
+    releasePage(page);
+    mForms.emplace(p, form);
+    return form;
+}
+
+void UImposition::FlipBacksSheets()
+{
+    const int n = pageCount(mOutDoc);
+    for (int i = 1; i < n; i += 2) {
+        PDPage page = acquirePage(mOutDoc, i);
+        setPageRotation(page, 180);
+        releasePage(page);
+    }
+}
+
+void UImposition::ReorderFrontsThenBacks()
+{
+    const int n = pageCount(mOutDoc);
+    for (int i = 0; i < (n + 1) / 2 - 1; ++i)
+        movePage(mOutDoc, i, 2 + 2 * i);
+}
+
+void UImposition::ReorderFrontsThenBacksReversed()
+{
+    const int n = pageCount(mOutDoc);
+    for (int i = 1; i < (n + 1) / 2; ++i)
+        movePage(mOutDoc, n - i, i);
+}

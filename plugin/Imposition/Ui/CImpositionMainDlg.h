@@ -1,0 +1,75 @@
+// The imposition dialog: layout type, copies, gutters, binding, page order,
+// printing sides, output media, scaling, margins, printer's marks and
+// double-sided options. It shows and writes the imposition settings
+// cabinet (ImpositionKeys.h), saves and loads it as "*.fws" files, and
+// remembers the settings of its last OK as "ImpLastUsed.osetf" in the
+// settings folder. Its media table (ImpositionMediaTable.cpp) lists the
+// predefined sheet sizes and the user's own.
+#pragma once
+
+#include <QModelIndex>
+#include <memory>
+
+#include "Services/Widgets/CHostModalDlg.h"
+#include "host/cabinet.h"
+
+class QStandardItemModel;
+class Ui_ImpositionMainDlg;
+
+class CImpositionMainDlg : public CHostModalDlg {
+    Q_OBJECT
+public:
+    // Works on `cabinet` (null: a new empty one of its own).
+    explicit CImpositionMainDlg(std::unique_ptr<host::ASCab> cabinet = nullptr, QWidget* parent = nullptr,
+                                Qt::WindowFlags flags = {});
+    ~CImpositionMainDlg() override;
+
+    // Sets the controls from the cabinet; null changes nothing.
+    void InitFromCab(const host::ASCab* cabinet);
+    // Writes every key from the controls; null writes nothing.
+    void SaveToCab(host::ASCab* cabinet) const;
+    // True when "Autosize Media" is checked or a media row is current.
+    bool Validate() const;
+    void LoadLastUsed();
+    void SaveLastUsed();
+
+    static QString LastUsedFile();
+
+public slots:
+    void doUpdate();
+    void doAddMedia();
+    void doEditMedia();
+    void doRemoveMedia();
+    void doSaveSettings();
+    void doLoadSettings();
+    void doUpdateButtons(QModelIndex inModelIndex);
+    void doAutoSizeMedia(bool inChecked);
+    void doCheckLockMargins(double inValue);
+    void accept() override;
+    void reject() override;
+
+protected:
+    bool TakeUnattendedValues(const host::ASCab& values) override;
+    bool AcceptUnattended() override;
+
+private:
+    // The media table (ImpositionMediaTable.cpp).
+    void AddPredefinedMedia();
+    void LoadCustomMedia();
+    void SaveCustomMedia() const;
+    void AppendMediaRow(int row, const QString& name, double widthPoints, double heightPoints, bool custom);
+    void SelectMediaRow(const QString& name, double widthPoints, double heightPoints);
+    void PutMediaKeys(host::ASCab& cabinet) const;
+    QStringList CustomMediaNames() const;
+    void RunCustomMediaDialog(int editRow);
+
+    double FromPoints(double points) const;
+    double ToPoints(double value) const;
+    void SelectPageOrder(int pageOrder);
+    void WriteSettingsFile(const QString& path);
+
+    std::unique_ptr<Ui_ImpositionMainDlg> ui;
+    QStandardItemModel* mModel = nullptr;
+    uint32_t mUnits = 0;
+    std::unique_ptr<host::ASCab> mCab;
+};

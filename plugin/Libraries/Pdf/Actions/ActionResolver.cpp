@@ -1,0 +1,288 @@
+#include "Libraries/Pdf/Actions/ActionResolver.h"
+
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "Libraries/Pdf/Actions/ActionThreads.h"
+#include "Libraries/Pdf/Actions/ActionWebAddresses.h"
+#include "Libraries/Pdf/Actions/ReferencedFiles.h"
+#include "host/core.h"
+#include "host/named_dests.h"
+
+namespace actionresolver {
+
+namespace {
+
+using host::CosObj;
+using host::CosType;
+
+// A web address longer than this is cut.
+constexpr size_t kLongestAddress = 995;
+// A chain of direct actions deeper than this is taken as a loop.
+constexpr size_t kDeepestChain = 10000;
+
+bool Is(const CosObj& obj, CosType type) { return !obj.isNull() && host::cosType(obj) == type; }
+
+void Fail(ActionVerdict& verdict, ActionFault fault)
+{
+    verdict.good = false;
+    verdict.fault = fault;
+}
+
+// The actions met on one walk, so that a chain that comes back ends.
+struct Walk {
+    std::set<int> seen;
+    size_t direct = 0;
+    bool webAddressMet = false;
+};
+
+bool PageIsIn(int page, const host::PDDoc& doc) { return page >= 0 && page < host::pageCount(doc); }
+
+// A destination of this document that resolves, on one of its pages.
+void JudgeGoTo(const host::PDAction& action, const host::PDDoc& doc, ActionVerdict& verdict)
+{
+    host::PDViewDestination dest;
+    try {
+        dest = host::resolveActionDestination(action, doc);
+    } catch (const std::exception&) {
+        dest = host::actionDestination(action);
+    }
+    if (dest.isNull() || dest.cosObj().isNull())
+        return Fail(verdict, ActionFault::PageOutOfRange);
+    host::DestinationAttributes attributes;
+    try {
+        attributes = host::destinationAttributes(dest, doc);
+    } catch (const std::exception&) {
+        return Fail(verdict, ActionFault::BadDestination);
+    }
+    if (!PageIsIn(attributes.page, doc))
+        return Fail(verdict, ActionFault::PageOutOfRange);
+    verdict.page = attributes.page;
+}
+
+// A page or a named destination of the PDF file the action names.
+void JudgeGoToR(const host::PDAction& action, const host::PDDoc& doc, const ActionPolicy& policy,
+                ActionVerdict& verdict)
+{
+    const ReferencedDocument other(action, doc, policy, verdict);
+    if (!other.opened())
+        return Fail(verdict, verdict.fault);
+    const std::string shown = ShownPath(host::actionFileSpec(action));
+    const CosObj d = host::cosDictGet(action.cosObj(), "D");
+    if (d.isNull())
+        return Fail(verdict, ActionFault::NoDestination);
+    if (Is(d, CosType::Array)) {
+        if (other.locked())
+            return;
+        if (policy.remoteNeedsFullDestination && !host::destinationIsValid(host::PDViewDestination(d)))
+            return Fail(verdict, ActionFault::BadDestination);
+        const CosObj first = host::cosArrayLength(d) > 0 ? host::cosArrayGet(d, 0) : CosObj();
+        if (!Is(first, CosType::Integer))
+            return Fail(verdict, ActionFault::BadDestination);
+        verdict.file = shown;
+        if (!PageIsIn(host::cosIntegerValue(first), other.doc()))
+            return Fail(verdict, ActionFault::RemotePageOutOfRange);
+        verdict.leadsTo = shown;
+        return;
+    }
+    if (Is(d, CosType::Name) || Is(d, CosType::String)) {
+        verdict.file = shown;
+        verdict.leadsTo = shown;
+        if (!policy.checkNamedDestinations || other.locked())
+            return;
+        const std::string name =
+            Is(d, CosType::Name) ? std::string(host::atomToString(host::cosNameValue(d))) : host::cosStringValue(d);
+        if (host::lookupNamedDestination(other.doc(), name).isNull())
+            Fail(verdict, ActionFault::NamedDestinationMissing);
+        return;
+    }
+    Fail(verdict, ActionFault::Broken);
+}
+
+// Only whether the file is there: nothing is ever launched.
+void JudgeLaunch(const host::PDAction& action, const host::PDDoc& doc, const ActionPolicy& policy,
+                 ActionVerdict& verdict)
+{
+    const host::PDFileSpec spec = host::actionFileSpec(action);
+    if (spec.isNull() || !host::fileSpecIsValid(spec))
+        return Fail(verdict, ActionFault::LaunchBad);
+    const std::string path = ReferencedPath(spec, doc, policy.paths);
+    verdict.file = ShownPath(spec);
+    if (!FileIsThere(path, policy.filesMustBeReadable))
+        return Fail(verdict, ActionFault::LaunchFileMissing);
+    verdict.leadsTo = verdict.file;
+}
+
+void JudgeUri(const host::PDAction& action, const host::PDDoc& doc, const ActionPolicy& policy, ActionVerdict& verdict,
+              Walk& walk)
+{
+    walk.webAddressMet = true;
+    const std::optional<std::string> uri = host::actionURI(action, kLongestAddress);
+    if (!uri)
+        return Fail(verdict, ActionFault::NotADictionary);
+    verdict.leadsTo = *uri;
+    if (!WebAddressAnswers(*uri, doc, policy))
+        Fail(verdict, ActionFault::WebAddressBad);
+}
+
+// A form is sent only to a web address the action names.
+void JudgeSubmitForm(const host::PDAction& action, ActionVerdict& verdict)
+{
+    const CosObj spec = host::cosDictGet(action.cosObj(), "F");
+    const CosObj system = Is(spec, CosType::Dictionary) ? host::cosDictGet(spec, "FS") : CosObj();
+    if (!Is(system, CosType::Name) || std::string_view(host::atomToString(host::cosNameValue(system))) != "URL")
+        return Fail(verdict, ActionFault::FormTargetMissing);
+    const CosObj address = host::cosDictGet(spec, "F");
+    if (Is(address, CosType::String) && host::cosStringValue(address).empty())
+        Fail(verdict, ActionFault::FormTargetMissing);
+}
+
+ActionVerdict Judge(const host::PDAction& action, const host::PDDoc& doc, const ActionPolicy& policy, Walk& walk,
+                    bool first);
+
+// Every action under the object's /Next, in order; the first that fails
+// gives the verdict.
+ActionVerdict JudgeNext(const CosObj& object, const host::PDDoc& doc, const ActionPolicy& policy, Walk& walk)
+{
+    ActionVerdict verdict;
+    if (!Is(object, CosType::Dictionary))
+        return verdict;
+    try {
+        const CosObj next = host::cosDictGet(object, "Next");
+        if (Is(next, CosType::Dictionary))
+            return Judge(host::actionFromCosObj(next), doc, policy, walk, false);
+        if (Is(next, CosType::Array)) {
+            const int count = host::cosArrayLength(next);
+            for (int i = 0; i < count && verdict.good; ++i)
+                verdict = Judge(host::actionFromCosObj(host::cosArrayGet(next, i)), doc, policy, walk, false);
+        }
+    } catch (const std::exception&) {
+        verdict = ActionVerdict();
+        Fail(verdict, ActionFault::Broken);
+    }
+    return verdict;
+}
+
+ActionVerdict Judge(const host::PDAction& action, const host::PDDoc& doc, const ActionPolicy& policy, Walk& walk,
+                    bool first)
+{
+    ActionVerdict verdict;
+    const CosObj object = action.cosObj();
+    if (object.isNull()) {
+        if (first && policy.nullIsGood)
+            verdict.unchecked = true;
+        else
+            Fail(verdict, ActionFault::ActionNull);
+        return verdict;
+    }
+    if (host::cosIsIndirect(object)) {
+        if (!walk.seen.insert(host::cosObjectNumber(object)).second) {
+            Fail(verdict, ActionFault::Broken);
+            return verdict;
+        }
+    } else if (++walk.direct > kDeepestChain) {
+        Fail(verdict, ActionFault::Broken);
+        return verdict;
+    }
+    const ActionVerdict next = JudgeNext(object, doc, policy, walk);
+    if (!next.good)
+        return next;
+    try {
+        if (policy.needsSubtype && !host::actionIsValid(action)) {
+            Fail(verdict, ActionFault::Broken);
+            return verdict;
+        }
+        try {
+            verdict.kind = host::atomToString(host::actionSubtype(action));
+        } catch (const std::exception&) {
+        }
+        const std::string_view kind = verdict.kind;
+        if (kind == "GoTo")
+            JudgeGoTo(action, doc, verdict);
+        else if (kind == "GoToR")
+            JudgeGoToR(action, doc, policy, verdict);
+        else if (kind == "Launch")
+            JudgeLaunch(action, doc, policy, verdict);
+        else if (kind == "URI")
+            JudgeUri(action, doc, policy, verdict, walk);
+        else if (kind == "Thread")
+            JudgeThread(action, doc, policy, verdict);
+        else if (kind == "SubmitForm" && policy.checkFormTargets)
+            JudgeSubmitForm(action, verdict);
+        else
+            verdict.unchecked = true;
+    } catch (const std::exception&) {
+        verdict.good = false;
+    }
+    return verdict;
+}
+
+} // namespace
+
+ActionPolicy ActionPolicy::Bookmarks(bool allowNullAction, bool checkNamedDestinations, bool checkWebAddresses)
+{
+    ActionPolicy policy;
+    policy.nullIsGood = allowNullAction;
+    policy.lockedFilesCount = true;
+    policy.checkNamedDestinations = checkNamedDestinations;
+    policy.threadTitleLimit = 299;
+    policy.web = checkWebAddresses ? Web::AsWritten : Web::Unchecked;
+    return policy;
+}
+
+ActionPolicy ActionPolicy::DeadLinkTest(bool checkWebAddresses, int webTimeoutMs)
+{
+    ActionPolicy policy;
+    policy.checkFormTargets = true;
+    policy.web = checkWebAddresses ? Web::HttpOnly : Web::Unchecked;
+    policy.webTimeoutMs = webTimeoutMs;
+    return policy;
+}
+
+ActionPolicy ActionPolicy::Reports(bool acceptNull, bool checkNamedDestinations, bool checkWebAddresses)
+{
+    ActionPolicy policy;
+    policy.nullIsGood = acceptNull;
+    policy.needsSubtype = false;
+    policy.paths = Paths::BesideDocumentOrAsWritten;
+    policy.filesMustBeReadable = false;
+    policy.checkPdfHeader = true;
+    policy.checkNamedDestinations = checkNamedDestinations;
+    policy.remoteNeedsFullDestination = false;
+    policy.threads = Threads::WellFormed;
+    policy.web = checkWebAddresses ? Web::RequestAddress : Web::Unchecked;
+    return policy;
+}
+
+ActionVerdict ResolveAction(const host::PDAction& action, const host::PDDoc& doc, const ActionPolicy& policy)
+{
+    Walk walk;
+    ActionVerdict verdict;
+    try {
+        verdict = Judge(action, doc, policy, walk, true);
+    } catch (const std::exception&) {
+        verdict = ActionVerdict();
+        Fail(verdict, ActionFault::Broken);
+    }
+    verdict.webAddressMet = walk.webAddressMet;
+    return verdict;
+}
+
+ActionVerdict ResolveNextActions(const host::CosObj& object, const host::PDDoc& doc, const ActionPolicy& policy)
+{
+    Walk walk;
+    ActionVerdict verdict;
+    try {
+        if (!object.isNull() && host::cosIsIndirect(object))
+            walk.seen.insert(host::cosObjectNumber(object));
+        verdict = JudgeNext(object, doc, policy, walk);
+    } catch (const std::exception&) {
+        verdict = ActionVerdict();
+        Fail(verdict, ActionFault::Broken);
+    }
+    verdict.webAddressMet = walk.webAddressMet;
+    return verdict;
+}
+
+} // namespace actionresolver

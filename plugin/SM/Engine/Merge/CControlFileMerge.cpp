@@ -1,0 +1,401 @@
+#include "SM/Engine/Merge/CControlFileMerge.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "Services/CPageRange.h"
+#include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Platform/CString.h"
+#include "SM/Engine/Merge/HLXSpreadsheet.h"
+#include "SM/Engine/Merge/MergeDocuments.h"
+#include "SM/Engine/Merge/MergeMessages.h"
+#include "SM/Engine/Merge/MergeProgress.h"
+#include "SM/Engine/Merge/MergeReports.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A field holds at most this many bytes (a 1024-byte buffer).
+constexpr int32_t kFieldBuffer = 1024;
+// The counting pass reads only the start of each line.
+constexpr int32_t kCountingFieldBuffer = 300;
+constexpr const char* kOutputMark = "-f";
+// Full, linearized, binary data allowed, unreferenced objects dropped.
+constexpr uint32_t kOutputSaveFlags = host::saveflags::Full | host::saveflags::Linearized | host::saveflags::BinaryOK
+                                      | host::saveflags::RemoveUnreferenced;
+
+bool IsOutputLine(const std::string& field) { return field.rfind(kOutputMark, 0) == 0; }
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// The same file, however the path is written.
+std::string Canonical(const std::string& path)
+{
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(path, error);
+    return error ? fs::absolute(path).lexically_normal().string() : canonical.string();
+}
+
+std::string Formatted(const char* format, const std::string& text)
+{
+    CString message;
+    message.Format(format, text.c_str());
+    return static_cast<const char*>(message);
+}
+
+class ControlFileRun {
+public:
+    ControlFileRun(const std::string& controlFilePath, MergeProgress& progress)
+        : mControlFile(controlFilePath), mControlFolder(fs::path(controlFilePath).parent_path()), mProgress(progress)
+    {
+    }
+
+    ControlFileOutcome Run(int inputCount);
+
+private:
+    // ---- Lines ----
+    void ReadLines(HLXFileInfoStruct& info);
+    void OutputLine(const std::string& field, bool cut);
+    void InputLine(HLXFileInfoStruct& info, const std::string& first, bool firstCut);
+
+    // ---- Outputs ----
+    void BeginOutput(const std::string& path);
+    enum class Finish { Written, Refused, SaveFailed };
+    // Saves (or refuses) the output being built and closes it.
+    Finish FinishOutput();
+    void DropOutputWithoutTarget();
+    void Record(host::FileOutcome outcome, const std::string& reason, bool written);
+
+    // Ends the line loop; the output being built is written with what it has.
+    void Stop(const std::string& why, bool cancelled = false);
+    std::string Resolved(const std::string& path) const;
+    void SayHowItEnded();
+
+    std::string mControlFile;
+    fs::path mControlFolder;
+    MergeProgress& mProgress;
+    ControlFileOutcome mOutcome;
+
+    host::PDDoc mOutput;
+    std::string mOutputPath;
+    bool mOutputHasPages = false;
+    std::string mOutputShortfall;
+    std::vector<std::string> mOutputInputs;
+    MergeDocuments::DocumentInfo mInfo;
+
+    bool mStopped = false;
+    bool mCancelled = false;
+    bool mPagesWithoutTarget = false;
+};
+
+std::string ControlFileRun::Resolved(const std::string& path) const
+{
+    if (path.empty() || fs::path(path).is_absolute())
+        return path;
+    return (mControlFolder / path).string();
+}
+
+void ControlFileRun::Stop(const std::string& why, bool cancelled)
+{
+    mStopped = true;
+    mCancelled = cancelled;
+    if (mOutputShortfall.empty())
+        mOutputShortfall = why;
+}
+
+void ControlFileRun::Record(host::FileOutcome outcome, const std::string& reason, bool written)
+{
+    host::FileResult result;
+    result.file = mOutputPath;
+    result.outcome = outcome;
+    result.reason = reason;
+    result.changed = written;
+    if (written)
+        result.savedTo = mOutputPath;
+    mOutcome.outputs.push_back(std::move(result));
+}
+
+void ControlFileRun::BeginOutput(const std::string& path)
+{
+    if (!mOutput.isNull()) {
+        if (!mOutputPath.empty()) {
+            FinishOutput();
+            mInfo.Clear();
+        } else {
+            // Its information goes into the next output that is written.
+            DropOutputWithoutTarget();
+        }
+    }
+    mOutputPath = Resolved(path);
+    mOutputHasPages = false;
+    mOutputShortfall.clear();
+    mOutputInputs.clear();
+    mOutput = host::createDocument();
+}
+
+void ControlFileRun::DropOutputWithoutTarget()
+{
+    mPagesWithoutTarget = mPagesWithoutTarget || mOutputHasPages;
+    MergeDocuments::CloseQuietly(mOutput);
+    mOutput = {};
+}
+
+ControlFileRun::Finish ControlFileRun::FinishOutput()
+{
+    using namespace MergeMessages;
+    mInfo.WriteTo(mOutput);
+    const std::string target = Canonical(mOutputPath);
+    bool isAnInput = target == Canonical(mControlFile);
+    for (const std::string& input : mOutputInputs)
+        isAnInput = isAnInput || target == input;
+    Finish finish = Finish::Written;
+    if (!mOutputHasPages) {
+        MergeReports::NoteAboutFile(kTargetWithoutPages, mOutputPath);
+        Record(host::FileOutcome::Failed, std::string(kNotWritten) + kNoPages, false);
+        finish = Finish::Refused;
+    } else if (isAnInput) {
+        MergeReports::NoteAboutFile(kTargetIsAnInput, mOutputPath);
+        Record(host::FileOutcome::Failed, std::string(kNotWritten) + kOneOfTheInputs, false);
+        finish = Finish::Refused;
+    } else {
+        try {
+            // A control file makes new files only: an output name that is
+            // taken (by an earlier block or anything else) is not written.
+            if (!host::saveDocumentAsNewFile(mOutput, host::pathFromText(mOutputPath, host::PathSpecType::CString),
+                                             kOutputSaveFlags)) {
+                MergeReports::NoteAboutFile(kTargetExists, mOutputPath);
+                Record(host::FileOutcome::Failed, std::string(kNotWritten) + kAlreadyExists, false);
+                MergeDocuments::CloseQuietly(mOutput);
+                mOutput = {};
+                return Finish::Refused;
+            }
+            if (mCancelled)
+                Record(host::FileOutcome::Cancelled, kWrittenIncomplete + mOutputShortfall, true);
+            else if (!mOutputShortfall.empty())
+                Record(host::FileOutcome::Failed, kWrittenIncomplete + mOutputShortfall, true);
+            else
+                Record(host::FileOutcome::Done, {}, true);
+        } catch (const host::HostError& error) {
+            MergeReports::Note(kTargetCannotBeSaved);
+            Record(host::FileOutcome::Failed, kNotWritten + std::string(error.what()), false);
+            finish = Finish::SaveFailed;
+        }
+    }
+    MergeDocuments::CloseQuietly(mOutput);
+    mOutput = {};
+    return finish;
+}
+
+void ControlFileRun::OutputLine(const std::string& field, bool cut)
+{
+    if (cut) {
+        // A path cut short would name another file.
+        MergeReports::Note(MergeMessages::kControlFileMalformed);
+        Stop(MergeMessages::kControlFileMalformed);
+        return;
+    }
+    BeginOutput(field.size() > 3 ? field.substr(3) : std::string());
+}
+
+void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first, bool firstCut)
+{
+    ++mOutcome.inputLinesRead;
+    char second[kFieldBuffer];
+    bool secondCut = false;
+    std::string pages;
+    std::string path = first;
+    bool pathCut = firstCut;
+    if (HLXReadOneField(&info, second, kFieldBuffer, &secondCut) && second[0] != '\0') {
+        pages = first;
+        path = second;
+        pathCut = secondCut;
+    }
+    mProgress.SetValue(mOutcome.inputLinesRead);
+    if (pathCut || (!pages.empty() && firstCut)) {
+        MergeReports::Note(MergeMessages::kControlFileMalformed);
+        Stop(MergeMessages::kControlFileMalformed);
+        return;
+    }
+
+    path = Resolved(path);
+    std::string said;
+    MergeDocuments::OpenedInput input(MergeReports::OpenInputOrSay(path, &said));
+    if (input.Get().isNull()) {
+        Stop(said);
+        return;
+    }
+    // The same permissions as the list merge asks of its files.
+    if (!MergeDocuments::MayBeMerged(input.Get())) {
+        Stop(MergeReports::NoteAboutFile(MergeMessages::kMergeNotPermitted, path));
+        return;
+    }
+    mOutputInputs.push_back(Canonical(path));
+    int pageCount = 0;
+    try {
+        pageCount = host::pageCount(input.Get());
+    } catch (const host::HostError&) {
+        Stop(MergeReports::NoteAboutFile(MergeMessages::kFileMalformed, path));
+        return;
+    }
+    CPageRange range(pageCount);
+    if (!pages.empty() && !range.SetPageRange(pages.c_str())) {
+        MergeReports::Note(range.GetError());
+        Stop(range.GetError());
+        return;
+    }
+    const std::vector<int> chosen = MergeDocuments::PagesOf(range, pageCount);
+    if (!chosen.empty()) {
+        const MergeDocuments::Insertion insertion = MergeDocuments::InsertPages(mOutput, input.Get(), chosen);
+        mOutputHasPages = mOutputHasPages || insertion.anyInserted;
+        if (!insertion.complete && mOutputShortfall.empty())
+            mOutputShortfall = Formatted(MergeMessages::kPagesNotInserted, path);
+    }
+    if (mInfo.IsEmpty())
+        mInfo.ReadFrom(input.Get());
+    if (mProgress.CancelRequested())
+        Stop(MergeMessages::kCancelled, true);
+}
+
+void ControlFileRun::ReadLines(HLXFileInfoStruct& info)
+{
+    char field[kFieldBuffer];
+    while (!CurrentCharIsEOF(&info) && !mStopped) {
+        if (CurrentCharIsEOL(&info))
+            HLXPopCurrentChar(&info);
+        bool cut = false;
+        if (!HLXReadOneField(&info, field, kFieldBuffer, &cut)) {
+            // The end of the file where a line should begin.
+            MergeReports::Note(MergeMessages::kControlFileMalformed);
+            break;
+        }
+        if (IsOutputLine(field))
+            OutputLine(field, cut);
+        else
+            InputLine(info, field, cut);
+        if (mStopped)
+            break;
+        SkipToEOL(&info);
+        if (CurrentCharIsEOL(&info))
+            HLXPopCurrentChar(&info);
+    }
+}
+
+ControlFileOutcome ControlFileRun::Run(int inputCount)
+{
+    if (inputCount <= 0)
+        return mOutcome;
+    ORV_REQUIRE_HOST(host::Area::PDModel, 6, 0, "gPDModelVersion >=PDModelHFT_VERSION_6");
+    mOutcome.ran = true;
+    try {
+        mOutput = host::createDocument();
+    } catch (const host::HostError& error) {
+        MergeReports::MergeFailed(error.what());
+        return mOutcome;
+    }
+    mProgress.SetMaximum(inputCount);
+    mProgress.SetValue(1);
+
+    OpenFile file(std::fopen(mControlFile.c_str(), "rb"));
+    if (file) {
+        HLXFileInfoStruct info;
+        HLXStartUsingMacFile(file.get(), &info);
+        try {
+            ReadLines(info);
+        } catch (const host::HostError& error) {
+            MergeReports::Note(error.what());
+            Stop(error.what());
+        }
+    } else {
+        Stop(MergeReports::NoteAboutFile(MergeMessages::kFileDoesNotExist, mControlFile));
+    }
+    file.reset();
+
+    if (mOutputPath.empty())
+        DropOutputWithoutTarget();
+    else
+        mOutcome.lastSaveFailed = FinishOutput() == Finish::SaveFailed;
+    if (mPagesWithoutTarget) {
+        host::FileResult result;
+        result.file = mControlFile;
+        result.outcome = host::FileOutcome::Failed;
+        result.reason = MergeMessages::kPagesWithoutTarget;
+        mOutcome.outputs.push_back(std::move(result));
+    }
+    SayHowItEnded();
+    return mOutcome;
+}
+
+void ControlFileRun::SayHowItEnded()
+{
+    bool anyWritten = false;
+    bool allDone = !mOutcome.outputs.empty();
+    for (const host::FileResult& result : mOutcome.outputs) {
+        anyWritten = anyWritten || !result.savedTo.empty();
+        allDone = allDone && result.outcome == host::FileOutcome::Done;
+    }
+    const std::vector<std::string> lines = CControlFileMerge::DescribeOutputs(mOutcome.outputs);
+    if (allDone)
+        MergeReports::Note(MergeMessages::kMergeSucceeded);
+    else if (!anyWritten)
+        MergeReports::MergeFailed(MergeReports::JoinLines(lines));
+    else {
+        std::vector<std::string> message{MergeMessages::kMergeIncomplete};
+        message.insert(message.end(), lines.begin(), lines.end());
+        MergeReports::Note(MergeReports::JoinLines(message));
+    }
+}
+
+} // namespace
+
+ControlFileCounts CControlFileMerge::CountLines(const std::string& controlFilePath)
+{
+    ControlFileCounts counts;
+    OpenFile file(std::fopen(controlFilePath.c_str(), "rb"));
+    if (!file)
+        return counts;
+    HLXFileInfoStruct info;
+    HLXStartUsingMacFile(file.get(), &info);
+    char field[kCountingFieldBuffer];
+    while (!CurrentCharIsEOF(&info)) {
+        if (CurrentCharIsEOL(&info))
+            HLXPopCurrentChar(&info);
+        if (!HLXReadOneField(&info, field, kCountingFieldBuffer))
+            break;
+        SkipToEOL(&info);
+        if (CurrentCharIsEOL(&info))
+            HLXPopCurrentChar(&info);
+        if (IsOutputLine(field))
+            ++counts.outputs;
+        else
+            ++counts.inputs;
+    }
+    if (counts.outputs == 0)
+        counts.outputs = 1;
+    return counts;
+}
+
+ControlFileOutcome CControlFileMerge::Merge(const std::string& controlFilePath, int inputCount, MergeProgress& progress)
+{
+    return ControlFileRun(controlFilePath, progress).Run(inputCount);
+}
+
+std::vector<std::string> CControlFileMerge::DescribeOutputs(const std::vector<host::FileResult>& outputs)
+{
+    std::vector<std::string> lines;
+    for (const host::FileResult& result : outputs) {
+        CString line;
+        if (result.reason == MergeMessages::kPagesWithoutTarget)
+            line = MergeMessages::kPagesWithoutTarget;
+        else if (result.outcome == host::FileOutcome::Done)
+            line.Format(MergeMessages::kOutputWritten, result.file.c_str());
+        else
+            line.Format(MergeMessages::kOutputOtherwise, result.file.c_str(), result.reason.c_str());
+        lines.emplace_back(static_cast<const char*>(line));
+    }
+    return lines;
+}

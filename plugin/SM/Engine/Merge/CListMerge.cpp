@@ -1,0 +1,120 @@
+#include "SM/Engine/Merge/CListMerge.h"
+
+#include "Services/CPageRange.h"
+#include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Platform/CString.h"
+#include "SM/Engine/Merge/CMergeFile.h"
+#include "SM/Engine/Merge/MergeDocuments.h"
+#include "SM/Engine/Merge/MergeMessages.h"
+#include "SM/Engine/Merge/MergeProgress.h"
+#include "SM/Engine/Merge/MergeReports.h"
+
+namespace {
+
+// Sets the page choice of the entry; false when it does not fit the input.
+bool ChoosePages(CMergeFile& entry, CPageRange& range)
+{
+    switch (entry.GetMergeMode()) {
+    case CMergeFile::kStartToEnd:
+        return range.SetPageRange(entry.GetStartPage() + 1, entry.GetEndPage() + 1);
+    case CMergeFile::kPageText:
+        return range.SetPageRange(entry.GetPages());
+    default:
+        return range.SetPageRange(static_cast<int>(entry.GetMergeMode()));
+    }
+}
+
+} // namespace
+
+void CListMerge::SayHowItEnded(const ListMergeOutcome& outcome)
+{
+    // A run without a document has said so already.
+    if (outcome.document.isNull())
+        return;
+    if (outcome.inputsWithMissingPages.empty()) {
+        MergeReports::Note(MergeMessages::kMergeSucceeded);
+        return;
+    }
+    std::vector<std::string> lines{MergeMessages::kMergeIncomplete};
+    for (const std::string& path : outcome.inputsWithMissingPages) {
+        CString line;
+        line.Format(MergeMessages::kPagesNotInserted, path.c_str());
+        lines.emplace_back(static_cast<const char*>(line));
+    }
+    MergeReports::Note(MergeReports::JoinLines(lines));
+}
+
+ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, MergeProgress& progress)
+{
+    ListMergeOutcome outcome;
+    if (entries.empty())
+        return outcome;
+    ORV_REQUIRE_HOST(host::Area::PDModel, 6, 0, "gPDModelVersion >=PDModelHFT_VERSION_6");
+    host::PDDoc merged;
+    try {
+        merged = host::createDocument();
+    } catch (const host::HostError& error) {
+        MergeReports::MergeFailed(error.what());
+        outcome.stopReason = error.what();
+        outcome.stopped = true;
+        return outcome;
+    }
+    bool inserted = false;
+    MergeDocuments::DocumentInfo info;
+    progress.SetMaximum(static_cast<int>(entries.size()));
+    progress.SetValue(1);
+
+    for (size_t row = 0; row < entries.size(); ++row) {
+        progress.SetValue(static_cast<int>(row) + 1);
+        CMergeFile& entry = *entries[row];
+        const std::string path = entry.GetASPathName().path();
+        MergeDocuments::OpenedInput input(MergeReports::OpenInputOrSay(path, &outcome.stopReason));
+        if (input.Get().isNull()) {
+            outcome.stopped = true;
+            break;
+        }
+        int pageCount = 0;
+        try {
+            pageCount = host::pageCount(input.Get());
+        } catch (const host::HostError&) {
+            outcome.stopReason = MergeReports::NoteAboutFile(MergeMessages::kFileMalformed, path);
+            outcome.stopped = true;
+            break;
+        }
+        entry.SetTotalPages(pageCount);
+        CPageRange range(pageCount);
+        if (!ChoosePages(entry, range)) {
+            outcome.stopReason = range.GetError();
+            MergeReports::Note(outcome.stopReason);
+            outcome.stopped = true;
+            break;
+        }
+        const std::vector<int> pages = MergeDocuments::PagesOf(range, pageCount);
+        if (!pages.empty()) {
+            const MergeDocuments::Insertion insertion = MergeDocuments::InsertPages(merged, input.Get(), pages);
+            inserted = inserted || insertion.anyInserted;
+            if (!insertion.complete)
+                outcome.inputsWithMissingPages.push_back(path);
+        }
+        if (info.IsEmpty())
+            info.ReadFrom(input.Get());
+        if (progress.CancelRequested()) {
+            outcome.cancelled = true;
+            break;
+        }
+    }
+
+    if (outcome.stopped) {
+        // The document under construction is never offered.
+        MergeDocuments::CloseQuietly(merged);
+        return outcome;
+    }
+    info.WriteTo(merged);
+    if (inserted) {
+        outcome.document = merged;
+    } else {
+        MergeDocuments::CloseQuietly(merged);
+        MergeReports::MergeFailed();
+    }
+    return outcome;
+}

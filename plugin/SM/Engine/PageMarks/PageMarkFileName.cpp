@@ -1,0 +1,47 @@
+#include "SM/Engine/PageMarks/PageMarkFileName.h"
+
+#include <string_view>
+
+#include "SM/Engine/USMUtils.h"
+
+namespace pagemark {
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// An absolute path whose every folder is a plain name.
+bool IsPlainAbsolutePath(std::string_view path)
+{
+    if (path.empty() || path.front() != '/')
+        return false;
+    for (size_t start = 1; start < path.size();) {
+        size_t end = start;
+        while (end < path.size() && !IsSeparator(path[end]))
+            ++end;
+        const std::string_view step = path.substr(start, end - start);
+        if (step.empty() || step == "." || step == "..")
+            return false;
+        start = end + 1;
+    }
+    return !IsSeparator(path.back());
+}
+
+} // namespace
+
+bool CleanFileName(std::string& name)
+{
+    size_t nameStart = 0;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (IsSeparator(name[i]))
+            nameStart = i + 1;
+    std::string folder = IsPlainAbsolutePath(name) ? name.substr(0, nameStart) : std::string();
+    std::string last = name.substr(nameStart);
+    if (last.empty() || last == "." || last == "..")
+        return false;
+    // As the split filters the names it makes itself, full stops kept.
+    USMUtils::FilterIllegalCharactersFromThisFileName(last, false, true);
+    name = folder + last;
+    return true;
+}
+
+} // namespace pagemark

@@ -1,0 +1,484 @@
+#include "SM/Engine/Split/CSplitEngine.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QDir>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <tuple>
+#include <set>
+
+#include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "SM/Engine/Split/CFragment.h"
+#include "SM/Engine/Split/SplitOutputFiles.h"
+#include "SM/Engine/Split/SplitParams.h"
+#include "host/view_alerts.h"
+#include "host/view_documents.h"
+#include "host/view_page_view.h"
+
+CSplitEngine::CSplitEngine() = default;
+
+CSplitEngine::~CSplitEngine() { Cleanup(); }
+
+void CSplitEngine::InitParams(const host::ASCab& params, const host::PDDoc& document, host::AVCommand command)
+{
+    mCommand = command;
+    mPlan.sourceDoc = document;
+    if (document.isNull())
+        return;
+    ORV_REQUIRE_HOST(host::Area::PDModel, 6, 0, "gPDModelVersion >=PDModelHFT_VERSION_6");
+    mSourceViewDoc = host::docFromPDDoc(document);
+    mPlan.numPages = host::pageCount(document);
+    mPlan.options = SplitOptions::FromCabinet(params);
+
+    const SplitOptions& options = mPlan.options;
+    const host::ASPathName sourcePath = host::documentPath(document);
+    const std::string baseFileName = options.useFileNameAsBase ? sourcePath.fileName() : options.baseFileName;
+    mTargetFolderName = options.targetFolderName;
+    if (options.saveAsSource) {
+        mTargetFolderName = sourcePath.isNull() ? std::string() : sourcePath.folder().path();
+        if (!mTargetFolderName.empty() && mTargetFolderName.back() != '/')
+            mTargetFolderName += '/';
+    }
+    mTargetFileName = SplitFileNames::TargetFileName(mTargetFolderName, baseFileName);
+    mInitialized = true;
+}
+
+bool CSplitEngine::Split()
+{
+    return BeginSplit() && CalculateNumFrags() && SetupSplittingArrays() && TransposePages() && BuildFragPathNames() &&
+           MakeOutputs();
+}
+
+bool CSplitEngine::BeginSplit()
+{
+    mCancel = false;
+    mFailed = false;
+    mFailureMessage.clear();
+    if (!mInitialized) {
+        ReportFailure("Engine not initialized");
+        return false;
+    }
+    if (mSourceViewDoc && host::isDocOpen(mSourceViewDoc) && mSourceViewDoc->pageView()) {
+        mSourceViewDoc->pageView()->invalidateRect(nullptr);
+        mSourceViewDoc->pageView()->drawNow();
+    }
+    return CheckTargetFolder() && CheckLimits();
+}
+
+bool CSplitEngine::CheckLimits()
+{
+    // More zeros than a file name can hold make no usable name.
+    if (Options().zeroesCount > kMostZeroes) {
+        ReportFailure("ZeroesCount " + std::to_string(Options().zeroesCount) + " is more zeros than a file name can hold (" +
+                      std::to_string(kMostZeroes) + " at most).");
+        return false;
+    }
+    return true;
+}
+
+bool CSplitEngine::CheckTargetFolder()
+{
+    // Page marks that hold full paths say themselves where each file goes.
+    if (Options().splitOperation == SplitParams::kMethodPageMarks && Options().pageMarkContainsFullPath)
+        return true;
+    if (mTargetFolderName.empty()) {
+        ReportFailure(Options().saveAsSource ? "The document has no folder of its own to hold the split files. Choose a "
+                                      "destination folder."
+                                    : "No destination folder was chosen for the split files.");
+        return false;
+    }
+    const QFileInfo folder(QString::fromUtf8(mTargetFolderName.c_str()));
+    if (QDir::cleanPath(folder.absoluteFilePath()) == "/") {
+        ReportFailure("The split files cannot be written to the root folder. Choose another destination folder.");
+        return false;
+    }
+    if (!folder.isDir()) {
+        ReportFailure("The destination folder does not exist: " + mTargetFolderName);
+        return false;
+    }
+    return true;
+}
+
+CSplitEngine::Outcome CSplitEngine::GetOutcome() const
+{
+    if (mCancel)
+        return Outcome::Cancelled;
+    return mFailed ? Outcome::Failed : Outcome::Done;
+}
+
+void CSplitEngine::ReportFailure(const std::string& message)
+{
+    mFailed = true;
+    if (mFailureMessage.empty())
+        mFailureMessage = message;
+    host::alertNote(message);
+}
+
+// ---- Tables ---------------------------------------------------------------------
+
+bool CSplitEngine::SetupSplittingArrays() { return InstantiatePagesIntoWhichArrays() && AllocatePathArray(); }
+
+bool CSplitEngine::InstantiatePagesIntoWhichArrays()
+{
+    DestroyPagesIntoWhichArrays();
+    if (mPlan.numPages < 0)
+        return false;
+    mPlan.pagesIntoWhichFrag.assign(static_cast<size_t>(mPlan.numPages), -1);
+    mPlan.pageInFrag.assign(static_cast<size_t>(mPlan.numPages), -1);
+    return true;
+}
+
+void CSplitEngine::DestroyPagesIntoWhichArrays()
+{
+    mPlan.pagesIntoWhichFrag = {};
+    mPlan.pageInFrag = {};
+}
+
+bool CSplitEngine::AllocatePathArray()
+{
+    if (mNumFrags == 0) {
+        ReportFailure("Number of frags not set");
+        return false;
+    }
+    if (mPathArrayAllocated) {
+        MarkFailed();
+        return false;
+    }
+    mPlan.pathNames.assign(static_cast<size_t>(mNumFrags), host::ASPathName());
+    mPathArrayAllocated = true;
+    return true;
+}
+
+void CSplitEngine::DisposePathArray()
+{
+    mPlan.pathNames = {};
+    mPathArrayAllocated = false;
+}
+
+void CSplitEngine::ThisPageGoesIntoThisFrag(int page, int fragNum)
+{
+    if (page >= 0 && page < static_cast<int>(mPlan.pagesIntoWhichFrag.size()))
+        mPlan.pagesIntoWhichFrag[static_cast<size_t>(page)] = fragNum;
+}
+
+void CSplitEngine::ThisPageBecomesThisPageInFrag(int page, int position)
+{
+    if (page >= 0 && page < static_cast<int>(mPlan.pageInFrag.size()))
+        mPlan.pageInFrag[static_cast<size_t>(page)] = position;
+}
+
+void CSplitEngine::TakeFragSpansFromTables()
+{
+    mTableSpans.clear();
+    if (mPlan.pagesIntoWhichFrag.empty() && mPlan.numPages > 0)
+        return;
+    mTableSpans.assign(static_cast<size_t>(std::max(mNumFrags, 0)) + 1, {mPlan.numPages, 0});
+    for (int page = 0; page < static_cast<int>(mPlan.pagesIntoWhichFrag.size()); ++page) {
+        const int fragNum = mPlan.pagesIntoWhichFrag[static_cast<size_t>(page)];
+        if (fragNum < 0 || fragNum >= static_cast<int>(mTableSpans.size()))
+            continue;
+        auto& [first, last] = mTableSpans[static_cast<size_t>(fragNum)];
+        first = std::min(first, page);
+        last = std::max(last, page);
+    }
+}
+
+void CSplitEngine::SetPathNameForThisZBFragNum(const host::ASPathName& path, int zeroBasedFrag)
+{
+    if (zeroBasedFrag >= 0 && zeroBasedFrag < static_cast<int>(mPlan.pathNames.size()))
+        mPlan.pathNames[static_cast<size_t>(zeroBasedFrag)] = path;
+}
+
+host::ASPathName CSplitEngine::GetPathNameForThisZBFragNum(int zeroBasedFrag)
+{
+    if (!mPathArrayAllocated) {
+        ReportFailure("Cannot get path names without initializing array");
+        return {};
+    }
+    if (zeroBasedFrag < 0 || zeroBasedFrag >= static_cast<int>(mPlan.pathNames.size()))
+        return {};
+    return mPlan.pathNames[static_cast<size_t>(zeroBasedFrag)];
+}
+
+// ---- Naming ---------------------------------------------------------------------
+
+SplitFileNames::Scheme CSplitEngine::NamingScheme() const
+{
+    return {Options().outputFilenameOptions, Options().firstFileNumber, Options().zeroesCount, mNumFrags};
+}
+
+void CSplitEngine::FragPageSpan(int fragNum, int& firstPage, int& lastPage) const
+{
+    // No spans: the tables were never filled.
+    int first = 0;
+    int last = 0;
+    if (fragNum >= 0 && fragNum < static_cast<int>(mTableSpans.size()))
+        std::tie(first, last) = mTableSpans[static_cast<size_t>(fragNum)];
+    else if (!mTableSpans.empty())
+        first = mPlan.numPages;
+    firstPage = first + 1;
+    lastPage = last + 1;
+}
+
+bool CSplitEngine::FormatFragmentPathname(host::ASPathName& path, int fragNum, const std::string& templateText)
+{
+    int firstPage = 0;
+    int lastPage = 0;
+    if (Options().outputFilenameOptions == SplitParams::kNamePageRange)
+        FragPageSpan(fragNum, firstPage, lastPage);
+    try {
+        path = host::pathFromText(SplitFileNames::FragmentFileName(templateText, NamingScheme(), fragNum, firstPage, lastPage));
+    } catch (const host::HostError&) {
+        return false;
+    }
+    return !path.isNull();
+}
+
+bool CSplitEngine::BuildFragPathNames()
+{
+    return NameFragmentsFrom([this](int, std::string& text) {
+        text = mTargetFileName;
+        return true;
+    });
+}
+
+bool CSplitEngine::NameFragmentsFrom(const std::function<bool(int fragNum, std::string& text)>& templateOf)
+{
+    if (Options().outputFilenameOptions == SplitParams::kNamePageRange)
+        TakeFragSpansFromTables();
+    for (int n = 1; n <= mNumFrags; ++n) {
+        std::string text;
+        if (!templateOf(n, text))
+            return false;
+        host::ASPathName path;
+        if (!FormatFragmentPathname(path, n, text)) {
+            ReportFailure("No file name can be made from \"" + text + "\".");
+            return false;
+        }
+        if (!NamesAreFullPaths() && !InsideTargetFolder(path)) {
+            ReportFailure("The file name " + path.path() + " lies outside the destination folder " + mTargetFolderName +
+                          "; nothing is written there.");
+            return false;
+        }
+        SetPathNameForThisZBFragNum(path, n - 1);
+    }
+    ResolveFreePathNames();
+    return true;
+}
+
+bool CSplitEngine::InsideTargetFolder(const host::ASPathName& path) const
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::absolute(fs::path(mTargetFolderName)).lexically_normal();
+    const fs::path file = fs::absolute(fs::path(path.path())).lexically_normal();
+    const fs::path relative = file.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+}
+
+void CSplitEngine::ResolveFreePathNames()
+{
+    std::set<std::string> chosen;
+    for (host::ASPathName& path : mPlan.pathNames) {
+        const std::string name = SplitOutputFiles::FreeFileName(path.path(), [&](const std::string& candidate) {
+            return chosen.count(candidate) > 0 || SplitOutputFiles::EntryExists(candidate);
+        });
+        chosen.insert(name);
+        path = host::ASPathName(name);
+    }
+}
+
+// ---- Working copy -------------------------------------------------------------------
+
+bool CSplitEngine::CreateTempFile()
+{
+    // Every output is fixed against itself and the document is only read,
+    // with navigation updated or not: a temporary copy of it would cost a
+    // full save, a second document in memory and its removal, for nothing.
+    mPlan.workingCopy = mPlan.sourceDoc;
+    return !mPlan.workingCopy.isNull();
+}
+
+bool CSplitEngine::PrepareNavigationalElements()
+{
+    if (mPlan.workingCopy.isNull())
+        return false;
+    ProgMonSetTask("Preparing split file", false);
+    try {
+        if (Options().bookmarkState != SplitParams::kBookmarksRemoveAll)
+            mPlan.outline = std::make_unique<SplitOutline>(mPlan.workingCopy);
+        if (Options().updateNavigationalElements)
+            mPlan.namedDests = std::make_unique<SplitNamedDestinations>(mPlan.sourceDoc);
+    } catch (const host::HostError&) {
+        // Outputs then go without what could not be read.
+    }
+    return true;
+}
+
+bool CSplitEngine::MakeOutputs()
+{
+    bool result = false;
+    ProgMonStart();
+    try {
+        result = CreateTempFile();
+        if (!result)
+            ReportFailure("A working copy of the document could not be made.");
+        result = result && PrepareNavigationalElements();
+        result = result && Fragmentize();
+    } catch (const std::exception& error) {
+        ReportFailure(std::string("The split stopped: ") + error.what());
+        result = false;
+    }
+    ProgMonStop();
+    Cleanup();
+    return result && GetOutcome() == Outcome::Done;
+}
+
+bool CSplitEngine::CreateAndSaveFragment(int pagesHint, int firstPage, int lastPage, const host::ASPathName& path,
+                                         const markStructType* markRecord)
+{
+    CFragment fragment(mPlan, *this);
+    bool made = fragment.Create(mCurrentFrag, pagesHint);
+    for (int page = firstPage; made && page <= lastPage; ++page)
+        made = fragment.AddThisPairToMapBackToOriginalPageNumArray(page - firstPage, page);
+    made = made && fragment.AddPage(firstPage + 1, lastPage - firstPage + 1);
+    made = made && fragment.UpdateNavigationalElements();
+    if (made) {
+        if (Options().updateTitle)
+            fragment.SetDocTitleFromPath(path);
+        fragment.RemoveNameMarks();
+        fragment.SetDocInfo(markRecord);
+        made = fragment.Save(path);
+    }
+    fragment.Close();
+    if (!made) {
+        // The message was shown where the output failed; a cancel is no
+        // failure.
+        if (!DoCancel())
+            MarkFailed();
+        mCurrentFrag = mNumFrags;
+    }
+    return made;
+}
+
+void CSplitEngine::DeleteTempFile() { mPlan.workingCopy = {}; }
+
+bool CSplitEngine::Cleanup()
+{
+    mPlan.outline.reset();
+    mPlan.namedDests.reset();
+    DeleteTempFile();
+    DestroyPagesIntoWhichArrays();
+    DisposePathArray();
+    mTableSpans.clear();
+    mNumFrags = 0;
+    return true;
+}
+
+// ---- Progress and cancel ---------------------------------------------------------------
+
+void CSplitEngine::ProgMonStart()
+{
+    mProgMon = nullptr;
+    mProgMonData = nullptr;
+    if (mCommand)
+        mProgMon = host::commandProgressMonitor(mCommand, &mProgMonData);
+    if (!mProgMon || !mProgMon->setText)
+        mProgMon = host::documentProgressMonitor(&mProgMonData);
+    if (!mProgMon)
+        return;
+    if (mProgMon->setDuration)
+        mProgMon->setDuration(Options().updateNavigationalElements ? mNumFrags + 1 : mNumFrags, mProgMonData);
+    if (mProgMon->beginOperation)
+        mProgMon->beginOperation(mProgMonData);
+    mProgMonRunning = true;
+    if (mProgMon->setCurrValue)
+        mProgMon->setCurrValue(0, mProgMonData);
+}
+
+void CSplitEngine::ProgMonStop()
+{
+    if (mProgMon && mProgMonRunning && mProgMon->endOperation)
+        mProgMon->endOperation(mProgMonData);
+    mProgMonRunning = false;
+}
+
+void CSplitEngine::ProgMonUpdate()
+{
+    if (!mProgMon || !mProgMonRunning)
+        return;
+    std::string text = "Splitting...";
+    if (Options().showProgressReport) {
+        char line[1024];
+        if (mSubDuration > 0) {
+            const int percent = static_cast<int>(static_cast<float>(mSubCurrValue) / static_cast<float>(mSubDuration) * 100.0f);
+            std::snprintf(line, sizeof line, "%d of %d : %s : %d%% %s", mCurrentFrag, mNumFrags, mTaskText.c_str(),
+                          percent, mSubTaskText.c_str());
+        } else if (!mSubTaskText.empty()) {
+            std::snprintf(line, sizeof line, "%d of %d : %s : %s", mCurrentFrag, mNumFrags, mTaskText.c_str(),
+                          mSubTaskText.c_str());
+        } else {
+            std::snprintf(line, sizeof line, "%d of %d : %s", mCurrentFrag, mNumFrags, mTaskText.c_str());
+        }
+        text = host::utf8Prefix(line, sizeof line - 1);
+    }
+    if (mProgMon->setText) {
+        const host::ASText asText = host::ASText::fromUtf8(text);
+        mProgMon->setText(&asText, mProgMonData);
+    }
+    if (mProgMon->setCurrValue)
+        mProgMon->setCurrValue(mCurrentFrag, mProgMonData);
+}
+
+void CSplitEngine::ProgMonSetTask(const std::string& text, bool isSubTask)
+{
+    if (isSubTask) {
+        mSubTaskText = text;
+    } else {
+        mTaskText = text;
+        mSubTaskText.clear();
+        mSubDuration = 0;
+        mSubCurrValue = 0;
+    }
+    ProgMonUpdate();
+}
+
+void CSplitEngine::SetProgMonValue(int32_t value, bool isSubTask, int32_t& subValue,
+                                   void (*setOnMonitor)(int32_t value, void* clientData))
+{
+    if (isSubTask) {
+        subValue = value;
+        ProgMonUpdate();
+    } else if (setOnMonitor) {
+        setOnMonitor(value, mProgMonData);
+    }
+    CheckForCancel();
+}
+
+void CSplitEngine::ProgMonSetDuration(int32_t value, bool isSubTask)
+{
+    SetProgMonValue(value, isSubTask, mSubDuration, mProgMon ? mProgMon->setDuration : nullptr);
+}
+
+void CSplitEngine::ProgMonSetCurrValue(int32_t value, bool isSubTask)
+{
+    SetProgMonValue(value, isSubTask, mSubCurrValue, mProgMon ? mProgMon->setCurrValue : nullptr);
+}
+
+bool CSplitEngine::CheckForCancel()
+{
+    void* cancelData = nullptr;
+    const host::ASCancelProc cancel =
+        mCommand ? host::commandCancelProc(mCommand, &cancelData) : host::cancelProc(&cancelData);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!mCancel && cancel && cancel(cancelData)) {
+        mCancel = true;
+        ProgMonSetTask("Cancelling... please wait", false);
+        if (mProgMon && mProgMonRunning && mProgMon->setText) {
+            const host::ASText text = host::ASText::fromUtf8("Canceling...");
+            mProgMon->setText(&text, mProgMonData);
+        }
+    }
+    return mCancel;
+}

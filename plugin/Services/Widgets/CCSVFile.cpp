@@ -1,0 +1,82 @@
+#include "CCSVFile.h"
+
+#include <QMessageBox>
+#include <new>
+
+#include "Services/DelimitedLine.h"
+#include "Libraries/Corvale/Utilities/TextHelpers.h"
+
+namespace {
+
+constexpr const char* kQualifierErrorTitle = "Error";
+constexpr const char* kQualifierErrorText =
+    "The current qualifier settings are wrong, data processing halted, please check qualifier settings and try again.";
+
+} // namespace
+
+CCSVFile::CCSVFile() = default;
+
+CCSVFile::~CCSVFile()
+{
+    mFile.close();
+}
+
+void CCSVFile::SetFile(QString path)
+{
+    mStream.setDevice(nullptr);
+    mFile.close();
+    mFile.setFileName(path);
+    if (mFile.open(QIODevice::ReadOnly | QIODevice::Text))
+        mStream.setDevice(&mFile);
+}
+
+bool CCSVFile::ReadLine()
+{
+    const QByteArray line = mStream.device() ? mStream.readLine().toUtf8() : QByteArray();
+    const bool empty = line.isEmpty();
+    if (!empty)
+        ++mLineCount;
+    if (mLineCount > 1)
+        mPreviousTokenCount = GetTokenCount();
+    mTokens = SplitDelimitedLine(std::string_view(line.constData(), static_cast<size_t>(line.size())), mSeparator, mQualifier);
+    if (mQualifier != 0 && !empty && mLineCount > 1 && GetTokenCount() != mPreviousTokenCount) {
+        QMessageBox::critical(nullptr, kQualifierErrorTitle, kQualifierErrorText, QMessageBox::Ok);
+        return false;
+    }
+    return !empty;
+}
+
+bool CCSVFile::GetTokenString(int i, CString& out) const
+{
+    if (!HasToken(i))
+        return false;
+    try {
+        out = mTokens[static_cast<size_t>(i)].c_str();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool CCSVFile::GetTokenInt(int i, long& out) const
+{
+    if (!HasToken(i))
+        return false;
+    out = ReadLeadingInt(mTokens[static_cast<size_t>(i)].c_str());
+    return true;
+}
+
+bool CCSVFile::GetTokenDouble(int i, double& out) const
+{
+    if (!HasToken(i))
+        return false;
+    return IsValidFloat(CString(mTokens[static_cast<size_t>(i)].c_str()), out);
+}
+
+bool CCSVFile::IsValidFloat(const CString& s, double& out)
+{
+    bool valid = false;
+    const double value = QString::fromUtf8(static_cast<const char*>(s)).toDouble(&valid);
+    out = valid ? value : 0;
+    return valid;
+}

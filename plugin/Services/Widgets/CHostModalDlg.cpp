@@ -1,0 +1,162 @@
+#include "CHostModalDlg.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMessageBox>
+
+#include "Libraries/Corvale/Acrobat/ExtensionName.h"
+#include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Services/UnattendedRun.h"
+#include "host/view_alerts.h"
+#include "host/view_modal.h"
+
+int StHostModalState::smHeld = 0;
+std::unique_ptr<host::ASCab> CHostModalDlg::smUnattendedValues;
+std::string CHostModalDlg::smUnattendedRefusal;
+std::string CHostModalDlg::smUnattendedReason;
+
+namespace {
+
+// While an unattended dialog runs its OK: the message of each message box
+// it shows (closed at once as if dismissed, since nobody can answer it), so
+// that a refusal can say what the dialog said.
+class MessageBoxWatcher : public QObject {
+public:
+    MessageBoxWatcher() { qApp->installEventFilter(this); }
+    ~MessageBoxWatcher() override { qApp->removeEventFilter(this); }
+    const std::string& last() const { return mLast; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QMessageBox*>(watched); box && box->isWindow()) {
+                mLast = box->text().toStdString();
+                QMetaObject::invokeMethod(box, &QDialog::reject, Qt::QueuedConnection);
+            }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::string mLast;
+};
+
+// Says why an unattended dialog was not accepted; answers what it said.
+std::string SayNotAccepted(const QString& title, const char* why)
+{
+    host::AlertRequest request;
+    request.message = "The dialog \"" + title.toStdString() + "\" was not accepted: " + why;
+    request.icon = host::AlertIconError;
+    host::alert(request);
+    return request.message;
+}
+
+} // namespace
+
+StHostModalState::StHostModalState() : mEntered(smHeld == 0)
+{
+    if (!mEntered)
+        return;
+    ORV_REQUIRE_HOST(host::Area::View, 6, 0, "gAcroViewVersion >=0x00060000");
+    host::AVWindow* token = host::windowNew(host::WindowLayerModal, host::WindowFlagModal, nullptr, GetExtensionName());
+    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
+    host::beginModal(token);
+    ++smHeld;
+}
+
+void StHostModalState::Leave()
+{
+    if (!mEntered)
+        return;
+    mEntered = false;
+    --smHeld;
+    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
+    host::endModal();
+}
+
+CHostModalDlg::CHostModalDlg(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+
+CHostModalDlg::~CHostModalDlg() { delete mHostModal; }
+
+int CHostModalDlg::ExecModal()
+{
+    if (IsUnattended())
+        return ExecUnattended();
+    mHostModal = new StHostModalState;
+    setModal(true);
+    const int result = exec();
+    // A dialog hidden without accept or reject leaves the state here.
+    delete mHostModal;
+    mHostModal = nullptr;
+    return result;
+}
+
+void CHostModalDlg::done(int result)
+{
+    mDone = true;
+    if (mHostModal)
+        mHostModal->Leave();
+    QDialog::done(result);
+}
+
+bool CHostModalDlg::IsUnattended() { return unattendedrun::Active(); }
+
+void CHostModalDlg::RunUnattended(std::unique_ptr<host::ASCab> values)
+{
+    unattendedrun::SetActive(true);
+    smUnattendedValues = std::move(values);
+    smUnattendedRefusal.clear();
+}
+
+void CHostModalDlg::StopUnattended()
+{
+    unattendedrun::SetActive(false);
+    smUnattendedValues.reset();
+    smUnattendedRefusal.clear();
+}
+
+bool CHostModalDlg::TakeUnattendedValues(const host::ASCab&) { return false; }
+
+void CHostModalDlg::SayValuesRefused(const QString& title, const QString& message)
+{
+    if (IsUnattended()) {
+        smUnattendedReason = message.toStdString();
+        return;
+    }
+    QMessageBox::information(this, title, message, QMessageBox::Ok);
+}
+
+int CHostModalDlg::ExecUnattended()
+{
+    mHostModal = new StHostModalState;
+    mDone = false;
+    setResult(QDialog::Rejected);
+    std::string refused;
+    // What the dialog's own checks said when they refused the values (a
+    // message box, or an alert through the host).
+    std::string said;
+    if (smUnattendedValues && !TakeUnattendedValues(*smUnattendedValues)) {
+        refused = "it cannot take its values from a cabinet";
+    } else {
+        const size_t alertsBefore = host::recordedAlerts().size();
+        smUnattendedReason.clear();
+        const MessageBoxWatcher watcher;
+        const bool ran = AcceptUnattended();
+        const auto& alerts = host::recordedAlerts();
+        said = !smUnattendedReason.empty()          ? smUnattendedReason
+               : alerts.size() > alertsBefore       ? alerts.back().request.message
+                                                    : watcher.last();
+        smUnattendedReason.clear();
+        if (!ran)
+            refused = "it cannot run without a display";
+        else if (!mDone || result() != QDialog::Accepted)
+            refused = said.empty() ? "its values were refused" : "its values were refused: " + said;
+    }
+    delete mHostModal;
+    mHostModal = nullptr;
+    if (!refused.empty()) {
+        smUnattendedRefusal = SayNotAccepted(windowTitle(), refused.c_str());
+        return QDialog::Rejected;
+    }
+    return QDialog::Accepted;
+}

@@ -1,0 +1,306 @@
+#include "Stamper/Engine/CStamp.h"
+
+#include <algorithm>
+
+#include "Libraries/Pdf/Pdf/CPDFAction.h"
+#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "Libraries/Pdf/Pdf/CPDFElement.h"
+#include "Libraries/Pdf/Pdf/CPDFMatrix.h"
+#include "Services/CPageRange.h"
+#include "Stamper/Engine/CSLogFile.h"
+#include "Stamper/Engine/StampRun.h"
+#include "Stamper/Engine/StampUtils.h"
+#include "host/actions.h"
+#include "host/cos.h"
+#include "host/outlines.h"
+#include "host/view_documents.h"
+
+using namespace StampParams;
+
+std::unique_ptr<CStamp> CStamp::Make(host::ASCab* cab, bool own)
+{
+    if (!cab)
+        return nullptr;
+    switch (cab->getInteger(kStampType, 0)) {
+    case kTextStamp:
+        return std::make_unique<CStampText>(cab, own);
+    case kImageStamp:
+        return std::make_unique<CStampImage>(cab, own);
+    case kPdfStamp:
+        return std::make_unique<CStampPDF>(cab, own);
+    default:
+        if (own)
+            delete cab;
+        return nullptr;
+    }
+}
+
+CStamp::CStamp(host::ASCab* cab, bool own) : mCab(cab), mOwnsCab(own) {}
+
+CStamp::CStamp(StampKind kind) : mCab(NewStampCabinet(kind).release()), mOwnsCab(true) {}
+
+CStamp::~CStamp()
+{
+    DestroyPreparedStamp();
+    if (mOwnsCab)
+        delete mCab;
+}
+
+long CStamp::GetStampType() const
+{
+    return mCab->getInteger(kStampType, 0);
+}
+
+const char* CStamp::GetName() const
+{
+    return mCab->getString(kStampName, nullptr);
+}
+
+void CStamp::SetName(const char* name)
+{
+    mCab->putString(kStampName, name ? name : "");
+}
+
+StampRun& CStamp::Run()
+{
+    if (!mRun) {
+        mOwnRun = std::make_unique<StampRun>(StampRun::FromPrefs());
+        mRun = mOwnRun.get();
+    }
+    return *mRun;
+}
+
+void CStamp::Fail(std::string message)
+{
+    mError = std::move(message);
+    if (!mPreview && Run().log)
+        Run().log->Log(mError);
+}
+
+bool CStamp::PageIsInPageRange(long page) const
+{
+    return page >= 0 && page < static_cast<long>(mInRange.size()) && mInRange[static_cast<size_t>(page)];
+}
+
+void CStamp::DestroyPreparedStamp()
+{
+    mDoc.reset();
+    mElement.reset();
+    mMatrix.reset();
+    mAction.reset();
+    mIntervals.clear();
+    mInRange.clear();
+}
+
+bool CStamp::PrepareStamp(const host::PDDoc& doc)
+{
+    return PrepareCommon(doc);
+}
+
+bool CStamp::BeforeInsert(const host::PDDoc&, long)
+{
+    return true;
+}
+
+bool CStamp::PrepareCommon(const host::PDDoc& doc)
+{
+    mCanContinue = true;
+    bool result = true;
+    if (!mElement)
+        return false;
+    mElement->SetUndo(mUndo);
+    mError = "Cannot stamp this document";
+    try {
+        host::AVDoc* shown = mUndo ? host::docFromPDDoc(doc) : nullptr;
+        mDoc = shown ? std::make_unique<CPDFDoc>(shown) : std::make_unique<CPDFDoc>(doc);
+        mMatrix = std::make_unique<CPDFMatrix>();
+        mElement->SetPDFMatrix(mMatrix.get());
+        mElement->SetPDFDoc(mDoc.get());
+
+        if (mOptions.rotation != 0)
+            mMatrix->SetAngle(-mOptions.rotation);
+        double opacity = mOptions.opacity;
+        if (mPreview && (opacity <= 0 || opacity >= 100))
+            opacity = 99.99;
+        mElement->SetOpacity(opacity / 100.0);
+        mMatrix->mIgnorePageRotation = Run().ignorePageRotation;
+        mMatrix->SetPlace(mOptions.HorizontalPoints(), mOptions.VerticalPoints());
+        mMatrix->SetJustify(mOptions.horizontalFrom, mOptions.verticalFrom);
+        mElement->SetOrder(mOptions.overlay ? 0 : 1);
+        if (mOptions.color >= 0) {
+            mElement->SetDash(mOptions.dashed);
+            mElement->SetBorderColor(USUtils::GetRed(mOptions.color) / 255.0, USUtils::GetGreen(mOptions.color) / 255.0,
+                                     USUtils::GetBlue(mOptions.color) / 255.0);
+            mElement->SetLineWidth(mOptions.weight);
+        }
+        if (!PrepareAction(doc))
+            result = false;
+        if (!PreparePages(doc)) {
+            if (!mPreview && Run().log)
+                Run().log->Log(mError);
+            result = false;
+            mCanContinue = false;
+        }
+    } catch (const host::HostError&) {
+        if (!mPreview && Run().log)
+            Run().log->Log(mError);
+        result = false;
+        mCanContinue = false;
+    }
+    if (!mCanContinue)
+        DestroyPreparedStamp();
+    return result;
+}
+
+bool CStamp::PrepareAction(const host::PDDoc& doc)
+{
+    if (mOptions.actionDocument.empty())
+        return true;
+    host::PDDoc kept;
+    try {
+        kept = host::openDocumentFromMemory(mOptions.actionDocument, "stamp action");
+    } catch (const host::HostError&) {
+        return true; // no usable kept document: no action, no message
+    }
+    bool bound = true;
+    try {
+        const host::PDBookmark first = host::bookmarkFirstChild(host::outlineRoot(kept));
+        if (host::bookmarkIsValid(first)) {
+            const host::PDAction action = host::bookmarkAction(first);
+            if (host::actionIsValid(action)) {
+                const host::CosObj copy = host::cosCopyObject(action.cosObj(), host::cosDocOf(doc));
+                mAction = std::make_unique<CPDFAction>(doc);
+                mAction->SetPDAction(host::actionFromCosObj(copy), doc);
+                if (mAction->ResolveAction()) {
+                    mElement->SetPDFAction(mAction.get());
+                } else {
+                    bound = false;
+                    mAction.reset();
+                }
+            }
+        }
+    } catch (const host::HostError&) {
+        bound = false;
+        mAction.reset();
+    }
+    host::closeDocument(kept);
+    if (!bound) {
+        Fail("Cannot set the selected action");
+    }
+    return bound;
+}
+
+bool CStamp::PreparePages(const host::PDDoc& doc)
+{
+    const int pages = mPreviewTotalNumber > 0 ? static_cast<int>(mPreviewTotalNumber) : host::pageCount(doc);
+    CPageRange range(pages);
+    bool accepted = true;
+    Run().counters.currentPageOn = false;
+    if (mAcceptPageRange) {
+        switch (mOptions.pagesMode) {
+        case kPagesPreset:
+            accepted = range.SetPageRange(static_cast<int>(mOptions.stampOn));
+            if (accepted && mOptions.stampOn == kShownPage && range.GetTotalIntervals() > 0) {
+                Run().counters.currentPageOn = true;
+                Run().counters.shownPage = range.GetInterval(0)->GetFrom() - 1;
+            }
+            break;
+        case kPagesByText:
+            accepted = range.SetPageRange(mOptions.pagesText.c_str());
+            break;
+        case kPagesEvery:
+            // A step below 1 would never end, a first page below 1 is none.
+            if (mOptions.everyPage < 1 || mOptions.fromPage < 1) {
+                mError = "Cannot set the selected page range: The first page and the step must be at least 1.";
+                return false;
+            }
+            accepted = range.SetPageRangeEveryPage(static_cast<int>(mOptions.fromPage),
+                                                   static_cast<int>(mOptions.everyPage));
+            break;
+        default:
+            accepted = range.SetPageRange(static_cast<int>(CPageRange::kAllPages));
+            break;
+        }
+    } else {
+        accepted = range.SetPageRange(static_cast<int>(CPageRange::kAllPages));
+    }
+    if (!accepted) {
+        mError = std::string("Cannot set the selected page range: ") + (range.GetError() ? range.GetError() : "");
+        return false;
+    }
+    // An interval written high to low ("9-3") stands for the same pages as
+    // written low to high, on every road.
+    mInRange.assign(static_cast<size_t>(std::max(pages, 0)), 0);
+    for (int i = 0; i < range.GetTotalIntervals(); ++i) {
+        const CInterval* interval = range.GetInterval(i);
+        const int low = std::max(1, std::min(interval->GetFrom(), interval->GetTo()));
+        const int high = std::min(pages, std::max(interval->GetFrom(), interval->GetTo()));
+        if (low > high)
+            continue;
+        mIntervals.emplace_back(low, high);
+        std::fill(mInRange.begin() + (low - 1), mInRange.begin() + high, 1);
+    }
+    return true;
+}
+
+bool CStamp::ApplyStamp(const host::PDDoc& doc, bool undo)
+{
+    mUndo = undo;
+    bool result = PrepareStamp(doc);
+    if (!mCanContinue)
+        return false;
+    mError = "Cannot stamp this document";
+    StampRun& run = Run();
+    if (!mIntervals.empty())
+        run.counters.startOnPage = mIntervals.front().first - 1;
+    // Each page once, in the order the range names them.
+    std::vector<char> done(mInRange.size(), 0);
+    bool stopped = false;
+    try {
+        for (const auto& [low, high] : mIntervals) {
+            for (int page = low - 1; page < high && !stopped; ++page) {
+                if (done[static_cast<size_t>(page)])
+                    continue;
+                done[static_cast<size_t>(page)] = 1;
+                BeforeInsert(doc, page);
+                if (!mElement->Insert(page)) {
+                    mError = std::string(GetName() ? GetName() : "") + " is referencing a page that has corrupted resources";
+                    stopped = true;
+                    break;
+                }
+                if (run.job)
+                    run.job->PageStamped(doc);
+                if (undo && run.job && run.job->CancelRequested()) {
+                    mError = "Process was stoped by user";
+                    stopped = true;
+                }
+            }
+            if (stopped)
+                break;
+        }
+    } catch (const host::HostError&) {
+        stopped = true;
+    }
+    if (stopped) {
+        result = false;
+        if (!mPreview && run.log)
+            run.log->Log(mError);
+    }
+    DestroyPreparedStamp();
+    return result;
+}
+
+bool CStamp::ApplyBatchStamp(const host::PDDoc& doc, long page)
+{
+    mError = "Cannot stamp this document";
+    try {
+        BeforeInsert(doc, page);
+        if (mElement && mElement->Insert(page))
+            return true;
+        mError = std::string(GetName() ? GetName() : "") + " is referencing a page that has corrupted resources";
+    } catch (const host::HostError&) {
+    }
+    if (!mPreview && Run().log)
+        Run().log->Log(mError);
+    return false;
+}

@@ -1,0 +1,129 @@
+// One stamp of a profile: a text, an image or a page of another PDF,
+// described by its parameter cabinet, prepared once for a document and then
+// inserted page by page.
+//
+// Two roads insert it: ApplyStamp prepares, stamps every page of the range
+// in order with progress and cancel, and releases; the single-page road
+// (PrepareStamp, then PageIsInPageRange and ApplyBatchStamp per page) is
+// the batch command's and the preview's. A preparation failure leaves
+// CanContinue false and stamps nothing; a lesser failure (an action that
+// cannot be bound, a font that cannot be made) stamps all the same and
+// answers false. Every failure is also written to the stamp log outside
+// preview.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Stamper/Engine/StampOptions.h"
+#include "host/cabinet.h"
+#include "host/pd.h"
+
+class CPDFAction;
+class CPDFDoc;
+class CPDFElement;
+class CPDFMatrix;
+struct StampRun;
+
+class CStamp {
+public:
+    // The stamp of the cabinet's kind over it (owned when `own`); null for
+    // a kind other than text, image and PDF page.
+    static std::unique_ptr<CStamp> Make(host::ASCab* cab, bool own);
+
+    virtual ~CStamp();
+    CStamp(const CStamp&) = delete;
+    CStamp& operator=(const CStamp&) = delete;
+
+    long GetStampType() const;
+    // "kStampNameE"; null when absent.
+    const char* GetName() const;
+    void SetName(const char* name);
+    host::ASCab* GetASCab() const { return mCab; }
+
+    void SetUndo(bool undo) { mUndo = undo; }
+    void SetPreview(bool preview) { mPreview = preview; }
+    void SetAcceptPageRange(bool accept) { mAcceptPageRange = accept; }
+    void SetPreviewTotalNumber(long total) { mPreviewTotalNumber = total; }
+    // The run the stamp belongs to; a stamp without one makes its own.
+    void SetRun(StampRun* run) { mRun = run; }
+
+    bool CanContinue() const { return mCanContinue; }
+    const std::string& GetError() const { return mError; }
+
+    // The 0-based page lies in the prepared range.
+    bool PageIsInPageRange(long page) const;
+    void DestroyPreparedStamp();
+
+    virtual bool PrepareStamp(const host::PDDoc& doc);
+    bool ApplyStamp(const host::PDDoc& doc, bool undo);
+    bool ApplyBatchStamp(const host::PDDoc& doc, long page);
+    virtual bool BeforeInsert(const host::PDDoc& doc, long page);
+
+protected:
+    CStamp(host::ASCab* cab, bool own);
+    CStamp(StampParams::StampKind kind);
+
+    // The common half of every preparation; the subclass has made its
+    // writer (mElement) first.
+    bool PrepareCommon(const host::PDDoc& doc);
+    // Keeps the message, writes it to the log outside preview.
+    void Fail(std::string message);
+    StampRun& Run();
+
+    host::ASCab* mCab;
+    bool mOwnsCab;
+    bool mCanContinue = true;
+    bool mUndo = false;
+    bool mPreview = false;
+    bool mAcceptPageRange = true;
+    long mPreviewTotalNumber = -1;
+    std::string mError;
+    StampOptions mOptions;
+
+    std::unique_ptr<CPDFDoc> mDoc;
+    std::unique_ptr<CPDFElement> mElement;
+    std::unique_ptr<CPDFMatrix> mMatrix;
+    std::unique_ptr<CPDFAction> mAction;
+    // The range: intervals as written (each from its lower page to its
+    // higher one), and whether each page lies in one.
+    std::vector<std::pair<int, int>> mIntervals;
+    std::vector<char> mInRange;
+
+private:
+    bool PrepareAction(const host::PDDoc& doc);
+    bool PreparePages(const host::PDDoc& doc);
+
+    StampRun* mRun = nullptr;
+    std::unique_ptr<StampRun> mOwnRun;
+};
+
+class CStampText : public CStamp {
+public:
+    CStampText();
+    CStampText(host::ASCab* cab, bool own);
+    bool PrepareStamp(const host::PDDoc& doc) override;
+    bool BeforeInsert(const host::PDDoc& doc, long page) override;
+
+private:
+    void GiveText();
+};
+
+class CStampPDF : public CStamp {
+public:
+    CStampPDF();
+    CStampPDF(host::ASCab* cab, bool own);
+    bool PrepareStamp(const host::PDDoc& doc) override;
+
+protected:
+    explicit CStampPDF(StampParams::StampKind kind);
+};
+
+// An image file, made a one-page PDF and then placed as a PDF page.
+class CStampImage : public CStampPDF {
+public:
+    CStampImage();
+    CStampImage(host::ASCab* cab, bool own);
+};

@@ -1,0 +1,98 @@
+#include <QFileInfo>
+
+#include "Libraries/Pdf/Pdf/CPDFMatrix.h"
+#include "Libraries/Pdf/Pdf/CPDFPdf.h"
+#include "Services/UOrvindaleUtilsFolders.h"
+#include "Stamper/Engine/CStamp.h"
+#include "Stamper/Engine/StampSource.h"
+
+using namespace StampParams;
+
+CStampPDF::CStampPDF() : CStamp(kPdfStamp) {}
+
+CStampPDF::CStampPDF(StampKind kind) : CStamp(kind) {}
+
+CStampPDF::CStampPDF(host::ASCab* cab, bool own) : CStamp(cab, own) {}
+
+CStampImage::CStampImage() : CStampPDF(kImageStamp) {}
+
+CStampImage::CStampImage(host::ASCab* cab, bool own) : CStampPDF(cab, own) {}
+
+namespace {
+
+// Opens the source into the writer: a PDF as it is, other files converted.
+// False with the message in `error`.
+bool OpenSource(CPDFPdf& pdf, const QString& path, std::string& error)
+{
+    const std::string locked = "Cannot open document " + path.toStdString() + " (file maybe is locked or encrypted)";
+    switch (StampSource::KindOf(path)) {
+    case StampSource::Kind::Pdf:
+        if (pdf.OpenDoc(path.toUtf8().constData(), 0))
+            return true;
+        error = locked;
+        return false;
+    case StampSource::Kind::Unconvertible:
+        error = StampSource::UnconvertibleReason(path);
+        return false;
+    case StampSource::Kind::Image: {
+        const host::PDDoc doc = StampSource::ImageToPdf(path, error);
+        if (doc.isNull())
+            return false;
+        pdf.SetPDDoc(doc, true);
+        return true;
+    }
+    case StampSource::Kind::Office: {
+        const host::PDDoc doc = StampSource::OfficeToPdf(path, error);
+        if (doc.isNull())
+            return false;
+        pdf.SetPDDoc(doc, true);
+        return true;
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+bool CStampPDF::PrepareStamp(const host::PDDoc& doc)
+{
+    mOptions = StampOptions::FromCabinet(*mCab);
+    mElement = std::make_unique<CPDFPdf>();
+    auto* pdf = static_cast<CPDFPdf*>(mElement.get());
+    bool result = PrepareCommon(doc);
+    if (!mCanContinue)
+        return false;
+    mError = "Unknown Error";
+    const std::string name = mOptions.name;
+    bool failed = true;
+    try {
+        const QString path = UOrvindaleUtils::GetRelativePath(QString::fromStdString(mOptions.sourceFile));
+        std::string error;
+        if (!QFileInfo(path).isFile()) {
+            mError = "Source file " + path.toStdString() + " does not exist";
+        } else if (!OpenSource(*pdf, path, error)) {
+            mError = error;
+        } else if (pdf->GetSecure() != 0) {
+            mError = "Document cannot be modified. Please review security settings";
+        } else if (mOptions.sourcePage <= 0 || mOptions.sourcePage > pdf->GetPageCount()) {
+            mError = name + " is referencing a page that does not exist";
+        } else {
+            pdf->SetSourcePageNum(mOptions.sourcePage - 1);
+            mMatrix->SetScale(mOptions.scale / 100.0, mOptions.scale / 100.0);
+            if (!pdf->CreatePageContent(mOptions.sourcePage - 1))
+                mError = name + " is referencing a page that is corrupted";
+            else if (!pdf->InsertResources())
+                mError = name + " is referencing a page that has corrupted resources";
+            else
+                failed = false;
+        }
+    } catch (const host::HostError&) {
+    }
+    if (failed) {
+        Fail(mError);
+        mCanContinue = false;
+        result = false;
+        DestroyPreparedStamp();
+    }
+    return result;
+}

@@ -1,0 +1,89 @@
+#include "Libraries/Pdf/Pdf/CPDFMatrix.h"
+#include "Libraries/Pdf/Pdf/CPDFText.h"
+#include "Stamper/Engine/CStamp.h"
+#include "Stamper/Engine/StampRun.h"
+#include "Stamper/Engine/StampUtils.h"
+
+using namespace StampParams;
+
+CStampText::CStampText() : CStamp(kTextStamp) {}
+
+CStampText::CStampText(host::ASCab* cab, bool own) : CStamp(cab, own) {}
+
+void CStampText::GiveText()
+{
+    StampRun& run = Run();
+    std::string text = DynamicText::Replace(mOptions.text, run.counters, run.style, run.now);
+    // The writer starts a new line at each carriage return.
+    for (char& c : text)
+        if (c == '\n')
+            c = '\r';
+    static_cast<CPDFText*>(mElement.get())->SetText(text.c_str());
+}
+
+bool CStampText::PrepareStamp(const host::PDDoc& doc)
+{
+    mOptions = StampOptions::FromCabinet(*mCab);
+    mElement = std::make_unique<CPDFText>();
+    auto* text = static_cast<CPDFText*>(mElement.get());
+    bool result = PrepareCommon(doc);
+    if (!mCanContinue)
+        return false;
+    mError = "Unknown Error";
+    try {
+        text->SetSpacing(mOptions.Spacing());
+        text->SetWordWrap(mOptions.wordWrap);
+        text->SetUnderline(mOptions.underline);
+        int mode = -1;
+        if (mOptions.colorFont >= 0) {
+            text->SetFillFontColor(USUtils::GetRed(mOptions.colorFont) / 255.0,
+                                   USUtils::GetGreen(mOptions.colorFont) / 255.0,
+                                   USUtils::GetBlue(mOptions.colorFont) / 255.0);
+            mode = 0;
+        }
+        if (mOptions.color >= 0)
+            mode = mode == 0 ? 2 : 1;
+        else if (mode < 0)
+            mode = 4;
+        text->SetRenderMode(mode);
+        if (mOptions.fillColor >= 0)
+            text->SetFillBorderColor(USUtils::GetRed(mOptions.fillColor) / 255.0,
+                                     USUtils::GetGreen(mOptions.fillColor) / 255.0,
+                                     USUtils::GetBlue(mOptions.fillColor) / 255.0);
+        mMatrix->SetScale(mOptions.size, mOptions.size);
+        if (mOptions.fontType != 0) {
+            if (!text->SetFontNameEmbedded(mOptions.styleSystem.c_str(), mOptions.embed)) {
+                Fail("Error in creating the system font " + mOptions.styleSystem);
+                result = false;
+            }
+        } else if (const char* name = StandardFontName(mOptions.styleStandard)) {
+            if (!text->SetFontStandard(name, mOptions.embed)) {
+                Fail(std::string("Error in creating the standard font ") + name);
+                result = false;
+            }
+        } else {
+            // An index outside the table: the failure of an unknown font,
+            // and the stamp is drawn in the first standard font.
+            Fail("Error in creating the standard font " + std::to_string(mOptions.styleStandard));
+            text->SetFontStandard(StandardFontName(0), mOptions.embed);
+            result = false;
+        }
+        text->SetOutlineFont(mOptions.outline);
+        GiveText();
+    } catch (const host::HostError&) {
+        Fail(mError);
+        mCanContinue = false;
+        result = false;
+    }
+    if (!mCanContinue)
+        DestroyPreparedStamp();
+    return result;
+}
+
+bool CStampText::BeforeInsert(const host::PDDoc&, long page)
+{
+    Run().counters.pageNumber = static_cast<int32_t>(page);
+    if (DynamicText::ContainsPageNumber(mOptions.text))
+        GiveText();
+    return true;
+}

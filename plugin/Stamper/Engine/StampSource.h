@@ -1,0 +1,34 @@
+// The source document of an image or PDF-page stamp, from the file the
+// stamp names: a PDF as it is, an image read by Qt's image readers made
+// into a one-page PDF (its transparency kept as a soft mask), an Office
+// document converted by LibreOffice in headless mode. Files this system
+// cannot convert (AutoCAD drawings, Project plans) are refused by name.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "host/pd.h"
+
+namespace StampSource {
+
+enum class Kind { Pdf, Image, Office, Unconvertible };
+
+// What the file is taken for, by its content where that tells, else by its
+// suffix.
+Kind KindOf(const QString& path);
+
+// A one-page PDF of the image, the page the image's size at its
+// resolution (72 dots per inch when it gives none). Null with the reason in
+// `error` when Qt cannot read it.
+host::PDDoc ImageToPdf(const QString& path, std::string& error);
+
+// The Office document converted to PDF by LibreOffice (soffice) in
+// headless mode, into a temporary folder that is removed again. Null with
+// the reason in `error`, which names LibreOffice when it is not installed.
+host::PDDoc OfficeToPdf(const QString& path, std::string& error);
+
+// Why a file of that kind cannot be converted.
+std::string UnconvertibleReason(const QString& path);
+
+} // namespace StampSource

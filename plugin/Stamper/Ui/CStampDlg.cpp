@@ -1,0 +1,263 @@
+#include "Stamper/Ui/CStampDlg.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
+#include "Stamper/Ui/CActionGoToDlg.h"
+#include "Stamper/Ui/StampActionPicker.h"
+#include "Stamper/Ui/StampDialogKeys.h"
+#include "Stamper/Ui/StampNameRules.h"
+#include "host/text.h"
+
+namespace {
+
+// "Custom..." in a colour list that starts with "(none)".
+constexpr int kCustomColorIndex = 11;
+
+// The page-range choices, as stored under kPages.
+constexpr int kPagesStampOn = 0;
+constexpr int kPagesText = 1;
+constexpr int kPagesFromEvery = 2;
+
+void ShowMessage(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace
+
+CStampDlg::CStampDlg(host::ASCabinet cabinet, QWidget* parent, Qt::WindowFlags flags, bool edit)
+    : QDialog(parent, flags), mCabinet(cabinet), mEdit(edit)
+{
+}
+
+CStampDlg::~CStampDlg() = default;
+
+template <typename T>
+T* CStampDlg::Find(const char* name) const
+{
+    T* widget = findChild<T*>(QString::fromLatin1(name));
+    if (!widget)
+        throw std::logic_error(std::string("stamp dialog form lacks ") + name);
+    return widget;
+}
+
+void CStampDlg::Prepare()
+{
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    mName = Find<QLineEdit>("stampNameLineEdit");
+    mUnits = Find<QComboBox>("unitsComboBox");
+    mHorizontal = Find<QDoubleSpinBox>("horiznotalSpinBox");
+    mHorizontalFrom = Find<QComboBox>("horizontalFromCombo");
+    mVertical = Find<QDoubleSpinBox>("verticalSpinBox");
+    mVerticalFrom = Find<QComboBox>("verticalFromCombo");
+    mRotation = Find<QSpinBox>("rotationSpinBox");
+    mOpacity = Find<QSpinBox>("opacitySpinBox");
+    mOverlay = Find<QRadioButton>("overlayRadioBtn");
+    mUnderlay = Find<QRadioButton>("underlayRadioBtn");
+    mStampOnChoice = Find<QRadioButton>("stampOnRadioBtn");
+    mStampOn = Find<QComboBox>("stampOnComboBox");
+    mPagesChoice = Find<QRadioButton>("pagesRadioBtn");
+    mPagesText = Find<QLineEdit>("pagesLineEdit");
+    mFromEveryChoice = Find<QRadioButton>("fromEveryRadioBtn");
+    mFrom = Find<QSpinBox>("fromSpinBox");
+    mEvery = Find<QSpinBox>("everySpinBox");
+    mDashed = Find<QComboBox>("dashedComboBox");
+    mBorderColor = Find<QComboBox>("borderColorComboBox");
+    mWeight = Find<QComboBox>("weightComboBox");
+    mActionList = Find<QComboBox>("actionComboBox");
+
+    connect(Find<QPushButton>("okButton"), &QPushButton::clicked, this, &CStampDlg::accept);
+    connect(Find<QPushButton>("cancelButton"), &QPushButton::clicked, this, &CStampDlg::reject);
+    connect(mBorderColor, &QComboBox::activated, this, &CStampDlg::doCheckBorderCombo);
+    connect(mActionList, &QComboBox::activated, this, &CStampDlg::doAddAction);
+
+    UOrvindaleUtils::SetupColorPickerComboBox(mBorderColor, true);
+    UOrvindaleUtils::SetupLineStylePickerComboBox(mDashed);
+    UOrvindaleUtils::SetupLineWeightPickerComboBox(mWeight);
+    StampActionPicker::FillActionList(mActionList);
+    mActionPicker = std::make_unique<StampActionPicker>(mActionList, this);
+    mActionPicker->SetGoToEditor([](bool remote, const host::PDDoc& doc, const host::CosObj& action, QWidget* parent) {
+        if (remote)
+            return false; // the remote-view dialog is not built yet
+        CActionGoToDlg dialog(doc, action, parent);
+        return dialog.exec() == QDialog::Accepted;
+    });
+
+    SetUserData();
+    doUpdateDlg();
+    // The form's size is a starting point: fonts, styles and screen scaling
+    // decide how much room the controls need.
+    resize(size().expandedTo(minimumSizeHint()));
+}
+
+void CStampDlg::ShowColor(QComboBox* list, int value)
+{
+    const int index = UOrvindaleUtils::GetColorPickerIndex(value);
+    list->setCurrentIndex(index);
+    if (index == kCustomColorIndex) {
+        const unsigned bits = static_cast<unsigned>(value);
+        UOrvindaleUtils::SetColorPickerCustomColor(list, QColor(bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF));
+    }
+}
+
+int CStampDlg::ShownColor(const QComboBox* list)
+{
+    const int index = list->currentIndex();
+    if (index <= 0)
+        return -1;
+    if (index < kCustomColorIndex)
+        return UOrvindaleUtils::GetColorPickerColor(index);
+    const QColor color = list->itemData(kCustomColorIndex, Qt::UserRole).value<QColor>();
+    return color.red() + color.green() * 256 + color.blue() * 65536;
+}
+
+void CStampDlg::ChooseCustomColor(QComboBox* list)
+{
+    const QColor former = list->itemData(kCustomColorIndex, Qt::UserRole).value<QColor>();
+    const QColor chosen = QColorDialog::getColor(former, this);
+    if (chosen.isValid())
+        UOrvindaleUtils::SetColorPickerCustomColor(list, chosen);
+}
+
+void CStampDlg::SetUserData()
+{
+    if (!mCabinet)
+        return;
+    const host::ASCab& cab = *mCabinet;
+    try {
+        mName->setText(QString::fromUtf8(cab.getString(stampkeys::kStampName, "")));
+        mUnits->setCurrentIndex(cab.getInteger(stampkeys::kUnit, 0));
+        mHorizontal->setValue(cab.getDouble(stampkeys::kHorizontal, 0.0));
+        mHorizontalFrom->setCurrentIndex(cab.getInteger(stampkeys::kHorizontalFrom, 0));
+        mVertical->setValue(cab.getDouble(stampkeys::kVertical, 0.0));
+        mVerticalFrom->setCurrentIndex(cab.getInteger(stampkeys::kVerticalFrom, 0));
+        mRotation->setValue(cab.getInteger(stampkeys::kRotation, 0));
+        mOpacity->setValue(cab.getInteger(stampkeys::kOpacity, stampkeys::kShownOpacity));
+        const bool overlay = cab.getBoolean(stampkeys::kOverlay, stampkeys::kShownOverlay);
+        mOverlay->setChecked(overlay);
+        mUnderlay->setChecked(!overlay);
+        const int pages = cab.getInteger(stampkeys::kPages, kPagesStampOn);
+        if (pages == kPagesStampOn || pages == kPagesText || pages == kPagesFromEvery) {
+            mStampOnChoice->setChecked(pages == kPagesStampOn);
+            mPagesChoice->setChecked(pages == kPagesText);
+            mFromEveryChoice->setChecked(pages == kPagesFromEvery);
+        }
+        mStampOn->setCurrentIndex(cab.getInteger(stampkeys::kStampOn, 0));
+        mEvery->setValue(cab.getInteger(stampkeys::kEveryPage, 1));
+        mFrom->setValue(cab.getInteger(stampkeys::kFromPage, 1));
+        const host::ASText* pagesText = cab.getText(stampkeys::kPagesText);
+        mPagesText->setText(pagesText ? QString::fromStdString(pagesText->utf8()) : QString());
+        mDashed->setCurrentIndex(cab.getInteger(stampkeys::kDashed, 0));
+        ShowColor(mBorderColor, cab.getInteger(stampkeys::kBorderColor, -1));
+        mWeight->setCurrentIndex(UOrvindaleUtils::GetLineWeightPickerIndex(cab.getDouble(stampkeys::kWeight, 0.0)));
+        mActionPicker->Read(cab);
+        ReadOwnKeys(cab);
+    } catch (const std::exception&) {
+        // A cabinet that cannot be read further leaves the rest of the
+        // controls as the form has them.
+    }
+}
+
+void CStampDlg::GetUserData()
+{
+    if (!mCabinet)
+        return;
+    host::ASCab& cab = *mCabinet;
+    try {
+        cab.putString(stampkeys::kStampName, mName->text().toUtf8().toStdString());
+        cab.putInteger(stampkeys::kUnit, mUnits->currentIndex());
+        cab.putDouble(stampkeys::kHorizontal, mHorizontal->value());
+        cab.putInteger(stampkeys::kHorizontalFrom, mHorizontalFrom->currentIndex());
+        cab.putDouble(stampkeys::kVertical, mVertical->value());
+        cab.putInteger(stampkeys::kVerticalFrom, mVerticalFrom->currentIndex());
+        cab.putInteger(stampkeys::kRotation, mRotation->value());
+        cab.putInteger(stampkeys::kOpacity, mOpacity->value());
+        cab.putBoolean(stampkeys::kOverlay, mOverlay->isChecked());
+        int pages = kPagesStampOn;
+        if (mPagesChoice->isChecked())
+            pages = kPagesText;
+        if (mFromEveryChoice->isChecked())
+            pages = kPagesFromEvery;
+        cab.putInteger(stampkeys::kPages, pages);
+        cab.putInteger(stampkeys::kStampOn, mStampOn->currentIndex());
+        cab.putInteger(stampkeys::kEveryPage, mEvery->value());
+        cab.putInteger(stampkeys::kFromPage, mFrom->value());
+        cab.putText(stampkeys::kPagesText, host::ASText::fromUtf8(mPagesText->text().toUtf8().toStdString()));
+        cab.putInteger(stampkeys::kDashed, mDashed->currentIndex());
+        cab.putInteger(stampkeys::kBorderColor, ShownColor(mBorderColor));
+        cab.putDouble(stampkeys::kWeight, mWeight->currentText().toDouble());
+        mActionPicker->Write(cab);
+        WriteOwnKeys(cab);
+    } catch (const std::exception&) {
+        // The keys not yet written keep their former values.
+    }
+}
+
+bool CStampDlg::Validate()
+{
+    const QString name = mName->text();
+    if (name.isEmpty()) {
+        ShowMessage(this, QStringLiteral("Missing Stamp Name"), QStringLiteral("Please specify valid Stamp name."));
+        return false;
+    }
+    if (stampnames::HasForbiddenCharacter(name)) {
+        ShowMessage(this, QStringLiteral("Invalid Characters"),
+                    stampnames::ForbiddenCharactersMessage(QStringLiteral("stamp name")));
+        return false;
+    }
+    if (mPagesChoice->isChecked() && !stampnames::PageTextMakesSense(mPagesText->text())) {
+        ShowMessage(this, QStringLiteral("Tolvek PDF Orvindale"), QString::fromLatin1(stampnames::kPageTextMessage));
+        return false;
+    }
+    return true;
+}
+
+void CStampDlg::SetBorderControlsEnabled(bool enabled)
+{
+    mDashed->setEnabled(enabled);
+    mWeight->setEnabled(enabled);
+    for (QWidget* control : OwnBorderControls())
+        control->setEnabled(enabled);
+}
+
+void CStampDlg::doUpdateDlg()
+{
+    SetBorderControlsEnabled(mBorderColor->currentIndex() > 0);
+}
+
+void CStampDlg::doCheckBorderCombo(int inIndex)
+{
+    if (inIndex == kCustomColorIndex)
+        ChooseCustomColor(mBorderColor);
+    SetBorderControlsEnabled(inIndex != 0);
+}
+
+void CStampDlg::doAddAction(int inIndex)
+{
+    mActionPicker->Choose(inIndex);
+}
+
+void CStampDlg::accept()
+{
+    if (!Validate())
+        return;
+    GetUserData();
+    QDialog::accept();
+}
+
+void CStampDlg::reject()
+{
+    QDialog::reject();
+}

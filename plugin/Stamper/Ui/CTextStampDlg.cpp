@@ -1,0 +1,134 @@
+#include "Stamper/Ui/CTextStampDlg.h"
+
+#include <iterator>
+
+#include "Services/Widgets/UOrvindaleUtilsPickers.h"
+#include "Stamper/Ui/StampDialogKeys.h"
+#include "host/fonts.h"
+#include "ui_CTextStampDlg.h"
+
+namespace {
+
+constexpr int kCustomColorIndex = 11;
+constexpr int kStandardFonts = 0;
+
+} // namespace
+
+CTextStampDlg::CTextStampDlg(host::ASCabinet cabinet, QWidget* parent, Qt::WindowFlags flags, bool edit)
+    : CStampDlg(cabinet, parent, flags, edit), ui(std::make_unique<Ui_TextStampDlg>())
+{
+    ui->setupUi(this);
+    UOrvindaleUtils::SetupColorPickerComboBox(ui->fillColorComboBox, true);
+    UOrvindaleUtils::SetupColorPickerComboBox(ui->fontColorComboBox, true);
+    ui->fontColorComboBox->setCurrentIndex(0);
+    UOrvindaleUtils::SetupUnderlineStylePickerComboBox(ui->fontUnderlineComboBox);
+    ui->fontStyleComboBox->clear();
+    UOrvindaleUtils::SetupStandardFontsComboBox(ui->fontStyleComboBox);
+    connect(ui->insertDTComboBox, &QPushButton::clicked, this, &CTextStampDlg::doAddDynamicText);
+    connect(ui->fontTypeComboBox, &QComboBox::activated, this, &CTextStampDlg::doSwitchStandardSystemFonts);
+    connect(ui->fontColorComboBox, &QComboBox::activated, this, &CTextStampDlg::doCheckFontCombo);
+    connect(ui->fillColorComboBox, &QComboBox::activated, this, &CTextStampDlg::doCheckFillCombo);
+    Prepare();
+    FitFontLists();
+}
+
+void CTextStampDlg::FitFontLists()
+{
+    // Drawn pickers and font names report their width only once filled.
+    for (QComboBox* list : {ui->fontStyleComboBox, ui->fontUnderlineComboBox})
+        list->setMinimumWidth(list->sizeHint().width());
+}
+
+CTextStampDlg::~CTextStampDlg() = default;
+
+std::vector<QWidget*> CTextStampDlg::OwnBorderControls() const
+{
+    return {ui->fillColorComboBox, ui->outlineFontCheck};
+}
+
+void CTextStampDlg::doCheckFillCombo(int inIndex)
+{
+    if (inIndex == kCustomColorIndex)
+        ChooseCustomColor(ui->fillColorComboBox);
+}
+
+void CTextStampDlg::doCheckFontCombo(int inIndex)
+{
+    if (inIndex == kCustomColorIndex)
+        ChooseCustomColor(ui->fontColorComboBox);
+}
+
+void CTextStampDlg::ListSystemFonts()
+{
+    ui->fontStyleComboBox->clear();
+    host::enumerateSystemFonts([this](const host::SystemFont& font) {
+        ui->fontStyleComboBox->addItem(QString::fromUtf8(host::atomToString(font.attributes.name)));
+        return true;
+    });
+    ui->fontStyleComboBox->setCurrentIndex(ui->fontStyleComboBox->count() > 0 ? 0 : -1);
+    FitFontLists();
+}
+
+void CTextStampDlg::doSwitchStandardSystemFonts(int inIndex)
+{
+    if (inIndex == kStandardFonts) {
+        ui->fontStyleComboBox->clear();
+        UOrvindaleUtils::SetupStandardFontsComboBox(ui->fontStyleComboBox);
+        ui->fontStyleComboBox->setCurrentIndex(0);
+        ui->embedFontCheck->setChecked(false);
+        ui->embedFontCheck->setEnabled(false);
+        return;
+    }
+    ListSystemFonts();
+    ui->embedFontCheck->setEnabled(true);
+}
+
+void CTextStampDlg::doAddDynamicText()
+{
+    const int index = ui->dynamicTextComboBox->currentIndex();
+    if (index <= 0 || index >= static_cast<int>(std::size(kDynamicTexts)))
+        return;
+    ui->stampTextEdit->insertPlainText(QString::fromLatin1(kDynamicTexts[index]));
+}
+
+void CTextStampDlg::ReadOwnKeys(const host::ASCab& cabinet)
+{
+    ui->stampTextEdit->setPlainText(QString::fromUtf8(cabinet.getString(stampkeys::kText, "")));
+    ui->lineSpacingComboBox->setCurrentIndex(cabinet.getInteger(stampkeys::kLineSpacing, 0));
+    ui->dynamicTextComboBox->setCurrentIndex(cabinet.getInteger(stampkeys::kDynamicText, 0));
+    ui->wordWrapCheckBox->setChecked(cabinet.getBoolean(stampkeys::kWordWrap, false));
+    ui->fontUnderlineComboBox->setCurrentIndex(cabinet.getInteger(stampkeys::kUnderline, 0));
+    ShowColor(ui->fontColorComboBox, cabinet.getInteger(stampkeys::kFontColor, -1));
+    ShowColor(ui->fillColorComboBox, cabinet.getInteger(stampkeys::kFillColor, -1));
+    ui->fontTypeComboBox->setCurrentIndex(cabinet.getInteger(stampkeys::kFontType, 0));
+    if (ui->fontTypeComboBox->currentIndex() == kStandardFonts) {
+        ui->fontStyleComboBox->setCurrentIndex(cabinet.getInteger(stampkeys::kStandardFont, 0));
+    } else {
+        ListSystemFonts();
+        const int found = ui->fontStyleComboBox->findText(QString::fromUtf8(cabinet.getString(stampkeys::kSystemFont, "")),
+                                                          Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (found >= 0)
+            ui->fontStyleComboBox->setCurrentIndex(found);
+        ui->embedFontCheck->setEnabled(true);
+    }
+    ui->fontSizeSpinBox->setValue(cabinet.getInteger(stampkeys::kFontSize, 12));
+    ui->embedFontCheck->setChecked(cabinet.getBoolean(stampkeys::kEmbed, false));
+    ui->outlineFontCheck->setChecked(cabinet.getBoolean(stampkeys::kOutline, false));
+}
+
+void CTextStampDlg::WriteOwnKeys(host::ASCab& cabinet)
+{
+    cabinet.putString(stampkeys::kText, ui->stampTextEdit->toPlainText().toUtf8().toStdString());
+    cabinet.putInteger(stampkeys::kLineSpacing, ui->lineSpacingComboBox->currentIndex());
+    cabinet.putInteger(stampkeys::kDynamicText, ui->dynamicTextComboBox->currentIndex());
+    cabinet.putBoolean(stampkeys::kWordWrap, ui->wordWrapCheckBox->isChecked());
+    cabinet.putInteger(stampkeys::kUnderline, ui->fontUnderlineComboBox->currentIndex());
+    cabinet.putInteger(stampkeys::kFontColor, ShownColor(ui->fontColorComboBox));
+    cabinet.putInteger(stampkeys::kFillColor, ShownColor(ui->fillColorComboBox));
+    cabinet.putInteger(stampkeys::kFontType, ui->fontTypeComboBox->currentIndex());
+    cabinet.putInteger(stampkeys::kStandardFont, ui->fontStyleComboBox->currentIndex());
+    cabinet.putString(stampkeys::kSystemFont, ui->fontStyleComboBox->currentText().toUtf8().toStdString());
+    cabinet.putInteger(stampkeys::kFontSize, ui->fontSizeSpinBox->value());
+    cabinet.putBoolean(stampkeys::kEmbed, ui->embedFontCheck->isChecked());
+    cabinet.putBoolean(stampkeys::kOutline, ui->outlineFontCheck->isChecked());
+}

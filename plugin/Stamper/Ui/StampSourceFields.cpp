@@ -1,0 +1,35 @@
+#include "Stamper/Ui/StampSourceFields.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "Services/UOrvindaleUtilsFolders.h"
+#include "Services/UOrvindaleUtilsLastVisited.h"
+#include "Stamper/Ui/StampDialogKeys.h"
+#include "host/text.h"
+
+void stampsource::BrowseInto(QWidget* parent, QLineEdit* field, const Browse& browse)
+{
+    const QString key = QString::fromLatin1(browse.folderKey);
+    const QString chosen =
+        QFileDialog::getOpenFileName(parent, QString::fromLatin1(browse.caption),
+                                     UOrvindaleUtils::GetLastVisitedLocation(key), QString::fromLatin1(browse.filter));
+    UOrvindaleUtils::SaveLastVisitedLocation(key, chosen);
+    if (!chosen.isEmpty())
+        field->setText(chosen);
+}
+
+void stampsource::Read(const host::ASCab& cabinet, QLineEdit* file, QSpinBox* scale)
+{
+    const host::ASText* stored = cabinet.getText(stampkeys::kSourceFile);
+    file->setText(UOrvindaleUtils::GetRelativePath(stored ? QString::fromStdString(stored->utf8()) : QString()));
+    scale->setValue(cabinet.getInteger(stampkeys::kScale, 100));
+}
+
+void stampsource::Write(host::ASCab& cabinet, const QLineEdit* file, const QSpinBox* scale)
+{
+    const QString stored = UOrvindaleUtils::SetRelativePath(file->text());
+    cabinet.putText(stampkeys::kSourceFile, host::ASText::fromUtf8(stored.toUtf8().toStdString()));
+    cabinet.putInteger(stampkeys::kScale, scale->value());
+}

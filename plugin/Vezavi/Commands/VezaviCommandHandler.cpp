@@ -1,0 +1,267 @@
+#include "Vezavi/Commands/VezaviCommandHandler.h"
+
+#include <memory>
+#include <string>
+
+#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
+#include "Vezavi/Engine/Properties/CDeleteLinks.h"
+#include "Vezavi/Engine/FindReplace/CFindReplace.h"
+#include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"
+#include "Vezavi/Ui/Creation/CKeywordLinksDlg.h"
+#include "Vezavi/Commands/LinkCommandDescriptions.h"
+#include "Vezavi/Engine/Creation/LinkCreation.h"
+#include "Vezavi/Engine/Properties/CSetLinkProps.h"
+#include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
+#include "host/batch.h"
+#include "host/outlines.h"
+
+namespace {
+
+constexpr const char* kPIGroupTitle = "Tolvek PDF Links";
+constexpr const char* kPICurrentPage = "icurrentPage";
+constexpr const char* kSecured = "The document's security does not allow its links to be changed.";
+
+enum class Which { None, PageLinks, KeywordLinks, DeleteLinks, FindReplace };
+
+struct CommandName {
+    Which which;
+    const char* name;
+    const char* genericTitle;
+};
+
+constexpr CommandName kCommands[] = {
+    {Which::PageLinks, kCommandCreatePageLinks, "Create Page Links"},
+    {Which::KeywordLinks, kCommandCreateKeywordLinks, "Create Keyword Links"},
+    {Which::DeleteLinks, kCommandDeleteLinks, "Delete Links"},
+    {Which::FindReplace, kCommandFindReplaceLinks, "Find and Replace Destinations"},
+};
+
+host::AVCommandHandlerRec sgHandler;
+
+const CommandName* Lookup(host::AVCommand command) { return batchcommand::FindEntry(command, kCommands); }
+
+Which WhichOf(host::AVCommand command)
+{
+    const CommandName* entry = Lookup(command);
+    return entry ? entry->which : Which::None;
+}
+
+// ---- Procedures ------------------------------------------------------------------
+
+using batchcommand::ReportError;
+
+bool InitProc(host::ASAtom) { return true; }
+void TermProc(host::ASAtom) {}
+
+void RegisterCommandsProc(host::ASAtom)
+{
+    for (const CommandName& entry : kCommands)
+        batchcommand::RegisterGlobalCommand(entry.name);
+}
+
+// A new command starts with the values an absent key stands for, so that
+// the parameters it takes can be listed.
+void CreatedProc(host::AVCommand command)
+{
+    try {
+        host::ASCab start;
+        switch (WhichOf(command)) {
+        case Which::DeleteLinks:
+            start.putBoolean(kPILDeleteLinkType, false);
+            break;
+        case Which::FindReplace:
+            start.putInteger(kPILFindType, -1);
+            start.putString(kPILStrFind, "");
+            start.putString(kPILStrRepl, "");
+            for (const char* key : {kPILFindAll, kPILMatchCase, kPILMatchAll, kPILConvTo, kPILFindLinks, kPILFindBmks,
+                                    kPILFindFields})
+                start.putBoolean(key, false);
+            break;
+        default:
+            break;
+        }
+        host::commandSetParams(command, start);
+    } catch (const std::exception&) {
+    }
+}
+
+host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
+{
+    return batchcommand::StoreParams(command, params);
+}
+
+void GetParamsProc(host::AVCommand command, host::ASCab* params) { batchcommand::CopyParams(command, params); }
+
+void GetPropsProc(host::AVCommand command, host::ASCab* props)
+{
+    const CommandName* entry = Lookup(command);
+    batchcommand::Properties properties;
+    properties.groupTitle = kPIGroupTitle;
+    properties.genericTitle = entry ? entry->genericTitle : nullptr;
+    properties.canDescribeParams = properties.canShowDialog = entry != nullptr;
+    properties.describe = [command](const host::ASCab& params, host::ASCab& description) {
+        BuildLinkParamDesc(host::atomToString(host::commandName(command)), params, description);
+    };
+    batchcommand::PutProperties(command, props, properties);
+}
+
+host::AVCommandStatus ShowDialogProc(host::AVCommand command)
+{
+    try {
+        host::ASCab params;
+        GetParamsProc(command, &params);
+        switch (WhichOf(command)) {
+        case Which::DeleteLinks:
+            switch (CDeleteLinks::AskForLinksToDelete()) {
+            case 1:
+                params.putBoolean(kPILDeleteLinkType, false);
+                break;
+            case 2:
+                params.putBoolean(kPILDeleteLinkType, true);
+                break;
+            default:
+                break;
+            }
+            host::commandSetParams(command, params);
+            break;
+        case Which::KeywordLinks: {
+            CKeywordLinksDlg dialog(nullptr, {});
+            dialog.mASCab = params.duplicate();
+            // OK always saves the form, so an accepted dialog holds a cabinet.
+            if (dialog.ExecModal() == QDialog::Accepted && dialog.mASCab)
+                host::commandSetParams(command, *dialog.mASCab);
+            break;
+        }
+        case Which::FindReplace: {
+            CFindReplaceDlg dialog(nullptr, {});
+            dialog.mFindCab = params.duplicate();
+            // OK saves the form into a new cabinet; Cancel leaves the one
+            // handed in.
+            if (dialog.ExecModal() == QDialog::Accepted && dialog.mFindCab)
+                host::commandSetParams(command, *dialog.mFindCab);
+            break;
+        }
+        default:
+            // The page-link dialog is not run here: the parameters stay as
+            // they were set.
+            break;
+        }
+    } catch (const std::exception&) {
+    }
+    return host::CommandReady;
+}
+
+// A run ends its progress as it ends.
+host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatus status)
+{
+    return batchcommand::ResetCommand(command, status, true);
+}
+
+host::AVCommandStatus CancelProc(host::AVCommand command) { return ResetCommand(command, host::CommandCancelled); }
+host::AVCommandStatus ResetProc(host::AVCommand command) { return ResetCommand(command, host::CommandReady); }
+host::AVCommandStatus PreflightSequenceProc(host::AVCommand) { return host::CommandReady; }
+
+void WorkOnPage(Which which, const host::PDDoc& doc, int page, const host::ASCab& params)
+{
+    switch (which) {
+    case Which::DeleteLinks:
+        CDeleteLinks::DeleteLinksOnPage(doc, page, params.getBoolean(kPILDeleteLinkType, false));
+        break;
+    case Which::FindReplace: {
+        int changed = 0;
+        int failed = 0;
+        if (page == 0 && params.getBoolean(kPILFindBmks, false))
+            CFindReplace::BrowseBmkChildsToChangeAction(doc, host::outlineRoot(doc), params, false);
+        if (params.getBoolean(kPILFindLinks, false) || params.getBoolean(kPILFindFields, false))
+            CFindReplace::ChangeAnnotActionCommandOnPage(doc, page, params, changed, failed);
+        break;
+    }
+    case Which::PageLinks:
+        linkcreation::CreatePageLinksOnPage(doc, page, params);
+        break;
+    case Which::KeywordLinks:
+        linkcreation::CreateKeywordLinksOnPage(doc, page, params);
+        break;
+    case Which::None:
+        break;
+    }
+}
+
+host::AVCommandStatus WorkProc(host::AVCommand command)
+{
+    const Which which = WhichOf(command);
+    const host::PDDoc doc = host::commandPDDoc(command);
+    if (doc.isNull())
+        return host::CommandInError;
+    if (host::commandStatus(command) == host::CommandReady && batchcommand::RefusedBySecurity(command, doc, kSecured))
+        return host::CommandInError;
+    host::ASCab none;
+    const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, false);
+    const host::ASCab& params = stored ? *stored : none;
+    void* monitorData = nullptr;
+    const host::ASProgressMonitor monitor = host::commandProgressMonitor(command, &monitorData);
+    int pageCount = 0;
+    host::ASCab* state = nullptr;
+    try {
+        state = host::commandGetCab(command, host::CommandStateCab, true);
+        pageCount = host::pageCount(doc);
+        if (host::commandStatus(command) == host::CommandReady) {
+            batchcommand::BeginProgress(command, pageCount);
+            batchcommand::KeepCursor(command, *state);
+        }
+    } catch (const std::exception& error) {
+        ReportError(command, std::string("the pages of the document cannot be read: ") + error.what());
+        return host::CommandInError;
+    }
+    int page = state->getInteger(kPICurrentPage, 0);
+    // A document without pages has nothing to work on.
+    if (page < pageCount) {
+        try {
+            WorkOnPage(which, doc, page, params);
+        } catch (const std::exception& error) {
+            // What went wrong, and where.
+            const host::ErrorCode code =
+                dynamic_cast<const host::HostError*>(&error) ? static_cast<const host::HostError&>(error).code()
+                                                              : host::errors::General;
+            ReportError(command, code, "page " + std::to_string(page + 1) + ": " + error.what());
+            ResetCommand(command, host::CommandReady);
+            return host::CommandInError;
+        }
+    }
+    try {
+        ++page;
+        if (monitor && monitor->setCurrValue)
+            monitor->setCurrValue(page, monitorData);
+        if (page < pageCount) {
+            state->putInteger(kPICurrentPage, page);
+            return host::CommandWorking;
+        }
+        ResetCommand(command, host::CommandReady);
+        return host::CommandDone;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+} // namespace
+
+void PIInitializeVezaviCommandHandler()
+{
+    sgHandler = {};
+    sgHandler.initialize = &InitProc;
+    sgHandler.terminate = &TermProc;
+    sgHandler.registerCommands = &RegisterCommandsProc;
+    sgHandler.commandCreated = &CreatedProc;
+    sgHandler.setParams = &SetParamsProc;
+    sgHandler.getParams = &GetParamsProc;
+    sgHandler.getProps = &GetPropsProc;
+    sgHandler.showDialog = &ShowDialogProc;
+    sgHandler.work = &WorkProc;
+    sgHandler.cancel = &CancelProc;
+    sgHandler.reset = &ResetProc;
+    sgHandler.preflightSequence = &PreflightSequenceProc;
+    for (const CommandName& entry : kCommands)
+        host::registerCommandHandler(host::atomFromString(entry.name), &sgHandler);
+}
+
+void PITerminateVezaviCommandHandler() { sgHandler = {}; }

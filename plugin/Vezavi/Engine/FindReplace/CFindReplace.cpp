@@ -1,0 +1,883 @@
+#include "Vezavi/Engine/FindReplace/CFindReplace.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
+#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
+#include "Services/COrvindalePrefs.h"
+#include "Libraries/Pdf/Pdf/CPDFAction.h"
+#include "Libraries/Pdf/Pdf/CPDFNameTree.h"
+#include "Vezavi/Engine/Properties/CSetBaseUrl.h"
+#include "Vezavi/Engine/DeadLinkTest/UPDFActionUtils.h"
+#include "Vezavi/Engine/Tool/CLinkStuff.h"
+#include "Vezavi/Engine/Shared/LinkUtilities.h"
+#include "host/annotations.h"
+#include "host/view_bookmark_pane.h"
+#include "host/view_idle.h"
+#include "host/view_page_view.h"
+#include "host/view_selection.h"
+#include "host/view_tools.h"
+#include "Libraries/Pdf/Pdf/CPDFAnnot.h"
+#include "Vezavi/Engine/Tool/CAnnotSelection.h"
+#include "Vezavi/Engine/Tool/UAnnotToolUtils.h"
+
+int CFindReplace::sCounterOK = 0;
+int CFindReplace::sCounterFail = 0;
+int CFindReplace::sCount = 0;
+
+namespace {
+
+constexpr short kWatchCursor = 4;
+
+bool IsNamedDestination(const host::PDViewDestination& destination)
+{
+    const host::CosType type = host::cosType(destination.cosObj());
+    return type == host::CosType::Name || type == host::CosType::String;
+}
+
+bool IsLinkOrWidget(const host::PDAnnot& annot, const host::ASCab& settings)
+{
+    if (!host::annotIsValid(annot))
+        return false;
+    const host::ASAtom subtype = host::annotSubtype(annot);
+    return (subtype == host::atomFromString("Link") && settings.getBoolean(kPILFindLinks, false))
+           || (subtype == host::atomFromString("Widget") && settings.getBoolean(kPILFindFields, false));
+}
+
+// The file name of a go-to-remote or launch action with the search text
+// replaced. The name keeps its form: a name relative to the document stays
+// relative, so that a set of documents that moved together still works.
+bool ReplaceFileName(const host::ASCab& settings, host::PDAction& action)
+{
+    const host::ASAtom subtype = host::actionSubtype(action);
+    if (subtype != host::atomFromString("GoToR") && subtype != host::atomFromString("Launch"))
+        return false;
+    const host::PDFileSpec spec = host::actionFileSpec(action);
+    const std::string oldName = host::fileSpecPathText(spec);
+    const char* find = settings.getString(kPILStrFind, "");
+    if (oldName.empty() || !find || !*find)
+        return false;
+    CString newName;
+    if (!CLinkStuff::ReplaceStringInString(CString(oldName.c_str()), CString(find),
+                                           CString(settings.getString(kPILStrRepl, "")),
+                                           settings.getBoolean(kPILMatchCase, false),
+                                           settings.getBoolean(kPILMatchAll, false), newName))
+        return false;
+    CPDFAction wrapper(action);
+    if (!wrapper.SetDestination(newName))
+        return false;
+    const host::CosObj specObj = spec.cosObj();
+    if (!specObj.isNull() && host::cosType(specObj) == host::CosType::Dictionary && host::cosDictKnown(specObj, "UF")) {
+        // A text string: UTF-16 with its byte-order mark.
+        const QString text = QString::fromUtf8(static_cast<const char*>(newName));
+        std::string bytes = "\xFE\xFF";
+        for (const QChar c : text) {
+            bytes += static_cast<char>(c.unicode() >> 8);
+            bytes += static_cast<char>(c.unicode() & 0xFF);
+        }
+        host::cosDictPut(specObj, "UF", host::cosNewString(host::cosDocOf(specObj), false, bytes));
+    }
+    return true;
+}
+
+host::ASAtom Atom(const char* name) { return host::atomFromString(name); }
+
+std::string AsciiLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool HasNamedDestination(const host::PDAction& action)
+{
+    return IsNamedDestination(host::actionDestination(action));
+}
+
+std::string Text(const CString& text) { return static_cast<const char*>(text); }
+
+// Replaces the search text in the destination text the kind names and
+// applies the new text. True once text was replaced.
+bool ReplaceText(const host::ASCab& settings, int32_t kind, host::PDAction& action, const host::PDDoc& doc)
+{
+    if (kind == kFindExternalFile)
+        return ReplaceFileName(settings, action);
+    const char* find = settings.getString(kPILStrFind, "");
+    if (!find || !*find)
+        return false;
+    CPDFAction wrapper(doc);
+    if (!wrapper.SetPDAction(action, doc))
+        return false;
+    std::string oldText;
+    if (kind == kFindNamedDestination)
+        oldText = wrapper.GetIsNamedDest() ? Text(wrapper.GetNamedDest()) : std::string();
+    else if (kind == kFindPageNumber)
+        oldText = CFindReplace::DestinationText(action, doc, kind);
+    else
+        oldText = Text(wrapper.GetDestination());
+    if (oldText.empty())
+        return false;
+    // A page number is always compared as a whole.
+    const bool whole = kind == kFindPageNumber || settings.getBoolean(kPILMatchAll, false);
+    CString newText;
+    if (!CLinkStuff::ReplaceStringInString(CString(oldText.c_str()), CString(find),
+                                           CString(settings.getString(kPILStrRepl, "")),
+                                           settings.getBoolean(kPILMatchCase, false), whole, newText))
+        return false;
+    if (kind == kFindNamedDestination)
+        return wrapper.GetIsNamedDest() && wrapper.SetNamedDest(newText);
+    if (kind == kFindPageNumber) {
+        // The leading numeric part. A page outside the document cannot be
+        // gone to: the action stays as it was and counts as not changed.
+        const long number = std::strtol(static_cast<const char*>(newText), nullptr, 10);
+        if (number < 1 || number > host::pageCount(doc) || !wrapper.CreateGoTo(static_cast<int32_t>(number - 1)))
+            return false;
+        action = wrapper;
+        return true;
+    }
+    // Counted only when the new text is in the action.
+    return wrapper.SetDestination(newText);
+}
+
+// A new action made in place of `original` takes over the actions chained
+// after it, which would otherwise be lost with it.
+void KeepNextChain(const host::PDAction& original, const host::PDAction& replacement)
+{
+    if (replacement.isNull() || original.cosObj() == replacement.cosObj())
+        return;
+    const host::CosObj next = host::cosDictGet(original.cosObj(), "Next");
+    if (host::cosType(next) == host::CosType::Null || host::cosDictKnown(replacement.cosObj(), "Next"))
+        return;
+    host::cosDictPut(replacement.cosObj(), "Next", next);
+}
+
+// A relative file becomes a web link, joined to the document's base URL
+// when the preference asks; a go-to-remote carries its page or name. Open
+// parameters count pages from 1: the page of index N is "#page=N+1".
+bool FileToWebLink(host::PDAction& action, const host::PDDoc& doc)
+{
+    const host::ASAtom subtype = host::actionSubtype(action);
+    if (subtype != Atom("GoToR") && subtype != Atom("Launch"))
+        return false;
+    std::string text = host::fileSpecPathText(host::actionFileSpec(action));
+    if (text.empty() || text[0] == '/')
+        return false;
+    std::string base;
+    if (smOrvindalePreferences && smOrvindalePreferences->LnkGetUseBaseURLOnConvert()
+        && CSetBaseUrl::GetBaseURL(doc, base) && !base.empty())
+        text = base + (base.back() == '/' ? "" : "/") + text;
+    if (subtype == Atom("GoToR")) {
+        CPDFAction wrapper(doc);
+        wrapper.SetPDAction(action, doc);
+        if (wrapper.GetIsNamedDest())
+            text += "#dest=" + Text(wrapper.GetNamedDest());
+        else
+            text += "#page=" + std::to_string(static_cast<int64_t>(wrapper.GetPageNum()) + 1);
+    }
+    CPDFAction created(doc);
+    if (!created.CreateURI(CString(text.c_str())))
+        return false;
+    action = created;
+    return true;
+}
+
+// A relative web address becomes a go-to-remote to its "#page=" (counted
+// from 1, so "#page=3" is the page of index 2; 0 or no number is the first
+// page) or "#dest=", or else a launch of the whole text.
+bool WebLinkToFile(host::PDAction& action, const host::PDDoc& doc)
+{
+    if (host::actionSubtype(action) != Atom("URI"))
+        return false;
+    CPDFAction wrapper(doc);
+    if (!wrapper.SetPDAction(action, doc))
+        return false;
+    const std::string text = Text(wrapper.GetDestination());
+    if (text.empty() || !CLinkStuff::WebLinkIsRelative(CString(text.c_str())))
+        return false;
+    const std::string file = text.substr(0, text.find('#'));
+    CPDFAction created(doc);
+    bool built = false;
+    const size_t pageAt = text.find("#page=");
+    const size_t destAt = text.find("#dest=");
+    if (pageAt != std::string::npos && pageAt > 0) {
+        size_t end = pageAt + 6;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        const std::string digits = text.substr(pageAt + 6, end - pageAt - 6);
+        const long long number = std::min<long long>(std::strtoll(digits.c_str(), nullptr, 10), INT32_MAX);
+        const int32_t page = number > 1 ? static_cast<int32_t>(number - 1) : 0;
+        built = created.CreateGoToR(CString(file.c_str()), page);
+    } else if (destAt != std::string::npos && destAt > 0) {
+        std::string name = text.substr(destAt + 6);
+        const size_t amp = name.find('&', 1);
+        if (amp != std::string::npos)
+            name = name.substr(0, amp);
+        built = created.CreateGoToR(CString(file.c_str()), CString(name.c_str()));
+    } else {
+        built = created.CreateLaunch(CString(text.c_str()));
+    }
+    if (!built)
+        return false;
+    action = created;
+    return true;
+}
+
+// A go-to to a page goes to a new named destination "Page.N" (or
+// "Page.N.M" when the name is taken) with the same view.
+bool PageToNamedDestination(host::PDAction& action, const host::PDDoc& doc)
+{
+    if (host::actionSubtype(action) != Atom("GoTo") || HasNamedDestination(action)
+        || !UPDFActionUtils::ActionIsGood(action, doc))
+        return false;
+    const host::PDViewDestination dest = host::resolveActionDestination(action, doc);
+    if (!host::destinationIsValid(dest))
+        return false;
+    const host::DestinationAttributes view = host::destinationAttributes(dest, doc);
+    if (view.page < 0 || view.page >= host::pageCount(doc))
+        return false;
+    const host::PDPage page = host::acquirePage(doc, view.page);
+    const host::PDViewDestination copy = host::createDestination(doc, page, view.fit, view.rect, view.zoom, view.page);
+    CPDFNameTree tree(doc);
+    if (!tree.Create())
+        return false;
+    std::string name = "Page." + std::to_string(view.page + 1);
+    host::CosObj existing;
+    for (int counter = 1; tree.Get(CString(name.c_str()), &existing); ++counter)
+        name = "Page." + std::to_string(view.page + 1) + "." + std::to_string(counter);
+    const host::CosDoc cosDoc = host::cosDocOf(doc);
+    const host::CosObj entry = host::cosNewDict(cosDoc, true, 1);
+    host::cosDictPut(entry, "D", copy.cosObj());
+    if (!tree.Put(CString(name.c_str()), entry))
+        return false;
+    CPDFAction created(doc);
+    if (!created.CreateGoTo(CString(name.c_str())))
+        return false;
+    action = created;
+    return true;
+}
+
+// A go-to to a named destination goes to the page the name resolves to,
+// with the same view.
+bool NamedDestinationToPage(host::PDAction& action, const host::PDDoc& doc)
+{
+    if (host::actionSubtype(action) != Atom("GoTo") || !HasNamedDestination(action)
+        || !UPDFActionUtils::ActionIsGood(action, doc))
+        return false;
+    const host::PDViewDestination resolved = host::resolveDestination(host::actionDestination(action), doc);
+    if (!host::destinationIsValid(resolved))
+        return false;
+    const host::DestinationAttributes view = host::destinationAttributes(resolved, doc);
+    if (view.page < 0 || view.page >= host::pageCount(doc))
+        return false;
+    const host::PDPage page = host::acquirePage(doc, view.page);
+    const host::PDViewDestination explicitDestination =
+        host::createDestination(doc, page, view.fit, view.rect, view.zoom, view.page);
+    action = host::newGoToAction(doc, explicitDestination, doc);
+    return true;
+}
+
+} // namespace
+
+bool CFindReplace::IsLookingForThisActionType(const host::PDAction& action, const host::ASCab& settings)
+{
+    if (action.isNull() || !host::actionIsValid(action))
+        return false;
+    const int32_t kind = settings.getInteger(kPILFindType, -1);
+    const host::ASAtom subtype = host::actionSubtype(action);
+    switch (kind) {
+    case -1:
+        return true;
+    case kFindExternalFile:
+        return subtype == Atom("GoToR") || subtype == Atom("Launch");
+    case kFindWebAddress:
+        return subtype == Atom("URI") || subtype == Atom("SubmitForm");
+    case kFindPageNumber:
+        return subtype == Atom("GoTo") && !HasNamedDestination(action);
+    case kFindNamedDestination:
+        return (subtype == Atom("GoTo") || subtype == Atom("GoToR")) && HasNamedDestination(action);
+    default:
+        return false;
+    }
+}
+
+std::string CFindReplace::DestinationText(const host::PDAction& action, const host::PDDoc& doc, int32_t kind)
+{
+    CPDFAction wrapper(doc);
+    if (!wrapper.SetPDAction(action, doc))
+        return {};
+    const host::ASAtom subtype = host::actionSubtype(action);
+    if (subtype == Atom("GoTo")) {
+        if (wrapper.GetIsNamedDest())
+            return static_cast<const char*>(wrapper.GetNamedDest());
+        const host::PDViewDestination dest = host::resolveActionDestination(action, doc);
+        if (!host::destinationIsValid(dest))
+            return {};
+        const int page = host::destinationAttributes(dest, doc).page;
+        return page < 0 ? std::string() : std::to_string(page + 1);
+    }
+    if (subtype == Atom("GoToR")) {
+        if (kind == kFindNamedDestination && wrapper.GetIsNamedDest())
+            return static_cast<const char*>(wrapper.GetNamedDest());
+        return host::fileSpecPathText(host::actionFileSpec(action));
+    }
+    if (subtype == Atom("Launch"))
+        return host::fileSpecPathText(host::actionFileSpec(action));
+    if (subtype == Atom("SubmitForm") || subtype == Atom("URI"))
+        return static_cast<const char*>(wrapper.GetDestination());
+    return {};
+}
+
+bool CFindReplace::ActionMatchSearch(const host::PDAction& action, const host::PDDoc& doc, const host::ASCab& settings)
+{
+    const int32_t kind = settings.getInteger(kPILFindType, -1);
+    const bool matchCase = settings.getBoolean(kPILMatchCase, false);
+    std::string find = settings.isKnown(kPILStrFind) ? settings.getString(kPILStrFind, "") : "";
+    if (!matchCase)
+        find = AsciiLower(find);
+    const bool valid = !action.isNull() && host::actionIsValid(action);
+    if (settings.getBoolean(kPILFindAll, false))
+        return true;
+    if (valid && settings.getBoolean(kPILFindBad, false))
+        return !UPDFActionUtils::ActionIsGood(action, doc);
+    if (valid && settings.getBoolean(kPILFindStr, false)) {
+        std::string text = DestinationText(action, doc, kind);
+        if (text.empty())
+            return false;
+        if (!matchCase)
+            text = AsciiLower(text);
+        if (settings.getBoolean(kPILMatchAll, false))
+            return text == find;
+        return text.find(find) != std::string::npos;
+    }
+    if (settings.getBoolean(kPILFindBad, false))
+        return !UPDFActionUtils::ActionIsGood(action, doc);
+    return false;
+}
+
+bool CFindReplace::ChangeAction(const host::ASCab& settings, host::PDAction& action, const host::PDDoc& doc)
+{
+    if (action.isNull() || !host::actionIsValid(action))
+        return false;
+    const host::PDAction original = action;
+    const int32_t kind = settings.getInteger(kPILFindType, -1);
+    bool changed = false;
+    if (settings.isKnown(kPILStrFind) && settings.isKnown(kPILStrRepl))
+        changed = ReplaceText(settings, kind, action, doc);
+    if (settings.getBoolean(kPILConvTo, false) && host::actionIsValid(action)) {
+        switch (kind) {
+        case kFindExternalFile:
+            changed = FileToWebLink(action, doc) || changed;
+            break;
+        case kFindWebAddress:
+            changed = WebLinkToFile(action, doc) || changed;
+            break;
+        case kFindPageNumber:
+            changed = PageToNamedDestination(action, doc) || changed;
+            break;
+        case kFindNamedDestination:
+            changed = NamedDestinationToPage(action, doc) || changed;
+            break;
+        default:
+            break;
+        }
+    }
+    if (changed)
+        KeepNextChain(original, action);
+    return changed;
+}
+
+void CFindReplace::BrowseBmkChildsToChangeAction(const host::PDDoc& doc, const host::PDBookmark& parent,
+                                                 const host::ASCab& settings, bool showProgress)
+{
+    if (!host::bookmarkIsValid(parent) || !host::bookmarkHasChildren(parent))
+        return;
+    // Three passes: the bookmarks are listed, their new actions made, then
+    // stored. Any change to the document makes the host check the whole
+    // outline again at the next step through it or the next bookmark
+    // changed; interleaved, the walk and the stores did that once per
+    // bookmark, and the time grew with the square of the outline.
+    std::vector<host::PDBookmark> items;
+    // The host's walk is guarded against cycles in a damaged outline.
+    host::forEachBookmark(parent, [&](const host::PDBookmark& item, int) {
+        items.push_back(item);
+        return true;
+    });
+    std::vector<std::pair<host::PDBookmark, host::PDAction>> changes;
+    for (const host::PDBookmark& item : items) {
+        ++sCount;
+        if (showProgress)
+            UProgressMonitor::UpdateProgress(sCount);
+        host::PDAction action = host::bookmarkAction(item);
+        if (action.isNull() || !IsLookingForThisActionType(action, settings)
+            || !ActionMatchSearch(action, doc, settings))
+            continue;
+        try {
+            if (ChangeAction(settings, action, doc))
+                changes.emplace_back(item, action);
+            else
+                ++sCounterFail;
+        } catch (const host::HostError& error) {
+            if (error.code() == host::errors::NotImplemented)
+                throw;
+            ++sCounterFail;
+        }
+    }
+    for (const auto& [item, action] : changes) {
+        try {
+            host::setBookmarkAction(item, action);
+            ++sCounterOK;
+        } catch (const host::HostError& error) {
+            if (error.code() == host::errors::NotImplemented)
+                throw;
+            ++sCounterFail;
+        }
+    }
+}
+
+void CFindReplace::ChangeBookmarkActionCommand(const host::ASCab& settings, const host::PDDoc& doc)
+{
+    ORV_REQUIRE_HOST(host::Area::PDModel, 6, 0, "gPDModelVersion >=PDModelHFT_VERSION_6");
+    host::PDDoc target = doc;
+    if (target.isNull()) {
+        host::AVDoc* viewer = host::activeDoc();
+        if (!viewer)
+            return;
+        target = viewer->pdDoc();
+    }
+    const host::PDBookmark root = host::outlineRoot(target);
+    if (!host::bookmarkIsValid(root))
+        return;
+    sCount = 0;
+    // The number of descendants, open or closed.
+    int descendants = 0;
+    host::forEachBookmark(root, [&](const host::PDBookmark&, int) {
+        ++descendants;
+        return true;
+    });
+    UProgressMonitor::StartProcess(kWatchCursor, descendants);
+    try {
+        BrowseBmkChildsToChangeAction(target, root, settings, true);
+    } catch (...) {
+        UProgressMonitor::EndProcess();
+        throw;
+    }
+    UProgressMonitor::EndProcess();
+}
+
+void CFindReplace::ChangeAnnotActionCommandOnPage(const host::PDDoc& doc, long pageIndex, const host::ASCab& settings,
+                                                   int& changed, int& failed)
+{
+    const host::PDPage page = host::acquirePage(doc, static_cast<int>(pageIndex));
+    const bool convertMatching = settings.getBoolean(kPILConvTo, false) && settings.getBoolean(kPILFindStr, false);
+    for (int i = 0; i < host::annotCount(page); ++i) {
+        const host::PDAnnot annot = host::annotAt(page, i);
+        if (!IsLinkOrWidget(annot, settings))
+            continue;
+        host::PDAction action = host::linkAction(annot);
+        if (action.isNull() || !IsLookingForThisActionType(action, settings))
+            continue;
+        const host::CosObj before = action.cosObj();
+        try {
+            // A conversion asked for links holding a text leaves the others
+            // alone (they count as failed, as a replacement that finds no
+            // text does).
+            const bool leftAlone = convertMatching && !ActionMatchSearch(action, doc, settings);
+            if (!leftAlone && ChangeAction(settings, action, doc)) {
+                // A replacement changes the action in place; a conversion
+                // makes a new one to store.
+                if (!(action.cosObj() == before) || !host::cosDictKnown(annot.cosObj(), "A"))
+                    host::setLinkAction(annot, action);
+                ++changed;
+            } else {
+                ++failed;
+            }
+        } catch (const host::HostError& error) {
+            if (error.code() == host::errors::NotImplemented)
+                throw;
+            ++failed;
+        }
+    }
+}
+
+namespace {
+
+// The last found bookmark, then the selected links that match.
+void ChangeSelection(host::AVDoc* viewer, const host::ASCab& settings)
+{
+    const host::PDDoc doc = viewer->pdDoc();
+    // The bookmark found last, when it is of this document and still what
+    // the settings look for (not one left from another document or search).
+    const host::PDBookmark& found = CFindReplace::smLastFoundBmk;
+    if (!found.isNull() && found.doc() == doc && host::bookmarkIsValid(found)) {
+        host::PDAction action = host::bookmarkAction(found);
+        if (!action.isNull() && CFindReplace::IsLookingForThisActionType(action, settings)
+            && CFindReplace::ActionMatchSearch(action, doc, settings)
+            && CFindReplace::ChangeAction(settings, action, doc))
+            host::setBookmarkAction(found, action);
+    }
+    if (!settings.getBoolean(kPILFindLinks, false) && !settings.getBoolean(kPILFindFields, false))
+        return;
+    CAnnotSelection* selected = UAnnotToolUtils::GetSelection(viewer);
+    if (!selected)
+        return;
+    for (long i = 0; i < selected->GetNofAnnots(); ++i) {
+        const host::PDAnnot annot = *selected->GetAnnotAt(i);
+        try {
+            if (!CFindReplace::IsLookingForThisAnnotType(annot, doc, settings))
+                continue;
+            host::PDAction action = host::linkAction(annot);
+            if (!CFindReplace::ActionMatchSearch(action, doc, settings))
+                continue;
+            const host::CosObj before = action.cosObj();
+            if (CFindReplace::ChangeAction(settings, action, doc)) {
+                if (!(action.cosObj() == before) || !host::cosDictKnown(annot.cosObj(), "A"))
+                    host::setLinkAction(annot, action);
+                ++CFindReplace::sCounterOK;
+            } else {
+                ++CFindReplace::sCounterFail;
+            }
+        } catch (const host::HostError&) {
+        }
+    }
+}
+
+} // namespace
+
+void CFindReplace::ChangeAnnotActionCommand(const host::PDDoc& doc, const host::ASCab& settings, uint16_t selection)
+{
+    sCounterOK = 0;
+    sCounterFail = 0;
+    host::AVDoc* viewer = host::activeDoc();
+    if (selection && viewer) {
+        ChangeSelection(viewer, settings);
+        return;
+    }
+    if (doc.isNull())
+        return;
+    if (settings.getBoolean(kPILFindBmks, false))
+        ChangeBookmarkActionCommand(settings, doc);
+    if (!settings.getBoolean(kPILFindLinks, false) && !settings.getBoolean(kPILFindFields, false))
+        return;
+    // A cancel stops before the next page; the pages done stay changed.
+    const int count = host::pageCount(doc);
+    UProgressMonitor::StartProcess(kWatchCursor, count);
+    try {
+        for (int page = 0; page < count; ++page) {
+            QCoreApplication::processEvents();
+            const std::string text = "Processing links on page " + std::to_string(page + 1);
+            UProgressMonitor::SetText(text.c_str());
+            UProgressMonitor::UpdateProgress(page);
+            if (UCheckForAbort::CheckForAbort())
+                break;
+            ChangeAnnotActionCommandOnPage(doc, page, settings, sCounterOK, sCounterFail);
+        }
+    } catch (...) {
+        UProgressMonitor::EndProcess();
+        throw;
+    }
+    UProgressMonitor::EndProcess();
+}
+
+bool CFindReplace::IsLookingForThisAnnotType(const host::PDAnnot& annot, const host::PDDoc& doc,
+                                             const host::ASCab& settings)
+{
+    (void)doc;
+    if (!IsLinkOrWidget(annot, settings))
+        return false;
+    const host::PDAction action = host::linkAction(annot);
+    if (IsLookingForThisActionType(action, settings))
+        return true;
+    return settings.getBoolean(kPILFindBad, false) && (action.isNull() || !host::actionIsValid(action));
+}
+
+namespace {
+
+// The action searched for in an annotation: its /A, or a /Dest entry's
+// go-to (a link with /Dest and no /A has no action of its own).
+host::PDAction SearchedAction(const host::PDAnnot& annot) { return host::linkAction(annot); }
+
+// A link with no valid action counts as dead.
+bool AnnotMatches(const host::PDAnnot& annot, const host::PDDoc& doc, const host::ASCab& settings)
+{
+    const host::PDAction action = SearchedAction(annot);
+    if ((action.isNull() || !host::actionIsValid(action)) && settings.getBoolean(kPILFindBad, false))
+        return true;
+    return CFindReplace::ActionMatchSearch(action, doc, settings);
+}
+
+void SelectHit(host::AVDoc* doc, long page, CPDFAnnot* hit)
+{
+    const host::AVTool tool = host::toolByName(host::atomFromString("VEDA:AnnotTool"));
+    if (tool)
+        host::setActiveTool(tool, false);
+    CAnnotSelection* selection = UAnnotToolUtils::GetSelection(doc);
+    if (!selection || selection->GetPageNum() != page)
+        selection = UAnnotToolUtils::StartNewSelection(doc, page);
+    if (!selection)
+        host::raise(-108, "no room for a link selection");
+    if (!selection->AddAnnot(hit, true))
+        delete hit;
+}
+
+} // namespace
+
+CPDFAnnot* CFindReplace::FindNextAnnot(const host::ASCab& settings, long firstPage, long lastPage, bool forward,
+                                       const CPDFAnnot* start, bool display, bool select)
+{
+    host::AVDoc* viewer = host::activeDoc();
+    if (!viewer)
+        return nullptr;
+    const host::PDDoc doc = viewer->pdDoc();
+    const long step = forward ? 1 : -1;
+    bool passed = start == nullptr;
+    const host::PDAnnot startAnnot = start ? static_cast<host::PDAnnot>(*start) : host::PDAnnot();
+    for (long pageIndex = firstPage; forward ? pageIndex <= lastPage : pageIndex >= lastPage; pageIndex += step) {
+        if (pageIndex < 0 || pageIndex >= host::pageCount(doc))
+            break;
+        const host::PDPage page = host::acquirePage(doc, static_cast<int>(pageIndex));
+        const int count = host::annotCount(page);
+        for (int k = 0; k < count; ++k) {
+            const int index = forward ? k : count - 1 - k;
+            const host::PDAnnot annot = host::annotAt(page, index);
+            if (!host::annotIsValid(annot))
+                continue;
+            try {
+                if (!passed) {
+                    if (annot.cosObj() == startAnnot.cosObj())
+                        passed = true;
+                    continue;
+                }
+                if (!IsLookingForThisAnnotType(annot, doc, settings) || !AnnotMatches(annot, doc, settings))
+                    continue;
+                CPDFAnnot* hit = new CPDFAnnot(annot);
+                if (select || display)
+                    viewer->pageView()->goToPage(static_cast<int>(pageIndex));
+                if (display)
+                    DisplayAnnots(viewer, pageIndex, {annot});
+                if (select) {
+                    host::docClearSelection(viewer, true);
+                    SelectHit(viewer, pageIndex, hit);
+                }
+                return hit;
+            } catch (const host::HostError& error) {
+                if (error.code() == -108)
+                    throw;
+            }
+        }
+        // Pages after the first have no start annotation.
+        passed = true;
+    }
+    return nullptr;
+}
+
+bool CFindReplace::FindNextAnnotCommand(const host::ASCab& settings, bool forward)
+{
+    host::AVDoc* viewer = host::activeDoc();
+    if (!viewer)
+        return false;
+    const long current = viewer->pageView()->pageNumber();
+    CAnnotSelection* selection = UAnnotToolUtils::GetSelection(viewer);
+    const CPDFAnnot* start =
+        selection && selection->GetPageNum() == current && selection->GetNofAnnots() > 0 ? selection->GetFirstAnnot()
+                                                                                          : nullptr;
+    // The start is compared by its object: copy it before the selection
+    // is replaced.
+    std::unique_ptr<CPDFAnnot> startCopy(start ? new CPDFAnnot(static_cast<host::PDAnnot>(*start)) : nullptr);
+    const long last = forward ? host::pageCount(viewer->pdDoc()) - 1 : 0;
+    return FindNextAnnot(settings, current, last, forward, startCopy.get(), true, true) != nullptr;
+}
+
+void CFindReplace::FindPageAnnotsCommand(const host::ASCab& settings)
+{
+    host::AVDoc* viewer = host::activeDoc();
+    if (!viewer)
+        return;
+    const host::PDDoc doc = viewer->pdDoc();
+    const long current = viewer->pageView()->pageNumber();
+    viewer->pageView()->zoomTo(host::ZoomFitPage, 0);
+    const host::PDPage page = host::acquirePage(doc, static_cast<int>(current));
+    std::vector<host::PDAnnot> dead;
+    dead.reserve(host::annotCount(page));
+    // Web addresses may be tried on the network: the user sees which link
+    // is checked and can stop.
+    UProgressMonitor::StartProcess(kWatchCursor, host::annotCount(page));
+    for (int i = 0; i < host::annotCount(page); ++i) {
+        if (UCheckForAbort::CheckForAbort())
+            break;
+        const std::string progress =
+            "Checking link " + std::to_string(i + 1) + " of " + std::to_string(host::annotCount(page));
+        UProgressMonitor::SetText(progress.c_str());
+        UProgressMonitor::UpdateProgress(i);
+        const host::PDAnnot annot = host::annotAt(page, i);
+        try {
+            if (host::annotIsValid(annot) && IsLookingForThisAnnotType(annot, doc, settings)
+                && !UPDFActionUtils::ActionIsGood(SearchedAction(annot), doc))
+                dead.push_back(annot);
+        } catch (const host::HostError&) {
+        }
+    }
+    UProgressMonitor::EndProcess();
+    viewer->pageView()->goToPage(static_cast<int>(current));
+    DisplayAnnots(viewer, current, dead);
+}
+
+void CFindReplace::DisplayAnnots(host::AVDoc* doc, long page, const std::vector<host::PDAnnot>& annots)
+{
+    if (annots.size() == 1) {
+        CAnnotSelection view(doc, page);
+        const CPDFAnnot annot(annots.front());
+        view.MakeAnnotVisible(&annot);
+    } else if (annots.size() > 1) {
+        doc->pageView()->zoomTo(host::ZoomFitPage, 0);
+    }
+    // The found frames blink together where they now are.
+    host::AVPageView* view = doc->pageView();
+    std::vector<host::AVDevRect> frames;
+    frames.reserve(annots.size());
+    const int saved = view->explicitDrawingPage();
+    view->setDrawingPage(static_cast<int>(page));
+    for (const host::PDAnnot& annot : annots)
+        frames.push_back(view->pageRectToDevice(CPDFAnnot(annot).GetBBox()));
+    view->setDrawingPage(saved);
+    if (!frames.empty())
+        ULUtils::FlashRects(view, frames.data(), static_cast<long>(frames.size()), 0);
+}
+
+host::PDBookmark CFindReplace::smLastFoundBmk;
+
+host::PDBookmark CFindReplace::FindNextBookmark(const host::PDDoc& doc, const host::PDBookmark& start,
+                                                const host::ASCab& settings)
+{
+    const host::PDBookmark root = host::outlineRoot(doc);
+    if (!host::bookmarkIsValid(root))
+        return {};
+    const bool upwards = settings.getBoolean(kPILSearchDir, false);
+    const bool hasStart = !start.isNull() && !(host::bookmarkCosObj(start) == host::bookmarkCosObj(root));
+    if (upwards && !hasStart)
+        return {};
+    bool passed = !hasStart;
+    host::PDBookmark previous;
+    host::PDBookmark found;
+    // Pre-order, guarded against cycles in a damaged outline.
+    host::forEachBookmark(root, [&](const host::PDBookmark& item, int) {
+        if (hasStart && host::bookmarkCosObj(item) == host::bookmarkCosObj(start)) {
+            if (upwards) {
+                found = previous;
+                return false;
+            }
+            passed = true;
+            return true;
+        }
+        bool matches = false;
+        try {
+            const host::PDAction action = host::bookmarkAction(item);
+            matches = IsLookingForThisActionType(action, settings) && ActionMatchSearch(action, doc, settings);
+        } catch (const host::HostError&) {
+        }
+        if (!matches)
+            return true;
+        if (upwards) {
+            previous = item;
+            return true;
+        }
+        if (passed) {
+            found = item;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+bool CFindReplace::FindNextBookmarkCommand(const host::ASCab& settings, const host::PDDoc& doc)
+{
+    host::PDDoc target = doc;
+    if (target.isNull()) {
+        host::AVDoc* viewer = host::activeDoc();
+        if (!viewer)
+            return false;
+        target = viewer->pdDoc();
+    }
+    // A bookmark found in another document, or deleted since, is no start.
+    host::PDBookmark start;
+    if (!smLastFoundBmk.isNull() && smLastFoundBmk.doc() == target && host::bookmarkIsValid(smLastFoundBmk))
+        start = smLastFoundBmk;
+    smLastFoundBmk = FindNextBookmark(target, start, settings);
+    if (smLastFoundBmk.isNull())
+        return false;
+    if (host::AVDoc* viewer = host::docFromPDDoc(target))
+        DisplayBookmark(smLastFoundBmk, viewer);
+    return true;
+}
+
+namespace {
+
+// What the idle procedure blinks: one shown bookmark.
+struct BookmarkDisplayRecord {
+    host::PDDoc doc;
+    host::PDBookmark bookmark;
+    int step = 0;
+};
+
+constexpr uint32_t kDisplayPeriodTicks = 10;
+constexpr int kDisplaySteps = 6;
+
+// One step: the bookmark's bold bit and its ancestors' italic bit flipped
+// (the ancestors opened), leaving the document's needs-saving mark as it
+// was. After the sixth step every style is back and the procedure ends.
+void AVIdleProc_DisplayBookmark(void* clientData)
+{
+    auto* record = static_cast<BookmarkDisplayRecord*>(clientData);
+    ++record->step;
+    try {
+        const bool wasDirty = (host::documentFlags(record->doc) & host::docflags::NeedsSave) != 0;
+        if (host::bookmarkIsValid(record->bookmark)) {
+            const host::PDBookmark& shown = record->bookmark;
+            host::setBookmarkStyle(shown, host::bookmarkStyle(shown) ^ host::bookmarkstyle::Bold);
+            host::PDBookmark ancestor = host::bookmarkParent(shown);
+            for (int level = host::bookmarkDepth(shown); level > 0 && !ancestor.isNull(); --level) {
+                host::setBookmarkOpen(ancestor, true);
+                host::setBookmarkStyle(ancestor, host::bookmarkStyle(ancestor) ^ host::bookmarkstyle::Italic);
+                ancestor = host::bookmarkParent(ancestor);
+            }
+            if (host::AVDoc* viewer = host::docFromPDDoc(record->doc))
+                host::refreshBookmarkPane(viewer);
+        }
+        if (!wasDirty)
+            host::clearDocumentFlags(record->doc, host::docflags::NeedsSave);
+    } catch (const std::exception&) {
+    }
+    if (record->step >= kDisplaySteps) {
+        host::unregisterIdleProc(&AVIdleProc_DisplayBookmark, record);
+        delete record;
+    }
+}
+
+} // namespace
+
+void CFindReplace::DisplayBookmark(const host::PDBookmark& bookmark, host::AVDoc* viewer, uint16_t)
+{
+    if (!viewer || bookmark.isNull() || !host::bookmarkIsValid(bookmark))
+        return;
+    const host::PDDoc doc = viewer->pdDoc();
+    // The pane shows its selection (opening the items above it).
+    try {
+        host::setSelectedBookmark(viewer, bookmark);
+    } catch (const std::exception&) {
+        return;
+    }
+    host::registerIdleProc(&AVIdleProc_DisplayBookmark, new BookmarkDisplayRecord{doc, bookmark, 0},
+                           kDisplayPeriodTicks);
+}

@@ -1,0 +1,614 @@
+// The report line routines and the report workers.
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "Vezavi/Engine/Reports/CLinkReports.h"
+#include "Libraries/Reports/HLXAcroStuff.h"
+#include "Libraries/Reports/HLXLog.h"
+#include "host/outlines.h"
+#include "host/view_progress.h"
+
+namespace {
+
+void Line(HLXReportStruct* report, const std::string& text, bool bold) { ReportString(text.c_str(), report, bold); }
+
+// The worker's own header of one document in a batch run.
+void BatchHeader(const host::PDDoc& doc, HLXReportStruct* report, const char* title)
+{
+    const std::string path = DocumentPathText(doc);
+    if (!report) {
+        HLXLogStr(CsvField(path) + "\r\n");
+        return;
+    }
+    Line(report, std::string(title) + "\r", true);
+    Line(report, path + "\r", true);
+}
+
+// One CSV row of the document's two columns and the rest.
+void CsvRow(const host::PDDoc& doc, const std::string& rest)
+{
+    ReportFirstTwoColumns(doc);
+    HLXLogStr(rest + "\r\n");
+}
+
+// ---- Bookmarks ----
+
+std::string BookmarkLine(const host::PDBookmark& bookmark, int level)
+{
+    std::string line(level > 1 ? static_cast<size_t>(level - 1) : 0, ':');
+    std::string title = host::bookmarkTitle(bookmark);
+    if (title.size() > 495)
+        title.resize(495);
+    return line + title;
+}
+
+// What a walk over the outline counts.
+struct BookmarkTally {
+    long total = 0;
+    long bad = 0;
+};
+
+void JudgeBookmark(const host::PDDoc& doc, HLXReportStruct* report, const host::PDBookmark& bookmark, int level,
+                   bool countOnly, const LinkReportSettings& settings, BookmarkTally& tally)
+{
+    if (host::bookmarkCosObj(bookmark).isNull())
+        return;
+    ++tally.total;
+    if (countOnly)
+        return;
+    host::PDAction action;
+    try {
+        action = host::bookmarkAction(bookmark);
+    } catch (const std::exception&) {
+    }
+    // A bookmark that only holds a destination is judged by it as a go-to.
+    const host::CosObj dict = host::bookmarkCosObj(bookmark);
+    if (action.isNull() && host::cosDictKnown(dict, "Dest")) {
+        const host::CosObj goTo = host::cosNewDict(host::cosDocOf(doc), false);
+        host::cosDictPut(goTo, "S", host::cosNewName(host::cosDocOf(doc), false, host::atomFromString("GoTo")));
+        host::cosDictPut(goTo, "D", host::cosDictGet(dict, "Dest"));
+        action = host::actionFromCosObj(goTo);
+    }
+    const LinkCheck check = CheckLinkAction(action, doc, settings, false);
+    if (check.good)
+        return;
+    ++tally.bad;
+    const std::string reason = check.ReasonText();
+    const std::string line = BookmarkLine(bookmark, level);
+    if (settings.useCsv) {
+        CsvRow(doc, "," + CsvField(line + " -> " + reason) + ",,");
+    } else if (report) {
+        Line(report, line + " -> " + reason + "\r", false);
+    }
+}
+
+// Depth first, in document order; each outline item is visited once, so a
+// damaged outline that leads back to itself ends.
+BookmarkTally WalkOutline(const host::PDDoc& doc, HLXReportStruct* report, bool countOnly,
+                          const LinkReportSettings& settings)
+{
+    BookmarkTally tally;
+    const host::PDBookmark root = host::outlineRoot(doc);
+    host::forEachBookmark(root, [&](const host::PDBookmark& item, int depth) {
+        JudgeBookmark(doc, report, item, depth + 1, countOnly, settings, tally);
+        return true;
+    });
+    return tally;
+}
+
+void WalkBookmarkTree(const host::PDDoc& doc, HLXReportStruct* report, bool countOnly,
+                      const LinkReportSettings& settings)
+{
+    const host::PDBookmark root = host::outlineRoot(doc);
+    if (root.isNull() || !host::bookmarkHasChildren(root)) {
+        if (!settings.useCsv)
+            Line(report, "No bookmarks found.\r", false);
+        return;
+    }
+    const BookmarkTally tally = WalkOutline(doc, settings.useCsv ? nullptr : report, countOnly, settings);
+    if (tally.bad == 0 && !settings.useCsv)
+        Line(report, "All bookmarks are good.\r", false);
+}
+
+// The bookmarks and the bad ones among them (none judged with `countOnly`).
+void CountBookmarksInDoc(const host::PDDoc& doc, long* total, long* bad, bool countOnly,
+                         const LinkReportSettings& settings)
+{
+    *total = 0;
+    *bad = 0;
+    const host::PDBookmark root = host::outlineRoot(doc);
+    if (root.isNull() || !host::bookmarkHasChildren(root))
+        return;
+    const BookmarkTally tally = WalkOutline(doc, nullptr, countOnly, settings);
+    *total = tally.total;
+    *bad = tally.bad;
+}
+
+// ---- All links ----
+
+// Answers whether the page has a link.
+bool ReportAllLinksOnThisPage(HLXReportStruct* report, const host::PDDoc& doc, int index,
+                              const LinkReportSettings& settings)
+{
+    host::PDPage page = host::acquirePage(doc, index);
+    const std::string label = MakePageStrFromPageNum(index);
+    const int count = host::annotCount(page);
+    bool linksFound = false;
+    for (int j = 0; j < count; ++j) {
+        const host::PDAnnot annot = host::annotAt(page, j);
+        if (!host::annotIsValid(annot) || host::atomToString(host::annotSubtype(annot)) != std::string("Link"))
+            continue;
+        linksFound = true;
+        LinkCheck check;
+        host::PDAction action;
+        try {
+            action = host::linkAction(annot);
+            check = CheckLinkAction(action, doc, settings, false);
+        } catch (const std::exception&) {
+            check = LinkCheck();
+            check.good = false;
+            check.reason = 23;
+        }
+        // A link that holds only a destination is a go-to within the document.
+        if (!check.good && action.isNull() && host::cosDictKnown(annot.cosObj(), "Dest")) {
+            const host::CosObj goTo = host::cosNewDict(host::cosDocOf(doc), false);
+            host::cosDictPut(goTo, "S", host::cosNewName(host::cosDocOf(doc), false, host::atomFromString("GoTo")));
+            host::cosDictPut(goTo, "D", host::cosDictGet(annot.cosObj(), "Dest"));
+            action = host::actionFromCosObj(goTo);
+            const bool leaveOut = check.leaveOut;
+            check = CheckLinkAction(action, doc, settings, false);
+            check.leaveOut = check.leaveOut || leaveOut;
+        }
+        const std::string target = check.good ? check.target : check.target + " - " + check.ReasonText();
+        if (check.leaveOut)
+            continue;
+        if (settings.useCsv) {
+            HLXLogStr(check.good ? "OK," : "X,");
+            CsvRow(doc, ",,," + CsvField(label + "- " + target));
+        } else {
+            Line(report, label + target + "\r", false);
+            if (!check.good)
+                ReportPreString("X", report, false);
+        }
+    }
+    host::releasePage(page);
+    return linksFound;
+}
+
+// The pages a worker walks: every page for a page below 0, else that one.
+struct PageSpan {
+    int first;
+    int last;
+};
+
+PageSpan PagesAsked(long page, int pageCount)
+{
+    return page < 0 ? PageSpan{0, pageCount - 1} : PageSpan{static_cast<int>(page), static_cast<int>(page)};
+}
+
+struct Progress {
+    host::ASProgressMonitor monitor = nullptr;
+    void* clientData = nullptr;
+    bool used = false;
+    Progress(int duration, bool batch)
+    {
+        if (batch)
+            return;
+        monitor = host::documentProgressMonitor(&clientData);
+        used = HLXProgMonIsGood(monitor);
+        if (used) {
+            monitor->beginOperation(clientData);
+            monitor->setDuration(duration, clientData);
+            monitor->setCurrValue(0, clientData);
+        }
+    }
+    void At(int value)
+    {
+        if (used)
+            monitor->setCurrValue(value, clientData);
+    }
+    ~Progress()
+    {
+        if (used)
+            monitor->endOperation(clientData);
+    }
+};
+
+} // namespace
+
+// ---- Line routines ----
+
+void BeginHLXReport(HLXReportStruct* report, bool landscape, const char* title, const char* heading1,
+                    const char* heading2, const char* pathText, const char* footerText)
+{
+    host::ASFixedRect rect{0, host::fixedFromInt(landscape ? 612 : 792), host::fixedFromInt(landscape ? 792 : 612), 0};
+    CreateReportDoc(title, heading1, heading2, pathText, footerText, true, true, rect, 8, report);
+}
+
+std::string MakePageStrFromPageNum(long pageIndex)
+{
+    std::string number = std::to_string(pageIndex + 1);
+    if (number.size() < 4)
+        number.append(4 - number.size(), ' ');
+    return "page " + number;
+}
+
+std::string DocumentPathText(const host::PDDoc& doc)
+{
+    if (doc.isNull())
+        return {};
+    return host::documentPath(doc).path();
+}
+
+void ReportFirstTwoColumns(const host::PDDoc& doc)
+{
+    if (doc.isNull())
+        return;
+    HLXLogStr(CsvField(DocumentPathText(doc)) + "," + std::to_string(host::pageCount(doc)) + ",");
+}
+
+void PutThisActionOverLastReportedLine(HLXReportStruct* report, const host::CosObj& action)
+{
+    host::ASFixedRect box{};
+    GetBoxOverLastReportedLine(report, &box);
+    host::PDPage page = AcquireCurrentReportPage(report);
+    if (page.isNull())
+        return;
+    const host::PDAnnot annot = host::createAnnot(page, host::atomFromString("Link"), box);
+    const host::CosObj copy =
+        ReplicateCosObjIntoDoc(host::cosDocOf(report->pdDoc), host::cosIsIndirect(action), action);
+    if (host::cosType(annot.cosObj()) == host::CosType::Dictionary)
+        host::cosDictPut(annot.cosObj(), "A", copy);
+    host::setLinkBorder(annot, host::PDLinkBorder{});
+    host::addAnnot(page, host::annotCount(page), annot);
+    host::releasePage(page);
+}
+
+// ---- Workers ----
+
+void LinkReportRun::ReportAllLinks(const host::PDDoc& doc, long page, HLXReportStruct* report)
+{
+    const int n = host::pageCount(doc);
+    if (n == 0)
+        return;
+    const bool csv = mSettings.useCsv;
+    Progress progress(n, mBatch);
+    if (mBatch && page == 0)
+        BatchHeader(doc, csv ? nullptr : report, "All Links Report");
+    bool linksFound = false;
+    if (page == -1 && !csv)
+        Line(report, "Links:\r", true);
+    const PageSpan pages = PagesAsked(page, n);
+    for (int i = pages.first; i <= pages.last; ++i) {
+        progress.At(i);
+        linksFound = ReportAllLinksOnThisPage(report, doc, i, mSettings) || linksFound;
+    }
+    if (!mBatch && !csv && !linksFound)
+        Line(report, "No links found.\r", false);
+}
+
+void LinkReportRun::ReportBookmarks(const host::PDDoc& doc, HLXReportStruct* report)
+{
+    const bool csv = mSettings.useCsv;
+    if (mBatch)
+        BatchHeader(doc, csv ? nullptr : report, "Bad Bookmarks Beport");
+    WalkBookmarkTree(doc, csv ? nullptr : report, false, mSettings);
+}
+
+void LinkReportRun::CountLinks(const host::PDDoc& doc, long page, HLXReportStruct* report)
+{
+    const int n = host::pageCount(doc);
+    if (n == 0)
+        return;
+    const bool checking = mSettings.checkBadLinks;
+    enum { Links, BadLinks, Widgets, BadWidgets, BadPages };
+    if (page < 1) {
+        for (long& count : mLinkCounts)
+            count = 0;
+        if (mBatch) {
+            Line(report, "Count Links Report\r", true);
+            Line(report, DocumentPathText(doc) + "\r", true);
+        }
+        CountBookmarksInDoc(doc, &mTotalMarks, &mBadMarks, !checking, mSettings);
+    }
+    Progress progress(n, mBatch);
+    const PageSpan pages = PagesAsked(page, n);
+    for (int i = pages.first; i <= pages.last; ++i) {
+        progress.At(i);
+        host::PDPage pdPage = host::acquirePage(doc, i);
+        if (checking && !CheckPageActions(pdPage, doc, mSettings).good)
+            ++mLinkCounts[BadPages];
+        const int count = host::annotCount(pdPage);
+        for (int j = 0; j < count; ++j) {
+            const host::PDAnnot annot = host::annotAt(pdPage, j);
+            if (!host::annotIsValid(annot))
+                continue;
+            const std::string subtype = host::atomToString(host::annotSubtype(annot));
+            const bool widget = subtype == "Widget";
+            if (!widget && subtype != "Link")
+                continue;
+            ++mLinkCounts[widget ? Widgets : Links];
+            if (checking && !CheckLinkAnnot(annot, doc, mSettings).good)
+                ++mLinkCounts[widget ? BadWidgets : BadLinks];
+        }
+        host::releasePage(pdPage);
+    }
+    if (mBatch && n != page + 1)
+        return;
+    auto summary = [&](const char* label, const char* separator, long total, long bad) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%s%s%5ld total", label, separator, total);
+        std::string text = line;
+        if (checking) {
+            std::snprintf(line, sizeof line, " / %5ld bad", bad);
+            text += line;
+        }
+        Line(report, text + "\r", false);
+    };
+    summary("Links", ":     ", mLinkCounts[Links], mLinkCounts[BadLinks]);
+    summary("widgets", ":   ", mLinkCounts[Widgets], mLinkCounts[BadWidgets]);
+    summary("Bookmarks", ": ", mTotalMarks, mBadMarks);
+    if (checking) {
+        char line[200];
+        std::snprintf(line, sizeof line, "Number of pages with bad page actions: %5ld\r", mLinkCounts[BadPages]);
+        Line(report, line, false);
+    }
+}
+
+void LinkReportRun::ReportBadActions(const host::PDDoc& doc, long page, HLXReportStruct* report)
+{
+    const bool csv = mSettings.useCsv;
+    HLXReportStruct* out = csv ? nullptr : report;
+    if (mBatch && page == 0)
+        BatchHeader(doc, out, "Bad Actions Report");
+    const int n = host::pageCount(doc);
+    if (page == -1 || page == 0) {
+        mAllLinksAreGood = true;
+        mNoAnnots = true;
+        if (out) {
+            Line(out, "Number of pages: " + std::to_string(n) + "\r", false);
+            Line(out, "Document action:\r", true);
+        }
+        // The document's open action; a missing one is fine.
+        const host::CosObj open = host::cosDictGet(host::documentCatalog(doc), "OpenAction");
+        if (open.isNull() || host::cosType(open) == host::CosType::Null) {
+            if (out)
+                Line(out, "none.\r", false);
+        } else if (host::cosType(open) == host::CosType::Array) {
+            if (out)
+                Line(out, "good.\r", false);
+        } else if (const LinkCheck check = CheckLinkAction(host::actionFromCosObj(open), doc, mSettings, true);
+                   check.good) {
+            if (out)
+                Line(out, "good.\r", false);
+        } else if (out) {
+            Line(out, check.ReasonText() + "\r", true);
+        } else {
+            CsvRow(doc, CsvField(check.ReasonText()) + ",,,");
+        }
+        if (out)
+            Line(out, "Bookmarks:\r", true);
+        WalkBookmarkTree(doc, out, false, mSettings);
+        if (out)
+            Line(out, "Links:\r", true);
+    }
+    if (n == 0)
+        return;
+    Progress progress(n, mBatch);
+    const PageSpan pages = PagesAsked(page, n);
+    for (int i = pages.first; i <= pages.last; ++i) {
+        progress.At(i);
+        host::PDPage pdPage = host::acquirePage(doc, i);
+        const std::string label = MakePageStrFromPageNum(i);
+        if (const LinkCheck check = CheckPageActions(pdPage, doc, mSettings); !check.good) {
+            mAllLinksAreGood = false;
+            const std::string line = label + "(Page Action) " + check.ReasonText();
+            if (out)
+                Line(out, line + "\r", false);
+            else
+                CsvRow(doc, ",," + CsvField(line) + ",");
+        }
+        const int count = host::annotCount(pdPage);
+        for (int j = 0; j < count; ++j) {
+            mNoAnnots = false;
+            const host::PDAnnot annot = host::annotAt(pdPage, j);
+            if (!host::annotIsValid(annot))
+                continue;
+            const LinkCheck check = CheckLinkAnnot(annot, doc, mSettings);
+            if (check.good || check.leaveOut)
+                continue;
+            mAllLinksAreGood = false;
+            const std::string reason = check.ReasonText();
+            if (!out) {
+                // The cell holds the reason alone: readers of the column
+                // parse it.
+                CsvRow(doc, ",,," + CsvField(reason));
+                continue;
+            }
+            Line(out, label + reason + "\r", false);
+            // The line leads back to the bad link in the reported file:
+            // its page, fit to the width, with the link's top edge at the
+            // top of the window.
+            const host::ASFixedRect badRect = host::annotRect(annot);
+            const host::CosDoc reportCos = host::cosDocOf(out->pdDoc);
+            const host::CosObj goTo = host::cosNewDict(reportCos, false);
+            host::cosDictPut(goTo, "S", host::cosNewName(reportCos, false, host::atomFromString("GoToR")));
+            host::cosDictPut(goTo, "F", host::cosNewString(reportCos, false, DocumentPathText(doc)));
+            const host::CosObj dest = host::cosNewArray(reportCos, false, 3);
+            host::cosArrayInsert(dest, 0, host::cosNewInteger(reportCos, false, i));
+            host::cosArrayInsert(dest, 1, host::cosNewName(reportCos, false, host::atomFromString("FitH")));
+            host::cosArrayInsert(dest, 2,
+                                 host::cosNewFixed(reportCos, false, std::max(badRect.top, badRect.bottom)));
+            host::cosDictPut(goTo, "D", dest);
+            PutThisActionOverLastReportedLine(out, goTo);
+        }
+        host::releasePage(pdPage);
+    }
+    if (out && (page == -1 || page == n - 1)) {
+        if (mNoAnnots)
+            Line(out, "No links found.\r", false);
+        else if (mAllLinksAreGood)
+            Line(out, "No problems found.\r", false);
+    }
+}
+
+namespace {
+
+constexpr const char* kTriggerKeys[] = {"E", "X", "D", "U", "Fo", "Bl", "PO", "PC", "PV", "PI",
+                                        "O", "C", "K", "F", "V"};
+
+// The prefix, the string's text (at most 995 bytes, NUL shown as a blank)
+// and the line end.
+void ReportThisString(const host::CosObj& text, const std::string& prefix, HLXReportStruct* report)
+{
+    if (text.isNull() || host::cosType(text) != host::CosType::String || !report)
+        return;
+    std::string bytes = host::cosStringValue(text);
+    if (bytes.size() >= 995)
+        bytes.resize(995);
+    for (char& c : bytes)
+        if (c == '\0' || c == '\r')
+            c = ' ';
+    Line(report, prefix + bytes + "\r", false);
+}
+
+// Writes one line for an action that names a file or (when web links are
+// reported) a web address, with a link over it; otherwise looks along its
+// Next chain. Answers whether a line was written.
+bool ReportDependencyOfThisAction(const host::CosObj& action, const std::string& prefix, HLXReportStruct* report,
+                                  bool webLinks, std::set<int>& seen)
+{
+    if (action.isNull() || host::cosType(action) != host::CosType::Dictionary)
+        return false;
+    if (host::cosIsIndirect(action) && !seen.insert(host::cosObjectNumber(action)).second)
+        return false; // a Next chain that comes back
+    const std::string line = prefix + "- ";
+    try {
+        host::CosObj file = host::cosDictGet(action, "F");
+        if (!file.isNull() && host::cosType(file) == host::CosType::Dictionary && host::cosDictKnown(file, "F"))
+            file = host::cosDictGet(file, "F");
+        if (!file.isNull() && host::cosType(file) == host::CosType::String) {
+            ReportThisString(file, line + "File: ", report);
+            PutThisActionOverLastReportedLine(report, action);
+            return true;
+        }
+        const host::CosObj uri = host::cosDictGet(action, "URI");
+        if (!uri.isNull() && host::cosType(uri) == host::CosType::String && webLinks) {
+            ReportThisString(uri, line + "URL:", report);
+            PutThisActionOverLastReportedLine(report, action);
+            return true;
+        }
+        const host::CosObj next = host::cosDictGet(action, "Next");
+        bool wrote = false;
+        if (!next.isNull() && host::cosType(next) == host::CosType::Dictionary)
+            wrote = ReportDependencyOfThisAction(next, prefix, report, webLinks, seen);
+        else if (!next.isNull() && host::cosType(next) == host::CosType::Array)
+            for (int i = 0; i < host::cosArrayLength(next); ++i)
+                wrote = ReportDependencyOfThisAction(host::cosArrayGet(next, i), prefix, report, webLinks, seen) || wrote;
+        return wrote;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// `webLinks`: web addresses are dependencies too.
+bool DescribeAction(const host::CosObj& action, const std::string& prefix, HLXReportStruct* report, bool webLinks)
+{
+    std::set<int> seen;
+    return ReportDependencyOfThisAction(action, prefix, report, webLinks, seen);
+}
+
+bool DescribeAdditionalAction(const host::CosObj& aa, const char* key, const std::string& prefix,
+                              HLXReportStruct* report, bool webLinks)
+{
+    if (aa.isNull() || host::cosType(aa) != host::CosType::Dictionary)
+        return false;
+    const host::CosObj entry = host::cosDictGet(aa, key);
+    if (entry.isNull() || host::cosType(entry) != host::CosType::Dictionary)
+        return false;
+    return DescribeAction(entry, prefix, report, webLinks);
+}
+
+// Answers whether the page has a dependency.
+bool DependenciesOnPage(const host::PDDoc& doc, int index, HLXReportStruct* report, bool webLinks)
+{
+    bool found = false;
+    host::PDPage page = host::acquirePage(doc, index);
+    const std::string label = MakePageStrFromPageNum(index);
+    const host::CosObj pageAA = host::cosDictGet(page.dict(), "AA");
+    for (const char* key : {"O", "C"})
+        if (DescribeAdditionalAction(pageAA, key, label + "(Page Action)", report, webLinks))
+            found = true;
+    const int count = host::annotCount(page);
+    for (int j = 0; j < count; ++j) {
+        const host::CosObj annot = host::annotAt(page, j).cosObj();
+        if (annot.isNull() || host::cosType(annot) != host::CosType::Dictionary)
+            continue;
+        try {
+            if (DescribeAction(host::cosDictGet(annot, "A"), label, report, webLinks))
+                found = true;
+        } catch (const std::exception&) {
+        }
+        try {
+            const host::CosObj aa = host::cosDictGet(annot, "AA");
+            for (const char* key : kTriggerKeys)
+                if (DescribeAdditionalAction(aa, key, label, report, webLinks))
+                    found = true;
+        } catch (const std::exception&) {
+        }
+    }
+    host::releasePage(page);
+    return found;
+}
+
+} // namespace
+
+void LinkReportRun::ReportDependency(const host::PDDoc& doc, long page, HLXReportStruct* report)
+{
+    const bool webLinks = mSettings.reportOnWebLinks;
+    const int n = host::pageCount(doc);
+    if (!report)
+        return;
+    if (page == -1 || page == 0) {
+        if (mBatch) {
+            Line(report, "External dependencies report\r", true);
+            Line(report, DocumentPathText(doc) + "\r", true);
+        }
+        bool noBookmarkDependencies = true;
+        mNoLinkDependencies = true;
+        try {
+            DescribeAction(host::cosDictGet(host::documentCatalog(doc), "OpenAction"), "Open Action", report, webLinks);
+        } catch (const std::exception&) {
+        }
+        Line(report, "Bookmarks:\r", true);
+        try {
+            host::forEachBookmark(host::outlineRoot(doc), [&](const host::PDBookmark& item, int depth) {
+                {
+                    std::string title = host::bookmarkTitle(item);
+                    if (title.size() > 1019)
+                        title.resize(1019);
+                    const host::CosObj dict = host::bookmarkCosObj(item);
+                    if (DescribeAction(host::cosDictGet(dict, "A"), title + " ", report, webLinks))
+                        noBookmarkDependencies = false;
+                }
+                return true;
+            });
+        } catch (const std::exception&) {
+        }
+        if (noBookmarkDependencies)
+            Line(report, "No external dependencies in bookmarks.\r", false);
+        Line(report, "Links:\r", true);
+    }
+    if (n > 0) {
+        Progress progress(n, mBatch);
+        const PageSpan pages = PagesAsked(page, n);
+        for (int i = pages.first; i <= pages.last; ++i) {
+            progress.At(i - pages.first);
+            if (DependenciesOnPage(doc, i, report, webLinks))
+                mNoLinkDependencies = false;
+        }
+    }
+    if ((page == -1 || n == page + 1) && mNoLinkDependencies)
+        Line(report, "No external dependencies in links.\r", false);
+}

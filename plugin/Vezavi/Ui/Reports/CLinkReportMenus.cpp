@@ -1,0 +1,168 @@
+#include "Vezavi/Ui/Reports/CLinkReportMenus.h"
+
+#include <QString>
+#include <filesystem>
+#include <string>
+
+#include "Services/Widgets/CHostModalDlg.h"
+#include "Services/UOrvindaleUtilsAlerts.h"
+#include "Vezavi/Engine/Tool/CAnnotSelection.h"
+#include "Vezavi/Engine/Reports/CLinkReports.h"
+#include "Vezavi/Ui/Reports/CsvReportChooser.h"
+#include "Libraries/Reports/HLXCosDump.h"
+#include "Vezavi/Engine/Shared/LinkUtilities.h"
+#include "Vezavi/Commands/Reports/ReportCommandHandler.h"
+#include "Vezavi/Engine/Tool/UAnnotToolUtils.h"
+#include "Libraries/Reports/HLXLog.h"
+#include "host/files.h"
+#include "host/view_cursors.h"
+#include "host/view_documents.h"
+
+namespace {
+
+enum class Worker { BadActions, Bookmarks, AllLinks, Dependencies, CountLinks };
+
+struct ReportMenu {
+    Worker worker;
+    const char* logText;
+    const char* windowTitle;
+    const char* secondHeading;
+    const char* csvHeader; // null: the report is a PDF report only
+    const char* batchCommand; // the batch command that writes this report to a file
+};
+
+constexpr ReportMenu kBadActions{Worker::BadActions, "Bad Actions Performed", "Report on bad actions",
+                                 "Report on bad actions from:", kCsvHeader, kReportBadActionsCmd};
+constexpr ReportMenu kBookmarks{Worker::Bookmarks, "Bookmarks Performed", "Bookmark report",
+                                "List of broken bookmarks from:", kCsvHeader, kReportBadBookmarksCmd};
+constexpr ReportMenu kAllLinks{Worker::AllLinks, "All Links Performed", "All Links Report", "All links details:",
+                               kCsvHeaderWithError, kReportAllLinksCmd};
+// These two write only report documents, whatever the CSV setting says.
+constexpr ReportMenu kDependencies{Worker::Dependencies, "External dependecies Performed", "Dependency report",
+                                   "List of external dependencies from:", nullptr, kReportExtDependciesCmd};
+constexpr ReportMenu kCountLinks{Worker::CountLinks, "Count links Performed", "Count Links Report",
+                                 "Details of counted links:", nullptr, kReportCountLinksCmd};
+
+// The folder of the document's file; empty for a document not saved yet.
+std::string DocumentFolder(const host::PDDoc& doc)
+{
+    const host::ASPathName path = host::documentPath(doc);
+    return path.isNull() ? std::string() : std::filesystem::path(path.path()).parent_path().string();
+}
+
+void RunWorker(Worker worker, LinkReportRun& run, const host::PDDoc& doc, HLXReportStruct* report)
+{
+    switch (worker) {
+    case Worker::BadActions: run.ReportBadActions(doc, -1, report); break;
+    case Worker::Bookmarks: run.ReportBookmarks(doc, report); break;
+    case Worker::AllLinks: run.ReportAllLinks(doc, -1, report); break;
+    case Worker::Dependencies: run.ReportDependency(doc, -1, report); break;
+    case Worker::CountLinks: run.CountLinks(doc, -1, report); break;
+    }
+}
+
+void Run(const ReportMenu& menu)
+{
+    ULUtils::Log("LnkReports", menu.logText);
+    // The report is a window of its own (or a file chosen in a dialog):
+    // run unattended it would be made and lost unseen.
+    if (CHostModalDlg::IsUnattended())
+        UOrvindaleUtils::EndWithNothingDone(
+            QString::fromUtf8(menu.windowTitle),
+            QString("The report opens in a window of its own, which an unattended run does not keep; nothing was "
+                    "written. The batch command %1 writes it to a file.")
+                .arg(QString::fromUtf8(menu.batchCommand)));
+    host::AVDoc* front = host::activeDoc();
+    if (!front)
+        return;
+    const host::PDDoc doc = front->pdDoc();
+    const host::AVCursor saved = host::currentCursor();
+    host::setCursor(host::standardCursor(host::cursors::Busy));
+    LinkReportRun run(LinkReportSettings::FromPreferences(), false);
+    const bool csv = menu.csvHeader && run.Settings().useCsv;
+    HLXReportStruct report;
+    try {
+        if (csv) {
+            if (!HLXOpenLogFile(DocumentFolder(doc))) {
+                host::setCursor(saved);
+                return;
+            }
+            HLXLogStr(menu.csvHeader);
+        } else {
+            BeginHLXReport(&report, run.Settings().landscape, menu.windowTitle, "Link Report", menu.secondHeading,
+                           DocumentPathText(doc).c_str(), "Report Page ");
+        }
+        RunWorker(menu.worker, run, doc, csv ? nullptr : &report);
+    } catch (const std::exception&) {
+        // What was written stays; a CSV file is not left half made.
+        if (csv)
+            HLXAbandonLogFile();
+        host::setCursor(saved);
+        return;
+    }
+    host::setCursor(saved);
+    if (!csv) {
+        DoneWithReportDoc(&report, false);
+        return;
+    }
+    // A file written out of sight: say where it went.
+    const std::string written = HLXCloseLogFile();
+    if (written.empty())
+        UOrvindaleUtils::AlertNoteWithTitle(menu.windowTitle, QStringLiteral("The report could not be written."));
+    else
+        UOrvindaleUtils::AlertNoteWithTitle(
+            menu.windowTitle, QStringLiteral("The report was written to \"%1\".").arg(QString::fromStdString(written)));
+}
+
+// The one link of the link tool's selection of the front document.
+CPDFAnnot* SelectedLink(host::AVDoc* front)
+{
+    CAnnotSelection* selection = front ? UAnnotToolUtils::GetSelection(front) : nullptr;
+    if (!selection || selection->GetNofAnnots() != 1)
+        return nullptr;
+    CPDFAnnot* annot = selection->GetFirstAnnot();
+    if (!annot || !annot->IsValidAnnot())
+        return nullptr;
+    return annot;
+}
+
+} // namespace
+
+namespace ULReports {
+void ReportLinkCMD(void*)
+{
+    ULUtils::Log("LnkReports", "Selected link Performed");
+    host::AVDoc* front = host::activeDoc();
+    CPDFAnnot* annot = SelectedLink(front);
+    if (!annot)
+        return;
+    const host::PDDoc doc = front->pdDoc();
+    const host::PDAnnot link = *annot;
+    const LinkReportSettings settings = LinkReportSettings::FromPreferences();
+    HLXReportStruct report;
+    BeginHLXReport(&report, settings.landscape, "Link Report", "Link Report", "Created By Tolvek",
+                   DocumentPathText(doc).c_str(), "Report Page ");
+    if (const LinkCheck check = CheckLinkAnnot(link, doc, settings); check.good) {
+        ReportString("Annot is good.\r\r", &report, true);
+    } else {
+        ReportString("Annot is broken:\r", &report, true);
+        ReportString(check.ReasonText().c_str(), &report, true);
+        ReportString("\r\r", &report, true);
+    }
+    ReportThisCosObj(link.cosObj(), &report, false, 0, false);
+    DoneWithReportDoc(&report, false);
+}
+
+bool ReportLinkCMD_Enabled(void*)
+{
+    CPDFAnnot* annot = SelectedLink(host::activeDoc());
+    return annot && host::atomToString(annot->GetSubType()) == std::string("Link");
+}
+
+void ReportBadActionsCMD(void*) { Run(kBadActions); }
+void ReportBookmarksCMD(void*) { Run(kBookmarks); }
+void ReportAllLinksCMD(void*) { Run(kAllLinks); }
+void ReportDependencyCMD(void*) { Run(kDependencies); }
+void CountLinksCMD(void*) { Run(kCountLinks); }
+bool ReportEnabled(void*) { return host::activeDoc() != nullptr; }
+} // namespace ULReports

@@ -1,0 +1,279 @@
+// Merging the membership form with its 100 records, read back with qpdf's
+// JSON, pdftotext and a poppler render: one file per record, one combined
+// file, names that stay in their folder, and runs that fail or are
+// cancelled leaving nothing behind.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+
+#include "Dataleaf/Engine/CDPProSettings.h"
+#include "Dataleaf/Engine/CDataMerger.h"
+#include "Dataleaf/Engine/CFieldsArray.h"
+#include "Dataleaf/Engine/DataRecords.h"
+#include "Dataleaf/Engine/DataleafParams.h"
+#include "Dataleaf/Engine/MergeJob.h"
+#include "PdfFixtures.h"
+#include "TestPaths.h"
+#include "host/cabinet.h"
+#include "host/files.h"
+#include "host/forms.h"
+
+using namespace dataleaf;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kForm = testsupport::sourceDir() + "/samples/membership-form.pdf";
+const std::string kRecords = testsupport::sourceDir() + "/samples/members.csv";
+
+class RecordingJob : public MergeJob {
+public:
+    void Progress(const std::string&, int current, int maximum) override
+    {
+        last = current;
+        max = maximum;
+    }
+    bool CheckForCancel() override { return cancelAfter >= 0 && last >= cancelAfter; }
+    int last = 0;
+    int max = 0;
+    int cancelAfter = -1;
+};
+
+struct Merge {
+    explicit Merge(const std::string& csv = kRecords)
+    {
+        cab.putString(kOutputPath, out.path().string());
+        cab.putInteger(kQualifier, kDoubleQuote);
+        cab.putBoolean(kFlattenOutput, false);
+        cab.putBoolean(kReadOnly, false);
+        read = ReadDataRecords(QString::fromStdString(csv), kComma, kDoubleQuote);
+    }
+
+    MergeResult Run()
+    {
+        host::PDDoc templ = host::openDocument(host::ASPathName(kForm));
+        CFieldsArray fields(templ);
+        fields.FillArray();
+        QStringList columns;
+        for (const CFieldItem& item : read.table->getRow(0))
+            columns.append(item.getString());
+        AutoMapFields(fields, columns);
+        const CDPProSettings settings(cab);
+        CDataMerger merger(settings, fields, *read.table, job);
+        MergeResult result = merger.MergeData(templ);
+        host::closeDocument(templ);
+        return result;
+    }
+
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(out.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    testsupport::ScratchFolder out;
+    host::ASCab cab;
+    DataRecordsRead read;
+    RecordingJob job;
+};
+
+// Full field name -> value, as qpdf reads the file.
+std::map<std::string, std::string> FieldValues(const std::string& path)
+{
+    std::string json;
+    EXPECT_EQ(testsupport::runCommand("qpdf --json --json-key=acroform " + testsupport::shellQuoted(path), json), 0);
+    std::map<std::string, std::string> values;
+    const QJsonArray fields = QJsonDocument::fromJson(QByteArray::fromStdString(json))
+                                  .object()["acroform"]
+                                  .toObject()["fields"]
+                                  .toArray();
+    for (const QJsonValue& field : fields) {
+        const QJsonObject object = field.toObject();
+        QString value = object["value"].toString();
+        if (value.startsWith("u:"))
+            value = value.mid(2);
+        values[object["fullname"].toString().toStdString()] = value.toStdString();
+    }
+    return values;
+}
+
+std::string Value(const DataRecordsRead& read, int row, int column)
+{
+    return read.table->getFieldItem(row, column).getString().toStdString();
+}
+
+TEST(DataleafMerge, OneFilePerRecordHoldsThatRecordsValues)
+{
+    Merge merge;
+    merge.cab.putBoolean(kSaveSeparate, true);
+    merge.cab.putString(kCustomFilename, "Member");
+    ASSERT_TRUE(merge.read.error.isEmpty()) << merge.read.error.toStdString();
+    ASSERT_EQ(merge.read.table->GetNumRows(), 101);
+    const MergeResult result = merge.Run();
+    ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
+    EXPECT_EQ(result.records, 100);
+    EXPECT_EQ(merge.job.last, 100);
+    ASSERT_EQ(merge.Files().size(), 100u);
+    for (int row : {1, 3, 4, 50, 100}) {
+        const std::string path = merge.out.file("Member_" + std::to_string(row) + ".pdf");
+        const auto values = FieldValues(path);
+        EXPECT_EQ(values.at("Name"), Value(merge.read, row, 0)) << row;
+        EXPECT_EQ(values.at("Street"), Value(merge.read, row, 1)) << row;
+        EXPECT_EQ(values.at("City"), Value(merge.read, row, 2)) << row;
+        EXPECT_EQ(values.at("Note"), Value(merge.read, row, 3)) << row;
+        EXPECT_EQ(values.at("Member"), "/" + Value(merge.read, row, 4)) << row;
+        EXPECT_EQ(values.at("Size"), "/" + Value(merge.read, row, 5)) << row;
+        EXPECT_EQ(values.at("Colour"), Value(merge.read, row, 6)) << row;
+        EXPECT_TRUE(testsupport::qpdfCheck(path)) << path;
+    }
+    EXPECT_NE(Value(merge.read, 4, 3).find('\n'), std::string::npos) << "record 4 holds a line break";
+    EXPECT_NE(Value(merge.read, 3, 0).find(','), std::string::npos) << "record 3 holds a comma";
+}
+
+TEST(DataleafMerge, FlattenedOutputShowsTheValuesAsPageText)
+{
+    Merge merge;
+    merge.cab.putBoolean(kSaveSeparate, true);
+    merge.cab.putBoolean(kFlattenOutput, true);
+    merge.cab.putString(kPrintRangeText, "3-4");
+    merge.cab.putBoolean(kPrintRangeRadio, true);
+    const MergeResult result = merge.Run();
+    ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
+    EXPECT_EQ(merge.Files(), (std::vector<std::string>{"_3.pdf", "_4.pdf"})) << "an absent custom name is empty";
+    const std::string path = merge.out.file("_3.pdf");
+    const std::string text = testsupport::pdfText(path);
+    for (int column : {0, 1, 2})
+        EXPECT_NE(text.find(Value(merge.read, 3, column)), std::string::npos) << Value(merge.read, 3, column) << "\n"
+                                                                              << text;
+    EXPECT_NE(text.find(Value(merge.read, 3, 6)), std::string::npos) << "the combo box's value";
+    EXPECT_TRUE(FieldValues(path).empty()) << "no field is left";
+}
+
+TEST(DataleafMerge, ARenderOfAFilledRecordShowsTheValues)
+{
+    Merge merge;
+    merge.cab.putBoolean(kSaveSeparate, true);
+    merge.cab.putBoolean(kPrintRangeRadio, true);
+    merge.cab.putString(kPrintRangeText, "1");
+    merge.cab.putString(kCustomFilename, "MailMergeOutput");
+    ASSERT_EQ(merge.Run().outcome, MergeResult::Done);
+    // Dark pixels in the band of the Name field (y 740..758 of 842 points).
+    auto darkInNameBand = [&](const std::string& pdf) {
+        const std::string stem = merge.out.file("render");
+        std::string output;
+        EXPECT_EQ(testsupport::runCommand("pdftoppm -r 72 -gray -f 1 -l 1 -singlefile " + testsupport::shellQuoted(pdf) +
+                                              " " + testsupport::shellQuoted(stem),
+                                          output),
+                  0)
+            << output;
+        std::ifstream in(stem + ".pgm", std::ios::binary);
+        std::string magic;
+        int width = 0, height = 0, maxValue = 0;
+        in >> magic >> width >> height >> maxValue;
+        in.get();
+        EXPECT_EQ(magic, "P5");
+        if (magic != "P5" || width < 500 || height < 842)
+            return -1;
+        std::vector<unsigned char> pixels(static_cast<size_t>(width) * height);
+        in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+        int dark = 0;
+        for (int y = 842 - 757; y < 842 - 741; ++y)
+            for (int x = 182; x < 498; ++x)
+                dark += pixels[static_cast<size_t>(y) * width + x] < 128;
+        fs::remove(stem + ".pgm");
+        return dark;
+    };
+    EXPECT_EQ(darkInNameBand(kForm), 0) << "the blank form shows nothing there";
+    EXPECT_GT(darkInNameBand(merge.out.file("MailMergeOutput_1.pdf")), 20);
+}
+
+TEST(DataleafMerge, TheCombinedDocumentHoldsIndependentCopiesOfTheFields)
+{
+    Merge merge;
+    merge.cab.putString(kCustomFilename, "MailMergeOutput");
+    const MergeResult result = merge.Run();
+    ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
+    ASSERT_EQ(merge.Files(), std::vector<std::string>{"MailMergeOutput.pdf"});
+    const std::string path = merge.out.file("MailMergeOutput.pdf");
+    EXPECT_EQ(testsupport::pdfInfoPages(path), 100);
+    const auto values = FieldValues(path);
+    EXPECT_EQ(values.size(), 100u * 7u) << "7 fields per copy";
+    for (int copy : {1, 2, 57, 100}) {
+        const std::string n = "_" + std::to_string(copy);
+        EXPECT_EQ(values.at("Name" + n), Value(merge.read, copy, 0));
+        EXPECT_EQ(values.at("Note" + n), Value(merge.read, copy, 3));
+        EXPECT_EQ(values.at("Size" + n), "/" + Value(merge.read, copy, 5));
+        EXPECT_EQ(values.at("Colour" + n), Value(merge.read, copy, 6));
+    }
+    EXPECT_EQ(values.count("Name"), 0u) << "no copy keeps the form's own name";
+    EXPECT_TRUE(testsupport::qpdfCheck(path));
+}
+
+TEST(DataleafMerge, NamesFromAColumnStayInTheFolderAndNeverReplaceAFile)
+{
+    testsupport::ScratchFolder data;
+    const std::string csv = data.file("names.csv");
+    std::ofstream(csv) << "Name,City\n../x,A\n/etc/passwd,B\n,C\n.env,D\n../x,E\n";
+    Merge merge(csv);
+    merge.cab.putBoolean(kSaveSeparate, true);
+    merge.cab.putInteger(kFilenameCombo, kNameFromColumn);
+    merge.cab.putInteger(kFormFieldCombo, 0);
+    // The output folder inside a folder of its own, to see nothing lands
+    // beside it.
+    const fs::path folder = merge.out.path() / "out";
+    fs::create_directory(folder);
+    merge.cab.putString(kOutputPath, folder.string());
+    std::ofstream(merge.out.file("out/_env.pdf")) << "the user's own file";
+    const MergeResult result = merge.Run();
+    ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
+    EXPECT_EQ(merge.Files(), std::vector<std::string>{"out"}) << "nothing beside the output folder";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"_._x.pdf", "_._x_2.pdf", "_env.pdf", "_env_2.pdf", "_etc_passwd.pdf",
+                                                "unknown_value_3.pdf"}));
+    std::ifstream kept(merge.out.file("out/_env.pdf"));
+    std::string first;
+    std::getline(kept, first);
+    EXPECT_EQ(first, "the user's own file");
+    EXPECT_EQ(FieldValues(merge.out.file("out/_._x_2.pdf")).at("City"), "E");
+}
+
+TEST(DataleafMerge, FailedAndCancelledRunsLeaveNoOutput)
+{
+    {
+        Merge merge;
+        merge.cab.putBoolean(kSaveSeparate, true);
+        merge.job.cancelAfter = 40;
+        const MergeResult result = merge.Run();
+        EXPECT_EQ(result.outcome, MergeResult::Cancelled);
+        EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
+    }
+    {
+        Merge merge;
+        merge.cab.putString(kOutputPath, merge.out.file("missing"));
+        const MergeResult result = merge.Run();
+        EXPECT_EQ(result.outcome, MergeResult::Failed);
+        EXPECT_NE(result.message.find("does not exist"), std::string::npos) << result.message;
+    }
+    {
+        Merge merge;
+        merge.cab.putBoolean(kPrintRangeRadio, true);
+        merge.cab.putString(kPrintRangeText, "90-120");
+        const MergeResult result = merge.Run();
+        EXPECT_EQ(result.outcome, MergeResult::Failed);
+        EXPECT_EQ(result.message, "The page range 90-120 must be well defined.");
+        EXPECT_TRUE(merge.Files().empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// The imposition settings as read from a settings cabinet: every key to its
+// field, the defaults of absent keys, the keys that override others, and
+// the preference unit with its abbreviation.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Imposition/Engine/UImpositionData.h"
+#include "Libraries/Corvale/Utilities/LengthUnits.h"
+
+namespace {
+
+struct LoadCase {
+    const char* name;
+    std::function<void(host::ASCab&)> fill;
+    std::function<void(const UImpositionData&)> check;
+};
+
+} // namespace
+
+TEST(ImpositionSettingsTest, AFreshRecordHoldsTheRunDefaults)
+{
+    UImpositionData data;
+    EXPECT_EQ(data.mImposType, kImpNUp);
+    EXPECT_EQ(data.mHorCopies, 3);
+    EXPECT_EQ(data.mVertCopies, 3);
+    EXPECT_NEAR(data.mHorSheetSize, 1683.78, 0.01);
+    EXPECT_NEAR(data.mVertSheetSize, 1683.78, 0.01);
+    EXPECT_TRUE(data.mDoubleSided);
+    EXPECT_DOUBLE_EQ(data.mHorScaling, 1.0);
+    EXPECT_NEAR(data.mBleed, 8.504, 0.001);
+    EXPECT_NEAR(data.mCreep, 5.669, 0.001);
+    EXPECT_EQ(data.mSheetsPerFold, 4);
+    EXPECT_FALSE(data.mAddCropMarks);
+    ASSERT_NE(data.mPrintMarks, nullptr);
+}
+
+TEST(ImpositionSettingsTest, KeysAndTheirOverridesGiveTheFields)
+{
+    const std::vector<LoadCase> cases = {
+        {"empty cabinet", [](host::ASCab&) {},
+         [](const UImpositionData& d) {
+             EXPECT_EQ(d.mImposType, 0);
+             EXPECT_EQ(d.mHorCopies, 0);
+             EXPECT_EQ(d.mVertCopies, 0);
+             EXPECT_EQ(d.mHorSheetSize, 0);
+             EXPECT_EQ(d.mOrientation, kOrientNone);
+             EXPECT_FALSE(d.mDoubleSided);
+             EXPECT_EQ(d.mHorScaling, 0.0);
+             EXPECT_EQ(d.mVertScaling, 0.0);
+             EXPECT_EQ(d.mBleed, 0);
+             EXPECT_EQ(d.mSheetsPerFold, 0);
+             EXPECT_FALSE(d.mAddCropMarks || d.mAddRegMarks || d.mDrawInnerMarks || d.mAddDescription);
+         }},
+        {"portrait swaps a landscape sheet",
+         [](host::ASCab& c) {
+             c.putDouble("kHorSheetSize", 842);
+             c.putDouble("kVertSheetSize", 595);
+             c.putInteger("kOrientation", 1);
+         },
+         [](const UImpositionData& d) {
+             EXPECT_EQ(d.mHorSheetSize, 595);
+             EXPECT_EQ(d.mVertSheetSize, 842);
+         }},
+        {"auto rotate keeps the sheet",
+         [](host::ASCab& c) {
+             c.putDouble("kHorSheetSize", 842);
+             c.putDouble("kVertSheetSize", 595);
+             c.putInteger("kOrientation", 0);
+         },
+         [](const UImpositionData& d) { EXPECT_EQ(d.mHorSheetSize, 842); }},
+        {"landscape with a zero width swaps nothing",
+         [](host::ASCab& c) {
+             c.putDouble("kVertSheetSize", 595);
+             c.putInteger("kOrientation", 2);
+         },
+         [](const UImpositionData& d) {
+             EXPECT_EQ(d.mHorSheetSize, 0);
+             EXPECT_EQ(d.mVertSheetSize, 595);
+         }},
+        {"autosize clears the sheet",
+         [](host::ASCab& c) {
+             c.putDouble("kHorSheetSize", 612);
+             c.putDouble("kVertSheetSize", 792);
+             c.putBoolean("kAutoSizeMedia", true);
+         },
+         [](const UImpositionData& d) {
+             EXPECT_EQ(d.mHorSheetSize, 0);
+             EXPECT_EQ(d.mVertSheetSize, 0);
+         }},
+        {"scalings are percentages",
+         [](host::ASCab& c) {
+             c.putDouble("kHorScaling", 150);
+             c.putDouble("kVertScaling", 80);
+             c.putBoolean("kScaleIsActive", true);
+         },
+         [](const UImpositionData& d) {
+             EXPECT_DOUBLE_EQ(d.mHorScaling, 1.5);
+             EXPECT_DOUBLE_EQ(d.mVertScaling, 0.8);
+         }},
+        {"fit to media clears the scalings",
+         [](host::ASCab& c) {
+             c.putDouble("kHorScaling", 150);
+             c.putDouble("kVertScaling", 80);
+             c.putBoolean("kScaleIsActive", false);
+         },
+         [](const UImpositionData& d) {
+             EXPECT_EQ(d.mHorScaling, 0.0);
+             EXPECT_EQ(d.mVertScaling, 0.0);
+         }},
+        {"bleed needs its switch",
+         [](host::ASCab& c) { c.putDouble("kBleed", 9.0); },
+         [](const UImpositionData& d) { EXPECT_EQ(d.mBleed, 0); }},
+        {"bleed with its switch",
+         [](host::ASCab& c) {
+             c.putDouble("kBleed", 9.0);
+             c.putBoolean("kAddBleed", true);
+         },
+         [](const UImpositionData& d) { EXPECT_EQ(d.mBleed, 9.0); }},
+        {"saddle stitching when absent",
+         [](host::ASCab& c) { c.putInteger("kSheetsPerFold", 3); },
+         [](const UImpositionData& d) { EXPECT_EQ(d.mSheetsPerFold, 0); }},
+        {"perfect bound keeps sheets per fold",
+         [](host::ASCab& c) {
+             c.putInteger("kSheetsPerFold", 3);
+             c.putBoolean("kSaddleStiched", false);
+         },
+         [](const UImpositionData& d) { EXPECT_EQ(d.mSheetsPerFold, 3); }},
+        {"gutters, margins, creep and switches",
+         [](host::ASCab& c) {
+             c.putInteger("kImposType", 2);
+             c.putDouble("kHorGutter", 12);
+             c.putDouble("kVertGutter", 6);
+             c.putDouble("kMarginLeft", 1);
+             c.putDouble("kMarginTop", 2);
+             c.putDouble("kMarginRight", 3);
+             c.putDouble("kMarginBottom", 4);
+             c.putDouble("kCreep", -1.5);
+             c.putInteger("kPageOrder", 3);
+             c.putInteger("kDoubleSideOrder", 2);
+             c.putBoolean("kFlipBacks", true);
+             c.putBoolean("kScaleLargePages", true);
+             c.putBoolean("kCenterContent", true);
+             c.putBoolean("kAddMissingPages", true);
+         },
+         [](const UImpositionData& d) {
+             EXPECT_EQ(d.mImposType, 2);
+             EXPECT_EQ(d.mHorGutter, 12);
+             EXPECT_EQ(d.mVertGutter, 6);
+             EXPECT_EQ(d.mMarginLeft, 1);
+             EXPECT_EQ(d.mMarginTop, 2);
+             EXPECT_EQ(d.mMarginRight, 3);
+             EXPECT_EQ(d.mMarginBottom, 4);
+             EXPECT_EQ(d.mCreep, -1.5);
+             EXPECT_EQ(d.mPageOrder, 3);
+             EXPECT_EQ(d.mDoubleSideOrder, 2);
+             EXPECT_TRUE(d.mFlipBacks && d.mScaleLargePages && d.mCenterContent && d.mAddMissingPages);
+         }},
+        {"mark options reach the marks list",
+         [](host::ASCab& c) {
+             c.putBoolean("kAddCropMarks", true);
+             c.putBoolean("kAddRegMarks", true);
+             c.putBoolean("kDrawInnerMarks", true);
+             c.putBoolean("kAddDescription", true);
+             c.putInteger("kCropMarksType", 1);
+             c.putInteger("kRegMarksType", 1);
+         },
+         [](const UImpositionData& d) {
+             const PrintMarkOptions& o = d.mPrintMarks->Options();
+             EXPECT_TRUE(o.addCropMarks && o.addRegMarks && o.drawInnerMarks && o.addDescription);
+             EXPECT_EQ(o.cropMarksType, 1);
+             EXPECT_EQ(o.regMarksType, 1);
+         }},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::ASCab cabinet;
+        c.fill(cabinet);
+        UImpositionData data;
+        EXPECT_EQ(data.LoadFromCab(cabinet), 0);
+        c.check(data);
+    }
+}
+
+TEST(ImpositionSettingsTest, ThePreferenceNamesTheUnitAndItsAbbreviation)
+{
+    struct Case {
+        int preference;
+        uint32_t units;
+        const char* plain;
+        const char* bracketed;
+    } cases[] = {
+        {0, UUnitConverter::kInch, "In.", "(In.)"},
+        {1, UUnitConverter::kCentimetre, "cm", "(cm)"},
+        {2, UUnitConverter::kMillimetre, "mm", "(mm)"},
+        {3, UUnitConverter::kPoint, "pt.", "(pt.)"},
+        {7, UUnitConverter::kInch, "In.", "(In.)"},
+    };
+    for (const Case& c : cases) {
+        const uint32_t units = UUnitsUtils::UnitsForPreference(c.preference);
+        EXPECT_EQ(units, c.units) << c.preference;
+        EXPECT_EQ(UUnitsUtils::AbbreviationOf(units, false), c.plain);
+        EXPECT_EQ(UUnitsUtils::AbbreviationOf(units, true), c.bracketed);
+    }
+}

@@ -1,0 +1,98 @@
+// Whole delimited files as records: values over line breaks, encodings, and
+// faults reported with their line.
+#include <gtest/gtest.h>
+
+#include "Services/DelimitedRecords.h"
+
+namespace {
+
+QList<QStringList> Values(const DelimitedRecords& read)
+{
+    QList<QStringList> rows;
+    for (const auto& record : read.records)
+        rows.append(record.values);
+    return rows;
+}
+
+TEST(DelimitedRecordsTest, QualifiedValuesKeepSeparatorsQuotesAndLineBreaks)
+{
+    const DelimitedRecords read = ReadDelimitedRecords(
+        QString::fromUtf8("Name,Note\r\n\"Ruiz, Ana\",\"said \"\"hi\"\"\"\r\n\"Zoë\",\"two\r\nlines\"\nLast,\"\"\n"), u',',
+        u'"');
+    EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    EXPECT_EQ(Values(read), (QList<QStringList>{{"Name", "Note"},
+                                                 {"Ruiz, Ana", "said \"hi\""},
+                                                 {QString::fromUtf8("Zoë"), "two\nlines"},
+                                                 {"Last", ""}}));
+    ASSERT_EQ(read.records.size(), 4u);
+    EXPECT_EQ(read.records[3].line, 5) << "the record after a value of two lines starts on line 5";
+}
+
+TEST(DelimitedRecordsTest, EachDelimiterAndNoQualifier)
+{
+    struct Case {
+        QChar separator;
+        QChar qualifier;
+        QString text;
+        QList<QStringList> expected;
+    } cases[] = {
+        {u'\t', u'"', "a\tb\n\"x\ty\"\tz", {{"a", "b"}, {"x\ty", "z"}}},
+        {u';', u'\'', "a;b\n'it''s';2", {{"a", "b"}, {"it's", "2"}}},
+        {u' ', QChar(), "a b\n\"x y", {{"a", "b"}, {"\"x", "y"}}},
+        {u',', QChar(), "a,b\n\"1\",\"2\"", {{"a", "b"}, {"\"1\"", "\"2\""}}},
+    };
+    for (const Case& c : cases) {
+        const DelimitedRecords read = ReadDelimitedRecords(c.text, c.separator, c.qualifier);
+        EXPECT_TRUE(read.error.isEmpty()) << c.text.toStdString() << ": " << read.error.toStdString();
+        EXPECT_EQ(Values(read), c.expected) << c.text.toStdString();
+    }
+}
+
+TEST(DelimitedRecordsTest, AnEmptyLineEndsTheData)
+{
+    const DelimitedRecords read = ReadDelimitedRecords("h1,h2\na,b\n\nc,d\n", u',', u'"');
+    EXPECT_TRUE(read.error.isEmpty());
+    EXPECT_EQ(Values(read), (QList<QStringList>{{"h1", "h2"}, {"a", "b"}}));
+}
+
+TEST(DelimitedRecordsTest, FaultsStopReadingAndNameTheirLine)
+{
+    const QString manyValues = "h\n" + QString("v,").repeated(120) + "v\n";
+    struct Case {
+        QString text;
+        int line;
+        QString says;
+        size_t recordsKept;
+    } cases[] = {
+        {"a,b,c\n1,2,3\n4,5\n6,7,8\n", 3, "2 values where the first line names 3 columns", 2},
+        {"a,b\n1,2\n3,4,5\n", 3, "3 values where the first line names 2 columns", 2},
+        {"a,b\n1,2\n\"open,3\n4,5\n", 3, "a quoted value is not closed", 2},
+        {manyValues, 2, "more than 100 values", 1},
+    };
+    for (const Case& c : cases) {
+        const DelimitedRecords read = ReadDelimitedRecords(c.text, u',', u'"');
+        EXPECT_EQ(read.errorLine, c.line) << c.text.left(40).toStdString();
+        EXPECT_TRUE(read.error.startsWith(QString("Line %1: ").arg(c.line))) << read.error.toStdString();
+        EXPECT_TRUE(read.error.contains(c.says)) << read.error.toStdString();
+        EXPECT_EQ(read.records.size(), c.recordsKept) << c.text.left(40).toStdString();
+    }
+}
+
+TEST(DelimitedRecordsTest, EncodingsByByteOrderMarkOrContent)
+{
+    const QString expected = QString::fromUtf8("Zoë,€");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8", QByteArray("Zo\xC3\xAB,\xE2\x82\xAC")},
+        {"UTF-8 with mark", QByteArray("\xEF\xBB\xBFZo\xC3\xAB,\xE2\x82\xAC")},
+        {"UTF-16LE with mark", QByteArray("\xFF\xFEZ\0o\0\xEB\0,\0\xAC\x20", 12)},
+        {"UTF-16BE with mark", QByteArray("\xFE\xFF\0Z\0o\0\xEB\0,\x20\xAC", 12)},
+        {"Windows-1252", QByteArray("Zo\xEB,\x80")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeDelimitedText(std::string_view(c.bytes.constData(), c.bytes.size())), expected) << c.what;
+}
+
+} // namespace

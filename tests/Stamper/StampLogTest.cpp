@@ -1,0 +1,73 @@
+// The stamp log: written only while logging is on, a title block on a new
+// file once per load, every line ending LF CR, and text taken as text.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "AppDataScope.h"
+#include "Services/COrvindalePrefs.h"
+#include "Services/UOrvindaleUtilsFolders.h"
+#include "Stamper/Engine/CSLogFile.h"
+
+namespace {
+
+class StampLog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UOrvindaleUtils::SetupAppDataFolders();
+        smOrvindalePreferences = new COrvindalePrefs;
+    }
+    void TearDown() override
+    {
+        delete smOrvindalePreferences;
+        smOrvindalePreferences = nullptr;
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    testsupport::AppDataScope scope;
+};
+
+const QByteArray kRuleEq(74, '=');
+
+} // namespace
+
+TEST_F(StampLog, NothingIsWrittenWhileLoggingIsOff)
+{
+    smOrvindalePreferences->SSetEnableLogging(false);
+    CSLogFile log;
+    log.Log("Processing Profile: x");
+    log.LogDateTime();
+    EXPECT_FALSE(log.DoesLogFileExist());
+    EXPECT_TRUE(log.Path().endsWith("/StamperLogFile.txt"));
+}
+
+TEST_F(StampLog, ANewFileStartsWithTheTitleBlockAndLinesEndLfCr)
+{
+    smOrvindalePreferences->SSetEnableLogging(true);
+    CSLogFile log;
+    log.Log("Source file /tmp/100%s.pdf does not exist");
+    log.LogDateTime();
+    const QByteArray text = Read(log.Path());
+    EXPECT_TRUE(text.startsWith(kRuleEq + "\n\rStamp Log\n\r\n\r" + kRuleEq + "\n\r"));
+    EXPECT_TRUE(text.contains("Source file /tmp/100%s.pdf does not exist\n\rInformation: "));
+    EXPECT_TRUE(text.endsWith("\n\r"));
+    EXPECT_EQ(text.count("\n"), text.count("\n\r"));
+
+    // Cleared while loaded: the next line starts a file without a title.
+    log.DeleteSLogFile();
+    EXPECT_FALSE(log.DoesLogFileExist());
+    log.Log("Processed OK");
+    EXPECT_EQ(Read(log.Path()), QByteArray("Processed OK\n\r"));
+
+    // A log made when the file existed already writes its title once it is gone.
+    CSLogFile later;
+    later.Log("first");
+    QFile::remove(later.Path());
+    later.Log("second");
+    EXPECT_TRUE(Read(later.Path()).startsWith(kRuleEq));
+}

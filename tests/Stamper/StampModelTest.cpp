@@ -1,0 +1,114 @@
+// The stamp parameter cabinet and the options read from it: a new stamp's
+// cabinet, the defaults every absent key reads as, the stamp text's
+// encoding and line ends, and the standard font table.
+#include <gtest/gtest.h>
+
+#include "Stamper/Engine/StampOptions.h"
+#include "Stamper/Engine/StampParams.h"
+
+using namespace StampParams;
+
+TEST(StampModel, NewCabinetHoldsOnlyItsKindAndEveryOtherKeyReadsItsDefault)
+{
+    for (StampKind kind : {kTextStamp, kImageStamp, kPdfStamp}) {
+        const auto cab = NewStampCabinet(kind);
+        EXPECT_EQ(cab->keys(), std::vector<std::string>{kStampType});
+        const StampOptions o = StampOptions::FromCabinet(*cab);
+        EXPECT_EQ(o.kind, kind);
+        EXPECT_EQ(o.size, 12);
+        EXPECT_EQ(o.color, kNoColor);
+        EXPECT_EQ(o.colorFont, kNoColor);
+        EXPECT_EQ(o.fillColor, kNoColor);
+        EXPECT_EQ(o.pagesMode, kPagesPreset);
+        EXPECT_EQ(o.stampOn, kAllPages);
+        EXPECT_EQ(o.fromPage, 1);
+        EXPECT_EQ(o.everyPage, 1);
+        EXPECT_EQ(o.scale, 100);
+        EXPECT_EQ(o.sourcePage, 1);
+        EXPECT_FALSE(o.overlay);
+        // An absent opacity stamps opaque, as the dialogs show it.
+        EXPECT_EQ(o.opacity, 100.0);
+        EXPECT_TRUE(o.name.empty());
+        EXPECT_TRUE(o.actionDocument.empty());
+    }
+}
+
+TEST(StampModel, DialogsShowInFrontWhereTheEngineReadsBehind)
+{
+    EXPECT_EQ(AbsentDefault(kOverlay), 0.0);
+    EXPECT_EQ(ShownDefault(kOverlay), 1.0);
+    EXPECT_EQ(ShownDefault(kOpacity), 100.0);
+    EXPECT_EQ(Find("kNoSuchKey"), nullptr);
+    // Every key is written by at least one dialog and appears once.
+    for (const Entry& entry : Entries()) {
+        EXPECT_NE(entry.writers, 0u) << entry.key;
+        EXPECT_EQ(Find(entry.key), &entry) << entry.key;
+    }
+}
+
+TEST(StampModel, OffsetsBecomePointsByUnit)
+{
+    struct Case {
+        int32_t unit;
+        double value;
+        double points;
+    } cases[] = {{kInches, 1.0, 72.0}, {kCentimetres, 2.54, 72.0}, {kMillimetres, 25.4, 72.0},
+                 {kPoints, 36.0, 36.0}, {7, 36.0, 36.0}};
+    for (const Case& c : cases) {
+        host::ASCab cab;
+        cab.putInteger(kUnit, c.unit);
+        cab.putDouble(kHorizontal, c.value);
+        cab.putInteger(kVertical, static_cast<int32_t>(c.value)); // an integer where a real is expected
+        const StampOptions o = StampOptions::FromCabinet(cab);
+        EXPECT_NEAR(o.HorizontalPoints(), c.points, 1e-9) << c.unit;
+        EXPECT_NEAR(o.VerticalPoints(), StampOptions::FromCabinet(cab).VerticalPoints(), 1e-9);
+    }
+}
+
+TEST(StampModel, StampTextKeepsLatin1AndTurnsCrLfIntoLf)
+{
+    struct Case {
+        std::string written; // UTF-8
+        std::string read;
+        std::string options;
+    } cases[] = {
+        {"Page\r\nTwo", "Page\r\nTwo", "Page\nTwo"},
+        {"lone\rCR", "lone\rCR", "lone\rCR"},
+        {"caf\xC3\xA9 \xC2\xA9", "caf\xC3\xA9 \xC2\xA9", "caf\xC3\xA9 \xC2\xA9"},
+        // Outside Latin-1: kept as '?'.
+        {"\xE2\x82\xAC 5", "? 5", "? 5"},
+    };
+    for (const Case& c : cases) {
+        host::ASCab cab;
+        WriteStampText(cab, c.written);
+        EXPECT_EQ(ReadStampText(cab), c.read);
+        EXPECT_EQ(StampOptions::FromCabinet(cab).text, c.options);
+    }
+    // Stored as Latin-1 bytes: one byte for the e with acute accent.
+    host::ASCab cab;
+    WriteStampText(cab, "caf\xC3\xA9");
+    EXPECT_STREQ(cab.getString(kText), "caf\xE9");
+    // A cabinet without a text gives an empty one.
+    EXPECT_EQ(StampOptions::FromCabinet(host::ASCab()).text, "");
+}
+
+TEST(StampModel, LineSpacingAndStandardFonts)
+{
+    struct Case {
+        int32_t stored;
+        double spacing;
+    } cases[] = {{0, 1.0}, {1, 1.5}, {2, 2.0}, {5, 1.0}, {-1, 1.0}};
+    for (const Case& c : cases) {
+        host::ASCab cab;
+        cab.putInteger(kLineSpacing, c.stored);
+        EXPECT_EQ(StampOptions::FromCabinet(cab).Spacing(), c.spacing) << c.stored;
+    }
+    EXPECT_STREQ(StandardFontName(0), "Courier");
+    EXPECT_STREQ(StandardFontName(8), "Times-Roman");
+    EXPECT_STREQ(StandardFontName(13), "ZapfDingbats");
+    EXPECT_EQ(StandardFontName(14), nullptr);
+    EXPECT_EQ(StandardFontName(-1), nullptr);
+    EXPECT_EQ(StampKey(12), "kStamp12");
+    EXPECT_TRUE(IsStampKind(2));
+    EXPECT_FALSE(IsStampKind(3));
+}

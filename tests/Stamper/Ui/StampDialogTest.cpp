@@ -1,0 +1,474 @@
+// The text, image and PDF-page stamp dialogs filled through their widgets:
+// what OK writes into the stamp's cabinet, what a stored cabinet shows,
+// what validation refuses, and that Cancel leaves the cabinet untouched.
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextCursor>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+#include "AppDataScope.h"
+#include "DialogDriving.h"
+#include "TestPaths.h"
+#include "Services/UOrvindaleUtilsFolders.h"
+#include "Stamper/Ui/CImageStampDlg.h"
+#include "Stamper/Ui/CPDFStampDlg.h"
+#include "Stamper/Ui/CTextStampDlg.h"
+#include "Stamper/Ui/StampDialogKeys.h"
+#include "host/fonts.h"
+#include "host/text.h"
+#include "host/view_documents.h"
+
+using testsupport::Child;
+using testsupport::Choose;
+
+namespace {
+
+enum class Kind { Text, Image, Pdf };
+
+std::unique_ptr<CStampDlg> Make(Kind kind, host::ASCab& cabinet, bool edit = false)
+{
+    switch (kind) {
+    case Kind::Text:
+        return std::make_unique<CTextStampDlg>(&cabinet, nullptr, Qt::WindowFlags(), edit);
+    case Kind::Image:
+        return std::make_unique<CImageStampDlg>(&cabinet, nullptr, Qt::WindowFlags(), edit);
+    case Kind::Pdf:
+        return std::make_unique<CPDFStampDlg>(&cabinet, nullptr, Qt::WindowFlags(), edit);
+    }
+    return nullptr;
+}
+
+const char* NameOf(Kind kind)
+{
+    return kind == Kind::Text ? "Text" : kind == Kind::Image ? "Image" : "Pdf";
+}
+
+// Closes the next message box, keeping its title.
+struct BoxCatcher {
+    QString title;
+    QString text;
+    void Arm()
+    {
+        QTimer::singleShot(0, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                box->accept();
+            } else {
+                Arm();
+            }
+        });
+    }
+};
+
+void PressOk(QWidget& dialog)
+{
+    Child<QPushButton>(dialog, "okButton")->click();
+}
+
+class StampDialog : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override { UOrvindaleUtils::SetupAppDataFolders(); }
+    void TearDown() override { host::closeAllDocs(); }
+    testsupport::AppDataScope appData;
+};
+
+// The shared panel filled as a user would; OK writes every shared key.
+TEST_P(StampDialog, OkWritesTheSharedPanel)
+{
+    host::ASCab cabinet;
+    auto dialog = Make(GetParam(), cabinet);
+    Child<QLineEdit>(*dialog, "stampNameLineEdit")->setText("Corner mark");
+    Choose(Child<QComboBox>(*dialog, "unitsComboBox"), 2);
+    Child<QDoubleSpinBox>(*dialog, "horiznotalSpinBox")->setValue(12.5);
+    Choose(Child<QComboBox>(*dialog, "horizontalFromCombo"), 1);
+    Child<QDoubleSpinBox>(*dialog, "verticalSpinBox")->setValue(-3.25);
+    Choose(Child<QComboBox>(*dialog, "verticalFromCombo"), 2);
+    Child<QSpinBox>(*dialog, "rotationSpinBox")->setValue(-90);
+    Child<QSpinBox>(*dialog, "opacitySpinBox")->setValue(40);
+    Child<QRadioButton>(*dialog, "underlayRadioBtn")->click();
+    Child<QRadioButton>(*dialog, "pagesRadioBtn")->click();
+    Child<QLineEdit>(*dialog, "pagesLineEdit")->setText("1-5,8 odd");
+    Choose(Child<QComboBox>(*dialog, "borderColorComboBox"), 4);
+    Choose(Child<QComboBox>(*dialog, "dashedComboBox"), 3);
+    Choose(Child<QComboBox>(*dialog, "weightComboBox"), 5);
+
+    EXPECT_EQ(Child<QLabel>(*dialog, GetParam() == Kind::Text ? "horizontalUnitLabel" : GetParam() == Kind::Image ? "label_47" : "label_49")->text(), "mm");
+    PressOk(*dialog);
+
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_STREQ(cabinet.getString(stampkeys::kStampName), "Corner mark");
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kUnit, -9), 2);
+    EXPECT_DOUBLE_EQ(cabinet.getDouble(stampkeys::kHorizontal), 12.5);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kHorizontalFrom, -9), 1);
+    EXPECT_DOUBLE_EQ(cabinet.getDouble(stampkeys::kVertical), -3.25);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kVerticalFrom, -9), 2);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kRotation, -9), -90);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kOpacity, -9), 40);
+    EXPECT_FALSE(cabinet.getBoolean(stampkeys::kOverlay, true));
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kPages, -9), 1);
+    ASSERT_NE(cabinet.getText(stampkeys::kPagesText), nullptr);
+    EXPECT_EQ(cabinet.getText(stampkeys::kPagesText)->utf8(), "1-5,8 odd");
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kBorderColor, -9), 0x0000FF);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kDashed, -9), 3);
+    EXPECT_DOUBLE_EQ(cabinet.getDouble(stampkeys::kWeight), 1.5);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kActionSize, -9), 0);
+    EXPECT_FALSE(cabinet.isKnown(stampkeys::kAction));
+    EXPECT_FALSE(cabinet.isKnown(stampkeys::kStampType)) << "the type stays as the stamp was made";
+}
+
+// A stored cabinet shows clamped and mapped values, and OK writes what is
+// shown: a custom colour comes back unchanged.
+TEST_P(StampDialog, StoredValuesShowAndComeBack)
+{
+    const int custom = 10 + 20 * 256 + 30 * 65536;
+    host::ASCab cabinet;
+    cabinet.putString(stampkeys::kStampName, "Ünïcode name");
+    cabinet.putInteger(stampkeys::kRotation, 400);
+    cabinet.putInteger(stampkeys::kOpacity, 150);
+    cabinet.putInteger(stampkeys::kBorderColor, custom);
+    cabinet.putDouble(stampkeys::kWeight, 0.3);
+    cabinet.putInteger(stampkeys::kPages, 2);
+    cabinet.putInteger(stampkeys::kFromPage, 3);
+    cabinet.putInteger(stampkeys::kEveryPage, 4);
+    auto dialog = Make(GetParam(), cabinet, true);
+
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "stampNameLineEdit")->text(), QString::fromUtf8("Ünïcode name"));
+    EXPECT_EQ(Child<QSpinBox>(*dialog, "rotationSpinBox")->value(), 359);
+    EXPECT_EQ(Child<QSpinBox>(*dialog, "opacitySpinBox")->value(), 100);
+    EXPECT_EQ(Child<QComboBox>(*dialog, "borderColorComboBox")->currentIndex(), 11);
+    EXPECT_EQ(Child<QComboBox>(*dialog, "weightComboBox")->currentText(), "0.1");
+    EXPECT_TRUE(Child<QComboBox>(*dialog, "dashedComboBox")->isEnabled());
+    EXPECT_TRUE(Child<QRadioButton>(*dialog, "fromEveryRadioBtn")->isChecked());
+    EXPECT_TRUE(Child<QSpinBox>(*dialog, "fromSpinBox")->isEnabled());
+    EXPECT_FALSE(Child<QComboBox>(*dialog, "stampOnComboBox")->isEnabled());
+    PressOk(*dialog);
+
+    EXPECT_STREQ(cabinet.getString(stampkeys::kStampName), "Ünïcode name");
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kRotation), 359);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kOpacity), 100);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kBorderColor), custom);
+    EXPECT_DOUBLE_EQ(cabinet.getDouble(stampkeys::kWeight), 0.1);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kPages), 2);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kFromPage), 3);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kEveryPage), 4);
+}
+
+// A new stamp with an empty cabinet: opaque, over the page, all pages, no
+// border (dash and weight off), no action.
+TEST_P(StampDialog, ANewStampStartsWithTheShownDefaults)
+{
+    host::ASCab cabinet;
+    auto dialog = Make(GetParam(), cabinet);
+    EXPECT_EQ(Child<QSpinBox>(*dialog, "opacitySpinBox")->value(), 100);
+    EXPECT_TRUE(Child<QRadioButton>(*dialog, "overlayRadioBtn")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(*dialog, "stampOnRadioBtn")->isChecked());
+    EXPECT_EQ(Child<QComboBox>(*dialog, "borderColorComboBox")->currentIndex(), 0);
+    EXPECT_FALSE(Child<QComboBox>(*dialog, "dashedComboBox")->isEnabled());
+    EXPECT_FALSE(Child<QComboBox>(*dialog, "weightComboBox")->isEnabled());
+    EXPECT_EQ(Child<QComboBox>(*dialog, "actionComboBox")->currentIndex(), 0);
+    EXPECT_EQ(Child<QComboBox>(*dialog, "actionComboBox")->itemText(0), "(none)");
+    EXPECT_EQ(dialog->windowFlags() & Qt::WindowContextHelpButtonHint, Qt::WindowFlags());
+
+    // A border colour turns the dash and weight lists on, "(none)" off again.
+    auto* border = Child<QComboBox>(*dialog, "borderColorComboBox");
+    Choose(border, 1);
+    EXPECT_TRUE(Child<QComboBox>(*dialog, "weightComboBox")->isEnabled());
+    Choose(border, 0);
+    EXPECT_FALSE(Child<QComboBox>(*dialog, "weightComboBox")->isEnabled());
+}
+
+// Cancel after changes leaves the cabinet as it was; the owner sees a
+// rejected dialog.
+TEST_P(StampDialog, CancelLeavesTheCabinetAlone)
+{
+    host::ASCab cabinet;
+    cabinet.putString(stampkeys::kStampName, "Kept");
+    cabinet.putInteger(stampkeys::kRotation, 45);
+    const std::unique_ptr<host::ASCab> before = cabinet.duplicate();
+    auto dialog = Make(GetParam(), cabinet, true);
+    int finished = -1;
+    QObject::connect(dialog.get(), &QDialog::finished, [&finished](int result) { finished = result; });
+    Child<QLineEdit>(*dialog, "stampNameLineEdit")->setText("Changed");
+    Child<QSpinBox>(*dialog, "rotationSpinBox")->setValue(10);
+    Choose(Child<QComboBox>(*dialog, "borderColorComboBox"), 3);
+    Child<QPushButton>(*dialog, "cancelButton")->click();
+
+    EXPECT_EQ(finished, QDialog::Rejected);
+    EXPECT_TRUE(cabinet == *before);
+}
+
+// What validation refuses, and with which message; a refused OK keeps the
+// dialog open and the cabinet untouched.
+TEST_P(StampDialog, ValidationRefusesBadNamesAndPageTexts)
+{
+    struct Case {
+        const char* name;
+        bool pagesChosen;
+        const char* pages;
+        const char* refusal; // message title, or null when accepted
+    };
+    const Case cases[] = {
+        {"", false, "", "Missing Stamp Name"},
+        {"   ", false, "", nullptr},
+        {"a/b", false, "", "Invalid Characters"},
+        {"star*", false, "", "Invalid Characters"},
+        {"colon:", false, "", "Invalid Characters"},
+        {"per%cent", false, "", "Invalid Characters"},
+        {"dot.and-hyphen", false, "", nullptr},
+        {"p", true, "1-20 odd", nullptr},
+        {"p", true, "1-5,8,12-30 even, 40-45", nullptr},
+        {"p", true, "20-1", nullptr},
+        {"p", true, "", nullptr},
+        {"p", true, "1-5 Odd", "Tolvek PDF Orvindale"},
+        {"p", true, "1;2", "Tolvek PDF Orvindale"},
+        {"p", true, "1.5", "Tolvek PDF Orvindale"},
+        {"p", true, "x3", "Tolvek PDF Orvindale"},
+        {"p", false, "nonsense", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " | " + c.pages);
+        host::ASCab cabinet;
+        auto dialog = Make(GetParam(), cabinet);
+        dialog->show();
+        Child<QLineEdit>(*dialog, "stampNameLineEdit")->setText(QString::fromUtf8(c.name));
+        if (c.pagesChosen)
+            Child<QRadioButton>(*dialog, "pagesRadioBtn")->click();
+        Child<QLineEdit>(*dialog, "pagesLineEdit")->setText(c.pages);
+        BoxCatcher catcher;
+        if (c.refusal)
+            catcher.Arm();
+        PressOk(*dialog);
+        if (c.refusal) {
+            EXPECT_EQ(catcher.title, c.refusal);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(cabinet.count(), 0u);
+        } else {
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            ASSERT_NE(cabinet.getText(stampkeys::kPagesText), nullptr);
+            EXPECT_EQ(cabinet.getText(stampkeys::kPagesText)->utf8(), c.pages);
+        }
+    }
+}
+
+// "Custom..." in the border list opens the colour chooser on the colour
+// kept there; a cancelled chooser keeps that colour rather than black.
+TEST_P(StampDialog, ACancelledColourChooserKeepsTheFormerColour)
+{
+    host::ASCab cabinet;
+    cabinet.putString(stampkeys::kStampName, "Framed");
+    cabinet.putInteger(stampkeys::kBorderColor, 0x112233);
+    auto dialog = Make(GetParam(), cabinet, true);
+    dialog->show();
+    QColor offered;
+    testsupport::WhenModal<QColorDialog>([&offered](QColorDialog* chooser) {
+        offered = chooser->currentColor();
+        chooser->reject();
+    });
+    Choose(Child<QComboBox>(*dialog, "borderColorComboBox"), 11);
+    EXPECT_EQ(offered, QColor(0x33, 0x22, 0x11));
+    PressOk(*dialog);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kBorderColor), 0x112233);
+
+    // A confirmed choice is kept.
+    auto again = Make(GetParam(), cabinet, true);
+    again->show();
+    testsupport::WhenModal<QColorDialog>([](QColorDialog* chooser) {
+        chooser->setCurrentColor(QColor(1, 2, 3));
+        chooser->accept();
+    });
+    Choose(Child<QComboBox>(*again, "borderColorComboBox"), 11);
+    PressOk(*again);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kBorderColor), 1 + 2 * 256 + 3 * 65536);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllThree, StampDialog, ::testing::Values(Kind::Text, Kind::Image, Kind::Pdf),
+                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(NameOf(info.param)); });
+
+class TextStampDialog : public ::testing::Test {
+protected:
+    void SetUp() override { UOrvindaleUtils::SetupAppDataFolders(); }
+    testsupport::AppDataScope appData;
+};
+
+// The text with dynamic-text tokens inserted at the cursor, and the font
+// group; OK writes the text keys.
+TEST_F(TextStampDialog, TextFontAndTokensReachTheCabinet)
+{
+    host::ASCab cabinet;
+    CTextStampDlg dialog(&cabinet, nullptr, {}, false);
+    auto* text = Child<QPlainTextEdit>(dialog, "stampTextEdit");
+    auto* tokens = Child<QComboBox>(dialog, "dynamicTextComboBox");
+    auto* insert = Child<QPushButton>(dialog, "insertDTComboBox");
+    Child<QLineEdit>(dialog, "stampNameLineEdit")->setText("Page numbers");
+
+    tokens->setCurrentIndex(1);
+    insert->click();
+    text->insertPlainText(" of ");
+    tokens->setCurrentIndex(2);
+    insert->click();
+    tokens->setCurrentIndex(0);
+    insert->click(); // "(none)" inserts nothing
+    EXPECT_EQ(text->toPlainText(), "$PageNo[1] of $TotalPages");
+
+    // Inserting over a selection replaces it.
+    text->setPlainText("Left XX right");
+    QTextCursor cursor = text->textCursor();
+    cursor.setPosition(5);
+    cursor.setPosition(7, QTextCursor::KeepAnchor);
+    text->setTextCursor(cursor);
+    tokens->setCurrentIndex(7);
+    insert->click();
+    EXPECT_EQ(text->toPlainText(), "Left $FileName right");
+    text->setPlainText("$PageNo[1] of $TotalPages");
+
+    Choose(Child<QComboBox>(dialog, "lineSpacingComboBox"), 2);
+    Child<QCheckBox>(dialog, "wordWrapCheckBox")->setChecked(true);
+    Child<QSpinBox>(dialog, "fontSizeSpinBox")->setValue(100); // held at 72
+    Choose(Child<QComboBox>(dialog, "fontStyleComboBox"), 9);
+    Choose(Child<QComboBox>(dialog, "fontColorComboBox"), 9);
+    Choose(Child<QComboBox>(dialog, "fontUnderlineComboBox"), 2);
+    PressOk(dialog);
+
+    EXPECT_STREQ(cabinet.getString(stampkeys::kText), "$PageNo[1] of $TotalPages");
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kLineSpacing, -9), 2);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kDynamicText, -9), 7);
+    EXPECT_TRUE(cabinet.getBoolean(stampkeys::kWordWrap));
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kFontSize), 72);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kFontType, -9), 0);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kStandardFont, -9), 9);
+    EXPECT_STREQ(cabinet.getString(stampkeys::kSystemFont), "TimesNewRoman,Bold");
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kFontColor, -9), 0xFF0000);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kFillColor, -9), -1);
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kUnderline, -9), 2);
+    EXPECT_FALSE(cabinet.getBoolean(stampkeys::kEmbed, true));
+    EXPECT_FALSE(cabinet.getBoolean(stampkeys::kOutline, true));
+}
+
+// Fill colour and outline follow the border; the font type switches the
+// font list between the standard fonts and the system's.
+TEST_F(TextStampDialog, BorderAndFontTypeDriveTheirControls)
+{
+    host::ASCab cabinet;
+    CTextStampDlg dialog(&cabinet, nullptr, {}, false);
+    Child<QLineEdit>(dialog, "stampNameLineEdit")->setText("Fonts");
+    auto* fill = Child<QComboBox>(dialog, "fillColorComboBox");
+    auto* outline = Child<QCheckBox>(dialog, "outlineFontCheck");
+    EXPECT_FALSE(fill->isEnabled());
+    EXPECT_FALSE(outline->isEnabled());
+    Choose(Child<QComboBox>(dialog, "borderColorComboBox"), 2);
+    EXPECT_TRUE(fill->isEnabled());
+    EXPECT_TRUE(outline->isEnabled());
+
+    auto* type = Child<QComboBox>(dialog, "fontTypeComboBox");
+    auto* style = Child<QComboBox>(dialog, "fontStyleComboBox");
+    auto* embed = Child<QCheckBox>(dialog, "embedFontCheck");
+    EXPECT_EQ(style->count(), 14);
+    EXPECT_EQ(style->currentText(), "Courier");
+    EXPECT_FALSE(embed->isEnabled());
+
+    int systemFonts = 0;
+    std::string firstFont;
+    host::enumerateSystemFonts([&](const host::SystemFont& font) {
+        if (systemFonts++ == 0)
+            firstFont = host::atomToString(font.attributes.name);
+        return true;
+    });
+    Choose(type, 1);
+    EXPECT_EQ(style->count(), systemFonts);
+    EXPECT_TRUE(embed->isEnabled());
+    if (systemFonts > 0) {
+        EXPECT_EQ(style->currentText().toStdString(), firstFont);
+        embed->setChecked(true);
+        Choose(style, systemFonts - 1);
+        const QString chosen = style->currentText();
+        PressOk(dialog);
+        EXPECT_EQ(cabinet.getInteger(stampkeys::kFontType), 1);
+        EXPECT_EQ(QString::fromUtf8(cabinet.getString(stampkeys::kSystemFont)), chosen);
+        EXPECT_TRUE(cabinet.getBoolean(stampkeys::kEmbed));
+
+        // Reopened: the system list with that font chosen and Embed on.
+        CTextStampDlg reopened(&cabinet, nullptr, {}, true);
+        EXPECT_EQ(Child<QComboBox>(reopened, "fontStyleComboBox")->currentText(), chosen);
+        EXPECT_TRUE(Child<QCheckBox>(reopened, "embedFontCheck")->isEnabled());
+        EXPECT_TRUE(Child<QCheckBox>(reopened, "embedFontCheck")->isChecked());
+        auto* reopenedType = Child<QComboBox>(reopened, "fontTypeComboBox");
+        Choose(reopenedType, 0);
+        EXPECT_EQ(Child<QComboBox>(reopened, "fontStyleComboBox")->currentText(), "Courier");
+        EXPECT_FALSE(Child<QCheckBox>(reopened, "embedFontCheck")->isChecked());
+        EXPECT_FALSE(Child<QCheckBox>(reopened, "embedFontCheck")->isEnabled());
+    }
+}
+
+class SourceStampDialog : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override { UOrvindaleUtils::SetupAppDataFolders(); }
+    testsupport::AppDataScope appData;
+};
+
+// The source file is stored with a folder token and shown again as the
+// full path; scale (and for PDF pages the page) are held in range.
+TEST_P(SourceStampDialog, SourceFileScaleAndPageRoundTrip)
+{
+    const QString inAppData = UOrvindaleUtils::GetRelativePath(QStringLiteral("#PROGRAMDATA_FOLDER#/stamps/logo.png"));
+    ASSERT_FALSE(inAppData.startsWith(QLatin1Char('#')));
+    host::ASCab cabinet;
+    auto dialog = Make(GetParam(), cabinet);
+    EXPECT_EQ(Child<QSpinBox>(*dialog, "sizeSpinBox")->value(), 100);
+    Child<QLineEdit>(*dialog, "stampNameLineEdit")->setText("Logo");
+    Child<QLineEdit>(*dialog, "fileLineEdit")->setText(inAppData);
+    Child<QSpinBox>(*dialog, "sizeSpinBox")->setValue(0); // held at 1
+    if (GetParam() == Kind::Pdf)
+        Child<QSpinBox>(*dialog, "pageNumberSpinBox")->setValue(3);
+    PressOk(*dialog);
+
+    ASSERT_NE(cabinet.getText(stampkeys::kSourceFile), nullptr);
+    EXPECT_EQ(cabinet.getText(stampkeys::kSourceFile)->utf8(), "#PROGRAMDATA_FOLDER#/stamps/logo.png");
+    EXPECT_EQ(cabinet.getInteger(stampkeys::kScale), 1);
+    EXPECT_EQ(cabinet.isKnown(stampkeys::kSourcePage), GetParam() == Kind::Pdf);
+    if (GetParam() == Kind::Pdf)
+        EXPECT_EQ(cabinet.getInteger(stampkeys::kSourcePage), 3);
+
+    auto reopened = Make(GetParam(), cabinet, true);
+    EXPECT_EQ(Child<QLineEdit>(*reopened, "fileLineEdit")->text(), inAppData);
+}
+
+// Browse starts in the folder last used under the dialog's own key and
+// puts the chosen file's full path into the field.
+TEST_P(SourceStampDialog, BrowsePutsTheChosenFileInTheField)
+{
+    testsupport::ScratchFolder folder;
+    const std::string name = GetParam() == Kind::Pdf ? "page.pdf" : "logo.png";
+    { std::ofstream(folder.file(name)) << "x"; }
+    host::ASCab cabinet;
+    auto dialog = Make(GetParam(), cabinet);
+    dialog->show();
+    testsupport::ChooseFiles(QString::fromStdString(folder.path().string()), {QString::fromStdString(name)});
+    Child<QPushButton>(*dialog, "browseFileBtn")->click();
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "fileLineEdit")->text().toStdString(), folder.file(name));
+
+    // A cancelled chooser leaves the field.
+    testsupport::ChooseFiles(QString(), {});
+    Child<QPushButton>(*dialog, "browseFileBtn")->click();
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "fileLineEdit")->text().toStdString(), folder.file(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(ImageAndPdf, SourceStampDialog, ::testing::Values(Kind::Image, Kind::Pdf),
+                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(NameOf(info.param)); });
+
+} // namespace
