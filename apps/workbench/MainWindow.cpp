@@ -435,7 +435,11 @@ QString MainWindow::chooseSavePath(DocumentTab* tab)
     }
     if (m_chooseSavePath)
         return m_chooseSavePath(suggested);
-    return QFileDialog::getSaveFileName(this, tr("Save As"), suggested, kPdfFilter);
+    QFileDialog dialog(this, tr("Save As"), suggested, kPdfFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without a suffix is saved as a PDF file, as the filter says.
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 bool MainWindow::saveFront()
