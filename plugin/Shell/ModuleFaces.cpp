@@ -1,21 +1,7 @@
 #include "ModuleFaces.h"
 
-#include "Dataleaf/DataleafModule.h"
-#include "Imposition/ImpositionModule.h"
-#include "Preferences/PreferencesModule.h"
-#include "Radidezive/RadideziveModule.h"
-#include "SM/SMModule.h"
-#include "Stamper/StamperModule.h"
-#include "TOC/TOCModule.h"
-#include "Vezavi/VezaviModule.h"
+// kModuleFaceList: the face of every module declared in
+// plugin/CMakeLists.txt.
+#include "ModuleFaceList.h"
 
-namespace {
-
-constexpr const ModuleFace* kFaces[] = {
-    &kSMModule,  &kStamperModule,    &kRadideziveModule, &kVezaviModule,
-    &kTOCModule, &kImpositionModule, &kDataleafModule,   &kPreferencesModule,
-};
-
-} // namespace
-
-std::span<const ModuleFace* const> ModuleFaces() { return kFaces; }
+std::span<const ModuleFace* const> ModuleFaces() { return kModuleFaceList; }

@@ -1,5 +1,5 @@
-// The modules the plug-in is made of, each by its face, in the order of
-// the plug-in's submenu and toolbar.
+// The modules the plug-in is made of, each by its face (the list is made
+// by the build from the modules plugin/CMakeLists.txt declares).
 #pragma once
 
 #include <span>

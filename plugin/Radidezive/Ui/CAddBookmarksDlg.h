@@ -10,8 +10,9 @@
 #include <QStringList>
 #include <memory>
 
-#include "Services/Widgets/CHostModalDlg.h"
 #include "Platform/TFileSpecifier.h"
+#include "Radidezive/Ui/BookmarkImportKeys.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "host/cabinet.h"
 #include "host/outlines.h"
 #include "host/pd.h"
@@ -21,11 +22,6 @@ class QStandardItemModel;
 class Ui_AddBookmarksDlg;
 struct TocImportOptions;
 
-// Keys of the import choice, kept in the editor's cabinet.
-inline constexpr const char* kPIIniState = "mtreeIniState";
-inline constexpr const char* kPIIniFile = "mtreeIniFile";
-// Import sources of "mtreeIniState".
-enum TreeImportSource { kImportCurrentPdf = 0, kImportFile = 1, kImportFolder = 2, kImportContentsPage = 3 };
 
 // Item data role of an entry's bookmark (its object number in the scratch
 // document, which survives the view's moves).

@@ -2,8 +2,8 @@
 
 #include <QFileDialog>
 
-#include "Radidezive/Ui/CAddBookmarksDlg.h"
 #include "Radidezive/Engine/CBookmarkFromToc.h"
+#include "Radidezive/Ui/BookmarkImportKeys.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "ui_CImportBookmarkDlg.h"

@@ -7,7 +7,7 @@
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
 #include "Vezavi/Engine/Properties/CSetLinkProps.h"
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
-#include "Vezavi/Commands/VezaviCommandHandler.h"
+#include "Vezavi/Commands/LinkCommandNames.h"
 #include "host/text.h"
 
 namespace {

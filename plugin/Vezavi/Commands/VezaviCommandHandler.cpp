@@ -2,8 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
+#include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 #include "Vezavi/Engine/Properties/CDeleteLinks.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
 #include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"
@@ -36,8 +37,6 @@ constexpr CommandName kCommands[] = {
     {Which::FindReplace, kCommandFindReplaceLinks, "Find and Replace Destinations"},
 };
 
-host::AVCommandHandlerRec sgHandler;
-
 const CommandName* Lookup(host::AVCommand command) { return batchcommand::FindEntry(command, kCommands); }
 
 Which WhichOf(host::AVCommand command)
@@ -46,22 +45,11 @@ Which WhichOf(host::AVCommand command)
     return entry ? entry->which : Which::None;
 }
 
-// ---- Procedures ------------------------------------------------------------------
-
 using batchcommand::ReportError;
-
-bool InitProc(host::ASAtom) { return true; }
-void TermProc(host::ASAtom) {}
-
-void RegisterCommandsProc(host::ASAtom)
-{
-    for (const CommandName& entry : kCommands)
-        batchcommand::RegisterGlobalCommand(entry.name);
-}
 
 // A new command starts with the values an absent key stands for, so that
 // the parameters it takes can be listed.
-void CreatedProc(host::AVCommand command)
+void StartParams(host::AVCommand command)
 {
     try {
         host::ASCab start;
@@ -85,31 +73,22 @@ void CreatedProc(host::AVCommand command)
     }
 }
 
-host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
-{
-    return batchcommand::StoreParams(command, params);
-}
-
-void GetParamsProc(host::AVCommand command, host::ASCab* params) { batchcommand::CopyParams(command, params); }
-
-void GetPropsProc(host::AVCommand command, host::ASCab* props)
+void FillProps(host::AVCommand command, batchcommand::Properties& properties)
 {
     const CommandName* entry = Lookup(command);
-    batchcommand::Properties properties;
     properties.groupTitle = kPIGroupTitle;
     properties.genericTitle = entry ? entry->genericTitle : nullptr;
     properties.canDescribeParams = properties.canShowDialog = entry != nullptr;
     properties.describe = [command](const host::ASCab& params, host::ASCab& description) {
         BuildLinkParamDesc(host::atomToString(host::commandName(command)), params, description);
     };
-    batchcommand::PutProperties(command, props, properties);
 }
 
-host::AVCommandStatus ShowDialogProc(host::AVCommand command)
+void AskForParams(host::AVCommand command)
 {
     try {
         host::ASCab params;
-        GetParamsProc(command, &params);
+        batchcommand::CopyParams(command, &params);
         switch (WhichOf(command)) {
         case Which::DeleteLinks:
             switch (CDeleteLinks::AskForLinksToDelete()) {
@@ -148,7 +127,6 @@ host::AVCommandStatus ShowDialogProc(host::AVCommand command)
         }
     } catch (const std::exception&) {
     }
-    return host::CommandReady;
 }
 
 // A run ends its progress as it ends.
@@ -156,10 +134,6 @@ host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatu
 {
     return batchcommand::ResetCommand(command, status, true);
 }
-
-host::AVCommandStatus CancelProc(host::AVCommand command) { return ResetCommand(command, host::CommandCancelled); }
-host::AVCommandStatus ResetProc(host::AVCommand command) { return ResetCommand(command, host::CommandReady); }
-host::AVCommandStatus PreflightSequenceProc(host::AVCommand) { return host::CommandReady; }
 
 void WorkOnPage(Which which, const host::PDDoc& doc, int page, const host::ASCab& params)
 {
@@ -187,7 +161,7 @@ void WorkOnPage(Which which, const host::PDDoc& doc, int page, const host::ASCab
     }
 }
 
-host::AVCommandStatus WorkProc(host::AVCommand command)
+host::AVCommandStatus WorkOnNextPage(host::AVCommand command)
 {
     const Which which = WhichOf(command);
     const host::PDDoc doc = host::commandPDDoc(command);
@@ -243,25 +217,43 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
     }
 }
 
-} // namespace
+// One handler serves the four commands; they tell themselves apart by name.
+class LinkCommands : public batchcommand::Handler {
+public:
+    std::vector<std::string> Names() const override
+    {
+        std::vector<std::string> names;
+        for (const CommandName& entry : kCommands)
+            names.emplace_back(entry.name);
+        return names;
+    }
+    void Created(host::AVCommand command) override { StartParams(command); }
+    bool Props(host::AVCommand command, batchcommand::Properties& properties) override
+    {
+        FillProps(command, properties);
+        return true;
+    }
+    host::AVCommandStatus ShowDialog(host::AVCommand command) override
+    {
+        AskForParams(command);
+        return host::CommandReady;
+    }
+    host::AVCommandStatus Work(host::AVCommand command) override { return WorkOnNextPage(command); }
+    host::AVCommandStatus Cancel(host::AVCommand command) override
+    {
+        return ResetCommand(command, host::CommandCancelled);
+    }
+    host::AVCommandStatus Reset(host::AVCommand command) override { return ResetCommand(command, host::CommandReady); }
+};
 
-void PIInitializeVezaviCommandHandler()
+LinkCommands& Handler()
 {
-    sgHandler = {};
-    sgHandler.initialize = &InitProc;
-    sgHandler.terminate = &TermProc;
-    sgHandler.registerCommands = &RegisterCommandsProc;
-    sgHandler.commandCreated = &CreatedProc;
-    sgHandler.setParams = &SetParamsProc;
-    sgHandler.getParams = &GetParamsProc;
-    sgHandler.getProps = &GetPropsProc;
-    sgHandler.showDialog = &ShowDialogProc;
-    sgHandler.work = &WorkProc;
-    sgHandler.cancel = &CancelProc;
-    sgHandler.reset = &ResetProc;
-    sgHandler.preflightSequence = &PreflightSequenceProc;
-    for (const CommandName& entry : kCommands)
-        host::registerCommandHandler(host::atomFromString(entry.name), &sgHandler);
+    static LinkCommands handler;
+    return handler;
 }
 
-void PITerminateVezaviCommandHandler() { sgHandler = {}; }
+} // namespace
+
+void PIInitializeVezaviCommandHandler() { batchcommand::Register(Handler()); }
+
+void PITerminateVezaviCommandHandler() { batchcommand::Forget(Handler()); }

@@ -3,12 +3,10 @@
 // One handler serves them all; a run works one page per call.
 #pragma once
 
-inline constexpr const char* kCommandCreatePageLinks = "ZEMO_CreatePageLinksCmd";
-inline constexpr const char* kCommandCreateKeywordLinks = "ZEMO_CreateKeywordLinksCmd";
-inline constexpr const char* kCommandDeleteLinks = "DeleteLinksCmd";
-inline constexpr const char* kCommandFindReplaceLinks = "ChangeLinkFilesCmd";
+#include "Vezavi/Commands/LinkCommandNames.h"
 
 // Start-up: registers the handler under the four names.
 void PIInitializeVezaviCommandHandler();
-// Unload: the host keeps the commands; nothing is left to free.
+// Unload: the host keeps the commands; a call that still reaches one of
+// them finds no handler.
 void PITerminateVezaviCommandHandler();

@@ -2,7 +2,9 @@
 // them, so no two modules may claim one step.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "Shell/ModuleFaces.h"
@@ -54,4 +56,20 @@ TEST(ModuleFaces, AProcedureNameIsBoundOnce)
             const auto [at, added] = owners.emplace(procedure.name, face->name);
             EXPECT_TRUE(added) << procedure.name << " bound by " << at->second << " and " << face->name;
         }
+}
+
+TEST(ModuleFaces, EveryModuleWithAFaceIsInTheList)
+{
+    std::set<std::string> listed;
+    for (const ModuleFace* face : ModuleFaces())
+        listed.insert(face->name);
+    std::set<std::string> withFace;
+    const std::filesystem::path plugin = std::filesystem::path(ORVINDALE_SOURCE_DIR) / "plugin";
+    for (const auto& entry : std::filesystem::directory_iterator(plugin)) {
+        const std::string folder = entry.path().filename().string();
+        if (entry.is_directory() && std::filesystem::exists(entry.path() / (folder + "Module.h")))
+            withFace.insert(folder);
+    }
+    EXPECT_EQ(listed, withFace);
+    EXPECT_GE(withFace.size(), 8u);
 }

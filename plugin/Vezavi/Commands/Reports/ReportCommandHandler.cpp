@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
-#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
+#include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 #include "Services/COrvindalePrefs.h"
 #include "Vezavi/Engine/Reports/CLinkReports.h"
 #include "Libraries/Reports/HLXAcroReport.h"
@@ -43,20 +45,6 @@ constexpr CommandName kCommands[] = {
     {Which::Button, "ReportCountLinksBtnCmd", "Count links reportB", kReportCountLinksCmd},
 };
 
-host::AVCommandHandlerRec sHandler;
-
-// The shared output of one sequence.
-HLXReportStruct reportStruct;
-bool reportReady = false;
-bool logReady = false;
-std::string sReportTarget; // where the PDF report goes at the end
-std::string sLastBatchReport;
-// A cancelled sequence leaves no half report behind.
-bool sSequenceCancelled = false;
-// The report run of the document being reported, over the settings its
-// command names.
-std::optional<LinkReportRun> sRun;
-
 const CommandName* Lookup(host::AVCommand command) { return batchcommand::FindEntry(command, kCommands); }
 
 using batchcommand::ReportError;
@@ -74,48 +62,105 @@ std::string OutputPath(const host::ASCab& params, const host::PDDoc& doc, const 
     return (folder / (std::string("report") + extension)).string();
 }
 
+// The ten commands; the five reports share one output over the documents
+// of a sequence, kept here from the first document to the sequence's end.
+class ReportCommands : public batchcommand::Handler {
+public:
+    std::vector<std::string> Names() const override
+    {
+        std::vector<std::string> names;
+        for (const CommandName& entry : kCommands)
+            names.emplace_back(entry.name);
+        return names;
+    }
+    // The button commands are not listed among the host's batch commands.
+    bool Listed(std::string_view name) const override
+    {
+        for (const CommandName& entry : kCommands)
+            if (name == entry.name)
+                return entry.which != Which::Button;
+        return false;
+    }
+    void Created(host::AVCommand command) override;
+    bool Props(host::AVCommand command, batchcommand::Properties& properties) override;
+    host::AVCommandStatus Work(host::AVCommand command) override;
+    host::AVCommandStatus Cancel(host::AVCommand command) override;
+    host::AVCommandStatus Reset(host::AVCommand command) override;
+    host::AVCommandStatus PreflightSequence(host::AVCommand command) override;
+    host::AVCommandStatus PostflightSequence(host::AVCommand command) override;
+
+    // Drops what a sequence that never reached its end has begun.
+    void Abandon();
+    const std::string& LastReport() const { return mLastReport; }
+
+private:
+    std::string EndSharedReport(bool keep = true);
+    std::string EndSharedCsv(bool keep = true);
+    std::string TakeUpDocument(Which which, const host::ASCab& params, const host::PDDoc& doc);
+    void EndAfterDocument();
+    void ReportOneStep(Which which, const host::PDDoc& doc, long page);
+
+    // The shared output of one sequence.
+    HLXReportStruct mReport;
+    bool mReportReady = false;
+    bool mLogReady = false;
+    std::string mReportTarget; // where the PDF report goes at the end
+    std::string mLastReport;
+    // A cancelled sequence leaves no half report behind.
+    bool mSequenceCancelled = false;
+    // The report run of the document being reported, over the settings its
+    // command names.
+    std::optional<LinkReportRun> mRun;
+};
+
+ReportCommands& Handler()
+{
+    static ReportCommands handler;
+    return handler;
+}
+
 // Saves the shared PDF report under the first free name of the target
 // ("report.pdf", "report 2.pdf" ...): an existing file is kept, named or not.
 // Answers why it could not be written; empty when it was (or `keep` is off).
-std::string EndSharedReport(bool keep = true)
+std::string ReportCommands::EndSharedReport(bool keep)
 {
-    if (!reportReady)
+    if (!mReportReady)
         return {};
-    DoneWithReportDoc(&reportStruct, false);
-    reportReady = false;
-    const std::filesystem::path target = sReportTarget;
+    DoneWithReportDoc(&mReport, false);
+    mReportReady = false;
+    const std::filesystem::path target = mReportTarget;
     std::string problem;
     try {
         if (keep && !target.empty()) {
-            for (int n = 1; n <= kMostNumberedNames && sLastBatchReport.empty(); ++n) {
+            for (int n = 1; n <= kMostNumberedNames && mLastReport.empty(); ++n) {
                 const std::filesystem::path candidate = Numbered(target, n);
-                if (host::saveDocumentAsNewFile(reportStruct.pdDoc, host::ASPathName(candidate.string()),
+                if (host::saveDocumentAsNewFile(mReport.pdDoc, host::ASPathName(candidate.string()),
                                                 host::saveflags::Full))
-                    sLastBatchReport = candidate.string();
+                    mLastReport = candidate.string();
             }
-            if (sLastBatchReport.empty())
+            if (mLastReport.empty())
                 problem = "cannot write the report " + target.string() + ": every free name is taken";
         }
     } catch (const std::exception& error) {
-        sLastBatchReport.clear();
+        mLastReport.clear();
         problem = "cannot write the report " + target.string() + ": " + error.what();
     }
-    sReportTarget.clear();
-    if (reportStruct.avDoc && host::isDocOpen(reportStruct.avDoc))
-        host::closeDoc(reportStruct.avDoc);
-    else if (!reportStruct.pdDoc.isNull())
-        host::closeDocument(reportStruct.pdDoc);
-    reportStruct = HLXReportStruct{};
+    mReportTarget.clear();
+    if (mReport.avDoc && host::isDocOpen(mReport.avDoc))
+        host::closeDoc(mReport.avDoc);
+    else if (!mReport.pdDoc.isNull())
+        host::closeDocument(mReport.pdDoc);
+    mReport = HLXReportStruct{};
     return problem;
 }
 
 // Puts the shared CSV output in place (or drops it); answers why it could
 // not be written.
-std::string EndSharedCsv(bool keep = true)
+std::string ReportCommands::EndSharedCsv(bool keep)
 {
-    if (!logReady)
+    if (!mLogReady)
         return {};
-    logReady = false;
+    mLogReady = false;
     if (!keep) {
         HLXAbandonLogFile();
         return {};
@@ -123,25 +168,13 @@ std::string EndSharedCsv(bool keep = true)
     std::string problem;
     const std::string written = HLXCloseLogFile(&problem);
     if (!written.empty())
-        sLastBatchReport = written;
+        mLastReport = written;
     return problem;
-}
-
-bool InitProc(host::ASAtom) { return true; }
-void TermProc(host::ASAtom) {}
-
-void RegisterCommandsProc(host::ASAtom)
-{
-    for (const CommandName& entry : kCommands) {
-        if (entry.which == Which::Button)
-            continue;
-        batchcommand::RegisterGlobalCommand(entry.name);
-    }
 }
 
 // A new command's parameters: no output named yet, and the report settings
 // as the preferences hold them now, so that a run may name any of them.
-void CreatedProc(host::AVCommand command)
+void ReportCommands::Created(host::AVCommand command)
 {
     try {
         host::ASCab params;
@@ -158,23 +191,13 @@ void CreatedProc(host::AVCommand command)
     }
 }
 
-host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
-{
-    return batchcommand::StoreParams(command, params);
-}
-
-void GetParamsProc(host::AVCommand command, host::ASCab* params) { batchcommand::CopyParams(command, params); }
-
-void GetPropsProc(host::AVCommand command, host::ASCab* props)
+bool ReportCommands::Props(host::AVCommand command, batchcommand::Properties& properties)
 {
     const CommandName* entry = Lookup(command);
-    batchcommand::Properties properties;
     properties.groupTitle = kGroupTitle;
     properties.genericTitle = entry ? entry->genericTitle : nullptr;
-    batchcommand::PutProperties(command, props, properties);
+    return true;
 }
-
-host::AVCommandStatus ShowDialogProc(host::AVCommand) { return host::CommandReady; }
 
 // A run ends its progress as it ends.
 host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatus status)
@@ -182,31 +205,35 @@ host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatu
     return batchcommand::ResetCommand(command, status, true);
 }
 
-host::AVCommandStatus CancelProc(host::AVCommand command)
+host::AVCommandStatus ReportCommands::Cancel(host::AVCommand command)
 {
-    sSequenceCancelled = true;
+    mSequenceCancelled = true;
     return ResetCommand(command, host::CommandCancelled);
 }
-host::AVCommandStatus ResetProc(host::AVCommand command) { return ResetCommand(command, host::CommandReady); }
-host::AVCommandStatus PreflightSequenceProc(host::AVCommand)
+
+host::AVCommandStatus ReportCommands::Reset(host::AVCommand command)
 {
-    sSequenceCancelled = false;
+    return ResetCommand(command, host::CommandReady);
+}
+
+host::AVCommandStatus ReportCommands::PreflightSequence(host::AVCommand)
+{
+    mSequenceCancelled = false;
     return host::CommandReady;
 }
-host::AVCommandStatus PreflightFileProc(host::AVCommand, host::PDDoc) { return host::CommandReady; }
 
 // The report is written once the sequence ends: a cancelled sequence
 // (also one cancelled between two documents) leaves none, and one that
 // cannot be written fails the run with the reason.
-host::AVCommandStatus PostflightSequenceProc(host::AVCommand command)
+host::AVCommandStatus ReportCommands::PostflightSequence(host::AVCommand command)
 {
-    const bool keep = !sSequenceCancelled && !host::cancelRequested();
-    sLastBatchReport.clear();
+    const bool keep = !mSequenceCancelled && !host::cancelRequested();
+    mLastReport.clear();
     std::string problem = EndSharedReport(keep);
     const std::string csvProblem = EndSharedCsv(keep);
     if (problem.empty())
         problem = csvProblem;
-    sRun.reset();
+    mRun.reset();
     if (!problem.empty()) {
         ReportError(command, problem);
         return host::CommandInError;
@@ -216,53 +243,52 @@ host::AVCommandStatus PostflightSequenceProc(host::AVCommand command)
 
 // Begins the shared PDF report or the CSV output when the sequence has none;
 // answers why the output may not or cannot be made (nothing is begun then).
-std::string TakeUpDocument(Which which, const host::ASCab& params, const host::PDDoc& doc)
+std::string ReportCommands::TakeUpDocument(Which which, const host::ASCab& params, const host::PDDoc& doc)
 {
-    sRun.emplace(LinkReportSettings::FromPreferences().With(params), true);
-    const bool csv = sRun->Settings().useCsv;
+    mRun.emplace(LinkReportSettings::FromPreferences().With(params), true);
+    const bool csv = mRun->Settings().useCsv;
     const bool mayUseCsv = which == Which::BadActions || which == Which::Bookmarks || which == Which::AllLinks;
     if (mayUseCsv && csv) {
-        if (!logReady) {
+        if (!mLogReady) {
             const std::string path = OutputPath(params, doc, ".csv");
             std::string problem;
             if (!HLXOpenLogFileAt(path, false, &problem))
                 return "cannot write the report: " + problem;
             // The all-links rows lead with their OK/X column; its header names it.
             HLXLogStr(which == Which::AllLinks ? kCsvHeaderWithError : kCsvHeader);
-            logReady = true;
+            mLogReady = true;
         }
         return {};
     }
-    if (!reportReady) {
+    if (!mReportReady) {
         const std::string path = OutputPath(params, doc, ".pdf");
         const host::OutputCheck check = host::checkOutput(path, host::ExistingOutput::Keep);
         if (!check.refusal.empty())
             return "cannot write the report: " + check.refusal;
-        BeginHLXReport(&reportStruct, sRun->Settings().landscape, "Batch report page", "Link report",
+        BeginHLXReport(&mReport, mRun->Settings().landscape, "Batch report page", "Link report",
                        "Batch report page", "", "Batch Report Page ");
-        sReportTarget = std::filesystem::absolute(path).string();
-        reportReady = true;
+        mReportTarget = std::filesystem::absolute(path).string();
+        mReportReady = true;
     }
     return {};
 }
 
-void EndAfterDocument(host::AVCommand command)
+void ReportCommands::EndAfterDocument()
 {
     if (host::importFunctionTable(kCompanionTable, 1)) {
         EndSharedReport();
         EndSharedCsv();
     }
-    (void)command;
 }
 
 // One call: one page (one document for the bookmarks report).
-void ReportOneStep(Which which, const host::PDDoc& doc, long page)
+void ReportCommands::ReportOneStep(Which which, const host::PDDoc& doc, long page)
 {
-    if (!sRun)
-        sRun.emplace(LinkReportSettings::FromPreferences(), true);
-    LinkReportRun& run = *sRun;
+    if (!mRun)
+        mRun.emplace(LinkReportSettings::FromPreferences(), true);
+    LinkReportRun& run = *mRun;
     const bool csv = run.Settings().useCsv;
-    HLXReportStruct* shared = &reportStruct;
+    HLXReportStruct* shared = &mReport;
     const long pages = host::pageCount(doc);
     switch (which) {
     case Which::BadActions:
@@ -290,7 +316,7 @@ void ReportOneStep(Which which, const host::PDDoc& doc, long page)
         ReportString("\r", shared, false);
 }
 
-host::AVCommandStatus WorkProc(host::AVCommand command)
+host::AVCommandStatus ReportCommands::Work(host::AVCommand command)
 {
     const CommandName* entry = Lookup(command);
     if (!entry)
@@ -350,7 +376,7 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
         }
         if (monitor && monitor->endOperation)
             monitor->endOperation(monitorData);
-        EndAfterDocument(command);
+        EndAfterDocument();
         batchcommand::RestoreCursor(*state);
         return host::CommandDone;
     } catch (const std::exception&) {
@@ -358,36 +384,22 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
     }
 }
 
+void ReportCommands::Abandon()
+{
+    EndSharedReport(false);
+    EndSharedCsv(false);
+    mRun.reset();
+}
+
 } // namespace
 
-const std::string& LastBatchReportPath() { return sLastBatchReport; }
+const std::string& LastBatchReportPath() { return Handler().LastReport(); }
 
-void PIInitializeReportCommandHandler()
-{
-    sHandler = {};
-    sHandler.initialize = &InitProc;
-    sHandler.terminate = &TermProc;
-    sHandler.registerCommands = &RegisterCommandsProc;
-    sHandler.commandCreated = &CreatedProc;
-    sHandler.setParams = &SetParamsProc;
-    sHandler.getParams = &GetParamsProc;
-    sHandler.getProps = &GetPropsProc;
-    sHandler.showDialog = &ShowDialogProc;
-    sHandler.work = &WorkProc;
-    sHandler.cancel = &CancelProc;
-    sHandler.reset = &ResetProc;
-    sHandler.preflightSequence = &PreflightSequenceProc;
-    sHandler.preflightFile = &PreflightFileProc;
-    sHandler.postflightSequence = &PostflightSequenceProc;
-    for (const CommandName& entry : kCommands)
-        host::registerCommandHandler(host::atomFromString(entry.name), &sHandler);
-}
+void PIInitializeReportCommandHandler() { batchcommand::Register(Handler()); }
 
 void PITerminateReportCommandHandler()
 {
     // A sequence that never reached its end leaves no half-written file.
-    EndSharedReport(false);
-    EndSharedCsv(false);
-    sRun.reset();
-    sHandler = {};
+    Handler().Abandon();
+    batchcommand::Forget(Handler());
 }
