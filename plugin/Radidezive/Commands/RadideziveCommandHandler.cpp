@@ -2,8 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
+#include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 #include "Radidezive/Ui/BookmarkDialogs.h"
 #include "Radidezive/Ui/BuildBookmarksDialogs.h"
 #include "Radidezive/Commands/BuilderCommand.h"
@@ -34,8 +35,6 @@ constexpr CommandName kCommands[] = {
     {Which::Sort, kSortBookmarkCmd, "Sort Bookmarks"},
 };
 
-host::AVCommandHandlerRec sgHandler;
-
 const CommandName* Lookup(host::AVCommand command) { return batchcommand::FindEntry(command, kCommands); }
 
 Which WhichOf(host::AVCommand command)
@@ -49,59 +48,92 @@ void PutText(host::ASCab& cab, const char* key, const std::string& text)
     cab.putText(key, host::ASText::fromUtf8(text));
 }
 
-bool InitProc(host::ASAtom) { return true; }
-void TermProc(host::ASAtom) {}
-
-void RegisterCommandsProc(host::ASAtom)
+// The operation of one step; false fails the step with `why`.
+bool Operate(Which which, host::ASCab& params, const host::PDDoc& doc, std::string& why)
 {
-    for (const CommandName& entry : kCommands)
-        batchcommand::RegisterGlobalCommand(entry.name);
-}
-
-void CreatedProc(host::AVCommand command)
-{
-    try {
-        host::ASCab empty;
-        host::commandSetParams(command, empty);
-    } catch (const std::exception&) {
+    switch (which) {
+    case Which::Edit:
+        why = "No bookmark tree could be applied.";
+        return CreateAPIBookmarkTree(&params, doc);
+    case Which::Find:
+        why = "No bookmarks matching the provided text could be found.";
+        return FindReplaceAPIBookmark(&params, doc);
+    case Which::Delete:
+        why = "The bookmarks could not be deleted.";
+        return DeleteAllBookmarks(doc);
+    case Which::Sort:
+        why = "The sort specification names no bookmarks of this document.";
+        return SortAPIBookmark(&params, doc);
+    case Which::Builder:
+        break; // worked page by page in Work()
+    case Which::None:
+        break;
     }
+    why = "Unknown bookmark command.";
+    return false;
 }
 
-host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
-{
-    const host::ASCab none;
-    const host::ASCab& given = params ? *params : none;
-    const Which which = WhichOf(command);
-    if (which == Which::Edit && given.getInteger(kPITreeCount, 0) <= 0)
-        return host::CommandInError;
-    if (which == Which::Sort) {
-        const host::ASText* text = given.getText(kPIText);
-        if (!text || text->isEmpty())
+class BookmarkCommands : public batchcommand::Handler {
+public:
+    std::vector<std::string> Names() const override
+    {
+        std::vector<std::string> names;
+        for (const CommandName& entry : kCommands)
+            names.emplace_back(entry.name);
+        return names;
+    }
+
+    void Created(host::AVCommand command) override
+    {
+        try {
+            host::ASCab empty;
+            host::commandSetParams(command, empty);
+        } catch (const std::exception&) {
+        }
+    }
+
+    host::AVCommandStatus SetParams(host::AVCommand command, host::ASCab* params) override
+    {
+        const host::ASCab none;
+        const host::ASCab& given = params ? *params : none;
+        const Which which = WhichOf(command);
+        if (which == Which::Edit && given.getInteger(kPITreeCount, 0) <= 0)
             return host::CommandInError;
+        if (which == Which::Sort) {
+            const host::ASText* text = given.getText(kPIText);
+            if (!text || text->isEmpty())
+                return host::CommandInError;
+        }
+        return batchcommand::StoreParams(command, params);
     }
-    return batchcommand::StoreParams(command, params);
-}
 
-void GetParamsProc(host::AVCommand command, host::ASCab* params) { batchcommand::CopyParams(command, params); }
+    bool Props(host::AVCommand command, batchcommand::Properties& properties) override
+    {
+        const CommandName* entry = Lookup(command);
+        properties.groupTitle = kPIGroupTitle;
+        properties.genericTitle = entry ? entry->genericTitle : nullptr;
+        properties.canDescribeParams = properties.canShowDialog = entry != nullptr;
+        properties.describe = [command](const host::ASCab& params, host::ASCab& description) {
+            PIBuildParamDescFromParams(command, params, description);
+        };
+        return true;
+    }
 
-void GetPropsProc(host::AVCommand command, host::ASCab* props)
+    host::AVCommandStatus ShowDialog(host::AVCommand command) override;
+    host::AVCommandStatus Work(host::AVCommand command) override;
+};
+
+BookmarkCommands& Handler()
 {
-    const CommandName* entry = Lookup(command);
-    batchcommand::Properties properties;
-    properties.groupTitle = kPIGroupTitle;
-    properties.genericTitle = entry ? entry->genericTitle : nullptr;
-    properties.canDescribeParams = properties.canShowDialog = entry != nullptr;
-    properties.describe = [command](const host::ASCab& params, host::ASCab& description) {
-        PIBuildParamDescFromParams(command, params, description);
-    };
-    batchcommand::PutProperties(command, props, properties);
+    static BookmarkCommands handler;
+    return handler;
 }
 
-host::AVCommandStatus ShowDialogProc(host::AVCommand command)
+host::AVCommandStatus BookmarkCommands::ShowDialog(host::AVCommand command)
 {
     try {
         host::ASCab params;
-        GetParamsProc(command, &params);
+        GetParams(command, &params);
         std::unique_ptr<host::ASCab> chosen;
         switch (WhichOf(command)) {
         case Which::Sort:
@@ -130,36 +162,7 @@ host::AVCommandStatus ShowDialogProc(host::AVCommand command)
 using batchcommand::ReportError;
 using batchcommand::ResetCommand;
 
-host::AVCommandStatus CancelProc(host::AVCommand command) { return ResetCommand(command, host::CommandCancelled); }
-host::AVCommandStatus ResetProc(host::AVCommand command) { return ResetCommand(command, host::CommandReady); }
-host::AVCommandStatus PreflightSequenceProc(host::AVCommand) { return host::CommandReady; }
-
-// The operation of one step; false fails the step with `why`.
-bool Operate(Which which, host::ASCab& params, const host::PDDoc& doc, std::string& why)
-{
-    switch (which) {
-    case Which::Edit:
-        why = "No bookmark tree could be applied.";
-        return CreateAPIBookmarkTree(&params, doc);
-    case Which::Find:
-        why = "No bookmarks matching the provided text could be found.";
-        return FindReplaceAPIBookmark(&params, doc);
-    case Which::Delete:
-        why = "The bookmarks could not be deleted.";
-        return DeleteAllBookmarks(doc);
-    case Which::Sort:
-        why = "The sort specification names no bookmarks of this document.";
-        return SortAPIBookmark(&params, doc);
-    case Which::Builder:
-        break; // worked page by page in WorkProc
-    case Which::None:
-        break;
-    }
-    why = "Unknown bookmark command.";
-    return false;
-}
-
-host::AVCommandStatus WorkProc(host::AVCommand command)
+host::AVCommandStatus BookmarkCommands::Work(host::AVCommand command)
 {
     const Which which = WhichOf(command);
     const host::PDDoc doc = host::commandPDDoc(command);
@@ -235,23 +238,6 @@ void PIBuildParamDescFromParams(host::AVCommand command, const host::ASCab& para
     }
 }
 
-void PIInitializeRadideziveCommandHandler()
-{
-    sgHandler = {};
-    sgHandler.initialize = &InitProc;
-    sgHandler.terminate = &TermProc;
-    sgHandler.registerCommands = &RegisterCommandsProc;
-    sgHandler.commandCreated = &CreatedProc;
-    sgHandler.setParams = &SetParamsProc;
-    sgHandler.getParams = &GetParamsProc;
-    sgHandler.getProps = &GetPropsProc;
-    sgHandler.showDialog = &ShowDialogProc;
-    sgHandler.work = &WorkProc;
-    sgHandler.cancel = &CancelProc;
-    sgHandler.reset = &ResetProc;
-    sgHandler.preflightSequence = &PreflightSequenceProc;
-    for (const CommandName& entry : kCommands)
-        host::registerCommandHandler(host::atomFromString(entry.name), &sgHandler);
-}
+void PIInitializeRadideziveCommandHandler() { batchcommand::Register(Handler()); }
 
-void PITerminateRadideziveCommandHandler() { sgHandler = {}; }
+void PITerminateRadideziveCommandHandler() { batchcommand::Forget(Handler()); }

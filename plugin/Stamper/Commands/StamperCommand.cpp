@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
+#include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Stamper/Engine/CSLogFile.h"
 #include "Stamper/Engine/CStamp.h"
@@ -28,9 +30,6 @@ constexpr const char* kRunCab = "StamperRun";
 constexpr const char* kContinuousNumber = "iContinuousNumber";
 constexpr const char* kContinuousCount = "iContinuousCount";
 constexpr const char* kStartOnPage = "iStartOnPage";
-
-host::AVCommandHandlerRec sgHandler;
-StamperCommand::ProfilePicker sgPicker;
 
 // The prepared stamp of a document with the counters its text reads.
 struct BatchStamp {
@@ -163,7 +162,47 @@ host::AVCommandStatus Fail(host::AVCommand command, const std::string& why)
     return host::CommandInError;
 }
 
-host::AVCommandStatus WorkProc(host::AVCommand command)
+class StampCommand : public batchcommand::Handler {
+public:
+    std::vector<std::string> Names() const override { return {kStamperCommandName}; }
+
+    void Created(host::AVCommand command) override
+    {
+        host::ASCab empty;
+        host::commandSetParams(command, empty);
+    }
+
+    bool Props(host::AVCommand command, batchcommand::Properties& properties) override
+    {
+        const bool stamper = IsStamper(command);
+        properties.groupTitle = kGroupTitle;
+        properties.genericTitle = stamper ? kGenericTitle : nullptr;
+        properties.canDescribeParams = properties.canShowDialog = stamper;
+        return true;
+    }
+
+    host::AVCommandStatus ShowDialog(host::AVCommand command) override;
+    host::AVCommandStatus Work(host::AVCommand command) override;
+    host::AVCommandStatus Cancel(host::AVCommand command) override { return Reset(command, host::CommandCancelled); }
+    host::AVCommandStatus Reset(host::AVCommand command) override { return Reset(command, host::CommandReady); }
+    host::AVCommandStatus PreflightSequence(host::AVCommand command) override;
+
+    void SetPicker(StamperCommand::ProfilePicker chosen) { picker = std::move(chosen); }
+
+private:
+    host::AVCommandStatus Reset(host::AVCommand command, host::AVCommandStatus status);
+
+    // What the command's dialog asks with; none leaves the parameters.
+    StamperCommand::ProfilePicker picker;
+};
+
+StampCommand& Handler()
+{
+    static StampCommand handler;
+    return handler;
+}
+
+host::AVCommandStatus StampCommand::Work(host::AVCommand command)
 {
     const host::PDDoc doc = host::commandPDDoc(command);
     if (doc.isNull())
@@ -256,48 +295,14 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
     }
 }
 
-bool InitProc(host::ASAtom) { return true; }
-void TermProc(host::ASAtom) {}
-
-void RegisterCommandsProc(host::ASAtom)
+host::AVCommandStatus StampCommand::ShowDialog(host::AVCommand command)
 {
-    batchcommand::RegisterGlobalCommand(kStamperCommandName);
-}
-
-void CreatedProc(host::AVCommand command)
-{
-    host::ASCab empty;
-    host::commandSetParams(command, empty);
-}
-
-host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
-{
-    return batchcommand::StoreParams(command, params);
-}
-
-void GetParamsProc(host::AVCommand command, host::ASCab* params)
-{
-    batchcommand::CopyParams(command, params);
-}
-
-void GetPropsProc(host::AVCommand command, host::ASCab* props)
-{
-    const bool stamper = IsStamper(command);
-    batchcommand::Properties properties;
-    properties.groupTitle = kGroupTitle;
-    properties.genericTitle = stamper ? kGenericTitle : nullptr;
-    properties.canDescribeParams = properties.canShowDialog = stamper;
-    batchcommand::PutProperties(command, props, properties);
-}
-
-host::AVCommandStatus ShowDialogProc(host::AVCommand command)
-{
-    if (!IsStamper(command) || !sgPicker)
+    if (!IsStamper(command) || !picker)
         return host::CommandReady;
     try {
         host::ASCab params;
         host::commandGetParams(command, params);
-        if (sgPicker(params))
+        if (picker(params))
             host::commandSetParams(command, params);
         return host::CommandReady;
     } catch (const std::exception&) {
@@ -305,7 +310,7 @@ host::AVCommandStatus ShowDialogProc(host::AVCommand command)
     }
 }
 
-host::AVCommandStatus Reset(host::AVCommand command, host::AVCommandStatus status)
+host::AVCommandStatus StampCommand::Reset(host::AVCommand command, host::AVCommandStatus status)
 {
     try {
         if (host::ASCab* state = host::commandGetCab(command, host::CommandStateCab, false)) {
@@ -319,10 +324,7 @@ host::AVCommandStatus Reset(host::AVCommand command, host::AVCommandStatus statu
     }
 }
 
-host::AVCommandStatus CancelProc(host::AVCommand command) { return Reset(command, host::CommandCancelled); }
-host::AVCommandStatus ResetProc(host::AVCommand command) { return Reset(command, host::CommandReady); }
-
-host::AVCommandStatus PreflightSequenceProc(host::AVCommand command)
+host::AVCommandStatus StampCommand::PreflightSequence(host::AVCommand command)
 {
     try {
         host::ASCab* state = host::commandGetCab(command, host::CommandStateCab, true);
@@ -347,35 +349,13 @@ host::AVCommandStatus PreflightSequenceProc(host::AVCommand command)
 
 } // namespace
 
-void PIInitializeStampCommandHandler()
-{
-    sgHandler = {};
-    sgHandler.initialize = &InitProc;
-    sgHandler.terminate = &TermProc;
-    sgHandler.registerCommands = &RegisterCommandsProc;
-    sgHandler.commandCreated = &CreatedProc;
-    sgHandler.setParams = &SetParamsProc;
-    sgHandler.getParams = &GetParamsProc;
-    sgHandler.getProps = &GetPropsProc;
-    sgHandler.showDialog = &ShowDialogProc;
-    sgHandler.work = &WorkProc;
-    sgHandler.cancel = &CancelProc;
-    sgHandler.reset = &ResetProc;
-    sgHandler.preflightSequence = &PreflightSequenceProc;
-    host::registerCommandHandler(host::atomFromString(kStamperCommandName), &sgHandler);
-}
+void PIInitializeStampCommandHandler() { batchcommand::Register(Handler()); }
 
-void PITerminateStampCommandHandler()
-{
-    // The host keeps its own copy of the record and calls none of its
-    // procedures once plug-ins have unloaded; nothing here is freed that
-    // it could still reach.
-    sgHandler = {};
-}
+void PITerminateStampCommandHandler() { batchcommand::Forget(Handler()); }
 
 namespace StamperCommand {
 void SetProfilePicker(ProfilePicker picker)
 {
-    sgPicker = std::move(picker);
+    Handler().SetPicker(std::move(picker));
 }
 } // namespace StamperCommand

@@ -3,10 +3,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QPointer>
 
-#include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
+#include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 #include "Services/Widgets/CHostModalDlg.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "TOC/Ui/CBuildTOCDlg.h"
@@ -27,8 +28,6 @@ constexpr const char* kCurrentPage = "iCurrentPage";
 constexpr const char* kNoBuilder = "The contents cannot be built from this text source.";
 constexpr const char* kSecured = "The document's security does not allow contents pages to be added.";
 
-host::AVCommandHandlerRec sgHandler;
-
 bool IsToc(host::AVCommand command)
 {
     return std::string_view(host::atomToString(host::commandName(command))) == kTocCommandName;
@@ -36,79 +35,6 @@ bool IsToc(host::AVCommand command)
 
 using batchcommand::ReportError;
 using batchcommand::ResetCommand;
-
-bool InitProc(host::ASAtom) { return true; }
-void TermProc(host::ASAtom) {}
-
-void RegisterCommandsProc(host::ASAtom)
-{
-    batchcommand::RegisterGlobalCommand(kTocCommandName);
-}
-
-void CreatedProc(host::AVCommand command)
-{
-    try {
-        host::ASCab defaults;
-        toc::PutEngineDefaults(defaults);
-        host::commandSetParams(command, defaults);
-    } catch (const std::exception&) {
-    }
-}
-
-host::AVCommandStatus SetParamsProc(host::AVCommand command, host::ASCab* params)
-{
-    return batchcommand::StoreParams(command, params);
-}
-
-void GetParamsProc(host::AVCommand command, host::ASCab* params) { batchcommand::CopyParams(command, params); }
-
-void GetPropsProc(host::AVCommand command, host::ASCab* props)
-{
-    // The parameters are described by nothing: an empty cabinet.
-    const bool toc = IsToc(command);
-    batchcommand::Properties properties;
-    properties.groupTitle = kGroupTitle;
-    properties.genericTitle = toc ? kGenericTitle : nullptr;
-    properties.canDescribeParams = properties.canShowDialog = toc;
-    if (toc)
-        properties.readKeys = [](host::ASCab& keys) { toc::PutReadKeys(keys); };
-    batchcommand::PutProperties(command, props, properties);
-}
-
-host::AVCommandStatus ShowDialogProc(host::AVCommand command)
-{
-    if (!IsToc(command))
-        return host::CommandReady;
-    host::ASCab params;
-    try {
-        host::commandGetParams(command, params);
-        // The dialog deletes itself once it closes; the pointer follows it.
-        QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg(nullptr, {}, &params);
-        dialog->setModal(true);
-        StHostModalState modal;
-        const int result = dialog->exec();
-        modal.Leave();
-        delete dialog.data();
-        if (result == QDialog::Accepted)
-            host::commandSetParams(command, params);
-        return host::CommandReady;
-    } catch (const std::exception&) {
-        return host::CommandInError;
-    }
-}
-
-host::AVCommandStatus CancelProc(host::AVCommand command) { return ResetCommand(command, host::CommandCancelled); }
-host::AVCommandStatus ResetProc(host::AVCommand command) { return ResetCommand(command, host::CommandReady); }
-
-host::AVCommandStatus PreflightSequenceProc(host::AVCommand command)
-{
-    try {
-        if (host::ASCab* state = host::commandGetCab(command, host::CommandStateCab, true); state && IsToc(command))
-            state->putInteger(kCurrentPage, 0);
-    } catch (const std::exception&) {
-    }
-    return host::CommandReady;
-}
 
 // Builds the tree and writes the pages into the document; false with the
 // reason in `why`, and `cancelled` set when the user cancelled.
@@ -137,7 +63,75 @@ bool BuildInto(host::ASCab& params, const host::PDDoc& doc, std::string& why, bo
     return done;
 }
 
-host::AVCommandStatus WorkProc(host::AVCommand command)
+class TocCommand : public batchcommand::Handler {
+public:
+    std::vector<std::string> Names() const override { return {kTocCommandName}; }
+
+    void Created(host::AVCommand command) override
+    {
+        try {
+            host::ASCab defaults;
+            toc::PutEngineDefaults(defaults);
+            host::commandSetParams(command, defaults);
+        } catch (const std::exception&) {
+        }
+    }
+
+    bool Props(host::AVCommand command, batchcommand::Properties& properties) override
+    {
+        // The parameters are described by nothing: an empty cabinet.
+        const bool toc = IsToc(command);
+        properties.groupTitle = kGroupTitle;
+        properties.genericTitle = toc ? kGenericTitle : nullptr;
+        properties.canDescribeParams = properties.canShowDialog = toc;
+        if (toc)
+            properties.readKeys = [](host::ASCab& keys) { toc::PutReadKeys(keys); };
+        return true;
+    }
+
+    host::AVCommandStatus ShowDialog(host::AVCommand command) override;
+    host::AVCommandStatus Work(host::AVCommand command) override;
+
+    host::AVCommandStatus PreflightSequence(host::AVCommand command) override
+    {
+        try {
+            if (host::ASCab* state = host::commandGetCab(command, host::CommandStateCab, true); state && IsToc(command))
+                state->putInteger(kCurrentPage, 0);
+        } catch (const std::exception&) {
+        }
+        return host::CommandReady;
+    }
+};
+
+TocCommand& Handler()
+{
+    static TocCommand handler;
+    return handler;
+}
+
+host::AVCommandStatus TocCommand::ShowDialog(host::AVCommand command)
+{
+    if (!IsToc(command))
+        return host::CommandReady;
+    host::ASCab params;
+    try {
+        host::commandGetParams(command, params);
+        // The dialog deletes itself once it closes; the pointer follows it.
+        QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg(nullptr, {}, &params);
+        dialog->setModal(true);
+        StHostModalState modal;
+        const int result = dialog->exec();
+        modal.Leave();
+        delete dialog.data();
+        if (result == QDialog::Accepted)
+            host::commandSetParams(command, params);
+        return host::CommandReady;
+    } catch (const std::exception&) {
+        return host::CommandInError;
+    }
+}
+
+host::AVCommandStatus TocCommand::Work(host::AVCommand command)
 {
     const host::PDDoc doc = host::commandPDDoc(command);
     if (doc.isNull())
@@ -177,22 +171,6 @@ host::AVCommandStatus WorkProc(host::AVCommand command)
 
 } // namespace
 
-void PIInitializeTOCCommandHandler()
-{
-    sgHandler = {};
-    sgHandler.initialize = &InitProc;
-    sgHandler.terminate = &TermProc;
-    sgHandler.registerCommands = &RegisterCommandsProc;
-    sgHandler.commandCreated = &CreatedProc;
-    sgHandler.setParams = &SetParamsProc;
-    sgHandler.getParams = &GetParamsProc;
-    sgHandler.getProps = &GetPropsProc;
-    sgHandler.showDialog = &ShowDialogProc;
-    sgHandler.work = &WorkProc;
-    sgHandler.cancel = &CancelProc;
-    sgHandler.reset = &ResetProc;
-    sgHandler.preflightSequence = &PreflightSequenceProc;
-    host::registerCommandHandler(host::atomFromString(kTocCommandName), &sgHandler);
-}
+void PIInitializeTOCCommandHandler() { batchcommand::Register(Handler()); }
 
-void PITerminateTOCCommandHandler() { sgHandler = {}; }
+void PITerminateTOCCommandHandler() { batchcommand::Forget(Handler()); }
