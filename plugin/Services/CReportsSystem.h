@@ -25,7 +25,6 @@ public:
 
     // Not owned; null (the default) means the viewer's front document.
     void SetDocumentFactsSource(LogDocumentFactsSource* source) { mFactsSource = source; }
-    LogDocumentFactsSource* DocumentFactsSource() const { return mFactsSource; }
     // Called with every line handed to the sink.
     void SetLineListener(std::function<void(const QString&)> listener) { mListener = std::move(listener); }
 

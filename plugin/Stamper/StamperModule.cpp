@@ -78,7 +78,7 @@ void StartStampCommand()
 
 const StartupStep kStartup[] = {
     {StartupSlot::StampCommandHandler, "PIInitializeStampCommandHandler", &StartStampCommand},
-    {StartupSlot::StampDocumentMenuItems, "USProfilesMenu::RefreshStampDocMenuItems", &CreateStampLogAndProfileItems},
+    {StartupSlot::StampDocumentMenuItems, "stamp log, then the Stamp Document submenu's profiles", &CreateStampLogAndProfileItems},
     {StartupSlot::StampClipboard, "CClipboard", &CreateStampClipboard},
 };
 

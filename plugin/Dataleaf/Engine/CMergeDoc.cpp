@@ -82,7 +82,7 @@ void CMergeDoc::PostMerge(const std::string& name)
     Highlight();
     if (mSettings.GetReadOnly()) {
         for (const host::PDField& field : host::formFields(mOutput, true))
-            host::setFieldFlags(field, 1, 1);
+            host::setFieldFlags(field, host::fieldflags::ReadOnly, host::fieldflags::ReadOnly);
     }
     const int pages = host::pageCount(mOutput);
     if (mSettings.GetFlattenPages() && pages > 0)

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kReadOnly = 0x1;
 constexpr uint32_t kRadio = 0x8000;
 constexpr uint32_t kPushButton = 0x10000;
 constexpr uint32_t kCombo = 0x20000;
@@ -164,7 +163,7 @@ FieldKind GetFieldType(const host::PDField& field)
 
 bool IsFieldReadOnly(const host::PDField& field)
 {
-    return HasFlag(OwnFlags(field.cosObj()), kReadOnly);
+    return (host::fieldFlags(field) & host::fieldflags::ReadOnly) != 0;
 }
 
 void HighlightField(const host::PDField& field, const host::PDColorValue& color)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string_view>
 
 #include "Libraries/Corvale/Utilities/WebAddressChecks.h"
 #include "Libraries/Pdf/Actions/ReferencedFiles.h"
@@ -12,8 +11,6 @@ namespace actionresolver {
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 // Web addresses told by their prefix, in any case; http:// (and www.) asked
 // without query and fragment, other schemes good; anything else is a file
 // beside the document.
@@ -21,15 +18,15 @@ bool HttpAnswers(std::string address, const host::PDDoc& doc, int timeoutMs)
 {
     std::string lower = address;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    const bool web = StartsWith(lower, "http://") || StartsWith(lower, "https://") || StartsWith(lower, "ftp://")
-                     || StartsWith(lower, "www.") || StartsWith(lower, "mailto:");
+    const bool web = lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("ftp://")
+                     || lower.starts_with("www.") || lower.starts_with("mailto:");
     if (!web)
         return webcheck::RelativeFileExists(DocumentFolder(doc), address);
     // The prefixes are matched in any case; the address itself is asked for
     // as written, since paths on a server are case-sensitive.
-    if (StartsWith(lower, "www."))
+    if (lower.starts_with("www."))
         address = "http://" + address;
-    else if (!StartsWith(lower, "http://"))
+    else if (!lower.starts_with("http://"))
         return true;
     address = address.substr(0, address.find('#'));
     address = address.substr(0, address.find('?'));
