@@ -85,16 +85,22 @@ bool CProfile::ApplyPreviewStamp(const host::PDDoc& doc, bool acceptRange, long 
 {
     mLastError.clear();
     const auto cab = ProfileFile::Load(mPath, mLastError);
-    if (!cab)
-        return false;
+    return cab && ProfileRun::ApplyPreview(*cab, doc, acceptRange, total, page);
+}
+
+bool ProfileRun::ApplyPreview(const host::ASCab& profile, const host::PDDoc& doc, bool acceptRange, long total,
+                              long page)
+{
     StampRun run = StampRun::FromPrefs();
     run.log = nullptr;
     run.StartDocument(doc);
     run.counters.pageCount = static_cast<int32_t>(total);
     run.counters.continuousCount = static_cast<int32_t>(total);
+    // The stamps read the cabinet; a copy keeps the caller's untouched.
+    const auto stamps = profile.duplicate();
     try {
-        for (int i = 0; i < ProfileFile::StampCount(*cab); ++i) {
-            std::unique_ptr<CStamp> stamp = CStamp::Make(ProfileFile::Stamp(*cab, i), false);
+        for (int i = 0; i < ProfileFile::StampCount(*stamps); ++i) {
+            std::unique_ptr<CStamp> stamp = CStamp::Make(ProfileFile::Stamp(*stamps, i), false);
             if (!stamp)
                 continue;
             stamp->SetRun(&run);

@@ -18,4 +18,8 @@ namespace ProfileRun {
 bool Apply(const host::ASCab& profile, const std::string& profileName, const host::PDDoc& doc, bool undo,
            StampRun& run);
 
+// The profile's stamps drawn on page `page` (from 1) of a preview document
+// standing for a document of `total` pages; nothing is logged or undone.
+bool ApplyPreview(const host::ASCab& profile, const host::PDDoc& doc, bool acceptRange, long total, long page);
+
 } // namespace ProfileRun

@@ -323,7 +323,8 @@ void CStampsManagerDlg::doUpdatePreview()
             }
         }
         if (QStandardItem* profile = ProfileOf(CurrentItem()))
-            CProfile(profile->data(kPathRole).toString()).ApplyPreviewStamp(preview, true, std::max(total, 1), page);
+            // What the manager shows, also when its file could not be saved.
+            ProfileRun::ApplyPreview(*ProfileCabinet(profile), preview, true, std::max(total, 1), page);
     } catch (const std::exception&) {
         // A page that cannot be copied previews on an empty one.
     }
