@@ -22,7 +22,11 @@ Inputs:
          QMPX_Split batch command (plain: no fast web view, no navigation
          fixing) into one-page files and into files of 100 pages, against
          qpdf --split-pages (mutool has no command that writes one file per
-         page group).
+         page group); one-page files also against pdfseparate;
+  manuals  the LaTeX-made manuals of the tests (links, bookmarks, shared
+         fonts) and the dblatex manual repeated 14 times (2,002 pages),
+         split the same way into one-page files, against qpdf
+         --split-pages and pdfseparate.
 
   start  orvindale-batch --list-commands (load the plug-in, list its
          commands, unload) against qpdf --show-npages and mutool info on a
@@ -32,7 +36,7 @@ Inputs:
          --output-dir out against qpdf IN out/IN (a plain rewrite) the same
          way; the peak memory is the largest single process.
 
---only merge,split,start,side runs those rows only. --quick runs only the
+--only merge,split,manuals,start,side runs those rows only. --quick runs only the
 smaller size of each. --large GB writes a document of
 about GB gigabytes instead (pages of 8 MB of content each, most of it a
 comment, so that the file is large and its objects few) and splits it into
@@ -177,6 +181,44 @@ def split_command(size):
             "--set", "UpdateNavigationalElements:bool=false", "in.pdf"]
 
 
+# pdfseparate's time grows faster than the page count (21 s for 2,000 numbered pages, 40 s for the 143 pages of
+# the dblatex manual): larger sources are not paired with it.
+PDFSEPARATE_MOST_PAGES = 2000
+
+
+def split_rows(label, folder, pages, sizes, repeat):
+    """Our split of FOLDER/in.pdf into files of each size against qpdf --split-pages, and pdfseparate for one-page files."""
+    for size in sizes:
+        ours = split_command(size)
+        row("%s, %d/file" % (label, size), "qpdf --split-pages=%d" % size,
+            paired(ours, ["qpdf", "--split-pages=%d" % size, "in.pdf", "out/part.pdf"], folder, repeat), pages)
+        if size == 1 and pages <= PDFSEPARATE_MOST_PAGES:
+            row("%s, 1/file" % label, "pdfseparate",
+                paired(ours, ["pdfseparate", "in.pdf", "out/part-%d.pdf"], folder, repeat), pages)
+
+
+MANUALS = {"dblatex-manual": os.path.join(ROOT, "tests", "data", "dblatex-manual.pdf"),
+           "pdflatex manual": os.path.join(ROOT, "tests", "SM", "SplitNavigation", "data", "manual.pdf")}
+
+
+def manual_rows(work, quick, repeat):
+    """The LaTeX-made manuals of the tests split into one-page files: each as it is, and the dblatex manual
+    repeated 14 times (about 2,000 pages, made by our own merge, which keeps every copy's bookmarks)."""
+    cases = [(name, [path]) for name, path in MANUALS.items()]
+    if not quick:
+        cases.append(("dblatex-manual 14 times", [MANUALS["dblatex-manual"]] * 14))
+    for name, parts in cases:
+        folder = os.path.join(work, "manual-%d-%d" % (len(parts), len(os.listdir(work))))
+        os.mkdir(folder)
+        source = os.path.join(folder, "in.pdf")
+        if len(parts) == 1:
+            shutil.copyfile(parts[0], source)
+        else:
+            subprocess.run([BATCH, "--merge", source, *parts], check=True, stdout=subprocess.DEVNULL)
+        pages = int(subprocess.run(["qpdf", "--show-npages", source], capture_output=True, text=True).stdout)
+        split_rows("%s (%d pages)" % (name, pages), folder, pages, (1,), repeat)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--repeat", type=int, default=5)
@@ -184,7 +226,7 @@ def main():
     parser.add_argument("--no-build", action="store_true")
     parser.add_argument("--keep", action="store_true")
     parser.add_argument("--large", type=float, metavar="GB")
-    parser.add_argument("--only", default="merge,split,start,side")
+    parser.add_argument("--only", default="merge,split,manuals,start,side")
     args = parser.parse_args()
     if not args.no_build:
         subprocess.run([os.path.join(ROOT, "scripts", "build")], check=True, stdout=subprocess.DEVNULL)
@@ -240,11 +282,9 @@ def main():
             folder = os.path.join(work, "split-%d" % pages)
             os.mkdir(folder)
             samples.numbered(os.path.join(folder, "in.pdf"), pages)
-            for size in (1, 100):
-                ours = split_command(size)
-                peer = ["qpdf", "--split-pages=%d" % size, "in.pdf", "out/part.pdf"]
-                row("split %d pages, %d/file" % (pages, size), "qpdf --split-pages=%d" % size,
-                    paired(ours, peer, folder, args.repeat), pages)
+            split_rows("split %d pages" % pages, folder, pages, (1, 100), args.repeat)
+        if "manuals" in rows:
+            manual_rows(work, args.quick, args.repeat)
     finally:
         if args.keep:
             print("inputs kept in", work)

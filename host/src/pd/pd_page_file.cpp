@@ -9,13 +9,13 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <random>
 #include <stdexcept>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <qpdf/Buffer.hh>
-#include <qpdf/QUtil.hh>
 #include <qpdf/QPDFExc.hh>
 
 #include "cos/cos_helpers.h"
@@ -28,7 +28,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detail;
 
-constexpr const char* InheritedKeys[] = {"/Resources", "/MediaBox", "/CropBox", "/Rotate"};
+// Attributes a page may take from its ancestors; a page written alone gets
+// them on itself.
+const std::vector<std::string>& inheritedKeys()
+{
+    static const std::vector<std::string> keys{"/Resources", "/MediaBox", "/CropBox", "/Rotate"};
+    return keys;
+}
 // Direct objects nest only as deep as a parser allows; this bounds the walk.
 constexpr int MaxDirectDepth = 256;
 
@@ -249,12 +255,24 @@ void PageFileWriter::writePage(size_t slot)
             continue;
         appendEntry(body, key, value, 1);
     }
-    for (const char* key : InheritedKeys) {
-        if (!page.getKey(key).isNull())
-            continue;
-        QPDFObjectHandle value = inheritedAttribute(page, key);
-        if (!value.isNull())
-            appendEntry(body, key, value, 1);
+    // The attributes the page does not have, taken from its nearest
+    // ancestor that has them, in one walk up the tree.
+    std::vector<const std::string*> missing;
+    for (const std::string& key : inheritedKeys())
+        if (page.getKey(key).isNull())
+            missing.push_back(&key);
+    QPDFObjectHandle node = page.getKey("/Parent");
+    for (int depth = 1; !missing.empty() && depth < MaxPageTreeDepth && node.isDictionary(); ++depth) {
+        for (auto key = missing.begin(); key != missing.end();) {
+            QPDFObjectHandle value = node.getKey(**key);
+            if (value.isNull()) {
+                ++key;
+                continue;
+            }
+            appendEntry(body, **key, value, 1);
+            key = missing.erase(key);
+        }
+        node = node.getKey("/Parent");
     }
     body += " /Type /Page /Parent 2 0 R";
     if (page.getKey("/Annots").isArray()) {
@@ -346,9 +364,11 @@ void PageFileWriter::write()
 
     // The file's identifier: sixteen random bytes, both halves alike as
     // for a file written the first time.
-    unsigned char random[16];
-    QUtil::initializeWithRandomBytes(random, sizeof random);
-    const std::string id = "<" + QUtil::hex_encode(std::string(reinterpret_cast<char*>(random), sizeof random)) + ">";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    char hex[33];
+    std::snprintf(hex, sizeof hex, "%016llx%016llx", static_cast<unsigned long long>(random()),
+                  static_cast<unsigned long long>(random()));
+    const std::string id = std::string("<") + hex + ">";
     const size_t xref = m_written;
     std::string table = "xref\n0 " + std::to_string(m_offsets.size()) + "\n0000000000 65535 f \n";
     char line[24];
@@ -399,10 +419,10 @@ PageFileResult writePageFile(const PDDoc& source, const std::vector<int>& pages,
         return PageFileResult::NotDirect;
     if (path.isNull())
         raise(errors::PDDocSave, "no path");
-    const fs::path target = fs::absolute(fs::path(path.path()));
-    std::error_code error;
-    if (!fs::is_directory(target.parent_path(), error))
-        raise(errors::PDDocSave, target.parent_path().string() + " is not a folder");
+    fs::path target(path.path());
+    if (target.is_relative())
+        target = fs::absolute(target);
+    // A folder that is missing fails the temporary file's creation below.
     struct stat status {};
     if (::lstat(target.c_str(), &status) == 0)
         return PageFileResult::NameTaken;

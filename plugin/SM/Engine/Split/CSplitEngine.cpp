@@ -271,6 +271,14 @@ bool CSplitEngine::NameFragmentsFrom(const std::function<bool(int fragNum, std::
 bool CSplitEngine::InsideTargetFolder(const host::ASPathName& path) const
 {
     namespace fs = std::filesystem;
+    // A plain name joined to the folder, as names are made, lies in it.
+    const std::string& text = path.path();
+    if (!mTargetFolderName.empty() && mTargetFolderName.back() == '/' && text.size() > mTargetFolderName.size() &&
+        text.compare(0, mTargetFolderName.size(), mTargetFolderName) == 0) {
+        const std::string_view name = std::string_view(text).substr(mTargetFolderName.size());
+        if (name.find('/') == std::string_view::npos && name != "." && name != "..")
+            return true;
+    }
     const fs::path folder = fs::absolute(fs::path(mTargetFolderName)).lexically_normal();
     const fs::path file = fs::absolute(fs::path(path.path())).lexically_normal();
     const fs::path relative = file.lexically_relative(folder);
