@@ -6,7 +6,8 @@
 // its own copies of its annotations (their /P this page), every object the
 // pages reach, numbered anew, references to pages left out and to page-tree
 // nodes made null, streams as the document holds them (filters and data),
-// an information dictionary only when entries are given.
+// an information dictionary and an outline only when they are given (the
+// outline's open counts as the host's outline editing leaves them).
 //
 // Pages that need more than that are not written here: widgets (their
 // fields belong to a form) and beads of article threads; nor are the pages
@@ -18,10 +19,30 @@
 #include <utility>
 #include <vector>
 
+#include "host/color.h"
+#include "host/cos.h"
 #include "host/files.h"
 #include "host/pd.h"
 
 namespace host {
+
+// One item of the file's outline, given parents before children.
+struct PageFileBookmark {
+    // The index of its parent in the list; -1 at the top.
+    int parent = -1;
+    // The title's bytes (PDF text).
+    std::string title;
+    bool hasColor = false;
+    // Written as RGB, as outline items hold colours.
+    PDColorValue color;
+    uint32_t style = 0;
+    // The action as the source stores it (/A, or a /Dest): copied like the
+    // pages' objects (references to pages left out become null); a bare
+    // destination array becomes a GoTo action. Null: none.
+    CosObj action;
+    // Whether it shows its children.
+    bool open = false;
+};
 
 struct PageFileOptions {
     // Annotations of these subtypes (names without the slash) stay out of
@@ -31,6 +52,8 @@ struct PageFileOptions {
     // its slash and the string's bytes (PDF text). A later entry of a key
     // replaces an earlier one.
     std::vector<std::pair<std::string, std::string>> info;
+    // The file's outline; none when empty.
+    std::vector<PageFileBookmark> outline;
 };
 
 enum class PageFileResult {

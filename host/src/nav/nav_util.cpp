@@ -1,6 +1,8 @@
 // Color arrays and the actions of links and bookmarks.
 #include "nav/nav_util.h"
 
+#include <algorithm>
+
 namespace host::detail {
 
 QPDFObjectHandle colorArray(const PDColorValue& color)
@@ -9,6 +11,25 @@ QPDFObjectHandle colorArray(const PDColorValue& color)
     for (int index = 0; index < colorComponents(color.space); ++index)
         array.appendItem(fixedNumber(color.value[index]));
     return array;
+}
+
+QPDFObjectHandle rgbColorArray(const PDColorValue& color)
+{
+    PDColorValue rgb;
+    const auto& value = color.value;
+    auto complement = [](ASFixed a, ASFixed b) { return fixedFromDouble(1.0 - std::min(1.0, fixedToDouble(a) + fixedToDouble(b))); };
+    switch (color.space) {
+    case PDColorSpace::Gray:
+        rgb.value = {value[0], value[0], value[0], 0};
+        break;
+    case PDColorSpace::CMYK:
+        rgb.value = {complement(value[0], value[3]), complement(value[1], value[3]), complement(value[2], value[3]), 0};
+        break;
+    default:
+        rgb.value = {value[0], value[1], value[2], 0};
+        break;
+    }
+    return colorArray(rgb);
 }
 
 bool readColorArray(QPDFObjectHandle array, PDColorValue& color)

@@ -11,6 +11,8 @@ namespace host::detail {
 
 // [g], [r g b] or [c m y k].
 QPDFObjectHandle colorArray(const PDColorValue& color);
+// [r g b] of any colour, as outline items hold their colour.
+QPDFObjectHandle rgbColorArray(const PDColorValue& color);
 // False for anything but an array of 1, 3 or 4 numbers.
 bool readColorArray(QPDFObjectHandle array, PDColorValue& color);
 

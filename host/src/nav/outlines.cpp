@@ -261,21 +261,7 @@ bool bookmarkColor(const PDBookmark& bookmark, PDColorValue& color)
 void setBookmarkColor(const PDBookmark& bookmark, const PDColorValue& color)
 {
     // Outline colours are RGB only.
-    PDColorValue rgb;
-    const auto& value = color.value;
-    auto complement = [](ASFixed a, ASFixed b) { return fixedFromDouble(1.0 - std::min(1.0, fixedToDouble(a) + fixedToDouble(b))); };
-    switch (color.space) {
-    case PDColorSpace::Gray:
-        rgb.value = {value[0], value[0], value[0], 0};
-        break;
-    case PDColorSpace::CMYK:
-        rgb.value = {complement(value[0], value[3]), complement(value[1], value[3]), complement(value[2], value[3]), 0};
-        break;
-    default:
-        rgb.value = {value[0], value[1], value[2], 0};
-        break;
-    }
-    changeItem(bookmark, [&](QPDFObjectHandle dict) { dict.replaceKey("/C", detail::colorArray(rgb)); });
+    changeItem(bookmark, [&](QPDFObjectHandle dict) { dict.replaceKey("/C", detail::rgbColorArray(color)); });
 }
 
 uint32_t bookmarkStyle(const PDBookmark& bookmark)

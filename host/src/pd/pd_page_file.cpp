@@ -19,6 +19,7 @@
 #include <qpdf/QPDFExc.hh>
 
 #include "cos/cos_helpers.h"
+#include "nav/nav_util.h"
 #include "pd/insert_parts.h"
 #include "pd/save_files.h"
 
@@ -97,6 +98,8 @@ private:
     void drain();
     void writePage(size_t slot);
     void writeAnnotations(size_t slot);
+    // The outline's root and items; answers the root's number.
+    int writeOutline();
     bool leftOut(QPDFObjectHandle annot) const;
 
     DocState& m_source;
@@ -346,7 +349,9 @@ void PageFileWriter::write()
     for (int number : m_pageNumbers)
         kids += ' ' + std::to_string(number) + " 0 R";
     putObject(tree, "<< /Count " + std::to_string(m_pageNumbers.size()) + " /Kids [" + kids + " ] /Type /Pages >>");
-    putObject(catalog, "<< /Pages " + std::to_string(tree) + " 0 R /Type /Catalog /Version /1.7 >>");
+    const int outline = m_options.outline.empty() ? 0 : writeOutline();
+    putObject(catalog, (outline ? "<< /Outlines " + std::to_string(outline) + " 0 R" : std::string("<<")) + " /Pages " +
+                           std::to_string(tree) + " 0 R /Type /Catalog /Version /1.7 >>");
     int info = 0;
     if (!m_options.info.empty()) {
         std::map<std::string, std::string> entries;
@@ -381,6 +386,82 @@ void PageFileWriter::write()
         table += " /Info " + std::to_string(info) + " 0 R";
     table += " /ID [" + id + id + "] >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     put(table);
+}
+
+int PageFileWriter::writeOutline()
+{
+    const std::vector<PageFileBookmark>& items = m_options.outline;
+    const size_t count = items.size();
+    const int root = reserve();
+    std::vector<int> numbers(count);
+    for (int& number : numbers)
+        number = reserve();
+    // Children in order, per item; the root's at the end.
+    std::vector<std::vector<size_t>> children(count + 1);
+    for (size_t index = 0; index < count; ++index) {
+        const int parent = items[index].parent;
+        if (parent >= static_cast<int>(index))
+            raise(errors::BadParameter, "an outline item's parent comes after it");
+        children[parent < 0 ? count : static_cast<size_t>(parent)].push_back(index);
+    }
+    // What each item shows when open: its children and what its open
+    // children show (children come after their parents, so backwards; the
+    // root last).
+    std::vector<int> shown(count + 1, 0);
+    const auto tally = [&](size_t index) {
+        for (size_t child : children[index])
+            shown[index] += 1 + (items[child].open ? shown[child] : 0);
+    };
+    for (size_t index = count; index-- > 0;)
+        tally(index);
+    tally(count);
+    // Each item's place among its siblings.
+    std::vector<size_t> places(count);
+    for (const std::vector<size_t>& siblings : children)
+        for (size_t place = 0; place < siblings.size(); ++place)
+            places[siblings[place]] = place;
+    const auto ref = [](int number) { return " " + std::to_string(number) + " 0 R"; };
+    const auto links = [&](size_t index) {
+        std::string text;
+        if (!children[index].empty())
+            text += " /First" + ref(numbers[children[index].front()]) + " /Last" + ref(numbers[children[index].back()]);
+        return text;
+    };
+    for (size_t index = 0; index < count; ++index) {
+        const PageFileBookmark& item = items[index];
+        std::string body = "<<";
+        QPDFObjectHandle action = item.action.handle();
+        if (action.isArray()) {
+            body += " /A << /D ";
+            append(body, action, 1);
+            body += " /S /GoTo >>";
+        } else if (action.isDictionary()) {
+            appendEntry(body, "/A", action, 1);
+        } else if (action.isString() || action.isName()) {
+            appendEntry(body, "/Dest", action, 1);
+        }
+        if (item.hasColor) {
+            body += " /C ";
+            append(body, rgbColorArray(item.color), 1);
+        }
+        if (shown[index] != 0)
+            body += " /Count " + std::to_string(item.open ? shown[index] : -shown[index]);
+        if (item.style != 0)
+            body += " /F " + std::to_string(item.style);
+        body += links(index);
+        const std::vector<size_t>& siblings = children[item.parent < 0 ? count : static_cast<size_t>(item.parent)];
+        const size_t place = places[index];
+        if (place + 1 < siblings.size())
+            body += " /Next" + ref(numbers[siblings[place + 1]]);
+        body += " /Parent" + ref(item.parent < 0 ? root : numbers[static_cast<size_t>(item.parent)]);
+        if (place > 0)
+            body += " /Prev" + ref(numbers[siblings[place - 1]]);
+        body += " /Title " + QPDFObjectHandle::newString(item.title).unparse() + " >>";
+        putObject(numbers[index], body);
+    }
+    drain();
+    putObject(root, "<< /Count " + std::to_string(shown[count]) + links(count) + " /Type /Outlines >>");
+    return root;
 }
 
 // Whether the pages need more than this writer does.

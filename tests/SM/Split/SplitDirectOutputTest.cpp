@@ -22,7 +22,9 @@
 #include "SM/Engine/Split/SplitParams.h"
 #include "TestPaths.h"
 #include "host/annotations.h"
+#include "host/actions.h"
 #include "host/cos.h"
+#include "host/outlines.h"
 #include "host/pd.h"
 
 namespace {
@@ -43,8 +45,7 @@ public:
 };
 
 // A source opened for a plain split: no fast web view, no navigation
-// fixing, bookmarks left out (a bookmark that concerns an output sends it
-// the general way; that choice is tested on its own below).
+// fixing, bookmarks left out unless KeepBookmarks says otherwise.
 struct Source {
     explicit Source(const std::string& path)
     {
@@ -58,6 +59,13 @@ struct Source {
     ~Source() { host::closeDocument(plan.sourceDoc); }
 
     std::string Out(const std::string& name) const { return folder.file("out/" + name); }
+
+    // Outputs keep the bookmarks that concern them, open as `state` says.
+    void KeepBookmarks(int32_t state)
+    {
+        plan.options.bookmarkState = state;
+        plan.outline = std::make_unique<SplitOutline>(plan.sourceDoc);
+    }
 
     // Output of source pages first..last (0-based) the general way, as the
     // engine makes it.
@@ -216,7 +224,9 @@ void ExpectSameAsGeneral(Source& source, int first, int last, const markStructTy
     const std::string tag = std::to_string(first) + "-" + std::to_string(last);
     const std::string general = source.General(first, last, "general/" + tag + ".pdf", mark);
     ASSERT_EQ(source.Direct(first, last, tag + ".pdf", mark), CFragment::DirectOutcome::Saved) << tag;
-    const std::string direct = source.Out(tag + ".pdf");
+    // A name taken by an earlier case gets a number: the file the job was
+    // told of.
+    const std::string direct = source.job.saved.back();
     std::string report;
     EXPECT_TRUE(testsupport::qpdfCheck(direct, &report)) << tag << "\n" << report;
     EXPECT_EQ(SameObjects(general, direct).Difference(), "") << tag;
@@ -231,10 +241,54 @@ void ExpectSameAsGeneral(Source& source, int first, int last, const markStructTy
 TEST(SplitDirectOutput, ManualPagesReadBackAsTheGeneralWayWritesThem)
 {
     // Pages with links into the contents and out of the output, a page
-    // alone and a span whose pages share fonts and link to each other.
+    // alone and a span whose pages share fonts and link to each other;
+    // without bookmarks and with the ones that concern each output, in
+    // every open state.
     Source source(testsupport::dblatexManual());
     for (auto [first, last] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {5, 5}, {142, 142}, {4, 9}})
         ExpectSameAsGeneral(source, first, last);
+    for (int32_t state : {SplitParams::kBookmarksCollapseAll, SplitParams::kBookmarksExpandAll,
+                          SplitParams::kBookmarksExpandLocal, SplitParams::kBookmarksUnchanged}) {
+        SCOPED_TRACE("bookmark state " + std::to_string(state));
+        source.KeepBookmarks(state);
+        for (auto [first, last] : std::vector<std::pair<int, int>>{{20, 20}, {30, 41}})
+            ExpectSameAsGeneral(source, first, last);
+    }
+    EXPECT_NE(testsupport::pdfText(source.Out("30-41.pdf")), "");
+    EXPECT_TRUE(source.job.failures.empty());
+}
+
+TEST(SplitDirectOutput, BookmarksWithColoursStylesActionsAndNamesAsTheGeneralWay)
+{
+    testsupport::ScratchFolder scratch;
+    testsupport::PdfBuilder()
+        .pages(4)
+        .bookmark("Part", 0)
+        .bookmark("Chapter", 1, 1, true)
+        .bookmark("Section", 2, 2)
+        .bookmark("Other chapter", 3, 1)
+        .bookmark("Elsewhere", 3)
+        .namedDestination("there", 2)
+        .write(scratch.file("source.pdf"));
+    Source source(scratch.file("source.pdf"));
+    const host::PDBookmark part = host::bookmarkFirstChild(host::outlineRoot(source.plan.sourceDoc));
+    const host::PDBookmark chapter = host::bookmarkFirstChild(part);
+    host::PDColorValue cmyk;
+    cmyk.space = host::PDColorSpace::CMYK;
+    cmyk.value = {host::fixedFromDouble(0.1), host::fixedFromDouble(0.7), 0, host::fixedFromDouble(0.2)};
+    host::setBookmarkColor(part, cmyk);
+    host::setBookmarkStyle(chapter, 3);
+    host::setBookmarkOpen(part, true);
+    // A bookmark to a named destination, and one to no page at all.
+    const host::CosDoc cosDoc = host::cosDocOf(source.plan.sourceDoc);
+    host::setBookmarkAction(host::bookmarkNext(part),
+                            host::actionFromCosObj(host::cosNewString(cosDoc, false, "there")));
+    for (int32_t state : {SplitParams::kBookmarksUnchanged, SplitParams::kBookmarksExpandLocal}) {
+        SCOPED_TRACE("bookmark state " + std::to_string(state));
+        source.KeepBookmarks(state);
+        for (auto [first, last] : std::vector<std::pair<int, int>>{{0, 0}, {1, 2}, {3, 3}})
+            ExpectSameAsGeneral(source, first, last);
+    }
     EXPECT_TRUE(source.job.failures.empty());
 }
 
@@ -293,32 +347,16 @@ TEST(SplitDirectOutput, LeavesWhatNeedsADocumentToTheGeneralWayWritingNothing)
     cases.push_back({"fast web view", testsupport::PdfBuilder().pages(2), [](SplitOptions& o) { o.fastWebView = true; }, 0});
     cases.push_back({"navigation fixing", testsupport::PdfBuilder().pages(2),
                      [](SplitOptions& o) { o.updateNavigationalElements = true; }, 0});
-    cases.push_back({"a bookmark to the page", testsupport::PdfBuilder().pages(2).bookmark("B", 1),
-                     [](SplitOptions& o) { o.bookmarkState = SplitParams::kBookmarksCollapseAll; }, 1});
     for (Case& test : cases) {
         testsupport::ScratchFolder scratch;
         test.builder.write(scratch.file("source.pdf"));
         Source source(scratch.file("source.pdf"));
         if (test.options)
             test.options(source.plan.options);
-        if (source.plan.options.bookmarkState != SplitParams::kBookmarksRemoveAll)
-            source.plan.outline = std::make_unique<SplitOutline>(source.plan.sourceDoc);
         EXPECT_EQ(source.Direct(test.page, test.page, "out.pdf"), CFragment::DirectOutcome::NotDirect) << test.what;
         EXPECT_TRUE(source.Entries().empty()) << test.what;
         EXPECT_TRUE(source.job.failures.empty()) << test.what;
     }
-}
-
-TEST(SplitDirectOutput, APageNoBookmarkConcernsIsWrittenDirectlyWithBookmarksKept)
-{
-    testsupport::ScratchFolder scratch;
-    testsupport::PdfBuilder().pages(3).bookmark("B", 0).write(scratch.file("source.pdf"));
-    Source source(scratch.file("source.pdf"));
-    source.plan.options.bookmarkState = SplitParams::kBookmarksCollapseAll;
-    source.plan.outline = std::make_unique<SplitOutline>(source.plan.sourceDoc);
-    EXPECT_EQ(source.Direct(0, 0, "first.pdf"), CFragment::DirectOutcome::NotDirect);
-    EXPECT_EQ(source.Direct(2, 2, "third.pdf"), CFragment::DirectOutcome::Saved);
-    EXPECT_EQ(testsupport::pdfText(source.Out("third.pdf")), "Page3");
 }
 
 // ---- Names, damage, cancel ----------------------------------------------------------------

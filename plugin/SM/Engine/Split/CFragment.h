@@ -24,6 +24,9 @@
 #include "host/pd.h"
 
 struct markStructType;
+namespace host {
+struct PageFileBookmark;
+}
 
 class CFragment {
 public:
@@ -107,6 +110,9 @@ public:
                              const markStructType* markRecord);
     // The file name of the path, cut at its first ".pdf": an output's title.
     static std::string TitleFromPath(const host::ASPathName& path);
+    // The outline FixBookmarks gives an output of source pages firstPage to
+    // lastPage (0-based), as the items of a page file (CFragmentBookmarks.cpp).
+    std::vector<host::PageFileBookmark> DirectBookmarks(int firstPage, int lastPage) const;
 
     // Saves under the path, or under the first free "name(n).pdf" beside it.
     // A cancelled output is never saved.

@@ -14,6 +14,7 @@
 #include "SM/Engine/USMUtils.h"
 #include "host/actions.h"
 #include "host/outlines.h"
+#include "host/page_files.h"
 #include "host/text.h"
 
 namespace {
@@ -135,4 +136,35 @@ void CFragment::FixBookmarks()
         // The bookmarks made so far stay; the output is saved without the
         // rest.
     }
+}
+
+std::vector<host::PageFileBookmark> CFragment::DirectBookmarks(int firstPage, int lastPage) const
+{
+    // The bookmarks FixBookmarks would build for these pages, as items of
+    // a page file: the same choice, order, titles, colours, styles, actions
+    // and open states.
+    std::vector<host::PageFileBookmark> items;
+    const SplitOutline* outline = mPlan.outline.get();
+    if (mPlan.options.bookmarkState == SplitParams::kBookmarksRemoveAll || !outline || outline->Empty())
+        return items;
+    std::vector<bool> leadsHere;
+    const std::vector<bool> kept =
+        outline->Kept([&](int page) { return page >= firstPage && page <= lastPage; }, leadsHere);
+    const std::vector<SplitOutline::Node>& nodes = outline->Nodes();
+    std::vector<int> place(nodes.size(), -1);
+    for (size_t index = 0; index < nodes.size(); ++index) {
+        if (!kept[index])
+            continue;
+        const SplitOutline::Node& node = nodes[index];
+        host::PageFileBookmark item;
+        item.parent = node.parent < 0 ? -1 : place[static_cast<size_t>(node.parent)];
+        item.title = host::bookmarkTitleBytes(node.bookmark);
+        item.hasColor = host::bookmarkColor(node.bookmark, item.color);
+        item.style = host::bookmarkStyle(node.bookmark);
+        item.action = node.action;
+        item.open = node.hasChildren && OpenState(mPlan.options.bookmarkState, node.bookmark, leadsHere[index]);
+        place[index] = static_cast<int>(items.size());
+        items.push_back(std::move(item));
+    }
+    return items;
 }

@@ -1,35 +1,17 @@
 // An output written straight from the source's pages (host::writePageFile)
 // instead of a new document built and saved: for the plain split, whose
 // outputs hold nothing but the pages, their annotations and the
-// information it gives them. Whatever the output needs besides (fixed
-// navigation, linearising, bookmarks that concern its pages, form fields,
-// article threads) takes the general way.
+// information and bookmarks it gives them. Whatever the output needs
+// besides (fixed navigation, linearising, form fields, article threads)
+// takes the general way.
 #include "SM/Engine/Split/CFragment.h"
 
 #include "SM/Engine/PageMarks/PageMarkFormat.h"
-#include "SM/Engine/Split/SplitOutline.h"
 #include "SM/Engine/Split/SplitOutputFiles.h"
 #include "SM/Engine/Split/SplitPageMarkRecord.h"
 #include "SM/Engine/Split/SplitParams.h"
 #include "host/page_files.h"
 #include "host/text.h"
-
-namespace {
-
-// Whether some bookmark of the source would be kept in an output of source
-// pages firstPage to lastPage (0-based).
-bool KeepsBookmarks(const SplitOutline* outline, int firstPage, int lastPage)
-{
-    if (!outline || outline->Empty())
-        return false;
-    std::vector<bool> reaches;
-    for (bool kept : outline->Kept([&](int page) { return page >= firstPage && page <= lastPage; }, reaches))
-        if (kept)
-            return true;
-    return false;
-}
-
-} // namespace
 
 std::string CFragment::TitleFromPath(const host::ASPathName& path)
 {
@@ -47,13 +29,17 @@ CFragment::DirectOutcome CFragment::SaveDirect(int fragNum, int firstPage, int l
     if (options.fastWebView || options.updateNavigationalElements || path.isNull() || firstPage < 0 ||
         lastPage < firstPage || lastPage >= mPlan.numPages || mPlan.workingCopy.isNull())
         return DirectOutcome::NotDirect;
-    if (options.bookmarkState != SplitParams::kBookmarksRemoveAll && KeepsBookmarks(mPlan.outline.get(), firstPage, lastPage))
-        return DirectOutcome::NotDirect;
     mFragNum = fragNum;
     if (mJob.CheckForCancel())
         return DirectOutcome::NotSaved;
 
     host::PageFileOptions fileOptions;
+    try {
+        fileOptions.outline = DirectBookmarks(firstPage, lastPage);
+    } catch (const host::HostError&) {
+        // Bookmarks that cannot be read are the general way's to handle.
+        return DirectOutcome::NotDirect;
+    }
     fileOptions.leaveOutAnnotSubtypes = {pagemark::kSubtype};
     if (options.updateTitle)
         fileOptions.info.emplace_back("Title", host::utf8ToPdfText(TitleFromPath(path)));
