@@ -23,8 +23,6 @@
 
 namespace host::detail {
 
-using ObjGenSet = std::unordered_set<QPDFObjGen, ObjGenHash>;
-
 class CosCopier {
 public:
     // `source` is the document copied from (the target itself for a copy
