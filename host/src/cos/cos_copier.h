@@ -25,7 +25,6 @@
 
 namespace host::detail {
 
-using ObjGenSet = std::unordered_set<QPDFObjGen, ObjGenHash>;
 class CopiedScalars;
 
 class CosCopier {

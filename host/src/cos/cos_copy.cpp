@@ -314,7 +314,7 @@ CosObj cosCopyObject(const CosObj& source, const CosDoc& target, const CosPageMa
         copier.finish();
         if (!copy.isIndirect() && !copy.getOwningQPDF())
             copy.setObjectDescription(&targetQpdf, "copied object");
-        target.state()->touchAside();
+        target.state()->touch();
         return CosObj(copy);
     });
 }
