@@ -85,6 +85,25 @@ TEST(Startup, StartUpMakesNoWidgetAndDecodesNoIcon)
     ASSERT_TRUE(PluginUnload());
 }
 
+// What the loader opens for a run that makes no web request and shows no
+// window: the plug-in, but neither the web-request library with Qt Network
+// under it nor an image-format plug-in.
+TEST(Startup, ListingCommandsOpensNoWebOrImageLibrary)
+{
+    testsupport::ScratchFolder folder;
+    std::string output;
+    ASSERT_EQ(testsupport::runCommand("cd " + folder.path().string() + " && LD_DEBUG=files HOME=" + folder.path().string()
+                                          + " XDG_DATA_HOME=" + folder.file("data") + " " + testsupport::binDir()
+                                          + "/orvindale-batch --plugin-dir " + testsupport::pluginDir()
+                                          + " --list-commands",
+                                      output),
+              0)
+        << output;
+    ASSERT_NE(output.find("OrvindalePlugin.so"), std::string::npos) << output;
+    for (const char* library : {"libQt6Network", "OrvindaleWebRequests", "/imageformats/", "libgssapi", "libproxy"})
+        EXPECT_EQ(output.find(library), std::string::npos) << library;
+}
+
 TEST(Startup, AnUnchangedStoreStillLeavesItsFileAtUnload)
 {
     testsupport::AppDataScope scope;
