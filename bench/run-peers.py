@@ -214,7 +214,8 @@ def manual_rows(work, quick, repeat):
         if len(parts) == 1:
             shutil.copyfile(parts[0], source)
         else:
-            subprocess.run([BATCH, "--merge", source, *parts], check=True, stdout=subprocess.DEVNULL)
+            subprocess.run([BATCH, "--merge", source, *parts], check=True, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
         pages = int(subprocess.run(["qpdf", "--show-npages", source], capture_output=True, text=True).stdout)
         split_rows("%s (%d pages)" % (name, pages), folder, pages, (1,), repeat)
 
