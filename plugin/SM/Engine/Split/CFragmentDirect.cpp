@@ -9,7 +9,6 @@
 #include "SM/Engine/PageMarks/PageMarkFormat.h"
 #include "SM/Engine/Split/SplitOutputFiles.h"
 #include "SM/Engine/Split/SplitPageMarkRecord.h"
-#include "SM/Engine/Split/SplitParams.h"
 #include "host/page_files.h"
 #include "host/text.h"
 
