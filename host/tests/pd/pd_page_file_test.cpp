@@ -1,0 +1,110 @@
+// Page files written straight from a document's objects: the pages in the
+// order given, their annotations their own, what they must not carry left
+// out, and never a file written over or left half written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "PdfFixtures.h"
+#include "TestPaths.h"
+#include "host/annotations.h"
+#include "host/page_files.h"
+#include "host/text.h"
+#include "pd_test_helpers.h"
+
+using namespace host;
+using pdtest::codeOf;
+using pdtest::contentsOf;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PdPageFile : public ::testing::Test {
+protected:
+    testsupport::ScratchFolder folder;
+    std::string file(const std::string& name) { return folder.file(name); }
+    std::vector<std::string> Entries()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(PdPageFile, PagesInTheOrderGivenWithTheirOwnAnnotationsAndInformation)
+{
+    PDDoc source = openDocumentFromMemory(
+        testsupport::PdfBuilder().pages(4).linkToDest(0, 2).linkToDest(2, 0).linkToDest(3, 1).bytes(), "source");
+    PageFileOptions options;
+    options.info = {{"Title", utf8ToPdfText("first")}, {"Author", "A"}, {"Title", utf8ToPdfText("Titre \xc3\xa9")}};
+    options.leaveOutAnnotSubtypes = {"Square"};
+    ASSERT_EQ(writePageFile(source, {2, 0, 2, 3}, ASPathName(file("pages.pdf")), options), PageFileResult::Written);
+    std::string report;
+    EXPECT_TRUE(testsupport::qpdfCheck(file("pages.pdf"), &report)) << report;
+
+    PDDoc written = openDocument(ASPathName(file("pages.pdf")));
+    EXPECT_EQ(pdtest::labelsOf(written), (std::vector<std::string>{"Page3", "Page1", "Page3", "Page4"}));
+    EXPECT_EQ(infoText(written, "Title"), "Titre \xc3\xa9");
+    EXPECT_EQ(infoText(written, "Author"), "A");
+    // Where each page's link leads in the file: a page given twice is its
+    // last copy; a page left out is nowhere.
+    const std::vector<int> targets{1, 2, 1, -1};
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        const PDPage page = acquirePage(written, index);
+        ASSERT_EQ(annotCount(page), 1);
+        const CosObj link = annotAt(page, 0).cosObj();
+        // Each page its own copy, its /P that page.
+        EXPECT_EQ(cosDictGet(link, "P"), page.dict());
+        EXPECT_NE(link, annotAt(acquirePage(written, (index + 1) % 4), 0).cosObj());
+        const CosObj target = cosArrayGet(cosDictGet(link, "Dest"), 0);
+        if (targets[static_cast<size_t>(index)] < 0)
+            EXPECT_EQ(cosType(target), CosType::Null);
+        else
+            EXPECT_EQ(target, acquirePage(written, targets[static_cast<size_t>(index)]).dict());
+    }
+    // The page given twice has two copies of its link.
+    EXPECT_NE(annotAt(acquirePage(written, 0), 0).cosObj(), annotAt(acquirePage(written, 2), 0).cosObj());
+    closeDocument(written);
+
+    // Annotations of a subtype left out are not in the file.
+    options.leaveOutAnnotSubtypes = {"Link"};
+    ASSERT_EQ(writePageFile(source, {0}, ASPathName(file("bare.pdf")), options), PageFileResult::Written);
+    EXPECT_EQ(testsupport::storedAnnotations(file("bare.pdf"), "Link"), 0);
+    closeDocument(source);
+}
+
+TEST_F(PdPageFile, NothingIsWrittenOverOrLeftBehind)
+{
+    PDDoc source = openDocumentFromMemory(testsupport::PdfBuilder().pages(2).bytes(), "source");
+    std::ofstream(file("taken.pdf")) << "kept";
+    EXPECT_EQ(writePageFile(source, {0}, ASPathName(file("taken.pdf"))), PageFileResult::NameTaken);
+    EXPECT_EQ(contentsOf(file("taken.pdf")), "kept");
+    EXPECT_EQ(codeOf([&] { writePageFile(source, {0, 2}, ASPathName(file("range.pdf"))); }), errors::PDPageRange);
+    EXPECT_EQ(codeOf([&] { writePageFile(source, {0}, ASPathName(file("missing/out.pdf"))); }), errors::PDDocSave);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"taken.pdf"});
+    closeDocument(source);
+}
+
+TEST_F(PdPageFile, WhatNeedsADocumentIsLeftToTheCaller)
+{
+    struct Case {
+        const char* what;
+        testsupport::PdfBuilder builder;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a widget", testsupport::PdfBuilder().pages(1).textField("name", 0)});
+    cases.push_back({"a bead", testsupport::PdfBuilder().pages(1).thread("story", {0})});
+    cases.push_back({"encryption", testsupport::PdfBuilder().pages(1).encryptWithoutModify("", "owner")});
+    for (Case& test : cases) {
+        PDDoc source = openDocumentFromMemory(test.builder.bytes(), "source");
+        EXPECT_EQ(writePageFile(source, {0}, ASPathName(file("out.pdf"))), PageFileResult::NotDirect) << test.what;
+        EXPECT_TRUE(Entries().empty()) << test.what;
+        closeDocument(source);
+    }
+}
+
+} // namespace
