@@ -42,6 +42,9 @@ about GB gigabytes instead (pages of 8 MB of content each, most of it a
 comment, so that the file is large and its objects few) and splits it into
 files of 10 pages against qpdf --split-pages=10: the peak memory shows what
 a source above the memory read limit costs.
+
+ORVINDALE_BATCH=PATH runs that runner instead of build/bin/orvindale-batch
+(an earlier build, for figures before and after a change).
 """
 import argparse
 import importlib.util
@@ -55,7 +58,8 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BATCH = os.path.join(ROOT, "build", "bin", "orvindale-batch")
+# ORVINDALE_BATCH runs another build's runner (an earlier one, for before and after).
+BATCH = os.environ.get("ORVINDALE_BATCH") or os.path.join(ROOT, "build", "bin", "orvindale-batch")
 
 
 def load_samples():

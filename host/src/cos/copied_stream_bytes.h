@@ -4,10 +4,12 @@
 // its raw bytes along at once, into one store per target document, so that
 // the source, and its file's bytes, can go as soon as its pages are in: a
 // merge of many files then holds the bytes of the streams it took, not
-// every input file whole until it is written. qpdf asks the store for a
-// stream's bytes whenever it reads or writes that stream. Streams of
-// documents read from their file (above the memory read limit) keep
-// reading from that file instead: copying them would cost their size.
+// every input file whole until it is written. While the source is still
+// open its bytes are held twice (at most the memory read limit's worth),
+// which a split, whose source stays open, pays once per output. qpdf asks
+// the store for a stream's bytes whenever it reads or writes that stream.
+// Streams of documents read from their file (above the memory read limit)
+// keep reading from that file instead: copying them would cost their size.
 #pragma once
 
 #include <cstdint>

@@ -18,8 +18,9 @@ std::shared_ptr<InputSource> openDocumentInput(const std::string& path);
 bool inputInMemory(const InputSource& input);
 
 // The input of bytes held in memory, which it keeps for as long as anything
-// reads from it: streams copied into other documents read their data from
-// the input of the document they came from, after that document is gone.
+// reads from it: streams copied into other documents take their bytes along,
+// but one whose bytes could not be read then still reads them from the
+// input of the document it came from, after that document is gone.
 std::shared_ptr<InputSource> memoryDocumentInput(const std::string& name, std::shared_ptr<const std::string> bytes);
 
 } // namespace host::detail

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "SM/Engine/Merge/CControlFileMerge.h"
@@ -64,6 +65,63 @@ std::string OutputRefusal(const std::string& output, bool& replaces)
     return check.refusal.empty() ? std::string() : "cannot save: " + check.refusal;
 }
 
+// The host's progress, with each input's permissions asked as the merge
+// opens it: a file that cannot be opened or merged stops the merge quietly.
+// What the merge tells is held back until the caller knows that no input is
+// refused: a refused file is reported before anything else, as when every
+// input is checked before the merge.
+class CheckingMergeProgress : public HostMergeProgress {
+public:
+    host::PDDoc OpenInputOrTell(const std::string& path, std::string* said) override
+    {
+        if (said)
+            said->clear();
+        host::PDDoc doc;
+        try {
+            doc = MergeDocuments::OpenInput(host::ASPathName(path));
+            if (MergeDocuments::MayBeMerged(doc))
+                return doc;
+        } catch (const host::HostError&) {
+        }
+        MergeDocuments::CloseQuietly(doc);
+        mRefused = true;
+        return {};
+    }
+    void Tell(const std::string& message) override
+    {
+        mHeldBack.push_back([this, message] { HostMergeProgress::Tell(message); });
+    }
+    void TellFailed(const std::string& details) override
+    {
+        mHeldBack.push_back([this, details] { HostMergeProgress::TellFailed(details); });
+    }
+
+    bool Refused() const { return mRefused; }
+    // Tells what was held back, in order.
+    void TellHeldBack()
+    {
+        for (const auto& tell : mHeldBack)
+            tell();
+        mHeldBack.clear();
+    }
+
+private:
+    bool mRefused = false;
+    std::vector<std::function<void()>> mHeldBack;
+};
+
+// The inputs that cannot be opened or merged, in order.
+std::vector<std::string> RefusedInputs(const std::vector<BatchFunctionTable::MergeInput>& inputs)
+{
+    std::vector<std::string> refused;
+    for (const auto& input : inputs) {
+        CMergeFile entry;
+        if (!entry.Initialize(host::ASPathName(input.path), false))
+            refused.push_back(input.path);
+    }
+    return refused;
+}
+
 } // namespace
 
 host::FileResult MergeFiles(const std::vector<BatchFunctionTable::MergeInput>& inputs, const std::string& output)
@@ -75,31 +133,44 @@ host::FileResult MergeFiles(const std::vector<BatchFunctionTable::MergeInput>& i
     if (!refusal.empty())
         return Failed(output, refusal);
     std::vector<std::unique_ptr<CMergeFile>> entries;
-    std::vector<std::string> refused;
     for (const auto& input : inputs) {
         if (!host::fileExists(host::ASPathName(input.path)))
             return Failed(output, MergeReports::NoteAboutFile(MergeMessages::kFileDoesNotExist, input.path));
         if (SameFile(input.path, output))
             return Failed(output, "it is one of the files being merged; not writing over it");
         auto entry = std::make_unique<CMergeFile>();
-        // The list merge counts the pages as it inserts them.
-        if (!entry->Initialize(host::ASPathName(input.path), false)) {
-            refused.push_back(input.path);
-            continue;
-        }
+        // The merge opens each file once: it asks the permissions as it
+        // opens it, and counts the pages as it inserts them.
+        entry->InitializeUnopened(host::ASPathName(input.path));
         ChoosePages(*entry, input.pages);
         entries.push_back(std::move(entry));
-    }
-    if (!refused.empty()) {
-        MergeReports::Note(MergeMessages::kEncryptedFiles + std::string("\n") + MergeReports::JoinLines(refused));
-        return Failed(output, "these files cannot be merged: " + MergeReports::JoinLines(refused));
     }
 
     std::vector<CMergeFile*> list;
     for (auto& entry : entries)
         list.push_back(entry.get());
     ListMergeOutcome outcome;
+    bool mergeAgain = false;
     {
+        CheckingMergeProgress progress;
+        outcome = CListMerge::Merge(list, progress);
+        // A merge that ended early may not have seen every input.
+        if (progress.Refused() || outcome.stopped || outcome.cancelled) {
+            const std::vector<std::string> refused = RefusedInputs(inputs);
+            if (!refused.empty()) {
+                MergeDocuments::CloseQuietly(outcome.document);
+                MergeReports::Note(MergeMessages::kEncryptedFiles + std::string("\n")
+                                   + MergeReports::JoinLines(refused));
+                return Failed(output, "these files cannot be merged: " + MergeReports::JoinLines(refused));
+            }
+            // A file refused a moment ago and accepted now (changed since)
+            // is merged as usual.
+            mergeAgain = progress.Refused();
+        }
+        if (!mergeAgain)
+            progress.TellHeldBack();
+    }
+    if (mergeAgain) {
         HostMergeProgress progress;
         outcome = CListMerge::Merge(list, progress);
     }

@@ -54,6 +54,8 @@ TEST_F(BatchMergeTest, FailuresAreResultLinesAndNothingIsWrittenOverAnInput)
         std::string arguments;
         std::string line;
         std::string alert;
+        // Not said: a refused file is reported before anything else.
+        std::string unsaid = {};
     } cases[] = {
         {Quoted(file("a.pdf") + "@12"), out + ": failed: The page range 12 must be well defined.",
          "The page range 12 must be well defined."},
@@ -62,6 +64,9 @@ TEST_F(BatchMergeTest, FailuresAreResultLinesAndNothingIsWrittenOverAnInput)
          out + ": failed: these files cannot be merged: " + file("locked.pdf"),
          "One or more of the selected files is encrypted. Only files that are not encrypted can be merged.\n  "
              + file("locked.pdf")},
+        {Quoted(file("a.pdf") + "@12") + " " + Quoted(file("locked.pdf")) + " " + Quoted(file("a.pdf")),
+         out + ": failed: these files cannot be merged: " + file("locked.pdf"), "Only files that are not encrypted",
+         "must be well defined"},
         {Quoted(file("a.pdf") + "@even") + " " + Quoted(file("a.pdf")) + " --merge-control x", "one action at a time", ""},
     };
     for (const auto& c : cases) {
@@ -70,6 +75,8 @@ TEST_F(BatchMergeTest, FailuresAreResultLinesAndNothingIsWrittenOverAnInput)
         EXPECT_NE(status, 0) << output;
         EXPECT_NE(output.find(c.line), std::string::npos) << output;
         EXPECT_NE(output.find(c.alert), std::string::npos) << output;
+        if (!c.unsaid.empty())
+            EXPECT_EQ(output.find(c.unsaid), std::string::npos) << output;
         EXPECT_FALSE(std::filesystem::exists(out));
     }
 

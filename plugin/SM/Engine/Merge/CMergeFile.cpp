@@ -21,12 +21,24 @@ uint16_t CMergeFile::Initialize(const host::ASPathName& path, bool countPages)
     } catch (const host::HostError&) {
         return false;
     }
+    Describe();
+    return true;
+}
+
+void CMergeFile::InitializeUnopened(const host::ASPathName& path)
+{
+    mPathName = path;
+    mTotalPages = 0;
+    Describe();
+}
+
+void CMergeFile::Describe()
+{
     mStartPage = 0;
     mEndPage = mTotalPages < 1 ? 0 : mTotalPages - 1;
-    mPathText = path.path();
+    mPathText = mPathName.path();
     mMergeMode = kAllPages;
     UpdateDisplayData();
-    return true;
 }
 
 int CMergeFile::UpdateDisplayData()

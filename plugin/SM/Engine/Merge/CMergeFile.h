@@ -35,6 +35,10 @@ public:
     // the page tree is not read (the count stays 0): for a merge that counts
     // the pages itself when it inserts them, reading each file once.
     uint16_t Initialize(const host::ASPathName& path, bool countPages = true);
+    // The entry Initialize without `countPages` makes of a file it accepts,
+    // without opening it: for a merge that asks the permissions itself as
+    // it opens each input.
+    void InitializeUnopened(const host::ASPathName& path);
 
     // Rebuilds the two list texts; answers 1.
     int UpdateDisplayData();
@@ -66,6 +70,8 @@ public:
     const char* GetLastError() const { return mLastError.c_str(); }
 
 private:
+    // The page choice and texts of a file just accepted.
+    void Describe();
     bool SetPage(int32_t page, int32_t& field, const char* belowOne, const char* beyondDocument);
 
     host::ASPathName mPathName;

@@ -34,5 +34,5 @@ public:
     // convert into PDF and one that cannot be opened are each told in a
     // note naming the file, and answer the null document; `said` (when
     // given) receives the message.
-    host::PDDoc OpenInputOrTell(const std::string& path, std::string* said = nullptr);
+    virtual host::PDDoc OpenInputOrTell(const std::string& path, std::string* said = nullptr);
 };
