@@ -92,6 +92,17 @@ PDAction newGoToAction(const PDDoc& actionDoc, const PDViewDestination& dest, co
     return PDAction(CosObj(dict));
 }
 
+PDAction newGoToPageAction(const PDDoc& doc, const PDPage& page, ASAtom fit, const ASFixedRect& rect, ASFixed zoom)
+{
+    if (page.isNull())
+        raise(errors::BadParameter, "a GoTo action needs a page");
+    QPDFObjectHandle array = detail::destinationArray(doc, page, fit, rect, zoom, -1);
+    QPDFObjectHandle dict = newIndirectAction(detail::qpdfOf(doc), atomFromString("GoTo"));
+    dict.replaceKey("/D", array);
+    detail::touchAside(doc);
+    return PDAction(CosObj(dict));
+}
+
 PDAction newActionFromFileSpec(const PDDoc& doc, ASAtom subtype, const PDFileSpec& spec)
 {
     if (!fileSpecIsValid(spec))

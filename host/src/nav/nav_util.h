@@ -22,4 +22,8 @@ QPDFObjectHandle actionOrDest(QPDFObjectHandle item);
 // BadParameter.
 void putAction(QPDFObjectHandle item, QPDFObjectHandle action);
 
+// The array createDestination makes, not yet told its document.
+QPDFObjectHandle destinationArray(const PDDoc& doc, const PDPage& page, ASAtom fit, const ASFixedRect& rect,
+                                  ASFixed zoom, int pageNumber);
+
 } // namespace host::detail
