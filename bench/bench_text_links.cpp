@@ -6,6 +6,8 @@
 //   bench_text_links [pages]            generate, measure, print the table
 //   bench_text_links --pages FILE OUT   (child) page-number links
 //   bench_text_links --keywords FILE OUT (child) links for the 50 keywords
+//   bench_text_links --write PAGES FILE  writes the document only (for
+//                                        bench/run-peers.py)
 #include <sys/resource.h>
 
 #include <chrono>
@@ -90,6 +92,10 @@ int run(const std::string& mode, const std::string& path, const std::string& out
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--write") {
+        bench::writeReport(argv[3], std::atoi(argv[2]));
+        return 0;
+    }
     if (argc == 4)
         return run(argv[1], argv[2], argv[3]);
     const int pages = argc >= 2 ? std::atoi(argv[1]) : 1000;
