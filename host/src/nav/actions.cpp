@@ -22,7 +22,7 @@ QPDFObjectHandle newIndirectAction(QPDF& qpdf, ASAtom subtype)
         raise(errors::BadParameter, "an action needs a subtype");
     return translateErrors(errors::PDBadObject, [&] {
         QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
-        dict.replaceKey("/S", detail::nameObject(atomToString(subtype)));
+        dict.replaceKey("/S", detail::sharedName(atomToString(subtype)));
         return qpdf.makeIndirectObject(dict);
     });
 }

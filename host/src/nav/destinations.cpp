@@ -171,7 +171,7 @@ QPDFObjectHandle destinationArray(const PDDoc& doc, const PDPage& page, ASAtom f
         raise(errors::BadParameter, "the page is not of this document");
     QPDFObjectHandle array = QPDFObjectHandle::newArray();
     array.appendItem(page.isNull() ? QPDFObjectHandle::newInteger(pageNumber) : page.dict().handle());
-    array.appendItem(detail::nameObject(shape->name));
+    array.appendItem(detail::sharedName(shape->name));
     ASFixedRect values = rect;
     for (Param param : shape->params) {
         if (param == Param::Zoom)

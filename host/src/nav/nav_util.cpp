@@ -1,6 +1,10 @@
 // Color arrays and the actions of links and bookmarks.
 #include "nav/nav_util.h"
 
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
 namespace host::detail {
 
 QPDFObjectHandle colorArray(const PDColorValue& color)
@@ -38,6 +42,17 @@ bool readColorArray(QPDFObjectHandle array, PDColorValue& color)
     }
     color = result;
     return true;
+}
+
+QPDFObjectHandle sharedName(std::string_view text)
+{
+    static std::mutex lock;
+    static std::unordered_map<std::string, QPDFObjectHandle> names;
+    const std::lock_guard<std::mutex> guard(lock);
+    auto [entry, made] = names.try_emplace(std::string(text));
+    if (made)
+        entry->second = nameObject(text);
+    return entry->second;
 }
 
 QPDFObjectHandle actionOrDest(QPDFObjectHandle item)
