@@ -85,13 +85,6 @@ inline void touch(const PDDoc& doc)
     openState(doc).touch();
 }
 
-// The same for a change that only makes new objects or writes entries that
-// no outline walk follows (DocState::touchAside).
-inline void touchAside(const PDDoc& doc)
-{
-    openState(doc).touchAside();
-}
-
 // The document that owns `handle`; raises PDBadObject when it has none or
 // it is closed.
 PDDoc docOfHandle(const QPDFObjectHandle& handle);

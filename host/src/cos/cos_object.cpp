@@ -20,7 +20,7 @@ CosObj finish(const CosDoc& doc, QPDFObjectHandle handle, bool indirect)
 {
     QPDF& qpdf = doc.qpdf();
     if (indirect) {
-        doc.state()->touchAside();
+        doc.state()->touch();
         return CosObj(qpdf.makeIndirectObject(handle));
     }
     handle.setObjectDescription(&qpdf, "object made by the host");
@@ -196,6 +196,7 @@ void cosDestroyObject(const CosObj& obj)
     QPDF& qpdf = doc.qpdf();
     translateErrors(errors::CosBadObject, [&] { qpdf.replaceObject(handle.getObjGen(), QPDFObjectHandle::newNull()); });
     doc.state()->touch();
+    doc.state()->objectFreed(handle.getObjGen());
 }
 
 // ---- Scalar values ----------------------------------------------------------
