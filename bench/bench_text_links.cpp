@@ -6,6 +6,11 @@
 //   bench_text_links [pages]            generate, measure, print the table
 //   bench_text_links --pages FILE OUT   (child) page-number links
 //   bench_text_links --keywords FILE OUT (child) links for the 50 keywords
+//   bench_text_links --write PAGES FILE  writes the document only (for
+//                                        bench/run-peers.py)
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,9 +41,26 @@ std::vector<std::string> Keywords()
     return keywords;
 }
 
+// With BENCH_PHASES set, each child says on stderr how long each phase took
+// and the peak memory after it.
+void phase(const char* name)
+{
+    static auto last = std::chrono::steady_clock::now();
+    if (!std::getenv("BENCH_PHASES"))
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::fprintf(stderr, "%-8s %7.3f s  peak %ld KB\n", name, std::chrono::duration<double>(now - last).count(),
+                 usage.ru_maxrss);
+    last = now;
+}
+
 int run(const std::string& mode, const std::string& path, const std::string& out)
 {
+    phase("start");
     const host::PDDoc doc = host::openDocument(host::ASPathName(path));
+    phase("open");
     const int pages = host::pageCount(doc);
     long links = 0;
     if (mode == "--pages") {
@@ -59,7 +81,9 @@ int run(const std::string& mode, const std::string& path, const std::string& out
         for (int page = 0; page < pages; ++page)
             links += linkcreation::CreateKeywordLinksOnPage(doc, page, keywords);
     }
+    phase("links");
     host::saveDocument(doc, host::ASPathName(out), host::saveflags::Full);
+    phase("save");
     std::cout << links << "\n";
     return 0;
 }
@@ -68,6 +92,10 @@ int run(const std::string& mode, const std::string& path, const std::string& out
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--write") {
+        bench::writeReport(argv[3], std::atoi(argv[2]));
+        return 0;
+    }
     if (argc == 4)
         return run(argv[1], argv[2], argv[3]);
     const int pages = argc >= 2 ? std::atoi(argv[1]) : 1000;

@@ -28,6 +28,10 @@ Inputs:
          split the same way into one-page files, against qpdf
          --split-pages and pdfseparate.
 
+  links  the report document of bench_text_links (200 and 1,000 pages):
+         its page-number links and its links for 50 keywords (made through
+         the unattended entry, saved), each against pdftotext -bbox on the
+         same file;
   start  orvindale-batch --list-commands (load the plug-in, list its
          commands, unload) against qpdf --show-npages and mutool info on a
          one-page letter (start, open a small file, answer);
@@ -36,7 +40,7 @@ Inputs:
          --output-dir out against qpdf IN out/IN (a plain rewrite) the same
          way; the peak memory is the largest single process.
 
---only merge,split,manuals,start,side runs those rows only. --quick runs only the
+--only merge,split,manuals,start,side,links runs those rows only. --quick runs only the
 smaller size of each. --large GB writes a document of
 about GB gigabytes instead (pages of 8 MB of content each, most of it a
 comment, so that the file is large and its objects few) and splits it into
@@ -178,6 +182,19 @@ def write_large(path, gigabytes):
     return pages
 
 
+def links_rows(work, quick, repeat):
+    """Page-number and keyword links against pdftotext -bbox on the report document."""
+    bench = os.path.join(ROOT, "build", "bench", "bench_text_links")
+    for pages in [200] if quick else [200, 1000]:
+        folder = os.path.join(work, "links-%d" % pages)
+        os.mkdir(folder)
+        subprocess.run([bench, "--write", str(pages), "in.pdf"], cwd=folder, check=True, stdout=subprocess.DEVNULL)
+        peer = ["pdftotext", "-bbox", "in.pdf", "out/text.html"]
+        for label, mode in (("page-number links", "--pages"), ("keyword links (50)", "--keywords")):
+            row("%s, %d pages" % (label, pages), "pdftotext -bbox",
+                paired([bench, mode, "in.pdf", "out/links.pdf"], peer, folder, repeat), pages)
+
+
 def split_command(size):
     return [BATCH, "--command", "QMPX_Split", "--set", "UseFileNameAsBase:bool=false",
             "--set", "BaseFileName:string=part", "--set", "TargetFolderName:string=out",
@@ -231,7 +248,7 @@ def main():
     parser.add_argument("--no-build", action="store_true")
     parser.add_argument("--keep", action="store_true")
     parser.add_argument("--large", type=float, metavar="GB")
-    parser.add_argument("--only", default="merge,split,manuals,start,side")
+    parser.add_argument("--only", default="merge,split,manuals,start,side,links")
     args = parser.parse_args()
     if not args.no_build:
         subprocess.run([os.path.join(ROOT, "scripts", "build")], check=True, stdout=subprocess.DEVNULL)
@@ -273,6 +290,8 @@ def main():
             peer = ["sh", "-c", "ls in-*.pdf | xargs -P 8 -I{} qpdf {} out/{}"]
             row("8 runners, %d files (%d pages)" % (count, pages), "8 x qpdf IN out/IN",
                 paired(ours, peer, folder, args.repeat), pages)
+        if "links" in rows:
+            links_rows(work, args.quick, args.repeat)
         for count in ([300] if args.quick else [300, 3000]) if "merge" in rows else []:
             folder = os.path.join(work, "merge-%d" % count)
             os.mkdir(folder)

@@ -74,6 +74,10 @@ PDAction newAction(const PDDoc& doc, ASAtom subtype);
 // of `dest`, resolved in `destDoc`. Raises BadParameter when the
 // destination does not resolve.
 PDAction newGoToAction(const PDDoc& actionDoc, const PDViewDestination& dest, const PDDoc& destDoc);
+// The same for a new destination of `page`, a page of `doc`, with the
+// shape createDestination gives `fit`, made straight into the action:
+// what links made by the thousand use. A null page raises BadParameter.
+PDAction newGoToPageAction(const PDDoc& doc, const PDPage& page, ASAtom fit, const ASFixedRect& rect, ASFixed zoom);
 // A new indirect action of `subtype` ("Launch", "GoToR") whose /F is `spec`.
 PDAction newActionFromFileSpec(const PDDoc& doc, ASAtom subtype, const PDFileSpec& spec);
 // Empties the action's dictionary and, when it is indirect, frees its

@@ -22,7 +22,7 @@ QPDFObjectHandle newIndirectAction(QPDF& qpdf, ASAtom subtype)
         raise(errors::BadParameter, "an action needs a subtype");
     return translateErrors(errors::PDBadObject, [&] {
         QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
-        dict.replaceKey("/S", detail::nameObject(atomToString(subtype)));
+        dict.replaceKey("/S", detail::sharedName(atomToString(subtype)));
         return qpdf.makeIndirectObject(dict);
     });
 }
@@ -89,6 +89,17 @@ PDAction newGoToAction(const PDDoc& actionDoc, const PDViewDestination& dest, co
     QPDFObjectHandle dict = newIndirectAction(qpdf, atomFromString("GoTo"));
     dict.replaceKey("/D", array);
     detail::touch(actionDoc);
+    return PDAction(CosObj(dict));
+}
+
+PDAction newGoToPageAction(const PDDoc& doc, const PDPage& page, ASAtom fit, const ASFixedRect& rect, ASFixed zoom)
+{
+    if (page.isNull())
+        raise(errors::BadParameter, "a GoTo action needs a page");
+    QPDFObjectHandle array = detail::destinationArray(doc, page, fit, rect, zoom, -1);
+    QPDFObjectHandle dict = newIndirectAction(detail::qpdfOf(doc), atomFromString("GoTo"));
+    dict.replaceKey("/D", array);
+    detail::touchAside(doc);
     return PDAction(CosObj(dict));
 }
 

@@ -38,8 +38,8 @@ PDAnnot createAnnot(const PDPage& page, ASAtom subtype, const ASFixedRect& rect)
         raise(errors::BadParameter, "an annotation needs a subtype");
     QPDF& qpdf = detail::qpdfOf(page.doc());
     QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
-    dict.replaceKey("/Type", detail::nameObject("Annot"));
-    dict.replaceKey("/Subtype", detail::nameObject(atomToString(subtype)));
+    dict.replaceKey("/Type", detail::sharedName("Annot"));
+    dict.replaceKey("/Subtype", detail::sharedName(atomToString(subtype)));
     dict.replaceKey("/Rect", detail::rectArray(rect));
     PDAnnot annot(CosObj(translateErrors(errors::PDBadObject, [&] { return qpdf.makeIndirectObject(dict); })));
     detail::touch(page.doc());

@@ -154,15 +154,24 @@ DestinationAttributes destinationAttributes(const PDViewDestination& dest, const
 PDViewDestination createDestination(const PDDoc& doc, const PDPage& page, ASAtom fit, const ASFixedRect& rect,
                                     ASFixed zoom, int pageNumber)
 {
+    QPDFObjectHandle array = detail::destinationArray(doc, page, fit, rect, zoom, pageNumber);
+    return PDViewDestination(CosObj(detail::owned(array, detail::qpdfOf(doc))));
+}
+
+namespace detail {
+
+QPDFObjectHandle destinationArray(const PDDoc& doc, const PDPage& page, ASAtom fit, const ASFixedRect& rect,
+                                  ASFixed zoom, int pageNumber)
+{
     const FitShape* shape = shapeOf(fit);
     if (!shape)
         raise(errors::BadParameter, std::string("unknown fit type ") + atomToString(fit));
-    QPDF& qpdf = detail::qpdfOf(doc);
+    qpdfOf(doc);
     if (!page.isNull() && !(page.doc() == doc))
         raise(errors::BadParameter, "the page is not of this document");
     QPDFObjectHandle array = QPDFObjectHandle::newArray();
     array.appendItem(page.isNull() ? QPDFObjectHandle::newInteger(pageNumber) : page.dict().handle());
-    array.appendItem(detail::nameObject(shape->name));
+    array.appendItem(detail::sharedName(shape->name));
     ASFixedRect values = rect;
     for (Param param : shape->params) {
         if (param == Param::Zoom)
@@ -170,7 +179,9 @@ PDViewDestination createDestination(const PDDoc& doc, const PDPage& page, ASAtom
         else
             array.appendItem(detail::fixedNumber(coordinate(values, param)));
     }
-    return PDViewDestination(CosObj(detail::owned(array, qpdf)));
+    return array;
 }
+
+} // namespace detail
 
 } // namespace host

@@ -2,6 +2,9 @@
 #include "nav/nav_util.h"
 
 #include <algorithm>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace host::detail {
 
@@ -59,6 +62,17 @@ bool readColorArray(QPDFObjectHandle array, PDColorValue& color)
     }
     color = result;
     return true;
+}
+
+QPDFObjectHandle sharedName(std::string_view text)
+{
+    static std::mutex lock;
+    static std::unordered_map<std::string, QPDFObjectHandle> names;
+    const std::lock_guard<std::mutex> guard(lock);
+    auto [entry, made] = names.try_emplace(std::string(text));
+    if (made)
+        entry->second = nameObject(text);
+    return entry->second;
 }
 
 QPDFObjectHandle actionOrDest(QPDFObjectHandle item)

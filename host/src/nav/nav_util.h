@@ -24,4 +24,15 @@ QPDFObjectHandle actionOrDest(QPDFObjectHandle item);
 // BadParameter.
 void putAction(QPDFObjectHandle item, QPDFObjectHandle action);
 
+// The name object of `text`, made once and then shared by every dictionary
+// and array given it: a name never changes, and this one belongs to no
+// document (it must never be given one, see owned()). For the names that
+// links and their actions write by the thousand (/Annot, /Link, /GoTo,
+// /XYZ): one object each instead of one per link.
+QPDFObjectHandle sharedName(std::string_view text);
+
+// The array createDestination makes, not yet told its document.
+QPDFObjectHandle destinationArray(const PDDoc& doc, const PDPage& page, ASAtom fit, const ASFixedRect& rect,
+                                  ASFixed zoom, int pageNumber);
+
 } // namespace host::detail

@@ -88,6 +88,8 @@ bool GlyphCollector::useDrawForm()
 void GlyphCollector::startPage(int, GfxState* state, XRef*)
 {
     m_page = GlyphPage();
+    m_page.glyphs.reserve(m_expectedGlyphs);
+    m_page.codePoints.reserve(m_expectedGlyphs);
     m_pendingBreak = false;
     m_chars = 0;
     m_workChecks = 0;

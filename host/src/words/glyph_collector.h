@@ -47,6 +47,11 @@ public:
     static constexpr size_t MaxFormsPerPage = 100'000;
     static constexpr size_t MaxWorkChecksPerPage = 2'000'000; // one check every dozen or so operators
 
+    // `expectedGlyphs`: about how many glyphs the page draws (the count of
+    // the page read before), so that the list is made once at its size
+    // instead of grown and copied while poppler draws.
+    explicit GlyphCollector(size_t expectedGlyphs = 0) : m_expectedGlyphs(expectedGlyphs) {}
+
     GlyphPage takePage() { return std::move(m_page); }
     // Given to poppler as its abort check: true, and from then on, once the
     // page went past one of the bounds above.
@@ -87,6 +92,7 @@ private:
     const FontFacts& factsFor(GfxState* state);
     uint32_t styleFor(GfxState* state, const FontFacts& facts, double size);
 
+    size_t m_expectedGlyphs = 0;
     GlyphPage m_page;
     bool m_pendingBreak = false;
     size_t m_chars = 0;

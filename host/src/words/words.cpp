@@ -94,13 +94,15 @@ PageWords WordFinder::pageWords(int pageIndex) const
     m_document->checkPageIndex(pageIndex);
     if (m_lastPage && m_lastPage->pageIndex() == pageIndex)
         return *m_lastPage;
-    GlyphCollector collector;
+    GlyphCollector collector(m_glyphsLastRead);
     m_document->pdf().displayPage(&collector, pageIndex + 1, 72, 72, 0, false, true, false, GlyphCollector::workDone,
                                   &collector, skipAnnotation, nullptr);
     if (collector.stopped())
         raise(errors::TextLayer, "page " + std::to_string(pageIndex + 1)
                                      + " asks for more drawing than any page shows; its words are not read");
-    m_lastPage = std::make_unique<PageWords>(pageIndex, orderWords(WordBuilder::build(collector.takePage())));
+    GlyphPage page = collector.takePage();
+    m_glyphsLastRead = page.glyphs.size();
+    m_lastPage = std::make_unique<PageWords>(pageIndex, orderWords(WordBuilder::build(page)));
     return *m_lastPage;
 }
 

@@ -108,7 +108,15 @@ TEST(Destinations, EachFitTypeHasItsArrayShapeAndReadsBack)
         EXPECT_EQ(attributes.page, 1);
         EXPECT_STREQ(atomToString(attributes.fit), c.fit);
         EXPECT_EQ(attributes.zoom, c.zoom);
+        // A GoTo action made straight from the page holds the same array.
+        const PDAction action = newGoToPageAction(doc, page, atom(c.fit), rect, c.zoom);
+        QPDFObjectHandle dict = action.cosObj().handle();
+        EXPECT_TRUE(dict.isIndirect());
+        EXPECT_EQ(dict.getKeys().size(), 2u) << "/S and /D";
+        EXPECT_STREQ(atomToString(actionSubtype(action)), "GoTo");
+        EXPECT_EQ(unparse(cosDictGet(action.cosObj(), "D")), text) << c.fit;
     }
+    EXPECT_EQ(codeOf([&] { newGoToPageAction(doc, PDPage(), atom("Fit"), rect, NoZoom); }), errors::BadParameter);
     const DestinationAttributes fitR = destinationAttributes(createDestination(doc, page, atom("FitR"), rect, NoZoom, 0), doc);
     EXPECT_EQ(fitR.rect, rect);
     EXPECT_EQ(codeOf([&] { createDestination(doc, page, atom("FitAll"), rect, NoZoom, 0); }), errors::BadParameter);

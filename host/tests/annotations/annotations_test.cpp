@@ -103,6 +103,35 @@ TEST(Annotations, AppenderPutsEachAtTheEndOnceAndSeesOtherChanges)
     EXPECT_EQ(annotCount(empty), 1);
 }
 
+TEST(Annotations, LinksOfSeveralDocumentsStayWhole)
+{
+    // Documents made and closed one after another, each given a link with
+    // a GoTo action, in both orders of closing and saving.
+    testsupport::ScratchFolder folder;
+    std::vector<PDDoc> docs;
+    for (int i = 0; i < 3; ++i) {
+        docs.push_back(fixture(testsupport::PdfBuilder().pages(2), "doc" + std::to_string(i) + ".pdf"));
+        PDPage page = acquirePage(docs.back(), 0);
+        PDAnnot link = createAnnot(page, atom("Link"), pdtest::rect(1, 2, 3, 4));
+        PageAnnotAppender(page).append(link);
+        setLinkAction(link, newGoToPageAction(docs.back(), acquirePage(docs.back(), 1), atom("XYZ"), {}, NoZoom));
+    }
+    closeDocument(docs[0]);
+    for (int i : {2, 1}) {
+        const std::string path = folder.file("saved" + std::to_string(i) + ".pdf");
+        saveDocument(docs[i], ASPathName(path), saveflags::Full);
+        closeDocument(docs[i]);
+        PDDoc back = openDocument(ASPathName(path));
+        PDAnnot link = annotAt(acquirePage(back, 0), 0);
+        EXPECT_STREQ(atomToString(annotSubtype(link)), "Link");
+        EXPECT_EQ(unparse(cosDictGet(link.cosObj(), "Type")), "/Annot");
+        const PDAction action = linkAction(link);
+        EXPECT_STREQ(atomToString(actionSubtype(action)), "GoTo");
+        EXPECT_EQ(destinationAttributes(actionDestination(action), back).page, 1);
+        closeDocument(back);
+    }
+}
+
 TEST(Annotations, FlagsColourAndNotification)
 {
     PDDoc doc = fixture(testsupport::PdfBuilder().pages(2).linkToDest(1, 0));

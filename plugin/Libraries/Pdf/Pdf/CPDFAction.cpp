@@ -312,13 +312,7 @@ bool CPDFAction::CreateGoTo(int32_t page)
         const host::PDPage target = acquired;
         if (IsNoRect(mDestRect))
             mDestRect = host::pageBox(target, host::PageBox::Media);
-        const host::PDViewDestination dest =
-            host::createDestination(mPDDoc, target, mFitType, mDestRect, mZoom, page);
-        // An invalid destination makes no action: the caller must not hand
-        // the old one to a new link.
-        if (!host::destinationIsValid(dest))
-            return false;
-        mAction = host::newGoToAction(mPDDoc, dest, mPDDoc);
+        mAction = host::newGoToPageAction(mPDDoc, target, mFitType, mDestRect, mZoom);
         return true;
     });
 }
