@@ -6,7 +6,7 @@
 // outline items the host's outline checks visited in the run.
 //
 //   bench_bookmarks [bookmarks]        (20,000 by default)
-//   bench_bookmarks --run OP IN OUT    (one measured run; OP sort|sortall|case|dead|edit)
+//   bench_bookmarks --run OP IN OUT    (one measured run; OP sort|sortall|case|dead|edit|named)
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
@@ -20,6 +20,7 @@
 #include "Radidezive/Engine/BookmarkSort.h"
 #include "host/actions.h"
 #include "host/cabinet.h"
+#include "host/named_dests.h"
 #include "host/outlines.h"
 #include "host/pd.h"
 
@@ -76,14 +77,17 @@ void Generate(const std::string& path, int bookmarks, bool flat)
 }
 
 // Each bookmark in turn, depth first, walking through the host: a new
-// title, blue, and a go-to action to the next page made there and then.
-void EditOneByOne(const host::PDDoc& doc)
+// title, blue, and a go-to action to the next page made there and then;
+// with `named`, the action goes to a new named destination of that page
+// (a name added to the document's name tree for each bookmark).
+void EditOneByOne(const host::PDDoc& doc, bool named)
 {
     std::vector<host::PDPage> pages;
     for (int i = 0; i < host::pageCount(doc); ++i)
         pages.push_back(host::acquirePage(doc, i));
     const host::ASAtom fit = host::atomFromString("Fit");
     const host::PDColorValue blue{host::PDColorSpace::RGB, {0, 0, host::FixedOne, 0}};
+    const host::CosDoc cosDoc = host::cosDocOf(doc);
     const host::PDBookmark root = host::outlineRoot(doc);
     int edited = 0;
     for (host::PDBookmark item = host::bookmarkFirstChild(root); !item.isNull();) {
@@ -92,7 +96,15 @@ void EditOneByOne(const host::PDDoc& doc)
         const int page = (edited + 1) % static_cast<int>(pages.size());
         const host::PDViewDestination dest =
             host::createDestination(doc, pages[static_cast<size_t>(page)], fit, host::ASFixedRect{}, 0, page);
-        host::setBookmarkAction(item, host::newGoToAction(doc, dest, doc));
+        if (named) {
+            const std::string name = "Edited." + std::to_string(edited);
+            host::addNamedDestination(doc, name, dest.cosObj());
+            const host::PDAction action = host::newAction(doc, host::atomFromString("GoTo"));
+            host::cosDictPut(action.cosObj(), "D", host::cosNewString(cosDoc, false, name));
+            host::setBookmarkAction(item, action);
+        } else {
+            host::setBookmarkAction(item, host::newGoToAction(doc, dest, doc));
+        }
         ++edited;
         host::PDBookmark next = host::bookmarkFirstChild(item);
         for (host::PDBookmark up = item; next.isNull() && !up.isNull() && !(up == root); up = host::bookmarkParent(up))
@@ -117,8 +129,8 @@ int RunOne(const std::string& op, const std::string& in, const std::string& out)
             cab.putBoolean(kCaseChecked, true);
             cab.putInteger(kCaseIndex, kTitleCase);
             changePropertiesOnLevel(root, doc, &cab, {}, 0);
-        } else if (op == "edit") {
-            EditOneByOne(doc);
+        } else if (op == "edit" || op == "named") {
+            EditOneByOne(doc, op == "named");
         } else {
             DeleteDeadBoomarks(root, doc);
         }
@@ -168,8 +180,8 @@ int main(int argc, char** argv)
         const std::string in = work + "/outline-" + std::to_string(bookmarks) + (flat ? "-flat" : "") + ".pdf";
         Generate(in, bookmarks, flat);
         const bench::Measure peer = bench::bestOf(3, {"qpdf", "--json", "--json-key=outlines", in}, work + "/peer.json");
-        for (const char* op : flat ? std::vector<const char*>{"sort", "edit"}
-                                   : std::vector<const char*>{"sort", "sortall", "case", "dead", "edit"}) {
+        for (const char* op : flat ? std::vector<const char*>{"sort", "edit", "named"}
+                                   : std::vector<const char*>{"sort", "sortall", "case", "dead", "edit", "named"}) {
             const std::string out = work + "/out.pdf";
             std::filesystem::remove(out);
             const bench::Measure run =
