@@ -49,6 +49,8 @@ void DocState::close()
     outline = OutlineState();
     pdeCopies.reset();
     pdeFonts.reset();
+    copiedStreamBytes.reset();
+    copiedScalars.reset();
     observers.clear();
     viewerListener = nullptr;
     qpdf.reset();

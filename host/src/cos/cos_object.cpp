@@ -6,6 +6,7 @@
 
 #include <qpdf/QPDF.hh>
 
+#include "cos/cos_helpers.h"
 #include "cos/doc_state.h"
 
 namespace host {
@@ -149,7 +150,7 @@ CosObj cosNewFixed(const CosDoc& doc, bool indirect, ASFixed value)
 {
     // Five decimals hold every 16.16 value exactly enough to read back the
     // same fixed number.
-    return finish(doc, QPDFObjectHandle::newReal(fixedToDouble(value), 5, true), indirect);
+    return finish(doc, detail::fixedNumber(value), indirect);
 }
 
 CosObj cosNewReal(const CosDoc& doc, bool indirect, double value)

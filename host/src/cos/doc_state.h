@@ -22,6 +22,8 @@ struct DocNotification;
 namespace host::detail {
 
 struct InsertSession;
+class CopiedStreamBytes;
+class CopiedScalars;
 struct FieldIndex;
 struct PdeCopySessions;
 struct PdeFontCache;
@@ -98,6 +100,13 @@ struct DocState : std::enable_shared_from_this<DocState> {
     // Streams copied in from other documents whose data qpdf reads from
     // those documents' files when this one is written (see CosCopier).
     std::unordered_map<QPDFObjGen, bool, ObjGenHash> streamsReadFromOtherFiles;
+    // Whether the document's whole file is in memory (read below the
+    // memory read limit, or opened from bytes): streams copied from it take
+    // their bytes along at once, into the target's copiedStreamBytes.
+    bool fileInMemory = false;
+    std::shared_ptr<CopiedStreamBytes> copiedStreamBytes;
+    // The numbers, names and booleans copied in, one object per value.
+    std::shared_ptr<CopiedScalars> copiedScalars;
     // The other way round: the streams of other documents that read their
     // data from this document's file.
     std::vector<std::pair<std::weak_ptr<DocState>, QPDFObjGen>> streamsReadingThisFile;
