@@ -1,10 +1,12 @@
 // Tree-wide bookmark operations on large generated outlines: sort by level
-// 1, change the case of every title, delete dead bookmarks. Each runs in a
-// process of its own (open, operate, save) on outlines of a quarter, half
-// and all of the size, next to qpdf reading the same outline as JSON.
+// 1, change the case of every title, delete dead bookmarks, edit every
+// bookmark one by one. Each runs in a process of its own (open, operate,
+// save) on outlines of a quarter, half and all of the size, next to qpdf
+// reading the same outline as JSON. Besides the times it shows how many
+// outline items the host's outline checks visited in the run.
 //
 //   bench_bookmarks [bookmarks]        (20,000 by default)
-//   bench_bookmarks --run OP IN OUT    (one measured run; OP sort|sortall|case|dead)
+//   bench_bookmarks --run OP IN OUT    (one measured run; OP sort|sortall|case|dead|edit|named)
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
@@ -16,7 +18,9 @@
 #include "Radidezive/Engine/BookmarkKeys.h"
 #include "Radidezive/Engine/BookmarkProperties.h"
 #include "Radidezive/Engine/BookmarkSort.h"
+#include "host/actions.h"
 #include "host/cabinet.h"
+#include "host/named_dests.h"
 #include "host/outlines.h"
 #include "host/pd.h"
 
@@ -72,6 +76,45 @@ void Generate(const std::string& path, int bookmarks, bool flat)
     bench::writeDeterministic(pdf, path);
 }
 
+// Each bookmark in turn, depth first, walking through the host: a new
+// title, blue, and a go-to action to the next page made there and then;
+// with `named`, the action goes to a new named destination of that page
+// (a name added to the document's name tree for each bookmark).
+void EditOneByOne(const host::PDDoc& doc, bool named)
+{
+    std::vector<host::PDPage> pages;
+    for (int i = 0; i < host::pageCount(doc); ++i)
+        pages.push_back(host::acquirePage(doc, i));
+    const host::ASAtom fit = host::atomFromString("Fit");
+    const host::PDColorValue blue{host::PDColorSpace::RGB, {0, 0, host::FixedOne, 0}};
+    const host::CosDoc cosDoc = host::cosDocOf(doc);
+    const host::PDBookmark root = host::outlineRoot(doc);
+    int edited = 0;
+    for (host::PDBookmark item = host::bookmarkFirstChild(root); !item.isNull();) {
+        host::setBookmarkTitle(item, "Edited " + std::to_string(edited));
+        host::setBookmarkColor(item, blue);
+        const int page = (edited + 1) % static_cast<int>(pages.size());
+        const host::PDViewDestination dest =
+            host::createDestination(doc, pages[static_cast<size_t>(page)], fit, host::ASFixedRect{}, 0, page);
+        if (named) {
+            const std::string name = "Edited." + std::to_string(edited);
+            host::addNamedDestination(doc, name, dest.cosObj());
+            const host::PDAction action = host::newAction(doc, host::atomFromString("GoTo"));
+            host::cosDictPut(action.cosObj(), "D", host::cosNewString(cosDoc, false, name));
+            host::setBookmarkAction(item, action);
+        } else {
+            host::setBookmarkAction(item, host::newGoToAction(doc, dest, doc));
+        }
+        ++edited;
+        host::PDBookmark next = host::bookmarkFirstChild(item);
+        for (host::PDBookmark up = item; next.isNull() && !up.isNull() && !(up == root); up = host::bookmarkParent(up))
+            next = host::bookmarkNext(up);
+        item = next;
+    }
+    for (host::PDPage& page : pages)
+        host::releasePage(page);
+}
+
 int RunOne(const std::string& op, const std::string& in, const std::string& out)
 {
     const host::PDDoc doc = host::openDocument(host::ASPathName(in));
@@ -86,25 +129,36 @@ int RunOne(const std::string& op, const std::string& in, const std::string& out)
             cab.putBoolean(kCaseChecked, true);
             cab.putInteger(kCaseIndex, kTitleCase);
             changePropertiesOnLevel(root, doc, &cab, {}, 0);
+        } else if (op == "edit" || op == "named") {
+            EditOneByOne(doc, op == "named");
         } else {
             DeleteDeadBoomarks(root, doc);
         }
     });
+    // From the first walk of the outline to the save.
+    const unsigned long long checked = host::outlineItemsChecked(doc);
     host::saveDocument(doc, host::ASPathName(out), host::saveflags::Full, host::SaveMode::WriteCopy);
     host::closeDocument(doc);
-    std::printf("%.3f\n", seconds);
+    std::printf("%.3f %llu\n", seconds, checked);
     return 0;
 }
 
-double ReadSeconds(const std::string& path)
-{
+// The operation's own time and the outline items checked, as one run
+// printed them.
+struct OpFigures {
     double seconds = 0;
+    unsigned long long checked = 0;
+};
+
+OpFigures ReadFigures(const std::string& path)
+{
+    OpFigures figures;
     if (FILE* file = std::fopen(path.c_str(), "r")) {
-        if (std::fscanf(file, "%lf", &seconds) != 1)
-            seconds = 0;
+        if (std::fscanf(file, "%lf %llu", &figures.seconds, &figures.checked) != 2)
+            figures = OpFigures();
         std::fclose(file);
     }
-    return seconds;
+    return figures;
 }
 
 } // namespace
@@ -117,20 +171,26 @@ int main(int argc, char** argv)
     const int total = argc > 1 ? std::atoi(argv[1]) : 20000;
     const std::string work = (std::filesystem::temp_directory_path() / "bench_bookmarks").string();
     std::filesystem::create_directories(work);
-    std::printf("%-8s %-5s %-7s %10s %10s %10s   %s\n", "items", "shape", "op", "op s", "wall s", "peak KB", "qpdf --json (wall s, KB)");
+    std::printf("%-8s %-5s %-7s %10s %10s %10s %10s   %s\n", "items", "shape", "op", "op s", "wall s", "peak KB",
+                "checked", "qpdf --json (wall s, KB)");
+    // Flushed before each run starts, so that no run prints it again.
+    std::fflush(stdout);
     for (const int bookmarks : {total / 4, total / 2, total}) {
         for (const bool flat : {false, true}) {
         const std::string in = work + "/outline-" + std::to_string(bookmarks) + (flat ? "-flat" : "") + ".pdf";
         Generate(in, bookmarks, flat);
         const bench::Measure peer = bench::bestOf(3, {"qpdf", "--json", "--json-key=outlines", in}, work + "/peer.json");
-        for (const char* op : flat ? std::vector<const char*>{"sort"} : std::vector<const char*>{"sort", "sortall", "case", "dead"}) {
+        for (const char* op : flat ? std::vector<const char*>{"sort", "edit", "named"}
+                                   : std::vector<const char*>{"sort", "sortall", "case", "dead", "edit", "named"}) {
             const std::string out = work + "/out.pdf";
             std::filesystem::remove(out);
             const bench::Measure run =
                 bench::bestOf(3, {argv[0], "--run", op, in, out}, work + "/seconds.txt", true);
-            std::printf("%-8d %-5s %-7s %10.3f %10.3f %10ld   %.3f, %ld\n", bookmarks, flat ? "flat" : "4 lvl", op,
-                        ReadSeconds(work + "/seconds.txt"), run.seconds, run.peakKilobytes, peer.seconds,
+            const OpFigures figures = ReadFigures(work + "/seconds.txt");
+            std::printf("%-8d %-5s %-7s %10.3f %10.3f %10ld %10llu   %.3f, %ld\n", bookmarks, flat ? "flat" : "4 lvl",
+                        op, figures.seconds, run.seconds, run.peakKilobytes, figures.checked, peer.seconds,
                         peer.peakKilobytes);
+            std::fflush(stdout);
         }
         }
     }

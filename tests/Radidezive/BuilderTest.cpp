@@ -325,6 +325,27 @@ TEST_F(Builder, ProgressNamesEveryPage)
     EXPECT_FALSE(CAPIBookmarkBuilder::AnyAtWork());
 }
 
+TEST_F(Builder, EachBookmarkMadeIsCheckedOnceWhateverTheirNumber)
+{
+    // Making each go-to action as its bookmark is made must not have the
+    // host check the whole outline again for the next bookmark.
+    constexpr int kPages = 150;
+    std::vector<std::vector<Line>> pages;
+    for (int page = 0; page < kPages; ++page)
+        pages.push_back({H1("Part " + std::to_string(page)), H2("First", 650), H2("Second", 600), Body(550)});
+    Open(pages);
+    const uint64_t before = host::outlineItemsChecked(pdf->doc());
+    ASSERT_EQ(Build(*TwoLevels()), kPages);
+    const auto outline = pdf->SavedOutline();
+    ASSERT_EQ(outline.size(), static_cast<size_t>(kPages));
+    for (int page = 0; page < kPages; ++page) {
+        EXPECT_EQ(outline[page].page, page);
+        ASSERT_EQ(outline[page].kids.size(), 2u);
+        EXPECT_EQ(outline[page].kids[1].page, page);
+    }
+    EXPECT_LE(host::outlineItemsChecked(pdf->doc()) - before, 2u * 3 * kPages);
+}
+
 TEST_F(Builder, CancelLeavesTheOutlineAsItWasAndTheBuilderFree)
 {
     std::vector<std::vector<Line>> pages;

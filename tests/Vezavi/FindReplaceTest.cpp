@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,9 @@
 #include "host/cabinet.h"
 #include "host/files.h"
 #include "host/outlines.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
 
 using linktest::Planted;
 
@@ -389,6 +394,50 @@ TEST_F(FindReplace, BookmarkSearchCyclesDownAndStepsBackUp)
                             : "-");
     EXPECT_EQ(found, (std::vector<std::string>{"B", "A", "-"}));
     CFindReplace::smLastFoundBmk = {};
+}
+
+TEST_F(FindReplace, BookmarksConvertedOneByOneHaveTheOutlineCheckedOnce)
+{
+    // Each bookmark's action is stored as soon as it is converted: that must
+    // not have the host check the whole outline again for the next one.
+    constexpr int kBookmarks = 600;
+    testsupport::PdfBuilder builder;
+    builder.pages(30);
+    for (int i = 0; i < kBookmarks; ++i)
+        builder.bookmark("B" + std::to_string(i), i % 30, i % 3 == 0 ? 0 : 1);
+    builder.write(folder.file("in.pdf"));
+    Open(folder.file("in.pdf"));
+    const uint64_t before = host::outlineItemsChecked(mDoc);
+    for (const int kind : {kFindPageNumber, kFindNamedDestination}) {
+        host::ASCab settings;
+        settings.putInteger(kPILFindType, kind);
+        settings.putBoolean(kPILFindBmks, true);
+        settings.putBoolean(kPILFindAll, true);
+        settings.putBoolean(kPILConvTo, true);
+        CFindReplace::ChangeAnnotActionCommand(mDoc, settings, false);
+        EXPECT_EQ(CFindReplace::sCounterOK, kBookmarks) << kind;
+        EXPECT_EQ(CFindReplace::sCounterFail, 0) << kind;
+    }
+    EXPECT_LE(host::outlineItemsChecked(mDoc) - before, 2u * (kBookmarks + 1));
+
+    // Read back by qpdf: every bookmark still leads to its page.
+    QPDF written;
+    written.processFile(Save("back.pdf").c_str());
+    std::map<QPDFObjGen, int> pageNumbers;
+    for (const QPDFObjectHandle& page : written.getAllPages())
+        pageNumbers.emplace(page.getObjGen(), static_cast<int>(pageNumbers.size()));
+    QPDFOutlineDocumentHelper outlines(written);
+    int checked = 0;
+    std::function<void(std::vector<QPDFOutlineObjectHelper>)> walk = [&](std::vector<QPDFOutlineObjectHelper> items) {
+        for (QPDFOutlineObjectHelper& item : items) {
+            const int index = std::stoi(item.getTitle().substr(1));
+            EXPECT_EQ(pageNumbers[item.getDestPage().getObjGen()], index % 30) << item.getTitle();
+            ++checked;
+            walk(item.getKids());
+        }
+    };
+    walk(outlines.getTopLevelOutlines());
+    EXPECT_EQ(checked, kBookmarks);
 }
 
 TEST(FindReplaceCommand, ChangeLinkFilesConvertsTheManualsLinksToPageNamedDestinations)

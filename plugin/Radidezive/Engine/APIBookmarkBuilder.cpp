@@ -58,7 +58,6 @@ void CAPIBookmarkBuilder::Finish()
     if (mFinished)
         return;
     mFinished = true;
-    AttachGoTos();
     // A build that found no heading changes nothing: Overwrite keeps the
     // bookmarks it would have replaced.
     if (mSettings.placement == Placement::Overwrite && mHeadingsMade > 0)
@@ -170,45 +169,22 @@ bool CAPIBookmarkBuilder::ProcessOneBookmark(HeadingLine&& candidate)
         const host::PDBookmark parent = host::bookmarkParent(made);
         if (!parent.isNull() && !(parent == mRoot) && host::bookmarkIsOpen(parent) == mSettings.collapse)
             host::setBookmarkOpen(parent, !mSettings.collapse);
-        mPendingGoTos.push_back({made, candidate.page,
-                                 host::fixedRectNormalize(host::fixedMatrixTransformRect(mInverseMatrix, candidate.rect))});
+        AttachGoTo(made, candidate.page, candidate.rect);
         mCurrentLevel = level;
     } catch (const std::exception&) {
     }
     return true;
 }
 
-void CAPIBookmarkBuilder::AttachGoTos()
+void CAPIBookmarkBuilder::AttachGoTo(const host::PDBookmark& made, int page, const host::ASFixedRect& rect)
 {
-    std::vector<std::pair<host::PDBookmark, host::PDAction>> made;
-    made.reserve(mPendingGoTos.size());
-    host::PDPage page;
-    int pageNumber = -1;
-    for (const PendingGoTo& pending : mPendingGoTos) {
-        try {
-            if (pending.page != pageNumber) {
-                if (!page.isNull())
-                    host::releasePage(page);
-                page = host::PDPage();
-                pageNumber = pending.page;
-                page = host::acquirePage(mDoc, pageNumber);
-            }
-            const host::PDViewDestination dest =
-                host::createDestination(mDoc, page, mFitType, pending.rect, mSettings.zoom, pending.page);
-            if (host::destinationIsValid(dest))
-                made.emplace_back(pending.bookmark, host::newGoToAction(mDoc, dest, mDoc));
-        } catch (const std::exception&) {
-        }
+    try {
+        const host::ASFixedRect user = host::fixedRectNormalize(host::fixedMatrixTransformRect(mInverseMatrix, rect));
+        const host::PDViewDestination dest = host::createDestination(mDoc, mPage, mFitType, user, mSettings.zoom, page);
+        if (host::destinationIsValid(dest))
+            host::setBookmarkAction(made, host::newGoToAction(mDoc, dest, mDoc));
+    } catch (const std::exception&) {
     }
-    if (!page.isNull())
-        host::releasePage(page);
-    for (const auto& [bookmark, action] : made) {
-        try {
-            host::setBookmarkAction(bookmark, action);
-        } catch (const std::exception&) {
-        }
-    }
-    mPendingGoTos.clear();
 }
 
 bool CAPIBookmarkBuilder::ProcessRepeatedHeadings(const HeadingLine& candidate) const

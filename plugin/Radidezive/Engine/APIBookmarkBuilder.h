@@ -34,9 +34,8 @@ public:
 
     // Builds one page completely; false when a failure ended it early.
     bool BuildPageBookmarks(int page);
-    // Makes the build final: gives the new bookmarks their go-to actions and,
-    // for Overwrite, removes the bookmarks that were there before the run
-    // unless no heading was found.
+    // Makes the build final: for Overwrite, removes the bookmarks that were
+    // there before the run unless no heading was found.
     void Finish();
 
     const BuildSettings& Settings() const { return mSettings; }
@@ -53,7 +52,8 @@ private:
     host::PDBookmark MakeChild(const host::PDBookmark& parent, const std::string& title);
     host::PDBookmark MakeSibling(const host::PDBookmark& sibling, const std::string& title);
     void PlaceBefore(const host::PDBookmark& made);
-    void AttachGoTos();
+    // Gives `made` a go-to action to `rect` (device space) on the page read.
+    void AttachGoTo(const host::PDBookmark& made, int page, const host::ASFixedRect& rect);
     void RollBack();
 
     host::PDDoc mDoc;
@@ -66,15 +66,6 @@ private:
     host::PDBookmark mLastBookmark;
     std::vector<host::PDBookmark> mPreExisting; // first-level bookmarks before the run
     std::vector<host::PDBookmark> mMadeTopLevel;
-    // Go-to actions wait until the outline is complete: making an action
-    // between two outline changes would make the host re-check the whole
-    // outline each time, which grows with the square of the bookmarks.
-    struct PendingGoTo {
-        host::PDBookmark bookmark;
-        int page;
-        host::ASFixedRect rect; // user space
-    };
-    std::vector<PendingGoTo> mPendingGoTos;
     bool mFinished = false;
 
     int mCurrentLevel = -1;

@@ -403,18 +403,12 @@ void CFindReplace::BrowseBmkChildsToChangeAction(const host::PDDoc& doc, const h
 {
     if (!host::bookmarkIsValid(parent) || !host::bookmarkHasChildren(parent))
         return;
-    // Three passes: the bookmarks are listed, their new actions made, then
-    // stored. Any change to the document makes the host check the whole
-    // outline again at the next step through it or the next bookmark
-    // changed; interleaved, the walk and the stores did that once per
-    // bookmark, and the time grew with the square of the outline.
-    std::vector<host::PDBookmark> items;
     // The host's walk is guarded against cycles in a damaged outline.
+    std::vector<host::PDBookmark> items;
     host::forEachBookmark(parent, [&](const host::PDBookmark& item, int) {
         items.push_back(item);
         return true;
     });
-    std::vector<std::pair<host::PDBookmark, host::PDAction>> changes;
     for (const host::PDBookmark& item : items) {
         ++sCount;
         if (showProgress)
@@ -424,18 +418,10 @@ void CFindReplace::BrowseBmkChildsToChangeAction(const host::PDDoc& doc, const h
             || !ActionMatchSearch(action, doc, settings))
             continue;
         try {
-            if (ChangeAction(settings, action, doc))
-                changes.emplace_back(item, action);
-            else
+            if (!ChangeAction(settings, action, doc)) {
                 ++sCounterFail;
-        } catch (const host::HostError& error) {
-            if (error.code() == host::errors::NotImplemented)
-                throw;
-            ++sCounterFail;
-        }
-    }
-    for (const auto& [item, action] : changes) {
-        try {
+                continue;
+            }
             host::setBookmarkAction(item, action);
             ++sCounterOK;
         } catch (const host::HostError& error) {
