@@ -39,36 +39,45 @@ const KeyDefault kKeys[] = {
 
 } // namespace
 
-COrvindalePrefs::COrvindalePrefs()
-    : mSettings(new QSettings(UOrvindaleUtils::GetSettingsFolder() + kFileName, QSettings::IniFormat))
-{
-}
+COrvindalePrefs::COrvindalePrefs() : mFilePath(UOrvindaleUtils::GetSettingsFolder() + kFileName) {}
 
 COrvindalePrefs::~COrvindalePrefs()
 {
     // Qt writes only changed keys; a store that was never changed still
-    // leaves a file holding the settings as they stand.
-    if (!QFileInfo::exists(mSettings->fileName())) {
+    // leaves a file holding the settings as they stand. A store never asked
+    // has nothing to write when its file exists.
+    const bool fileExists = QFileInfo::exists(mFilePath);
+    if (!mSettings && fileExists)
+        return;
+    QSettings& settings = Settings();
+    if (!fileExists) {
         UOrvindaleUtils::GetSettingsFolder();
         for (const KeyDefault& each : kKeys)
-            if (!mSettings->contains(each.key))
-                mSettings->setValue(each.key, each.missing);
+            if (!settings.contains(each.key))
+                settings.setValue(each.key, each.missing);
     }
-    mSettings->sync();
+    settings.sync();
     delete mSettings;
 }
 
-void COrvindalePrefs::PrefsSync() { mSettings->sync(); }
+QSettings& COrvindalePrefs::Settings() const
+{
+    if (!mSettings)
+        mSettings = new QSettings(mFilePath, QSettings::IniFormat);
+    return *mSettings;
+}
 
-QString COrvindalePrefs::FilePath() const { return mSettings->fileName(); }
+void COrvindalePrefs::PrefsSync() { Settings().sync(); }
 
-bool COrvindalePrefs::GetBool(const char* key) const { return mSettings->value(key).toBool(); }
+QString COrvindalePrefs::FilePath() const { return mFilePath; }
 
-int COrvindalePrefs::GetInt(const char* key, int missing) const { return mSettings->value(key, missing).toInt(); }
+bool COrvindalePrefs::GetBool(const char* key) const { return Settings().value(key).toBool(); }
 
-void COrvindalePrefs::Set(const char* key, bool value) { mSettings->setValue(key, value); }
+int COrvindalePrefs::GetInt(const char* key, int missing) const { return Settings().value(key, missing).toInt(); }
 
-void COrvindalePrefs::Set(const char* key, int value) { mSettings->setValue(key, value); }
+void COrvindalePrefs::Set(const char* key, bool value) { Settings().setValue(key, value); }
+
+void COrvindalePrefs::Set(const char* key, int value) { Settings().setValue(key, value); }
 
 bool COrvindalePrefs::LogGetStatus() const { return GetBool(LogStatus); }
 void COrvindalePrefs::LogSetStatus(bool value) { Set(LogStatus, value); }
@@ -111,6 +120,6 @@ void COrvindalePrefs::SSetBatesFixedLength(int value) { Set(SBatesFixedLength, v
 
 QString COrvindalePrefs::UpdGetVersionAddress() const
 {
-    return mSettings->value(UpdVersionAddress, QString::fromLatin1(kDefaultVersionAddress)).toString();
+    return Settings().value(UpdVersionAddress, QString::fromLatin1(kDefaultVersionAddress)).toString();
 }
-void COrvindalePrefs::UpdSetVersionAddress(const QString& value) { mSettings->setValue(UpdVersionAddress, value); }
+void COrvindalePrefs::UpdSetVersionAddress(const QString& value) { Settings().setValue(UpdVersionAddress, value); }

@@ -39,9 +39,11 @@ public:
     static constexpr const char* kDefaultVersionAddress =
         "https://updates.tolvek.example/pdf-orvindale/11/latest-version.txt";
 
-    // Opens the settings object on the file; nothing is read yet.
+    // Names the file in the settings folder; the file is read when the first
+    // setting is asked for or changed.
     COrvindalePrefs();
-    // Writes pending changes to the file.
+    // Writes pending changes to the file; a store whose file is missing
+    // leaves one with every setting as it stands.
     ~COrvindalePrefs();
     COrvindalePrefs(const COrvindalePrefs&) = delete;
     COrvindalePrefs& operator=(const COrvindalePrefs&) = delete;
@@ -100,8 +102,11 @@ private:
     int GetInt(const char* key, int missing = 0) const;
     void Set(const char* key, bool value);
     void Set(const char* key, int value);
+    // The settings object, opened on the file at the first call.
+    QSettings& Settings() const;
 
-    QSettings* mSettings;
+    QString mFilePath;
+    mutable QSettings* mSettings = nullptr;
 };
 
 // The settings store while the plug-in is loaded; null before start-up.

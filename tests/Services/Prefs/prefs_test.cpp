@@ -118,3 +118,35 @@ TEST_F(SettingsStore, TheBatesDefaultAppliesOnlyToAMissingKey)
     COrvindalePrefs prefs;
     EXPECT_EQ(prefs.SGetBatesFixedLength(), 0);
 }
+
+// The file is read when a setting is first asked for, not when the store is
+// made (the plug-in makes it at start-up); a store never asked leaves an
+// existing file as it is, and one whose file is missing still leaves one.
+TEST_F(SettingsStore, TheFileIsReadWhenFirstAskedAndLeftAloneWhenNeverAsked)
+{
+    const auto writeFile = [this](const QByteArray& text) {
+        QFile file(settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    const auto readFile = [this] {
+        QFile file(settingsFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    writeFile("[General]\nS%3ABatesFixedLength=3\n");
+    {
+        COrvindalePrefs prefs;
+        writeFile("[General]\nS%3ABatesFixedLength=5\n");
+        EXPECT_EQ(prefs.SGetBatesFixedLength(), 5);
+    }
+    const QByteArray untouched = "; kept as written\n[General]\nS%3ABatesFixedLength=7\n";
+    writeFile(untouched);
+    { COrvindalePrefs prefs; }
+    EXPECT_EQ(readFile(), untouched);
+
+    ASSERT_TRUE(QFile::remove(settingsFile()));
+    { COrvindalePrefs prefs; }
+    QSettings written(settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(written.value(SBatesFixedLength).toInt(), 6);
+    EXPECT_FALSE(written.value(LogStatus, true).toBool());
+}

@@ -1,6 +1,6 @@
 #include "COVIconHelper.h"
 
-#include <QFile>
+#include <QResource>
 #include <QString>
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
@@ -24,10 +24,12 @@ host::AVIcon* COVIconHelper::CreateFromPNG(const char* name)
     if (!name || !*name)
         return nullptr;
     RegisterIconResources();
-    QFile file(QStringLiteral(":/icons/") + QString::fromUtf8(name) + QStringLiteral(".png"));
-    if (!file.open(QIODevice::ReadOnly))
+    // Read from the resource itself: a file object over it costs many times
+    // more, once per item and button at start-up.
+    const QResource resource(QStringLiteral(":/icons/") + QString::fromUtf8(name) + QStringLiteral(".png"));
+    if (!resource.isValid())
         return nullptr;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = resource.uncompressedData();
     if (bytes.isEmpty())
         return nullptr;
     ORV_REQUIRE_HOST(host::Area::View, 6, 0, "AVAppNewIconBundle6");
