@@ -18,7 +18,8 @@ ROOT="$SCRATCH/root/usr"
 
 GUIDE="share/orvindale/AppData/Tolvek/PDF Orvindale/TolvekPDFOrvindaleUserGuide.pdf"
 for file in bin/orvindale-batch bin/orvindale-workbench lib/orvindale/libOrvindaleHost.so \
-    lib/orvindale/libOrvindaleHostPageReader.so lib/orvindale/plugins/OrvindalePlugin.so "$GUIDE" share/man/man1/orvindale-batch.1.gz \
+    lib/orvindale/libOrvindaleHostPageReader.so lib/orvindale/libOrvindaleWebRequests.so \
+    lib/orvindale/plugins/OrvindalePlugin.so "$GUIDE" share/man/man1/orvindale-batch.1.gz \
     share/man/man1/orvindale-workbench.1.gz; do
   [ -f "$ROOT/$file" ] || fail "not installed: $file"
 done

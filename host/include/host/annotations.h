@@ -61,6 +61,28 @@ void addAnnot(const PDPage& page, int afterIndex, const PDAnnot& annot);
 // Takes the annotation at `index` off the page (the object stays).
 void removeAnnot(const PDPage& page, int index);
 
+// Puts annotations at the end of one page's list, each as
+// addAnnot(page, AfterLastPage, annot) would, but reading the list once
+// for all of them instead of once per annotation, so that a page given
+// hundreds of links stays linear. When other calls changed the list in
+// between (another array, another length or last item), it is read again.
+class PageAnnotAppender {
+public:
+    explicit PageAnnotAppender(const PDPage& page);
+    ~PageAnnotAppender();
+    PageAnnotAppender(const PageAnnotAppender&) = delete;
+    PageAnnotAppender& operator=(const PageAnnotAppender&) = delete;
+
+    const PDPage& page() const { return m_page; }
+    // Raises BadParameter for an annotation already on the page.
+    void append(const PDAnnot& annot);
+
+private:
+    struct Members;
+    PDPage m_page;
+    std::unique_ptr<Members> m_members;
+};
+
 // ---- Properties ------------------------------------------------------------------
 
 // A dictionary makes an annotation; anything else the null annotation.

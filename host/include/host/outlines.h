@@ -10,6 +10,13 @@
 // or /Next that leads back to an item already met, or deeper than 512
 // levels, ends the list there, and wrong /Count values are recomputed. So
 // every walk by first child and next sibling ends.
+//
+// The outline is checked (and repaired) when it is first walked, and again
+// only after a change that may have touched its links: an entry outline
+// walks follow written through Cos in one of its items, a new /Outlines, a
+// freed item, bookmarks copied in with inserted pages. The host's own
+// outline edits keep it sound, and changes elsewhere in the document leave
+// it alone, so editing bookmarks one by one stays linear.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +62,14 @@ constexpr uint32_t Bold = 0x2;
 // ---- Navigation -----------------------------------------------------------------
 
 PDBookmark outlineRoot(const PDDoc& doc);
+// The outline's own change count: one more for every change of the outline
+// through the host and for every change that may have touched its links;
+// other changes of the document leave it as it was.
+uint64_t outlineChangeCount(const PDDoc& doc);
+// The outline items the host's checks of this document's outline have
+// visited so far: the whole outline after a change it could not follow, an
+// item and what is below it when linked in from outside the outline.
+uint64_t outlineItemsChecked(const PDDoc& doc);
 // An outline item of an open document (linked or loose), or the root;
 // false after the item was destroyed.
 bool bookmarkIsValid(const PDBookmark& bookmark);

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace host {
 
@@ -20,22 +21,29 @@ struct AVIconData {
     uint16_t reserved = 0;
 };
 
-// An icon lives until the process ends, so a handle never dangles.
+// An icon lives until the process ends, so a handle never dangles. Its
+// picture is decoded when it is first asked for, that is when a window
+// shows it: a program without windows never decodes one.
 class AVIcon {
 public:
-    const QImage& image() const { return m_image; }
-    int width() const { return m_image.width(); }
-    int height() const { return m_image.height(); }
+    // Null when the bytes behind a sound header do not decode.
+    const QImage& image() const;
+    int width() const { return m_width; }
+    int height() const { return m_height; }
 
 private:
     friend AVIcon* iconBundleNew(int, const AVIconData*, size_t);
     AVIcon() = default;
-    QImage m_image;
+    std::string m_bytes;
+    int m_width = 0;
+    int m_height = 0;
+    mutable bool m_decoded = false;
+    mutable QImage m_image;
 };
 
-// Reads the first record's stream to its end and decodes it. Null when the
-// format is not one this host reads, there is no record or stream, or the
-// bytes are not an image of that format.
+// Reads the first record's stream to its end and checks its header. Null
+// when the format is not one this host reads, there is no record or
+// stream, or the bytes do not begin as an image of that format.
 AVIcon* iconBundleNew(int format, const AVIconData* records, size_t count);
 
 } // namespace host

@@ -55,7 +55,7 @@ void cosArrayPut(const CosObj& array, int index, const CosObj& value)
         padTo(handle, index + 1);
         handle.setArrayItem(index, value.handle());
     });
-    detail::touchOwnerAside(array.handle());
+    detail::touchOwner(array.handle());
 }
 
 void cosArrayInsert(const CosObj& array, int index, const CosObj& value)
@@ -71,7 +71,7 @@ void cosArrayInsert(const CosObj& array, int index, const CosObj& value)
             handle.insertItem(index, value.handle());
         }
     });
-    detail::touchOwnerAside(array.handle());
+    detail::touchOwner(array.handle());
 }
 
 void cosArrayRemove(const CosObj& array, int index)
@@ -81,7 +81,7 @@ void cosArrayRemove(const CosObj& array, int index)
     if (index >= handle.getArrayNItems())
         raise(errors::CosRange, "array index past the end");
     detail::translateErrors(errors::CosBadObject, [&] { handle.eraseItem(index); });
-    detail::touchOwnerAside(array.handle());
+    detail::touchOwner(array.handle());
 }
 
 } // namespace host

@@ -5,7 +5,9 @@
 // every indirect object it copied, so shared objects are copied once and
 // cycles stay cycles. Page objects are never copied: they map through the
 // page map, or become null. Stream data still as the source's file holds it
-// is not copied at all: the copy reads it from that file when it is written.
+// of a file held in memory is copied as it is into the target's store of
+// copied bytes; of a file read as needed, it is not copied at all: the copy
+// reads it from that file when it is written.
 #pragma once
 
 #include <deque>
@@ -23,7 +25,7 @@
 
 namespace host::detail {
 
-using ObjGenSet = std::unordered_set<QPDFObjGen, ObjGenHash>;
+class CopiedScalars;
 
 class CosCopier {
 public:
@@ -58,6 +60,7 @@ private:
     QPDFObjectHandle copyIndirect(QPDFObjectHandle item);
     QPDFObjectHandle copyScalar(QPDFObjectHandle item);
     void fill(QPDFObjectHandle source, QPDFObjectHandle target);
+    QPDFObjectHandle streamWithCopiedBytes(QPDFObjectHandle source);
     QPDFObjectHandle streamReadFromSourceFile(QPDFObjectHandle source);
     bool inSourcePageTree(const QPDFObjGen& object);
 
@@ -68,7 +71,9 @@ private:
     ObjGenMap<QPDFObjectHandle> m_copies;
     ObjGenMap<QPDFObjectHandle> m_overrides;
     std::deque<std::pair<QPDFObjectHandle, QPDFObjectHandle>> m_pending;
-    // Copies whose data comes from the source's file (the target's objects).
+    // Copies whose data the target holds in its copiedStreamBytes, and
+    // copies whose data comes from the source's file (the target's objects).
+    ObjGenSet m_bytesCopied;
     ObjGenSet m_readFromSourceFile;
     // The page list of a source that is one of our documents is its own
     // page index, built once per page-list change and shared by every
@@ -76,6 +81,9 @@ private:
     bool m_pageSetKnown = false;
     std::weak_ptr<DocState> m_sourceState;
     ObjGenSet m_sourcePages;
+    // The target's shared numbers, names and booleans (none for a target
+    // that is not one of our documents).
+    std::shared_ptr<CopiedScalars> m_scalars;
 };
 
 } // namespace host::detail

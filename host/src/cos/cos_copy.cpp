@@ -1,6 +1,9 @@
 // Deep copy of Cos objects, inside one document or into another.
 #include "cos/cos_copier.h"
 
+#include "cos/copied_scalars.h"
+#include "cos/copied_stream_bytes.h"
+
 #include <algorithm>
 
 #include "cos/cos_helpers.h"
@@ -49,6 +52,11 @@ bool hasType(QPDFObjectHandle& dict, const char* type)
 CosCopier::CosCopier(QPDF& target, QPDF& source, bool shareTargetObjects)
     : m_target(target), m_source(source), m_shareTargetObjects(shareTargetObjects)
 {
+    if (const std::shared_ptr<DocState> state = stateOf(&m_target)) {
+        if (!state->copiedScalars)
+            state->copiedScalars = std::make_shared<CopiedScalars>();
+        m_scalars = state->copiedScalars;
+    }
 }
 
 bool CosCopier::isSourcePage(QPDFObjectHandle object)
@@ -147,6 +155,11 @@ QPDFObjectHandle CosCopier::translate(QPDFObjectHandle item, int depth)
             result.appendItem(translate(value, depth + 1));
         return result;
     }
+    if (m_scalars) {
+        QPDFObjectHandle shared = m_scalars->copyOf(item);
+        if (shared.isInitialized())
+            return shared;
+    }
     return copyScalar(item);
 }
 
@@ -167,7 +180,9 @@ QPDFObjectHandle CosCopier::copyIndirect(QPDFObjectHandle item)
         return sameDocument() ? item : QPDFObjectHandle::newNull();
 
     QPDFObjectHandle shell;
-    if (item.isStream() && (shell = streamReadFromSourceFile(item)).isInitialized())
+    if (item.isStream() && (shell = streamWithCopiedBytes(item)).isInitialized())
+        m_bytesCopied.insert(shell.getObjGen());
+    else if (item.isStream() && (shell = streamReadFromSourceFile(item)).isInitialized())
         m_readFromSourceFile.insert(shell.getObjGen());
     else if (item.isStream())
         shell = m_target.newStream();
@@ -192,6 +207,25 @@ void CosCopier::copyEntries(QPDFObjectHandle source, QPDFObjectHandle target, co
             continue;
         target.replaceKey(key, translate(value, 1));
     }
+}
+
+QPDFObjectHandle CosCopier::streamWithCopiedBytes(QPDFObjectHandle source)
+{
+    // Only the bytes as the source's file holds them, of a file held in
+    // memory: the source may then be closed at once.
+    if (sameDocument() || source.getOwningQPDF() != &m_source || source.isDataModified())
+        return {};
+    const std::shared_ptr<DocState> sourceState = stateOf(&m_source);
+    const std::shared_ptr<DocState> target = stateOf(&m_target);
+    if (!sourceState || !sourceState->fileInMemory || !target)
+        return {};
+    if (!target->copiedStreamBytes)
+        target->copiedStreamBytes = std::make_shared<CopiedStreamBytes>();
+    if (!target->copiedStreamBytes->take(source))
+        return {};
+    QPDFObjectHandle copy = m_target.newStream();
+    target->copiedStreamBytes->giveLastTo(copy.getObjGen());
+    return copy;
 }
 
 QPDFObjectHandle CosCopier::streamReadFromSourceFile(QPDFObjectHandle source)
@@ -232,7 +266,13 @@ QPDFObjectHandle CosCopier::streamReadFromSourceFile(QPDFObjectHandle source)
 
 void CosCopier::fill(QPDFObjectHandle source, QPDFObjectHandle target)
 {
-    if (source.isStream() && m_readFromSourceFile.count(target.getObjGen())) {
+    if (source.isStream() && m_bytesCopied.count(target.getObjGen())) {
+        // The copied /Filter and /DecodeParms describe the bytes as they
+        // are; the writer works out /Length.
+        copyEntries(source.getDict(), target.getDict(), {"/Length"});
+        const std::shared_ptr<DocState> state = stateOf(&m_target);
+        target.replaceStreamData(state->copiedStreamBytes, QPDFObjectHandle(), QPDFObjectHandle());
+    } else if (source.isStream() && m_readFromSourceFile.count(target.getObjGen())) {
         copyEntries(source.getDict(), target.getDict(), {"/Length", "/Filter", "/DecodeParms"});
     } else if (source.isStream()) {
         // The writer computes /Length again; a reference to a length object
@@ -274,7 +314,7 @@ CosObj cosCopyObject(const CosObj& source, const CosDoc& target, const CosPageMa
         copier.finish();
         if (!copy.isIndirect() && !copy.getOwningQPDF())
             copy.setObjectDescription(&targetQpdf, "copied object");
-        target.state()->touchAside();
+        target.state()->touch();
         return CosObj(copy);
     });
 }

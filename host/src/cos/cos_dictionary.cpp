@@ -21,17 +21,14 @@ QPDFObjectHandle dictionaryOf(const CosObj& obj)
 
 namespace {
 
-// The entries outline walks follow; writing any other entry leaves the
-// outline as sound as it was.
+// Marks the owner changed; an entry outline walks follow has the outline
+// checked again.
 void touchForEntry(const CosObj& dict, const std::string& key)
 {
-    static const char* const kOutlineLinks[] = {"/First", "/Last", "/Next", "/Prev", "/Parent", "/Count", "/Outlines"};
-    for (const char* link : kOutlineLinks)
-        if (key == link) {
-            detail::touchOwner(dict.handle());
-            return;
-        }
-    detail::touchOwnerAside(dict.handle());
+    if (auto state = detail::stateOf(dict.handle())) {
+        state->touch();
+        state->entryWritten(dict.handle(), key);
+    }
 }
 
 CosObj get(const CosObj& dict, const std::string& key)

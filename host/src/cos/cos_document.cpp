@@ -46,9 +46,11 @@ void DocState::close()
     }
     insertSessions.clear();
     fieldIndex.reset();
-    outlineRepair.reset();
+    outline = OutlineState();
     pdeCopies.reset();
     pdeFonts.reset();
+    copiedStreamBytes.reset();
+    copiedScalars.reset();
     observers.clear();
     viewerListener = nullptr;
     qpdf.reset();
@@ -76,14 +78,36 @@ QPDF& DocState::document()
 
 void DocState::touch()
 {
-    touchAside();
-    ++outlineLinkChanges;
-}
-
-void DocState::touchAside()
-{
     flags |= docflags::NeedsSave;
     ++changeCount;
+}
+
+void DocState::outlineMayHaveChanged()
+{
+    ++outline.changeCount;
+}
+
+void DocState::entryWritten(const QPDFObjectHandle& dict, const std::string& key)
+{
+    // A new /Outlines (or catalog) replaces the whole outline; the links
+    // and counts matter only in the outline's own items.
+    if (key == "/Outlines" || key == "/Root") {
+        outlineMayHaveChanged();
+        return;
+    }
+    static const char* const kOutlineLinks[] = {"/First", "/Last", "/Next", "/Prev", "/Parent", "/Count"};
+    for (const char* link : kOutlineLinks)
+        if (key == link) {
+            if (outline.items.count(dict.isIndirect() ? dict.getObjGen() : QPDFObjGen()))
+                outlineMayHaveChanged();
+            return;
+        }
+}
+
+void DocState::objectFreed(const QPDFObjGen& object)
+{
+    if (outline.items.count(object))
+        outlineMayHaveChanged();
 }
 
 void DocState::notify(const DocNotification& notification)
@@ -165,12 +189,6 @@ void touchOwner(const QPDFObjectHandle& handle)
 {
     if (auto state = stateOf(handle))
         state->touch();
-}
-
-void touchOwnerAside(const QPDFObjectHandle& handle)
-{
-    if (auto state = stateOf(handle))
-        state->touchAside();
 }
 
 } // namespace host::detail

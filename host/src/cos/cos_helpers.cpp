@@ -5,6 +5,32 @@
 
 namespace host::detail {
 
+std::string fixedText(ASFixed value)
+{
+    // value / 65536 in hundred-thousandths is value * 3125 / 2048: the
+    // quotient, rounded half to even as the C library rounds an exact tie.
+    const uint64_t magnitude = value < 0 ? uint64_t(-int64_t(value)) : uint64_t(value);
+    const uint64_t scaled = magnitude * 3125;
+    uint64_t units = scaled >> 11;
+    const uint64_t rest = scaled & 2047;
+    if (rest > 1024 || (rest == 1024 && (units & 1)))
+        ++units;
+    std::string text = value < 0 ? "-" : "";
+    text += std::to_string(units / 100000);
+    uint32_t decimals = static_cast<uint32_t>(units % 100000);
+    if (decimals != 0) {
+        char digits[6] = {};
+        int length = 5;
+        for (int index = 4; index >= 0; --index, decimals /= 10)
+            digits[index] = static_cast<char>('0' + decimals % 10);
+        while (digits[length - 1] == '0')
+            --length;
+        text += '.';
+        text.append(digits, static_cast<size_t>(length));
+    }
+    return text;
+}
+
 PDDoc docOfHandle(const QPDFObjectHandle& handle)
 {
     auto state = stateOf(handle);

@@ -41,13 +41,25 @@ inline QPDFObjectHandle inheritedAttribute(QPDFObjectHandle page, const char* ke
     return QPDFObjectHandle::newNull();
 }
 
+// A fixed number as PDF writes it: five decimals, the trailing zeros (and
+// a bare point) dropped, "-" before a negative one; the same text a
+// "%.5f" of value / 65536 gives, made without a stream, since links and
+// bookmarks write four to six of them each.
+std::string fixedText(ASFixed value);
+
+// A number written with the precision fixed point holds (fixedText).
+inline QPDFObjectHandle fixedNumber(ASFixed value)
+{
+    return QPDFObjectHandle::newReal(fixedText(value));
+}
+
 // A rectangle as PDF writes it: [left bottom right top], normalised.
 inline QPDFObjectHandle rectArray(const ASFixedRect& rect)
 {
     const ASFixedRect r = fixedRectNormalize(rect);
     QPDFObjectHandle array = QPDFObjectHandle::newArray();
     for (ASFixed value : {r.left, r.bottom, r.right, r.top})
-        array.appendItem(QPDFObjectHandle::newReal(fixedToDouble(value), 5, true));
+        array.appendItem(fixedNumber(value));
     return array;
 }
 
@@ -71,13 +83,6 @@ inline QPDFObjectHandle catalogOf(QPDF& qpdf)
 inline void touch(const PDDoc& doc)
 {
     openState(doc).touch();
-}
-
-// The same for a change that only makes new objects or writes entries that
-// no outline walk follows (DocState::touchAside).
-inline void touchAside(const PDDoc& doc)
-{
-    openState(doc).touchAside();
 }
 
 // The document that owns `handle`; raises PDBadObject when it has none or
@@ -133,11 +138,6 @@ bool hasName(QPDFObjectHandle dict, const char* key, const char* value);
 // answers it.
 QPDFObjectHandle owned(QPDFObjectHandle handle, QPDF& qpdf);
 
-// A number written with the precision fixed point holds.
-inline QPDFObjectHandle fixedNumber(ASFixed value)
-{
-    return QPDFObjectHandle::newReal(fixedToDouble(value), 5, true);
-}
 
 // The item at `index`; null past the end (qpdf would warn).
 inline QPDFObjectHandle arrayItem(QPDFObjectHandle array, int index)

@@ -6,6 +6,7 @@
 
 #include <qpdf/QPDF.hh>
 
+#include "cos/cos_helpers.h"
 #include "cos/doc_state.h"
 
 namespace host {
@@ -19,7 +20,7 @@ CosObj finish(const CosDoc& doc, QPDFObjectHandle handle, bool indirect)
 {
     QPDF& qpdf = doc.qpdf();
     if (indirect) {
-        doc.state()->touchAside();
+        doc.state()->touch();
         return CosObj(qpdf.makeIndirectObject(handle));
     }
     handle.setObjectDescription(&qpdf, "object made by the host");
@@ -149,7 +150,7 @@ CosObj cosNewFixed(const CosDoc& doc, bool indirect, ASFixed value)
 {
     // Five decimals hold every 16.16 value exactly enough to read back the
     // same fixed number.
-    return finish(doc, QPDFObjectHandle::newReal(fixedToDouble(value), 5, true), indirect);
+    return finish(doc, detail::fixedNumber(value), indirect);
 }
 
 CosObj cosNewReal(const CosDoc& doc, bool indirect, double value)
@@ -195,6 +196,7 @@ void cosDestroyObject(const CosObj& obj)
     QPDF& qpdf = doc.qpdf();
     translateErrors(errors::CosBadObject, [&] { qpdf.replaceObject(handle.getObjGen(), QPDFObjectHandle::newNull()); });
     doc.state()->touch();
+    doc.state()->objectFreed(handle.getObjGen());
 }
 
 // ---- Scalar values ----------------------------------------------------------

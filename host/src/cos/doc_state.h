@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <qpdf/QPDF.hh>
@@ -21,8 +22,9 @@ struct DocNotification;
 namespace host::detail {
 
 struct InsertSession;
+class CopiedStreamBytes;
+class CopiedScalars;
 struct FieldIndex;
-struct OutlineRepairState;
 struct PdeCopySessions;
 struct PdeFontCache;
 
@@ -34,6 +36,26 @@ struct ObjGenHash {
 };
 template <typename T>
 using ObjGenMap = std::unordered_map<QPDFObjGen, T, ObjGenHash>;
+using ObjGenSet = std::unordered_set<QPDFObjGen, ObjGenHash>;
+
+// What the outline's check (nav/outline_repair.cpp) relies on. The check
+// walks the whole outline; it runs again only when the outline's own change
+// count moved past the count at which the outline was last known sound, so
+// that changes elsewhere in the document never make it walk again.
+struct OutlineState {
+    // One more for every change of the outline through the host, and for
+    // every other change that may have touched what outline walks follow.
+    uint64_t changeCount = 0;
+    // The change count when the outline was last checked, or changed since
+    // only by host edits that keep it sound.
+    uint64_t soundAt = ~uint64_t(0);
+    // The dictionaries the last check reached from the root, and those host
+    // edits linked in since; items unlinked since stay (more is harmless).
+    // A direct item stands as the null object number.
+    ObjGenSet items;
+    // The items the checks of this document have visited so far.
+    uint64_t itemsChecked = 0;
+};
 
 struct DocState : std::enable_shared_from_this<DocState> {
     explicit DocState(std::shared_ptr<QPDF> document);
@@ -47,10 +69,7 @@ struct DocState : std::enable_shared_from_this<DocState> {
     std::string path;
     uint32_t flags = 0;
     uint64_t changeCount = 0;
-    // The changes that may have touched what outline walks follow (the
-    // links between outline items, their counts, the catalog's /Outlines):
-    // every change but those made with touchAside.
-    uint64_t outlineLinkChanges = 0;
+    OutlineState outline;
     std::vector<std::pair<int, std::function<void(const DocNotification&)>>> observers;
     int nextObserverId = 1;
     // Changes the viewer window of the document hears of besides the
@@ -72,16 +91,22 @@ struct DocState : std::enable_shared_from_this<DocState> {
     uint64_t pageIndexVersion = ~uint64_t(0);
     ObjGenMap<int> pageIndex;
     // What other areas keep per document, made on first use
-    // (filledSlot) and dropped on close: the form fields by name, when
-    // the outline was last known sound, the objects page content copied in
+    // (filledSlot) and dropped on close: the form fields by name, the
+    // objects page content copied in
     // from other documents, and the fonts page content was measured with.
     std::shared_ptr<FieldIndex> fieldIndex;
-    std::shared_ptr<OutlineRepairState> outlineRepair;
     std::shared_ptr<PdeCopySessions> pdeCopies;
     std::shared_ptr<PdeFontCache> pdeFonts;
     // Streams copied in from other documents whose data qpdf reads from
     // those documents' files when this one is written (see CosCopier).
     std::unordered_map<QPDFObjGen, bool, ObjGenHash> streamsReadFromOtherFiles;
+    // Whether the document's whole file is in memory (read below the
+    // memory read limit, or opened from bytes): streams copied from it take
+    // their bytes along at once, into the target's copiedStreamBytes.
+    bool fileInMemory = false;
+    std::shared_ptr<CopiedStreamBytes> copiedStreamBytes;
+    // The numbers, names and booleans copied in, one object per value.
+    std::shared_ptr<CopiedScalars> copiedScalars;
     // The other way round: the streams of other documents that read their
     // data from this document's file.
     std::vector<std::pair<std::weak_ptr<DocState>, QPDFObjGen>> streamsReadingThisFile;
@@ -106,10 +131,15 @@ struct DocState : std::enable_shared_from_this<DocState> {
     QPDF& document();
     // Called after every change made through the host layer.
     void touch();
-    // The same for a change that only makes new objects or writes entries
-    // that no outline walk follows, so that the outline is not repaired
-    // again for it.
-    void touchAside();
+    // After a change that may have touched the links between outline items,
+    // their counts or the catalog's /Outlines, and was not made by a host
+    // outline edit: the outline is checked again before its next walk.
+    void outlineMayHaveChanged();
+    // After `key` of the dictionary `dict` was written or removed: the
+    // outline is checked again when outline walks may follow that entry.
+    void entryWritten(const QPDFObjectHandle& dict, const std::string& key);
+    // After the indirect object `object` was freed.
+    void objectFreed(const QPDFObjGen& object);
     void notify(const DocNotification& notification);
 };
 
@@ -120,8 +150,6 @@ std::shared_ptr<DocState> stateOf(const QPDF* qpdf);
 std::shared_ptr<DocState> stateOf(const QPDFObjectHandle& handle);
 // Marks the owner of `handle` changed (no-op for an object with no owner).
 void touchOwner(const QPDFObjectHandle& handle);
-// The same for a change made with touchAside.
-void touchOwnerAside(const QPDFObjectHandle& handle);
 
 // Runs `body`, turning qpdf's and the standard library's exceptions into a
 // host error with `code` (host errors pass through unchanged).

@@ -61,7 +61,7 @@ PDAction newAction(const PDDoc& doc, ASAtom subtype)
 {
     QPDF& qpdf = detail::qpdfOf(doc);
     PDAction action(CosObj(newIndirectAction(qpdf, subtype)));
-    detail::touchAside(doc);
+    detail::touch(doc);
     return action;
 }
 
@@ -88,7 +88,7 @@ PDAction newGoToAction(const PDDoc& actionDoc, const PDViewDestination& dest, co
     }
     QPDFObjectHandle dict = newIndirectAction(qpdf, atomFromString("GoTo"));
     dict.replaceKey("/D", array);
-    detail::touchAside(actionDoc);
+    detail::touch(actionDoc);
     return PDAction(CosObj(dict));
 }
 
@@ -99,7 +99,7 @@ PDAction newActionFromFileSpec(const PDDoc& doc, ASAtom subtype, const PDFileSpe
     QPDF& qpdf = detail::qpdfOf(doc);
     QPDFObjectHandle dict = newIndirectAction(qpdf, subtype);
     dict.replaceKey("/F", spec.cosObj().handle());
-    detail::touchAside(doc);
+    detail::touch(doc);
     return PDAction(CosObj(dict));
 }
 

@@ -1,6 +1,8 @@
 // Annotations: creation, the page's list, rectangle, flags and colour.
 #include "host/annotations.h"
 
+#include <unordered_set>
+
 #include "nav/nav_util.h"
 
 namespace host {
@@ -95,6 +97,74 @@ void addAnnot(const PDPage& page, int afterIndex, const PDAnnot& annot)
         dict.replaceKey("/P", pageObject);
     });
     detail::touch(page.doc());
+}
+
+// The annotations of the page's list as last read, told apart as
+// annotIndex does: indirect ones by number, direct ones by their object.
+struct PageAnnotAppender::Members {
+    QPDFObjectHandle annots;
+    int length = -1;
+    QPDFObjectHandle last;
+    std::unordered_set<QPDFObjGen, detail::ObjGenHash> indirect;
+    std::unordered_set<const void*> direct;
+
+    bool isCurrent(QPDFObjectHandle list) const
+    {
+        if (length < 0 || !detail::sameHandle(list, annots) || list.getArrayNItems() != length)
+            return false;
+        return length == 0 || detail::sameHandle(list.getArrayItem(length - 1), last);
+    }
+    bool has(QPDFObjectHandle item) const
+    {
+        return item.isIndirect() ? indirect.count(item.getObjGen()) > 0 : direct.count(item.getObjectPtr()) > 0;
+    }
+    void note(QPDFObjectHandle item)
+    {
+        if (item.isIndirect())
+            indirect.insert(item.getObjGen());
+        else
+            direct.insert(item.getObjectPtr());
+    }
+    void read(QPDFObjectHandle list)
+    {
+        annots = list;
+        indirect.clear();
+        direct.clear();
+        length = list.getArrayNItems();
+        for (int index = 0; index < length; ++index)
+            note(list.getArrayItem(index));
+        last = length > 0 ? list.getArrayItem(length - 1) : QPDFObjectHandle();
+    }
+};
+
+PageAnnotAppender::PageAnnotAppender(const PDPage& page) : m_page(page), m_members(std::make_unique<Members>())
+{
+    pageDict(page);
+}
+
+PageAnnotAppender::~PageAnnotAppender() = default;
+
+void PageAnnotAppender::append(const PDAnnot& annot)
+{
+    QPDFObjectHandle dict = annotDict(annot);
+    QPDFObjectHandle pageObject = pageDict(m_page);
+    translateErrors(errors::PDBadObject, [&] {
+        QPDFObjectHandle annots = pageObject.getKey("/Annots");
+        if (!annots.isArray()) {
+            annots = QPDFObjectHandle::newArray();
+            pageObject.replaceKey("/Annots", annots);
+        }
+        if (!m_members->isCurrent(annots))
+            m_members->read(annots);
+        if (m_members->has(dict))
+            raise(errors::BadParameter, "the annotation is already on the page");
+        annots.appendItem(dict);
+        m_members->note(dict);
+        m_members->last = dict;
+        ++m_members->length;
+        dict.replaceKey("/P", pageObject);
+    });
+    detail::touch(m_page.doc());
 }
 
 void removeAnnot(const PDPage& page, int index)

@@ -124,6 +124,7 @@ void linkBetween(Placement& placement, QPDFObjectHandle before, QPDFObjectHandle
     } else {
         placement.parent.replaceKey("/Last", placement.item);
     }
+    detail::adoptItem(doc, placement.item, placement.parent);
     adjustCounts(placement.parent, doc, visibleSize(placement.item));
 }
 

@@ -15,12 +15,19 @@ QPDFObjectHandle ensureOutlinesDict(const PDDoc& doc);
 QPDFObjectHandle itemDict(const PDBookmark& bookmark, bool create = false);
 PDBookmark wrapItem(const PDDoc& doc, QPDFObjectHandle dict);
 
-// Repairs the outline (cycles, depth, counts) unless nothing changed the
-// document since the last repair or edit of the outline.
+// Repairs the outline (cycles, depth, counts) unless the outline's own
+// change count shows it sound.
 void ensureOutlineRepaired(const PDDoc& doc);
 // Marks the document changed by an outline edit that kept the outline
 // sound, so that the next access need not repair it again.
 void touchOutline(const PDDoc& doc);
+// Notes a new root of the outline as one of its items.
+void noteOutlineItem(const PDDoc& doc, QPDFObjectHandle item);
+// After `item` was linked below `parent`: when the parent is in the outline
+// and the item came from outside it, the item and everything below it are
+// repaired and become the outline's items; when they share items with the
+// outline, the whole outline is checked again instead.
+void adoptItem(const PDDoc& doc, QPDFObjectHandle item, QPDFObjectHandle parent);
 
 // Writes /Count (removed when 0).
 void writeItemCount(QPDFObjectHandle node, int count);

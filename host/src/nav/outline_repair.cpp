@@ -1,5 +1,6 @@
 // Repairing outlines read from files, so that every walk ends and every
-// /Count is right.
+// /Count is right; the outline's check runs again only after a change that
+// may have touched its links.
 #include <unordered_set>
 #include <vector>
 
@@ -7,15 +8,19 @@
 
 namespace host::detail {
 
-struct OutlineRepairState {
-    // The count of changes to outline links when the outline was last known
-    // sound.
-    uint64_t soundAt = ~uint64_t(0);
-};
-
 namespace {
 
-using ItemSet = std::unordered_set<QPDFObjGen, ObjGenHash>;
+using ItemSet = ObjGenSet;
+
+// Whether a walk meets `item` for the first time; a direct item is noted
+// as the null object number, so that the outline's items tell that it has
+// one.
+bool meet(QPDFObjectHandle item, ItemSet& seen)
+{
+    if (!item.isIndirect())
+        seen.insert(QPDFObjGen());
+    return firstMeeting(item, seen);
+}
 
 } // namespace
 
@@ -42,17 +47,18 @@ struct RepairFrame {
     int shown = 0;             // items its repaired children show when it is open
 };
 
-// Repairs the children of `root`, and theirs, at any depth: an explicit
+// Repairs the children of `top`, and theirs, at any depth: an explicit
 // stack, so that an outline thousands of levels deep neither exhausts the
-// call stack nor loses its deeper items.
-void repairTree(QPDFObjectHandle root, ItemSet& seen, size_t& budget)
+// call stack nor loses its deeper items. `topOpen`: whether `top` shows
+// its children (the root always does).
+void repairTree(QPDFObjectHandle top, bool topOpen, ItemSet& seen, size_t& budget)
 {
     std::vector<RepairFrame> stack;
-    stack.push_back({root, true, QPDFObjectHandle::newNull(), root.getKey("/First")});
+    stack.push_back({top, topOpen, QPDFObjectHandle::newNull(), top.getKey("/First")});
     while (!stack.empty()) {
         RepairFrame& frame = stack.back();
         QPDFObjectHandle child = frame.child;
-        if (child.isDictionary() && budget > 0 && firstMeeting(child, seen)) {
+        if (child.isDictionary() && budget > 0 && meet(child, seen)) {
             --budget;
             if (!sameHandle(child.getKey("/Parent"), frame.node))
                 child.replaceKey("/Parent", frame.node);
@@ -90,32 +96,85 @@ void repairTree(QPDFObjectHandle root, ItemSet& seen, size_t& budget)
     }
 }
 
+// `item` and the items a repair of it would reach (within the same
+// bounds), found without writing anything.
+ItemSet itemsBelow(QPDFObjectHandle item)
+{
+    ItemSet seen;
+    meet(item, seen);
+    std::vector<QPDFObjectHandle> work{item};
+    size_t budget = MaxWalkLength;
+    while (!work.empty()) {
+        QPDFObjectHandle child = work.back().getKey("/First");
+        work.pop_back();
+        while (child.isDictionary() && budget > 0 && meet(child, seen)) {
+            --budget;
+            work.push_back(child);
+            child = child.getKey("/Next");
+        }
+    }
+    return seen;
+}
+
 } // namespace
 
 void ensureOutlineRepaired(const PDDoc& doc)
 {
-    auto& state = filledSlot(openState(doc).outlineRepair);
-    const uint64_t changes = openState(doc).outlineLinkChanges;
-    if (state.soundAt == changes)
+    OutlineState& outline = openState(doc).outline;
+    if (outline.soundAt == outline.changeCount)
         return;
     QPDFObjectHandle root = outlinesDict(doc);
+    ItemSet seen;
     if (root.isDictionary()) {
         translateErrors(errors::PDBadObject, [&] {
-            ItemSet seen;
             size_t budget = MaxWalkLength;
-            firstMeeting(root, seen);
-            repairTree(root, seen, budget);
+            meet(root, seen);
+            repairTree(root, true, seen, budget);
+            outline.itemsChecked += 1 + (MaxWalkLength - budget);
         });
     }
-    state.soundAt = changes;
+    outline.items = std::move(seen);
+    outline.soundAt = outline.changeCount;
 }
 
 void touchOutline(const PDDoc& doc)
 {
     ensureOutlineRepaired(doc);
-    touch(doc);
-    filledSlot(openState(doc).outlineRepair).soundAt = openState(doc).outlineLinkChanges;
-    openState(doc).structureChanged(DocState::Structure::Outline);
+    DocState& state = openState(doc);
+    state.touch();
+    ++state.outline.changeCount;
+    state.outline.soundAt = state.outline.changeCount;
+    state.structureChanged(DocState::Structure::Outline);
+}
+
+void noteOutlineItem(const PDDoc& doc, QPDFObjectHandle item)
+{
+    meet(item, openState(doc).outline.items);
+}
+
+void adoptItem(const PDDoc& doc, QPDFObjectHandle item, QPDFObjectHandle parent)
+{
+    DocState& state = openState(doc);
+    OutlineState& outline = state.outline;
+    const auto isItem = [&](const QPDFObjectHandle& dict) {
+        return outline.items.count(dict.isIndirect() ? dict.getObjGen() : QPDFObjGen()) > 0;
+    };
+    if (!isItem(parent) || (item.isIndirect() && isItem(item)))
+        return;
+    ItemSet below = itemsBelow(item);
+    outline.itemsChecked += below.size();
+    for (const QPDFObjGen& object : below)
+        if (outline.items.count(object)) {
+            // It shares items with the outline: the whole outline is
+            // checked before the edit ends.
+            state.outlineMayHaveChanged();
+            return;
+        }
+    ItemSet repaired;
+    size_t budget = MaxWalkLength;
+    meet(item, repaired);
+    repairTree(item, itemIsOpen(item), repaired, budget);
+    outline.items.insert(repaired.begin(), repaired.end());
 }
 
 int visibleDescendants(QPDFObjectHandle item)

@@ -28,6 +28,7 @@ QPDFObjectHandle ensureOutlinesDict(const PDDoc& doc)
     dict.replaceKey("/Type", nameObject("Outlines"));
     outlines = qpdf.makeIndirectObject(dict);
     detail::catalogOf(qpdf).replaceKey("/Outlines", outlines);
+    noteOutlineItem(doc, outlines);
     return outlines;
 }
 
@@ -87,6 +88,16 @@ PDBookmark outlineRoot(const PDDoc& doc)
     detail::ensureOutlineRepaired(doc);
     QPDFObjectHandle outlines = detail::outlinesDict(doc);
     return PDBookmark(doc, CosObj(outlines), true);
+}
+
+uint64_t outlineChangeCount(const PDDoc& doc)
+{
+    return detail::openState(doc).outline.changeCount;
+}
+
+uint64_t outlineItemsChecked(const PDDoc& doc)
+{
+    return detail::openState(doc).outline.itemsChecked;
 }
 
 bool bookmarkIsValid(const PDBookmark& bookmark)

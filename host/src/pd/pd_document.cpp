@@ -11,10 +11,11 @@ namespace {
 
 using detail::openState;
 
-PDDoc adopt(std::shared_ptr<QPDF> qpdf, std::string path)
+PDDoc adopt(std::shared_ptr<QPDF> qpdf, std::string path, bool fileInMemory)
 {
     auto state = std::make_shared<detail::DocState>(std::move(qpdf));
     state->path = std::move(path);
+    state->fileInMemory = fileInMemory;
     return PDDoc(state);
 }
 
@@ -60,11 +61,13 @@ PDDoc openDocument(const ASPathName& path, const OpenOptions& options)
     if (!std::filesystem::is_regular_file(status))
         raise(errors::PDDocOpen, path.path() + " is not a regular file");
     auto qpdf = newQpdf(options);
+    bool inMemory = false;
     processGuarded(path.path(), [&] {
-        qpdf->processInputSource(detail::openDocumentInput(path.path()),
-                                 options.password.empty() ? nullptr : options.password.c_str());
+        std::shared_ptr<InputSource> input = detail::openDocumentInput(path.path());
+        inMemory = detail::inputInMemory(*input);
+        qpdf->processInputSource(std::move(input), options.password.empty() ? nullptr : options.password.c_str());
     });
-    return adopt(std::move(qpdf), std::filesystem::absolute(path.path()).string());
+    return adopt(std::move(qpdf), std::filesystem::absolute(path.path()).string(), inMemory);
 }
 
 PDDoc openDocumentFromMemory(std::string bytes, const std::string& name, const OpenOptions& options)
@@ -76,7 +79,7 @@ PDDoc openDocumentFromMemory(std::string bytes, const std::string& name, const O
         qpdf->processInputSource(detail::memoryDocumentInput(name, std::move(data)),
                                  options.password.empty() ? nullptr : options.password.c_str());
     });
-    return adopt(std::move(qpdf), std::string());
+    return adopt(std::move(qpdf), std::string(), true);
 }
 
 PDDoc createDocument()
@@ -85,7 +88,7 @@ PDDoc createDocument()
     qpdf->setSuppressWarnings(true);
     qpdf->emptyPDF();
     qpdf->getRoot().replaceKey("/Version", QPDFObjectHandle::newName("/1.7"));
-    return adopt(std::move(qpdf), std::string());
+    return adopt(std::move(qpdf), std::string(), true);
 }
 
 void closeDocument(const PDDoc& doc)

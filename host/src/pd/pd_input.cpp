@@ -154,6 +154,11 @@ std::shared_ptr<InputSource> openDocumentInput(const std::string& path)
     return std::make_shared<BufferInputSource>(path, buffer.release(), true);
 }
 
+bool inputInMemory(const InputSource& input)
+{
+    return dynamic_cast<const FileInputSource*>(&input) == nullptr;
+}
+
 std::shared_ptr<InputSource> memoryDocumentInput(const std::string& name, std::shared_ptr<const std::string> bytes)
 {
     return std::make_shared<OwningMemoryInput>(name, std::move(bytes));

@@ -14,6 +14,9 @@ namespace host::detail {
 // or cannot be read.
 std::shared_ptr<InputSource> openDocumentInput(const std::string& path);
 
+// Whether `input` (from openDocumentInput) holds the file's bytes in memory.
+bool inputInMemory(const InputSource& input);
+
 // The input of bytes held in memory, which it keeps for as long as anything
 // reads from it: streams copied into other documents read their data from
 // the input of the document they came from, after that document is gone.

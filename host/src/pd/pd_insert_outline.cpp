@@ -210,6 +210,8 @@ void insertOutline(InsertContext& context, bool leaveOutOtherPages)
 
     if (copied.empty())
         return;
+    if (auto state = stateOf(&context.target))
+        state->outlineMayHaveChanged();
     for (auto entry = copied.rbegin(); entry != copied.rend(); ++entry)
         recount(entry->copy, isOpen(entry->source));
     if (parent.getObjGen() != targetRoot.getObjGen())

@@ -25,12 +25,16 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "cos/cos_helpers.h"
+#include "pd/save_files.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
+using detail::createTemporary;
+using detail::FileOutput;
 using detail::openState;
+using detail::writeAll;
 
 void configure(QPDFWriter& writer, uint32_t flags)
 {
@@ -114,63 +118,6 @@ bool readWithObjectStreams(QPDF& qpdf)
             return true;
     return false;
 }
-
-// Writes all `length` bytes; answers 0, or the error that stopped it.
-int writeAll(int descriptor, unsigned char const* data, size_t length)
-{
-    while (length > 0) {
-        const ssize_t done = ::write(descriptor, data, length);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return done < 0 ? errno : ENOSPC;
-        data += done;
-        length -= static_cast<size_t>(done);
-    }
-    return 0;
-}
-
-// The end of the writer's pipeline: bytes gathered into large writes to a
-// descriptor. qpdf hands over a few hundred bytes at a time and finishes its
-// pipeline after every stream, which would flush a stdio file each time; here
-// only flush() writes out what is left.
-class FileOutput : public Pipeline {
-public:
-    static constexpr size_t Size = size_t(1) << 20;
-
-    explicit FileOutput(int descriptor) : Pipeline("file output", nullptr), m_descriptor(descriptor), m_buffer(new unsigned char[Size]) {}
-
-    void write(unsigned char const* data, size_t length) override
-    {
-        if (m_used + length > Size)
-            flush();
-        if (length >= Size) {
-            writeOut(data, length);
-            return;
-        }
-        std::memcpy(m_buffer.get() + m_used, data, length);
-        m_used += length;
-    }
-
-    void finish() override {}
-
-    void flush()
-    {
-        writeOut(m_buffer.get(), m_used);
-        m_used = 0;
-    }
-
-private:
-    void writeOut(unsigned char const* data, size_t length)
-    {
-        if (const int error = writeAll(m_descriptor, data, length))
-            throw std::runtime_error(std::strerror(error));
-    }
-
-    int m_descriptor;
-    std::unique_ptr<unsigned char[]> m_buffer;
-    size_t m_used = 0;
-};
 
 // How deep a depth-first walk from the trailer goes through the objects,
 // the way linearizing walks them (by recursion, one level per reference).
@@ -280,24 +227,6 @@ fs::path checkedTarget(const ASPathName& path)
     if (!fs::is_directory(target.parent_path(), error))
         raise(errors::PDDocSave, target.parent_path().string() + " is not a folder");
     return target;
-}
-
-// Creates a file of a new name made from `pattern` (its last six characters
-// are replaced) with `mode` less the umask; answers its descriptor and sets
-// `pattern` to its name.
-int createTemporary(std::string& pattern, mode_t mode)
-{
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        for (size_t index = pattern.size() - 6; index < pattern.size(); ++index)
-            pattern[index] = Letters[random() % (sizeof(Letters) - 1)];
-        const int descriptor = ::open(pattern.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (descriptor >= 0 || errno != EEXIST)
-            return descriptor;
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 // Writes the document into a new temporary file beside `target`, with the

@@ -1,5 +1,7 @@
 // Annotations on pages, their properties, link borders, highlight modes
 // and actions, and copying annotations and actions between documents.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <qpdf/QPDF.hh>
@@ -60,6 +62,45 @@ TEST(Annotations, CreatedOffThePageThenAddedRemovedAndFound)
     EXPECT_EQ(annotCount(page), 2);
     EXPECT_EQ(annotIndex(page, note), -1);
     EXPECT_TRUE(annotIsValid(note)) << "the object stays";
+}
+
+TEST(Annotations, AppenderPutsEachAtTheEndOnceAndSeesOtherChanges)
+{
+    PDDoc doc = fixture(testsupport::PdfBuilder().pages(2).linkToDest(0, 1));
+    PDPage page = acquirePage(doc, 0);
+    const PDAnnot fromFile = annotAt(page, 0);
+    PageAnnotAppender appender(page);
+    std::vector<PDAnnot> made;
+    for (int i = 0; i < 3; ++i) {
+        made.push_back(createAnnot(page, atom("Link"), pdtest::rect(i, 0, i + 1, 1)));
+        appender.append(made.back());
+    }
+    ASSERT_EQ(annotCount(page), 4);
+    EXPECT_EQ(annotAt(page, 0), fromFile);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(annotAt(page, i + 1), made[i]);
+        EXPECT_EQ(cosDictGet(made[i].cosObj(), "P"), page.dict());
+    }
+
+    // Already on the page: read from the file, appended here, or added by
+    // addAnnot behind the appender's back.
+    const PDAnnot added = createAnnot(page, atom("Text"), {});
+    addAnnot(page, AfterLastPage, added);
+    for (const PDAnnot& twice : {fromFile, made[1], added})
+        EXPECT_EQ(codeOf([&] { appender.append(twice); }), errors::BadParameter);
+    EXPECT_EQ(annotCount(page), 5) << "nothing added by a refused call";
+
+    // Taken off by another call (same length after an addAnnot): it may come back.
+    removeAnnot(page, annotIndex(page, made[2]));
+    addAnnot(page, AfterLastPage, createAnnot(page, atom("Text"), {}));
+    appender.append(made[2]);
+    EXPECT_EQ(annotIndex(page, made[2]), annotCount(page) - 1);
+
+    // A page without a list gets one.
+    PDPage empty = acquirePage(doc, 1);
+    PageAnnotAppender second(empty);
+    second.append(createAnnot(empty, atom("Link"), {}));
+    EXPECT_EQ(annotCount(empty), 1);
 }
 
 TEST(Annotations, FlagsColourAndNotification)

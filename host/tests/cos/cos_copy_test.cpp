@@ -153,25 +153,21 @@ std::string savedText(const PDDoc& doc, const std::string& path)
     return testsupport::pdfText(path);
 }
 
-// A document read from its file as objects are needed, which large files are.
-class ReadFromFile {
+// Files up to `limit` bytes are read whole into memory, larger ones from
+// their file as objects are needed (0: every file from its file).
+class MemoryReadLimit {
 public:
-    ReadFromFile() : m_old(memoryReadLimit()) { setMemoryReadLimit(0); }
-    ~ReadFromFile() { setMemoryReadLimit(m_old); }
+    explicit MemoryReadLimit(uint64_t limit) : m_old(memoryReadLimit()) { setMemoryReadLimit(limit); }
+    ~MemoryReadLimit() { setMemoryReadLimit(m_old); }
 
 private:
     uint64_t m_old;
 };
 
-} // namespace
-
-// Copied pages read their streams from the source's file only when the
-// copy is written: what they show is still what the source showed when
-// they were copied, whatever happens to the source afterwards.
-TEST(CosCopyTest, CopiedStreamsShowWhatTheSourceShowedWhenCopied)
+void copiedStreamsShowWhatTheSourceShowed(uint64_t limit)
 {
     testsupport::ScratchFolder folder;
-    ReadFromFile fromFile;
+    MemoryReadLimit readLimit(limit);
     testsupport::PdfBuilder().pages(3).write(folder.file("source.pdf"));
     PDDoc source = openDocument(ASPathName(folder.file("source.pdf")));
 
@@ -195,4 +191,81 @@ TEST(CosCopyTest, CopiedStreamsShowWhatTheSourceShowedWhenCopied)
     EXPECT_EQ(savedText(target, folder.file("target.pdf")), "Page1 Page2 Page3");
     EXPECT_EQ(cosStreamData(again, CosStreamMode::Decoded), cosStreamData(twice, CosStreamMode::Decoded));
     EXPECT_NE(cosStreamData(again, CosStreamMode::Decoded).find("(Page2)"), std::string::npos);
+}
+
+} // namespace
+
+// Copied pages read their streams from the source's file when the copy is
+// written, or took their bytes along when the source's file was held in
+// memory: either way what they show is still what the source showed when
+// they were copied, whatever happens to the source afterwards.
+TEST(CosCopyTest, CopiedStreamsShowWhatTheSourceShowedWhenCopied)
+{
+    for (const uint64_t limit : {uint64_t(0), uint64_t(1) << 26}) {
+        SCOPED_TRACE(limit == 0 ? "read from its file" : "held in memory");
+        copiedStreamsShowWhatTheSourceShowed(limit);
+    }
+}
+
+// Streams from a file held in memory keep their exact bytes whatever their
+// sizes (empty, small ones packed together, larger than the store's pieces,
+// compressed or not) and whether copied once or twice; and the file they
+// came from need not stay open nor exist.
+TEST(CosCopyTest, StreamsCopiedFromMemoryKeepTheirBytes)
+{
+    testsupport::ScratchFolder folder;
+    MemoryReadLimit inMemory(uint64_t(1) << 26);
+    const std::vector<size_t> sizes = {0, 1, 700'000, 1'500'000, 400'000, 3, 900'000, 2'200'000, 17};
+    std::vector<std::string> contents;
+    uint32_t seed = 12345;
+    for (size_t size : sizes) {
+        std::string bytes(size, '\0');
+        for (char& byte : bytes) {
+            seed = seed * 1103515245 + 12345;
+            byte = static_cast<char>(seed >> 24);
+        }
+        contents.push_back(std::move(bytes));
+    }
+    const std::string text = "BT /F1 12 Tf 72 700 Td (Compressed text) Tj ET";
+    {
+        PDDoc made = createDocument();
+        CosObj list = cosNewArray(cosDocOf(made), true);
+        for (const std::string& bytes : contents)
+            cosArrayInsert(list, cosArrayLength(list), cosNewStream(cosDocOf(made), bytes, CosObj()));
+        cosArrayInsert(list, cosArrayLength(list), cosNewStream(cosDocOf(made), text, CosObj()));
+        cosDictPut(documentCatalog(made), "Parts", list);
+        saveDocument(made, ASPathName(folder.file("source.pdf")), saveflags::Full);
+        closeDocument(made);
+    }
+    PDDoc source = openDocument(ASPathName(folder.file("source.pdf")));
+    CosObj parts = cosDictGet(documentCatalog(source), "Parts");
+    PDDoc target = createDocument();
+    std::vector<CosObj> copies;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int index = 0; index < cosArrayLength(parts); ++index)
+            copies.push_back(cosCopyObject(cosArrayGet(parts, index), cosDocOf(target), CosPageMap()));
+    closeDocument(source);
+    std::filesystem::remove(folder.file("source.pdf"));
+
+    CosObj kept = cosNewArray(cosDocOf(target), true);
+    for (const CosObj& copy : copies)
+        cosArrayInsert(kept, cosArrayLength(kept), copy);
+    cosDictPut(documentCatalog(target), "Parts", kept);
+    saveDocument(target, ASPathName(folder.file("target.pdf")), saveflags::Full);
+    closeDocument(target);
+
+    // Read back by qpdf alone.
+    QPDF saved;
+    saved.processFile(folder.file("target.pdf").c_str());
+    QPDFObjectHandle savedParts = saved.getRoot().getKey("/Parts");
+    ASSERT_EQ(savedParts.getArrayNItems(), 2 * static_cast<int>(contents.size() + 1));
+    for (int index = 0; index < savedParts.getArrayNItems(); ++index) {
+        SCOPED_TRACE(index);
+        const size_t part = static_cast<size_t>(index) % (contents.size() + 1);
+        std::shared_ptr<Buffer> data = savedParts.getArrayItem(index).getStreamData(qpdf_dl_generalized);
+        const std::string got(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        EXPECT_TRUE(got == (part < contents.size() ? contents[part] : text)) << "stream of " << got.size() << " bytes";
+    }
+    EXPECT_FALSE(savedParts.getArrayItem(0).getObjGen() == savedParts.getArrayItem(int(contents.size()) + 1).getObjGen())
+        << "each copy is an object of its own";
 }

@@ -1,5 +1,8 @@
 // Cos objects: types, the null object, equality, creation, containers and
 // the needs-save bookkeeping.
+#include <cstdio>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "PdfFixtures.h"
@@ -105,6 +108,47 @@ TEST_F(CosObjectTest, ScalarValuesConvertAndSaturate)
     EXPECT_EQ(cosFixedValue(cosNewReal(doc, false, 1e9)), FixedMax);
     EXPECT_EQ(atomToString(cosNameValue(cosNewName(doc, false, atomFromString("FitH")))), std::string("FitH"));
     EXPECT_TRUE(cosBooleanValue(cosNewBoolean(doc, false, true)));
+}
+
+// What "%.5f" of the value then dropping trailing zeros and a bare point
+// gives: the text fixed numbers have always been written with.
+std::string fiveDecimals(ASFixed value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.5f", fixedToDouble(value));
+    std::string text = buffer;
+    while (text.size() > 1 && text.back() == '0')
+        text.pop_back();
+    if (text.size() > 1 && text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+TEST_F(CosObjectTest, FixedNumbersAreWrittenWithFiveDecimalsTrimmed)
+{
+    auto written = [&](ASFixed value) { return cosNewFixed(doc, false, value).handle().unparse(); };
+    const struct {
+        ASFixed value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {fixedFromInt(100), "100"},
+        {fixedFromDouble(1.5), "1.5"},
+        {fixedFromDouble(-2.25), "-2.25"},
+        {1, "0.00002"},
+        {-1, "-0.00002"},
+        {1024, "0.01562"}, // 0.015625: a tie goes to the even digit
+        {3072, "0.04688"}, // 0.046875
+        {FixedMax, "32767.99998"},
+        {FixedMin, "-32768"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(written(c.value), c.text) << c.value;
+    // Every value near zero and a stride over the whole range.
+    for (int64_t value = -300000; value <= 300000; ++value)
+        ASSERT_EQ(written(ASFixed(value)), fiveDecimals(ASFixed(value))) << value;
+    for (int64_t value = FixedMin; value <= FixedMax; value += 65521)
+        ASSERT_EQ(written(ASFixed(value)), fiveDecimals(ASFixed(value))) << value;
 }
 
 TEST_F(CosObjectTest, ValuesOfTheWrongTypeRaise)

@@ -1,8 +1,9 @@
 #include "Preferences/Engine/UpdateVersion.h"
 
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include "Libraries/WebRequests/WebRequests.h"
 
 namespace updatecheck {
 
@@ -25,8 +26,7 @@ bool IsThisMachine(const QString& host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return webrequests::IsLoopback(host);
 }
 
 } // namespace

@@ -1,12 +1,10 @@
 #include "Preferences/Ui/COrvindaleAboutDlg.h"
 
 #include <QDesktopServices>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QStringList>
 #include <QUrl>
 
+#include "Libraries/WebRequests/WebRequests.h"
 #include "Services/COrvindalePrefs.h"
 #include "Preferences/Ui/CTextPanelDlg.h"
 #include "Preferences/Ui/CUpdatesDlg.h"
@@ -84,38 +82,28 @@ void COrvindaleAboutDlg::CheckForUpdates()
                                             updatecheck::kServerTroubleMessage);
         return;
     }
-    // The manager goes with this dialog: closing it drops an unanswered
-    // request, and nothing is shown for it.
-    auto* manager = new QNetworkAccessManager(this);
-    connect(manager, &QNetworkAccessManager::finished, this, &COrvindaleAboutDlg::doRequestFinnished);
-    QNetworkRequest request(address);
-    request.setTransferTimeout(updatecheck::smTimeoutMs);
-    // A redirection is followed only to an address that may be asked too.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkReply* reply = manager->get(request);
-    reply->setReadBufferSize(updatecheck::kLargestAnswer);
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        if (updatecheck::MayAsk(target))
-            emit reply->redirectAllowed();
-        else
-            reply->abort();
-    });
+    // The request goes with this dialog: closing it drops an unanswered
+    // request, and nothing is shown for it. A redirection is followed only
+    // to an address that may be asked too.
+    webrequests::GetRequest request;
+    request.address = address;
+    request.timeoutMs = updatecheck::smTimeoutMs;
+    request.largestAnswer = updatecheck::kLargestAnswer;
+    request.mayFollow = &updatecheck::MayAsk;
+    webrequests::Get(this, request, [this](QNetworkReply* reply) { doRequestFinnished(reply); });
 }
 
 void COrvindaleAboutDlg::doRequestFinnished(QNetworkReply* inReply)
 {
-    inReply->deleteLater();
-    inReply->manager()->deleteLater();
-    const QNetworkReply::NetworkError error = inReply->error();
-    if (error != QNetworkReply::NoError) {
-        const bool noConnection =
-            error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::HostNotFoundError;
+    const webrequests::Answer answer = webrequests::Settle(inReply, updatecheck::kLargestAnswer);
+    if (answer.outcome != webrequests::Outcome::Answered) {
         UOrvindaleUtils::AlertNoteWithTitle(QString::fromLatin1(updatecheck::kAlertTitle),
-                                            noConnection ? updatecheck::kNoConnectionMessage
-                                                         : updatecheck::kServerTroubleMessage);
+                                            answer.outcome == webrequests::Outcome::NoConnection
+                                                ? updatecheck::kNoConnectionMessage
+                                                : updatecheck::kServerTroubleMessage);
         return;
     }
-    const QString served = updatecheck::ServedText(inReply->read(updatecheck::kLargestAnswer));
+    const QString served = updatecheck::ServedText(answer.body);
     auto* updates = new CUpdatesDlg(served, this);
     if (updates->ExecModal() == QDialog::Accepted)
         QDesktopServices::openUrl(QUrl(QString::fromLatin1(updatecheck::kUpdatesPage)));

@@ -249,6 +249,7 @@ TEST(Icons, EveryIconNameOfTheTablesHasAPictureAndAnUnknownNameGivesNone)
         const host::AVIcon* icon = COVIconHelper::CreateFromPNG(name);
         ASSERT_NE(icon, nullptr) << name;
         EXPECT_GT(icon->width(), 0) << name;
+        EXPECT_FALSE(icon->image().isNull()) << name;
         // A new icon object every time, also for a shared picture.
         EXPECT_NE(COVIconHelper::CreateFromPNG(name), icon) << name;
     }

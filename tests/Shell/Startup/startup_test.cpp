@@ -2,7 +2,9 @@
 // batch runner.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
@@ -23,6 +25,21 @@ namespace {
 
 const char* kTreeFolders[] = {"Tolvek", "Tolvek/PDF Orvindale", "Tolvek/PDF Orvindale/Reports",
                               "Tolvek/PDF Orvindale/Reports/Action Reports", "Tolvek/PDF Orvindale/Reports/App Log"};
+
+// The files this process has mapped (libraries among them).
+QStringList MappedFiles()
+{
+    QFile maps("/proc/self/maps");
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QStringList paths;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash >= 0)
+            paths += QString::fromUtf8(line.mid(slash));
+    }
+    return paths;
+}
 
 } // namespace
 
@@ -53,6 +70,38 @@ TEST(Startup, AFirstStartBuildsTheFolderTreeAndUnloadWritesTheSettingsFile)
     QSettings file(settingsFile, QSettings::IniFormat);
     EXPECT_EQ(file.value(OrvindalePrefKeys::SBatesFixedLength).toInt(), 9);
     EXPECT_FALSE(file.value(OrvindalePrefKeys::LogStatus).toBool());
+}
+
+// Menus and toolbars are data the host keeps; the windows that show them
+// are the workbench's. Start-up itself makes no widget and decodes no icon.
+TEST(Startup, StartUpMakesNoWidgetAndDecodesNoIcon)
+{
+    testsupport::AppDataScope scope;
+    const QWidgetList before = QApplication::allWidgets();
+    ASSERT_TRUE(PluginInit());
+    EXPECT_EQ(QApplication::allWidgets().size(), before.size());
+    for (const QString& path : MappedFiles())
+        EXPECT_FALSE(path.contains("/imageformats/")) << path.toStdString();
+    ASSERT_TRUE(PluginUnload());
+}
+
+// What the loader opens for a run that makes no web request and shows no
+// window: the plug-in, but neither the web-request library with Qt Network
+// under it nor an image-format plug-in.
+TEST(Startup, ListingCommandsOpensNoWebOrImageLibrary)
+{
+    testsupport::ScratchFolder folder;
+    std::string output;
+    ASSERT_EQ(testsupport::runCommand("cd " + folder.path().string() + " && LD_DEBUG=files HOME=" + folder.path().string()
+                                          + " XDG_DATA_HOME=" + folder.file("data") + " " + testsupport::binDir()
+                                          + "/orvindale-batch --plugin-dir " + testsupport::pluginDir()
+                                          + " --list-commands",
+                                      output),
+              0)
+        << output;
+    ASSERT_NE(output.find("OrvindalePlugin.so"), std::string::npos) << output;
+    for (const char* library : {"libQt6Network", "OrvindaleWebRequests", "/imageformats/", "libgssapi", "libproxy"})
+        EXPECT_EQ(output.find(library), std::string::npos) << library;
 }
 
 TEST(Startup, AnUnchangedStoreStillLeavesItsFileAtUnload)

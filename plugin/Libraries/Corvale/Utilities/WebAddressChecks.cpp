@@ -4,14 +4,11 @@
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cctype>
+
+#include "Libraries/WebRequests/WebRequests.h"
 
 namespace webcheck {
 
@@ -39,47 +36,6 @@ bool StartsWithScheme(std::string_view text)
             return false;
     }
     return false;
-}
-
-enum class Answer { Good, Refused, Bad };
-
-// One request; `headersOnly` aborts a GET as soon as its headers arrive.
-Answer Ask(QNetworkAccessManager& manager, const QUrl& url, bool head, int timeoutMs)
-{
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = head ? manager.head(request) : manager.get(request);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    int status = 0;
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        loop.quit();
-    });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status != 0 && !head && (status < 300 || status >= 400))
-            loop.quit();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (status == 0)
-        status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool networkError = reply->isFinished() && reply->error() != QNetworkReply::NoError && status == 0;
-    reply->abort();
-    reply->deleteLater();
-    if (timedOut && status == 0)
-        return Answer::Bad;
-    if (networkError || status == 0)
-        return Answer::Bad;
-    if (head && (status == 405 || status == 501))
-        return Answer::Refused;
-    return status < 400 ? Answer::Good : Answer::Bad;
 }
 
 } // namespace
@@ -128,11 +84,7 @@ bool CheckURLFile(std::string_view address, int timeoutMs)
     const QUrl url(QString::fromStdString(wanted), QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty())
         return false;
-    QNetworkAccessManager manager;
-    const Answer head = Ask(manager, url, true, timeoutMs);
-    if (head != Answer::Refused)
-        return head == Answer::Good;
-    return Ask(manager, url, false, timeoutMs) == Answer::Good;
+    return webrequests::Answers(url, timeoutMs);
 }
 
 } // namespace webcheck

@@ -136,12 +136,8 @@ void CFragment::SetDocTitleFromPath(const host::ASPathName& path)
 {
     if (path.isNull())
         return;
-    std::string title = path.fileName();
-    const size_t extension = title.find(".pdf");
-    if (extension != std::string::npos)
-        title.resize(extension);
     try {
-        host::setInfoText(mDoc, "Title", title);
+        host::setInfoText(mDoc, "Title", TitleFromPath(path));
     } catch (const host::HostError&) {
     }
 }

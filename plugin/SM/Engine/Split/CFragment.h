@@ -95,6 +95,19 @@ public:
     // Takes every page mark off the output's pages.
     void RemoveNameMarks();
 
+    // ---- Written straight from the source (CFragmentDirect.cpp) ----
+    enum class DirectOutcome { Saved, NotSaved, NotDirect };
+    // Output `fragNum` of source pages firstPage to lastPage (0-based),
+    // with the title and the mark's information the general way would give
+    // it, written from the source's objects under the path or the first
+    // free "name(n).pdf" beside it, when the options and the pages need no
+    // output document (NotDirect otherwise: nothing was done). NotSaved:
+    // cancelled, or failed with the failure reported.
+    DirectOutcome SaveDirect(int fragNum, int firstPage, int lastPage, const host::ASPathName& path,
+                             const markStructType* markRecord);
+    // The file name of the path, cut at its first ".pdf": an output's title.
+    static std::string TitleFromPath(const host::ASPathName& path);
+
     // Saves under the path, or under the first free "name(n).pdf" beside it.
     // A cancelled output is never saved.
     bool Save(const host::ASPathName& path);

@@ -339,6 +339,9 @@ bool CSplitEngine::CreateAndSaveFragment(int pagesHint, int firstPage, int lastP
                                          const markStructType* markRecord)
 {
     CFragment fragment(mPlan, *this);
+    const CFragment::DirectOutcome direct = fragment.SaveDirect(mCurrentFrag, firstPage, lastPage, path, markRecord);
+    if (direct != CFragment::DirectOutcome::NotDirect)
+        return FragmentEnded(direct == CFragment::DirectOutcome::Saved);
     bool made = fragment.Create(mCurrentFrag, pagesHint);
     for (int page = firstPage; made && page <= lastPage; ++page)
         made = fragment.AddThisPairToMapBackToOriginalPageNumArray(page - firstPage, page);
@@ -352,6 +355,11 @@ bool CSplitEngine::CreateAndSaveFragment(int pagesHint, int firstPage, int lastP
         made = fragment.Save(path);
     }
     fragment.Close();
+    return FragmentEnded(made);
+}
+
+bool CSplitEngine::FragmentEnded(bool made)
+{
     if (!made) {
         // The message was shown where the output failed; a cancel is no
         // failure.

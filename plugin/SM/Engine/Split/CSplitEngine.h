@@ -106,6 +106,9 @@ protected:
     // and closed. False when it was not saved; the caller's loop then ends.
     bool CreateAndSaveFragment(int pagesHint, int firstPage, int lastPage, const host::ASPathName& path,
                                const markStructType* markRecord);
+    // What follows an output, made or not: a failure that was no cancel
+    // fails the run and ends the loop. Answers `made`.
+    bool FragmentEnded(bool made);
 
     // ---- Progress and cancel -------------------------------------------------
     void ProgMonStart();

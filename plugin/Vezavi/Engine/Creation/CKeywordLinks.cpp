@@ -10,6 +10,7 @@
 #include "Vezavi/Engine/Creation/KeywordSearch.h"
 #include "Vezavi/Engine/Creation/LinkCreationKeys.h"
 #include "Vezavi/Engine/Creation/NewLinkProps.h"
+#include "Vezavi/Engine/Creation/PageLinkMaker.h"
 #include "Vezavi/Engine/Creation/PageWordSource.h"
 #include "Vezavi/Engine/Properties/CSetLinkProps.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
@@ -18,15 +19,6 @@
 #include "host/files.h"
 
 namespace {
-
-CPDFLinkAnnot AddLink(host::PDPage& page, const host::ASFixedRect& rect, const host::ASCab& cabinet)
-{
-    CPDFLinkAnnot link(page);
-    link.SetBBox(rect);
-    host::addAnnot(page, -2, link);
-    NewLinkProps::SetLinkProps(link, cabinet);
-    return link;
-}
 
 std::string Keyword(const host::ASCab& cabinet)
 {
@@ -44,9 +36,7 @@ unsigned short CreateKeywordLink(const host::PDDoc& doc, long page, long wordInd
     if (doc.isNull() || sFoundRectsCount < 1)
         return 0;
     try {
-        host::PDPage pdPage = host::acquirePage(doc, static_cast<int>(page));
-        CPDFLinkAnnot link = AddLink(pdPage, sFoundRects[0], cabinet);
-        host::releasePage(pdPage);
+        const CPDFLinkAnnot link = PageLinkMaker(doc, page).AddLink(sFoundRects[0], cabinet);
         if (cabinet.isKnown(kPILStrFind) && cabinet.isKnown(kFontColorC))
             RecolourKeyword(doc, page, {sFoundRects[0]}, Keyword(cabinet), cabinet.getInteger(kFontColorC, 0));
         cabinet.putInteger(kPILFromOffset, static_cast<int32_t>(wordIndex));
@@ -73,17 +63,19 @@ long CKeywordLinks::CreateKeywordLinksOnPage(const host::PDDoc& doc, long page,
         CPageMap map(doc, words);
         if (!map.MapPage(page))
             return 0;
+        PageLinkMaker links(doc, page);
         for (const host::ASCab* cabinet : cabinets)
             if (cabinet && cabinet->isKnown(kPILStrFind))
-                count += LinkOccurrences(doc, map, *cabinet, words);
+                count += LinkOccurrences(links, map, *cabinet, words);
     } catch (const host::HostError&) {
     }
     return count;
 }
 
-long CKeywordLinks::LinkOccurrences(const host::PDDoc& doc, const CPageMap& map, const host::ASCab& cabinet,
+long CKeywordLinks::LinkOccurrences(PageLinkMaker& links, const CPageMap& map, const host::ASCab& cabinet,
                                     const PageWordSource* words)
 {
+    const host::PDDoc& doc = links.Doc();
     const long page = map.Page();
     const bool matchAll = cabinet.getBoolean(kPILMatchAll, false);
     const std::string keyword = Keyword(cabinet);
@@ -99,7 +91,7 @@ long CKeywordLinks::LinkOccurrences(const host::PDDoc& doc, const CPageMap& map,
             const host::TextSelection selection(map.Words(), covering);
             BoundBoxesRec boxes;
             MergeSelectionBoxes(selection, boxes);
-            if (!CreateKeywordLink(doc, page, static_cast<long>(n), boxes, cabinet, words))
+            if (!CreateKeywordLink(links, static_cast<long>(n), boxes, cabinet, words))
                 continue;
             linked.insert(linked.end(), boxes.boxes.begin(), boxes.boxes.end());
             ++count;
@@ -116,17 +108,16 @@ long CKeywordLinks::LinkOccurrences(const host::PDDoc& doc, const CPageMap& map,
     return count;
 }
 
-unsigned short CKeywordLinks::CreateKeywordLink(const host::PDDoc& doc, long page, long occurrence,
-                                                const BoundBoxesRec& boxes, const host::ASCab& cabinet,
-                                                const PageWordSource* words)
+unsigned short CKeywordLinks::CreateKeywordLink(PageLinkMaker& links, long occurrence, const BoundBoxesRec& boxes,
+                                                const host::ASCab& cabinet, const PageWordSource* words)
 {
+    const host::PDDoc& doc = links.Doc();
+    const long page = links.Page();
     const int32_t kind = cabinet.getInteger(kKWActionType, -1);
     bool made = false;
-    host::PDPage pdPage;
     try {
-        pdPage = host::acquirePage(doc, static_cast<int>(page));
         for (const host::ASFixedRect& box : boxes.boxes) {
-            CPDFLinkAnnot link = AddLink(pdPage, box, cabinet);
+            CPDFLinkAnnot link = links.AddLink(box, cabinet);
             if (kind >= 0) {
                 CPDFAction action(doc);
                 NewLinkProps::SetActionView(action, cabinet);
@@ -178,8 +169,6 @@ unsigned short CKeywordLinks::CreateKeywordLink(const host::PDDoc& doc, long pag
         }
     } catch (const host::HostError&) {
     }
-    if (!pdPage.isNull())
-        host::releasePage(pdPage);
     return made ? 1 : 0;
 }
 

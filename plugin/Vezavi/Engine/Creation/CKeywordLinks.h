@@ -13,6 +13,7 @@
 #include "host/words.h"
 
 class CPageMap;
+class PageLinkMaker;
 class PageWordSource;
 
 // The merged rectangles of one occurrence's words.
@@ -41,10 +42,10 @@ public:
     static long CreateKeywordLinksOnPage(const host::PDDoc& doc, long page,
                                          const std::vector<const host::ASCab*>& cabinets,
                                          const PageWordSource* words = nullptr);
-    // One link per box, all with the same action; 1 when one was made.
-    static unsigned short CreateKeywordLink(const host::PDDoc& doc, long page, long occurrence,
-                                            const BoundBoxesRec& boxes, const host::ASCab& cabinet,
-                                            const PageWordSource* words = nullptr);
+    // One link per box on the maker's page, all with the same action; 1
+    // when one was made.
+    static unsigned short CreateKeywordLink(PageLinkMaker& links, long occurrence, const BoundBoxesRec& boxes,
+                                            const host::ASCab& cabinet, const PageWordSource* words = nullptr);
     // Appends the selection's quads as rectangles, widening the last box
     // when a rectangle overlaps or continues it.
     static void MergeSelectionBoxes(const host::TextSelection& selection, BoundBoxesRec& boxes);
@@ -63,6 +64,6 @@ public:
                                                  long* nextOccurrence, const PageWordSource* words = nullptr);
 
 private:
-    static long LinkOccurrences(const host::PDDoc& doc, const CPageMap& map, const host::ASCab& cabinet,
+    static long LinkOccurrences(PageLinkMaker& links, const CPageMap& map, const host::ASCab& cabinet,
                                 const PageWordSource* words);
 };

@@ -9,6 +9,7 @@
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Pdf/Pdf/CPDFLinkAnnot.h"
 #include "Vezavi/Engine/Creation/NewLinkProps.h"
+#include "Vezavi/Engine/Creation/PageLinkMaker.h"
 #include "Vezavi/Engine/Creation/PageWordSource.h"
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
@@ -124,13 +125,10 @@ int32_t CPageLinks::CreatePageLinkOnPage(const host::PDDoc& doc, long pageIndex,
     if (PreparePageLinks(doc, pageIndex, words) == 0)
         return 0;
     int32_t count = 0;
-    host::PDPage page = host::acquirePage(doc, static_cast<int>(pageIndex));
+    PageLinkMaker links(doc, pageIndex);
     for (const PageLinkRec& record : smPageLinks) {
         try {
-            CPDFLinkAnnot link(page);
-            link.SetBBox(record.rect);
-            host::addAnnot(page, -2, link);
-            NewLinkProps::SetLinkProps(link, settings);
+            CPDFLinkAnnot link = links.AddLink(record.rect, settings);
             CPDFAction action(doc);
             NewLinkProps::SetActionView(action, settings);
             if (action.CreateGoTo(static_cast<int32_t>(record.targetPage)))
@@ -140,7 +138,6 @@ int32_t CPageLinks::CreatePageLinkOnPage(const host::PDDoc& doc, long pageIndex,
             // This number gets no link; the next one is tried.
         }
     }
-    host::releasePage(page);
     return count;
 }
 

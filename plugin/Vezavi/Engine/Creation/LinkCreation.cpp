@@ -32,8 +32,6 @@ int32_t CreatePageLinksOnPage(const host::PDDoc& doc, long page, const host::ASC
     host::PDPage pdPage = host::acquirePage(doc, static_cast<int>(page));
     CPageLinks::smSearchRect = host::pageBox(pdPage, host::PageBox::Media);
     host::releasePage(pdPage);
-    if (CPageLinks::PreparePageLinks(doc, page, &words) == 0)
-        return 0;
     return CPageLinks::CreatePageLinkOnPage(doc, page, params, &words);
 }
 

@@ -1,0 +1,36 @@
+// One object per value for the numbers, names and booleans copied into a
+// document.
+//
+// qpdf makes an object of a few hundred bytes for every direct number or
+// name; pages copied by the thousand repeat the same few (/Type /Page, the
+// media box's numbers, /FlateDecode), and a merge of 12,000 pages spent
+// a fifth of its memory on them. These values cannot be changed in place,
+// only replaced in the dictionary or array that holds them, so the copies
+// of one document share one object per value, as qpdf's own shallow copies
+// share their entries. Strings are not shared: they are seldom repeated.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+namespace host::detail {
+
+class CopiedScalars {
+public:
+    // The shared copy of the integer, real, name or boolean `source`;
+    // an uninitialized handle for anything else, or once the document
+    // holds as many values as it keeps.
+    QPDFObjectHandle copyOf(QPDFObjectHandle source);
+
+private:
+    std::unordered_map<long long, QPDFObjectHandle> m_integers;
+    // Names and reals by their text.
+    std::unordered_map<std::string, QPDFObjectHandle> m_names;
+    std::unordered_map<std::string, QPDFObjectHandle> m_reals;
+    QPDFObjectHandle m_true;
+    QPDFObjectHandle m_false;
+};
+
+} // namespace host::detail

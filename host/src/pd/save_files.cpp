@@ -1,0 +1,70 @@
+#include "pd/save_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace host::detail {
+
+int writeAll(int descriptor, unsigned char const* data, size_t length)
+{
+    while (length > 0) {
+        const ssize_t done = ::write(descriptor, data, length);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return done < 0 ? errno : ENOSPC;
+        data += done;
+        length -= static_cast<size_t>(done);
+    }
+    return 0;
+}
+
+int createTemporary(std::string& pattern, mode_t mode)
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (size_t index = pattern.size() - 6; index < pattern.size(); ++index)
+            pattern[index] = Letters[random() % (sizeof(Letters) - 1)];
+        const int descriptor = ::open(pattern.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+FileOutput::FileOutput(int descriptor)
+    : Pipeline("file output", nullptr), m_descriptor(descriptor), m_buffer(new unsigned char[Size])
+{
+}
+
+void FileOutput::write(unsigned char const* data, size_t length)
+{
+    if (m_used + length > Size)
+        flush();
+    if (length >= Size) {
+        writeOut(data, length);
+        return;
+    }
+    std::memcpy(m_buffer.get() + m_used, data, length);
+    m_used += length;
+}
+
+void FileOutput::flush()
+{
+    writeOut(m_buffer.get(), m_used);
+    m_used = 0;
+}
+
+void FileOutput::writeOut(unsigned char const* data, size_t length)
+{
+    if (const int error = writeAll(m_descriptor, data, length))
+        throw std::runtime_error(std::strerror(error));
+}
+
+} // namespace host::detail

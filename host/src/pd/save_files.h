@@ -1,0 +1,46 @@
+// The file end of saving, shared by the document saver and the page-file
+// writer: a temporary file made exclusively beside the target, and a
+// descriptor written through a large buffer.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+
+#include <qpdf/Pipeline.hh>
+
+namespace host::detail {
+
+// Writes all `length` bytes; answers 0, or the error that stopped it.
+int writeAll(int descriptor, unsigned char const* data, size_t length);
+
+// Creates a file of a new name made from `pattern` (its last six characters
+// are replaced) with `mode` less the umask; answers its descriptor and sets
+// `pattern` to its name.
+int createTemporary(std::string& pattern, mode_t mode);
+
+// The end of the writer's pipeline: bytes gathered into large writes to a
+// descriptor. qpdf hands over a few hundred bytes at a time and finishes its
+// pipeline after every stream, which would flush a stdio file each time; here
+// only flush() writes out what is left. A failed write raises
+// std::runtime_error.
+class FileOutput : public Pipeline {
+public:
+    static constexpr size_t Size = size_t(1) << 20;
+
+    explicit FileOutput(int descriptor);
+
+    void write(unsigned char const* data, size_t length) override;
+    void finish() override {}
+    void flush();
+
+private:
+    void writeOut(unsigned char const* data, size_t length);
+
+    int m_descriptor;
+    std::unique_ptr<unsigned char[]> m_buffer;
+    size_t m_used = 0;
+};
+
+} // namespace host::detail

@@ -1,0 +1,21 @@
+#include "Vezavi/Engine/Creation/PageLinkMaker.h"
+
+#include "Vezavi/Engine/Creation/NewLinkProps.h"
+
+PageLinkMaker::PageLinkMaker(const host::PDDoc& doc, long page)
+    : mDoc(doc), mPageIndex(page), mPage(host::acquirePage(doc, static_cast<int>(page))), mAppender(mPage)
+{
+}
+
+PageLinkMaker::~PageLinkMaker()
+{
+    host::releasePage(mPage);
+}
+
+CPDFLinkAnnot PageLinkMaker::AddLink(const host::ASFixedRect& rect, const host::ASCab& settings)
+{
+    CPDFLinkAnnot link(host::createAnnot(mPage, host::atomFromString("Link"), rect));
+    mAppender.append(link);
+    NewLinkProps::SetLinkProps(link, settings);
+    return link;
+}
