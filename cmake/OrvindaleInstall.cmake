@@ -1,8 +1,9 @@
 # What `cmake --install build --prefix PREFIX` puts in place. Every part is
 # found relative to the programs, so any prefix works:
 #   bin/                             orvindale-batch, orvindale-workbench
-#   lib/orvindale/                   the host library (the programs' RUNPATH) and
-#                                    the plug-in's web-request library
+#   lib/orvindale/                   the host library (the programs' RUNPATH), its
+#                                    page reader, opened from beside it, and the
+#                                    plug-in's web-request library
 #   lib/orvindale/plugins/           the plug-in (host::pluginFolder looks here)
 #   share/orvindale/AppData/         files for the user's data folder: the user
 #                                    guide the workbench puts in place for Help
@@ -29,10 +30,12 @@ string(TIMESTAMP ORVINDALE_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 set_target_properties(orvindale-batch orvindale-workbench PROPERTIES
   INSTALL_RPATH "$ORIGIN/../${ORVINDALE_INSTALL_LIBDIR}")
 set_target_properties(OrvindalePlugin PROPERTIES INSTALL_RPATH "$ORIGIN/..")
-set_target_properties(OrvindaleHost OrvindaleWebRequests PROPERTIES INSTALL_RPATH "")
+set_target_properties(OrvindaleHostLibrary OrvindaleWebRequests PROPERTIES INSTALL_RPATH "")
+set_target_properties(OrvindaleHostPageReader PROPERTIES INSTALL_RPATH "$ORIGIN")
 
 install(TARGETS orvindale-batch orvindale-workbench RUNTIME DESTINATION bin)
-install(TARGETS OrvindaleHost OrvindaleWebRequests LIBRARY DESTINATION ${ORVINDALE_INSTALL_LIBDIR} NAMELINK_SKIP)
+install(TARGETS OrvindaleHostLibrary OrvindaleHostPageReader OrvindaleWebRequests
+        LIBRARY DESTINATION ${ORVINDALE_INSTALL_LIBDIR} NAMELINK_SKIP)
 install(TARGETS OrvindalePlugin LIBRARY DESTINATION ${ORVINDALE_INSTALL_PLUGINDIR})
 install(DIRECTORY ${ORVINDALE_PLUGIN_OUTPUT_DIRECTORY}/AppData/ DESTINATION ${ORVINDALE_INSTALL_DATADIR}/AppData)
 

@@ -18,7 +18,7 @@ ROOT="$SCRATCH/root/usr"
 
 GUIDE="share/orvindale/AppData/Tolvek/PDF Orvindale/TolvekPDFOrvindaleUserGuide.pdf"
 for file in bin/orvindale-batch bin/orvindale-workbench lib/orvindale/libOrvindaleHost.so \
-    lib/orvindale/libOrvindaleWebRequests.so \
+    lib/orvindale/libOrvindaleHostPageReader.so lib/orvindale/libOrvindaleWebRequests.so \
     lib/orvindale/plugins/OrvindalePlugin.so "$GUIDE" share/man/man1/orvindale-batch.1.gz \
     share/man/man1/orvindale-workbench.1.gz; do
   [ -f "$ROOT/$file" ] || fail "not installed: $file"
@@ -34,7 +34,17 @@ for program in orvindale-batch orvindale-workbench; do
     fail "$program does not take the installed host library: $libraries"
 done
 
+# The page reader, opened from beside the host library, finds its own.
+libraries="$(clean_run ldd "$ROOT/lib/orvindale/libOrvindaleHostPageReader.so")"
+grep -q "not found" <<<"$libraries" && fail "the page reader misses libraries: $libraries"
+
 check_batch_splits "$ROOT/bin/orvindale-batch" "$SCRATCH/work"
+
+# A command that reads the pages' text opens the installed page reader.
+cp "$SOURCE/samples/letter-1.pdf" "$SCRATCH/work/links.pdf"
+result="$(clean_run "$ROOT/bin/orvindale-batch" --command ZEMO_CreatePageLinksCmd "$SCRATCH/work/links.pdf" 2>&1 </dev/null)" ||
+  fail "page links on the installed set failed: $result"
+grep -q "links.pdf: done" <<<"$result" || fail "page links on the installed set did not report done: $result"
 
 # The desktop entry starts an installed program with its installed icon;
 # with the AppStream file they pass the validators.

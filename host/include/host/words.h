@@ -160,8 +160,6 @@ public:
 private:
     std::shared_ptr<PopplerDocument> m_document;
     mutable std::unique_ptr<PageWords> m_lastPage;
-    // The glyphs of the page read last: what the next page likely draws.
-    mutable size_t m_glyphsLastRead = 0;
 };
 
 // The word finder of an open document as it is now: the document is

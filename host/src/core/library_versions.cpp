@@ -3,8 +3,10 @@
 #include <QtGlobal>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <poppler-version.h>
 #include <qpdf/QPDF.hh>
+
+#include "host/core.h"
+#include "pagereader/page_reader.h"
 
 namespace host {
 
@@ -21,13 +23,24 @@ std::string FreeTypeVersion()
     return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
 }
 
+// Poppler is loaded with the page reader; without the reader there is no
+// poppler in the process to report.
+std::string PopplerVersion()
+{
+    try {
+        return pagereader::reader().popplerVersion();
+    } catch (const HostError&) {
+        return "not available";
+    }
+}
+
 } // namespace
 
 std::vector<LibraryVersion> libraryVersions()
 {
     return {
         {"qpdf", QPDF::QPDFVersion()},
-        {"poppler", Poppler::Version::string().toStdString()},
+        {"poppler", PopplerVersion()},
         {"Qt", qVersion()},
         {"FreeType", FreeTypeVersion()},
     };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cos/doc_state.h"
+#include "pagereader/page_reader.h"
 #include "poppler/pages_as_drawn.h"
 
 namespace host {
@@ -64,7 +65,7 @@ DocumentSnapshot currentSnapshot(const PDDoc& doc)
     // Made on first use: the page images of a window need only the renderer.
     if (!entry.snapshot.document) {
         DocumentSnapshot snapshot;
-        snapshot.document = std::make_shared<PopplerDocument>(std::make_shared<const std::string>(pagesAsDrawn(doc)));
+        snapshot.document = pagereader::reader().openDocument(std::make_shared<const std::string>(pagesAsDrawn(doc)));
         snapshot.words = std::make_shared<const WordFinder>(snapshot.document);
         entry.snapshot = snapshot;
     }

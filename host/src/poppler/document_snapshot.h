@@ -8,9 +8,10 @@
 #include "host/pd.h"
 #include "host/render.h"
 #include "host/words.h"
-#include "poppler/poppler_document.h"
 
 namespace host {
+
+class PopplerDocument;
 
 struct DocumentSnapshot {
     std::shared_ptr<PopplerDocument> document;

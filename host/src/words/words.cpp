@@ -1,15 +1,12 @@
 #include "host/words.h"
 
-#include <PDFDoc.h>
 #include <qpdf/QUtil.hh>
 
 #include <algorithm>
 
 #include "host/core.h"
+#include "pagereader/page_reader.h"
 #include "poppler/document_snapshot.h"
-#include "words/glyph_collector.h"
-#include "poppler/poppler_document.h"
-#include "words/word_builder.h"
 
 namespace host {
 
@@ -64,18 +61,10 @@ std::vector<size_t> PageWords::wordsMeeting(const ASFixedRect& rect) const
 
 // ---- WordFinder --------------------------------------------------------------
 
-namespace {
-
-// The word finder reads what the page itself draws, not the appearances
-// of its annotations.
-bool skipAnnotation(Annot*, void*) { return false; }
-
-} // namespace
-
 WordFinder::WordFinder(std::string pdfBytes) : WordFinder(std::make_shared<const std::string>(std::move(pdfBytes))) {}
 
 WordFinder::WordFinder(std::shared_ptr<const std::string> pdfBytes)
-    : m_document(std::make_shared<PopplerDocument>(std::move(pdfBytes)))
+    : m_document(pagereader::reader().openDocument(std::move(pdfBytes)))
 {
 }
 
@@ -87,22 +76,13 @@ WordFinder::WordFinder(std::shared_ptr<PopplerDocument> document) : m_document(s
 
 WordFinder::~WordFinder() = default;
 
-int WordFinder::pageCount() const { return m_document->pageCount(); }
+int WordFinder::pageCount() const { return pagereader::reader().pageCount(*m_document); }
 
 PageWords WordFinder::pageWords(int pageIndex) const
 {
-    m_document->checkPageIndex(pageIndex);
     if (m_lastPage && m_lastPage->pageIndex() == pageIndex)
         return *m_lastPage;
-    GlyphCollector collector(m_glyphsLastRead);
-    m_document->pdf().displayPage(&collector, pageIndex + 1, 72, 72, 0, false, true, false, GlyphCollector::workDone,
-                                  &collector, skipAnnotation, nullptr);
-    if (collector.stopped())
-        raise(errors::TextLayer, "page " + std::to_string(pageIndex + 1)
-                                     + " asks for more drawing than any page shows; its words are not read");
-    GlyphPage page = collector.takePage();
-    m_glyphsLastRead = page.glyphs.size();
-    m_lastPage = std::make_unique<PageWords>(pageIndex, orderWords(WordBuilder::build(page)));
+    m_lastPage = std::make_unique<PageWords>(pagereader::reader().pageWords(*m_document, pageIndex));
     return *m_lastPage;
 }
 

@@ -1,4 +1,4 @@
-#include "words/glyph_collector.h"
+#include "glyph_collector.h"
 
 #include <GfxFont.h>
 #include <GfxState.h>

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/words.h"
-#include "words/glyph_collector.h"
+#include "glyph_collector.h"
 
 namespace host {
 

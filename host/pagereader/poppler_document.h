@@ -25,10 +25,14 @@ public:
     void checkPageIndex(int pageIndex) const;
     PDFDoc& pdf() const { return *m_doc; }
     const std::shared_ptr<const std::string>& bytes() const { return m_bytes; }
+    // How many glyphs the page read last drew: the next page's glyph list is
+    // made at about its size instead of grown while poppler draws.
+    size_t& glyphsLastRead() const { return m_glyphsLastRead; }
 
 private:
     std::shared_ptr<const std::string> m_bytes; // read by m_doc: must outlive it
     std::unique_ptr<PDFDoc> m_doc;
+    mutable size_t m_glyphsLastRead = 0;
 };
 
 // Sets poppler's global parameters up once per process, with its error

@@ -1,4 +1,4 @@
-#include "words/word_builder.h"
+#include "word_builder.h"
 
 #include <QChar>
 #include <qpdf/QUtil.hh>

@@ -1,4 +1,4 @@
-#include "poppler/poppler_document.h"
+#include "poppler_document.h"
 
 #include <Error.h>
 #include <ErrorCodes.h>
