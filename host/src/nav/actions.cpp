@@ -99,7 +99,7 @@ PDAction newGoToPageAction(const PDDoc& doc, const PDPage& page, ASAtom fit, con
     QPDFObjectHandle array = detail::destinationArray(doc, page, fit, rect, zoom, -1);
     QPDFObjectHandle dict = newIndirectAction(detail::qpdfOf(doc), atomFromString("GoTo"));
     dict.replaceKey("/D", array);
-    detail::touchAside(doc);
+    detail::touch(doc);
     return PDAction(CosObj(dict));
 }
 
