@@ -534,17 +534,8 @@ PageFileResult writePageFile(const PDDoc& source, const std::vector<int>& pages,
             raise(errors::PDBadObject, failure.what());
         raise(errors::PDDocSave, target.string() + ": " + failure.what());
     }
-    bool placed = false;
-    try {
-        placed = renameWithoutReplacing(ASPathName(temporary), ASPathName(target.string()));
-    } catch (const HostError& failure) {
-        ::unlink(temporary.c_str());
-        raise(errors::PDDocSave, failure.what());
-    }
-    if (!placed) {
-        ::unlink(temporary.c_str());
+    if (!placeWithoutReplacing(temporary, target.string()))
         return PageFileResult::NameTaken;
-    }
     return PageFileResult::Written;
 }
 

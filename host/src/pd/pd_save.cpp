@@ -416,17 +416,8 @@ bool saveDocumentAsNewFile(const PDDoc& doc, const ASPathName& path, uint32_t fl
     if (::lstat(target.c_str(), &status) == 0)
         return false;
     const std::string temporary = writeBeside(qpdf, target, flags, std::nullopt);
-    bool placed = false;
-    try {
-        placed = renameWithoutReplacing(ASPathName(temporary), ASPathName(target.string()));
-    } catch (const HostError& failure) {
-        ::unlink(temporary.c_str());
-        raise(errors::PDDocSave, failure.what());
-    }
-    if (!placed) {
-        ::unlink(temporary.c_str());
+    if (!detail::placeWithoutReplacing(temporary, target.string()))
         return false;
-    }
     bindAfterSave(state, target, mode);
     return true;
 }

@@ -7,7 +7,24 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "host/core.h"
+#include "host/files.h"
+
 namespace host::detail {
+
+bool placeWithoutReplacing(const std::string& temporary, const std::string& target)
+{
+    bool placed = false;
+    try {
+        placed = renameWithoutReplacing(ASPathName(temporary), ASPathName(target));
+    } catch (const HostError& failure) {
+        ::unlink(temporary.c_str());
+        raise(errors::PDDocSave, failure.what());
+    }
+    if (!placed)
+        ::unlink(temporary.c_str());
+    return placed;
+}
 
 int writeAll(int descriptor, unsigned char const* data, size_t length)
 {

@@ -15,6 +15,11 @@ namespace host::detail {
 // Writes all `length` bytes; answers 0, or the error that stopped it.
 int writeAll(int descriptor, unsigned char const* data, size_t length);
 
+// Renames the finished `temporary` to `target` unless a file of that name
+// exists; answers whether it was placed. A temporary not placed is removed;
+// a failure to rename raises PDDocSave.
+bool placeWithoutReplacing(const std::string& temporary, const std::string& target);
+
 // Creates a file of a new name made from `pattern` (its last six characters
 // are replaced) with `mode` less the umask; answers its descriptor and sets
 // `pattern` to its name.
