@@ -70,8 +70,7 @@ void CFragment::FixBookmarks()
             return;
         mJob.ProgMonSetDuration(mNumBookmarks, true);
 
-        // Every action is made before the outline is built: building it
-        // then never has to look over the outline again.
+        // The actions are made first, from one page map of this output.
         host::CosPageMap pages;
         const int pageCount = host::pageCount(mDoc);
         for (int index = 0; index < pageCount && index < static_cast<int>(mMapBackToOriginalPageNum.size()); ++index) {
