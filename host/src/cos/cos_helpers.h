@@ -32,10 +32,13 @@ constexpr int MaxPageTreeDepth = 64;
 inline QPDFObjectHandle inheritedAttribute(QPDFObjectHandle page, const char* key)
 {
     QPDFObjectHandle node = page;
+    // hasKey before getKey: qpdf makes a new null object for every key it
+    // is asked for and lacks, and most pages lack most inherited keys.
     for (int depth = 0; depth < MaxPageTreeDepth && node.isDictionary(); ++depth) {
-        QPDFObjectHandle value = node.getKey(key);
-        if (!value.isNull())
-            return value;
+        if (node.hasKey(key))
+            return node.getKey(key);
+        if (!node.hasKey("/Parent"))
+            break;
         node = node.getKey("/Parent");
     }
     return QPDFObjectHandle::newNull();
