@@ -155,10 +155,18 @@ TEST(DocumentWords, AreReadFromThePagesAloneAndTheDocumentKeepsTheRest)
         node = parent;
     }
     qpdf.getRoot().getKey("/AcroForm").getKey("/Fields").appendItem(node);
-    const std::string before = saveDocumentToMemory(doc);
+    // The file's /ID changes with the time of each save; the rest must not.
+    const auto savedWithoutId = [&doc] {
+        std::string bytes = saveDocumentToMemory(doc);
+        const size_t id = bytes.find("/ID [");
+        if (id != std::string::npos)
+            bytes.erase(id, bytes.find(']', id) + 1 - id);
+        return bytes;
+    };
+    const std::string before = savedWithoutId();
 
     EXPECT_EQ(texts(wordFinderFor(doc)->pageWords(1)), (std::vector<std::string>{"Page2"}));
     EXPECT_FALSE(documentFonts(doc, 0, 1).empty());
-    EXPECT_EQ(saveDocumentToMemory(doc), before) << "the document is as it was";
+    EXPECT_EQ(savedWithoutId(), before) << "the document is as it was";
     EXPECT_EQ(annotCount(acquirePage(doc, 0)), 2);
 }
