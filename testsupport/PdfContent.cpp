@@ -58,7 +58,7 @@ public:
                     out += " " + key + " " + value(element);
             return out + " >>";
         }
-        return item.unparse();
+        return item.unparseResolved();
     }
 
     // The bodies of the objects reached so far and those they reach.

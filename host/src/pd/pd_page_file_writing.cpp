@@ -138,7 +138,7 @@ void PageFileWriting::appendValue(std::string& out, QPDFObjectHandle item, int d
     case ::ot_boolean:
     case ::ot_real:
     case ::ot_string:
-        out += item.unparse();
+        out += item.unparseResolved();
         return;
     default:
         out += "null";
@@ -318,10 +318,11 @@ void PageFileWriting::appendAction(std::string& out, QPDFObjectHandle action, in
             continue;
         }
         // The action's destination is what a bookmark's /Dest is.
+        static const std::string Dest = " /Dest";
         std::string entry;
         appendNavigationEntry(entry, "/Dest", value);
         if (!entry.empty())
-            out += " /D" + entry.substr(5);
+            out += " /D" + entry.substr(Dest.size());
     }
     out += " >>";
 }

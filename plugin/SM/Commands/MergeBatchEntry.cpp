@@ -9,6 +9,7 @@
 #include "SM/Engine/Merge/CControlFileMerge.h"
 #include "SM/Engine/Merge/CListMerge.h"
 #include "SM/Engine/Merge/CMergeFile.h"
+#include "SM/Engine/Merge/DirectListMerge.h"
 #include "SM/Engine/Merge/HostMergeProgress.h"
 #include "SM/Engine/Merge/MergeDocuments.h"
 #include "SM/Engine/Merge/MergeMessages.h"
@@ -153,6 +154,25 @@ host::FileResult MergeFiles(const std::vector<BatchFunctionTable::MergeInput>& i
     bool mergeAgain = false;
     {
         CheckingMergeProgress progress;
+        // A plain merge into a new file is written straight into it; what
+        // it cannot do takes the general way below, as if it had not run.
+        if (!replaces) {
+            const DirectListMerge::Outcome direct = DirectListMerge::Merge(list, output, progress);
+            if (direct == DirectListMerge::Outcome::Cancelled) {
+                host::FileResult result;
+                result.file = output;
+                result.outcome = host::FileOutcome::Cancelled;
+                return result;
+            }
+            if (direct == DirectListMerge::Outcome::Written) {
+                MergeReports::Note(MergeMessages::kMergeSucceeded);
+                host::FileResult result;
+                result.file = output;
+                result.changed = true;
+                result.savedTo = output;
+                return result;
+            }
+        }
         outcome = CListMerge::Merge(list, progress);
         // A merge that ended early may not have seen every input.
         if (progress.Refused() || outcome.stopped || outcome.cancelled) {
