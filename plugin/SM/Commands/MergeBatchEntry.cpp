@@ -152,43 +152,44 @@ host::FileResult MergeFiles(const std::vector<BatchFunctionTable::MergeInput>& i
         list.push_back(entry.get());
     ListMergeOutcome outcome;
     bool mergeAgain = false;
+    DirectListMerge::Outcome direct = DirectListMerge::Outcome::NotDirect;
     {
         CheckingMergeProgress progress;
         // A plain merge into a new file is written straight into it; what
-        // it cannot do takes the general way below, as if it had not run.
-        if (!replaces) {
-            const DirectListMerge::Outcome direct = DirectListMerge::Merge(list, output, progress);
-            if (direct == DirectListMerge::Outcome::Cancelled) {
-                host::FileResult result;
-                result.file = output;
-                result.outcome = host::FileOutcome::Cancelled;
-                return result;
+        // it cannot do takes the general way, as if it had not run.
+        if (!replaces)
+            direct = DirectListMerge::Merge(list, output, progress);
+        if (direct == DirectListMerge::Outcome::NotDirect) {
+            outcome = CListMerge::Merge(list, progress);
+            // A merge that ended early may not have seen every input.
+            if (progress.Refused() || outcome.stopped || outcome.cancelled) {
+                const std::vector<std::string> refused = RefusedInputs(inputs);
+                if (!refused.empty()) {
+                    MergeDocuments::CloseQuietly(outcome.document);
+                    MergeReports::Note(MergeMessages::kEncryptedFiles + std::string("\n")
+                                       + MergeReports::JoinLines(refused));
+                    return Failed(output, "these files cannot be merged: " + MergeReports::JoinLines(refused));
+                }
+                // A file refused a moment ago and accepted now (changed since)
+                // is merged as usual.
+                mergeAgain = progress.Refused();
             }
-            if (direct == DirectListMerge::Outcome::Written) {
-                MergeReports::Note(MergeMessages::kMergeSucceeded);
-                host::FileResult result;
-                result.file = output;
-                result.changed = true;
-                result.savedTo = output;
-                return result;
-            }
+            if (!mergeAgain)
+                progress.TellHeldBack();
         }
-        outcome = CListMerge::Merge(list, progress);
-        // A merge that ended early may not have seen every input.
-        if (progress.Refused() || outcome.stopped || outcome.cancelled) {
-            const std::vector<std::string> refused = RefusedInputs(inputs);
-            if (!refused.empty()) {
-                MergeDocuments::CloseQuietly(outcome.document);
-                MergeReports::Note(MergeMessages::kEncryptedFiles + std::string("\n")
-                                   + MergeReports::JoinLines(refused));
-                return Failed(output, "these files cannot be merged: " + MergeReports::JoinLines(refused));
-            }
-            // A file refused a moment ago and accepted now (changed since)
-            // is merged as usual.
-            mergeAgain = progress.Refused();
+    }
+    if (direct != DirectListMerge::Outcome::NotDirect) {
+        host::FileResult result;
+        result.file = output;
+        if (direct == DirectListMerge::Outcome::Cancelled) {
+            result.outcome = host::FileOutcome::Cancelled;
+            return result;
         }
-        if (!mergeAgain)
-            progress.TellHeldBack();
+        // Only now is the merge done.
+        MergeReports::Note(MergeMessages::kMergeSucceeded);
+        result.changed = true;
+        result.savedTo = output;
+        return result;
     }
     if (mergeAgain) {
         HostMergeProgress progress;
