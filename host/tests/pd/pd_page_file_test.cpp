@@ -184,6 +184,36 @@ TEST_F(PdPageFile, SeveralSourcesInTurnHoldWhatInsertingTheirPagesHolds)
     EXPECT_EQ(Entries(), (std::vector<std::string>{"a.pdf", "b.pdf", "direct.pdf", "general.pdf"}));
 }
 
+TEST_F(PdPageFile, LatexFilesInTurnHoldWhatInsertingTheirPagesHolds)
+{
+    // Shared fonts, links between pages, named destinations both files
+    // have, bookmarks whose titles are objects of their own.
+    const std::vector<std::pair<std::string, std::vector<int>>> sources{
+        {testsupport::dblatexManual(), {0, 5, 6, 7, 140}},
+        {testsupport::latexManual(), {18, 2, 3, 2}},
+        {testsupport::dblatexManual(), {1, 2, 3}},
+    };
+    PDDoc general = createDocument();
+    PageFileWriter writer{ASPathName(file("direct.pdf"))};
+    PageFileWriter::SourceOptions options;
+    options.sourceBookmarks = true;
+    options.namedDestinations = true;
+    for (const auto& [path, pages] : sources) {
+        PDDoc source = openDocument(ASPathName(path));
+        insertPageList(general, AfterLastPage, source, pages,
+                       insertflags::Bookmarks | insertflags::OnlyBookmarksOfInsertedPages |
+                           insertflags::NamedDestinations);
+        ASSERT_EQ(writer.addPages(source, pages, options), PageFileResult::Written);
+        closeDocument(source);
+    }
+    saveDocument(general, ASPathName(file("general.pdf")), saveflags::Full);
+    closeDocument(general);
+    ASSERT_EQ(writer.finish(), PageFileResult::Written);
+    std::string report;
+    EXPECT_TRUE(testsupport::qpdfCheck(file("direct.pdf"), &report)) << report;
+    EXPECT_EQ(testsupport::pdfContent(file("direct.pdf")), testsupport::pdfContent(file("general.pdf")));
+}
+
 TEST_F(PdPageFile, AFileNotFinishedIsNotLeftBehind)
 {
     PDDoc source = openDocumentFromMemory(testsupport::PdfBuilder().pages(2).bytes(), "source");
