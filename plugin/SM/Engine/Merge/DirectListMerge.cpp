@@ -1,6 +1,6 @@
 #include "SM/Engine/Merge/DirectListMerge.h"
 
-#include <optional>
+#include <utility>
 
 #include "Services/CPageRange.h"
 #include "SM/Engine/Merge/CListMerge.h"
