@@ -47,7 +47,7 @@ void PageFileWriting::addNamedDestinations()
     }
     if (sourceDests.isDictionary()) {
         m_names.anyDests = true;
-        for (auto& [key, value] : sourceDests.ditems()) {
+        for (auto& [key, value] : sourceDests.getDictAsMap()) {
             if (value.isNull())
                 continue;
             const std::string name = key.substr(1);

@@ -193,7 +193,7 @@ void PageFileWriting::addSourceOutline(const std::vector<int>& pages)
         }
         const int index = addOutlineItem(parentOf(step.parent), isOpen(step.item));
         std::string entries;
-        for (auto& [key, value] : step.item.ditems()) {
+        for (auto& [key, value] : step.item.getDictAsMap()) {
             if (key == "/Parent" || key == "/First" || key == "/Last" || key == "/Next" || key == "/Prev" ||
                 key == "/Count" || key == "/SE")
                 continue;

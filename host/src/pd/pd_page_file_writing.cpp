@@ -116,7 +116,10 @@ void PageFileWriting::appendValue(std::string& out, QPDFObjectHandle item, int d
     switch (item.getTypeCode()) {
     case ::ot_dictionary:
         out += "<<";
-        for (auto& [key, value] : item.ditems())
+        // A copy of the entries in one go: walking qpdf's dictionary items
+        // copies its keys and then looks each of them up again. Both give
+        // the keys in the same sorted order.
+        for (auto& [key, value] : item.getDictAsMap())
             appendEntry(out, key, value, depth + 1);
         out += " >>";
         return;
@@ -167,7 +170,7 @@ void PageFileWriting::writeQueued(QPDFObjectHandle source, int number)
     if (source.isStream()) {
         std::shared_ptr<Buffer> data = source.getRawStreamData();
         body += "<<";
-        for (auto& [key, value] : source.getDict().ditems())
+        for (auto& [key, value] : source.getDict().getDictAsMap())
             if (key != "/Length")
                 appendEntry(body, key, value, 1);
         body += " /Length " + std::to_string(data->getSize()) + " >>\nstream\n";
@@ -198,7 +201,7 @@ void PageFileWriting::writePage(size_t slot)
 {
     QPDFObjectHandle page = m_pages[slot];
     std::string body = "<<";
-    for (auto& [key, value] : page.ditems()) {
+    for (auto& [key, value] : page.getDictAsMap()) {
         if (key == "/Parent" || key == "/Annots" || key == "/B" || key == "/Type")
             continue;
         appendEntry(body, key, value, 1);
@@ -261,7 +264,7 @@ void PageFileWriting::writeAnnotations(size_t slot)
     }
     for (auto& [annot, number] : copies) {
         std::string body = "<<";
-        for (auto& [key, value] : annot.ditems())
+        for (auto& [key, value] : annot.getDictAsMap())
             if (key != "/P")
                 appendNavigationEntry(body, key, value);
         body += " /P " + std::to_string(m_pageNumbers[slot]) + " 0 R >>";
@@ -312,7 +315,7 @@ void PageFileWriting::appendAction(std::string& out, QPDFObjectHandle action, in
         return;
     }
     out += "<<";
-    for (auto& [key, value] : action.ditems()) {
+    for (auto& [key, value] : action.getDictAsMap()) {
         if (key != "/D") {
             appendEntry(out, key, value, depth + 1);
             continue;
