@@ -2,6 +2,8 @@
 #include "host/actions.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <unordered_set>
 
 #include "nav/nav_util.h"
@@ -16,14 +18,14 @@ bool isBareNamedDestination(QPDFObjectHandle obj)
     return obj.isString() || obj.isName();
 }
 
-QPDFObjectHandle newIndirectAction(QPDF& qpdf, ASAtom subtype)
+// A new action of `subtype` holding `entries` besides its /S.
+QPDFObjectHandle newIndirectAction(QPDF& qpdf, ASAtom subtype, std::map<std::string, QPDFObjectHandle> entries = {})
 {
     if (subtype == NullAtom)
         raise(errors::BadParameter, "an action needs a subtype");
     return translateErrors(errors::PDBadObject, [&] {
-        QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
-        dict.replaceKey("/S", detail::sharedName(atomToString(subtype)));
-        return qpdf.makeIndirectObject(dict);
+        entries.emplace("/S", detail::sharedName(atomToString(subtype)));
+        return qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary(entries));
     });
 }
 
@@ -97,8 +99,7 @@ PDAction newGoToPageAction(const PDDoc& doc, const PDPage& page, ASAtom fit, con
     if (page.isNull())
         raise(errors::BadParameter, "a GoTo action needs a page");
     QPDFObjectHandle array = detail::destinationArray(doc, page, fit, rect, zoom, -1);
-    QPDFObjectHandle dict = newIndirectAction(detail::qpdfOf(doc), atomFromString("GoTo"));
-    dict.replaceKey("/D", array);
+    QPDFObjectHandle dict = newIndirectAction(detail::qpdfOf(doc), atomFromString("GoTo"), {{"/D", array}});
     detail::touch(doc);
     return PDAction(CosObj(dict));
 }

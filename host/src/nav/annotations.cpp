@@ -37,10 +37,9 @@ PDAnnot createAnnot(const PDPage& page, ASAtom subtype, const ASFixedRect& rect)
     if (subtype == NullAtom)
         raise(errors::BadParameter, "an annotation needs a subtype");
     QPDF& qpdf = detail::qpdfOf(page.doc());
-    QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
-    dict.replaceKey("/Type", detail::sharedName("Annot"));
-    dict.replaceKey("/Subtype", detail::sharedName(atomToString(subtype)));
-    dict.replaceKey("/Rect", detail::rectArray(rect));
+    QPDFObjectHandle dict = QPDFObjectHandle::newDictionary({{"/Type", detail::sharedName("Annot")},
+                                                             {"/Subtype", detail::sharedName(atomToString(subtype))},
+                                                             {"/Rect", detail::rectArray(rect)}});
     PDAnnot annot(CosObj(translateErrors(errors::PDBadObject, [&] { return qpdf.makeIndirectObject(dict); })));
     detail::touch(page.doc());
     return annot;

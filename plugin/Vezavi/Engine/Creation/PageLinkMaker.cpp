@@ -3,7 +3,7 @@
 #include "Vezavi/Engine/Creation/NewLinkProps.h"
 
 PageLinkMaker::PageLinkMaker(const host::PDDoc& doc, long page)
-    : mDoc(doc), mPageIndex(page), mPage(host::acquirePage(doc, static_cast<int>(page))), mAppender(mPage)
+    : mDoc(doc), mPageIndex(page), mPage(host::acquirePage(doc, static_cast<int>(page))), mAppender(mPage), mTargets(doc)
 {
 }
 
