@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "nav/nav_util.h"
 
@@ -27,6 +28,21 @@ QPDFObjectHandle newIndirectAction(QPDF& qpdf, ASAtom subtype, std::map<std::str
         entries.emplace("/S", detail::sharedName(atomToString(subtype)));
         return qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary(entries));
     });
+}
+
+// A destination array of the action's own: editing one leaves the other.
+// Its numbers, names and page references are the same objects as the
+// given array's (nothing changes them in place), which spares links made
+// by the thousand to one page a copy of each; an array holding anything
+// else is copied with its items.
+QPDFObjectHandle ownArray(QPDFObjectHandle array)
+{
+    std::vector<QPDFObjectHandle> items = array.getArrayAsVector();
+    for (QPDFObjectHandle& item : items) {
+        if (!item.isIndirect() && !item.isScalar())
+            return array.shallowCopy();
+    }
+    return QPDFObjectHandle::newArray(items);
 }
 
 } // namespace
@@ -85,8 +101,7 @@ PDAction newGoToAction(const PDDoc& actionDoc, const PDViewDestination& dest, co
                     .cosObj()
                     .handle();
     } else {
-        // The action gets its own array: editing one leaves the other.
-        array = array.shallowCopy();
+        array = ownArray(array);
     }
     QPDFObjectHandle dict = newIndirectAction(qpdf, atomFromString("GoTo"));
     dict.replaceKey("/D", array);

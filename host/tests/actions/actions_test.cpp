@@ -1,5 +1,6 @@
 // Actions, view destinations, file specifications and /Next chains.
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <qpdf/QPDF.hh>
 
@@ -137,6 +138,33 @@ TEST(Destinations, IntegerPagesServeRemoteAndScratchDocuments)
     EXPECT_EQ(destinationAttributes(resolveActionDestination(goToR, doc), doc).page, 5);
     cosDictPut(goToR.cosObj(), "D", parse(doc, "(here)"));
     EXPECT_FALSE(destinationIsValid(resolveActionDestination(goToR, doc)));
+}
+
+// Actions made from one destination of the same document each hold an
+// array of their own: changing an item of one, or a dictionary inside it,
+// leaves the destination and the other actions as they were.
+TEST(Destinations, GoToActionsOfOneDestinationEditApart)
+{
+    PDDoc doc = fixture(testsupport::PdfBuilder().pages(3));
+    const std::vector<CosObj> sources = {
+        createDestination(doc, acquirePage(doc, 1), atom("XYZ"), pdtest::rect(10, 0, 0, 700), fixedFromInt(2), 0).cosObj(),
+        parse(doc, "[ 2 /XYZ << /K 1 >> 700 null ]"),
+    };
+    for (const CosObj& source : sources) {
+        const std::string before = unparse(source);
+        const PDViewDestination dest(source);
+        const PDAction first = newGoToAction(doc, dest, doc);
+        const PDAction second = newGoToAction(doc, dest, doc);
+        const CosObj firstArray = cosDictGet(first.cosObj(), "D");
+        EXPECT_EQ(unparse(firstArray), before);
+        const CosObj left = cosArrayGet(firstArray, 2);
+        if (cosType(left) == CosType::Dictionary)
+            cosDictPut(left, "K", cosNewInteger(cosDocOf(doc), false, 2));
+        cosArrayPut(firstArray, 3, cosNewInteger(cosDocOf(doc), false, 99));
+        EXPECT_EQ(unparse(source), before);
+        EXPECT_EQ(unparse(cosDictGet(second.cosObj(), "D")), before);
+        EXPECT_NE(unparse(firstArray), before);
+    }
 }
 
 TEST(Destinations, ADestinationOfAnotherDocumentIsRebuiltOnThePageOfTheSameNumber)

@@ -326,9 +326,12 @@ bool CPDFAction::CreateGoTo(int32_t page, GoToTargets& targets)
         return CreateGoTo(page);
     return Creating([&] {
         const GoToTargets::Target& target = targets.Page(page);
-        if (IsNoRect(mDestRect))
+        if (IsNoRect(mDestRect)) {
             mDestRect = target.mediaBox;
-        mAction = host::newGoToPageAction(mPDDoc, target.page, mFitType, mDestRect, mZoom);
+            mAction = targets.NewGoToMediaBox(page, mFitType, mZoom);
+        } else {
+            mAction = host::newGoToPageAction(mPDDoc, target.page, mFitType, mDestRect, mZoom);
+        }
         return true;
     });
 }

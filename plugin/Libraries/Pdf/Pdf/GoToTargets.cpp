@@ -26,3 +26,15 @@ const GoToTargets::Target& GoToTargets::Page(int32_t page)
     }
     return mPages.emplace(page, target).first->second;
 }
+
+host::PDAction GoToTargets::NewGoToMediaBox(int32_t page, host::ASAtom fit, host::ASFixed zoom)
+{
+    const auto key = std::make_tuple(page, fit, zoom);
+    auto found = mDestinations.find(key);
+    if (found == mDestinations.end()) {
+        const Target& target = Page(page);
+        found = mDestinations.emplace(key, host::createDestination(mDoc, target.page, fit, target.mediaBox, zoom, page))
+                    .first;
+    }
+    return host::newGoToAction(mDoc, found->second, mDoc);
+}
