@@ -119,6 +119,24 @@ PDAction newGoToPageAction(const PDDoc& doc, const PDPage& page, ASAtom fit, con
     return PDAction(CosObj(dict));
 }
 
+PageGoToActions::PageGoToActions(const PDDoc& doc, const PDPage& page, ASAtom fit, const ASFixedRect& rect,
+                                 ASFixed zoom)
+    : m_doc(doc)
+{
+    if (page.isNull())
+        raise(errors::BadParameter, "a GoTo action needs a page");
+    QPDFObjectHandle array = detail::destinationArray(doc, page, fit, rect, zoom, -1);
+    m_items = array.getArrayAsVector();
+}
+
+PDAction PageGoToActions::make() const
+{
+    QPDFObjectHandle array = QPDFObjectHandle::newArray(m_items);
+    QPDFObjectHandle dict = newIndirectAction(detail::qpdfOf(m_doc), atomFromString("GoTo"), {{"/D", array}});
+    detail::touch(m_doc);
+    return PDAction(CosObj(dict));
+}
+
 PDAction newActionFromFileSpec(const PDDoc& doc, ASAtom subtype, const PDFileSpec& spec)
 {
     if (!fileSpecIsValid(spec))

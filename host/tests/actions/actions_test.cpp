@@ -116,8 +116,21 @@ TEST(Destinations, EachFitTypeHasItsArrayShapeAndReadsBack)
         EXPECT_EQ(dict.getKeys().size(), 2u) << "/S and /D";
         EXPECT_STREQ(atomToString(actionSubtype(action)), "GoTo");
         EXPECT_EQ(unparse(cosDictGet(action.cosObj(), "D")), text) << c.fit;
+        // Made by the thousand: the same, each action with an array and a
+        // number of its own.
+        const PageGoToActions many(doc, page, atom(c.fit), rect, c.zoom);
+        const PDAction first = many.make();
+        const PDAction second = many.make();
+        EXPECT_TRUE(cosIsIndirect(first.cosObj()));
+        EXPECT_NE(cosObjectNumber(first.cosObj()), cosObjectNumber(second.cosObj()));
+        EXPECT_EQ(QPDFObjectHandle(first.cosObj().handle()).unparseResolved(),
+                  QPDFObjectHandle(action.cosObj().handle()).unparseResolved())
+            << c.fit;
+        cosArrayPut(cosDictGet(first.cosObj(), "D"), 1, cosNewInteger(cosDocOf(doc), false, 0));
+        EXPECT_EQ(unparse(cosDictGet(second.cosObj(), "D")), text) << c.fit;
     }
     EXPECT_EQ(codeOf([&] { newGoToPageAction(doc, PDPage(), atom("Fit"), rect, NoZoom); }), errors::BadParameter);
+    EXPECT_EQ(codeOf([&] { PageGoToActions(doc, PDPage(), atom("Fit"), rect, NoZoom); }), errors::BadParameter);
     const DestinationAttributes fitR = destinationAttributes(createDestination(doc, page, atom("FitR"), rect, NoZoom, 0), doc);
     EXPECT_EQ(fitR.rect, rect);
     EXPECT_EQ(codeOf([&] { createDestination(doc, page, atom("FitAll"), rect, NoZoom, 0); }), errors::BadParameter);

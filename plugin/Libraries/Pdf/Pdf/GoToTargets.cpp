@@ -30,11 +30,10 @@ const GoToTargets::Target& GoToTargets::Page(int32_t page)
 host::PDAction GoToTargets::NewGoToMediaBox(int32_t page, host::ASAtom fit, host::ASFixed zoom)
 {
     const auto key = std::make_tuple(page, fit, zoom);
-    auto found = mDestinations.find(key);
-    if (found == mDestinations.end()) {
+    auto found = mMediaBoxActions.find(key);
+    if (found == mMediaBoxActions.end()) {
         const Target& target = Page(page);
-        found = mDestinations.emplace(key, host::createDestination(mDoc, target.page, fit, target.mediaBox, zoom, page))
-                    .first;
+        found = mMediaBoxActions.try_emplace(key, mDoc, target.page, fit, target.mediaBox, zoom).first;
     }
-    return host::newGoToAction(mDoc, found->second, mDoc);
+    return found->second.make();
 }

@@ -1,7 +1,7 @@
 // The pages that go-to actions made in one go lead to, each acquired and
 // its media box read once for all of them (the box is the destination's
 // rectangle when none is given), and the destination of a page's media box
-// built once: each new action gets its own array holding the same numbers.
+// built once for all the actions to it.
 #pragma once
 
 #include <cstdint>
@@ -32,5 +32,5 @@ public:
 private:
     host::PDDoc mDoc;
     std::map<int32_t, Target> mPages;
-    std::map<std::tuple<int32_t, host::ASAtom, host::ASFixed>, host::PDViewDestination> mDestinations;
+    std::map<std::tuple<int32_t, host::ASAtom, host::ASFixed>, host::PageGoToActions> mMediaBoxActions;
 };
