@@ -1,7 +1,9 @@
 // Annotations: creation, the page's list, rectangle, flags and colour.
 #include "host/annotations.h"
 
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "nav/nav_util.h"
 
@@ -106,6 +108,7 @@ struct PageAnnotAppender::Members {
     QPDFObjectHandle last;
     std::unordered_set<QPDFObjGen, detail::ObjGenHash> indirect;
     std::unordered_set<const void*> direct;
+    std::unordered_map<ASFixed, QPDFObjectHandle> numbers;
 
     bool isCurrent(QPDFObjectHandle list) const
     {
@@ -123,6 +126,13 @@ struct PageAnnotAppender::Members {
             indirect.insert(item.getObjGen());
         else
             direct.insert(item.getObjectPtr());
+    }
+    QPDFObjectHandle number(ASFixed value)
+    {
+        auto [entry, made] = numbers.try_emplace(value);
+        if (made)
+            entry->second = detail::fixedNumber(value);
+        return entry->second;
     }
     void read(QPDFObjectHandle list)
     {
@@ -164,6 +174,26 @@ void PageAnnotAppender::append(const PDAnnot& annot)
         dict.replaceKey("/P", pageObject);
     });
     detail::touch(m_page.doc());
+}
+
+PDAnnot PageAnnotAppender::appendNew(ASAtom subtype, const ASFixedRect& rect)
+{
+    QPDFObjectHandle pageObject = pageDict(m_page);
+    if (subtype == NullAtom)
+        raise(errors::BadParameter, "an annotation needs a subtype");
+    QPDF& qpdf = detail::qpdfOf(m_page.doc());
+    QPDFObjectHandle dict = translateErrors(errors::PDBadObject, [&] {
+        const ASFixedRect r = fixedRectNormalize(rect);
+        QPDFObjectHandle box = QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+            m_members->number(r.left), m_members->number(r.bottom), m_members->number(r.right),
+            m_members->number(r.top)});
+        return qpdf.makeIndirectObject(
+            QPDFObjectHandle::newDictionary({{"/Type", detail::sharedName("Annot")},
+                                             {"/Subtype", detail::sharedName(atomToString(subtype))},
+                                             {"/Rect", box}}));
+    });
+    append(PDAnnot(CosObj(dict)));
+    return PDAnnot(CosObj(dict));
 }
 
 void removeAnnot(const PDPage& page, int index)
