@@ -254,14 +254,15 @@ bool splitLeaf(QPDF& qpdf, QPDFObjectHandle parent, int index, QPDFObjectHandle&
     if (static_cast<size_t>(kids.getArrayNItems()) >= NodeSize * 4)
         return false;
     QPDFObjectHandle names = leaf.getKey("/Names");
-    const int pairs = names.getArrayNItems() / 2;
+    // Each change of a stored array costs as much as writing it anew: the
+    // halves are made whole, not item by item.
+    std::vector<QPDFObjectHandle> items = names.getArrayAsVector();
+    const int pairs = static_cast<int>(items.size()) / 2;
     const int kept = pairs / 2;
-    std::vector<QPDFObjectHandle> moved;
-    for (int item = kept * 2; item < pairs * 2; ++item)
-        moved.push_back(names.getArrayItem(item));
-    QPDFObjectHandle upperNames = QPDFObjectHandle::newArray(moved);
-    for (int item = pairs * 2 - 1; item >= kept * 2; --item)
-        names.eraseItem(item);
+    QPDFObjectHandle upperNames =
+        QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>(items.begin() + kept * 2, items.begin() + pairs * 2));
+    items.resize(kept * 2);
+    names.setArrayFromVector(items);
     const auto keyAt = [](QPDFObjectHandle array, int pair) { return nameTreeKeyText(array.getArrayItem(pair * 2)); };
     leaf.replaceKey("/Limits", limitsArray(keyAt(names, 0), keyAt(names, kept - 1)));
     QPDFObjectHandle upper = QPDFObjectHandle::newDictionary();
@@ -295,14 +296,22 @@ bool insertInPlace(QPDF& qpdf, QPDFObjectHandle root, const std::string& key, QP
         const int count = kids.getArrayNItems();
         if (count == 0)
             return false;
-        // The last kid whose low limit is not above the key, else the first.
+        // The last kid whose low limit is not above the key, else the first,
+        // found by halving: kids follow one another in key order.
         int chosen = 0;
-        for (int index = 0; index < count; ++index) {
+        int below = 0;
+        int above = count;
+        while (below < above) {
+            const int middle = (below + above) / 2;
             std::string low, high;
-            if (!limitsOf(kids.getArrayItem(index), low, high))
+            if (!limitsOf(kids.getArrayItem(middle), low, high))
                 return false;
-            if (low <= key)
-                chosen = index;
+            if (low <= key) {
+                chosen = middle;
+                below = middle + 1;
+            } else {
+                above = middle;
+            }
         }
         node = kids.getArrayItem(chosen);
         chosenKid = chosen;
@@ -327,14 +336,18 @@ bool insertInPlace(QPDF& qpdf, QPDFObjectHandle root, const std::string& key, QP
         names.setArrayItem(pair * 2 + 1, value);
         return true;
     }
-    names.insertItem(pair * 2, value);
-    names.insertItem(pair * 2, keyString(key));
+    // Both items in one change of the array (see splitLeaf).
+    std::vector<QPDFObjectHandle> items = names.getArrayAsVector();
+    const QPDFObjectHandle pairItems[] = {keyString(key), value};
+    items.insert(items.begin() + pair * 2, std::begin(pairItems), std::end(pairItems));
+    names.setArrayFromVector(items);
     // The root has no limits; every other node on the path covers the key.
     for (size_t index = 1; index < path.size(); ++index) {
         std::string low, high;
         if (!limitsOf(path[index], low, high))
             return false;
-        path[index].replaceKey("/Limits", limitsArray(std::min(low, key), std::max(high, key)));
+        if (key < low || high < key)
+            path[index].replaceKey("/Limits", limitsArray(std::min(low, key), std::max(high, key)));
     }
     return true;
 }
