@@ -127,6 +127,16 @@ struct PageAnnotAppender::Members {
         else
             direct.insert(item.getObjectPtr());
     }
+    // The shared name objects appendNew has used, found without the lock
+    // and the table of all shared names.
+    std::unordered_map<std::string_view, QPDFObjectHandle> names;
+    QPDFObjectHandle name(std::string_view text)
+    {
+        auto found = names.find(text);
+        if (found == names.end())
+            found = names.emplace(text, detail::sharedName(text)).first;
+        return found->second;
+    }
     QPDFObjectHandle number(ASFixed value)
     {
         auto [entry, made] = numbers.try_emplace(value);
@@ -183,16 +193,28 @@ PDAnnot PageAnnotAppender::appendNew(ASAtom subtype, const ASFixedRect& rect)
         raise(errors::BadParameter, "an annotation needs a subtype");
     QPDF& qpdf = detail::qpdfOf(m_page.doc());
     QPDFObjectHandle dict = translateErrors(errors::PDBadObject, [&] {
+        QPDFObjectHandle annots = pageObject.getKey("/Annots");
+        if (!annots.isArray()) {
+            annots = QPDFObjectHandle::newArray();
+            pageObject.replaceKey("/Annots", annots);
+        }
+        if (!m_members->isCurrent(annots))
+            m_members->read(annots);
         const ASFixedRect r = fixedRectNormalize(rect);
         QPDFObjectHandle box = QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
             m_members->number(r.left), m_members->number(r.bottom), m_members->number(r.right),
             m_members->number(r.top)});
-        return qpdf.makeIndirectObject(
-            QPDFObjectHandle::newDictionary({{"/Type", detail::sharedName("Annot")},
-                                             {"/Subtype", detail::sharedName(atomToString(subtype))},
-                                             {"/Rect", box}}));
+        // A new object cannot be on the page yet: no need to look.
+        QPDFObjectHandle made = qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary(
+            {{"/Type", m_members->name("Annot")}, {"/Subtype", m_members->name(atomToString(subtype))},
+             {"/Rect", box}, {"/P", pageObject}}));
+        annots.appendItem(made);
+        m_members->note(made);
+        m_members->last = made;
+        ++m_members->length;
+        return made;
     });
-    append(PDAnnot(CosObj(dict)));
+    detail::touch(m_page.doc());
     return PDAnnot(CosObj(dict));
 }
 
