@@ -1,6 +1,6 @@
-// A new file holding some pages of a document, written straight from the
-// document's objects: no second document is built in memory and no general
-// writer runs. What it writes is what inserting the pages into a new
+// New files holding pages of documents, written straight from the
+// documents' objects: no second document is built in memory and no general
+// writer runs. What is written is what inserting the pages into a new
 // document and saving it in full would write: each page with its
 // inherited attributes (Resources, MediaBox, CropBox, Rotate) made its own,
 // its own copies of its annotations (their /P this page), every object the
@@ -11,10 +11,11 @@
 //
 // Pages that need more than that are not written here: widgets (their
 // fields belong to a form) and beads of article threads; nor are the pages
-// of an encrypted document. The answer then says so before anything is
-// written, and the caller takes the general way.
+// of an encrypted document. The answer then says so before anything of
+// them is written, and the caller takes the general way.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,60 @@ enum class PageFileResult {
     NameTaken,
     // The pages need the general way (see above): nothing was written.
     NotDirect,
+};
+
+// Pages of one source after another written into one file; each source's
+// objects are written when its pages are given, so that it may be closed
+// and freed right after. The page tree, outline, information, cross
+// reference and trailer come at the end (finish).
+class PageFileWriter {
+public:
+    // What comes with one source's pages.
+    struct SourceOptions {
+        // Annotations of these subtypes (names without the slash) stay out.
+        std::vector<std::string> leaveOutAnnotSubtypes;
+        // Bookmarks given for these pages, parents before children (a
+        // parent's index counts within this list), at the outline's top
+        // level after those given before.
+        std::vector<PageFileBookmark> outline;
+        // The source's own bookmarks as inserting the pages with its
+        // bookmarks carries them: those that lead to a page of the source
+        // not given stay behind and their children take their place; into a
+        // file without bookmarks so far they become the outline, otherwise
+        // they go beneath a new bookmark titled with the source's file name
+        // that leads to its first page given.
+        bool sourceBookmarks = false;
+        // The source's named destinations, each under a name of its own in
+        // the file: a name taken by an earlier source gets "_2", "_3" ...
+        // and this source's links and bookmarks follow it.
+        bool namedDestinations = false;
+    };
+
+    // Starts a file to be placed at `path` under a name no entry has; until
+    // then it is written beside it under a temporary name. Raises PDDocSave
+    // when that cannot be created.
+    explicit PageFileWriter(const ASPathName& path);
+    // A file not finished is removed.
+    ~PageFileWriter();
+    PageFileWriter(const PageFileWriter&) = delete;
+    PageFileWriter& operator=(const PageFileWriter&) = delete;
+
+    // Writes pages `pages` (0-based, in this order) of `source` and what
+    // they reach: Written, or NotDirect with nothing of them written. A page
+    // that is not in the document raises PDPageRange; an object that cannot
+    // be read or bytes that cannot be written raise PDBadObject or
+    // PDDocSave, after which the file can only be abandoned.
+    PageFileResult addPages(const PDDoc& source, const std::vector<int>& pages, const SourceOptions& options);
+    // Ends the file and renames it into place without ever replacing an
+    // entry, also one that appears meanwhile: Written, or NameTaken with
+    // nothing left behind. `info` as PageFileOptions::info.
+    PageFileResult finish(const std::vector<std::pair<std::string, std::string>>& info = {});
+    // The pages written so far.
+    int pageCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 // Writes pages `pages` (0-based, in this order) of `source` to `path`, under

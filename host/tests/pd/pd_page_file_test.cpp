@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "PdfContent.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
 #include "host/annotations.h"
@@ -105,6 +106,133 @@ TEST_F(PdPageFile, WhatNeedsADocumentIsLeftToTheCaller)
         EXPECT_TRUE(Entries().empty()) << test.what;
         closeDocument(source);
     }
+}
+
+TEST_F(PdPageFile, SeveralSourcesInTurnHoldWhatInsertingTheirPagesHolds)
+{
+    // Bookmarks (one leading to a page not given, one by action, a child),
+    // named destinations in the tree and in /Dests whose names the second
+    // source takes again, links to them, inherited boxes and rotation, a
+    // page given twice.
+    testsupport::PdfBuilder()
+        .pages(4)
+        .bookmark("A1", 0)
+        .bookmark("A2", 2)
+        .bookmark("A2a", 3, 1)
+        .bookmark("A3", 1, 0, true)
+        .bookmark("A3a", 3, 1, true)
+        .namedDestination("intro", 0)
+        .namedDestination("old", 3, true)
+        .linkToNamed(0, "intro")
+        .linkToDest(2, 3)
+        .linkToDest(3, 1)
+        .info("Title", "first")
+        .write(file("a.pdf"));
+    testsupport::PdfBuilder()
+        .rootMediaBox(400, 500)
+        .rootRotation(90)
+        .inheritedResources()
+        .inheritingPage()
+        .inheritingPage()
+        .page(300, 300)
+        .bookmark("B1", 0)
+        .bookmark("B2", 1)
+        .namedDestination("intro", 1)
+        .namedDestination("old", 0, true)
+        .linkToNamed(2, "intro")
+        .linkToNamed(0, "old")
+        .write(file("b.pdf"));
+    const std::vector<int> pagesOfA{0, 2, 3};
+    const std::vector<int> pagesOfB{2, 1, 2, 0};
+    const std::vector<std::pair<std::string, std::string>> info{{"Title", "merged"}};
+
+    PDDoc general = createDocument();
+    for (const auto& [name, pages] : {std::pair{"a.pdf", pagesOfA}, std::pair{"b.pdf", pagesOfB}}) {
+        PDDoc source = openDocument(ASPathName(file(name)));
+        insertPageList(general, AfterLastPage, source, pages,
+                       insertflags::Bookmarks | insertflags::OnlyBookmarksOfInsertedPages |
+                           insertflags::NamedDestinations);
+        closeDocument(source);
+    }
+    setInfoEntry(general, "Title", "merged");
+    saveDocument(general, ASPathName(file("general.pdf")), saveflags::Full);
+    closeDocument(general);
+
+    {
+        PageFileWriter writer{ASPathName(file("direct.pdf"))};
+        PageFileWriter::SourceOptions options;
+        options.sourceBookmarks = true;
+        options.namedDestinations = true;
+        for (const auto& [name, pages] : {std::pair{"a.pdf", pagesOfA}, std::pair{"b.pdf", pagesOfB}}) {
+            // Each source is closed once its pages are in.
+            PDDoc source = openDocument(ASPathName(file(name)));
+            ASSERT_EQ(writer.addPages(source, pages, options), PageFileResult::Written);
+            closeDocument(source);
+        }
+        EXPECT_EQ(writer.pageCount(), 7);
+        ASSERT_EQ(writer.finish(info), PageFileResult::Written);
+    }
+    std::string report;
+    EXPECT_TRUE(testsupport::qpdfCheck(file("direct.pdf"), &report)) << report;
+    const std::string content = testsupport::pdfContent(file("direct.pdf"));
+    EXPECT_EQ(content, testsupport::pdfContent(file("general.pdf")));
+    // The second source's names were taken: its own follow, and its links
+    // with them.
+    EXPECT_NE(content.find("(intro_2) [ page 4"), std::string::npos) << content;
+    EXPECT_NE(content.find("/old_2"), std::string::npos) << content;
+    EXPECT_NE(content.find("(intro_2)"), content.rfind("(intro_2)")) << content;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"a.pdf", "b.pdf", "direct.pdf", "general.pdf"}));
+}
+
+TEST_F(PdPageFile, LatexFilesInTurnHoldWhatInsertingTheirPagesHolds)
+{
+    // Shared fonts, links between pages, named destinations both files
+    // have, bookmarks whose titles are objects of their own.
+    const std::vector<std::pair<std::string, std::vector<int>>> sources{
+        {testsupport::dblatexManual(), {0, 5, 6, 7, 140}},
+        {testsupport::latexManual(), {18, 2, 3, 2}},
+        {testsupport::dblatexManual(), {1, 2, 3}},
+    };
+    PDDoc general = createDocument();
+    PageFileWriter writer{ASPathName(file("direct.pdf"))};
+    PageFileWriter::SourceOptions options;
+    options.sourceBookmarks = true;
+    options.namedDestinations = true;
+    for (const auto& [path, pages] : sources) {
+        PDDoc source = openDocument(ASPathName(path));
+        insertPageList(general, AfterLastPage, source, pages,
+                       insertflags::Bookmarks | insertflags::OnlyBookmarksOfInsertedPages |
+                           insertflags::NamedDestinations);
+        ASSERT_EQ(writer.addPages(source, pages, options), PageFileResult::Written);
+        closeDocument(source);
+    }
+    saveDocument(general, ASPathName(file("general.pdf")), saveflags::Full);
+    closeDocument(general);
+    ASSERT_EQ(writer.finish(), PageFileResult::Written);
+    std::string report;
+    EXPECT_TRUE(testsupport::qpdfCheck(file("direct.pdf"), &report)) << report;
+    EXPECT_EQ(testsupport::pdfContent(file("direct.pdf")), testsupport::pdfContent(file("general.pdf")));
+}
+
+TEST_F(PdPageFile, AFileNotFinishedIsNotLeftBehind)
+{
+    PDDoc source = openDocumentFromMemory(testsupport::PdfBuilder().pages(2).bytes(), "source");
+    {
+        PageFileWriter writer{ASPathName(file("out.pdf"))};
+        ASSERT_EQ(writer.addPages(source, {0, 1}, {}), PageFileResult::Written);
+        EXPECT_EQ(codeOf([&] { writer.addPages(source, {2}, {}); }), errors::PDPageRange);
+    }
+    EXPECT_TRUE(Entries().empty());
+    // A name taken meanwhile is never replaced.
+    {
+        PageFileWriter writer{ASPathName(file("out.pdf"))};
+        ASSERT_EQ(writer.addPages(source, {1}, {}), PageFileResult::Written);
+        std::ofstream(file("out.pdf")) << "kept";
+        EXPECT_EQ(writer.finish(), PageFileResult::NameTaken);
+    }
+    EXPECT_EQ(contentsOf(file("out.pdf")), "kept");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"out.pdf"});
+    closeDocument(source);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "SM/Engine/Merge/CControlFileMerge.h"
 #include "SM/Engine/Merge/CListMerge.h"
 #include "SM/Engine/Merge/CMergeFile.h"
+#include "SM/Engine/Merge/DirectListMerge.h"
 #include "SM/Engine/Merge/HostMergeProgress.h"
 #include "SM/Engine/Merge/MergeDocuments.h"
 #include "SM/Engine/Merge/MergeMessages.h"
@@ -151,24 +152,44 @@ host::FileResult MergeFiles(const std::vector<BatchFunctionTable::MergeInput>& i
         list.push_back(entry.get());
     ListMergeOutcome outcome;
     bool mergeAgain = false;
+    DirectListMerge::Outcome direct = DirectListMerge::Outcome::NotDirect;
     {
         CheckingMergeProgress progress;
-        outcome = CListMerge::Merge(list, progress);
-        // A merge that ended early may not have seen every input.
-        if (progress.Refused() || outcome.stopped || outcome.cancelled) {
-            const std::vector<std::string> refused = RefusedInputs(inputs);
-            if (!refused.empty()) {
-                MergeDocuments::CloseQuietly(outcome.document);
-                MergeReports::Note(MergeMessages::kEncryptedFiles + std::string("\n")
-                                   + MergeReports::JoinLines(refused));
-                return Failed(output, "these files cannot be merged: " + MergeReports::JoinLines(refused));
+        // A plain merge into a new file is written straight into it; what
+        // it cannot do takes the general way, as if it had not run.
+        if (!replaces)
+            direct = DirectListMerge::Merge(list, output, progress);
+        if (direct == DirectListMerge::Outcome::NotDirect) {
+            outcome = CListMerge::Merge(list, progress);
+            // A merge that ended early may not have seen every input.
+            if (progress.Refused() || outcome.stopped || outcome.cancelled) {
+                const std::vector<std::string> refused = RefusedInputs(inputs);
+                if (!refused.empty()) {
+                    MergeDocuments::CloseQuietly(outcome.document);
+                    MergeReports::Note(MergeMessages::kEncryptedFiles + std::string("\n")
+                                       + MergeReports::JoinLines(refused));
+                    return Failed(output, "these files cannot be merged: " + MergeReports::JoinLines(refused));
+                }
+                // A file refused a moment ago and accepted now (changed since)
+                // is merged as usual.
+                mergeAgain = progress.Refused();
             }
-            // A file refused a moment ago and accepted now (changed since)
-            // is merged as usual.
-            mergeAgain = progress.Refused();
+            if (!mergeAgain)
+                progress.TellHeldBack();
         }
-        if (!mergeAgain)
-            progress.TellHeldBack();
+    }
+    if (direct != DirectListMerge::Outcome::NotDirect) {
+        host::FileResult result;
+        result.file = output;
+        if (direct == DirectListMerge::Outcome::Cancelled) {
+            result.outcome = host::FileOutcome::Cancelled;
+            return result;
+        }
+        // Only now is the merge done.
+        MergeReports::Note(MergeMessages::kMergeSucceeded);
+        result.changed = true;
+        result.savedTo = output;
+        return result;
     }
     if (mergeAgain) {
         HostMergeProgress progress;

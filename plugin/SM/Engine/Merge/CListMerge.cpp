@@ -9,10 +9,7 @@
 #include "SM/Engine/Merge/MergeProgress.h"
 #include "SM/Engine/Merge/MergeReports.h"
 
-namespace {
-
-// Sets the page choice of the entry; false when it does not fit the input.
-bool ChoosePages(CMergeFile& entry, CPageRange& range)
+bool CListMerge::ChoosePages(const CMergeFile& entry, CPageRange& range)
 {
     switch (entry.GetMergeMode()) {
     case CMergeFile::kStartToEnd:
@@ -23,8 +20,6 @@ bool ChoosePages(CMergeFile& entry, CPageRange& range)
         return range.SetPageRange(static_cast<int>(entry.GetMergeMode()));
     }
 }
-
-} // namespace
 
 void CListMerge::SayHowItEnded(const ListMergeOutcome& outcome)
 {

@@ -12,6 +12,7 @@
 #include "host/pd.h"
 
 class CMergeFile;
+class CPageRange;
 class MergeProgress;
 
 struct ListMergeOutcome {
@@ -37,4 +38,7 @@ public:
     // Tells the user how a run that made a document ended: merged, or
     // merged without some pages.
     static void SayHowItEnded(const ListMergeOutcome& outcome);
+    // Sets the entry's page choice on `range` (made for the input's page
+    // count); false when it does not fit the input.
+    static bool ChoosePages(const CMergeFile& entry, CPageRange& range);
 };

@@ -1,0 +1,142 @@
+// The bytes of a page file in the making (see host/page_files.h): the
+// numbers given so far, the objects of the current source still to write,
+// and what waits for the end (page tree, outline, named destinations).
+// Objects are numbered as they are first reached, in the order page
+// insertion copies them: the pages, what their entries reach, then page by
+// page the annotations and what they reach, then the bookmarks.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cos/cos_helpers.h"
+#include "host/page_files.h"
+#include "pd/save_files.h"
+
+namespace host::detail {
+
+// Appends a name (with its slash) as a file writes it.
+void appendName(std::string& out, const std::string& name);
+
+class PageFileWriting {
+public:
+    explicit PageFileWriting(FileOutput& output);
+
+    // Whether the pages need more than this writer does.
+    static bool needsGeneralWay(DocState& source, const std::vector<int>& pages);
+    // Writes the pages (checked to be in the source) and what they reach.
+    void addPages(DocState& source, const std::vector<int>& pages, const PageFileWriter::SourceOptions& options);
+    // The page tree, outline, names, catalog, information, xref, trailer.
+    void finish(const std::vector<std::pair<std::string, std::string>>& info);
+    int pageCount() const { return static_cast<int>(m_kids.size()); }
+
+private:
+    // An outline item of the file: its own entries are written out when its
+    // source is at hand, the links between items at the end.
+    struct OutlineItem {
+        // Its parent's index among the items; -1 at the top.
+        int parent = -1;
+        int number = 0;
+        // " /Key value" ... as written.
+        std::string entries;
+        bool open = false;
+    };
+    // Named destinations of the file, by name, each value as written.
+    struct Names {
+        // The name tree's (text strings, by their UTF-8).
+        std::map<std::string, std::string> tree;
+        // The catalog's /Dests (names with their slash).
+        std::map<std::string, std::string> dests;
+        // A source had names: the file has a name tree.
+        bool any = false;
+        // A source had /Dests: the file has them too.
+        bool anyDests = false;
+    };
+    // A source's names that took another name here, in both spellings.
+    struct Renames {
+        std::map<std::string, std::string> strings;
+        std::map<std::string, std::string> names;
+        bool empty() const { return strings.empty() && names.empty(); }
+    };
+
+    int reserve()
+    {
+        m_offsets.push_back(0);
+        return static_cast<int>(m_offsets.size()) - 1;
+    }
+    void put(const std::string& bytes);
+    void putObject(int number, const std::string& body);
+
+    // Appends `item` as the file writes it; references become this file's
+    // numbers (reached objects are queued).
+    void append(std::string& out, QPDFObjectHandle item, int depth);
+    // The same for the object itself, indirect or not.
+    void appendValue(std::string& out, QPDFObjectHandle item, int depth);
+    void appendReference(std::string& out, QPDFObjectHandle item);
+    // Appends "key value" unless the value comes out null.
+    void appendEntry(std::string& out, const std::string& key, QPDFObjectHandle value, int depth);
+    // The same for an entry of an annotation or a bookmark: a destination
+    // name this source gave up is written as its new one.
+    void appendNavigationEntry(std::string& out, const std::string& key, QPDFObjectHandle value);
+    // A GoTo action with its /D renamed when it has a new name.
+    void appendAction(std::string& out, QPDFObjectHandle action, int depth);
+    void writeQueued(QPDFObjectHandle source, int number);
+    void drain();
+    void writePage(size_t slot);
+    void writeAnnotations(size_t slot);
+    bool leftOut(QPDFObjectHandle annot) const;
+
+    // The given bookmarks of this source.
+    void addGivenOutline(const std::vector<PageFileBookmark>& items);
+    // This source's own bookmarks as page insertion carries them.
+    void addSourceOutline(const std::vector<int>& pages);
+    int addOutlineItem(int parent, bool open);
+    // Answers the outline root's number, 0 for none.
+    int writeOutline();
+
+    // Takes this source's named destinations, renaming the names taken.
+    void addNamedDestinations();
+    // Writes the values of this source's named destinations.
+    void writeNamedDestinationValues();
+    // Answers the catalog's entries for the names.
+    std::string writeNames();
+
+    FileOutput& m_output;
+    size_t m_written = 0;
+    // Offsets by object number; number 0 is the free head.
+    std::vector<size_t> m_offsets{0};
+    int m_catalog = 0;
+    int m_tree = 0;
+    std::vector<int> m_kids;
+    int m_outlineRoot = 0;
+    std::vector<OutlineItem> m_outline;
+    Names m_names;
+
+    // The source at hand, and what its objects became.
+    DocState* m_source = nullptr;
+    QPDF* m_qpdf = nullptr;
+    const PageFileWriter::SourceOptions* m_options = nullptr;
+    std::vector<QPDFObjectHandle> m_pages;
+    std::vector<int> m_pageNumbers;
+    ObjGenMap<int> m_numbers;
+    ObjGenMap<int> m_pageNumberOf;
+    ObjGenMap<int> m_overrides;
+    // Per page, the numbers of its annotations' copies.
+    std::vector<std::vector<int>> m_annotNumbers;
+    std::deque<std::pair<QPDFObjectHandle, int>> m_pending;
+    Renames m_renames;
+    // This source's names whose values are still to write.
+    struct PendingName {
+        bool inTree;
+        std::string name;
+        QPDFObjectHandle value;
+    };
+    std::vector<PendingName> m_pendingNames;
+    // Actions whose /D is written under its new name when they are written.
+    ObjGenSet m_renamedActions;
+};
+
+} // namespace host::detail

@@ -1,0 +1,99 @@
+// Named destinations of a page file: each source's, under a name of its
+// own in the file (a name an earlier source took gets "_2", "_3" ...), as
+// page insertion carries them. The names are known before the source's
+// links are written, which follow the new names; the values are written
+// while the source is at hand, the name tree and /Dests at the end.
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
+
+#include "pd/page_file_writing.h"
+
+namespace host::detail {
+
+namespace {
+
+// A name neither the tree nor /Dests of the file has.
+std::string freeName(const std::map<std::string, std::string>& tree, const std::map<std::string, std::string>& dests,
+                     const std::string& name)
+{
+    for (long n = 2;; ++n) {
+        const std::string candidate = name + "_" + std::to_string(n);
+        if (!tree.count(candidate) && !dests.count("/" + candidate))
+            return candidate;
+    }
+}
+
+} // namespace
+
+void PageFileWriting::addNamedDestinations()
+{
+    QPDFObjectHandle catalog = catalogOf(*m_qpdf);
+    QPDFObjectHandle names = catalog.getKey("/Names");
+    QPDFObjectHandle sourceTree = names.isDictionary() ? names.getKey("/Dests") : QPDFObjectHandle::newNull();
+    QPDFObjectHandle sourceDests = catalog.getKey("/Dests");
+    if (!sourceTree.isDictionary() && !sourceDests.isDictionary())
+        return;
+    m_names.any = true;
+    if (sourceTree.isDictionary()) {
+        QPDFNameTreeObjectHelper source(sourceTree, *m_qpdf);
+        for (auto& [name, value] : source) {
+            std::string given = name;
+            if (m_names.tree.count(name) || m_names.dests.count("/" + name)) {
+                given = freeName(m_names.tree, m_names.dests, name);
+                m_renames.strings[name] = given;
+            }
+            m_names.tree[given];
+            m_pendingNames.push_back({true, given, value});
+        }
+    }
+    if (sourceDests.isDictionary()) {
+        m_names.anyDests = true;
+        for (auto& [key, value] : sourceDests.ditems()) {
+            if (value.isNull())
+                continue;
+            const std::string name = key.substr(1);
+            std::string given = name;
+            if (m_names.dests.count(key) || m_names.tree.count(name)) {
+                given = freeName(m_names.tree, m_names.dests, name);
+                m_renames.names[key] = "/" + given;
+            }
+            m_names.dests["/" + given];
+            m_pendingNames.push_back({false, "/" + given, value});
+        }
+    }
+}
+
+void PageFileWriting::writeNamedDestinationValues()
+{
+    for (const PendingName& pending : m_pendingNames) {
+        std::string value;
+        append(value, pending.value, 1);
+        (pending.inTree ? m_names.tree : m_names.dests)[pending.name] = std::move(value);
+    }
+    m_pendingNames.clear();
+}
+
+std::string PageFileWriting::writeNames()
+{
+    if (!m_names.any)
+        return {};
+    const int tree = reserve();
+    std::string body = "<< /Names [";
+    for (const auto& [name, value] : m_names.tree)
+        body += ' ' + QPDFObjectHandle::newUnicodeString(name).unparse() + ' ' + value;
+    putObject(tree, body + " ] >>");
+    std::string entries = " /Names << /Dests " + std::to_string(tree) + " 0 R >>";
+    if (m_names.anyDests) {
+        const int dests = reserve();
+        body = "<<";
+        for (const auto& [name, value] : m_names.dests) {
+            body += ' ';
+            appendName(body, name);
+            body += ' ' + value;
+        }
+        putObject(dests, body + " >>");
+        entries = " /Dests " + std::to_string(dests) + " 0 R" + entries;
+    }
+    return entries;
+}
+
+} // namespace host::detail

@@ -1,0 +1,261 @@
+// The outline of a page file: bookmarks given for a source's pages, or the
+// source's own as page insertion carries them. Each item's own entries are
+// written while its source is at hand; the links between the items, and
+// their open counts, when the file ends.
+#include <filesystem>
+
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
+
+#include "host/text.h"
+#include "nav/nav_util.h"
+#include "pd/insert_parts.h"
+#include "pd/page_file_writing.h"
+
+namespace host::detail {
+namespace {
+
+bool isOpen(QPDFObjectHandle item)
+{
+    QPDFObjectHandle count = item.getKey("/Count");
+    return !count.isInteger() || count.getIntValue() >= 0;
+}
+
+// Tells the bookmarks of the source that lead to one of its pages not
+// given, through an explicit destination or a named one.
+class PagesNotGiven {
+public:
+    PagesNotGiven(DocState& source, const std::vector<int>& pages) : m_source(source)
+    {
+        for (int index : pages)
+            m_given.insert(source.pages()[static_cast<size_t>(index)].getObjGen());
+        QPDFObjectHandle names = catalogOf(source.document()).getKey("/Names");
+        if (names.isDictionary() && names.getKey("/Dests").isDictionary())
+            m_tree = std::make_unique<QPDFNameTreeObjectHelper>(names.getKey("/Dests"), source.document());
+    }
+
+    bool leadsToOne(QPDFObjectHandle item)
+    {
+        QPDFObjectHandle dest = item.getKey("/Dest");
+        if (dest.isNull()) {
+            QPDFObjectHandle action = item.getKey("/A");
+            if (!action.isDictionary() || !hasName(action, "/S", "/GoTo"))
+                return false;
+            dest = action.getKey("/D");
+        }
+        dest = resolved(dest);
+        if (!dest.isArray() || dest.getArrayNItems() < 1)
+            return false;
+        // Only a page of the source counts: what led nowhere there is
+        // carried as it was.
+        const QPDFObjectHandle page = dest.getArrayItem(0);
+        return page.isIndirect() && m_source.hasPage(page.getObjGen()) && !m_given.count(page.getObjGen());
+    }
+
+private:
+    // The explicit destination a name stands for (a dictionary's /D).
+    QPDFObjectHandle resolved(QPDFObjectHandle dest)
+    {
+        if (dest.isName()) {
+            QPDFObjectHandle dests = catalogOf(m_source.document()).getKey("/Dests");
+            dest = dests.isDictionary() ? dests.getKey(dest.getName()) : QPDFObjectHandle::newNull();
+        } else if (dest.isString()) {
+            QPDFObjectHandle found;
+            if (!m_tree || !m_tree->findObject(dest.getUTF8Value(), found))
+                return QPDFObjectHandle::newNull();
+            dest = found;
+        }
+        if (dest.isDictionary())
+            dest = dest.getKey("/D");
+        return dest;
+    }
+
+    DocState& m_source;
+    ObjGenSet m_given;
+    std::unique_ptr<QPDFNameTreeObjectHelper> m_tree;
+};
+
+// What titles the bookmark that holds a source's outline.
+std::string labelOf(DocState& source)
+{
+    if (!source.path.empty())
+        return std::filesystem::path(source.path).filename().string();
+    QPDFObjectHandle title = source.document().getTrailer().getKey("/Info").getKey("/Title");
+    return title.isString() ? pdfTextToUtf8(title.getStringValue()) : std::string();
+}
+
+std::string reference(int number)
+{
+    return " " + std::to_string(number) + " 0 R";
+}
+
+} // namespace
+
+int PageFileWriting::addOutlineItem(int parent, bool open)
+{
+    if (m_outlineRoot == 0)
+        m_outlineRoot = reserve();
+    OutlineItem item;
+    item.parent = parent;
+    item.number = reserve();
+    item.open = open;
+    m_outline.push_back(std::move(item));
+    return static_cast<int>(m_outline.size()) - 1;
+}
+
+void PageFileWriting::addGivenOutline(const std::vector<PageFileBookmark>& items)
+{
+    const int base = static_cast<int>(m_outline.size());
+    for (size_t index = 0; index < items.size(); ++index) {
+        const int parent = items[index].parent;
+        if (parent >= static_cast<int>(index))
+            raise(errors::BadParameter, "an outline item's parent comes after it");
+        addOutlineItem(parent < 0 ? -1 : base + parent, items[index].open);
+    }
+    for (size_t index = 0; index < items.size(); ++index) {
+        const PageFileBookmark& item = items[index];
+        std::string& body = m_outline[static_cast<size_t>(base) + index].entries;
+        QPDFObjectHandle action = item.action.handle();
+        if (action.isArray()) {
+            body += " /A << /D ";
+            append(body, action, 1);
+            body += " /S /GoTo >>";
+        } else if (action.isDictionary()) {
+            appendEntry(body, "/A", action, 1);
+        } else if (action.isString() || action.isName()) {
+            appendEntry(body, "/Dest", action, 1);
+        }
+        if (item.hasColor) {
+            body += " /C ";
+            append(body, rgbColorArray(item.color), 1);
+        }
+        if (item.style != 0)
+            body += " /F " + std::to_string(item.style);
+        body += " /Title " + QPDFObjectHandle::newString(item.title).unparse();
+    }
+}
+
+void PageFileWriting::addSourceOutline(const std::vector<int>& pages)
+{
+    QPDFObjectHandle sourceRoot = catalogOf(*m_qpdf).getKey("/Outlines");
+    if (!sourceRoot.isDictionary() || !sourceRoot.getKey("/First").isDictionary() || pages.empty())
+        return;
+    PagesNotGiven notGiven(*m_source, pages);
+
+    // The bookmark that holds this source's outline is made with its first
+    // bookmark written: into a file without bookmarks they go at the top.
+    constexpr int Holder = -2;
+    int holder = Holder;
+    const auto parentOf = [&](int parent) {
+        if (parent != Holder)
+            return parent;
+        if (holder != Holder)
+            return holder;
+        if (m_outline.empty()) {
+            holder = -1;
+        } else {
+            holder = addOutlineItem(-1, true);
+            m_outline[static_cast<size_t>(holder)].entries =
+                " /Dest [" + reference(m_pageNumbers.front()) + " /Fit ] /Title " +
+                QPDFObjectHandle::newString(utf8ToPdfText(labelOf(*m_source))).unparse();
+        }
+        return holder;
+    };
+
+    // Depth first in document order.
+    struct Step {
+        QPDFObjectHandle item;
+        int parent;
+        size_t depth;
+    };
+    std::vector<Step> stack;
+    ObjGenSet seen;
+    const auto pushChildren = [&](QPDFObjectHandle sourceParent, int parent, size_t depth) {
+        if (depth > MaxOutlineDepth)
+            return;
+        std::vector<QPDFObjectHandle> children;
+        for (QPDFObjectHandle child = sourceParent.getKey("/First"); child.isDictionary();
+             child = child.getKey("/Next")) {
+            if (!seen.insert(child.getObjGen()).second || seen.size() > MaxChainLength)
+                break;
+            children.push_back(child);
+        }
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            stack.push_back({*child, parent, depth});
+    };
+    pushChildren(sourceRoot, Holder, 1);
+    while (!stack.empty()) {
+        Step step = stack.back();
+        stack.pop_back();
+        if (notGiven.leadsToOne(step.item)) {
+            // Its children take its place.
+            pushChildren(step.item, step.parent, step.depth + 1);
+            continue;
+        }
+        const int index = addOutlineItem(parentOf(step.parent), isOpen(step.item));
+        std::string entries;
+        for (auto& [key, value] : step.item.ditems()) {
+            if (key == "/Parent" || key == "/First" || key == "/Last" || key == "/Next" || key == "/Prev" ||
+                key == "/Count" || key == "/SE")
+                continue;
+            appendNavigationEntry(entries, key, value);
+        }
+        m_outline[static_cast<size_t>(index)].entries = std::move(entries);
+        pushChildren(step.item, index, step.depth + 1);
+    }
+}
+
+int PageFileWriting::writeOutline()
+{
+    if (m_outline.empty())
+        return 0;
+    const size_t count = m_outline.size();
+    // Children in order, per item; the root's at the end.
+    std::vector<std::vector<size_t>> children(count + 1);
+    for (size_t index = 0; index < count; ++index) {
+        const int parent = m_outline[index].parent;
+        children[parent < 0 ? count : static_cast<size_t>(parent)].push_back(index);
+    }
+    // What each item shows when open: its children and what its open
+    // children show (children come after their parents, so backwards; the
+    // root last).
+    std::vector<int> shown(count + 1, 0);
+    const auto tally = [&](size_t index) {
+        for (size_t child : children[index])
+            shown[index] += 1 + (m_outline[child].open ? shown[child] : 0);
+    };
+    for (size_t index = count; index-- > 0;)
+        tally(index);
+    tally(count);
+    // Each item's place among its siblings.
+    std::vector<size_t> places(count);
+    for (const std::vector<size_t>& siblings : children)
+        for (size_t place = 0; place < siblings.size(); ++place)
+            places[siblings[place]] = place;
+    const auto links = [&](size_t index) {
+        std::string text;
+        if (!children[index].empty())
+            text += " /First" + reference(m_outline[children[index].front()].number) + " /Last" +
+                    reference(m_outline[children[index].back()].number);
+        return text;
+    };
+    for (size_t index = 0; index < count; ++index) {
+        const OutlineItem& item = m_outline[index];
+        std::string body = "<<" + item.entries;
+        if (shown[index] != 0)
+            body += " /Count " + std::to_string(item.open ? shown[index] : -shown[index]);
+        body += links(index);
+        const size_t parent = item.parent < 0 ? count : static_cast<size_t>(item.parent);
+        const std::vector<size_t>& siblings = children[parent];
+        const size_t place = places[index];
+        if (place + 1 < siblings.size())
+            body += " /Next" + reference(m_outline[siblings[place + 1]].number);
+        body += " /Parent" + reference(item.parent < 0 ? m_outlineRoot : m_outline[parent].number);
+        if (place > 0)
+            body += " /Prev" + reference(m_outline[siblings[place - 1]].number);
+        putObject(item.number, body + " >>");
+    }
+    putObject(m_outlineRoot, "<< /Count " + std::to_string(shown[count]) + links(count) + " /Type /Outlines >>");
+    return m_outlineRoot;
+}
+
+} // namespace host::detail

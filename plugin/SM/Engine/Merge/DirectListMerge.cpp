@@ -1,0 +1,64 @@
+#include "SM/Engine/Merge/DirectListMerge.h"
+
+#include <utility>
+
+#include "Services/CPageRange.h"
+#include "SM/Engine/Merge/CListMerge.h"
+#include "SM/Engine/Merge/CMergeFile.h"
+#include "SM/Engine/Merge/MergeDocuments.h"
+#include "SM/Engine/Merge/MergeProgress.h"
+#include "host/files.h"
+#include "host/page_files.h"
+
+namespace DirectListMerge {
+
+Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output, MergeProgress& progress)
+{
+    if (entries.empty() || host::fileExists(host::ASPathName(output)))
+        return Outcome::NotDirect;
+    try {
+        host::PageFileWriter writer{host::ASPathName(output)};
+        host::PageFileWriter::SourceOptions options;
+        options.sourceBookmarks = true;
+        options.namedDestinations = true;
+        MergeDocuments::DocumentInfo info;
+        progress.SetMaximum(static_cast<int>(entries.size()));
+        progress.SetValue(1);
+        for (size_t row = 0; row < entries.size(); ++row) {
+            progress.SetValue(static_cast<int>(row) + 1);
+            CMergeFile& entry = *entries[row];
+            MergeDocuments::OpenedInput input(MergeDocuments::OpenInput(entry.GetASPathName()));
+            if (!MergeDocuments::MayBeMerged(input.Get()))
+                return Outcome::NotDirect;
+            const int pageCount = host::pageCount(input.Get());
+            entry.SetTotalPages(pageCount);
+            CPageRange range(pageCount);
+            if (!CListMerge::ChoosePages(entry, range))
+                return Outcome::NotDirect;
+            const std::vector<int> pages = MergeDocuments::PagesOf(range, pageCount);
+            // Pages that do not read are the general way's to leave out and
+            // report.
+            if (!pages.empty() && (!host::unreadablePages(input.Get(), pages).empty() ||
+                                   writer.addPages(input.Get(), pages, options) != host::PageFileResult::Written))
+                return Outcome::NotDirect;
+            if (info.IsEmpty())
+                info.ReadFrom(input.Get());
+            if (progress.CancelRequested())
+                return Outcome::Cancelled;
+        }
+        // A merge of no page is the general way's to report.
+        if (writer.pageCount() == 0)
+            return Outcome::NotDirect;
+        std::vector<std::pair<std::string, std::string>> entriesOfInfo;
+        for (size_t index = 0; index < MergeDocuments::DocumentInfo::kKeys.size(); ++index)
+            if (!info.Entry(index).empty())
+                entriesOfInfo.emplace_back(MergeDocuments::DocumentInfo::kKeys[index], info.Entry(index));
+        return writer.finish(entriesOfInfo) == host::PageFileResult::Written ? Outcome::Written : Outcome::NotDirect;
+    } catch (const host::HostError&) {
+        // An input that does not open or read, or a file that cannot be
+        // written: the general way says what it is.
+        return Outcome::NotDirect;
+    }
+}
+
+} // namespace DirectListMerge

@@ -1,0 +1,33 @@
+// The list merge written straight into its file (host::PageFileWriter):
+// each input's pages and what they reach go into the file as the input is
+// done, and the input is closed at once; no merged document is held.
+// It runs only when the merge is plain: every input opens and may be
+// merged, its page choice fits, its chosen pages read and need nothing
+// but pages, annotations, bookmarks and named destinations. Otherwise it
+// stops, leaves nothing behind and says so, and the caller takes the
+// general way (CListMerge), which tells the user what is wrong. What it
+// writes holds what the general way's saved document holds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CMergeFile;
+class MergeProgress;
+
+namespace DirectListMerge {
+
+enum class Outcome {
+    // The file is at the output path.
+    Written,
+    // The user stopped the run: nothing was written.
+    Cancelled,
+    // The merge needs the general way: nothing was written.
+    NotDirect,
+};
+
+// Merges the entries into a new file at `output`, a name no entry has;
+// never replaces an entry (NotDirect when one is there).
+Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output, MergeProgress& progress);
+
+} // namespace DirectListMerge
