@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "cos/copied_scalars.h"
 #include "nav/nav_util.h"
 
 namespace host {
@@ -137,11 +138,15 @@ struct PageAnnotAppender::Members {
             found = names.emplace(text, detail::sharedName(text)).first;
         return found->second;
     }
+    // The numbers of the page's new rectangles, each taken once from the
+    // document's shared ones (the same lines and columns recur from page to
+    // page).
+    std::shared_ptr<detail::CopiedScalars> documentNumbers;
     QPDFObjectHandle number(ASFixed value)
     {
         auto [entry, made] = numbers.try_emplace(value);
         if (made)
-            entry->second = detail::fixedNumber(value);
+            entry->second = documentNumbers->real(detail::fixedText(value));
         return entry->second;
     }
     void read(QPDFObjectHandle list)
@@ -159,6 +164,10 @@ struct PageAnnotAppender::Members {
 PageAnnotAppender::PageAnnotAppender(const PDPage& page) : m_page(page), m_members(std::make_unique<Members>())
 {
     pageDict(page);
+    auto& state = detail::openState(page.doc());
+    if (!state.copiedScalars)
+        state.copiedScalars = std::make_shared<detail::CopiedScalars>();
+    m_members->documentNumbers = state.copiedScalars;
 }
 
 PageAnnotAppender::~PageAnnotAppender() = default;

@@ -128,8 +128,12 @@ TEST(Annotations, AppenderMakesAnnotationsAsCreateAnnotDoes)
     EXPECT_EQ(codeOf([&] { appender.appendNew(NullAtom, upsideDown); }), errors::BadParameter);
     EXPECT_EQ(annotCount(page), 3);
 
+    PDPage other = acquirePage(doc, 1);
+    const PDAnnot elsewhere = PageAnnotAppender(other).appendNew(atom("Link"), upsideDown);
     cosArrayPut(cosDictGet(first.cosObj(), "Rect"), 0, cosNewInteger(cosDocOf(doc), false, 5));
     EXPECT_EQ(annotRect(second), pdtest::rect(10, 20, 30, 40));
+    EXPECT_EQ(annotRect(elsewhere), pdtest::rect(10, 20, 30, 40));
+    EXPECT_EQ(cosDictGet(elsewhere.cosObj(), "P"), other.dict());
     setAnnotRect(second, pdtest::rect(1, 2, 3, 4));
     EXPECT_EQ(annotRect(first), pdtest::rect(5, 20, 30, 40));
     EXPECT_EQ(annotRect(appender.appendNew(atom("Link"), pdtest::rect(10, 20, 30, 40))), pdtest::rect(10, 20, 30, 40));
