@@ -4,7 +4,12 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <algorithm>
+#include <set>
 
 #include "LinkFixture.h"
 #include "TextBoxes.h"
@@ -206,6 +211,80 @@ TEST_F(PageNumberLinksTest, RunningTwiceDoublesAndABatchRunUsesTheMediaBox)
     const std::vector<std::vector<ReadLink>> links = readLinks(save(doc, "twice.pdf"));
     EXPECT_EQ(targetsOn(links[0]), (std::vector<int>{0, 0, 2, 2}));
     EXPECT_EQ(targetsOn(links[1]), (std::vector<int>{1}));
+}
+
+// Every link as `qpdf --json` lists the saved objects: an annotation of
+// exactly /Type, /Subtype, /Rect, /P and /A, its action an object of its
+// own holding /S /GoTo and /D [target /XYZ 0 top null], where the top is
+// that of the target page's own media box (the pages differ in size, and
+// several links go to one page).
+TEST_F(PageNumberLinksTest, SavedLinksAndActionsAsQpdfListsThem)
+{
+    testsupport::PdfBuilder builder;
+    builder.page(612, 792).text("see 2 and 3 then 2 again").page(300, 400).page(500, 600);
+    const std::string source = folder.file("sizes.pdf");
+    builder.write(source);
+    host::AVDoc* doc = open(source);
+    host::ASCab settings;
+    for (int page = 0; page < 3; ++page)
+        ASSERT_GT(CPageLinks::CreatePageLinkOnPage(doc->pdDoc(), page, settings), 0);
+    const std::string path = save(doc, "sizes-links.pdf");
+
+    std::string output;
+    ASSERT_EQ(testsupport::runCommand("qpdf --json --json-key=qpdf " + testsupport::shellQuoted(path), output), 0);
+    const QJsonObject objects =
+        QJsonDocument::fromJson(QByteArray::fromStdString(output)).object()["qpdf"].toArray()[1].toObject();
+    auto value = [&](const QString& ref) { return objects["obj:" + ref].toObject()["value"].toObject(); };
+    auto numbers = [](const QJsonValue& array) {
+        std::vector<double> list;
+        for (const QJsonValue item : array.toArray())
+            list.push_back(item.toDouble());
+        return list;
+    };
+    const QString root = objects["trailer"].toObject()["value"].toObject()["/Root"].toString();
+    const QJsonArray kids = value(value(root)["/Pages"].toString())["/Kids"].toArray();
+    ASSERT_EQ(kids.size(), 3);
+    const std::vector<double> tops = {792, 400, 600};
+
+    std::set<QString> actions;
+    std::vector<std::vector<int>> targets(3);
+    for (int page = 0; page < 3; ++page) {
+        const QString pageRef = kids[page].toString();
+        for (const QJsonValue item : value(pageRef)["/Annots"].toArray()) {
+            const QJsonObject annot = value(item.toString());
+            EXPECT_EQ(annot.keys(), (QStringList{"/A", "/P", "/Rect", "/Subtype", "/Type"}));
+            EXPECT_EQ(annot["/Type"].toString(), "/Annot");
+            EXPECT_EQ(annot["/Subtype"].toString(), "/Link");
+            EXPECT_EQ(annot["/P"].toString(), pageRef);
+            const std::vector<double> rect = numbers(annot["/Rect"]);
+            ASSERT_EQ(rect.size(), 4u);
+            EXPECT_LT(rect[0], rect[2]);
+            EXPECT_LT(rect[1], rect[3]);
+
+            const QString actionRef = annot["/A"].toString();
+            ASSERT_TRUE(actionRef.endsWith(" 0 R")) << actionRef.toStdString() << ": an object of its own";
+            EXPECT_TRUE(actions.insert(actionRef).second) << "each link has its own action";
+            const QJsonObject action = value(actionRef);
+            EXPECT_EQ(action.keys(), (QStringList{"/D", "/S"}));
+            EXPECT_EQ(action["/S"].toString(), "/GoTo");
+            const QJsonArray dest = action["/D"].toArray();
+            ASSERT_EQ(dest.size(), 5);
+            int target = -1;
+            for (int index = 0; index < kids.size(); ++index)
+                if (kids[index].toString() == dest[0].toString())
+                    target = index;
+            ASSERT_GE(target, 0) << dest[0].toString().toStdString();
+            targets[page].push_back(target);
+            EXPECT_EQ(dest[1].toString(), "/XYZ");
+            EXPECT_EQ(dest[2].toDouble(), 0);
+            EXPECT_EQ(dest[3].toDouble(), tops[target]) << "the top of the target page's media box";
+            EXPECT_TRUE(dest[4].isNull());
+        }
+        std::sort(targets[page].begin(), targets[page].end());
+    }
+    // The label "Page1" and the numbers 2, 3, 2 on the first page; each
+    // other page's label names itself.
+    EXPECT_EQ(targets, (std::vector<std::vector<int>>{{0, 1, 1, 2}, {1}, {2}}));
 }
 
 TEST_F(PageNumberLinksTest, CancelKeepsTheLinksOfThePagesDone)

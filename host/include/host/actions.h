@@ -78,6 +78,19 @@ PDAction newGoToAction(const PDDoc& actionDoc, const PDViewDestination& dest, co
 // shape createDestination gives `fit`, made straight into the action:
 // what links made by the thousand use. A null page raises BadParameter.
 PDAction newGoToPageAction(const PDDoc& doc, const PDPage& page, ASAtom fit, const ASFixedRect& rect, ASFixed zoom);
+// Go-to actions by the thousand to one destination of a page, each as
+// newGoToPageAction(doc, page, fit, rect, zoom) makes it: the destination's
+// items are made once, and every action gets an array of its own holding
+// them. Raises as newGoToPageAction does.
+class PageGoToActions {
+public:
+    PageGoToActions(const PDDoc& doc, const PDPage& page, ASAtom fit, const ASFixedRect& rect, ASFixed zoom);
+    PDAction make() const;
+
+private:
+    PDDoc m_doc;
+    std::vector<QPDFObjectHandle> m_items;
+};
 // A new indirect action of `subtype` ("Launch", "GoToR") whose /F is `spec`.
 PDAction newActionFromFileSpec(const PDDoc& doc, ASAtom subtype, const PDFileSpec& spec);
 // Empties the action's dictionary and, when it is indirect, frees its

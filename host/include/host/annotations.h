@@ -76,6 +76,11 @@ public:
     const PDPage& page() const { return m_page; }
     // Raises BadParameter for an annotation already on the page.
     void append(const PDAnnot& annot);
+    // A new annotation, as createAnnot(page, subtype, rect) makes it, put at
+    // the end as append puts it. The rectangles of the annotations made so
+    // on one page share their numbers (a rectangle that changes is replaced
+    // whole), which spares links by the hundred most of theirs.
+    PDAnnot appendNew(ASAtom subtype, const ASFixedRect& rect);
 
 private:
     struct Members;

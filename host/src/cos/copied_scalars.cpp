@@ -45,4 +45,10 @@ QPDFObjectHandle CopiedScalars::copyOf(QPDFObjectHandle source)
     }
 }
 
+QPDFObjectHandle CopiedScalars::real(const std::string& text)
+{
+    QPDFObjectHandle value = shared(m_reals, text, [&] { return QPDFObjectHandle::newReal(text); });
+    return value.isInitialized() ? value : QPDFObjectHandle::newReal(text);
+}
+
 } // namespace host::detail

@@ -23,6 +23,10 @@ public:
     // an uninitialized handle for anything else, or once the document
     // holds as many values as it keeps.
     QPDFObjectHandle copyOf(QPDFObjectHandle source);
+    // The shared real written as `text` (the numbers of the rectangles of
+    // links made by the thousand repeat as much as copied ones); a new
+    // real, not kept, once the document holds as many as it keeps.
+    QPDFObjectHandle real(const std::string& text);
 
 private:
     std::unordered_map<long long, QPDFObjectHandle> m_integers;

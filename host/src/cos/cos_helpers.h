@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include <qpdf/QPDF.hh>
 
@@ -59,11 +60,11 @@ inline QPDFObjectHandle fixedNumber(ASFixed value)
 // A rectangle as PDF writes it: [left bottom right top], normalised.
 inline QPDFObjectHandle rectArray(const ASFixedRect& rect)
 {
+    // Made whole: appending checks each item's owner, a cost every link
+    // and annotation paid four times.
     const ASFixedRect r = fixedRectNormalize(rect);
-    QPDFObjectHandle array = QPDFObjectHandle::newArray();
-    for (ASFixed value : {r.left, r.bottom, r.right, r.top})
-        array.appendItem(fixedNumber(value));
-    return array;
+    return QPDFObjectHandle::newArray(
+        std::vector<QPDFObjectHandle>{fixedNumber(r.left), fixedNumber(r.bottom), fixedNumber(r.right), fixedNumber(r.top)});
 }
 
 // Walks of structures read from files stop at these bounds.

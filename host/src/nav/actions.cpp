@@ -2,7 +2,10 @@
 #include "host/actions.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "nav/nav_util.h"
 
@@ -16,15 +19,30 @@ bool isBareNamedDestination(QPDFObjectHandle obj)
     return obj.isString() || obj.isName();
 }
 
-QPDFObjectHandle newIndirectAction(QPDF& qpdf, ASAtom subtype)
+// A new action of `subtype` holding `entries` besides its /S.
+QPDFObjectHandle newIndirectAction(QPDF& qpdf, ASAtom subtype, std::map<std::string, QPDFObjectHandle> entries = {})
 {
     if (subtype == NullAtom)
         raise(errors::BadParameter, "an action needs a subtype");
     return translateErrors(errors::PDBadObject, [&] {
-        QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
-        dict.replaceKey("/S", detail::sharedName(atomToString(subtype)));
-        return qpdf.makeIndirectObject(dict);
+        entries.emplace("/S", detail::sharedName(atomToString(subtype)));
+        return qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary(entries));
     });
+}
+
+// A destination array of the action's own: editing one leaves the other.
+// Its numbers, names and page references are the same objects as the
+// given array's (nothing changes them in place), which spares links made
+// by the thousand to one page a copy of each; an array holding anything
+// else is copied with its items.
+QPDFObjectHandle ownArray(QPDFObjectHandle array)
+{
+    std::vector<QPDFObjectHandle> items = array.getArrayAsVector();
+    for (QPDFObjectHandle& item : items) {
+        if (!item.isIndirect() && !item.isScalar())
+            return array.shallowCopy();
+    }
+    return QPDFObjectHandle::newArray(items);
 }
 
 } // namespace
@@ -83,8 +101,7 @@ PDAction newGoToAction(const PDDoc& actionDoc, const PDViewDestination& dest, co
                     .cosObj()
                     .handle();
     } else {
-        // The action gets its own array: editing one leaves the other.
-        array = array.shallowCopy();
+        array = ownArray(array);
     }
     QPDFObjectHandle dict = newIndirectAction(qpdf, atomFromString("GoTo"));
     dict.replaceKey("/D", array);
@@ -97,9 +114,26 @@ PDAction newGoToPageAction(const PDDoc& doc, const PDPage& page, ASAtom fit, con
     if (page.isNull())
         raise(errors::BadParameter, "a GoTo action needs a page");
     QPDFObjectHandle array = detail::destinationArray(doc, page, fit, rect, zoom, -1);
-    QPDFObjectHandle dict = newIndirectAction(detail::qpdfOf(doc), atomFromString("GoTo"));
-    dict.replaceKey("/D", array);
+    QPDFObjectHandle dict = newIndirectAction(detail::qpdfOf(doc), atomFromString("GoTo"), {{"/D", array}});
     detail::touch(doc);
+    return PDAction(CosObj(dict));
+}
+
+PageGoToActions::PageGoToActions(const PDDoc& doc, const PDPage& page, ASAtom fit, const ASFixedRect& rect,
+                                 ASFixed zoom)
+    : m_doc(doc)
+{
+    if (page.isNull())
+        raise(errors::BadParameter, "a GoTo action needs a page");
+    QPDFObjectHandle array = detail::destinationArray(doc, page, fit, rect, zoom, -1);
+    m_items = array.getArrayAsVector();
+}
+
+PDAction PageGoToActions::make() const
+{
+    QPDFObjectHandle array = QPDFObjectHandle::newArray(m_items);
+    QPDFObjectHandle dict = newIndirectAction(detail::qpdfOf(m_doc), atomFromString("GoTo"), {{"/D", array}});
+    detail::touch(m_doc);
     return PDAction(CosObj(dict));
 }
 

@@ -1,8 +1,11 @@
 // Annotations: creation, the page's list, rectangle, flags and colour.
 #include "host/annotations.h"
 
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
+#include "cos/copied_scalars.h"
 #include "nav/nav_util.h"
 
 namespace host {
@@ -37,10 +40,9 @@ PDAnnot createAnnot(const PDPage& page, ASAtom subtype, const ASFixedRect& rect)
     if (subtype == NullAtom)
         raise(errors::BadParameter, "an annotation needs a subtype");
     QPDF& qpdf = detail::qpdfOf(page.doc());
-    QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
-    dict.replaceKey("/Type", detail::sharedName("Annot"));
-    dict.replaceKey("/Subtype", detail::sharedName(atomToString(subtype)));
-    dict.replaceKey("/Rect", detail::rectArray(rect));
+    QPDFObjectHandle dict = QPDFObjectHandle::newDictionary({{"/Type", detail::sharedName("Annot")},
+                                                             {"/Subtype", detail::sharedName(atomToString(subtype))},
+                                                             {"/Rect", detail::rectArray(rect)}});
     PDAnnot annot(CosObj(translateErrors(errors::PDBadObject, [&] { return qpdf.makeIndirectObject(dict); })));
     detail::touch(page.doc());
     return annot;
@@ -107,6 +109,7 @@ struct PageAnnotAppender::Members {
     QPDFObjectHandle last;
     std::unordered_set<QPDFObjGen, detail::ObjGenHash> indirect;
     std::unordered_set<const void*> direct;
+    std::unordered_map<ASFixed, QPDFObjectHandle> numbers;
 
     bool isCurrent(QPDFObjectHandle list) const
     {
@@ -125,6 +128,27 @@ struct PageAnnotAppender::Members {
         else
             direct.insert(item.getObjectPtr());
     }
+    // The shared name objects appendNew has used, found without the lock
+    // and the table of all shared names.
+    std::unordered_map<std::string_view, QPDFObjectHandle> names;
+    QPDFObjectHandle name(std::string_view text)
+    {
+        auto found = names.find(text);
+        if (found == names.end())
+            found = names.emplace(text, detail::sharedName(text)).first;
+        return found->second;
+    }
+    // The numbers of the page's new rectangles, each taken once from the
+    // document's shared ones (the same lines and columns recur from page to
+    // page).
+    std::shared_ptr<detail::CopiedScalars> documentNumbers;
+    QPDFObjectHandle number(ASFixed value)
+    {
+        auto [entry, made] = numbers.try_emplace(value);
+        if (made)
+            entry->second = documentNumbers->real(detail::fixedText(value));
+        return entry->second;
+    }
     void read(QPDFObjectHandle list)
     {
         annots = list;
@@ -140,6 +164,10 @@ struct PageAnnotAppender::Members {
 PageAnnotAppender::PageAnnotAppender(const PDPage& page) : m_page(page), m_members(std::make_unique<Members>())
 {
     pageDict(page);
+    auto& state = detail::openState(page.doc());
+    if (!state.copiedScalars)
+        state.copiedScalars = std::make_shared<detail::CopiedScalars>();
+    m_members->documentNumbers = state.copiedScalars;
 }
 
 PageAnnotAppender::~PageAnnotAppender() = default;
@@ -165,6 +193,38 @@ void PageAnnotAppender::append(const PDAnnot& annot)
         dict.replaceKey("/P", pageObject);
     });
     detail::touch(m_page.doc());
+}
+
+PDAnnot PageAnnotAppender::appendNew(ASAtom subtype, const ASFixedRect& rect)
+{
+    QPDFObjectHandle pageObject = pageDict(m_page);
+    if (subtype == NullAtom)
+        raise(errors::BadParameter, "an annotation needs a subtype");
+    QPDF& qpdf = detail::qpdfOf(m_page.doc());
+    QPDFObjectHandle dict = translateErrors(errors::PDBadObject, [&] {
+        QPDFObjectHandle annots = pageObject.getKey("/Annots");
+        if (!annots.isArray()) {
+            annots = QPDFObjectHandle::newArray();
+            pageObject.replaceKey("/Annots", annots);
+        }
+        if (!m_members->isCurrent(annots))
+            m_members->read(annots);
+        const ASFixedRect r = fixedRectNormalize(rect);
+        QPDFObjectHandle box = QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+            m_members->number(r.left), m_members->number(r.bottom), m_members->number(r.right),
+            m_members->number(r.top)});
+        // A new object cannot be on the page yet: no need to look.
+        QPDFObjectHandle made = qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary(
+            {{"/Type", m_members->name("Annot")}, {"/Subtype", m_members->name(atomToString(subtype))},
+             {"/Rect", box}, {"/P", pageObject}}));
+        annots.appendItem(made);
+        m_members->note(made);
+        m_members->last = made;
+        ++m_members->length;
+        return made;
+    });
+    detail::touch(m_page.doc());
+    return PDAnnot(CosObj(dict));
 }
 
 void removeAnnot(const PDPage& page, int index)

@@ -169,17 +169,18 @@ QPDFObjectHandle destinationArray(const PDDoc& doc, const PDPage& page, ASAtom f
     qpdfOf(doc);
     if (!page.isNull() && !(page.doc() == doc))
         raise(errors::BadParameter, "the page is not of this document");
-    QPDFObjectHandle array = QPDFObjectHandle::newArray();
-    array.appendItem(page.isNull() ? QPDFObjectHandle::newInteger(pageNumber) : page.dict().handle());
-    array.appendItem(detail::sharedName(shape->name));
+    std::vector<QPDFObjectHandle> items;
+    items.reserve(2 + shape->params.size());
+    items.push_back(page.isNull() ? QPDFObjectHandle::newInteger(pageNumber) : page.dict().handle());
+    items.push_back(detail::sharedName(shape->name));
     ASFixedRect values = rect;
     for (Param param : shape->params) {
         if (param == Param::Zoom)
-            array.appendItem(zoom == NoZoom || zoom <= 0 ? QPDFObjectHandle::newNull() : detail::fixedNumber(zoom));
+            items.push_back(zoom == NoZoom || zoom <= 0 ? QPDFObjectHandle::newNull() : detail::fixedNumber(zoom));
         else
-            array.appendItem(detail::fixedNumber(coordinate(values, param)));
+            items.push_back(detail::fixedNumber(coordinate(values, param)));
     }
-    return array;
+    return QPDFObjectHandle::newArray(items);
 }
 
 } // namespace detail

@@ -1,5 +1,6 @@
 // Actions, view destinations, file specifications and /Next chains.
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <qpdf/QPDF.hh>
 
@@ -115,8 +116,21 @@ TEST(Destinations, EachFitTypeHasItsArrayShapeAndReadsBack)
         EXPECT_EQ(dict.getKeys().size(), 2u) << "/S and /D";
         EXPECT_STREQ(atomToString(actionSubtype(action)), "GoTo");
         EXPECT_EQ(unparse(cosDictGet(action.cosObj(), "D")), text) << c.fit;
+        // Made by the thousand: the same, each action with an array and a
+        // number of its own.
+        const PageGoToActions many(doc, page, atom(c.fit), rect, c.zoom);
+        const PDAction first = many.make();
+        const PDAction second = many.make();
+        EXPECT_TRUE(cosIsIndirect(first.cosObj()));
+        EXPECT_NE(cosObjectNumber(first.cosObj()), cosObjectNumber(second.cosObj()));
+        EXPECT_EQ(QPDFObjectHandle(first.cosObj().handle()).unparseResolved(),
+                  QPDFObjectHandle(action.cosObj().handle()).unparseResolved())
+            << c.fit;
+        cosArrayPut(cosDictGet(first.cosObj(), "D"), 1, cosNewInteger(cosDocOf(doc), false, 0));
+        EXPECT_EQ(unparse(cosDictGet(second.cosObj(), "D")), text) << c.fit;
     }
     EXPECT_EQ(codeOf([&] { newGoToPageAction(doc, PDPage(), atom("Fit"), rect, NoZoom); }), errors::BadParameter);
+    EXPECT_EQ(codeOf([&] { PageGoToActions(doc, PDPage(), atom("Fit"), rect, NoZoom); }), errors::BadParameter);
     const DestinationAttributes fitR = destinationAttributes(createDestination(doc, page, atom("FitR"), rect, NoZoom, 0), doc);
     EXPECT_EQ(fitR.rect, rect);
     EXPECT_EQ(codeOf([&] { createDestination(doc, page, atom("FitAll"), rect, NoZoom, 0); }), errors::BadParameter);
@@ -137,6 +151,33 @@ TEST(Destinations, IntegerPagesServeRemoteAndScratchDocuments)
     EXPECT_EQ(destinationAttributes(resolveActionDestination(goToR, doc), doc).page, 5);
     cosDictPut(goToR.cosObj(), "D", parse(doc, "(here)"));
     EXPECT_FALSE(destinationIsValid(resolveActionDestination(goToR, doc)));
+}
+
+// Actions made from one destination of the same document each hold an
+// array of their own: changing an item of one, or a dictionary inside it,
+// leaves the destination and the other actions as they were.
+TEST(Destinations, GoToActionsOfOneDestinationEditApart)
+{
+    PDDoc doc = fixture(testsupport::PdfBuilder().pages(3));
+    const std::vector<CosObj> sources = {
+        createDestination(doc, acquirePage(doc, 1), atom("XYZ"), pdtest::rect(10, 0, 0, 700), fixedFromInt(2), 0).cosObj(),
+        parse(doc, "[ 2 /XYZ << /K 1 >> 700 null ]"),
+    };
+    for (const CosObj& source : sources) {
+        const std::string before = unparse(source);
+        const PDViewDestination dest(source);
+        const PDAction first = newGoToAction(doc, dest, doc);
+        const PDAction second = newGoToAction(doc, dest, doc);
+        const CosObj firstArray = cosDictGet(first.cosObj(), "D");
+        EXPECT_EQ(unparse(firstArray), before);
+        const CosObj left = cosArrayGet(firstArray, 2);
+        if (cosType(left) == CosType::Dictionary)
+            cosDictPut(left, "K", cosNewInteger(cosDocOf(doc), false, 2));
+        cosArrayPut(firstArray, 3, cosNewInteger(cosDocOf(doc), false, 99));
+        EXPECT_EQ(unparse(source), before);
+        EXPECT_EQ(unparse(cosDictGet(second.cosObj(), "D")), before);
+        EXPECT_NE(unparse(firstArray), before);
+    }
 }
 
 TEST(Destinations, ADestinationOfAnotherDocumentIsRebuiltOnThePageOfTheSameNumber)

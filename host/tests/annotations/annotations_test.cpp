@@ -103,6 +103,42 @@ TEST(Annotations, AppenderPutsEachAtTheEndOnceAndSeesOtherChanges)
     EXPECT_EQ(annotCount(empty), 1);
 }
 
+// Annotations made by the appender are those createAnnot makes, last in
+// the list with their /P; rectangles with the same numbers stay apart when
+// one of them changes, item by item or whole.
+TEST(Annotations, AppenderMakesAnnotationsAsCreateAnnotDoes)
+{
+    PDDoc doc = fixture(testsupport::PdfBuilder().pages(2).linkToDest(0, 1));
+    PDPage page = acquirePage(doc, 0);
+    PageAnnotAppender appender(page);
+    const ASFixedRect upsideDown = pdtest::rect(30, 40, 10, 20);
+    const PDAnnot first = appender.appendNew(atom("Link"), upsideDown);
+    const PDAnnot second = appender.appendNew(atom("Link"), pdtest::rect(10, 20, 30, 40));
+    const PDAnnot alone = createAnnot(page, atom("Link"), upsideDown);
+    ASSERT_EQ(annotCount(page), 3);
+    EXPECT_EQ(annotAt(page, 1), first);
+    EXPECT_EQ(annotAt(page, 2), second);
+    for (const PDAnnot& made : {first, second}) {
+        EXPECT_TRUE(cosIsIndirect(made.cosObj()));
+        EXPECT_EQ(cosDictGet(made.cosObj(), "P"), page.dict());
+        cosDictPut(alone.cosObj(), "P", page.dict());
+        EXPECT_EQ(QPDFObjectHandle(made.cosObj().handle()).unparseResolved(),
+                  QPDFObjectHandle(alone.cosObj().handle()).unparseResolved());
+    }
+    EXPECT_EQ(codeOf([&] { appender.appendNew(NullAtom, upsideDown); }), errors::BadParameter);
+    EXPECT_EQ(annotCount(page), 3);
+
+    PDPage other = acquirePage(doc, 1);
+    const PDAnnot elsewhere = PageAnnotAppender(other).appendNew(atom("Link"), upsideDown);
+    cosArrayPut(cosDictGet(first.cosObj(), "Rect"), 0, cosNewInteger(cosDocOf(doc), false, 5));
+    EXPECT_EQ(annotRect(second), pdtest::rect(10, 20, 30, 40));
+    EXPECT_EQ(annotRect(elsewhere), pdtest::rect(10, 20, 30, 40));
+    EXPECT_EQ(cosDictGet(elsewhere.cosObj(), "P"), other.dict());
+    setAnnotRect(second, pdtest::rect(1, 2, 3, 4));
+    EXPECT_EQ(annotRect(first), pdtest::rect(5, 20, 30, 40));
+    EXPECT_EQ(annotRect(appender.appendNew(atom("Link"), pdtest::rect(10, 20, 30, 40))), pdtest::rect(10, 20, 30, 40));
+}
+
 TEST(Annotations, LinksOfSeveralDocumentsStayWhole)
 {
     // Documents made and closed one after another, each given a link with

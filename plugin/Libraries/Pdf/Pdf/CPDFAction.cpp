@@ -5,6 +5,7 @@
 
 #include "Libraries/Corvale/Acrobat/StAcroAcquirePage.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "Libraries/Pdf/Pdf/GoToTargets.h"
 #include "Libraries/Pdf/Pdf/PdfHostChecks.h"
 #include "host/text.h"
 
@@ -313,6 +314,24 @@ bool CPDFAction::CreateGoTo(int32_t page)
         if (IsNoRect(mDestRect))
             mDestRect = host::pageBox(target, host::PageBox::Media);
         mAction = host::newGoToPageAction(mPDDoc, target, mFitType, mDestRect, mZoom);
+        return true;
+    });
+}
+
+bool CPDFAction::CreateGoTo(int32_t page, GoToTargets& targets)
+{
+    if (mPDDoc.isNull())
+        return false;
+    if (!(targets.Doc() == mPDDoc))
+        return CreateGoTo(page);
+    return Creating([&] {
+        const GoToTargets::Target& target = targets.Page(page);
+        if (IsNoRect(mDestRect)) {
+            mDestRect = target.mediaBox;
+            mAction = targets.NewGoToMediaBox(page, mFitType, mZoom);
+        } else {
+            mAction = host::newGoToPageAction(mPDDoc, target.page, mFitType, mDestRect, mZoom);
+        }
         return true;
     });
 }

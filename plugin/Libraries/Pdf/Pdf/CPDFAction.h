@@ -21,6 +21,8 @@
 #include "host/fixed.h"
 #include "host/pd.h"
 
+class GoToTargets;
+
 class CPDFAction {
 public:
     // Fit-type codes as callers, dialogs and stored settings use them.
@@ -95,6 +97,9 @@ public:
     // A "GoTo" to a 0-based page; without a rectangle the page's media box
     // becomes the rectangle.
     bool CreateGoTo(int32_t page);
+    // The same, the page and its media box taken from `targets` (one of the
+    // same document), which reads each page once for many actions.
+    bool CreateGoTo(int32_t page, GoToTargets& targets);
     // A "GoTo" whose /D is the name (the dictionary holds /D and /S only).
     bool CreateGoTo(CString name);
     // A "GoToR" to a page of the file at path, written relative to base

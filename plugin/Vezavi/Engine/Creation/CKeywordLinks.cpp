@@ -126,7 +126,7 @@ unsigned short CKeywordLinks::CreateKeywordLink(PageLinkMaker& links, long occur
                 switch (kind) {
                 case kGoToPage:
                     if (cabinet.isKnown(kKWActionPageNum))
-                        built = action.CreateGoTo(cabinet.getInteger(kKWActionPageNum, 0));
+                        built = action.CreateGoTo(cabinet.getInteger(kKWActionPageNum, 0), links.Targets());
                     if (name)
                         built = action.CreateGoTo(CString(name));
                     break;
@@ -155,7 +155,7 @@ unsigned short CKeywordLinks::CreateKeywordLink(PageLinkMaker& links, long occur
                         MergeSelectionBoxes(*next, target);
                         if (!target.boxes.empty()) {
                             action.SetDestRect(target.boxes.front());
-                            built = action.CreateGoTo(static_cast<int32_t>(foundPage));
+                            built = action.CreateGoTo(static_cast<int32_t>(foundPage), links.Targets());
                         }
                     }
                     break;

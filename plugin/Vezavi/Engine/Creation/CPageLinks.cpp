@@ -131,7 +131,7 @@ int32_t CPageLinks::CreatePageLinkOnPage(const host::PDDoc& doc, long pageIndex,
             CPDFLinkAnnot link = links.AddLink(record.rect, settings);
             CPDFAction action(doc);
             NewLinkProps::SetActionView(action, settings);
-            if (action.CreateGoTo(static_cast<int32_t>(record.targetPage)))
+            if (action.CreateGoTo(static_cast<int32_t>(record.targetPage), links.Targets()))
                 link.SetAction(action);
             ++count;
         } catch (const host::HostError&) {

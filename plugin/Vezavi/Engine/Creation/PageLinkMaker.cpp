@@ -3,7 +3,7 @@
 #include "Vezavi/Engine/Creation/NewLinkProps.h"
 
 PageLinkMaker::PageLinkMaker(const host::PDDoc& doc, long page)
-    : mDoc(doc), mPageIndex(page), mPage(host::acquirePage(doc, static_cast<int>(page))), mAppender(mPage)
+    : mDoc(doc), mPageIndex(page), mPage(host::acquirePage(doc, static_cast<int>(page))), mAppender(mPage), mTargets(doc)
 {
 }
 
@@ -14,8 +14,8 @@ PageLinkMaker::~PageLinkMaker()
 
 CPDFLinkAnnot PageLinkMaker::AddLink(const host::ASFixedRect& rect, const host::ASCab& settings)
 {
-    CPDFLinkAnnot link(host::createAnnot(mPage, host::atomFromString("Link"), rect));
-    mAppender.append(link);
+    static const host::ASAtom linkType = host::atomFromString("Link");
+    CPDFLinkAnnot link(mAppender.appendNew(linkType, rect));
     NewLinkProps::SetLinkProps(link, settings);
     return link;
 }
