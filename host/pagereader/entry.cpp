@@ -29,14 +29,13 @@ int pageCount(const PopplerDocument& document) { return document.pageCount(); }
 PageWords pageWords(const PopplerDocument& document, int pageIndex)
 {
     document.checkPageIndex(pageIndex);
-    GlyphCollector collector(document.glyphsLastRead());
+    GlyphPage& page = document.glyphPage();
+    GlyphCollector collector(page);
     document.pdf().displayPage(&collector, pageIndex + 1, 72, 72, 0, false, true, false, GlyphCollector::workDone,
                                &collector, skipAnnotation, nullptr);
     if (collector.stopped())
         raise(errors::TextLayer, "page " + std::to_string(pageIndex + 1)
                                      + " asks for more drawing than any page shows; its words are not read");
-    GlyphPage page = collector.takePage();
-    document.glyphsLastRead() = page.glyphs.size();
     return PageWords(pageIndex, orderWords(WordBuilder::build(page)));
 }
 

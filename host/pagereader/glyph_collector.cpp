@@ -85,11 +85,26 @@ bool GlyphCollector::useDrawForm()
     return m_stopped;
 }
 
+GlyphCollector::GlyphCollector(GlyphPage& page) : m_page(page)
+{
+    // Nothing of the page read before stays, also when poppler does not
+    // start this one.
+    clearPage();
+}
+
+void GlyphCollector::clearPage()
+{
+    m_page.glyphs.clear();
+    m_page.codePoints.clear();
+    // The words of the page read before hold its styles.
+    m_page.styles = std::make_shared<std::vector<TextStyle>>();
+    m_page.deviceToUser = DoubleMatrix();
+    m_page.width = m_page.height = 0;
+}
+
 void GlyphCollector::startPage(int, GfxState* state, XRef*)
 {
-    m_page = GlyphPage();
-    m_page.glyphs.reserve(m_expectedGlyphs);
-    m_page.codePoints.reserve(m_expectedGlyphs);
+    clearPage();
     m_pendingBreak = false;
     m_chars = 0;
     m_workChecks = 0;

@@ -47,12 +47,12 @@ public:
     static constexpr size_t MaxFormsPerPage = 100'000;
     static constexpr size_t MaxWorkChecksPerPage = 2'000'000; // one check every dozen or so operators
 
-    // `expectedGlyphs`: about how many glyphs the page draws (the count of
-    // the page read before), so that the list is made once at its size
-    // instead of grown and copied while poppler draws.
-    explicit GlyphCollector(size_t expectedGlyphs = 0) : m_expectedGlyphs(expectedGlyphs) {}
+    // Collects into `page`, emptied when poppler starts the page. The
+    // caller keeps one page for every page it reads: its glyph and
+    // character lists keep their room from one page to the next instead of
+    // being made anew and grown while poppler draws.
+    explicit GlyphCollector(GlyphPage& page);
 
-    GlyphPage takePage() { return std::move(m_page); }
     // Given to poppler as its abort check: true, and from then on, once the
     // page went past one of the bounds above.
     static bool workDone(void* collector);
@@ -89,11 +89,11 @@ private:
         size_t operator()(const StyleKey& key) const;
     };
 
+    void clearPage();
     const FontFacts& factsFor(GfxState* state);
     uint32_t styleFor(GfxState* state, const FontFacts& facts, double size);
 
-    size_t m_expectedGlyphs = 0;
-    GlyphPage m_page;
+    GlyphPage& m_page;
     bool m_pendingBreak = false;
     size_t m_chars = 0;
     size_t m_workChecks = 0;

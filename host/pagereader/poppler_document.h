@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "glyph_collector.h"
+
 class PDFDoc;
 
 namespace host {
@@ -25,14 +27,14 @@ public:
     void checkPageIndex(int pageIndex) const;
     PDFDoc& pdf() const { return *m_doc; }
     const std::shared_ptr<const std::string>& bytes() const { return m_bytes; }
-    // How many glyphs the page read last drew: the next page's glyph list is
-    // made at about its size instead of grown while poppler draws.
-    size_t& glyphsLastRead() const { return m_glyphsLastRead; }
+    // The glyphs of the page read last; reading the next one reuses the
+    // room of its lists (see GlyphCollector).
+    GlyphPage& glyphPage() const { return m_glyphPage; }
 
 private:
     std::shared_ptr<const std::string> m_bytes; // read by m_doc: must outlive it
     std::unique_ptr<PDFDoc> m_doc;
-    mutable size_t m_glyphsLastRead = 0;
+    mutable GlyphPage m_glyphPage;
 };
 
 // Sets poppler's global parameters up once per process, with its error
