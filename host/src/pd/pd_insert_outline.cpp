@@ -8,19 +8,12 @@
 #include <optional>
 #include <vector>
 
-#include <qpdf/QPDFNameTreeObjectHelper.hh>
-
 #include "host/text.h"
 #include "pd/insert_parts.h"
+#include "pd/pages_left_out.h"
 
 namespace host::detail {
 namespace {
-
-bool isOpen(QPDFObjectHandle item)
-{
-    QPDFObjectHandle count = item.getKey("/Count");
-    return !count.isInteger() || count.getIntValue() >= 0;
-}
 
 // Sets /Count of `item` from its children (already counted) and answers
 // how many of its descendants show when it is open.
@@ -61,63 +54,6 @@ struct Pending {
     QPDFObjectHandle copy;
 };
 
-// Tells the bookmarks of the source that lead to one of its pages left out
-// of this insertion, through an explicit destination or a named one.
-class LeftOutPages {
-public:
-    explicit LeftOutPages(InsertContext& context) : mContext(context)
-    {
-        for (const auto& page : context.source.getAllPages())
-            mSourcePages.insert(page.getObjGen());
-        for (const auto& [sourcePage, page] : context.pages)
-            mInserted.insert(sourcePage.getObjGen());
-        QPDFObjectHandle names = context.source.getRoot().getKey("/Names");
-        if (names.isDictionary() && names.getKey("/Dests").isDictionary())
-            mTree = std::make_unique<QPDFNameTreeObjectHelper>(names.getKey("/Dests"), context.source);
-    }
-
-    bool leadsToOne(QPDFObjectHandle item)
-    {
-        QPDFObjectHandle dest = item.getKey("/Dest");
-        if (dest.isNull()) {
-            QPDFObjectHandle action = item.getKey("/A");
-            if (!action.isDictionary() || !hasName(action, "/S", "/GoTo"))
-                return false;
-            dest = action.getKey("/D");
-        }
-        dest = resolved(dest);
-        if (!dest.isArray() || dest.getArrayNItems() < 1)
-            return false;
-        // Only a page of the source counts: what led nowhere there is
-        // carried as it was.
-        const QPDFObjectHandle page = dest.getArrayItem(0);
-        return page.isIndirect() && mSourcePages.count(page.getObjGen()) && !mInserted.count(page.getObjGen());
-    }
-
-private:
-    // The explicit destination a name stands for (a dictionary's /D).
-    QPDFObjectHandle resolved(QPDFObjectHandle dest)
-    {
-        if (dest.isName()) {
-            QPDFObjectHandle dests = mContext.source.getRoot().getKey("/Dests");
-            dest = dests.isDictionary() ? dests.getKey(dest.getName()) : QPDFObjectHandle::newNull();
-        } else if (dest.isString()) {
-            QPDFObjectHandle found;
-            if (!mTree || !mTree->findObject(dest.getUTF8Value(), found))
-                return QPDFObjectHandle::newNull();
-            dest = found;
-        }
-        if (dest.isDictionary())
-            dest = dest.getKey("/D");
-        return dest;
-    }
-
-    InsertContext& mContext;
-    ObjGenSet mSourcePages;
-    ObjGenSet mInserted;
-    std::unique_ptr<QPDFNameTreeObjectHelper> mTree;
-};
-
 } // namespace
 
 void insertOutline(InsertContext& context, bool leaveOutOtherPages)
@@ -125,9 +61,18 @@ void insertOutline(InsertContext& context, bool leaveOutOtherPages)
     QPDFObjectHandle sourceRoot = context.source.getRoot().getKey("/Outlines");
     if (!sourceRoot.isDictionary() || !sourceRoot.getKey("/First").isDictionary())
         return;
-    std::optional<LeftOutPages> leftOut;
-    if (leaveOutOtherPages)
-        leftOut.emplace(context);
+    std::optional<PagesLeftOut> leftOut;
+    if (leaveOutOtherPages) {
+        auto sourcePages = std::make_shared<ObjGenSet>();
+        for (const auto& page : context.source.getAllPages())
+            sourcePages->insert(page.getObjGen());
+        ObjGenSet inserted;
+        for (const auto& [sourcePage, page] : context.pages)
+            inserted.insert(sourcePage.getObjGen());
+        leftOut.emplace(
+            context.source, [sourcePages](const QPDFObjGen& page) { return sourcePages->count(page) > 0; },
+            std::move(inserted));
+    }
 
     // The outline root, and the bookmark that holds this source's outline,
     // are made with the first bookmark copied: a source none of whose
@@ -213,7 +158,7 @@ void insertOutline(InsertContext& context, bool leaveOutOtherPages)
     if (auto state = stateOf(&context.target))
         state->outlineMayHaveChanged();
     for (auto entry = copied.rbegin(); entry != copied.rend(); ++entry)
-        recount(entry->copy, isOpen(entry->source));
+        recount(entry->copy, outlineItemIsOpen(entry->source));
     if (parent.getObjGen() != targetRoot.getObjGen())
         recount(parent, true);
     recount(targetRoot, true);

@@ -28,6 +28,17 @@ fs::path absoluteTarget(const ASPathName& path)
     return target.is_relative() ? fs::absolute(target) : target;
 }
 
+// Raises PDPageRange for a page the source does not have; true when the
+// pages need the general way.
+bool needGeneralWay(DocState& state, const std::vector<int>& pages)
+{
+    const int count = static_cast<int>(translateErrors(errors::PDBadObject, [&] { return state.pages().size(); }));
+    for (int index : pages)
+        if (index < 0 || index >= count)
+            raise(errors::PDPageRange, "source page " + std::to_string(index) + " of " + std::to_string(count));
+    return translateErrors(errors::PDBadObject, [&] { return PageFileWriting::needsGeneralWay(state, pages); });
+}
+
 } // namespace
 
 struct PageFileWriter::Impl {
@@ -93,11 +104,7 @@ PageFileResult PageFileWriter::addPages(const PDDoc& source, const std::vector<i
                                         const SourceOptions& options)
 {
     DocState& state = openState(source);
-    const int count = static_cast<int>(translateErrors(errors::PDBadObject, [&] { return state.pages().size(); }));
-    for (int index : pages)
-        if (index < 0 || index >= count)
-            raise(errors::PDPageRange, "source page " + std::to_string(index) + " of " + std::to_string(count));
-    if (translateErrors(errors::PDBadObject, [&] { return PageFileWriting::needsGeneralWay(state, pages); }))
+    if (needGeneralWay(state, pages))
         return PageFileResult::NotDirect;
     m_impl->run([&] { m_impl->writing->addPages(state, pages, options); });
     return PageFileResult::Written;
@@ -133,11 +140,7 @@ PageFileResult writePageFile(const PDDoc& source, const std::vector<int>& pages,
                              const PageFileOptions& options)
 {
     DocState& state = openState(source);
-    const int count = static_cast<int>(translateErrors(errors::PDBadObject, [&] { return state.pages().size(); }));
-    for (int index : pages)
-        if (index < 0 || index >= count)
-            raise(errors::PDPageRange, "source page " + std::to_string(index) + " of " + std::to_string(count));
-    if (translateErrors(errors::PDBadObject, [&] { return PageFileWriting::needsGeneralWay(state, pages); }))
+    if (needGeneralWay(state, pages))
         return PageFileResult::NotDirect;
     const fs::path target = absoluteTarget(path);
     struct stat status {};

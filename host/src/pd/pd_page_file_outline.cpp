@@ -4,75 +4,14 @@
 // their open counts, when the file ends.
 #include <filesystem>
 
-#include <qpdf/QPDFNameTreeObjectHelper.hh>
-
 #include "host/text.h"
 #include "nav/nav_util.h"
 #include "pd/insert_parts.h"
 #include "pd/page_file_writing.h"
+#include "pd/pages_left_out.h"
 
 namespace host::detail {
 namespace {
-
-bool isOpen(QPDFObjectHandle item)
-{
-    QPDFObjectHandle count = item.getKey("/Count");
-    return !count.isInteger() || count.getIntValue() >= 0;
-}
-
-// Tells the bookmarks of the source that lead to one of its pages not
-// given, through an explicit destination or a named one.
-class PagesNotGiven {
-public:
-    PagesNotGiven(DocState& source, const std::vector<int>& pages) : m_source(source)
-    {
-        for (int index : pages)
-            m_given.insert(source.pages()[static_cast<size_t>(index)].getObjGen());
-        QPDFObjectHandle names = catalogOf(source.document()).getKey("/Names");
-        if (names.isDictionary() && names.getKey("/Dests").isDictionary())
-            m_tree = std::make_unique<QPDFNameTreeObjectHelper>(names.getKey("/Dests"), source.document());
-    }
-
-    bool leadsToOne(QPDFObjectHandle item)
-    {
-        QPDFObjectHandle dest = item.getKey("/Dest");
-        if (dest.isNull()) {
-            QPDFObjectHandle action = item.getKey("/A");
-            if (!action.isDictionary() || !hasName(action, "/S", "/GoTo"))
-                return false;
-            dest = action.getKey("/D");
-        }
-        dest = resolved(dest);
-        if (!dest.isArray() || dest.getArrayNItems() < 1)
-            return false;
-        // Only a page of the source counts: what led nowhere there is
-        // carried as it was.
-        const QPDFObjectHandle page = dest.getArrayItem(0);
-        return page.isIndirect() && m_source.hasPage(page.getObjGen()) && !m_given.count(page.getObjGen());
-    }
-
-private:
-    // The explicit destination a name stands for (a dictionary's /D).
-    QPDFObjectHandle resolved(QPDFObjectHandle dest)
-    {
-        if (dest.isName()) {
-            QPDFObjectHandle dests = catalogOf(m_source.document()).getKey("/Dests");
-            dest = dests.isDictionary() ? dests.getKey(dest.getName()) : QPDFObjectHandle::newNull();
-        } else if (dest.isString()) {
-            QPDFObjectHandle found;
-            if (!m_tree || !m_tree->findObject(dest.getUTF8Value(), found))
-                return QPDFObjectHandle::newNull();
-            dest = found;
-        }
-        if (dest.isDictionary())
-            dest = dest.getKey("/D");
-        return dest;
-    }
-
-    DocState& m_source;
-    ObjGenSet m_given;
-    std::unique_ptr<QPDFNameTreeObjectHelper> m_tree;
-};
 
 // What titles the bookmark that holds a source's outline.
 std::string labelOf(DocState& source)
@@ -139,7 +78,12 @@ void PageFileWriting::addSourceOutline(const std::vector<int>& pages)
     QPDFObjectHandle sourceRoot = catalogOf(*m_qpdf).getKey("/Outlines");
     if (!sourceRoot.isDictionary() || !sourceRoot.getKey("/First").isDictionary() || pages.empty())
         return;
-    PagesNotGiven notGiven(*m_source, pages);
+    ObjGenSet given;
+    for (int index : pages)
+        given.insert(m_source->pages()[static_cast<size_t>(index)].getObjGen());
+    DocState& source = *m_source;
+    PagesLeftOut notGiven(*m_qpdf, [&source](const QPDFObjGen& page) { return source.hasPage(page); },
+                          std::move(given));
 
     // The bookmark that holds this source's outline is made with its first
     // bookmark written: into a file without bookmarks they go at the top.
@@ -191,7 +135,7 @@ void PageFileWriting::addSourceOutline(const std::vector<int>& pages)
             pushChildren(step.item, step.parent, step.depth + 1);
             continue;
         }
-        const int index = addOutlineItem(parentOf(step.parent), isOpen(step.item));
+        const int index = addOutlineItem(parentOf(step.parent), outlineItemIsOpen(step.item));
         std::string entries;
         for (auto& [key, value] : step.item.getDictAsMap()) {
             if (key == "/Parent" || key == "/First" || key == "/Last" || key == "/Next" || key == "/Prev" ||
