@@ -149,6 +149,25 @@ struct PageAnnotAppender::Members {
             entry->second = documentNumbers->real(detail::fixedText(value));
         return entry->second;
     }
+    // The page's list, made when it has none, with what it holds known.
+    QPDFObjectHandle listOf(QPDFObjectHandle pageObject)
+    {
+        QPDFObjectHandle list = pageObject.getKey("/Annots");
+        if (!list.isArray()) {
+            list = QPDFObjectHandle::newArray();
+            pageObject.replaceKey("/Annots", list);
+        }
+        if (!isCurrent(list))
+            read(list);
+        return list;
+    }
+    void appendTo(QPDFObjectHandle list, QPDFObjectHandle item)
+    {
+        list.appendItem(item);
+        note(item);
+        last = item;
+        ++length;
+    }
     void read(QPDFObjectHandle list)
     {
         annots = list;
@@ -177,19 +196,10 @@ void PageAnnotAppender::append(const PDAnnot& annot)
     QPDFObjectHandle dict = annotDict(annot);
     QPDFObjectHandle pageObject = pageDict(m_page);
     translateErrors(errors::PDBadObject, [&] {
-        QPDFObjectHandle annots = pageObject.getKey("/Annots");
-        if (!annots.isArray()) {
-            annots = QPDFObjectHandle::newArray();
-            pageObject.replaceKey("/Annots", annots);
-        }
-        if (!m_members->isCurrent(annots))
-            m_members->read(annots);
+        QPDFObjectHandle annots = m_members->listOf(pageObject);
         if (m_members->has(dict))
             raise(errors::BadParameter, "the annotation is already on the page");
-        annots.appendItem(dict);
-        m_members->note(dict);
-        m_members->last = dict;
-        ++m_members->length;
+        m_members->appendTo(annots, dict);
         dict.replaceKey("/P", pageObject);
     });
     detail::touch(m_page.doc());
@@ -202,13 +212,7 @@ PDAnnot PageAnnotAppender::appendNew(ASAtom subtype, const ASFixedRect& rect)
         raise(errors::BadParameter, "an annotation needs a subtype");
     QPDF& qpdf = detail::qpdfOf(m_page.doc());
     QPDFObjectHandle dict = translateErrors(errors::PDBadObject, [&] {
-        QPDFObjectHandle annots = pageObject.getKey("/Annots");
-        if (!annots.isArray()) {
-            annots = QPDFObjectHandle::newArray();
-            pageObject.replaceKey("/Annots", annots);
-        }
-        if (!m_members->isCurrent(annots))
-            m_members->read(annots);
+        QPDFObjectHandle annots = m_members->listOf(pageObject);
         const ASFixedRect r = fixedRectNormalize(rect);
         QPDFObjectHandle box = QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
             m_members->number(r.left), m_members->number(r.bottom), m_members->number(r.right),
@@ -217,10 +221,7 @@ PDAnnot PageAnnotAppender::appendNew(ASAtom subtype, const ASFixedRect& rect)
         QPDFObjectHandle made = qpdf.makeIndirectObject(QPDFObjectHandle::newDictionary(
             {{"/Type", m_members->name("Annot")}, {"/Subtype", m_members->name(atomToString(subtype))},
              {"/Rect", box}, {"/P", pageObject}}));
-        annots.appendItem(made);
-        m_members->note(made);
-        m_members->last = made;
-        ++m_members->length;
+        m_members->appendTo(annots, made);
         return made;
     });
     detail::touch(m_page.doc());
