@@ -1,5 +1,6 @@
 #include "TestPaths.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,15 @@ ScratchFolder::~ScratchFolder()
 {
     std::error_code error;
     std::filesystem::remove_all(m_path, error);
+}
+
+std::vector<std::string> ScratchFolder::entryNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_path))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string shellQuoted(const std::string& text)

@@ -25,14 +25,6 @@ class PdPageFile : public ::testing::Test {
 protected:
     testsupport::ScratchFolder folder;
     std::string file(const std::string& name) { return folder.file(name); }
-    std::vector<std::string> Entries()
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 };
 
 TEST_F(PdPageFile, PagesInTheOrderGivenWithTheirOwnAnnotationsAndInformation)
@@ -86,7 +78,7 @@ TEST_F(PdPageFile, NothingIsWrittenOverOrLeftBehind)
     EXPECT_EQ(contentsOf(file("taken.pdf")), "kept");
     EXPECT_EQ(codeOf([&] { writePageFile(source, {0, 2}, ASPathName(file("range.pdf"))); }), errors::PDPageRange);
     EXPECT_EQ(codeOf([&] { writePageFile(source, {0}, ASPathName(file("missing/out.pdf"))); }), errors::PDDocSave);
-    EXPECT_EQ(Entries(), std::vector<std::string>{"taken.pdf"});
+    EXPECT_EQ(folder.entryNames(), std::vector<std::string>{"taken.pdf"});
     closeDocument(source);
 }
 
@@ -103,7 +95,7 @@ TEST_F(PdPageFile, WhatNeedsADocumentIsLeftToTheCaller)
     for (Case& test : cases) {
         PDDoc source = openDocumentFromMemory(test.builder.bytes(), "source");
         EXPECT_EQ(writePageFile(source, {0}, ASPathName(file("out.pdf"))), PageFileResult::NotDirect) << test.what;
-        EXPECT_TRUE(Entries().empty()) << test.what;
+        EXPECT_TRUE(folder.entryNames().empty()) << test.what;
         closeDocument(source);
     }
 }
@@ -181,7 +173,7 @@ TEST_F(PdPageFile, SeveralSourcesInTurnHoldWhatInsertingTheirPagesHolds)
     EXPECT_NE(content.find("(intro_2) [ page 4"), std::string::npos) << content;
     EXPECT_NE(content.find("/old_2"), std::string::npos) << content;
     EXPECT_NE(content.find("(intro_2)"), content.rfind("(intro_2)")) << content;
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"a.pdf", "b.pdf", "direct.pdf", "general.pdf"}));
+    EXPECT_EQ(folder.entryNames(), (std::vector<std::string>{"a.pdf", "b.pdf", "direct.pdf", "general.pdf"}));
 }
 
 TEST_F(PdPageFile, LatexFilesInTurnHoldWhatInsertingTheirPagesHolds)
@@ -222,7 +214,7 @@ TEST_F(PdPageFile, AFileNotFinishedIsNotLeftBehind)
         ASSERT_EQ(writer.addPages(source, {0, 1}, {}), PageFileResult::Written);
         EXPECT_EQ(codeOf([&] { writer.addPages(source, {2}, {}); }), errors::PDPageRange);
     }
-    EXPECT_TRUE(Entries().empty());
+    EXPECT_TRUE(folder.entryNames().empty());
     // A name taken meanwhile is never replaced.
     {
         PageFileWriter writer{ASPathName(file("out.pdf"))};
@@ -231,7 +223,7 @@ TEST_F(PdPageFile, AFileNotFinishedIsNotLeftBehind)
         EXPECT_EQ(writer.finish(), PageFileResult::NameTaken);
     }
     EXPECT_EQ(contentsOf(file("out.pdf")), "kept");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"out.pdf"});
+    EXPECT_EQ(folder.entryNames(), std::vector<std::string>{"out.pdf"});
     closeDocument(source);
 }
 

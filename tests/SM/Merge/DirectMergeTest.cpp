@@ -115,15 +115,6 @@ protected:
         return output;
     }
 
-    // Nothing in the folder but the inputs and `kept`.
-    std::vector<std::string> Entries()
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 
     std::vector<std::unique_ptr<CMergeFile>> mEntries;
 };
@@ -199,13 +190,13 @@ TEST_F(DirectMergeTest, WhatItCannotWriteLeavesNothingBehind)
         {"a page choice that does not fit", {{file("a.pdf")}, {file("b.pdf"), "7", CMergeFile::kPageText}}},
         {"no page", {{file("a.pdf"), "20-30", CMergeFile::kPageText}}},
     };
-    const std::vector<std::string> before = Entries();
+    const std::vector<std::string> before = folder.entryNames();
     for (const auto& test : cases) {
         ScriptedProgress progress;
         EXPECT_EQ(DirectListMerge::Merge(List(test.inputs), file("out.pdf"), progress),
                   DirectListMerge::Outcome::NotDirect)
             << test.what;
-        EXPECT_EQ(Entries(), before) << test.what;
+        EXPECT_EQ(folder.entryNames(), before) << test.what;
     }
     // Never over an entry that is there.
     std::ofstream(file("taken.pdf")) << "kept";
@@ -233,10 +224,10 @@ TEST_F(DirectMergeTest, CancelLeavesNothing)
 {
     // Cancel asked after the first input, in the engine and in the runner.
     ScriptedProgress progress(1);
-    const std::vector<std::string> before = Entries();
+    const std::vector<std::string> before = folder.entryNames();
     EXPECT_EQ(DirectListMerge::Merge(List({{file("a.pdf")}, {file("b.pdf")}}), file("out.pdf"), progress),
               DirectListMerge::Outcome::Cancelled);
-    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(folder.entryNames(), before);
 
     // The runner's merge, cancelled once the first input is in.
     host::requestCancelAfterSteps(2);
@@ -246,7 +237,7 @@ TEST_F(DirectMergeTest, CancelLeavesNothing)
     host::clearCancel();
     EXPECT_EQ(result.outcome, host::FileOutcome::Cancelled);
     EXPECT_FALSE(result.changed);
-    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(folder.entryNames(), before);
 }
 
 } // namespace
