@@ -68,6 +68,17 @@ TEST(ImpositionCommandTest, AnUnattendedRunWritesTheNewDocumentAndLeavesTheSourc
     // Without a place to write, nothing is written and the run says so.
     ASSERT_EQ(testsupport::runBatch(folder, kExec + "source.pdf", output), 0) << output;
     EXPECT_NE(output.find("new document \"New Imposition\" not saved"), std::string::npos) << output;
+
+    // "Fit to media size" saved from an earlier run has no media to fit to
+    // once the media is autosized: the pages keep their scaling, as the
+    // dialog has it when autosize is chosen.
+    ASSERT_EQ(testsupport::runBatch(folder,
+                                    kExec + "--set kImposType:int=2 --set kAutoSizeMedia:bool=true "
+                                            "--set kScaleIsActive:bool=false --save-as fitted.pdf source.pdf",
+                                    output),
+              0)
+        << output;
+    EXPECT_EQ(testsupport::pdfInfoPages(folder.file("fitted.pdf")), 8);
 }
 
 TEST(ImpositionCommandTest, BadInputFailsTheFileAndWritesNothing)

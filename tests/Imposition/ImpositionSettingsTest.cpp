@@ -108,6 +108,17 @@ TEST(ImpositionSettingsTest, KeysAndTheirOverridesGiveTheFields)
              EXPECT_EQ(d.mHorScaling, 0.0);
              EXPECT_EQ(d.mVertScaling, 0.0);
          }},
+        {"autosize keeps the scalings that fit would clear",
+         [](host::ASCab& c) {
+             c.putDouble("kHorScaling", 100);
+             c.putDouble("kVertScaling", 100);
+             c.putBoolean("kScaleIsActive", false);
+             c.putBoolean("kAutoSizeMedia", true);
+         },
+         [](const UImpositionData& d) {
+             EXPECT_DOUBLE_EQ(d.mHorScaling, 1.0);
+             EXPECT_DOUBLE_EQ(d.mVertScaling, 1.0);
+         }},
         {"bleed needs its switch",
          [](host::ASCab& c) { c.putDouble("kBleed", 9.0); },
          [](const UImpositionData& d) { EXPECT_EQ(d.mBleed, 0); }},

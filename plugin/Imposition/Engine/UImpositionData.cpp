@@ -55,7 +55,9 @@ int UImpositionData::LoadFromCab(const host::ASCab& cab)
     mMarginBottom = cab.getDouble(kImpStr_MarginBottom, 0.0);
     mHorScaling = cab.getDouble(kImpStr_HorScaling, 0.0) / 100;
     mVertScaling = cab.getDouble(kImpStr_VertScaling, 0.0) / 100;
-    if (!cab.getBoolean(kImpStrDlg_ScaleIsActive, true))
+    // Autosized media is made to the pages at their scaling: there is no
+    // media size to fit them to (the dialog turns "fit" off with autosize).
+    if (!cab.getBoolean(kImpStrDlg_ScaleIsActive, true) && !cab.getBoolean(kImpStrDlg_AutoSizeMedia, false))
         mHorScaling = mVertScaling = 0.0;
     mBleed = cab.getDouble(kImpStr_Bleed, 0.0);
     if (!cab.getBoolean(kImpStrDlg_AddBleed, false))
