@@ -112,45 +112,17 @@ void insertOutline(InsertContext& context, bool leaveOutOtherPages)
     // Copy depth first in document order; every item's copy is appended to
     // its parent's copy, so siblings keep their order. Counts are set
     // afterwards, children before parents.
-    struct Step {
-        QPDFObjectHandle item;
-        QPDFObjectHandle parentCopy;
-        size_t depth;
-    };
-    std::vector<Step> stack;
     std::vector<Pending> copied;
-    ObjGenSet seen;
-    auto pushChildren = [&](QPDFObjectHandle sourceParent, QPDFObjectHandle parentCopy, size_t depth) {
-        if (depth > MaxOutlineDepth)
-            return;
-        std::vector<QPDFObjectHandle> children;
-        for (QPDFObjectHandle child = sourceParent.getKey("/First"); child.isDictionary();
-             child = child.getKey("/Next")) {
-            if (!seen.insert(child.getObjGen()).second || seen.size() > MaxChainLength)
-                break;
-            children.push_back(child);
-        }
-        for (auto child = children.rbegin(); child != children.rend(); ++child)
-            stack.push_back({*child, parentCopy, depth});
-    };
-    // Children of the top level are pushed with a null parent copy, which
-    // stands for the holder made on demand.
-    pushChildren(sourceRoot, top, 1);
-    while (!stack.empty()) {
-        const Step step = stack.back();
-        stack.pop_back();
-        if (leftOut && leftOut->leadsToOne(step.item)) {
-            // Its children take its place.
-            pushChildren(step.item, step.parentCopy, step.depth + 1);
-            continue;
-        }
+    const auto carry = [&](QPDFObjectHandle item, QPDFObjectHandle parentCopy) {
         QPDFObjectHandle copy = context.target.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        context.copier.copyEntries(step.item, copy, {"/Parent", "/First", "/Last", "/Next", "/Prev", "/Count", "/SE"});
-        appendChild(parentOf(step.parentCopy), copy);
-        copied.push_back({step.item, copy});
+        context.copier.copyEntries(item, copy, {"/Parent", "/First", "/Last", "/Next", "/Prev", "/Count", "/SE"});
+        appendChild(parentOf(parentCopy), copy);
+        copied.push_back({item, copy});
         context.navigationCopies.push_back(copy);
-        pushChildren(step.item, copy, step.depth + 1);
-    }
+        return copy;
+    };
+    // The top level's null parent copy stands for the holder made on demand.
+    walkCarriedOutline(sourceRoot, leftOut ? &*leftOut : nullptr, top, carry);
     context.copier.finish();
 
     if (copied.empty())

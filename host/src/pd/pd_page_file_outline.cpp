@@ -105,47 +105,18 @@ void PageFileWriting::addSourceOutline(const std::vector<int>& pages)
         return holder;
     };
 
-    // Depth first in document order.
-    struct Step {
-        QPDFObjectHandle item;
-        int parent;
-        size_t depth;
-    };
-    std::vector<Step> stack;
-    ObjGenSet seen;
-    const auto pushChildren = [&](QPDFObjectHandle sourceParent, int parent, size_t depth) {
-        if (depth > MaxOutlineDepth)
-            return;
-        std::vector<QPDFObjectHandle> children;
-        for (QPDFObjectHandle child = sourceParent.getKey("/First"); child.isDictionary();
-             child = child.getKey("/Next")) {
-            if (!seen.insert(child.getObjGen()).second || seen.size() > MaxChainLength)
-                break;
-            children.push_back(child);
-        }
-        for (auto child = children.rbegin(); child != children.rend(); ++child)
-            stack.push_back({*child, parent, depth});
-    };
-    pushChildren(sourceRoot, Holder, 1);
-    while (!stack.empty()) {
-        Step step = stack.back();
-        stack.pop_back();
-        if (notGiven.leadsToOne(step.item)) {
-            // Its children take its place.
-            pushChildren(step.item, step.parent, step.depth + 1);
-            continue;
-        }
-        const int index = addOutlineItem(parentOf(step.parent), outlineItemIsOpen(step.item));
+    walkCarriedOutline(sourceRoot, &notGiven, Holder, [&](QPDFObjectHandle item, int parent) {
+        const int index = addOutlineItem(parentOf(parent), outlineItemIsOpen(item));
         std::string entries;
-        for (auto& [key, value] : step.item.getDictAsMap()) {
+        for (auto& [key, value] : item.getDictAsMap()) {
             if (key == "/Parent" || key == "/First" || key == "/Last" || key == "/Next" || key == "/Prev" ||
                 key == "/Count" || key == "/SE")
                 continue;
             appendNavigationEntry(entries, key, value);
         }
         m_outline[static_cast<size_t>(index)].entries = std::move(entries);
-        pushChildren(step.item, index, step.depth + 1);
-    }
+        return index;
+    });
 }
 
 int PageFileWriting::writeOutline()
