@@ -115,6 +115,11 @@ public:
     int pageCount() const;
 
 private:
+    // Writes pages already found not to need the general way.
+    void addCheckedPages(const PDDoc& source, const std::vector<int>& pages, const SourceOptions& options);
+    friend PageFileResult writePageFile(const PDDoc&, const std::vector<int>&, const ASPathName&,
+                                        const PageFileOptions&);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -103,11 +103,17 @@ PageFileWriter::~PageFileWriter()
 PageFileResult PageFileWriter::addPages(const PDDoc& source, const std::vector<int>& pages,
                                         const SourceOptions& options)
 {
-    DocState& state = openState(source);
-    if (needGeneralWay(state, pages))
+    if (needGeneralWay(openState(source), pages))
         return PageFileResult::NotDirect;
-    m_impl->run([&] { m_impl->writing->addPages(state, pages, options); });
+    addCheckedPages(source, pages, options);
     return PageFileResult::Written;
+}
+
+void PageFileWriter::addCheckedPages(const PDDoc& source, const std::vector<int>& pages,
+                                     const SourceOptions& options)
+{
+    DocState& state = openState(source);
+    m_impl->run([&] { m_impl->writing->addPages(state, pages, options); });
 }
 
 PageFileResult PageFileWriter::finish(const std::vector<std::pair<std::string, std::string>>& info)
@@ -139,19 +145,19 @@ int PageFileWriter::pageCount() const
 PageFileResult writePageFile(const PDDoc& source, const std::vector<int>& pages, const ASPathName& path,
                              const PageFileOptions& options)
 {
-    DocState& state = openState(source);
-    if (needGeneralWay(state, pages))
+    if (needGeneralWay(openState(source), pages))
         return PageFileResult::NotDirect;
-    const fs::path target = absoluteTarget(path);
+    // A name taken now is answered before anything is written (the path as
+    // given names the same entry as the absolute one the writer makes).
     struct stat status {};
-    if (::lstat(target.c_str(), &status) == 0)
+    if (!path.isNull() && ::lstat(path.path().c_str(), &status) == 0)
         return PageFileResult::NameTaken;
 
     PageFileWriter writer(path);
     PageFileWriter::SourceOptions sourceOptions;
     sourceOptions.leaveOutAnnotSubtypes = options.leaveOutAnnotSubtypes;
     sourceOptions.outline = options.outline;
-    writer.addPages(source, pages, sourceOptions);
+    writer.addCheckedPages(source, pages, sourceOptions);
     return writer.finish(options.info);
 }
 
