@@ -2,6 +2,8 @@
 // form fields, outline, threads, document-level content.
 #pragma once
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -62,6 +64,10 @@ void insertOutline(InsertContext& context, bool leaveOutOtherPages);
 void insertThreads(InsertContext& context);
 void insertDocumentContent(InsertContext& context);
 void insertNamedDestinations(InsertContext& context);
+// The name a named destination of a source takes in a file whose names
+// `taken` tells (a name of its tree, or of its /Dests without the slash):
+// its own when free, otherwise name_2, name_3 ..., the first one free.
+std::string destinationNameIn(const std::string& name, const std::function<bool(const std::string&)>& taken);
 
 // Puts `page` (an indirect page dictionary not in the tree) after page
 // `afterIndex` of the list `pages` (BeforeFirstPage, AfterLastPage allowed).

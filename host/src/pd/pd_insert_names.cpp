@@ -28,16 +28,6 @@ QPDFObjectHandle nameTreeOf(QPDF& qpdf, bool create)
     return names.getKey("/Dests");
 }
 
-// A name neither the tree nor the catalog's /Dests of the target has.
-std::string freeName(QPDFNameTreeObjectHelper& tree, QPDFObjectHandle dests, const std::string& name)
-{
-    for (long n = 2;; ++n) {
-        const std::string candidate = name + "_" + std::to_string(n);
-        if (!tree.hasName(candidate) && !(dests.isDictionary() && dests.hasKey("/" + candidate)))
-            return candidate;
-    }
-}
-
 // Gives the name at `key` of `holder` its new name, when it has one.
 void rename(QPDFObjectHandle holder, const char* key, const std::map<std::string, std::string>& strings,
             const std::map<std::string, std::string>& names)
@@ -56,6 +46,17 @@ void rename(QPDFObjectHandle holder, const char* key, const std::map<std::string
 
 } // namespace
 
+std::string destinationNameIn(const std::string& name, const std::function<bool(const std::string&)>& taken)
+{
+    if (!taken(name))
+        return name;
+    for (long n = 2;; ++n) {
+        const std::string candidate = name + "_" + std::to_string(n);
+        if (!taken(candidate))
+            return candidate;
+    }
+}
+
 void insertNamedDestinations(InsertContext& context)
 {
     // Names of the tree are strings; names of the catalog's /Dests are
@@ -70,15 +71,16 @@ void insertNamedDestinations(InsertContext& context)
     QPDFNameTreeObjectHelper target(nameTreeOf(context.target, true), context.target);
     QPDFObjectHandle catalog = context.target.getRoot();
     QPDFObjectHandle targetDests = catalog.getKey("/Dests");
+    const auto taken = [&](const std::string& name) {
+        return target.hasName(name) || (targetDests.isDictionary() && targetDests.hasKey("/" + name));
+    };
 
     if (sourceTree.isDictionary()) {
         QPDFNameTreeObjectHelper source(sourceTree, context.source);
         for (auto& [name, value] : source) {
-            std::string given = name;
-            if (target.hasName(name) || (targetDests.isDictionary() && targetDests.hasKey("/" + name))) {
-                given = freeName(target, targetDests, name);
+            const std::string given = destinationNameIn(name, taken);
+            if (given != name)
                 renamedStrings[name] = given;
-            }
             target.insert(given, context.copier.copy(value));
         }
     }
@@ -91,11 +93,9 @@ void insertNamedDestinations(InsertContext& context)
             if (value.isNull())
                 continue;
             const std::string name = key.substr(1);
-            std::string given = name;
-            if (targetDests.hasKey(key) || target.hasName(name)) {
-                given = freeName(target, targetDests, name);
+            const std::string given = destinationNameIn(name, taken);
+            if (given != name)
                 renamedNames[key] = "/" + given;
-            }
             targetDests.replaceKey("/" + given, context.copier.copy(value));
         }
     }

@@ -5,24 +5,10 @@
 // while the source is at hand, the name tree and /Dests at the end.
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 
+#include "pd/insert_parts.h"
 #include "pd/page_file_writing.h"
 
 namespace host::detail {
-
-namespace {
-
-// A name neither the tree nor /Dests of the file has.
-std::string freeName(const std::map<std::string, std::string>& tree, const std::map<std::string, std::string>& dests,
-                     const std::string& name)
-{
-    for (long n = 2;; ++n) {
-        const std::string candidate = name + "_" + std::to_string(n);
-        if (!tree.count(candidate) && !dests.count("/" + candidate))
-            return candidate;
-    }
-}
-
-} // namespace
 
 void PageFileWriting::addNamedDestinations()
 {
@@ -33,14 +19,15 @@ void PageFileWriting::addNamedDestinations()
     if (!sourceTree.isDictionary() && !sourceDests.isDictionary())
         return;
     m_names.any = true;
+    const auto taken = [this](const std::string& name) {
+        return m_names.tree.count(name) > 0 || m_names.dests.count("/" + name) > 0;
+    };
     if (sourceTree.isDictionary()) {
         QPDFNameTreeObjectHelper source(sourceTree, *m_qpdf);
         for (auto& [name, value] : source) {
-            std::string given = name;
-            if (m_names.tree.count(name) || m_names.dests.count("/" + name)) {
-                given = freeName(m_names.tree, m_names.dests, name);
+            const std::string given = destinationNameIn(name, taken);
+            if (given != name)
                 m_renames.strings[name] = given;
-            }
             m_names.tree[given];
             m_pendingNames.push_back({true, given, value});
         }
@@ -51,11 +38,9 @@ void PageFileWriting::addNamedDestinations()
             if (value.isNull())
                 continue;
             const std::string name = key.substr(1);
-            std::string given = name;
-            if (m_names.dests.count(key) || m_names.tree.count(name)) {
-                given = freeName(m_names.tree, m_names.dests, name);
+            const std::string given = destinationNameIn(name, taken);
+            if (given != name)
                 m_renames.names[key] = "/" + given;
-            }
             m_names.dests["/" + given];
             m_pendingNames.push_back({false, "/" + given, value});
         }
