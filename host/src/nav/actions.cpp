@@ -111,12 +111,7 @@ PDAction newGoToAction(const PDDoc& actionDoc, const PDViewDestination& dest, co
 
 PDAction newGoToPageAction(const PDDoc& doc, const PDPage& page, ASAtom fit, const ASFixedRect& rect, ASFixed zoom)
 {
-    if (page.isNull())
-        raise(errors::BadParameter, "a GoTo action needs a page");
-    QPDFObjectHandle array = detail::destinationArray(doc, page, fit, rect, zoom, -1);
-    QPDFObjectHandle dict = newIndirectAction(detail::qpdfOf(doc), atomFromString("GoTo"), {{"/D", array}});
-    detail::touch(doc);
-    return PDAction(CosObj(dict));
+    return PageGoToActions(doc, page, fit, rect, zoom).make();
 }
 
 PageGoToActions::PageGoToActions(const PDDoc& doc, const PDPage& page, ASAtom fit, const ASFixedRect& rect,
