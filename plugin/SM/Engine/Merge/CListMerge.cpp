@@ -9,7 +9,11 @@
 #include "SM/Engine/Merge/MergeProgress.h"
 #include "SM/Engine/Merge/MergeReports.h"
 
-bool CListMerge::ChoosePages(const CMergeFile& entry, CPageRange& range)
+namespace {
+
+// Sets the entry's page choice on `range` (made for the input's page
+// count); false when it does not fit the input.
+bool ChoosePages(const CMergeFile& entry, CPageRange& range)
 {
     switch (entry.GetMergeMode()) {
     case CMergeFile::kStartToEnd:
@@ -19,6 +23,22 @@ bool CListMerge::ChoosePages(const CMergeFile& entry, CPageRange& range)
     default:
         return range.SetPageRange(static_cast<int>(entry.GetMergeMode()));
     }
+}
+
+} // namespace
+
+bool CListMerge::ChosenPages(CMergeFile& entry, const host::PDDoc& input, std::vector<int>& pages,
+                             std::string& problem)
+{
+    const int pageCount = host::pageCount(input);
+    entry.SetTotalPages(pageCount);
+    CPageRange range(pageCount);
+    if (!ChoosePages(entry, range)) {
+        problem = range.GetError();
+        return false;
+    }
+    pages = MergeDocuments::PagesOf(range, pageCount);
+    return true;
 }
 
 void CListMerge::SayHowItEnded(const ListMergeOutcome& outcome)
@@ -68,23 +88,20 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, Merg
             outcome.stopped = true;
             break;
         }
-        int pageCount = 0;
+        std::vector<int> pages;
+        bool chosen = false;
         try {
-            pageCount = host::pageCount(input.Get());
+            chosen = ChosenPages(entry, input.Get(), pages, outcome.stopReason);
         } catch (const host::HostError&) {
             outcome.stopReason = progress.TellAboutFile(MergeMessages::kFileMalformed, path);
             outcome.stopped = true;
             break;
         }
-        entry.SetTotalPages(pageCount);
-        CPageRange range(pageCount);
-        if (!ChoosePages(entry, range)) {
-            outcome.stopReason = range.GetError();
+        if (!chosen) {
             progress.Tell(outcome.stopReason);
             outcome.stopped = true;
             break;
         }
-        const std::vector<int> pages = MergeDocuments::PagesOf(range, pageCount);
         if (!pages.empty()) {
             const MergeDocuments::Insertion insertion = MergeDocuments::InsertPages(merged, input.Get(), pages);
             inserted = inserted || insertion.anyInserted;

@@ -12,7 +12,6 @@
 #include "host/pd.h"
 
 class CMergeFile;
-class CPageRange;
 class MergeProgress;
 
 struct ListMergeOutcome {
@@ -38,7 +37,10 @@ public:
     // Tells the user how a run that made a document ended: merged, or
     // merged without some pages.
     static void SayHowItEnded(const ListMergeOutcome& outcome);
-    // Sets the entry's page choice on `range` (made for the input's page
-    // count); false when it does not fit the input.
-    static bool ChoosePages(const CMergeFile& entry, CPageRange& range);
+    // The pages of the entry's open input its choice takes, in the order
+    // they are merged; the entry learns the input's page count. False, with
+    // `problem` saying why, when the choice does not fit the input; a page
+    // tree that cannot be read raises the host's error.
+    static bool ChosenPages(CMergeFile& entry, const host::PDDoc& input, std::vector<int>& pages,
+                            std::string& problem);
 };

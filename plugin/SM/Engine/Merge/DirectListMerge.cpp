@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "Services/CPageRange.h"
 #include "SM/Engine/Merge/CListMerge.h"
 #include "SM/Engine/Merge/CMergeFile.h"
 #include "SM/Engine/Merge/MergeDocuments.h"
@@ -30,12 +29,10 @@ Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output
             MergeDocuments::OpenedInput input(MergeDocuments::OpenInput(entry.GetASPathName()));
             if (!MergeDocuments::MayBeMerged(input.Get()))
                 return Outcome::NotDirect;
-            const int pageCount = host::pageCount(input.Get());
-            entry.SetTotalPages(pageCount);
-            CPageRange range(pageCount);
-            if (!CListMerge::ChoosePages(entry, range))
+            std::vector<int> pages;
+            std::string problem;
+            if (!CListMerge::ChosenPages(entry, input.Get(), pages, problem))
                 return Outcome::NotDirect;
-            const std::vector<int> pages = MergeDocuments::PagesOf(range, pageCount);
             // Pages that do not read are the general way's to leave out and
             // report.
             if (!pages.empty() && (!host::unreadablePages(input.Get(), pages).empty() ||
