@@ -64,10 +64,24 @@ void insertOutline(InsertContext& context, bool leaveOutOtherPages);
 void insertThreads(InsertContext& context);
 void insertDocumentContent(InsertContext& context);
 void insertNamedDestinations(InsertContext& context);
-// The name a named destination of a source takes in a file whose names
-// `taken` tells (a name of its tree, or of its /Dests without the slash):
-// its own when free, otherwise name_2, name_3 ..., the first one free.
-std::string destinationNameIn(const std::string& name, const std::function<bool(const std::string&)>& taken);
+// The names of a source's named destinations that changed on their way
+// into another file: the tree's names as text, the catalog's /Dests names
+// with their slash, each taking the source's name to its new one.
+struct DestinationRenames {
+    std::map<std::string, std::string> strings;
+    std::map<std::string, std::string> names;
+    bool empty() const { return strings.empty() && names.empty(); }
+};
+// Takes the named destinations of `source` into a file whose names `taken`
+// tells (a name of its tree, or of its /Dests without the slash): first
+// those of its name tree, then those of its /Dests, each under its own name
+// when free, otherwise the first free of name_2, name_3 ...
+// `put(inTree, name, value)` puts one in under its name there (the /Dests
+// name with its slash), so that the next names see it taken. Answers the
+// names that changed.
+DestinationRenames takeNamedDestinations(
+    QPDF& source, const std::function<bool(const std::string&)>& taken,
+    const std::function<void(bool inTree, const std::string& name, QPDFObjectHandle value)>& put);
 
 // Puts `page` (an indirect page dictionary not in the tree) after page
 // `afterIndex` of the list `pages` (BeforeFirstPage, AfterLastPage allowed).

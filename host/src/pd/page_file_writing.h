@@ -14,6 +14,7 @@
 
 #include "cos/cos_helpers.h"
 #include "host/page_files.h"
+#include "pd/insert_parts.h"
 #include "pd/save_files.h"
 
 namespace host::detail {
@@ -54,12 +55,6 @@ private:
         bool any = false;
         // A source had /Dests: the file has them too.
         bool anyDests = false;
-    };
-    // A source's names that took another name here, in both spellings.
-    struct Renames {
-        std::map<std::string, std::string> strings;
-        std::map<std::string, std::string> names;
-        bool empty() const { return strings.empty() && names.empty(); }
     };
 
     int reserve()
@@ -127,7 +122,8 @@ private:
     // Per page, the numbers of its annotations' copies.
     std::vector<std::vector<int>> m_annotNumbers;
     std::deque<std::pair<QPDFObjectHandle, int>> m_pending;
-    Renames m_renames;
+    // This source's names that took another name here.
+    DestinationRenames m_renames;
     // This source's names whose values are still to write.
     struct PendingName {
         bool inTree;

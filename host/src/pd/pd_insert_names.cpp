@@ -29,9 +29,10 @@ QPDFObjectHandle nameTreeOf(QPDF& qpdf, bool create)
 }
 
 // Gives the name at `key` of `holder` its new name, when it has one.
-void rename(QPDFObjectHandle holder, const char* key, const std::map<std::string, std::string>& strings,
-            const std::map<std::string, std::string>& names)
+void rename(QPDFObjectHandle holder, const char* key, const DestinationRenames& renames)
 {
+    const auto& strings = renames.strings;
+    const auto& names = renames.names;
     QPDFObjectHandle value = holder.getKey(key);
     if (value.isString()) {
         const auto found = strings.find(value.getUTF8Value());
@@ -44,9 +45,8 @@ void rename(QPDFObjectHandle holder, const char* key, const std::map<std::string
     }
 }
 
-} // namespace
-
-std::string destinationNameIn(const std::string& name, const std::function<bool(const std::string&)>& taken)
+// The name `name` takes where `taken` tells the names.
+std::string freeName(const std::string& name, const std::function<bool(const std::string&)>& taken)
 {
     if (!taken(name))
         return name;
@@ -57,13 +57,40 @@ std::string destinationNameIn(const std::string& name, const std::function<bool(
     }
 }
 
+} // namespace
+
+DestinationRenames takeNamedDestinations(
+    QPDF& source, const std::function<bool(const std::string&)>& taken,
+    const std::function<void(bool inTree, const std::string& name, QPDFObjectHandle value)>& put)
+{
+    DestinationRenames renames;
+    QPDFObjectHandle sourceTree = nameTreeOf(source, false);
+    if (sourceTree.isDictionary()) {
+        QPDFNameTreeObjectHelper tree(sourceTree, source);
+        for (auto& [name, value] : tree) {
+            const std::string given = freeName(name, taken);
+            if (given != name)
+                renames.strings[name] = given;
+            put(true, given, value);
+        }
+    }
+    QPDFObjectHandle sourceDests = source.getRoot().getKey("/Dests");
+    if (sourceDests.isDictionary()) {
+        for (auto& [key, value] : sourceDests.getDictAsMap()) {
+            if (value.isNull())
+                continue;
+            const std::string name = key.substr(1);
+            const std::string given = freeName(name, taken);
+            if (given != name)
+                renames.names[key] = "/" + given;
+            put(false, "/" + given, value);
+        }
+    }
+    return renames;
+}
+
 void insertNamedDestinations(InsertContext& context)
 {
-    // Names of the tree are strings; names of the catalog's /Dests are
-    // PDF names ("/x"). Each map takes a source name to its new one.
-    std::map<std::string, std::string> renamedStrings;
-    std::map<std::string, std::string> renamedNames;
-
     QPDFObjectHandle sourceTree = nameTreeOf(context.source, false);
     QPDFObjectHandle sourceDests = context.source.getRoot().getKey("/Dests");
     if (!sourceTree.isDictionary() && !sourceDests.isDictionary())
@@ -71,46 +98,41 @@ void insertNamedDestinations(InsertContext& context)
     QPDFNameTreeObjectHelper target(nameTreeOf(context.target, true), context.target);
     QPDFObjectHandle catalog = context.target.getRoot();
     QPDFObjectHandle targetDests = catalog.getKey("/Dests");
-    const auto taken = [&](const std::string& name) {
-        return target.hasName(name) || (targetDests.isDictionary() && targetDests.hasKey("/" + name));
-    };
-
-    if (sourceTree.isDictionary()) {
-        QPDFNameTreeObjectHelper source(sourceTree, context.source);
-        for (auto& [name, value] : source) {
-            const std::string given = destinationNameIn(name, taken);
-            if (given != name)
-                renamedStrings[name] = given;
-            target.insert(given, context.copier.copy(value));
-        }
-    }
-    if (sourceDests.isDictionary()) {
+    // The target gets /Dests when the source has them, made as the first
+    // of them comes in.
+    const auto ensureTargetDests = [&] {
         if (!targetDests.isDictionary()) {
             targetDests = context.target.makeIndirectObject(QPDFObjectHandle::newDictionary());
             catalog.replaceKey("/Dests", targetDests);
         }
-        for (auto& [key, value] : sourceDests.getDictAsMap()) {
-            if (value.isNull())
-                continue;
-            const std::string name = key.substr(1);
-            const std::string given = destinationNameIn(name, taken);
-            if (given != name)
-                renamedNames[key] = "/" + given;
-            targetDests.replaceKey("/" + given, context.copier.copy(value));
-        }
-    }
+    };
+    const DestinationRenames renames = takeNamedDestinations(
+        context.source,
+        [&](const std::string& name) {
+            return target.hasName(name) || (targetDests.isDictionary() && targetDests.hasKey("/" + name));
+        },
+        [&](bool inTree, const std::string& name, QPDFObjectHandle value) {
+            if (inTree) {
+                target.insert(name, context.copier.copy(value));
+                return;
+            }
+            ensureTargetDests();
+            targetDests.replaceKey(name, context.copier.copy(value));
+        });
+    if (sourceDests.isDictionary())
+        ensureTargetDests();
     context.copier.finish();
-    if (renamedStrings.empty() && renamedNames.empty())
+    if (renames.empty())
         return;
     // An action shared by several copies is renamed once.
     ObjGenSet done;
     for (QPDFObjectHandle copy : context.navigationCopies) {
-        rename(copy, "/Dest", renamedStrings, renamedNames);
+        rename(copy, "/Dest", renames);
         QPDFObjectHandle action = copy.getKey("/A");
         if (action.isIndirect() && !done.insert(action.getObjGen()).second)
             continue;
         if (action.isDictionary() && hasName(action, "/S", "/GoTo"))
-            rename(action, "/D", renamedStrings, renamedNames);
+            rename(action, "/D", renames);
     }
 }
 

@@ -3,8 +3,6 @@
 // page insertion carries them. The names are known before the source's
 // links are written, which follow the new names; the values are written
 // while the source is at hand, the name tree and /Dests at the end.
-#include <qpdf/QPDFNameTreeObjectHelper.hh>
-
 #include "pd/insert_parts.h"
 #include "pd/page_file_writing.h"
 
@@ -14,37 +12,21 @@ void PageFileWriting::addNamedDestinations()
 {
     QPDFObjectHandle catalog = catalogOf(*m_qpdf);
     QPDFObjectHandle names = catalog.getKey("/Names");
-    QPDFObjectHandle sourceTree = names.isDictionary() ? names.getKey("/Dests") : QPDFObjectHandle::newNull();
-    QPDFObjectHandle sourceDests = catalog.getKey("/Dests");
-    if (!sourceTree.isDictionary() && !sourceDests.isDictionary())
+    const bool hasTree = names.isDictionary() && names.getKey("/Dests").isDictionary();
+    const bool hasDests = catalog.getKey("/Dests").isDictionary();
+    if (!hasTree && !hasDests)
         return;
     m_names.any = true;
-    const auto taken = [this](const std::string& name) {
-        return m_names.tree.count(name) > 0 || m_names.dests.count("/" + name) > 0;
-    };
-    if (sourceTree.isDictionary()) {
-        QPDFNameTreeObjectHelper source(sourceTree, *m_qpdf);
-        for (auto& [name, value] : source) {
-            const std::string given = destinationNameIn(name, taken);
-            if (given != name)
-                m_renames.strings[name] = given;
-            m_names.tree[given];
-            m_pendingNames.push_back({true, given, value});
-        }
-    }
-    if (sourceDests.isDictionary()) {
-        m_names.anyDests = true;
-        for (auto& [key, value] : sourceDests.getDictAsMap()) {
-            if (value.isNull())
-                continue;
-            const std::string name = key.substr(1);
-            const std::string given = destinationNameIn(name, taken);
-            if (given != name)
-                m_renames.names[key] = "/" + given;
-            m_names.dests["/" + given];
-            m_pendingNames.push_back({false, "/" + given, value});
-        }
-    }
+    m_names.anyDests = m_names.anyDests || hasDests;
+    m_renames = takeNamedDestinations(
+        *m_qpdf,
+        [this](const std::string& name) {
+            return m_names.tree.count(name) > 0 || m_names.dests.count("/" + name) > 0;
+        },
+        [this](bool inTree, const std::string& name, QPDFObjectHandle value) {
+            (inTree ? m_names.tree : m_names.dests)[name];
+            m_pendingNames.push_back({inTree, name, value});
+        });
 }
 
 void PageFileWriting::writeNamedDestinationValues()
