@@ -6,6 +6,7 @@
 // keeps it.
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
@@ -194,6 +195,27 @@ void runWithStack(size_t bytes, const std::function<void()>& work)
 constexpr size_t kStackPerLevel = 2048;
 constexpr size_t kBaseStack = size_t(8) << 20;
 constexpr size_t kDeepestLinearized = 2'000'000;
+// What the writer needs besides its levels of references.
+constexpr size_t kStackMargin = size_t(4) << 20;
+
+// How many bytes of the calling thread's stack are below this frame; none
+// when that cannot be told.
+size_t stackLeft()
+{
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+        return 0;
+    void* lowest = nullptr;
+    size_t size = 0;
+    const int read = pthread_attr_getstack(&attributes, &lowest, &size);
+    pthread_attr_destroy(&attributes);
+    if (read != 0 || lowest == nullptr)
+        return 0;
+    const char here = 0;
+    const auto position = reinterpret_cast<uintptr_t>(&here);
+    const auto bottom = reinterpret_cast<uintptr_t>(lowest);
+    return position > bottom ? position - bottom : 0;
+}
 
 void writeWithEnoughStack(QPDF& qpdf, uint32_t flags, const std::function<void()>& write)
 {
@@ -204,6 +226,13 @@ void writeWithEnoughStack(QPDF& qpdf, uint32_t flags, const std::function<void()
     const size_t depth = referenceDepth(qpdf);
     if (depth > kDeepestLinearized)
         raise(errors::PDDocSave, "its objects are nested " + std::to_string(depth) + " deep, too deep to linearize");
+    // Most documents are shallow: they are written on the caller's own stack
+    // when it has room to spare, since a thread of its own for every file
+    // costs more than the writing of a small one.
+    if (depth * kStackPerLevel + kStackMargin <= stackLeft()) {
+        write();
+        return;
+    }
     runWithStack(kBaseStack + depth * kStackPerLevel, write);
 }
 

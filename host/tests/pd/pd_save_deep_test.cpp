@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include <qpdf/QPDF.hh>
 
@@ -60,6 +61,10 @@ TEST(PdSaveDeep, DeepDocumentsAreLinearizedWithoutExhaustingTheStack)
     } cases[] = {
         {"chain.pdf", AddReferenceChain, 100000},
         {"bookmarks.pdf", AddSiblingBookmarks, 200000},
+        // Either side of the depth that is still written on the caller's
+        // own stack.
+        {"chain-1900.pdf", AddReferenceChain, 1900},
+        {"chain-2100.pdf", AddReferenceChain, 2100},
     };
     for (const auto& c : cases) {
         PDDoc doc = openDocumentFromMemory(testsupport::PdfBuilder().pages(2).bytes(), "doc");
@@ -72,7 +77,8 @@ TEST(PdSaveDeep, DeepDocumentsAreLinearizedWithoutExhaustingTheStack)
         EXPECT_NE(report.find("no linearization errors"), std::string::npos) << c.name << "\n" << report;
         EXPECT_EQ(testsupport::pdfText(folder.file(c.name)), "Page1 Page2") << c.name;
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 2)
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
+              static_cast<long>(std::size(cases)))
         << "no temporary file is left";
 }
 
