@@ -159,6 +159,22 @@ void DocState::pagesChanged()
     structureChanged(Structure::Pages);
 }
 
+void DocState::pagesAppended(size_t before)
+{
+    const bool current = pageIndexVersion == pageListVersion && pageIndex.size() == before;
+    pagesChanged();
+    if (!current)
+        return;
+    try {
+        const auto& list = pages();
+        for (size_t index = before; index < list.size(); ++index)
+            pageIndex.emplace(list[index].getObjGen(), static_cast<int>(index));
+        pageIndexVersion = pageListVersion;
+    } catch (const HostError&) {
+        // Made again from the whole list when next asked.
+    }
+}
+
 void DocState::structureChanged(Structure what)
 {
     if (!viewerListener)

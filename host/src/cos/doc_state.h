@@ -123,6 +123,10 @@ struct DocState : std::enable_shared_from_this<DocState> {
     bool hasPage(const QPDFObjGen& object);
     // After pages were added, removed or moved.
     void pagesChanged();
+    // The same after pages were only added behind the last one, which had
+    // `before` pages: the page index is extended rather than made again, so
+    // that a document built page by page costs no more than its pages.
+    void pagesAppended(size_t before);
     // Tells the viewer window (if any) of a change of the outline or pages.
     void structureChanged(Structure what);
 

@@ -181,7 +181,10 @@ void insertPageList(const PDDoc& target, int afterIndex, const PDDoc& source, co
             targetState.insertFieldNamesLength = fields.isArray() ? fields.getArrayNItems() : -1;
         }
     });
-    targetState.pagesChanged();
+    if (afterIndex == AfterLastPage || afterIndex == targetCount - 1)
+        targetState.pagesAppended(static_cast<size_t>(targetCount));
+    else
+        targetState.pagesChanged();
     // Noted after the last change this insertion made.
     if (targetState.insertFieldNamesLength >= 0 && !targetState.insertFieldNames.empty())
         targetState.insertFieldNamesChangeCount = targetState.changeCount;

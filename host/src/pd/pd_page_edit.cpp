@@ -42,7 +42,8 @@ PDPage createPage(const PDDoc& doc, int afterIndex, const ASFixedRect& mediaBox)
 {
     auto& state = openState(doc);
     QPDF& qpdf = state.document();
-    checkAfterIndex(afterIndex, static_cast<int>(state.pages().size()));
+    const int count = static_cast<int>(state.pages().size());
+    checkAfterIndex(afterIndex, count);
     QPDFObjectHandle page = translateErrors(errors::PDBadObject, [&] {
         QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
         dict.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
@@ -52,7 +53,10 @@ PDPage createPage(const PDDoc& doc, int afterIndex, const ASFixedRect& mediaBox)
         detail::placePage(qpdf, state.pages(), indirect, afterIndex);
         return indirect;
     });
-    state.pagesChanged();
+    if (afterIndex == AfterLastPage || afterIndex == count - 1)
+        state.pagesAppended(static_cast<size_t>(count));
+    else
+        state.pagesChanged();
     return PDPage(doc, CosObj(page));
 }
 

@@ -169,6 +169,37 @@ TEST(PdPageTest, NewPagesGoAfterTheIndexGiven)
     EXPECT_EQ(pageCount(empty), 1);
 }
 
+// Each page is asked its number after every change, so that the numbers
+// known from before the change are what a wrong answer would come from.
+TEST(PdPageTest, PagesKnowTheirNumbersAfterEveryKindOfChange)
+{
+    PDDoc doc = fixture(testsupport::PdfBuilder().pages(2));
+    std::vector<PDPage> order = {acquirePage(doc, 0), acquirePage(doc, 1)};
+    const auto expectOrder = [&](const char* step) {
+        ASSERT_EQ(pageCount(doc), static_cast<int>(order.size())) << step;
+        for (size_t index = 0; index < order.size(); ++index)
+            EXPECT_EQ(pageNumberOfDict(doc, order[index].dict()), static_cast<int>(index)) << step << ", page " << index;
+    };
+    expectOrder("as opened");
+    order.push_back(createPage(doc, AfterLastPage, rect(0, 0, 10, 10)));
+    expectOrder("one added behind the last");
+    order.push_back(createPage(doc, 2, rect(0, 0, 10, 10)));
+    expectOrder("one added after the last by its index");
+    order.insert(order.begin(), createPage(doc, BeforeFirstPage, rect(0, 0, 10, 10)));
+    expectOrder("one added before the first");
+    order.insert(order.begin() + 2, createPage(doc, 1, rect(0, 0, 10, 10)));
+    expectOrder("one added in the middle");
+    insertPages(doc, AfterLastPage, fixture(testsupport::PdfBuilder().pages(2)), 0, 2, 0);
+    order.push_back(acquirePage(doc, static_cast<int>(order.size())));
+    order.push_back(acquirePage(doc, static_cast<int>(order.size())));
+    expectOrder("two inserted behind the last");
+    deletePages(doc, 0, 0);
+    order.erase(order.begin());
+    expectOrder("the first deleted");
+    order.push_back(createPage(doc, AfterLastPage, rect(0, 0, 10, 10)));
+    expectOrder("one added behind the last after a deletion");
+}
+
 TEST(PdPageTest, DeletingPagesKeepsTheOthersWhole)
 {
     testsupport::ScratchFolder folder;
