@@ -107,6 +107,30 @@ TEST_F(StampDocument, ACancelledRunLeavesTheDocumentAsItWas)
     EXPECT_NE(LogText().find("Process was stoped by user\n\r\n\rProcessed Error"), std::string::npos) << LogText();
 }
 
+TEST_F(StampDocument, WithWriteToNewFileTheStampsGoOntoACopyAndACancelLeavesNone)
+{
+    const QString path = SaveProfile("Numbers", TextStamp("Page $PageNo[1]"));
+    smOrvindalePreferences->SSetWriteToNewFile(true);
+    testsupport::UndoableDocument shown(testsupport::PdfBuilder().pages(3).bytes());
+    const auto original = Render(shown.Doc());
+    ASSERT_TRUE(StampWith(path).stamped);
+    ASSERT_EQ(host::openDocs().size(), 2u);
+    host::AVDoc* copy = host::activeDoc();
+    ASSERT_NE(copy->pdDoc(), shown.Doc());
+    EXPECT_EQ(host::pageCount(copy->pdDoc()), 3);
+    EXPECT_NE(Render(copy->pdDoc()), original);
+    EXPECT_EQ(Render(shown.Doc()), original) << "the front document stays as it was";
+    host::closeDoc(copy);
+
+    // A cancelled run closes its new document again.
+    host::requestCancelAfterSteps(2);
+    const USUtils::FrontStamping outcome = StampWith(path);
+    host::clearCancel();
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(host::openDocs().size(), 1u);
+    EXPECT_EQ(Render(shown.Doc()), original);
+}
+
 TEST_F(StampDocument, TheSubmenuListsTheProfilesAndStampsTheFrontDocument)
 {
     host::AVMenu* submenu = host::menuNew("Stamp Document", USProfilesMenu::kSubmenuName);
