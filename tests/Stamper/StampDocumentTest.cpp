@@ -17,6 +17,7 @@
 #include "UndoableDocument.h"
 #include "host/menus.h"
 #include "host/render.h"
+#include "host/view_cursors.h"
 #include "host/view_progress.h"
 
 using namespace stamptest;
@@ -68,7 +69,13 @@ TEST_F(StampDocument, UndoTakesBackEveryStampingSinceTheLastSave)
     smOrvindalePreferences->LogSetStatus(true);
     UOrvindaleUtils::gReportsSystem.SetLineListener([&lines](const QString& line) { lines.push_back(line); });
 
+    // The watch shows while stamping and undoing; the cursor before comes back.
+    std::vector<Qt::CursorShape> cursorsShown;
+    host::setCursorPresenter([&cursorsShown](host::AVCursor cursor) { cursorsShown.push_back(cursor->shape()); });
+    const host::AVCursor before = host::currentCursor();
     ASSERT_TRUE(StampWith(first).stamped);
+    EXPECT_EQ(cursorsShown.front(), Qt::WaitCursor);
+    EXPECT_EQ(host::currentCursor(), before);
     const auto afterFirst = Render(shown.Doc());
     EXPECT_NE(afterFirst, original);
     // A profile whose stamp cannot be prepared adds nothing and says why.
@@ -81,7 +88,12 @@ TEST_F(StampDocument, UndoTakesBackEveryStampingSinceTheLastSave)
 
     // One Undo takes back both stampings, newest first, and clears the records.
     EXPECT_TRUE(USCallbacks::SUndoEnabled(nullptr));
+    cursorsShown.clear();
     USCallbacks::SUndoExec(nullptr);
+    ASSERT_EQ(cursorsShown.size(), 2u);
+    EXPECT_EQ(cursorsShown.front(), Qt::WaitCursor);
+    EXPECT_EQ(host::currentCursor(), before);
+    host::setCursorPresenter({});
     EXPECT_EQ(Render(shown.Doc()), original);
     EXPECT_EQ(shown.Records(), 0);
     EXPECT_FALSE(USCallbacks::SUndoEnabled(nullptr));
