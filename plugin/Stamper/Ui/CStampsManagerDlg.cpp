@@ -528,11 +528,13 @@ void CStampsManagerDlg::doDelete()
     const QList<QStandardItem*> selected = SelectedItems();
     if (selected.isEmpty())
         return;
-    QString question = QStringLiteral("Are you sure you want to delete the selected entries?");
+    QString question = QStringLiteral("Are you sure you want to delete all selected stamps?");
     if (selected.size() == 1)
-        question = AsStamp(selected.first()) ? QStringLiteral("Are you sure you want to delete this stamp?")
-                                             : QStringLiteral("Are you sure you want to delete this profile?");
-    if (QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        question = AsStamp(selected.first())
+                       ? QStringLiteral("Are you sure you want to delete this stamp?")
+                       : QStringLiteral("Are you sure you want to delete this profile and corresponding stamps?");
+    if (QMessageBox::question(this, QStringLiteral("Tolvek PDF Orvindale"), question,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::No)
         return;
     QList<QPersistentModelIndex> doomed;
     for (QStandardItem* item : selected)

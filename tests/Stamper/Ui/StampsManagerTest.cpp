@@ -581,3 +581,35 @@ TEST_F(StampsManager, ThePreviewShowsTheSelectedStampsAndTheLogFramesTheManager)
     EXPECT_TRUE(lines[0].contains("SManage") && lines[0].contains("Started")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains("Finished with reject")) << lines[1].toStdString();
 }
+
+// Delete asks about what is selected; No deletes nothing, Yes deletes it
+// (a profile with its file).
+TEST_F(StampsManager, DeleteAsksAboutWhatIsSelected)
+{
+    WriteProfile("Alpha", {"One", "Two"});
+    WriteProfile("Beta", {"Three"});
+    CStampsManagerDlg manager(nullptr, {}, false);
+    auto* tree = Child<QTreeView>(manager, "profilesTree");
+    const auto ask = [&](QList<QStandardItem*> items, QMessageBox::StandardButton answer) {
+        tree->selectionModel()->clearSelection();
+        for (QStandardItem* item : items)
+            tree->selectionModel()->select(item->index(), QItemSelectionModel::Select);
+        tree->selectionModel()->setCurrentIndex(items.last()->index(), QItemSelectionModel::NoUpdate);
+        QString asked;
+        testsupport::WhenModal<QMessageBox>([&asked, answer](QMessageBox* box) {
+            asked = box->windowTitle() + ": " + box->text();
+            box->button(answer)->click();
+        });
+        manager.doDelete();
+        return asked;
+    };
+    QStandardItem* alpha = Profile(manager, "Alpha");
+    EXPECT_EQ(ask({alpha->child(0)}, QMessageBox::No), "Tolvek PDF Orvindale: Are you sure you want to delete this stamp?");
+    EXPECT_EQ(ask({alpha, alpha->child(1)}, QMessageBox::No),
+              "Tolvek PDF Orvindale: Are you sure you want to delete all selected stamps?");
+    EXPECT_EQ(StampsIn("Alpha"), QStringList({"One", "Two"}));
+    EXPECT_EQ(ask({Profile(manager, "Beta")}, QMessageBox::Yes),
+              "Tolvek PDF Orvindale: Are you sure you want to delete this profile and corresponding stamps?");
+    EXPECT_FALSE(QFile::exists(ProfilePath("Beta")));
+    EXPECT_EQ(manager.Model()->rowCount(), 1);
+}
