@@ -287,7 +287,10 @@ bool CStamp::ApplyStamp(const host::PDDoc& doc, bool undo)
     bool stopped = false;
     try {
         for (const auto& [counted, drawn] : pages) {
-            BeforeInsert(doc, counted);
+            if (!BeforeInsert(doc, counted)) {
+                stopped = true;
+                break;
+            }
             PageResources::MakeOwn(doc, drawn);
             if (!mElement->Insert(drawn)) {
                 mError = std::string(GetName() ? GetName() : "") + " is referencing a page that has corrupted resources";
