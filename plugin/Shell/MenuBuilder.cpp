@@ -38,10 +38,13 @@ host::AVToolButton* NewButton(const char* name, const char* icon, const MenuProc
     return button;
 }
 
-// A submenu whose table holds no item of a built module (or none at all,
-// like the stamp profiles the stamp module adds) has nothing to offer.
+// A submenu whose table holds items, none of a built module, has nothing to
+// offer. One whose table is empty is filled when the plug-in starts (the
+// stamp profiles of "Stamp Document"): its items say whether it offers one.
 bool HoldsBuiltItem(const MenuEntry& entry)
 {
+    if (entry.submenuEntries.empty())
+        return true;
     for (const MenuEntry& child : entry.submenuEntries) {
         if (child.isSeparator())
             continue;

@@ -1,7 +1,7 @@
 // Stamping the front document from the "Stamp Document" submenu: one item
-// per profile file, Undo taking back exactly the last stamping, a cancelled
-// run leaving the document as it was, and documents that may not be
-// stamped.
+// per profile file, Undo taking back every stamping since the last save, a
+// cancelled run leaving the document as it was, documents that may not be
+// stamped, and an unattended item that fails with its reason.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +9,7 @@
 
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
+#include "Services/CReportsSystem.h"
 #include "StampFixture.h"
 #include "Stamper/Engine/CProfile.h"
 #include "Stamper/Engine/StampDocument.h"
@@ -16,6 +17,7 @@
 #include "UndoableDocument.h"
 #include "host/menus.h"
 #include "host/render.h"
+#include "host/view_cursors.h"
 #include "host/view_progress.h"
 
 using namespace stamptest;
@@ -33,6 +35,15 @@ protected:
         EXPECT_TRUE(ProfileFile::Save(*Profile(std::move(stamps)), path, error)) << error;
         return path;
     }
+    // The road of the Stamp Document items with the profile file's stamps.
+    static USUtils::FrontStamping StampWith(const QString& path)
+    {
+        std::string error;
+        const auto profile = ProfileFile::Load(path, error);
+        EXPECT_TRUE(profile) << error;
+        return profile ? USUtils::StampFrontDocument(*profile, CProfile(path).GetName().toStdString())
+                       : USUtils::FrontStamping{};
+    }
     static std::vector<QImage> Render(const host::PDDoc& doc)
     {
         std::vector<QImage> pages;
@@ -44,7 +55,7 @@ protected:
 
 } // namespace
 
-TEST_F(StampDocument, UndoTakesBackExactlyTheLastStamping)
+TEST_F(StampDocument, UndoTakesBackEveryStampingSinceTheLastSave)
 {
     const QString first = SaveProfile("First", TextStamp("FIRST $PageNo[1]"));
     const QString second = SaveProfile("Second", SourceStamp(kImageStamp, "/nonexistent.png"));
@@ -54,24 +65,43 @@ TEST_F(StampDocument, UndoTakesBackExactlyTheLastStamping)
     ASSERT_NE(doc, nullptr);
     const auto original = Render(shown.Doc());
     EXPECT_FALSE(USUtils::UndoAvailable(doc));
+    std::vector<QString> lines;
+    smOrvindalePreferences->LogSetStatus(true);
+    UOrvindaleUtils::gReportsSystem.SetLineListener([&lines](const QString& line) { lines.push_back(line); });
 
-    CProfile one(first);
-    ASSERT_TRUE(USUtils::ApplyStamp(&one));
+    // The watch shows while stamping and undoing; the cursor before comes back.
+    std::vector<Qt::CursorShape> cursorsShown;
+    host::setCursorPresenter([&cursorsShown](host::AVCursor cursor) { cursorsShown.push_back(cursor->shape()); });
+    const host::AVCursor before = host::currentCursor();
+    ASSERT_TRUE(StampWith(first).stamped);
+    EXPECT_EQ(cursorsShown.front(), Qt::WaitCursor);
+    EXPECT_EQ(host::currentCursor(), before);
     const auto afterFirst = Render(shown.Doc());
     EXPECT_NE(afterFirst, original);
-    // A profile whose stamp cannot be prepared adds nothing to take back.
-    CProfile failing(second);
-    EXPECT_FALSE(USUtils::ApplyStamp(&failing));
-    CProfile three(third);
-    ASSERT_TRUE(USUtils::ApplyStamp(&three));
+    // A profile whose stamp cannot be prepared adds nothing and says why.
+    const USUtils::FrontStamping failed = StampWith(second);
+    EXPECT_FALSE(failed.stamped);
+    EXPECT_TRUE(failed.stopped);
+    EXPECT_NE(failed.error.find("nonexistent.png"), std::string::npos) << failed.error;
+    ASSERT_TRUE(StampWith(third).stamped);
     EXPECT_NE(Render(shown.Doc()), afterFirst);
 
+    // One Undo takes back both stampings, newest first, and clears the records.
     EXPECT_TRUE(USCallbacks::SUndoEnabled(nullptr));
+    cursorsShown.clear();
     USCallbacks::SUndoExec(nullptr);
-    EXPECT_EQ(Render(shown.Doc()), afterFirst);
-    USCallbacks::SUndoExec(nullptr);
+    ASSERT_EQ(cursorsShown.size(), 2u);
+    EXPECT_EQ(cursorsShown.front(), Qt::WaitCursor);
+    EXPECT_EQ(host::currentCursor(), before);
+    host::setCursorPresenter({});
     EXPECT_EQ(Render(shown.Doc()), original);
+    EXPECT_EQ(shown.Records(), 0);
     EXPECT_FALSE(USCallbacks::SUndoEnabled(nullptr));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].contains("SUndo") && lines[0].contains("Started")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("SUndo") && lines[1].contains("Operation finished")) << lines[1].toStdString();
+    UOrvindaleUtils::gReportsSystem.SetLineListener({});
+
 }
 
 TEST_F(StampDocument, ACancelledRunLeavesTheDocumentAsItWas)
@@ -80,12 +110,37 @@ TEST_F(StampDocument, ACancelledRunLeavesTheDocumentAsItWas)
     testsupport::UndoableDocument shown(testsupport::PdfBuilder().pages(6).bytes());
     const auto original = Render(shown.Doc());
     host::requestCancelAfterSteps(3);
-    CProfile profile(path);
-    EXPECT_FALSE(USUtils::ApplyStamp(&profile));
+    const USUtils::FrontStamping outcome = StampWith(path);
     host::clearCancel();
+    EXPECT_FALSE(outcome.stamped);
+    EXPECT_TRUE(outcome.cancelled);
     EXPECT_EQ(Render(shown.Doc()), original);
     EXPECT_EQ(shown.Records(), 0);
     EXPECT_NE(LogText().find("Process was stoped by user\n\r\n\rProcessed Error"), std::string::npos) << LogText();
+}
+
+TEST_F(StampDocument, WithWriteToNewFileTheStampsGoOntoACopyAndACancelLeavesNone)
+{
+    const QString path = SaveProfile("Numbers", TextStamp("Page $PageNo[1]"));
+    smOrvindalePreferences->SSetWriteToNewFile(true);
+    testsupport::UndoableDocument shown(testsupport::PdfBuilder().pages(3).bytes());
+    const auto original = Render(shown.Doc());
+    ASSERT_TRUE(StampWith(path).stamped);
+    ASSERT_EQ(host::openDocs().size(), 2u);
+    host::AVDoc* copy = host::activeDoc();
+    ASSERT_NE(copy->pdDoc(), shown.Doc());
+    EXPECT_EQ(host::pageCount(copy->pdDoc()), 3);
+    EXPECT_NE(Render(copy->pdDoc()), original);
+    EXPECT_EQ(Render(shown.Doc()), original) << "the front document stays as it was";
+    host::closeDoc(copy);
+
+    // A cancelled run closes its new document again.
+    host::requestCancelAfterSteps(2);
+    const USUtils::FrontStamping outcome = StampWith(path);
+    host::clearCancel();
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(host::openDocs().size(), 1u);
+    EXPECT_EQ(Render(shown.Doc()), original);
 }
 
 TEST_F(StampDocument, TheSubmenuListsTheProfilesAndStampsTheFrontDocument)

@@ -1,5 +1,6 @@
 #include "Stamper/Commands/StamperCommand.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,39 +9,26 @@
 #include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Stamper/Engine/CSLogFile.h"
-#include "Stamper/Engine/CStamp.h"
+#include "Stamper/Engine/ProfileRun.h"
+#include "Stamper/Engine/StampParams.h"
 #include "Stamper/Engine/ProfileFile.h"
 #include "Stamper/Engine/StampRun.h"
 #include "host/batch.h"
 #include "host/batch_sequence.h"
 #include "host/files.h"
 #include "host/pd.h"
+#include "host/view_progress.h"
 
 namespace {
 
 constexpr const char* kGroupTitle = "Tolvek PDF Stamper Commands";
 constexpr const char* kGenericTitle = "Stamp Document";
-constexpr const char* kCurrentStamp = "iCurrentStamp";
-constexpr const char* kCurrentPage = "iCurrentPage";
-constexpr const char* kStampObject = "iStampObject";
-constexpr const char* kStampObjectType = "CStamp*";
 // The counters of the whole run, kept in a cabinet of the command that
 // reset does not remove.
 constexpr const char* kRunCab = "StamperRun";
 constexpr const char* kContinuousNumber = "iContinuousNumber";
 constexpr const char* kContinuousCount = "iContinuousCount";
 constexpr const char* kStartOnPage = "iStartOnPage";
-
-// The prepared stamp of a document with the counters its text reads.
-struct BatchStamp {
-    StampRun run;
-    std::unique_ptr<CStamp> stamp;
-};
-
-void DestroyBatchStamp(void* pointer)
-{
-    delete static_cast<BatchStamp*>(pointer);
-}
 
 bool IsStamper(host::AVCommand command)
 {
@@ -108,46 +96,6 @@ void CountTotalsOnce(host::AVCommand command, const host::ASCab& params, const h
     }
 }
 
-enum class Next { Prepared, NoMore, Failed };
-
-// Prepares the next stamp of the parameters for the document.
-Next StampInitialization(host::AVCommand command, host::ASCab& params, host::ASCab& state, const host::PDDoc& doc,
-                         std::string& why)
-{
-    state.remove(kStampObject);
-    const int index = state.getInteger(kCurrentStamp, 0);
-    if (index >= ProfileFile::StampCount(params))
-        return Next::NoMore;
-    state.putInteger(kCurrentStamp, index + 1);
-    state.putInteger(kCurrentPage, 0);
-    auto batch = std::make_unique<BatchStamp>();
-    batch->stamp = CStamp::Make(ProfileFile::Stamp(params, index), false);
-    if (!batch->stamp) {
-        why = "Stamp " + std::to_string(index + 1) + " of the profile is of an unknown kind";
-        return Next::Failed;
-    }
-    const host::ASCab& run = RunCab(command);
-    batch->run = StampRun::FromPrefs();
-    batch->run.log = USAppInfo::StampLog();
-    DynamicTextCounters& counters = batch->run.counters;
-    counters.doc = doc;
-    counters.pageCount = host::pageCount(doc);
-    counters.pageNumber = 0;
-    counters.continuousNumber = run.getInteger(kContinuousNumber, 0);
-    counters.continuousCount = run.getInteger(kContinuousCount, 0);
-    counters.startOnPage = run.getInteger(kStartOnPage, -1);
-    batch->stamp->SetRun(&batch->run);
-    batch->stamp->SetUndo(false);
-    batch->stamp->SetPreview(false);
-    batch->stamp->PrepareStamp(doc);
-    if (!batch->stamp->CanContinue()) {
-        why = batch->stamp->GetError();
-        return Next::Failed;
-    }
-    state.putPointer(kStampObject, kStampObjectType, batch.release(), &DestroyBatchStamp);
-    return Next::Prepared;
-}
-
 void SetProgress(host::AVCommand command, int value)
 {
     void* data = nullptr;
@@ -202,6 +150,45 @@ StampCommand& Handler()
     return handler;
 }
 
+// Progress in the command's monitor; cancel as the run is cancelled.
+class BatchJob : public StampJob {
+public:
+    explicit BatchJob(host::AVCommand command) : mCommand(command) {}
+    void PageStamped(const host::PDDoc&) override { SetProgress(mCommand, ++mDone); }
+    bool CancelRequested() override { return host::cancelRequested(); }
+
+private:
+    host::AVCommand mCommand;
+    int mDone = 0;
+};
+
+// The stamps of the parameters on one document, through the one stamping
+// run; page and Bates numbers go on from the documents before it.
+bool StampOneDocument(host::AVCommand command, const host::ASCab& params, const host::PDDoc& doc, std::string& why)
+{
+    host::ASCab& runCab = RunCab(command);
+    StampRun run = StampRun::FromPrefs();
+    run.log = USAppInfo::StampLog();
+    run.logRecord = false;
+    run.runWideStart = true;
+    DynamicTextCounters& counters = run.counters;
+    counters.doc = doc;
+    counters.pageCount = host::pageCount(doc);
+    counters.pageNumber = 0;
+    counters.continuousNumber = runCab.getInteger(kContinuousNumber, 0);
+    counters.continuousCount = runCab.getInteger(kContinuousCount, 0);
+    counters.startOnPage = runCab.getInteger(kStartOnPage, -1);
+    BatchJob job(command);
+    run.job = &job;
+    ProfileRun::Apply(params, std::string(), doc, false, run);
+    if (counters.startOnPage >= 0)
+        runCab.putInteger(kStartOnPage, counters.startOnPage);
+    // A lesser failure (an action that cannot be bound) stamps all the same
+    // and is in the log; a stamp left out fails the document.
+    why = run.error;
+    return !run.stopped;
+}
+
 host::AVCommandStatus StampCommand::Work(host::AVCommand command)
 {
     const host::PDDoc doc = host::commandPDDoc(command);
@@ -212,83 +199,36 @@ host::AVCommandStatus StampCommand::Work(host::AVCommand command)
     if (!params)
         params = &empty;
     host::ASCab* state = host::commandGetCab(command, host::CommandStateCab, true);
-    const bool stamper = IsStamper(command);
-    int32_t pages = 0;
-    try {
-        pages = host::pageCount(doc);
-        if (host::commandStatus(command) == host::CommandReady) {
-            batchcommand::BeginProgress(command, pages);
-            batchcommand::KeepCursor(command, *state);
-            if (stamper) {
-                const std::string path = host::documentPath(doc).path();
-                LogRule('-');
-                Log("Processing File: " + path.substr(path.find_last_of('/') + 1));
-                if (const std::string wrong = ProfileFile::Check(*params); !wrong.empty())
-                    return Fail(command, "The stamp profile cannot be used: " + wrong);
-                if (ProfileFile::StampCount(*params) == 0)
-                    return Fail(command, "No stamp profile was chosen: the parameters hold no stamps");
-                if (batchcommand::RefusedBySecurity(command, doc,
-                                                    "Document cannot be modified. Please review security settings"))
-                    return host::CommandInError;
-                CPDFDoc(doc).WrapContents();
-                CountTotalsOnce(command, *params, doc);
-                std::string why;
-                if (StampInitialization(command, *params, *state, doc, why) != Next::Prepared)
-                    return Fail(command, why);
-            }
-        }
-    } catch (const host::HostError& error) {
-        return Fail(command, error.what());
+    if (!IsStamper(command)) {
+        batchcommand::ResetCommand(command, host::CommandDone, true);
+        return host::CommandDone;
     }
-
-    int32_t page = state->getInteger(kCurrentPage, 0);
-    bool stamped = true;
-    std::string why;
     try {
-        auto* batch = static_cast<BatchStamp*>(state->getPointer(kStampObject, kStampObjectType));
-        if (stamper && batch && batch->stamp->PageIsInPageRange(page)) {
-            host::ASCab& run = RunCab(command);
-            if (run.getInteger(kStartOnPage, -1) < 0) {
-                run.putInteger(kStartOnPage, page);
-                batch->run.counters.startOnPage = page;
-            }
-            stamped = batch->stamp->ApplyBatchStamp(doc, page);
-            if (!stamped)
-                why = batch->stamp->GetError();
-        }
-    } catch (const host::HostError& error) {
-        stamped = false;
-        why = error.what();
-    }
-    if (!stamped) {
-        LogEnd("Processed Error");
-        return Fail(command, why);
-    }
-
-    try {
-        ++page;
-        SetProgress(command, page);
-        if (page < pages) {
-            state->putInteger(kCurrentPage, page);
-            return host::CommandWorking;
-        }
-        if (stamper) {
-            const Next next = StampInitialization(command, *params, *state, doc, why);
-            if (next == Next::Prepared)
-                return host::CommandWorking;
-            if (next == Next::Failed) {
-                // The stamps after it are left out: the document is not
-                // done as the profile says.
-                LogEnd("Processed Error");
-                return Fail(command, why);
-            }
+        const int32_t pages = host::pageCount(doc);
+        batchcommand::BeginProgress(command, std::max(1, pages * std::max(1, ProfileFile::StampCount(*params))));
+        batchcommand::KeepCursor(command, *state);
+        const std::string path = host::documentPath(doc).path();
+        LogRule('-');
+        Log("Processing File: " + path.substr(path.find_last_of('/') + 1));
+        if (const std::string wrong = ProfileFile::Check(*params); !wrong.empty())
+            return Fail(command, "The stamp profile cannot be used: " + wrong);
+        if (ProfileFile::StampCount(*params) == 0)
+            return Fail(command, "No stamp profile was chosen: the parameters hold no stamps");
+        if (batchcommand::RefusedBySecurity(command, doc, "Document cannot be modified. Please review security settings"))
+            return host::CommandInError;
+        CPDFDoc(doc).WrapContents();
+        CountTotalsOnce(command, *params, doc);
+        std::string why;
+        if (!StampOneDocument(command, *params, doc, why)) {
+            LogEnd("Processed Error");
+            if (host::cancelRequested())
+                return Reset(command, host::CommandCancelled);
+            return Fail(command, why);
         }
         batchcommand::ResetCommand(command, host::CommandDone, true);
-        if (stamper) {
-            host::ASCab& run = RunCab(command);
-            run.putInteger(kContinuousNumber, run.getInteger(kContinuousNumber, 0) + pages);
-            LogEnd("Processed OK");
-        }
+        host::ASCab& run = RunCab(command);
+        run.putInteger(kContinuousNumber, run.getInteger(kContinuousNumber, 0) + pages);
+        LogEnd("Processed OK");
         return host::CommandDone;
     } catch (const host::HostError& error) {
         return Fail(command, error.what());
@@ -315,8 +255,6 @@ host::AVCommandStatus StampCommand::Reset(host::AVCommand command, host::AVComma
     try {
         if (host::ASCab* state = host::commandGetCab(command, host::CommandStateCab, false)) {
             batchcommand::RestoreCursor(*state);
-            state->remove(kStampObject);
-            state->putInteger(kCurrentPage, 0);
         }
         return batchcommand::ResetCommand(command, status);
     } catch (const std::exception&) {
@@ -327,7 +265,6 @@ host::AVCommandStatus StampCommand::Reset(host::AVCommand command, host::AVComma
 host::AVCommandStatus StampCommand::PreflightSequence(host::AVCommand command)
 {
     try {
-        host::ASCab* state = host::commandGetCab(command, host::CommandStateCab, true);
         Log("");
         Log("");
         LogRule('=');
@@ -335,8 +272,6 @@ host::AVCommandStatus StampCommand::PreflightSequence(host::AVCommand command)
             log->LogDateTime();
         Log("Batch sequence");
         if (IsStamper(command)) {
-            state->putInteger(kCurrentStamp, 0);
-            state->putInteger(kCurrentPage, 0);
             host::ASCab& run = RunCab(command);
             run.putInteger(kContinuousNumber, 0);
             run.putInteger(kContinuousCount, 0);

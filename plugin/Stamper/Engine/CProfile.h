@@ -1,16 +1,11 @@
 // The handle of one stamp profile file: its path, the profile's name taken
-// from it, renaming, deleting, a free name for a copy or an import, and
-// applying the profile's stamps to a document (ProfileRun.h). It keeps
-// nothing of the file's content: every operation reads the file again.
+// from it, renaming, deleting, and a free name for a copy or an import. It
+// keeps nothing of the file's content (ProfileFile.h reads it; the run that
+// applies it is ProfileRun.h).
 #pragma once
 
 #include <QString>
-#include <string>
 
-#include "host/cabinet.h"
-#include "host/pd.h"
-
-struct StampRun;
 
 class CProfile {
 public:
@@ -36,20 +31,6 @@ public:
     // current file does not exist. No file is touched.
     void DoNameCorrection(const QString& prefix);
 
-    // Applies every stamp of the profile to the document, in order, with
-    // the stamp log's record, progress and (with `undo`) undo records and
-    // the cancel poll. False when a stamp failed, could not be prepared
-    // (the stamps after it are left out) or the user cancelled; false
-    // without touching anything when the file cannot be read
-    // (GetLastError says why).
-    bool ApplyStamp(const host::PDDoc& doc, bool undo, StampRun& run);
-    // Stamps the one-page preview document: with the stamps' page ranges
-    // when `acceptRange`, built for `total` pages, drawing those whose range
-    // holds the 1-based `page`. Nothing is logged.
-    bool ApplyPreviewStamp(const host::PDDoc& doc, bool acceptRange, long total, long page);
-    const std::string& GetLastError() const { return mLastError; }
-
 private:
     QString mPath;
-    std::string mLastError;
 };

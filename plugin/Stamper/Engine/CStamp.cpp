@@ -244,47 +244,75 @@ bool CStamp::PreparePages(const host::PDDoc& doc)
     return true;
 }
 
+std::vector<std::pair<int, int>> CStamp::PagesToStamp() const
+{
+    std::vector<std::pair<int, int>> pages;
+    const StampRun* run = mRun;
+    if (run && run->IsPreview()) {
+        if (PageIsInPageRange(run->preview.page - 1))
+            pages.emplace_back(static_cast<int>(run->preview.page - 1), 0);
+        return pages;
+    }
+    // Each page once, in the order the range names them.
+    std::vector<char> done(mInRange.size(), 0);
+    for (const auto& [low, high] : mIntervals)
+        for (int page = low - 1; page < high; ++page)
+            if (!done[static_cast<size_t>(page)]) {
+                done[static_cast<size_t>(page)] = 1;
+                pages.emplace_back(page, page);
+            }
+    return pages;
+}
+
 bool CStamp::ApplyStamp(const host::PDDoc& doc, bool undo)
 {
     mUndo = undo;
+    StampRun& run = Run();
+    if (run.IsPreview()) {
+        mPreview = true;
+        mAcceptPageRange = run.preview.pageRange;
+        mPreviewTotalNumber = run.preview.total;
+    }
     bool result = PrepareStamp(doc);
     if (!mCanContinue)
         return false;
     mError = "Cannot stamp this document";
-    StampRun& run = Run();
-    if (!mIntervals.empty())
-        run.counters.startOnPage = mIntervals.front().first - 1;
-    // Each page once, in the order the range names them.
-    std::vector<char> done(mInRange.size(), 0);
+    const std::vector<std::pair<int, int>> pages = PagesToStamp();
+    if (!mIntervals.empty()) {
+        if (!run.runWideStart)
+            run.counters.startOnPage = mIntervals.front().first - 1;
+        else if (run.counters.startOnPage < 0 && !pages.empty())
+            run.counters.startOnPage = std::min_element(pages.begin(), pages.end())->first;
+    }
     bool stopped = false;
     try {
-        for (const auto& [low, high] : mIntervals) {
-            for (int page = low - 1; page < high && !stopped; ++page) {
-                if (done[static_cast<size_t>(page)])
-                    continue;
-                done[static_cast<size_t>(page)] = 1;
-                BeforeInsert(doc, page);
-                PageResources::MakeOwn(doc, page);
-                if (!mElement->Insert(page)) {
-                    mError = std::string(GetName() ? GetName() : "") + " is referencing a page that has corrupted resources";
+        for (const auto& [counted, drawn] : pages) {
+            if (!BeforeInsert(doc, counted)) {
+                stopped = true;
+                break;
+            }
+            PageResources::MakeOwn(doc, drawn);
+            if (!mElement->Insert(drawn)) {
+                mError = std::string(GetName() ? GetName() : "") + " is referencing a page that has corrupted resources";
+                stopped = true;
+                break;
+            }
+            if (run.job) {
+                run.job->PageStamped(doc);
+                if (run.job->CancelRequested()) {
+                    mError = "Process was stoped by user";
+                    run.cancelled = true;
                     stopped = true;
                     break;
                 }
-                if (run.job)
-                    run.job->PageStamped(doc);
-                if (undo && run.job && run.job->CancelRequested()) {
-                    mError = "Process was stoped by user";
-                    stopped = true;
-                }
             }
-            if (stopped)
-                break;
         }
     } catch (const host::HostError&) {
         stopped = true;
     }
     if (stopped) {
         result = false;
+        mCanContinue = false;
         if (!mPreview && run.log)
             run.log->Log(mError);
     }

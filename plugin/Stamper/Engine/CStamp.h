@@ -2,14 +2,14 @@
 // described by its parameter cabinet, prepared once for a document and then
 // inserted page by page.
 //
-// Two roads insert it: ApplyStamp prepares, stamps every page of the range
-// in order with progress and cancel, and releases; the single-page road
-// (PrepareStamp, then PageIsInPageRange and ApplyBatchStamp per page) is
-// the batch command's and the preview's. A preparation failure leaves
-// CanContinue false and stamps nothing; a lesser failure (an action that
-// cannot be bound, a font that cannot be made) stamps all the same and
-// answers false. Every failure is also written to the stamp log outside
-// preview.
+// ApplyStamp prepares it, stamps every page of its range in the order the
+// range names them (in a preview run only the previewed page, drawn on the
+// first page), with the run's progress and cancel, and releases it; every
+// road stamps through it (ProfileRun::Apply). A preparation failure, a
+// page that cannot take it and a cancel leave CanContinue false; a lesser
+// failure (an action that cannot be bound, a font that cannot be made)
+// stamps all the same and answers false. Every failure is also written to
+// the stamp log outside preview.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +59,7 @@ public:
 
     virtual bool PrepareStamp(const host::PDDoc& doc);
     bool ApplyStamp(const host::PDDoc& doc, bool undo);
+    // One page: the prepared stamp onto page `page` of the document.
     bool ApplyBatchStamp(const host::PDDoc& doc, long page);
     virtual bool BeforeInsert(const host::PDDoc& doc, long page);
 
@@ -95,6 +96,8 @@ protected:
 private:
     bool PrepareAction(const host::PDDoc& doc);
     bool PreparePages(const host::PDDoc& doc);
+    // The pages ApplyStamp stamps: the page the text counts, the page drawn on.
+    std::vector<std::pair<int, int>> PagesToStamp() const;
 
     StampRun* mRun = nullptr;
     std::unique_ptr<StampRun> mOwnRun;

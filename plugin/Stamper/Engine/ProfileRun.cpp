@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "Libraries/Pdf/Pdf/CPDFDoc.h"
-#include "Stamper/Engine/CProfile.h"
 #include "Stamper/Engine/CSLogFile.h"
 #include "Stamper/Engine/CStamp.h"
 #include "Stamper/Engine/ProfileFile.h"
@@ -15,53 +13,65 @@ namespace ProfileRun {
 bool Apply(const host::ASCab& profile, const std::string& profileName, const host::PDDoc& doc, bool undo,
            StampRun& run)
 {
-    CSLogFile* log = run.log;
+    run.error.clear();
+    run.stopped = false;
+    run.cancelled = false;
+    CSLogFile* log = run.IsPreview() || !run.logRecord ? nullptr : run.log;
     auto line = [log](std::string_view text) {
         if (log)
             log->Log(text);
     };
-    const int count = ProfileFile::StampCount(profile);
     bool result = true;
-    line("");
-    line("");
-    if (log)
+    if (log) {
+        line("");
+        line("");
         log->LogRule('=');
-    if (log)
         log->LogDateTime();
-    line("Processing Profile: " + profileName);
-    std::string path;
-    try {
-        path = host::documentPath(doc).path();
-    } catch (const host::HostError&) {
-    }
-    line("Processing File: " + path);
-    if (log)
+        line("Processing Profile: " + profileName);
+        std::string path;
+        try {
+            path = host::documentPath(doc).path();
+        } catch (const host::HostError&) {
+        }
+        line("Processing File: " + path);
         log->LogRule('-');
+    }
+    auto failed = [&](const std::string& why) {
+        result = false;
+        if (run.error.empty())
+            run.error = why.empty() ? std::string("Cannot stamp this document") : why;
+    };
     // The stamps read the cabinet; a copy keeps the caller's untouched.
     const auto stamps = profile.duplicate();
     try {
+        const int count = ProfileFile::StampCount(*stamps);
         for (int i = 0; i < count; ++i) {
             std::unique_ptr<CStamp> stamp = CStamp::Make(ProfileFile::Stamp(*stamps, i), false);
             if (!stamp)
                 continue;
             stamp->SetRun(&run);
+            if (run.job)
+                run.job->StampStarting();
             if (!stamp->ApplyStamp(doc, undo))
-                result = false;
-            if (!stamp->CanContinue()) {
-                result = false;
+                failed(stamp->GetError());
+            if (!stamp->CanContinue() || run.cancelled) {
+                run.stopped = true;
+                failed(stamp->GetError());
                 break;
             }
             if (undo) {
                 QCoreApplication::processEvents();
                 if (run.job && run.job->CancelRequested()) {
                     line("Process was stoped by user");
-                    result = false;
+                    run.cancelled = run.stopped = true;
+                    failed("Process was stoped by user");
                     break;
                 }
             }
         }
-    } catch (const std::exception&) {
-        result = false;
+    } catch (const std::exception& error) {
+        run.stopped = true;
+        failed(error.what());
     }
     line("");
     line(result ? "Processed OK" : "Processed Error");
@@ -71,51 +81,3 @@ bool Apply(const host::ASCab& profile, const std::string& profileName, const hos
 }
 
 } // namespace ProfileRun
-
-bool CProfile::ApplyStamp(const host::PDDoc& doc, bool undo, StampRun& run)
-{
-    mLastError.clear();
-    const auto cab = ProfileFile::Load(mPath, mLastError);
-    if (!cab)
-        return false;
-    return ProfileRun::Apply(*cab, GetName().toStdString(), doc, undo, run);
-}
-
-bool CProfile::ApplyPreviewStamp(const host::PDDoc& doc, bool acceptRange, long total, long page)
-{
-    mLastError.clear();
-    const auto cab = ProfileFile::Load(mPath, mLastError);
-    return cab && ProfileRun::ApplyPreview(*cab, doc, acceptRange, total, page);
-}
-
-bool ProfileRun::ApplyPreview(const host::ASCab& profile, const host::PDDoc& doc, bool acceptRange, long total,
-                              long page)
-{
-    StampRun run = StampRun::FromPrefs();
-    run.log = nullptr;
-    run.StartDocument(doc);
-    run.counters.pageCount = static_cast<int32_t>(total);
-    run.counters.continuousCount = static_cast<int32_t>(total);
-    // The stamps read the cabinet; a copy keeps the caller's untouched.
-    const auto stamps = profile.duplicate();
-    try {
-        for (int i = 0; i < ProfileFile::StampCount(*stamps); ++i) {
-            std::unique_ptr<CStamp> stamp = CStamp::Make(ProfileFile::Stamp(*stamps, i), false);
-            if (!stamp)
-                continue;
-            stamp->SetRun(&run);
-            stamp->SetPreview(true);
-            stamp->SetUndo(false);
-            stamp->SetAcceptPageRange(acceptRange);
-            stamp->SetPreviewTotalNumber(total);
-            stamp->PrepareStamp(doc);
-            if (stamp->CanContinue() && stamp->PageIsInPageRange(page - 1)) {
-                run.counters.startOnPage = 0;
-                stamp->ApplyBatchStamp(doc, 0);
-            }
-        }
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}

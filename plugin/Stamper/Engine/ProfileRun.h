@@ -1,5 +1,7 @@
-// Applying the stamps of a profile's cabinet to one document: the road of
-// every interactive stamping (a profile file, the manager's Stamp button).
+// The one stamping run: the stamps of a profile's cabinet applied to one
+// document. Every road stamps through it: the Stamp Document items and the
+// manager's Stamp button (through USUtils::ApplyStamp), the batch command
+// "StamperCmd", the manager's preview and the tests.
 #pragma once
 
 #include <string>
@@ -11,15 +13,16 @@ struct StampRun;
 
 namespace ProfileRun {
 
-// Writes the run's record to the stamp log around the stamps: the header
-// with the profile's name and the document's path, each failure, and
-// "Processed OK" or "Processed Error". Stamps of another kind than text,
-// image and PDF page are skipped.
+// Applies the stamps in order; `undo` keeps undo records and processes
+// pending events between stamps, so that a Cancel button can be pressed.
+// Writes the run's record to the stamp log around the stamps (unless the
+// run is a preview or writes its own record): the header with the
+// profile's name and the document's path, each failure, and "Processed OK"
+// or "Processed Error". Stamps of another kind than text, image and PDF
+// page are skipped. False when a stamp failed; run.error says why,
+// run.stopped whether a stamp could not be put on (the stamps after it are
+// left out) and run.cancelled whether the user stopped it.
 bool Apply(const host::ASCab& profile, const std::string& profileName, const host::PDDoc& doc, bool undo,
            StampRun& run);
-
-// The profile's stamps drawn on page `page` (from 1) of a preview document
-// standing for a document of `total` pages; nothing is logged or undone.
-bool ApplyPreview(const host::ASCab& profile, const host::PDDoc& doc, bool acceptRange, long total, long page);
 
 } // namespace ProfileRun

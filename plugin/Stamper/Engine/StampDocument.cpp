@@ -1,15 +1,14 @@
 #include "Stamper/Engine/StampDocument.h"
 
-#include <map>
+#include <QCoreApplication>
 #include <memory>
-#include <vector>
 
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoController.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoData.h"
 #include "Services/COrvindalePrefs.h"
 #include "Services/UOrvindaleUtilsStampAbort.h"
-#include "Stamper/Engine/CProfile.h"
+#include "Stamper/Engine/ProfileRun.h"
 #include "Stamper/Engine/StampProgress.h"
 #include "Stamper/Engine/StampRun.h"
 #include "host/pd.h"
@@ -18,13 +17,18 @@
 
 namespace {
 
-// For each viewer document, the number of undo records it held when each
-// of its stampings began, oldest first.
-std::map<host::AVDoc*, std::vector<int32_t>> sgRunStarts;
+constexpr const char* kRefusedBySecurity = "Document cannot be modified. Please review security settings";
 
-class InteractiveJob : public StampJob {
+// Progress in the host's document progress monitor; the window stays
+// responsive between pages, so that a Cancel button can be pressed.
+class FrontDocumentJob : public StampJob {
 public:
-    void PageStamped(const host::PDDoc& doc) override { USProgressMonitor::UpdateProgressInc(1, doc); }
+    void StampStarting() override { USProgressMonitor::SetRunningNumber(1); }
+    void PageStamped(const host::PDDoc& doc) override
+    {
+        USProgressMonitor::UpdateProgressInc(1, doc);
+        QCoreApplication::processEvents();
+    }
     bool CancelRequested() override { return UOrvindaleUtils::CheckStampAbort() || host::cancelRequested(); }
 };
 
@@ -37,16 +41,17 @@ int UndoDownTo(host::AVDoc* doc, int32_t keep, bool progress)
         USProgressMonitor::StartProcess(records - keep);
     int undone = 0;
     CUndoManagerData* record = nullptr;
-    while (CPDFElementUndoController::GetUndoActions(doc) > keep &&
-           CPDFElementUndoController::PopLastAction(doc, &record)) {
-        std::unique_ptr<CUndoManagerData> owned(record);
-        try {
+    try {
+        while (CPDFElementUndoController::GetUndoActions(doc) > keep &&
+               CPDFElementUndoController::PopLastAction(doc, &record)) {
+            std::unique_ptr<CUndoManagerData> owned(record);
+            ++undone;
             static_cast<CPDFElementUndoData*>(record)->Undo();
-        } catch (const host::HostError&) {
+            if (progress)
+                USProgressMonitor::UpdateProgressInc(1, host::PDDoc());
         }
-        ++undone;
-        if (progress)
-            USProgressMonitor::UpdateProgressInc(1, host::PDDoc());
+    } catch (const std::exception&) {
+        // An error while undoing ends the undo.
     }
     if (progress)
         USProgressMonitor::EndProcess();
@@ -66,49 +71,63 @@ bool CheckEnabled()
     return (host::documentPermissions(doc) & needed) == needed;
 }
 
-bool ApplyStamp(CProfile* profile)
+FrontStamping StampFrontDocument(const host::ASCab& profile, const std::string& profileName)
 {
+    FrontStamping outcome;
+    outcome.stopped = true;
     host::AVDoc* front = host::activeDoc();
-    if (!front || !profile)
-        return false;
+    if (!front) {
+        outcome.refused = true;
+        outcome.error = "There is no document to stamp";
+        return outcome;
+    }
+    if (!CheckEnabled()) {
+        outcome.refused = true;
+        outcome.error = kRefusedBySecurity;
+        return outcome;
+    }
     host::AVDoc* target = front;
-    if (smOrvindalePreferences && smOrvindalePreferences->SGetWriteToNewFile()) {
+    const bool newFile = smOrvindalePreferences && smOrvindalePreferences->SGetWriteToNewFile();
+    if (newFile) {
         try {
             const host::PDDoc copy = host::createDocument();
             host::insertPages(copy, host::BeforeFirstPage, front->pdDoc(), 0, host::pageCount(front->pdDoc()),
                               host::insertflags::Bookmarks | host::insertflags::Threads | host::insertflags::All);
             target = host::openDocFromPDDoc(copy);
-        } catch (const host::HostError&) {
-            return false;
+        } catch (const host::HostError& error) {
+            outcome.error = std::string("Cannot make the new document: ") + error.what();
+            return outcome;
         }
-        if (!target)
-            return false;
+        if (!target) {
+            outcome.error = "Cannot open the new document";
+            return outcome;
+        }
     }
     const host::PDDoc doc = target->pdDoc();
     StampRun run = StampRun::FromPrefs();
     run.StartDocument(doc);
-    InteractiveJob job;
+    FrontDocumentJob job;
     run.job = &job;
     const int32_t before = CPDFElementUndoController::GetUndoActions(target);
-    bool result = false;
-    UOrvindaleUtils::SetStampAborted(false);
     try {
         CPDFDoc(doc).WrapContents();
         USProgressMonitor::StartProcess(host::pageCount(doc));
-        USProgressMonitor::SetRunningNumber(1);
-        result = profile->ApplyStamp(doc, true, run);
-    } catch (const std::exception&) {
-        result = false;
+        outcome.stamped = ProfileRun::Apply(profile, profileName, doc, true, run);
+        outcome.stopped = run.stopped;
+        outcome.cancelled = run.cancelled;
+        outcome.error = run.error;
+    } catch (const std::exception& error) {
+        outcome.stamped = false;
+        outcome.error = error.what();
     }
     USProgressMonitor::EndProcess();
-    if (job.CancelRequested()) {
-        // A cancelled run leaves the document as it was.
+    if (outcome.cancelled) {
+        // A cancelled run leaves no half-stamped document behind.
         UndoDownTo(target, before, false);
-        return false;
+        if (newFile)
+            host::closeDoc(target);
     }
-    if (CPDFElementUndoController::GetUndoActions(target) > before)
-        sgRunStarts[target].push_back(before);
-    return result;
+    return outcome;
 }
 
 bool UndoAvailable(host::AVDoc* doc)
@@ -116,21 +135,13 @@ bool UndoAvailable(host::AVDoc* doc)
     return doc && CPDFElementUndoController::UndoActionAvailable(doc);
 }
 
-int UndoLastStamping(host::AVDoc* doc)
+int UndoStamps(host::AVDoc* doc)
 {
     if (!UndoAvailable(doc))
         return 0;
-    auto& starts = sgRunStarts[doc];
-    int32_t keep = 0;
-    const int32_t records = CPDFElementUndoController::GetUndoActions(doc);
-    // Records cleared since (a save) leave marks that no longer hold.
-    while (!starts.empty() && starts.back() >= records)
-        starts.pop_back();
-    if (!starts.empty()) {
-        keep = starts.back();
-        starts.pop_back();
-    }
-    return UndoDownTo(doc, keep, true);
+    const int undone = UndoDownTo(doc, 0, true);
+    CPDFElementUndoController::ClearStack(doc);
+    return undone;
 }
 
 } // namespace USUtils

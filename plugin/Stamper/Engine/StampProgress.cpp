@@ -1,5 +1,6 @@
 #include "Stamper/Engine/StampProgress.h"
 
+#include "host/view_cursors.h"
 #include "host/view_documents.h"
 #include "host/view_progress.h"
 
@@ -21,6 +22,11 @@ std::string USProgressMonitor::StatusText(bool stamping, int32_t running, int32_
 
 void USProgressMonitor::StartProcess(int32_t steps)
 {
+    // The watch while the operation runs; the cursor before it comes back
+    // at its end.
+    smStoredCursor = host::currentCursor();
+    smCursorStored = true;
+    host::setCursor(host::systemCursor(host::cursors::SystemWatch));
     void* data = nullptr;
     if (const host::ASProgressMonitor monitor = Monitor(&data)) {
         if (monitor->beginOperation)
@@ -55,5 +61,9 @@ void USProgressMonitor::EndProcess()
     if (const host::ASProgressMonitor monitor = Monitor(&data))
         if (monitor->endOperation)
             monitor->endOperation(data);
+    if (smCursorStored)
+        host::setCursor(smStoredCursor);
+    smCursorStored = false;
+    smStoredCursor = nullptr;
     smRunning = 0;
 }

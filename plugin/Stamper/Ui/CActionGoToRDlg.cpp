@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "Services/DialogStartFolder.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "Stamper/Engine/StampUtils.h"
 #include "Stamper/Ui/CActionGoToDlg.h"
@@ -53,7 +54,7 @@ void CActionGoToRDlg::doBrowse()
 {
     const QString key = QString::fromLatin1(kFolderKey);
     const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Select target file"),
-                                                        UOrvindaleUtils::GetLastVisitedLocation(key),
+                                                        DialogStartFolder(UOrvindaleUtils::GetLastVisitedLocation(key)),
                                                         tr("PDF Document files (*.pdf)"));
     UOrvindaleUtils::SaveLastVisitedLocation(key, chosen);
     if (!chosen.isEmpty())

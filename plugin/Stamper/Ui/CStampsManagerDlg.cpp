@@ -9,11 +9,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QSignalBlocker>
+#include <functional>
 #include <algorithm>
 #include <exception>
 
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Services/UOrvindaleUtilsFolders.h"
+#include "Services/DialogStartFolder.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "Services/UOrvindaleUtilsStampAbort.h"
 #include "Stamper/Engine/CClipboard.h"
@@ -21,7 +26,9 @@
 #include "Stamper/Engine/ProfileFile.h"
 #include "Stamper/Engine/ProfileRun.h"
 #include "Stamper/Engine/StampParams.h"
+#include "Stamper/Engine/StampDocument.h"
 #include "Stamper/Engine/StampRun.h"
+#include "Stamper/Ui/StamperMenus.h"
 #include "Stamper/Ui/CImageStampDlg.h"
 #include "Stamper/Ui/CPDFStampDlg.h"
 #include "Stamper/Ui/CTextStampDlg.h"
@@ -42,7 +49,8 @@ public:
     explicit StampItem(const host::ASCab& cabinet) : mCabinet(cabinet.duplicate())
     {
         setText(QString::fromStdString(StampParams::ReadUtf8(*mCabinet, StampParams::kStampName)));
-        setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        // Dragged, never dropped onto.
+        setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
     }
     host::ASCab& Cabinet() { return *mCabinet; }
 
@@ -55,12 +63,29 @@ StampItem* AsStamp(QStandardItem* item)
     return dynamic_cast<StampItem*>(item);
 }
 
-// The manager's stamping: the window stays responsive between pages, so
-// that its Cancel button can stop the run.
-class ManagerStampJob : public StampJob {
+// The tree's model: a stamp dropped between the stamps of a profile, or
+// onto a profile, goes there (moved, or copied with the copy modifier);
+// the manager does the move itself, so the rows keep their stamps.
+class ManagerModel : public QStandardItemModel {
 public:
-    void PageStamped(const host::PDDoc&) override { QCoreApplication::processEvents(); }
-    bool CancelRequested() override { return UOrvindaleUtils::CheckStampAbort(); }
+    using Drop = std::function<bool(Qt::DropAction, int, const QModelIndex&, bool)>;
+    ManagerModel(QObject* parent, Drop drop) : QStandardItemModel(parent), mDrop(std::move(drop)) {}
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction | Qt::CopyAction; }
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction | Qt::CopyAction; }
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int, const QModelIndex& parent) const override
+    {
+        return data && data->hasFormat(mimeTypes().constFirst()) && mDrop(action, row, parent, false);
+    }
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override
+    {
+        if (canDropMimeData(data, action, row, column, parent))
+            mDrop(action, row, parent, true);
+        // Never true: the view would then remove the dragged rows itself.
+        return false;
+    }
+
+private:
+    Drop mDrop;
 };
 
 QString CopyName(const QString& name, int attempt)
@@ -83,7 +108,9 @@ CStampsManagerDlg::CStampsManagerDlg(QWidget* parent, Qt::WindowFlags flags, boo
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    mModel = new QStandardItemModel(ui->profilesTree);
+    mModel = new ManagerModel(ui->profilesTree, [this](Qt::DropAction action, int row, const QModelIndex& parent,
+                                                       bool drop) { return DropStamps(action, row, parent, drop); });
+    mModel->invisibleRootItem()->setFlags(Qt::ItemIsEnabled);
     ui->profilesTree->setModel(mModel);
     LoadProfiles();
     ui->showPreviewBtn->setText(QStringLiteral("Preview <<"));
@@ -107,6 +134,7 @@ CStampsManagerDlg::CStampsManagerDlg(QWidget* parent, Qt::WindowFlags flags, boo
     connect(ui->previewPageSpinBox, &QSpinBox::valueChanged, this, &CStampsManagerDlg::doUpdatePreview);
     ui->groupBox_2->setVisible(false);
     doUpdateDialog();
+    USAppLog::Report("SManage", "Started");
 }
 
 CStampsManagerDlg::~CStampsManagerDlg()
@@ -150,7 +178,8 @@ QStandardItem* CStampsManagerDlg::AddProfileNode(const QString& path, const host
     auto* item = new QStandardItem(CProfile(path).GetName());
     item->setData(path, kPathRole);
     item->setData(false, kChangedRole);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    // Dropped onto, never dragged.
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDropEnabled);
     const int count = ProfileFile::StampCount(profile);
     for (int i = 0; i < count; ++i)
         if (const host::ASCab* stamp = ProfileFile::Stamp(profile, i))
@@ -220,33 +249,37 @@ QStringList CStampsManagerDlg::SaveChangedProfiles()
 
 void CStampsManagerDlg::SetupMenus()
 {
+    // Each action has a name, which the enable rules and the tests use.
+    auto add = [this](QMenu* menu, const char* text, const char* name, auto slot) {
+        QAction* action = menu->addAction(QString::fromLatin1(text));
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
     mAddStampMenu = new QMenu(this);
-    connect(mAddStampMenu->addAction(QStringLiteral("Text")), &QAction::triggered, this, &CStampsManagerDlg::doAddTextStamp);
-    connect(mAddStampMenu->addAction(QStringLiteral("Image")), &QAction::triggered, this, &CStampsManagerDlg::doAddImgStamp);
-    connect(mAddStampMenu->addAction(QStringLiteral("PDF")), &QAction::triggered, this, &CStampsManagerDlg::doAddPDFStamp);
+    add(mAddStampMenu, "Text", "addTextAction", &CStampsManagerDlg::doAddTextStamp);
+    add(mAddStampMenu, "Image", "addImageAction", &CStampsManagerDlg::doAddImgStamp);
+    add(mAddStampMenu, "PDF", "addPdfAction", &CStampsManagerDlg::doAddPDFStamp);
 
     mProfileMenu = new QMenu(this);
-    mProfileMenu->addAction(QStringLiteral("New Stamp"))->setMenu(mAddStampMenu);
-    connect(mProfileMenu->addAction(QStringLiteral("Rename Profile")), &QAction::triggered, this, &CStampsManagerDlg::doRenameItem);
-    connect(mProfileMenu->addAction(QStringLiteral("Delete Profile")), &QAction::triggered, this, &CStampsManagerDlg::doDelete);
-    connect(mProfileMenu->addAction(QStringLiteral("Export Profile")), &QAction::triggered, this, &CStampsManagerDlg::doExport);
+    QAction* newStamp = mProfileMenu->addAction(QStringLiteral("New Stamp"));
+    newStamp->setObjectName(QStringLiteral("newStampAction"));
+    newStamp->setMenu(mAddStampMenu);
+    add(mProfileMenu, "Rename Profile", "renameAction", &CStampsManagerDlg::doRenameItem);
+    add(mProfileMenu, "Delete Profile", "deleteAction", &CStampsManagerDlg::doDelete);
+    add(mProfileMenu, "Export Profile", "exportAction", &CStampsManagerDlg::doExport);
 
     mStampMenu = new QMenu(this);
-    connect(mStampMenu->addAction(QStringLiteral("Edit Stamp")), &QAction::triggered, this, &CStampsManagerDlg::doEditStamp);
-    connect(mStampMenu->addAction(QStringLiteral("Rename Stamp")), &QAction::triggered, this, &CStampsManagerDlg::doRenameItem);
-    connect(mStampMenu->addAction(QStringLiteral("Delete Stamp")), &QAction::triggered, this, &CStampsManagerDlg::doDelete);
+    add(mStampMenu, "Edit Stamp", "editAction", &CStampsManagerDlg::doEditStamp);
+    add(mStampMenu, "Rename Stamp", "renameAction", &CStampsManagerDlg::doRenameItem);
+    add(mStampMenu, "Delete Stamp", "deleteAction", &CStampsManagerDlg::doDelete);
 
     for (QMenu* menu : {mProfileMenu, mStampMenu}) {
-        menu->addSeparator();
-        QAction* cut = menu->addAction(QStringLiteral("Cut"));
-        cut->setObjectName(QStringLiteral("cutAction"));
-        connect(cut, &QAction::triggered, this, &CStampsManagerDlg::doCutToClipboard);
+        add(menu, "Cut", "cutAction", &CStampsManagerDlg::doCutToClipboard);
         QAction* copy = menu->addAction(QStringLiteral("Copy"));
         copy->setObjectName(QStringLiteral("copyAction"));
         connect(copy, &QAction::triggered, this, [this] { doCopyToClipboard(false); });
-        QAction* paste = menu->addAction(QStringLiteral("Paste"));
-        paste->setObjectName(QStringLiteral("pasteAction"));
-        connect(paste, &QAction::triggered, this, &CStampsManagerDlg::doPasteFromClipboard);
+        add(menu, "Paste", "pasteAction", &CStampsManagerDlg::doPasteFromClipboard);
     }
 }
 
@@ -264,29 +297,45 @@ QStandardItem* CStampsManagerDlg::ProfileOf(QStandardItem* item) const
 
 QList<QStandardItem*> CStampsManagerDlg::SelectedItems() const
 {
+    // In tree order: each profile, then its stamps.
     QList<QStandardItem*> items;
-    for (const QModelIndex& index : ui->profilesTree->selectionModel()->selectedRows())
-        items << mModel->itemFromIndex(index);
-    if (items.isEmpty() && CurrentItem())
-        items << CurrentItem();
+    const QItemSelectionModel* selection = ui->profilesTree->selectionModel();
+    for (int row = 0; row < mModel->rowCount(); ++row) {
+        QStandardItem* profile = mModel->item(row);
+        if (selection->isSelected(profile->index()))
+            items << profile;
+        for (int child = 0; child < profile->rowCount(); ++child)
+            if (selection->isSelected(profile->child(child)->index()))
+                items << profile->child(child);
+    }
     return items;
 }
 
 void CStampsManagerDlg::doUpdateDialog()
 {
+    for (QWidget* control : {static_cast<QWidget*>(ui->groupBox), static_cast<QWidget*>(ui->groupBox_2),
+                             static_cast<QWidget*>(ui->showPreviewBtn)})
+        control->setEnabled(true);
     const QList<QStandardItem*> selected = SelectedItems();
     QStandardItem* current = CurrentItem();
-    const bool one = selected.size() == 1;
-    const bool stamp = current && AsStamp(current);
-    const bool frontDoc = host::activeDoc() != nullptr;
-    ui->addStampBtn->setEnabled(one && current);
-    ui->editStampBtn->setEnabled(one && stamp);
+    const bool one = selected.size() == 1 && current;
+    const bool stamp = one && AsStamp(current);
+    const bool profile = one && !stamp;
+    ui->addStampBtn->setEnabled(one);
+    ui->editStampBtn->setEnabled(stamp);
+    ui->moveUpBtn->setEnabled(stamp);
+    ui->moveDownBtn->setEnabled(stamp);
+    ui->exportBtn->setEnabled(profile);
+    // Stamping takes a front document that may be changed.
+    ui->stampBtn->setEnabled(profile && (mCommandMode || USUtils::CheckEnabled()));
     ui->deleteStampBtn->setEnabled(!selected.isEmpty());
-    ui->moveUpBtn->setEnabled(one && stamp && current->row() > 0);
-    ui->moveDownBtn->setEnabled(one && stamp && current->row() < current->parent()->rowCount() - 1);
-    ui->exportBtn->setEnabled(one && current && !stamp);
-    ui->stampBtn->setEnabled(one && current && !stamp && (mCommandMode || frontDoc));
-    ui->closeBtn->setText(QStringLiteral("Close"));
+    ui->importBtn->setEnabled(true);
+    if (ui->closeBtn->text() != QLatin1String("Close")) {
+        ui->closeBtn->setText(QStringLiteral("Close"));
+        disconnect(mAbortConnection);
+        connect(ui->closeBtn, &QPushButton::clicked, this, &CStampsManagerDlg::reject);
+        QCoreApplication::processEvents();
+    }
     doUpdatePreview();
 }
 
@@ -312,24 +361,60 @@ void CStampsManagerDlg::doUpdatePreview()
     const host::PDDoc preview = *mPreviewDoc;
     int page = ui->previewPageSpinBox->value();
     int total = 1;
+    bool fromDocument = false;
     try {
-        if (host::AVDoc* front = host::activeDoc()) {
-            total = host::pageCount(front->pdDoc());
-            ui->previewPageSpinBox->setMaximum(std::max(total, 1));
+        host::AVDoc* front = host::activeDoc();
+        if (front && USUtils::CheckEnabled()) {
+            total = std::max(host::pageCount(front->pdDoc()), 1);
+            ui->previewPageSpinBox->setMaximum(total);
             page = std::min(page, total);
-            if (total > 0 && CPDFDoc(front->pdDoc()).GetSecure() == 0) {
-                host::insertPages(preview, -1, front->pdDoc(), page - 1, 1, 0);
-                host::deletePages(preview, 1, 1);
-            }
+            host::insertPages(preview, -1, front->pdDoc(), page - 1, 1, 0);
+            host::deletePages(preview, 1, 1);
+            fromDocument = true;
         }
-        if (QStandardItem* profile = ProfileOf(CurrentItem()))
-            // What the manager shows, also when its file could not be saved.
-            ProfileRun::ApplyPreview(*ProfileCabinet(profile), preview, true, std::max(total, 1), page);
     } catch (const std::exception&) {
         // A page that cannot be copied previews on an empty one.
+        fromDocument = false;
+        total = 1;
+    }
+    if (!fromDocument && page > 1) {
+        page = 1;
+        const QSignalBlocker quiet(ui->previewPageSpinBox);
+        ui->previewPageSpinBox->setValue(1);
+    }
+    try {
+        StampRun run = StampRun::FromPrefs();
+        run.log = nullptr;
+        run.StartDocument(preview);
+        run.counters.pageCount = total;
+        run.counters.continuousCount = total;
+        run.preview = {page, total, fromDocument};
+        // What the manager shows, also when a file could not be saved.
+        ProfileRun::Apply(*PreviewCabinet(), std::string(), preview, false, run);
+    } catch (const std::exception&) {
     }
     ui->previewDrawWidget->mpPreviewDoc = preview;
     ui->previewDrawWidget->update();
+}
+
+std::unique_ptr<host::ASCab> CStampsManagerDlg::PreviewCabinet() const
+{
+    // The selection from its last entry back to its first; a stamp whose
+    // profile is selected is stamped by its profile.
+    auto cabinet = std::make_unique<host::ASCab>();
+    cabinet->putInteger(StampParams::kNumberOfStamps, 0);
+    const QList<QStandardItem*> selected = SelectedItems();
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+        if (StampItem* stamp = AsStamp(*it)) {
+            if (!selected.contains(stamp->parent()))
+                ProfileFile::AppendStamp(*cabinet, stamp->Cabinet());
+            continue;
+        }
+        for (int row = 0; row < (*it)->rowCount(); ++row)
+            if (StampItem* stamp = AsStamp((*it)->child(row)))
+                ProfileFile::AppendStamp(*cabinet, stamp->Cabinet());
+    }
+    return cabinet;
 }
 
 void CStampsManagerDlg::doStamp()
@@ -346,39 +431,41 @@ void CStampsManagerDlg::doStamp()
         accept();
         return;
     }
-    host::AVDoc* front = host::activeDoc();
-    if (!front)
+    if (!host::activeDoc())
         return;
-    StampRun run = StampRun::FromPrefs();
-    ManagerStampJob job;
-    run.job = &job;
-    const host::PDDoc doc = front->pdDoc();
-    run.StartDocument(doc);
-    CPDFDoc(doc).WrapContents();
+    PrepareForStamp();
+    // The road of the Stamp Document items: a new file when the settings
+    // say so, progress, a cancel takes the run back.
+    USUtils::FrontStamping outcome;
+    try {
+        outcome = USUtils::StampFrontDocument(*ProfileCabinet(profile), profile->text().toStdString());
+    } catch (const std::exception& error) {
+        outcome.error = error.what();
+    }
+    if (outcome.stamped) {
+        accept();
+        return;
+    }
+    doUpdateDialog();
+    if (outcome.refused)
+        Inform(windowTitle(), QString::fromStdString(outcome.error));
+}
 
+void CStampsManagerDlg::PrepareForStamp()
+{
     // While stamping, Close becomes Cancel and the rest waits.
     for (QWidget* control : {static_cast<QWidget*>(ui->groupBox), static_cast<QWidget*>(ui->groupBox_2),
                              static_cast<QWidget*>(ui->stampBtn), static_cast<QWidget*>(ui->showPreviewBtn)})
         control->setEnabled(false);
     ui->closeBtn->setText(QStringLiteral("Cancel"));
     disconnect(ui->closeBtn, &QPushButton::clicked, this, &CStampsManagerDlg::reject);
-    const QMetaObject::Connection abort = connect(ui->closeBtn, &QPushButton::clicked, this,
-                                                  [] { UOrvindaleUtils::SetStampAborted(true); });
-    bool stamped = false;
-    try {
-        stamped = ProfileRun::Apply(*ProfileCabinet(profile), profile->text().toStdString(), doc, true, run);
-    } catch (const std::exception&) {
-        stamped = false;
-    }
-    disconnect(abort);
-    connect(ui->closeBtn, &QPushButton::clicked, this, &CStampsManagerDlg::reject);
-    ui->groupBox->setEnabled(true);
-    ui->groupBox_2->setEnabled(true);
-    ui->showPreviewBtn->setEnabled(true);
-    if (stamped)
-        accept();
-    else
-        doUpdateDialog();
+    mAbortConnection = connect(ui->closeBtn, &QPushButton::clicked, this, &CStampsManagerDlg::doAbortStampProcess);
+    QCoreApplication::processEvents();
+}
+
+void CStampsManagerDlg::doAbortStampProcess()
+{
+    UOrvindaleUtils::SetStampAborted(true);
 }
 
 void CStampsManagerDlg::doNewProfile()
@@ -412,6 +499,12 @@ void CStampsManagerDlg::doItemChanged(QStandardItem* inStandardItemP)
     }
     const QString name = inStandardItemP->text();
     if (StampItem* stamp = AsStamp(inStandardItemP)) {
+        // A name a sibling has (or none) is refused: the stamp keeps its own.
+        if (name.trimmed().isEmpty() || NameTaken(stamp->parent(), name, stamp)) {
+            mIgnoreNextItemChange = true;
+            stamp->setText(QString::fromStdString(StampParams::ReadUtf8(stamp->Cabinet(), StampParams::kStampName)));
+            return;
+        }
         stamp->Cabinet().putString(StampParams::kStampName, name.toUtf8().toStdString());
         SaveProfile(stamp);
         return;
@@ -435,11 +528,13 @@ void CStampsManagerDlg::doDelete()
     const QList<QStandardItem*> selected = SelectedItems();
     if (selected.isEmpty())
         return;
-    QString question = QStringLiteral("Are you sure you want to delete the selected entries?");
+    QString question = QStringLiteral("Are you sure you want to delete all selected stamps?");
     if (selected.size() == 1)
-        question = AsStamp(selected.first()) ? QStringLiteral("Are you sure you want to delete this stamp?")
-                                             : QStringLiteral("Are you sure you want to delete this profile?");
-    if (QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        question = AsStamp(selected.first())
+                       ? QStringLiteral("Are you sure you want to delete this stamp?")
+                       : QStringLiteral("Are you sure you want to delete this profile and corresponding stamps?");
+    if (QMessageBox::question(this, QStringLiteral("Tolvek PDF Orvindale"), question,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::No)
         return;
     QList<QPersistentModelIndex> doomed;
     for (QStandardItem* item : selected)
@@ -516,12 +611,28 @@ void CStampsManagerDlg::doCutToClipboard()
     doCopyToClipboard(true);
 }
 
-bool CStampsManagerDlg::NameTaken(QStandardItem* profile, const QString& name) const
+bool CStampsManagerDlg::NameTaken(QStandardItem* profile, const QString& name, const QStandardItem* except) const
 {
     for (int row = 0; row < profile->rowCount(); ++row)
-        if (profile->child(row)->text() == name)
+        if (profile->child(row) != except && profile->child(row)->text() == name)
             return true;
     return false;
+}
+
+QString CStampsManagerDlg::BasicName(QStandardItem* profile, const QString& base) const
+{
+    QString name = base;
+    for (int n = 1; NameTaken(profile, name); ++n)
+        name = base + QString::number(n);
+    return name;
+}
+
+QString CStampsManagerDlg::FreeCopyName(QStandardItem* profile, const QString& name) const
+{
+    QString free = name;
+    for (int attempt = 1; NameTaken(profile, free); ++attempt)
+        free = CopyName(name, attempt);
+    return free;
 }
 
 void CStampsManagerDlg::doPasteFromClipboard()
@@ -530,47 +641,56 @@ void CStampsManagerDlg::doPasteFromClipboard()
     QStandardItem* target = ProfileOf(mModel->itemFromIndex(mContextIndex.isValid() ? mContextIndex : ui->profilesTree->currentIndex()));
     if (clipboard.GetType() == CClipboard::kStamps && !target)
         return;
-    // The target row is taken before cut entries leave the tree.
-    QStandardItem* current = mModel->itemFromIndex(ui->profilesTree->currentIndex());
-    int row = current && AsStamp(current) ? current->row() : -1;
+    const QPersistentModelIndex targetIndex = target ? QPersistentModelIndex(target->index()) : QPersistentModelIndex();
     if (mCutPending) {
+        // What was cut leaves the tree (a cut profile also its file) now.
         for (const QPersistentModelIndex& index : mCutEntries) {
             QStandardItem* item = mModel->itemFromIndex(index);
             if (!item)
                 continue;
             if (AsStamp(item)) {
                 QStandardItem* from = item->parent();
-                if (from == target && row > item->row())
-                    --row;
                 from->removeRow(item->row());
                 SaveProfile(from);
+            } else {
+                CProfile(item->data(kPathRole).toString()).DeleteProfile();
+                mModel->removeRow(item->row());
             }
         }
         mCutEntries.clear();
         mCutPending = false;
     }
+    target = mModel->itemFromIndex(targetIndex);
+    QStandardItem* shown = nullptr;
     if (clipboard.GetType() == CClipboard::kProfile) {
         const host::ASCab* stored = clipboard.GetProfile();
         CProfile copy(QString::fromUtf8(stored->getString(StampParams::kClipboardProfilePath, "")));
+        // A cut profile's file is gone: it comes back under its own name.
         copy.DoNameCorrection(QStringLiteral("Copy of "));
         std::unique_ptr<host::ASCab> profile = stored->duplicate();
         profile->remove(StampParams::kClipboardProfilePath);
-        QStandardItem* item = AddProfileNode(copy.GetFileSpec(), *profile);
-        SaveProfile(item);
-    } else if (clipboard.GetType() == CClipboard::kStamps) {
+        shown = AddProfileNode(copy.GetFileSpec(), *profile);
+        SaveProfile(shown);
+    } else if (clipboard.GetType() == CClipboard::kStamps && target) {
+        // Each stamp goes right after the profile's first stamp (so later
+        // ones stand before earlier ones), or becomes its only stamp.
         for (int i = 0; i < clipboard.GetNumStamps(); ++i) {
             const host::ASCab* stored = clipboard.GetStamp(i);
             if (!stored)
                 continue;
-            const QString name = QString::fromStdString(StampParams::ReadUtf8(*stored, StampParams::kStampName));
-            QString free = name;
-            for (int attempt = 1; NameTaken(target, free); ++attempt)
-                free = CopyName(name, attempt);
-            QStandardItem* item = AddStampNode(target, *stored, row < 0 ? -1 : row + i);
-            AsStamp(item)->Cabinet().putString(StampParams::kStampName, free.toUtf8().toStdString());
+            auto* item = new StampItem(*stored);
+            const QString free = FreeCopyName(target, item->text());
+            item->Cabinet().putString(StampParams::kStampName, free.toUtf8().toStdString());
             item->setText(free);
+            target->insertRow(target->rowCount() == 0 ? 0 : 1, item);
+            shown = item;
         }
         SaveProfile(target);
+        ui->profilesTree->expand(target->index());
+    }
+    if (shown) {
+        ui->profilesTree->setCurrentIndex(shown->index());
+        ui->profilesTree->scrollTo(shown->index());
     }
     doUpdateDialog();
 }
@@ -579,7 +699,7 @@ void CStampsManagerDlg::doImport()
 {
     const QString key = QStringLiteral("STAMP::ProfileManager::ImportProfile");
     const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Import Profile"),
-                                                        UOrvindaleUtils::GetLastVisitedLocation(key),
+                                                        DialogStartFolder(UOrvindaleUtils::GetLastVisitedLocation(key)),
                                                         QStringLiteral("Stamp profiles (*.nxp)"));
     UOrvindaleUtils::SaveLastVisitedLocation(key, chosen);
     if (chosen.isEmpty())
@@ -607,7 +727,7 @@ void CStampsManagerDlg::doExport()
         return;
     const QString key = QStringLiteral("STAMP::ProfileManager::ExportProfile");
     QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Export Profile"),
-                                                  QDir(UOrvindaleUtils::GetLastVisitedLocation(key)).filePath(profile->text()),
+                                                  QDir(DialogStartFolder(UOrvindaleUtils::GetLastVisitedLocation(key))).filePath(profile->text()),
                                                   QStringLiteral("Stamp profiles (*.nxp)"));
     UOrvindaleUtils::SaveLastVisitedLocation(key, chosen);
     if (chosen.isEmpty())
@@ -626,12 +746,31 @@ void CStampsManagerDlg::doOpenMenu(QPoint inPoint)
     if (!index.isValid())
         return;
     mContextIndex = index;
-    ui->profilesTree->setCurrentIndex(index);
-    QMenu* menu = AsStamp(mModel->itemFromIndex(index)) ? mStampMenu : mProfileMenu;
-    for (QAction* action : menu->actions())
-        if (action->objectName() == QLatin1String("pasteAction"))
-            action->setEnabled(Clipboard().GetType() != CClipboard::kEmpty);
-    menu->popup(ui->profilesTree->viewport()->mapToGlobal(inPoint));
+    // A right click on a selected row keeps the selection it belongs to.
+    if (ui->profilesTree->selectionModel()->isSelected(index))
+        ui->profilesTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    else
+        ui->profilesTree->setCurrentIndex(index);
+    const bool stamp = AsStamp(mModel->itemFromIndex(index));
+    QMenu* menu = stamp ? mStampMenu : mProfileMenu;
+    EnableMenuActions(menu, stamp);
+    menu->popup(ui->profilesTree->viewport()->mapToGlobal(inPoint + QPoint(0, ui->profilesTree->header()->height())));
+}
+
+void CStampsManagerDlg::EnableMenuActions(QMenu* menu, bool stampMenu)
+{
+    const QList<QStandardItem*> selected = SelectedItems();
+    const bool one = selected.size() == 1;
+    const bool noProfile = std::none_of(selected.begin(), selected.end(), [](QStandardItem* item) { return !AsStamp(item); });
+    for (QAction* action : menu->actions()) {
+        const QString name = action->objectName();
+        if (name == QLatin1String("deleteAction"))
+            action->setEnabled(true);
+        else if (stampMenu && (name == QLatin1String("cutAction") || name == QLatin1String("copyAction")))
+            action->setEnabled(noProfile);
+        else
+            action->setEnabled(one);
+    }
 }
 
 void CStampsManagerDlg::AddStamp(int type)
@@ -641,6 +780,10 @@ void CStampsManagerDlg::AddStamp(int type)
     if (!profile)
         return;
     mNewStamp = StampParams::NewStampCabinet(static_cast<StampParams::StampKind>(type));
+    const QString base = type == StampParams::kPdfStamp     ? QStringLiteral("PDF")
+                         : type == StampParams::kImageStamp ? QStringLiteral("Image")
+                                                            : QStringLiteral("Text");
+    mNewStamp->putString(StampParams::kStampName, BasicName(profile, base).toUtf8().toStdString());
     mNewStampProfile = profile->index();
     mNewStampRow = AsStamp(current) ? current->row() : -1;
     OpenStampDialog(mNewStamp.get(), false);
@@ -713,12 +856,14 @@ void CStampsManagerDlg::StampDialogClosed(int result)
 
 void CStampsManagerDlg::accept()
 {
+    USAppLog::Report("SManage", "Finished with accept");
     SaveChangedProfiles();
     CHostModalDlg::accept();
 }
 
 void CStampsManagerDlg::reject()
 {
+    USAppLog::Report("SManage", "Finished with reject");
     if (mStampDialog) {
         QApplication::beep();
         return;
@@ -727,4 +872,57 @@ void CStampsManagerDlg::reject()
     if (!failed.isEmpty())
         Inform(windowTitle(), QStringLiteral("These stamp profiles could not be saved: %1").arg(failed.join(QStringLiteral(", "))));
     CHostModalDlg::reject();
+}
+
+bool CStampsManagerDlg::DropStamps(Qt::DropAction action, int row, const QModelIndex& parent, bool drop)
+{
+    // Stamps go into a profile: between its stamps or onto it; never
+    // between profiles, never onto a stamp. Profiles are not dragged.
+    QStandardItem* target = mModel->itemFromIndex(parent);
+    if (!target || AsStamp(target) || (action != Qt::MoveAction && action != Qt::CopyAction))
+        return false;
+    QList<StampItem*> dragged;
+    for (QStandardItem* item : SelectedItems())
+        if (StampItem* stamp = AsStamp(item))
+            dragged << stamp;
+    if (dragged.isEmpty() || mStampDialog)
+        return false;
+    if (!drop)
+        return true;
+    int at = row < 0 || row > target->rowCount() ? target->rowCount() : row;
+    QList<QStandardItem*> touched{target};
+    QList<QStandardItem*> placed;
+    for (StampItem* stamp : dragged) {
+        StampItem* item = stamp;
+        QStandardItem* from = stamp->parent();
+        if (action == Qt::MoveAction) {
+            if (from == target && stamp->row() < at)
+                --at;
+            from->takeRow(stamp->row());
+            if (!touched.contains(from))
+                touched << from;
+        } else {
+            item = new StampItem(stamp->Cabinet());
+        }
+        // A stamp takes a name no stamp of its new profile has.
+        if (action == Qt::CopyAction || from != target) {
+            const QString free = FreeCopyName(target, item->text());
+            if (free != item->text()) {
+                item->Cabinet().putString(StampParams::kStampName, free.toUtf8().toStdString());
+                item->setText(free);
+            }
+        }
+        target->insertRow(at++, item);
+        placed << item;
+    }
+    for (QStandardItem* profile : touched)
+        SaveProfile(profile);
+    ui->profilesTree->expand(target->index());
+    QItemSelectionModel* selection = ui->profilesTree->selectionModel();
+    selection->clearSelection();
+    for (QStandardItem* item : placed)
+        selection->select(item->index(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(placed.last()->index(), QItemSelectionModel::NoUpdate);
+    doUpdateDialog();
+    return true;
 }

@@ -68,6 +68,8 @@ public slots:
     void doCutToClipboard();
     void doPasteFromClipboard();
     void doUpdatePreview();
+    // Asks the running stamping to stop (the Cancel button while stamping).
+    void doAbortStampProcess();
     void accept() override;
     void reject() override;
 
@@ -90,7 +92,22 @@ private:
     QStandardItem* CurrentItem() const;
     QStandardItem* ProfileOf(QStandardItem* item) const;
     QList<QStandardItem*> SelectedItems() const;
-    bool NameTaken(QStandardItem* profile, const QString& name) const;
+    // Whether a stamp of the profile other than `except` has the name.
+    bool NameTaken(QStandardItem* profile, const QString& name, const QStandardItem* except = nullptr) const;
+    // "Text", "Text1", "Text2", ...: the first the profile's stamps leave.
+    QString BasicName(QStandardItem* profile, const QString& base) const;
+    // The name, "Copy of <name>", "Copy of <name>1", ...: the first free.
+    QString FreeCopyName(QStandardItem* profile, const QString& name) const;
+    // The selected stamps and profiles as one profile, as the preview
+    // stamps them.
+    std::unique_ptr<host::ASCab> PreviewCabinet() const;
+    // The selected stamps dropped into the profile at `parent`, before its
+    // stamp `row` (-1: after the last); with `drop` off only whether they
+    // may be.
+    bool DropStamps(Qt::DropAction action, int row, const QModelIndex& parent, bool drop);
+    // Close becomes Cancel and the rest waits while stamping.
+    void PrepareForStamp();
+    void EnableMenuActions(QMenu* menu, bool stampMenu);
     void Inform(const QString& title, const QString& text);
 
     std::unique_ptr<Ui_StampsManagerDlg> ui;
@@ -110,6 +127,7 @@ private:
     // window.
     std::unique_ptr<CPDFDoc> mPreviewDoc;
     int mProfilesWritten = 0;
+    QMetaObject::Connection mAbortConnection;
 
     // The stamp being added or edited and its dialog.
     CStampDlg* mStampDialog = nullptr;

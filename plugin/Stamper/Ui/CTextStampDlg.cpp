@@ -89,6 +89,9 @@ void CTextStampDlg::doAddDynamicText()
     if (index <= 0 || index >= static_cast<int>(std::size(kDynamicTexts)))
         return;
     ui->stampTextEdit->insertPlainText(QString::fromLatin1(kDynamicTexts[index]));
+    // Typing goes on in the text, not on the button: a space would press
+    // it again.
+    ui->stampTextEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void CTextStampDlg::ReadOwnKeys(const host::ASCab& cabinet)

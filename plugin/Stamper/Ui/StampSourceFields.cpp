@@ -5,6 +5,7 @@
 #include <QSpinBox>
 
 #include "Services/UOrvindaleUtilsFolders.h"
+#include "Services/DialogStartFolder.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "Stamper/Engine/StampParams.h"
 #include "host/text.h"
@@ -14,7 +15,8 @@ void stampsource::BrowseInto(QWidget* parent, QLineEdit* field, const Browse& br
     const QString key = QString::fromLatin1(browse.folderKey);
     const QString chosen =
         QFileDialog::getOpenFileName(parent, QString::fromLatin1(browse.caption),
-                                     UOrvindaleUtils::GetLastVisitedLocation(key), QString::fromLatin1(browse.filter));
+                                     DialogStartFolder(UOrvindaleUtils::GetLastVisitedLocation(key)),
+                                     QString::fromLatin1(browse.filter));
     UOrvindaleUtils::SaveLastVisitedLocation(key, chosen);
     if (!chosen.isEmpty())
         field->setText(chosen);

@@ -4,11 +4,15 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <deque>
+#include <memory>
+#include <stdexcept>
 
 #include "Services/CReportsSystem.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Services/Widgets/UOrvindaleUtilsFileSearch.h"
 #include "Services/UOrvindaleUtilsFolders.h"
+#include "Services/UnattendedRun.h"
+#include "Services/UOrvindaleUtilsStampAbort.h"
 #include "Stamper/Engine/CProfile.h"
 #include "Stamper/Engine/CSLogFile.h"
 #include "Stamper/Engine/ProfileFile.h"
@@ -24,13 +28,13 @@ std::deque<QString> sgProfilePaths;
 
 constexpr const char* kTitle = "Tolvek PDF Orvindale";
 
-void Report(const char* category, const char* status)
+} // namespace
+
+void USAppLog::Report(const char* operation, const char* status)
 {
     CReportsSystem& log = UOrvindaleUtils::gReportsSystem;
-    log.UpdateLog(log.ConstructLogInfo(QString::fromLatin1(category), QString::fromLatin1(status)));
+    log.UpdateLog(log.ConstructLogInfo(QString::fromLatin1(operation), QString::fromLatin1(status)));
 }
-
-} // namespace
 
 namespace USCallbacks {
 
@@ -38,11 +42,21 @@ void SStampDocument(void* profilePath)
 {
     if (!profilePath)
         return;
-    CProfile profile(*static_cast<const QString*>(profilePath));
-    USUtils::ApplyStamp(&profile);
+    const CProfile profile(*static_cast<const QString*>(profilePath));
+    std::string error;
+    const std::unique_ptr<host::ASCab> cabinet = ProfileFile::Load(profile.GetFileSpec(), error);
     // A profile that cannot be read stamps nothing; the user learns why.
-    if (!profile.GetLastError().empty())
-        UOrvindaleUtils::AlertNoteWithTitle(kTitle, QString::fromStdString(profile.GetLastError()));
+    if (!cabinet) {
+        UOrvindaleUtils::EndWithNothingDone(kTitle, QString::fromStdString(error));
+        return;
+    }
+    UOrvindaleUtils::SetStampAborted(false);
+    const USUtils::FrontStamping outcome = USUtils::StampFrontDocument(*cabinet, profile.GetName().toStdString());
+    // In the window the stamp log keeps the reason; unattended (--exec) a
+    // stamping that left stamps out fails the item with it, rather than
+    // ending as done with a document stamped short.
+    if (outcome.stopped && unattendedrun::Active())
+        throw std::runtime_error(outcome.error);
 }
 
 bool SStampEnabled(void* profilePath)
@@ -54,9 +68,9 @@ void SUndoExec(void*)
 {
     if (!SUndoEnabled(nullptr))
         return;
-    Report("SUndo", "Started");
-    USUtils::UndoLastStamping(host::activeDoc());
-    Report("SUndo", "Operation finished");
+    USAppLog::Report("SUndo", "Started");
+    USUtils::UndoStamps(host::activeDoc());
+    USAppLog::Report("SUndo", "Operation finished");
 }
 
 bool SUndoEnabled(void*)

@@ -17,6 +17,11 @@ void SClearLogExec(void*);
 bool SClearLogEnabled(void*);
 } // namespace USCallbacks
 
+namespace USAppLog {
+// One line of the stamp module's activity in the application log.
+void Report(const char* operation, const char* status);
+} // namespace USAppLog
+
 namespace USProfilesMenu {
 inline constexpr const char* kSubmenuName = "Tolvek::StamperStampDocMenuIName";
 // Empties the "Stamp Document" submenu and adds one item per profile file

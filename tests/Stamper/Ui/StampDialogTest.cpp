@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QTest>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -326,6 +330,18 @@ TEST_F(TextStampDialog, TextFontAndTokensReachTheCabinet)
     insert->click(); // "(none)" inserts nothing
     EXPECT_EQ(text->toPlainText(), "$PageNo[1] of $TotalPages");
 
+    // After a click on Insert typing goes on in the text: a space is a
+    // space, not a second press of the button.
+    dialog.show();
+    dialog.activateWindow();
+    QTRY_VERIFY(dialog.isActiveWindow());
+    tokens->setCurrentIndex(1);
+    QTest::mouseClick(insert, Qt::LeftButton);
+    EXPECT_TRUE(text->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(text->toPlainText(), "$PageNo[1] of $TotalPages$PageNo[1] ");
+    text->setPlainText("$PageNo[1] of $TotalPages");
+
     // Inserting over a selection replaces it.
     text->setPlainText("Left XX right");
     QTextCursor cursor = text->textCursor();
@@ -466,6 +482,36 @@ TEST_P(SourceStampDialog, BrowsePutsTheChosenFileInTheField)
     testsupport::ChooseFiles(QString(), {});
     Child<QPushButton>(*dialog, "browseFileBtn")->click();
     EXPECT_EQ(Child<QLineEdit>(*dialog, "fileLineEdit")->text().toStdString(), folder.file(name));
+}
+
+// With no folder remembered and no Desktop folder, Browse opens in a folder
+// that exists and suggests no file name (not "Desktop").
+TEST_P(SourceStampDialog, BrowseWithoutARememberedFolderSuggestsNoName)
+{
+    testsupport::ScratchFolder home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.path().string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.file("config")));
+    ASSERT_FALSE(QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).exists());
+    host::ASCab cabinet;
+    auto dialog = Make(GetParam(), cabinet);
+    dialog->show();
+    QString suggested = "not shown";
+    QString opened;
+    testsupport::WhenModal<QFileDialog>([&](QFileDialog* chooser) {
+        suggested = Child<QLineEdit>(chooser, "fileNameEdit")->text();
+        opened = chooser->directory().absolutePath();
+        chooser->reject();
+    });
+    Child<QPushButton>(*dialog, "browseFileBtn")->click();
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    EXPECT_EQ(suggested, "");
+    EXPECT_TRUE(QDir(opened).exists()) << opened.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(ImageAndPdf, SourceStampDialog, ::testing::Values(Kind::Image, Kind::Pdf),

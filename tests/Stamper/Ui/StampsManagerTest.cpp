@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QImage>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -29,6 +31,8 @@
 #include "DialogDriving.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
+#include "Services/COrvindalePrefs.h"
+#include "Services/CReportsSystem.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Services/Widgets/CPreviewWidget.h"
 #include "Stamper/Engine/ProfileFile.h"
@@ -131,7 +135,8 @@ TEST_F(StampsManager, CutAndPasteMovesAStampBetweenProfiles)
     Select(manager, Profile(manager, "Beta")->child(0));
     manager.doCopyToClipboard(false);
     manager.doPasteFromClipboard();
-    EXPECT_EQ(StampsIn("Beta"), QStringList({"Copy of Three", "Three", "Two"}));
+    // A pasted stamp goes right after the profile's first stamp.
+    EXPECT_EQ(StampsIn("Beta"), QStringList({"Three", "Copy of Three", "Two"}));
 }
 
 // The whole road through the dialogs: a new profile, a text stamp
@@ -318,3 +323,293 @@ TEST_F(StampsManager, CancelStopsARunningStamp)
 }
 
 } // namespace
+
+namespace {
+
+QAction* MenuAction(CStampsManagerDlg& manager, const QString& menuOwner, const char* name)
+{
+    // The context menus are the dialog's own QMenu children; the profile
+    // menu holds "New Stamp", the stamp menu "Edit Stamp".
+    for (QMenu* menu : manager.findChildren<QMenu*>()) {
+        const QList<QAction*> actions = menu->actions();
+        if (std::any_of(actions.begin(), actions.end(), [&](QAction* a) { return a->text() == menuOwner; }))
+            for (QAction* action : actions)
+                if (action->objectName() == QLatin1String(name))
+                    return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// New stamps are named "Text", "Text1", ... after the names the profile's
+// stamps leave free; a stamp renamed to its sibling's name keeps its own.
+TEST_F(StampsManager, NewStampsTakeTheFirstFreeNameAndSiblingsKeepDistinctNames)
+{
+    WriteProfile("Alpha", {"Text", "Text2", "text"});
+    CStampsManagerDlg manager(nullptr, {}, false);
+    QStandardItem* alpha = Profile(manager, "Alpha");
+    struct Case {
+        void (CStampsManagerDlg::*add)();
+        const char* expected;
+    } cases[] = {{&CStampsManagerDlg::doAddTextStamp, "Text1"},
+                 {&CStampsManagerDlg::doAddImgStamp, "Image"},
+                 {&CStampsManagerDlg::doAddPDFStamp, "PDF"}};
+    for (const Case& c : cases) {
+        Select(manager, alpha);
+        (manager.*c.add)();
+        CStampDlg* dialog = manager.OpenStampDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(Child<QLineEdit>(dialog, "stampNameLineEdit")->text(), c.expected);
+        dialog->reject();
+        QApplication::processEvents();
+    }
+
+    // Renaming in place to a sibling's name is refused; a free name is kept.
+    QStandardItem* second = alpha->child(1);
+    second->setText("Text");
+    EXPECT_EQ(second->text(), "Text2");
+    EXPECT_EQ(StampsIn("Alpha"), QStringList({"Text", "Text2", "text"}));
+    second->setText("Footer");
+    EXPECT_EQ(StampsIn("Alpha"), QStringList({"Text", "Footer", "text"}));
+}
+
+// Dragging stamps moves them between the stamps of a profile or into
+// another one (taking a free name there), copies them with the copy
+// modifier; nothing lands between profiles or on a stamp, and profiles
+// are not dragged.
+TEST_F(StampsManager, DragAndDropMovesAndCopiesStamps)
+{
+    WriteProfile("Alpha", {"A", "B", "C"});
+    WriteProfile("Beta", {"A", "X"});
+    CStampsManagerDlg manager(nullptr, {}, false);
+    QStandardItemModel* model = manager.Model();
+    auto* tree = Child<QTreeView>(manager, "profilesTree");
+    const auto drag = [&](QList<QStandardItem*> items, Qt::DropAction action, int row, QStandardItem* parent) {
+        tree->selectionModel()->clearSelection();
+        QModelIndexList indexes;
+        for (QStandardItem* item : items) {
+            tree->selectionModel()->select(item->index(), QItemSelectionModel::Select);
+            indexes << item->index();
+        }
+        std::unique_ptr<QMimeData> data(model->mimeData(indexes));
+        const QModelIndex at = parent ? parent->index() : QModelIndex();
+        const bool allowed = model->canDropMimeData(data.get(), action, row, 0, at);
+        model->dropMimeData(data.get(), action, row, 0, at);
+        return allowed;
+    };
+    QStandardItem* alpha = Profile(manager, "Alpha");
+    QStandardItem* beta = Profile(manager, "Beta");
+    EXPECT_FALSE(alpha->flags() & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(alpha->child(0)->flags() & Qt::ItemIsDropEnabled);
+
+    // C before A within its profile.
+    EXPECT_TRUE(drag({alpha->child(2)}, Qt::MoveAction, 0, alpha));
+    EXPECT_EQ(StampsIn("Alpha"), QStringList({"C", "A", "B"}));
+    // A onto Beta, which has an A already.
+    EXPECT_TRUE(drag({alpha->child(1)}, Qt::MoveAction, -1, beta));
+    EXPECT_EQ(StampsIn("Alpha"), QStringList({"C", "B"}));
+    EXPECT_EQ(StampsIn("Beta"), QStringList({"A", "X", "Copy of A"}));
+    // Copied with the modifier: the original stays.
+    EXPECT_TRUE(drag({beta->child(1)}, Qt::CopyAction, 1, alpha));
+    EXPECT_EQ(StampsIn("Alpha"), QStringList({"C", "X", "B"}));
+    EXPECT_EQ(StampsIn("Beta"), QStringList({"A", "X", "Copy of A"}));
+    // Refused: between profiles, onto a stamp.
+    EXPECT_FALSE(drag({alpha->child(0)}, Qt::MoveAction, 1, nullptr));
+    EXPECT_FALSE(drag({alpha->child(0)}, Qt::MoveAction, -1, beta->child(0)));
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(StampsIn("Alpha"), QStringList({"C", "X", "B"}));
+}
+
+// Cut of a profile and Paste move it (its file comes back under its own
+// name); pasted stamps go after the target's first stamp and show, also in
+// a collapsed profile.
+TEST_F(StampsManager, CutMovesAProfileAndPastedStampsShow)
+{
+    WriteProfile("Letters", {"One"});
+    WriteProfile("Target", {"X", "Y"});
+    CStampsManagerDlg manager(nullptr, {}, false);
+    auto* tree = Child<QTreeView>(manager, "profilesTree");
+    Select(manager, Profile(manager, "Letters"));
+    manager.doCutToClipboard();
+    manager.doPasteFromClipboard();
+    ASSERT_EQ(manager.Model()->rowCount(), 2);
+    EXPECT_EQ(manager.Model()->item(1)->text(), "Letters");
+    EXPECT_TRUE(manager.Model()->findItems("Copy of Letters").isEmpty());
+    EXPECT_EQ(StampsIn("Letters"), QStringList({"One"}));
+
+    QStandardItem* letters = Profile(manager, "Letters");
+    tree->selectionModel()->clearSelection();
+    tree->selectionModel()->select(letters->child(0)->index(), QItemSelectionModel::Select);
+    tree->setCurrentIndex(letters->child(0)->index());
+    manager.doCopyToClipboard(false);
+    QStandardItem* target = Profile(manager, "Target");
+    tree->collapseAll();
+    Select(manager, target);
+    manager.doPasteFromClipboard();
+    EXPECT_EQ(StampsIn("Target"), QStringList({"X", "One", "Y"}));
+    EXPECT_TRUE(tree->isExpanded(target->index()));
+    EXPECT_EQ(tree->currentIndex(), target->child(1)->index());
+}
+
+// The buttons and the context menus follow the selection; Stamp wants a
+// front document that may be changed.
+TEST_F(StampsManager, ButtonsAndMenusFollowTheSelection)
+{
+    WriteProfile("Alpha", {"One", "Two"});
+    WriteProfile("Beta", {});
+    testsupport::PdfBuilder().pages(1).encryptWithoutModify("", "owner").write(folder.file("locked.pdf"));
+    testsupport::PdfBuilder().pages(1).write(folder.file("open.pdf"));
+    CStampsManagerDlg manager(nullptr, {}, false);
+    manager.show();
+    auto* tree = Child<QTreeView>(manager, "profilesTree");
+    QStandardItem* alpha = Profile(manager, "Alpha");
+    const auto states = [&] {
+        QString on;
+        for (const char* name : {"addStampBtn", "editStampBtn", "deleteStampBtn", "moveUpBtn", "moveDownBtn",
+                                 "exportBtn", "stampBtn"})
+            on += Child<QPushButton>(manager, name)->isEnabled() ? "1" : "0";
+        return on;
+    };
+    const auto select = [&](QList<QStandardItem*> items) {
+        tree->selectionModel()->clearSelection();
+        for (QStandardItem* item : items)
+            tree->selectionModel()->select(item->index(), QItemSelectionModel::Select);
+        if (!items.isEmpty())
+            tree->selectionModel()->setCurrentIndex(items.last()->index(), QItemSelectionModel::NoUpdate);
+        manager.doUpdateDialog();
+    };
+    select({alpha});
+    EXPECT_EQ(states(), "1010010") << "no front document to stamp";
+    host::openDocFromFile(host::ASPathName(folder.file("locked.pdf")));
+    manager.doUpdateDialog();
+    EXPECT_EQ(states(), "1010010") << "its security forbids changes";
+    host::closeAllDocs();
+    host::openDocFromFile(host::ASPathName(folder.file("open.pdf")));
+    manager.doUpdateDialog();
+    EXPECT_EQ(states(), "1010011");
+    select({alpha->child(1)});
+    EXPECT_EQ(states(), "1111100");
+    select({alpha, alpha->child(1)});
+    EXPECT_EQ(states(), "0010000");
+    select({});
+    EXPECT_EQ(states(), "0000000");
+
+    // The context menus: one entry, or several stamps without a profile.
+    const auto enabled = [&](const QString& owner, std::initializer_list<const char*> names) {
+        QString on;
+        for (const char* name : names) {
+            QAction* action = MenuAction(manager, owner, name);
+            on += action && action->isEnabled() ? "1" : "0";
+        }
+        return on;
+    };
+    const auto openMenu = [&](QStandardItem* clicked) {
+        const QRect rect = tree->visualRect(clicked->index());
+        manager.doOpenMenu(rect.center());
+        for (QMenu* menu : manager.findChildren<QMenu*>())
+            menu->hide();
+    };
+    tree->expandAll();
+    const std::initializer_list<const char*> stampItems = {"editAction", "renameAction", "deleteAction",
+                                                           "cutAction",  "copyAction",   "pasteAction"};
+    select({alpha->child(0), alpha->child(1)});
+    openMenu(alpha->child(1));
+    EXPECT_EQ(enabled("Edit Stamp", stampItems), "001110") << "two stamps";
+    EXPECT_EQ(tree->selectionModel()->selectedRows().size(), 2) << "a right click keeps the selection it is in";
+    select({alpha, alpha->child(1)});
+    openMenu(alpha->child(1));
+    EXPECT_EQ(enabled("Edit Stamp", stampItems), "001000") << "a profile among them";
+    select({alpha->child(0)});
+    openMenu(alpha->child(0));
+    EXPECT_EQ(enabled("Edit Stamp", stampItems), "111111");
+    select({alpha});
+    openMenu(alpha);
+    EXPECT_EQ(enabled("New Stamp", {"newStampAction", "renameAction", "deleteAction", "exportAction", "cutAction",
+                                    "copyAction", "pasteAction"}),
+              "1111111");
+}
+
+// The preview stamps what is selected: a stamp alone, or a whole profile;
+// the manager's log lines frame its life.
+TEST_F(StampsManager, ThePreviewShowsTheSelectedStampsAndTheLogFramesTheManager)
+{
+    host::ASCab profile;
+    profile.putInteger(StampParams::kNumberOfStamps, 0);
+    for (const char* text : {"FIRSTWORD", "SECONDWORD"}) {
+        auto cab = StampParams::NewStampCabinet(StampParams::kTextStamp);
+        cab->putString(StampParams::kStampName, text);
+        StampParams::WriteStampText(*cab, text);
+        cab->putDouble(StampParams::kVertical, std::string(text) == "FIRSTWORD" ? 1 : 3);
+        ProfileFile::AppendStamp(profile, *cab);
+    }
+    std::string error;
+    ASSERT_TRUE(ProfileFile::Save(profile, ProfilePath("Words"), error)) << error;
+    std::vector<QString> lines;
+    smOrvindalePreferences = new COrvindalePrefs;
+    smOrvindalePreferences->LogSetStatus(true);
+    UOrvindaleUtils::gReportsSystem.SetLineListener([&lines](const QString& line) { lines.push_back(line); });
+    {
+        CStampsManagerDlg manager(nullptr, {}, false);
+        auto* tree = Child<QTreeView>(manager, "profilesTree");
+        QStandardItem* words = Profile(manager, "Words");
+        Child<QPushButton>(manager, "showPreviewBtn")->click();
+        const auto previewText = [&](QList<QStandardItem*> items) {
+            tree->selectionModel()->clearSelection();
+            for (QStandardItem* item : items)
+                tree->selectionModel()->select(item->index(), QItemSelectionModel::Select);
+            manager.doUpdateDialog();
+            auto* drawn = Child<CPreviewWidget>(manager, "previewDrawWidget");
+            const std::string file = folder.file("preview.pdf");
+            std::filesystem::remove(file);
+            EXPECT_TRUE(host::saveDocumentAsNewFile(drawn->mpPreviewDoc, host::ASPathName(file), host::saveflags::Full));
+            std::string text;
+            for (const auto& word : testsupport::pdfWordBoxes(file, 1).words)
+                text += word.text + " ";
+            return text;
+        };
+        EXPECT_EQ(previewText({words->child(1)}), "SECONDWORD ");
+        EXPECT_EQ(previewText({words}), "FIRSTWORD SECONDWORD ");
+        EXPECT_EQ(previewText({words, words->child(0)}), "FIRSTWORD SECONDWORD ") << "once, through its profile";
+        EXPECT_EQ(previewText({}), "");
+        manager.reject();
+    }
+    UOrvindaleUtils::gReportsSystem.SetLineListener({});
+    delete smOrvindalePreferences;
+    smOrvindalePreferences = nullptr;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].contains("SManage") && lines[0].contains("Started")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("Finished with reject")) << lines[1].toStdString();
+}
+
+// Delete asks about what is selected; No deletes nothing, Yes deletes it
+// (a profile with its file).
+TEST_F(StampsManager, DeleteAsksAboutWhatIsSelected)
+{
+    WriteProfile("Alpha", {"One", "Two"});
+    WriteProfile("Beta", {"Three"});
+    CStampsManagerDlg manager(nullptr, {}, false);
+    auto* tree = Child<QTreeView>(manager, "profilesTree");
+    const auto ask = [&](QList<QStandardItem*> items, QMessageBox::StandardButton answer) {
+        tree->selectionModel()->clearSelection();
+        for (QStandardItem* item : items)
+            tree->selectionModel()->select(item->index(), QItemSelectionModel::Select);
+        tree->selectionModel()->setCurrentIndex(items.last()->index(), QItemSelectionModel::NoUpdate);
+        QString asked;
+        testsupport::WhenModal<QMessageBox>([&asked, answer](QMessageBox* box) {
+            asked = box->windowTitle() + ": " + box->text();
+            box->button(answer)->click();
+        });
+        manager.doDelete();
+        return asked;
+    };
+    QStandardItem* alpha = Profile(manager, "Alpha");
+    EXPECT_EQ(ask({alpha->child(0)}, QMessageBox::No), "Tolvek PDF Orvindale: Are you sure you want to delete this stamp?");
+    EXPECT_EQ(ask({alpha, alpha->child(1)}, QMessageBox::No),
+              "Tolvek PDF Orvindale: Are you sure you want to delete all selected stamps?");
+    EXPECT_EQ(StampsIn("Alpha"), QStringList({"One", "Two"}));
+    EXPECT_EQ(ask({Profile(manager, "Beta")}, QMessageBox::Yes),
+              "Tolvek PDF Orvindale: Are you sure you want to delete this profile and corresponding stamps?");
+    EXPECT_FALSE(QFile::exists(ProfilePath("Beta")));
+    EXPECT_EQ(manager.Model()->rowCount(), 1);
+}
