@@ -83,6 +83,8 @@ void putFourByFour(host::ASCab& settings)
     settings.putDouble("kVertSheetSize", 792);
     settings.putInteger("kOrientation", 1);
     settings.putBoolean("kScaleIsActive", false);
+    // pdfjam lays pages in reading order: the same order is compared.
+    settings.putInteger("kPageOrder", 0);
 }
 
 int imposeWithTheEngine(const std::string& kind, const std::string& output, const std::string& input)
@@ -115,7 +117,8 @@ std::vector<std::string> runnerSettings(const std::string& kind)
     return {"--set", "kImposType:int=0", "--set", "kHorCopies:int=4", "--set", "kVertCopies:int=4", "--set",
             "kAutoSizeMedia:bool=false", "--set", "kSheetName:string=Letter", "--set", "kHorSheetSize:double=612",
             "--set", "kVertSheetSize:double=792", "--set", "kOrientation:int=1", "--set",
-            "kScaleIsActive:bool=false", "--set", "kAddCropMarks:bool=false", "--set", "kCenterContent:bool=false"};
+            "kScaleIsActive:bool=false", "--set", "kAddCropMarks:bool=false", "--set", "kCenterContent:bool=false",
+            "--set", "kPageOrder:int=0"};
 }
 
 int pagesOf(const std::string& path)

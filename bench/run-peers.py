@@ -26,7 +26,9 @@ Inputs:
   manuals  the LaTeX-made manuals of the tests (links, bookmarks, shared
          fonts) and the dblatex manual repeated 14 times (2,002 pages),
          split the same way into one-page files, against qpdf
-         --split-pages and pdfseparate.
+         --split-pages and pdfseparate; and split as the README's split
+         command does, with its defaults (Fast Web View, navigation fixing),
+         against qpdf --split-pages --linearize.
 
   links  the report document of bench_text_links (200 and 1,000 pages):
          its page-number links and its links for 50 keywords (made through
@@ -202,6 +204,12 @@ def split_command(size):
             "--set", "UpdateNavigationalElements:bool=false", "in.pdf"]
 
 
+def readme_split_command():
+    """The split as the README shows it: one page a file, every other key at its default."""
+    return [BATCH, "--command", "QMPX_Split", "--set", "PagesPerFile:int=1", "--set", "TargetFolderName:string=out",
+            "in.pdf"]
+
+
 # pdfseparate's time grows faster than the page count (21 s for 2,000 numbered pages, 40 s for the 143 pages of
 # the dblatex manual): larger sources are not paired with it.
 PDFSEPARATE_MOST_PAGES = 2000
@@ -239,6 +247,10 @@ def manual_rows(work, quick, repeat):
                            stderr=subprocess.DEVNULL)
         pages = int(subprocess.run(["qpdf", "--show-npages", source], capture_output=True, text=True).stdout)
         split_rows("%s (%d pages)" % (name, pages), folder, pages, (1,), repeat)
+        # The README's own split command, with its defaults (Fast Web View and navigation fixing on).
+        row("%s (%d pages), README split" % (name, pages), "qpdf --split-pages --linearize",
+            paired(readme_split_command(), ["qpdf", "--split-pages", "--linearize", "in.pdf", "out/part.pdf"],
+                   folder, repeat), pages)
 
 
 def main():
