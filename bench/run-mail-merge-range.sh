@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Mail merge of a few records out of a large data file: a CSV of RECORDS
 # records (1,000,000 by default) of 20 columns, merged by orvindale-batch
-# --exec for the records 1-3 into one file per record. Next to it in the
-# same run, the peer: Python's csv module picking the same three records out
-# of the same file (what any reader that holds the file's records pays
-# before it fills a form), then `pdftk fill_form` once per record. Best wall
-# time and largest peak memory of REPEAT runs (3 by default).
+# --exec for the records 1-3 (and for the last three) into one file per
+# record. Next to it in the same run, the peer: Python's csv module reading
+# the same file into its records and picking the same three (what a reader
+# that holds the file's records pays before it fills a form), then, where
+# pdftk is installed, `pdftk fill_form` once per record. Best wall time and
+# largest peak memory of REPEAT runs (3 by default).
 #
-# usage: bench/run-mail-merge-range.sh [RECORDS] [REPEAT]   (SKIP_PDFTK=1: our runs only)
+# BEFORE=/path/to/orvindale-batch also times another build of the runner
+# (an older one, to see what changed) on the same file.
+#
+# usage: bench/run-mail-merge-range.sh [RECORDS] [REPEAT]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 RECORDS="${1:-1000000}"
@@ -18,8 +22,8 @@ export XDG_DATA_HOME="$WORK/data" HOME="$WORK"
 source "$ROOT/bench/measure.sh"
 
 python3 "$ROOT/scripts/make-samples.py" --merge-bench "$WORK/form.pdf" "$WORK/records.csv" "$RECORDS"
-merge() { # RANGE
-  "$ROOT/build/bin/orvindale-batch" --exec Tolvek::DataleafMenuItemIName \
+merge() { # RANGE [RUNNER]
+  "${2:-$ROOT/build/bin/orvindale-batch}" --exec Tolvek::DataleafMenuItemIName \
     --set "mDSourcePath:string=$WORK/records.csv" --set mDQualifier:int=0 \
     --set mDOutputPath:string=out --set mDSaveSeparate:bool=true --set mDCustomFilename:string=r \
     --set mDFlattenOutput:bool=false --set mDReadOnly:bool=false \
@@ -29,25 +33,19 @@ export -f merge
 export ROOT WORK
 echo "machine: $(nproc) cores; data: $RECORDS records, $(stat -c %s "$WORK/records.csv") bytes"
 printf "| run | records used | best wall time | peak memory | outputs |\n|---|---|---|---|---|\n"
-row() { # LABEL USED COMMAND...
-  local label=$1 used=$2 best peak
-  shift 2
-  read -r best peak <<<"$(best_and_peak "$@")"
-  printf "| %s | %s | %.2f s | %d KB | %d |\n" "$label" "$used" "$best" "$peak" "$(ls "$WORK/out" | wc -l)"
-}
-row "merge, records 1-3" "3" bash -c "merge 1-3"
-row "merge, the last 3 records" "3" bash -c "merge $((RECORDS - 2))-"
+count_row "merge, records 1-3" "3" bash -c "merge 1-3"
+count_row "merge, the last 3 records" "3" bash -c "merge $((RECORDS - 2))-"
+[ -n "${BEFORE:-}" ] && count_row "merge by $BEFORE, records 1-3" "3" bash -c "merge 1-3 $BEFORE"
 
-[ "${SKIP_PDFTK:-0}" = 1 ] && exit 0
-command -v pdftk >/dev/null || sudo apt-get install -y pdftk || apt-get install -y pdftk
 cat >"$WORK/peer.py" <<'PY'
-import csv, subprocess, sys
+import csv, shutil, subprocess, sys
 rows = list(csv.reader(open(sys.argv[1], encoding="utf-8")))
 header = rows[0]
 for number in (1, 2, 3):
     fields = " ".join("<< /T (%s) /V (%s) >>" % (name, value) for name, value in zip(header, rows[number]))
     with open("r_%d.fdf" % number, "w") as out:
         out.write("%%FDF-1.2\n1 0 obj\n<< /FDF << /Fields [ %s ] >> >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%%%EOF\n" % fields)
-    subprocess.run(["pdftk", "form.pdf", "fill_form", "r_%d.fdf" % number, "output", "out/r_%d.pdf" % number], check=True)
+    if shutil.which("pdftk"):
+        subprocess.run(["pdftk", "form.pdf", "fill_form", "r_%d.fdf" % number, "output", "out/r_%d.pdf" % number], check=True)
 PY
-row "python csv + pdftk fill_form, records 1-3" "3" python3 peer.py records.csv
+count_row "python csv reading$(command -v pdftk >/dev/null && echo ' + pdftk fill_form'), records 1-3" "3" python3 peer.py records.csv
