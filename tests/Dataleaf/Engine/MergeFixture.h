@@ -83,17 +83,19 @@ struct Merge {
     RecordingJob job;
 };
 
-// Full field name -> value, as qpdf reads the file.
-inline std::map<std::string, std::string> FieldValues(const std::string& path)
+// The fields of the file's form as qpdf lists them: one entry per widget.
+inline QJsonArray AcroFormFields(const std::string& path)
 {
     std::string json;
     EXPECT_EQ(testsupport::runCommand("qpdf --json --json-key=acroform " + testsupport::shellQuoted(path), json), 0);
+    return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["acroform"].toObject()["fields"].toArray();
+}
+
+// Full field name -> value, as qpdf reads the file.
+inline std::map<std::string, std::string> FieldValues(const std::string& path)
+{
     std::map<std::string, std::string> values;
-    const QJsonArray fields = QJsonDocument::fromJson(QByteArray::fromStdString(json))
-                                  .object()["acroform"]
-                                  .toObject()["fields"]
-                                  .toArray();
-    for (const QJsonValue& field : fields) {
+    for (const QJsonValue& field : AcroFormFields(path)) {
         const QJsonObject object = field.toObject();
         QString value = object["value"].toString();
         if (value.startsWith("u:"))
@@ -107,14 +109,8 @@ inline std::map<std::string, std::string> FieldValues(const std::string& path)
 // order qpdf lists them.
 inline std::map<std::string, std::vector<std::string>> WidgetStates(const std::string& path)
 {
-    std::string json;
-    EXPECT_EQ(testsupport::runCommand("qpdf --json --json-key=acroform " + testsupport::shellQuoted(path), json), 0);
     std::map<std::string, std::vector<std::string>> states;
-    const QJsonArray fields = QJsonDocument::fromJson(QByteArray::fromStdString(json))
-                                  .object()["acroform"]
-                                  .toObject()["fields"]
-                                  .toArray();
-    for (const QJsonValue& field : fields) {
+    for (const QJsonValue& field : AcroFormFields(path)) {
         const QJsonObject object = field.toObject();
         states[object["fullname"].toString().toStdString()].push_back(
             object["annotation"].toObject()["appearancestate"].toString().toStdString());
