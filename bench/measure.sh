@@ -14,3 +14,12 @@ best_and_peak() {
   done
   echo "$best $peak"
 }
+
+# count_row LABEL COUNT COMMAND...: one table row "| LABEL | COUNT | best
+# wall time | peak memory | files in $WORK/out |" of best_and_peak.
+count_row() {
+  local label=$1 count=$2 best peak
+  shift 2
+  read -r best peak <<<"$(best_and_peak "$@")"
+  printf "| %s | %s | %.2f s | %d KB | %d |\n" "$label" "$count" "$best" "$peak" "$(ls "$WORK/out" | wc -l)"
+}

@@ -37,18 +37,12 @@ command -v pdftk >/dev/null || sudo apt-get install -y pdftk || apt-get install 
 make_input "$RECORDS"
 echo "machine: $(nproc) cores, $(pdftk --version 2>/dev/null | head -1); form: 20 text fields, $(stat -c %s "$WORK/form.pdf") bytes"
 printf "| run | records | best wall time | peak memory | outputs |\n|---|---|---|---|---|\n"
-row() { # LABEL RECORDS COMMAND...
-  local label=$1 n=$2 best peak
-  shift 2
-  read -r best peak <<<"$(best_and_peak "$@")"
-  printf "| %s | %d | %.2f s | %d KB | %d |\n" "$label" "$n" "$best" "$peak" "$(ls "$WORK/out" | wc -l)"
-}
-row "merge, a file per record" "$RECORDS" bash -c "merge $RECORDS true"
-row "merge, one combined file" "$RECORDS" bash -c "merge $RECORDS false"
+count_row "merge, a file per record" "$RECORDS" bash -c "merge $RECORDS true"
+count_row "merge, one combined file" "$RECORDS" bash -c "merge $RECORDS false"
 for n in $((RECORDS / 4)) $((RECORDS / 2)) $((RECORDS * 2)); do
   make_input "$n"
-  row "merge, a file per record" "$n" bash -c "merge $n true"
-  row "merge, one combined file" "$n" bash -c "merge $n false"
+  count_row "merge, a file per record" "$n" bash -c "merge $n true"
+  count_row "merge, one combined file" "$n" bash -c "merge $n false"
 done
 
 [ "${SKIP_PDFTK:-0}" = 1 ] && exit 0
@@ -63,5 +57,5 @@ for number, record in enumerate(rows[1:], start=1):
     with open("%s/r_%d.fdf" % (sys.argv[2], number), "w") as out:
         out.write("%%FDF-1.2\n1 0 obj\n<< /FDF << /Fields [ %s ] >> >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%%%EOF\n" % fields)
 PY
-REPEAT=1 row "pdftk fill_form, once per record" "$RECORDS" bash -c \
+REPEAT=1 count_row "pdftk fill_form, once per record" "$RECORDS" bash -c \
   'for f in fdf/*.fdf; do pdftk form.pdf fill_form "$f" output "out/$(basename "$f" .fdf).pdf"; done'

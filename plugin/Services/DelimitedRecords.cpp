@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include "DelimitedLine.h"
+#include "host/files.h"
 
 namespace {
 
@@ -14,17 +15,38 @@ bool IsLineBreak(QChar c)
     return c == u'\n' || c == u'\r';
 }
 
-// Past one line break at `i` (CRLF counts as one).
-qsizetype SkipLineBreak(const QString& text, qsizetype i)
-{
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-        return i + 2;
-    return i + 1;
-}
-
 QString LineError(int line, const QString& what)
 {
     return QStringLiteral("Line %1: %2").arg(line).arg(what);
+}
+
+// Windows-1252: Latin-1 with the printable characters of 0x80 to 0x9F.
+QString DecodeWindows1252(QByteArrayView bytes)
+{
+    static const char16_t k80to9F[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                         0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    QString text = QString::fromLatin1(bytes);
+    for (QChar& c : text)
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
+            c = QChar(k80to9F[c.unicode() - 0x80]);
+    return text;
+}
+
+// How many bytes at the end of `bytes` begin a UTF-8 sequence that goes on
+// past them.
+qsizetype OpenUtf8Tail(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[size - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back
+        const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
 }
 
 } // namespace
@@ -42,104 +64,240 @@ QString DecodeDelimitedText(std::string_view bytes)
     QString text = utf8.decode(data);
     if (!utf8.hasError())
         return text;
-    // Windows-1252: Latin-1 with the printable characters of 0x80 to 0x9F.
-    static const char16_t k80to9F[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                         0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-    text = QString::fromLatin1(data);
-    for (QChar& c : text)
-        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
-            c = QChar(k80to9F[c.unicode() - 0x80]);
-    return text;
+    return DecodeWindows1252(data);
+}
+
+DelimitedRecordReader::DelimitedRecordReader(QChar separator, QChar qualifier, Sink onRecord)
+    : mSeparator(separator), mQualifier(qualifier), mQualified(!qualifier.isNull() && qualifier != separator),
+      mSink(std::move(onRecord))
+{
+}
+
+void DelimitedRecordReader::Fail(int line, const QString& what)
+{
+    mError = LineError(line, what);
+    mErrorLine = line;
+    mStopped = true;
+}
+
+bool DelimitedRecordReader::EndValue()
+{
+    mRecord.values.append(mValue);
+    mValue.clear();
+    if (mRecord.values.size() > static_cast<qsizetype>(kMaxDelimitedTokens)) {
+        Fail(mRecord.line, QStringLiteral("more than %1 values.").arg(kMaxDelimitedTokens));
+        return false;
+    }
+    return true;
+}
+
+void DelimitedRecordReader::EndRecord()
+{
+    const qsizetype values = mRecord.values.size();
+    if (mColumns >= 0 && values != mColumns) {
+        Fail(mRecord.line,
+             QStringLiteral("%1 values where the first line names %2 columns.").arg(values).arg(mColumns));
+        return;
+    }
+    mColumns = values;
+    mRecord.number = mCount++;
+    mSink(std::move(mRecord));
+    mRecord = DelimitedRecord();
+}
+
+bool DelimitedRecordReader::Feed(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size() && !mStopped; ++i) {
+        const QChar c = text[i];
+        if (mAfterCR) {
+            mAfterCR = false;
+            if (c == u'\n')
+                continue;
+        }
+        switch (mState) {
+        case State::RecordStart:
+            if (IsLineBreak(c)) {
+                mStopped = true; // an empty line ends the data
+                return false;
+            }
+            mRecord.line = mLine;
+            [[fallthrough]];
+        case State::ValueStart:
+            mValueLine = mLine;
+            if (mQualified && c == mQualifier) {
+                mState = State::Quoted;
+                continue;
+            }
+            mState = State::Unquoted;
+            break;
+        case State::Quoted:
+            if (c == mQualifier)
+                mState = State::QuoteInQuoted;
+            else if (IsLineBreak(c)) {
+                mValue += u'\n';
+                ++mLine;
+                mAfterCR = c == u'\r';
+            } else
+                mValue += c;
+            break;
+        case State::QuoteInQuoted:
+            if (c == mQualifier) {
+                mValue += mQualifier;
+                mState = State::Quoted;
+            } else
+                mState = State::Unquoted;
+            break;
+        case State::Unquoted:
+            break;
+        }
+        if (mState == State::Unquoted) {
+            if (c == mSeparator) {
+                if (!EndValue())
+                    return false;
+                mState = State::ValueStart;
+                continue;
+            }
+            if (IsLineBreak(c)) {
+                if (!EndValue())
+                    return false;
+                EndRecord();
+                ++mLine;
+                mAfterCR = c == u'\r';
+                mState = State::RecordStart;
+                continue;
+            }
+            if (!mQualified || c != mQualifier)
+                mValue += c;
+        }
+        if (mValue.size() > kMaxValueLength) {
+            Fail(mValueLine, QStringLiteral("a value is longer than 1 MB."));
+            return false;
+        }
+    }
+    return !mStopped;
+}
+
+void DelimitedRecordReader::Finish()
+{
+    if (mStopped)
+        return;
+    if (mState == State::Quoted) {
+        Fail(mValueLine, QStringLiteral("a quoted value is not closed."));
+        return;
+    }
+    if (mState != State::RecordStart && EndValue())
+        EndRecord();
+    mState = State::RecordStart;
+    mStopped = true;
 }
 
 DelimitedRecords ReadDelimitedRecords(const QString& text, QChar separator, QChar qualifier)
 {
     DelimitedRecords result;
-    const bool qualified = !qualifier.isNull() && qualifier != separator;
-    qsizetype i = 0;
-    int line = 1;
-    const qsizetype size = text.size();
-    auto fail = [&](int at, const QString& what) {
-        result.error = LineError(at, what);
-        result.errorLine = at;
-    };
-    while (i < size) {
-        if (IsLineBreak(text[i]))
-            break; // an empty line ends the data
-        DelimitedRecord record;
-        record.line = line;
-        // One record: values up to an unquoted line break or the end.
-        for (;;) {
-            QString value;
-            const int valueLine = line;
-            bool quoted = qualified && i < size && text[i] == qualifier;
-            if (quoted)
-                ++i;
-            for (; i < size; ++i) {
-                const QChar c = text[i];
-                if (quoted && c == qualifier) {
-                    if (i + 1 < size && text[i + 1] == qualifier) {
-                        value += qualifier;
-                        ++i;
-                    } else {
-                        quoted = false;
-                    }
-                } else if (quoted && IsLineBreak(c)) {
-                    value += u'\n';
-                    i = SkipLineBreak(text, i) - 1;
-                    ++line;
-                } else if (!quoted && (c == separator || IsLineBreak(c))) {
-                    break;
-                } else if (!qualified || c != qualifier) {
-                    value += c;
-                }
-                if (value.size() > kMaxValueLength) {
-                    fail(valueLine, QStringLiteral("a value is longer than 1 MB."));
-                    return result;
-                }
-            }
-            if (quoted) {
-                fail(valueLine, QStringLiteral("a quoted value is not closed."));
-                return result;
-            }
-            record.values.append(value);
-            if (record.values.size() > static_cast<qsizetype>(kMaxDelimitedTokens)) {
-                fail(record.line, QStringLiteral("more than %1 values.").arg(kMaxDelimitedTokens));
-                return result;
-            }
-            if (i < size && text[i] == separator) {
-                ++i;
-                continue;
-            }
-            break;
-        }
-        if (!result.records.empty() && record.values.size() != result.records.front().values.size()) {
-            const qsizetype columns = result.records.front().values.size();
-            fail(record.line, QStringLiteral("%1 values where the first line names %2 columns.")
-                                  .arg(record.values.size())
-                                  .arg(columns));
-            return result;
-        }
-        result.records.push_back(std::move(record));
-        if (i < size) {
-            i = SkipLineBreak(text, i);
-            ++line;
-        }
-    }
+    DelimitedRecordReader reader(separator, qualifier,
+                                 [&](DelimitedRecord&& record) { result.records.push_back(std::move(record)); });
+    reader.Feed(text);
+    reader.Finish();
+    result.count = reader.Count();
+    result.error = reader.Error();
+    result.errorLine = reader.ErrorLine();
     return result;
 }
 
-DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, QChar qualifier)
+namespace {
+
+constexpr qint64 kChunkBytes = 1 << 20;
+
+enum class FileEncoding { Utf8Marked, Utf8OrWindows1252, Windows1252, Utf16LE, Utf16BE };
+
+// Reads the open file from its start in the encoding; false when it was to
+// be UTF-8 and is not (the caller reads it again as Windows-1252).
+bool ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& reader)
 {
+    file.seek(0);
+    QStringDecoder utf16(encoding == FileEncoding::Utf16BE ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QByteArray carried;
+    bool first = true;
+    for (;;) {
+        QByteArray bytes = carried + file.read(kChunkBytes);
+        carried.clear();
+        const bool atEnd = file.atEnd() || bytes.isEmpty();
+        if (first) {
+            first = false;
+            const int mark = encoding == FileEncoding::Utf8Marked                                          ? 3
+                             : encoding == FileEncoding::Utf16LE || encoding == FileEncoding::Utf16BE ? 2
+                                                                                                        : 0;
+            bytes.remove(0, mark);
+        }
+        QString text;
+        switch (encoding) {
+        case FileEncoding::Utf16LE:
+        case FileEncoding::Utf16BE:
+            text = utf16.decode(bytes);
+            break;
+        case FileEncoding::Windows1252:
+            text = DecodeWindows1252(bytes);
+            break;
+        case FileEncoding::Utf8Marked:
+        case FileEncoding::Utf8OrWindows1252: {
+            if (!atEnd) {
+                const qsizetype open = OpenUtf8Tail(bytes);
+                carried = bytes.right(open);
+                bytes.chop(open);
+            }
+            text = utf8.decode(bytes);
+            if (utf8.hasError() && encoding == FileEncoding::Utf8OrWindows1252)
+                return false;
+            break;
+        }
+        }
+        if (!reader.Feed(text) || atEnd)
+            break;
+    }
+    reader.Finish();
+    return true;
+}
+
+} // namespace
+
+DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, QChar qualifier,
+                                          const std::function<bool(int number)>& keep)
+{
+    DelimitedRecords result;
+    auto refuse = [&](const QString& why) {
+        result.error = QStringLiteral("The data file %1 %2").arg(path, why);
+        return result;
+    };
+    const std::string notAFile = host::whyNotARegularFile(host::ASPathName(path.toStdString()));
+    if (!notAFile.empty())
+        return refuse(QString::fromStdString(notAFile) + '.');
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        DelimitedRecords result;
-        result.error = QStringLiteral("The data file %1 cannot be read: %2").arg(path, file.errorString());
+    if (file.size() > kMaxDelimitedFileBytes)
+        return refuse(QStringLiteral("is larger than %1 MB.").arg(kMaxDelimitedFileBytes >> 20));
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("cannot be read: %1").arg(file.errorString()));
+    const QByteArray start = file.peek(3);
+    FileEncoding encoding = FileEncoding::Utf8OrWindows1252;
+    if (start.startsWith("\xEF\xBB\xBF"))
+        encoding = FileEncoding::Utf8Marked;
+    else if (start.startsWith("\xFF\xFE"))
+        encoding = FileEncoding::Utf16LE;
+    else if (start.startsWith("\xFE\xFF"))
+        encoding = FileEncoding::Utf16BE;
+    for (;;) {
+        result.records.clear();
+        DelimitedRecordReader reader(separator, qualifier, [&](DelimitedRecord&& record) {
+            if (!keep || keep(record.number))
+                result.records.push_back(std::move(record));
+        });
+        if (!ReadInEncoding(file, encoding, reader)) {
+            encoding = FileEncoding::Windows1252;
+            continue;
+        }
+        result.count = reader.Count();
+        result.error = reader.Error();
+        result.errorLine = reader.ErrorLine();
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    return ReadDelimitedRecords(DecodeDelimitedText(std::string_view(bytes.constData(), bytes.size())), separator,
-                                qualifier);
 }

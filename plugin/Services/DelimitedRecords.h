@@ -6,23 +6,75 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 struct DelimitedRecord {
     // The line the record begins on, counted from 1.
     int line = 0;
+    // 0 for the header line, then 1, 2, ... for the records.
+    int number = 0;
     QStringList values;
 };
 
 struct DelimitedRecords {
-    // records[0] is the header line.
+    // records[0] is the header line (when it is kept).
     std::vector<DelimitedRecord> records;
+    // How many records were read, the header line included, kept or not.
+    int count = 0;
     // Empty when the whole file was read; otherwise why reading stopped
-    // (the records before the faulty one stay), with the line it names.
+    // (the records before the faulty one stay), with the line it names
+    // (0 when the file itself could not be read).
     QString error;
     int errorLine = 0;
 };
+
+// The rules below, applied to text that comes in pieces: each record is
+// handed on as soon as the text holding its end has come, so a reader keeps
+// only the records it wants.
+class DelimitedRecordReader {
+public:
+    using Sink = std::function<void(DelimitedRecord&&)>;
+    DelimitedRecordReader(QChar separator, QChar qualifier, Sink onRecord);
+
+    // False once reading has stopped: an error or the empty line that ends
+    // the data (the rest of the text is then not looked at).
+    bool Feed(QStringView text);
+    // The end of the text: the last record, or the error of a value left open.
+    void Finish();
+    bool Stopped() const { return mStopped; }
+    const QString& Error() const { return mError; }
+    int ErrorLine() const { return mErrorLine; }
+    int Count() const { return mCount; }
+
+private:
+    void Fail(int line, const QString& what);
+    bool EndValue();
+    void EndRecord();
+
+    const QChar mSeparator;
+    const QChar mQualifier;
+    const bool mQualified;
+    const Sink mSink;
+    enum class State { RecordStart, ValueStart, Unquoted, Quoted, QuoteInQuoted } mState = State::RecordStart;
+    // A CR was the last character: an LF right after it belongs to it.
+    bool mAfterCR = false;
+    bool mStopped = false;
+    int mLine = 1;
+    int mValueLine = 1;
+    int mCount = 0;
+    qsizetype mColumns = -1;
+    QString mValue;
+    DelimitedRecord mRecord;
+    QString mError;
+    int mErrorLine = 0;
+};
+
+// A data file is refused when it is larger than this.
+inline constexpr std::int64_t kMaxDelimitedFileBytes = std::int64_t(1) << 30;
 
 // The file's bytes as text: a UTF-8 or UTF-16 byte-order mark decides the
 // encoding; without one, valid UTF-8 is read as UTF-8 and anything else as
@@ -39,5 +91,10 @@ QString DecodeDelimitedText(std::string_view bytes);
 // from the header's stops reading with an error naming its line.
 DelimitedRecords ReadDelimitedRecords(const QString& text, QChar separator, QChar qualifier);
 
-// The same for a file; a file that cannot be read gives an error with line 0.
-DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, QChar qualifier);
+// The same for a file, read piece by piece: only the records `keep` takes
+// (by number; the header is number 0) are held, every one is counted. All
+// are kept without `keep`. A path that is no regular file (a folder, a pipe,
+// a device), a file larger than kMaxDelimitedFileBytes or one that cannot
+// be read gives an error with line 0, before anything is read.
+DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, QChar qualifier,
+                                          const std::function<bool(int number)>& keep = {});

@@ -8,6 +8,7 @@
 #include "CFieldsArray.h"
 #include "CMergeDoc.h"
 #include "FieldScripts.h"
+#include "FieldValues.h"
 #include "MergeJob.h"
 #include "UFieldUtils.h"
 #include "host/core.h"
@@ -53,18 +54,22 @@ bool CDataMerger::CreateRuns(const host::PDDoc& templ, std::string& error)
         return false;
     }
     if (!ParseRangeText(mSettings.GetPrintAllRecords() ? "1-" : mSettings.GetRecordRange(), records, mRecordRuns,
-                        error))
+                        error)) {
+        error = kRecordRangeSetting + error;
         return false;
+    }
     std::vector<CRange> pageRuns;
     const int pages = host::pageCount(templ);
-    if (!ParseRangeText(mSettings.GetPrintAllPages() ? "1-" : mSettings.GetPageRange(), pages, pageRuns, error))
+    if (!ParseRangeText(mSettings.GetPrintAllPages() ? "1-" : mSettings.GetPageRange(), pages, pageRuns, error)) {
+        error = kPageRangeSetting + error;
         return false;
+    }
     PageParity parity = PageParity::All;
     if (!mSettings.GetPrintAllPages())
         parity = mSettings.GetPrintEvenOdd() == 1 ? PageParity::Odd : PageParity::Even;
     mPages = PagesOfRuns(pageRuns, parity);
     if (mPages.empty()) {
-        error = "The page range " + mSettings.GetPageRange() + " must be well defined.";
+        error = kPageRangeSetting + "The page range " + mSettings.GetPageRange() + " must be well defined.";
         return false;
     }
     const QFileInfo folder(QString::fromStdString(mSettings.GetOutputFolder()));
@@ -99,7 +104,13 @@ std::string CDataMerger::FillInFields(const host::PDDoc& templ, int row)
         const QString* value = mRecords.value(row, record->column);
         if (!value)
             continue;
-        const std::string text = value->toStdString();
+        const std::string given = value->toStdString();
+        const FieldValueMatch match = MatchFieldValue(field, given);
+        if (!match.value)
+            throw host::PluginError(1, "Record " + std::to_string(row) + " (line " +
+                                           std::to_string(mRecords.lineOf(row)) +
+                                           "): " + DescribeRefusedValue(record->name, given, match) + ".");
+        const std::string& text = *match.value;
         if (highlight.on && !highlight.blankFields)
             UFieldUtils::HighlightField(highlight, templ, mTempForm, record->name, field, text);
         host::setFieldValueText(field, text);

@@ -87,6 +87,9 @@ void CMergeDoc::PostMerge(const std::string& name)
     const int pages = host::pageCount(mOutput);
     if (mSettings.GetFlattenPages() && pages > 0)
         host::flattenPages(mOutput, 0, pages - 1);
+    // Fields that stay fillable keep their rewritten scripts: the functions
+    // those call go along.
+    FieldScripts::AddScriptFunctions(mOutput);
 
     const std::string path = OutputPath(name);
     const std::string stem = path.size() > 4 ? path.substr(0, path.size() - 4) : path;

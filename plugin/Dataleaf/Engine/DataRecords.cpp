@@ -3,10 +3,13 @@
 #include "DataleafParams.h"
 #include "Services/DelimitedRecords.h"
 
-DataRecordsRead ReadDataRecords(const QString& path, int delimiterIndex, int qualifierIndex)
+DataRecordsRead ReadDataRecords(const QString& path, int delimiterIndex, int qualifierIndex,
+                                const std::function<bool(int record)>& keep)
 {
-    const DelimitedRecords read = ReadDelimitedRecordsFile(path, QChar::fromLatin1(dataleaf::DelimiterChar(delimiterIndex)),
-                                                           QChar::fromLatin1(dataleaf::QualifierChar(qualifierIndex)));
+    const DelimitedRecords read = ReadDelimitedRecordsFile(
+        path, QChar::fromLatin1(dataleaf::DelimiterChar(delimiterIndex)),
+        QChar::fromLatin1(dataleaf::QualifierChar(qualifierIndex)),
+        [&](int number) { return number == 0 || !keep || keep(number); });
     DataRecordsRead result;
     result.table = std::make_unique<CFieldDoubleList>();
     for (const DelimitedRecord& record : read.records) {
@@ -17,8 +20,9 @@ DataRecordsRead ReadDataRecords(const QString& path, int delimiterIndex, int qua
             value.toDouble(&numeric);
             row.append(CFieldItem(value, numeric));
         }
-        result.table->append(std::move(row));
+        result.table->put(record.number, std::move(row), record.line);
     }
+    result.table->setNumRows(read.count);
     result.error = read.error;
     result.errorLine = read.errorLine;
     return result;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "CFieldDoubleList.h"
@@ -14,5 +15,8 @@ struct DataRecordsRead {
     int errorLine = 0;
 };
 
-// Reads with the delimiter and qualifier indexes of the settings.
-DataRecordsRead ReadDataRecords(const QString& path, int delimiterIndex, int qualifierIndex);
+// Reads with the delimiter and qualifier indexes of the settings. Every
+// record is counted; only those `keep` takes (by record number, from 1) are
+// held, all of them without it. The column names are always held.
+DataRecordsRead ReadDataRecords(const QString& path, int delimiterIndex, int qualifierIndex,
+                                const std::function<bool(int record)>& keep = {});

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "host/annotations.h"
 #include "host/core.h"
 #include "host/cos.h"
 #include "host/forms.h"
+#include "host/name_trees.h"
 #include "host/text.h"
 
 namespace {
@@ -20,6 +22,30 @@ constexpr const char* kLogErrorStr = "logError(this, ";
 constexpr const char* kMarker = "TOLVEK";
 constexpr const char* kValidationWrapper = "\nif (event.rc == false)\n{\nevent.value = \"\";\nevent.rc = true;\n}\n";
 constexpr const char* kErrorNoteName = "TOLVEK:Errors";
+constexpr const char* kLogErrorCall = "logError(";
+// The key of the document-level script that defines logError.
+constexpr const char* kFunctionsScriptName = "TOLVEK:logError";
+// logError as the rewritten field scripts call it: the field's `this`,
+// then the arguments of the alert call it replaced. It keeps the message in
+// the error note on the first page and shows the alert as the field's
+// script meant to.
+constexpr const char* kLogErrorFunction = R"(function logError(doc)
+{
+    var args = Array.prototype.slice.call(arguments, 1);
+    var message = args.length > 0 ? args[0] : "";
+    if (message !== null && typeof message == "object" && message.cMsg !== undefined)
+        message = message.cMsg;
+    try {
+        var note = doc.getAnnot(0, "TOLVEK:Errors");
+        if (note)
+            note.contents = note.contents + "\n" + message;
+        else
+            doc.addAnnot({type: "Text", page: 0, name: "TOLVEK:Errors", contents: "" + message, hidden: true});
+    } catch (e) {
+    }
+    return app.alert.apply(app, args);
+}
+)";
 
 // A script as 8-bit text up to its first zero byte.
 std::optional<std::string> ReadScript(const host::CosObj& js)
@@ -147,6 +173,45 @@ void ReplaceAlertsWithLogError(const host::PDDoc& doc, const QStringList& names,
             if (host::cosDictKnown(actions, key))
                 RewriteAction(host::cosDictGet(actions, key), trigger, keepStandardCalls);
     }
+}
+
+bool CallsLogError(const host::PDDoc& doc)
+{
+    std::vector<host::CosObj> holders;
+    for (const host::PDField& field : host::formFields(doc, true)) {
+        holders.push_back(field.cosObj());
+        if (host::fieldIsTerminal(field))
+            for (const host::PDAnnot& widget : host::fieldWidgets(field))
+                holders.push_back(widget.cosObj());
+    }
+    for (const host::CosObj& holder : holders) {
+        const host::CosObj actions = host::cosDictGet(holder, "AA");
+        if (host::cosType(actions) != host::CosType::Dictionary)
+            continue;
+        bool calls = false;
+        host::cosEnumerate(actions, [&](const host::CosObj&, const host::CosObj& action) {
+            if (host::cosType(action) == host::CosType::Dictionary) {
+                const host::CosObj js = host::cosDictGet(action, "JS");
+                const std::optional<std::string> script = js.isNull() ? std::nullopt : ReadScript(js);
+                calls = script && script->find(kLogErrorCall) != std::string::npos;
+            }
+            return !calls;
+        });
+        if (calls)
+            return true;
+    }
+    return false;
+}
+
+void AddScriptFunctions(const host::PDDoc& doc)
+{
+    if (!CallsLogError(doc))
+        return;
+    const host::CosDoc cos = host::cosDocOf(doc);
+    host::CosObj action = host::cosNewDict(cos, true);
+    host::cosDictPut(action, "S", host::cosNewName(cos, false, host::atomFromString("JavaScript")));
+    host::cosDictPut(action, "JS", host::cosNewString(cos, false, kLogErrorFunction));
+    host::nameTreePut(host::documentNameTree(doc, host::atomFromString("JavaScript")), kFunctionsScriptName, action);
 }
 
 std::string GetFormErrors(const host::PDDoc& doc, const std::string& current)

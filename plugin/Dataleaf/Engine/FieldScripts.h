@@ -28,6 +28,11 @@ void PrepareActionDicts(const host::PDDoc& doc);
 // Rewrites the format, validate, keystroke and calculate scripts of the
 // named fields (UTF-8 full names; names the form lacks are skipped).
 void ReplaceAlertsWithLogError(const host::PDDoc& doc, const QStringList& names, bool keepStandardCalls);
+// Whether a field or widget script of the document calls logError.
+bool CallsLogError(const host::PDDoc& doc);
+// Gives a document whose field scripts call logError the document-level
+// script that defines it (written here, never run here).
+void AddScriptFunctions(const host::PDDoc& doc);
 // The contents of the text note named "TOLVEK:Errors" on the first page
 // (the last such note), or `current` when there is none. Never fails.
 std::string GetFormErrors(const host::PDDoc& doc, const std::string& current);

@@ -18,6 +18,11 @@ struct CRange {
 // outside 1 to count, or a run that goes backwards.
 bool ParseRangeText(const std::string& text, int count, std::vector<CRange>& runs, std::string& error);
 
+// Which setting a range message is about, put before it: the message
+// speaks of a page range for both.
+inline const std::string kRecordRangeSetting = "Record range: ";
+inline const std::string kPageRangeSetting = "Page range: ";
+
 enum class PageParity { All, Even, Odd };
 // The 0-based page indexes of the runs, keeping only the even or odd page
 // numbers when asked.

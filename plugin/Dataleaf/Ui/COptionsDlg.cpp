@@ -7,19 +7,18 @@
 
 #include "CHighlightOptionsDlg.h"
 #include "CMapFieldsDlg.h"
-#include "Dataleaf/Engine/CDPProSettings.h"
-#include "Dataleaf/Engine/CDataMerger.h"
+#include "Dataleaf/Engine/DataMergeRun.h"
 #include "Dataleaf/Engine/CFieldDoubleList.h"
 #include "Dataleaf/Engine/CFieldsArray.h"
 #include "Dataleaf/Engine/DataRecords.h"
 #include "Dataleaf/Engine/DataleafParams.h"
 #include "Dataleaf/Engine/HostMergeJob.h"
-#include "Dataleaf/Engine/RangeTexts.h"
 #include "Platform/TFileSpecifier.h"
 #include "Services/CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Services/SettingsCabinets.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
+#include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "ui_COptionsDlg.h"
 
@@ -79,8 +78,7 @@ COptionsDlg::COptionsDlg(QWidget* parent, Qt::WindowFlags flags)
     mpFormFields = std::make_unique<CFieldsArray>(mpPDDoc);
     mpFormFields->FillArray();
     load();
-    if (!ui->sourcePathLineEdit->text().isEmpty())
-        loadFieldData(ui->sourcePathLineEdit->text());
+    // Reads the data file's columns quietly.
     doUpdate();
     Log("Started");
 }
@@ -135,8 +133,12 @@ void COptionsDlg::save()
     cab.putBoolean(kSaveSeparate, ui->saveSeparatePdfCheckBox->isChecked());
     cab.putInteger(kFilenameCombo, ui->filenameComboBox->currentIndex());
     text(kCustomFilename, ui->customNameLineEdit->text());
-    cab.putInteger(kFormFieldCombo, ui->formFieldComboBox->currentIndex());
-    text(kFormFieldName, ui->formFieldComboBox->currentText());
+    // The naming column as chosen among the data's columns; with no data
+    // read (an unattended run) the stored choice stays.
+    if (ui->formFieldComboBox->count() > 0) {
+        cab.putInteger(kFormFieldCombo, ui->formFieldComboBox->currentIndex());
+        text(kFormFieldName, ui->formFieldComboBox->currentText());
+    }
     cab.putBoolean(kPrintRangeRadio, ui->rangePrintRadioButton->isChecked());
     text(kPrintRangeText, ui->printRangeLineEdit->text());
     text(kPrintRecords, ui->recordsLabel->text());
@@ -163,22 +165,24 @@ void COptionsDlg::save()
 QString COptionsDlg::loadFieldData(const QString& path)
 {
     mRecordCount = -1;
-    DataRecordsRead read =
-        ReadDataRecords(path, ui->delimiterComboBox->currentIndex(), ui->qualifierComboBox->currentIndex());
+    // The column names and the count are all the dialog shows: no record is
+    // held.
+    DataRecordsRead read = ReadDataRecords(path, ui->delimiterComboBox->currentIndex(),
+                                           ui->qualifierComboBox->currentIndex(), [](int) { return false; });
     mpFieldPairs = std::move(read.table);
     mRecordCount = mpFieldPairs->GetNumRows() > 0 ? mpFieldPairs->GetNumRows() - 1 : -1;
     ui->formFieldComboBox->clear();
-    if (mpFieldPairs->GetNumRows() > 0)
-        for (const CFieldItem& item : mpFieldPairs->getRow(0))
-            ui->formFieldComboBox->addItem(item.getString());
+    ui->formFieldComboBox->addItems(mpFieldPairs->columnNames());
     ui->formFieldComboBox->setCurrentIndex(mpCabinet->getInteger(kFormFieldCombo, 0));
     return read.error;
 }
 
 void COptionsDlg::ReadSource(bool tellErrors)
 {
+    // The columns and the count are shown to a person; an unattended run
+    // leaves reading the data to the merge, which reads it once.
     const QString path = ui->sourcePathLineEdit->text();
-    if (path.isEmpty())
+    if (path.isEmpty() || IsUnattended())
         return;
     const QString error = loadFieldData(path);
     if (tellErrors && !error.isEmpty() && !IsUnattended())
@@ -187,10 +191,7 @@ void COptionsDlg::ReadSource(bool tellErrors)
 
 void COptionsDlg::autoMapFields()
 {
-    QStringList columns;
-    for (int i = 0; i < ui->formFieldComboBox->count(); ++i)
-        columns.append(ui->formFieldComboBox->itemText(i));
-    AutoMapFields(*mpFormFields, columns);
+    AutoMapFields(*mpFormFields, mpFieldPairs ? mpFieldPairs->columnNames() : QStringList());
 }
 
 void COptionsDlg::Refuse(const QString& message)
@@ -198,71 +199,31 @@ void COptionsDlg::Refuse(const QString& message)
     SayValuesRefused(kErrorTitle, message);
 }
 
-bool COptionsDlg::validate()
-{
-    std::vector<CRange> runs;
-    std::string error;
-    if (ui->rangePrintRadioButton->isChecked() &&
-        !ParseRangeText(ui->printRangeLineEdit->text().toStdString(), mRecordCount, runs, error)) {
-        Refuse(QString::fromStdString(error));
-        return false;
-    }
-    if (ui->sourcePathLineEdit->text().isEmpty()) {
-        Refuse("A filename and path has not been provided for the input data source. Tolvek PDF Orvindale requires a "
-               "data source to be added before the mail merge process can begin. Please update the Data Source "
-               "Options section and try again.");
-        return false;
-    }
-    if (ui->filenameComboBox->currentIndex() == kCustomName && ui->customNameLineEdit->text().isEmpty()) {
-        Refuse("The Custom Filename option is selected in the PDF Output section but no Custom Filename has been "
-               "provided. Please add a Custom Filename and try again.");
-        return false;
-    }
-    if (ui->savePathLineEdit->text().isEmpty()) {
-        Refuse("An output folder must be provided in the PDF Output section for the output documents from the mail "
-               "merge process. Please add an output folder and try again.");
-        return false;
-    }
-    const int pages = mpPDDoc.isNull() ? 9999999 : host::pageCount(mpPDDoc);
-    if (ui->rangePageRadioButton->isChecked() &&
-        !ParseRangeText(ui->pageRangeLineEdit->text().toStdString(), pages, runs, error)) {
-        Refuse(QString::fromStdString(error));
-        return false;
-    }
-    return true;
-}
-
 void COptionsDlg::onStart()
 {
-    // The data as the path shown names it now, also when it was typed.
-    const QString readError = loadFieldData(ui->sourcePathLineEdit->text());
-    if (!readError.isEmpty()) {
-        Refuse(readError);
-        return;
-    }
-    if (!validate())
-        return;
     save();
-    SaveAsCabToReg(mpCabinet.get(), kSettingsName);
-    if (ui->automapCheckBox->isChecked())
-        autoMapFields();
-    const CDPProSettings settings(*mpCabinet);
     const host::PDDoc doc = host::activePDDoc();
     if (doc.isNull()) {
         Refuse("There is no document to merge into.");
         return;
     }
-    HostMergeJob job;
-    CDataMerger merger(settings, *mpFormFields, *mpFieldPairs, job);
-    const MergeResult result = merger.MergeData(doc);
+    MergeResult result;
+    {
+        HostMergeJob job;
+        result = RunDataMerge(*mpCabinet, doc, job);
+    }
     if (result.outcome == MergeResult::Failed) {
         Refuse(QString::fromStdString(result.message));
         return;
     }
+    // Values a run refused are not what the next one starts from.
+    SaveAsCabToReg(mpCabinet.get(), kSettingsName);
     if (result.outcome == MergeResult::Cancelled) {
         Refuse("The mail merge was cancelled; no file was written.");
         return;
     }
+    // Said in the window and by an unattended run alike.
+    host::alertNote(DescribeMergeResult(result));
     accept();
 }
 
@@ -434,8 +395,6 @@ bool COptionsDlg::TakeUnattendedValues(const host::ASCab& values)
     mpCabinet->copyFrom(values);
     load();
     mpFieldPairs.reset();
-    if (!ui->sourcePathLineEdit->text().isEmpty())
-        loadFieldData(ui->sourcePathLineEdit->text());
     doUpdate();
     return true;
 }

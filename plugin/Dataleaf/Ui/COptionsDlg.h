@@ -25,17 +25,17 @@ public:
     Ui_OptionsDlg& Form() const { return *ui; }
     host::ASCab& Cabinet() const { return *mpCabinet; }
     CFieldsArray& Fields() const { return *mpFormFields; }
-    // The rows of the last read, or null.
+    // The column names and record count of the last read, or null.
     const CFieldDoubleList* Records() const { return mpFieldPairs.get(); }
     int RecordCount() const { return mRecordCount; }
 
     // Controls from and to the cabinet.
     void load();
     void save();
-    // Reads the data file with the delimiter and qualifier chosen; answers
-    // why reading stopped (empty when it read the whole file).
+    // Reads the data file's column names and counts its records with the
+    // delimiter and qualifier chosen; answers why reading stopped (empty
+    // when it read the whole file).
     QString loadFieldData(const QString& path);
-    bool validate();
 
 public slots:
     void autoMapFields();

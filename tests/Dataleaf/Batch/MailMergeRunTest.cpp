@@ -88,4 +88,26 @@ TEST(MailMergeRun, ARecordNamingAFileUpTheTreeWritesInsideTheOutputFolder)
     EXPECT_FALSE(fs::exists(folder.path() / "x.pdf"));
 }
 
+TEST(MailMergeRun, ARefusedRunLeavesTheNextRunsSettingsAsTheyWere)
+{
+    const testsupport::AppDataScope appData;
+    testsupport::ScratchFolder folder;
+    fs::create_directory(folder.path() / "out");
+    std::ofstream(folder.file("data.csv")) << "Name,City\nAnn,Graz\nBob,Linz\n";
+    int status = 0;
+    std::string output = Exec(folder,
+                              "--set mDSourcePath:string=data.csv --set mDPrintRangeRadio:bool=true "
+                              "--set mDPrintRangeText:string=5-9",
+                              kForm, status);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("Record range: The page range 5-9 must be well defined."), std::string::npos) << output;
+    // The next run names no range: it merges every record.
+    output = Exec(folder, "--set mDSourcePath:string=data.csv", kForm, status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("The mail merge wrote 2 documents, one for each of 2 records, into "), std::string::npos)
+        << output;
+    EXPECT_TRUE(fs::exists(folder.path() / "out" / "M_1.pdf"));
+    EXPECT_TRUE(fs::exists(folder.path() / "out" / "M_2.pdf"));
+}
+
 } // namespace

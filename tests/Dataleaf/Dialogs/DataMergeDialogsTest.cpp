@@ -189,8 +189,26 @@ TEST_F(DataMergeDialogs, OkMergesKeepsTheSettingsAndTheNextDialogOpensWithThem)
         Child<QCheckBox>(dialog, "saveSeparatePdfCheckBox")->setChecked(true);
         Child<QRadioButton>(dialog, "rangePrintRadioButton")->setChecked(true);
         Child<QLineEdit>(dialog, "printRangeLineEdit")->setText("1-3");
-        dialog.onStart();
+        Child<QPushButton>(dialog, "startButton")->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    const auto alerts = testsupport::AlertMessages();
+    ASSERT_EQ(alerts.size(), 1u) << "the run says what it did";
+    EXPECT_EQ(alerts[0], "The mail merge wrote 3 documents, one for each of 3 records, into " +
+                             mOut.path().string() + ".");
+    {
+        // A run refused keeps its values to itself.
+        COptionsDlg refused;
+        Child<QLineEdit>(refused, "printRangeLineEdit")->setText("2-200");
+        Child<QCheckBox>(refused, "saveSeparatePdfCheckBox")->setChecked(false);
+        QString shown;
+        testsupport::WhenModal<QMessageBox>([&](QMessageBox* box) {
+            shown = box->text();
+            box->accept();
+        });
+        Child<QPushButton>(refused, "startButton")->click();
+        EXPECT_EQ(shown, "Record range: The page range 2-200 must be well defined.");
+        EXPECT_NE(refused.result(), QDialog::Accepted);
     }
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(mOut.path()))

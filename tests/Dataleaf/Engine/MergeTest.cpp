@@ -2,108 +2,20 @@
 // JSON, pdftotext and a poppler render: one file per record, one combined
 // file, names that stay in their folder, and runs that fail or are
 // cancelled leaving nothing behind.
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QString>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 
-#include "Dataleaf/Engine/CDPProSettings.h"
-#include "Dataleaf/Engine/CDataMerger.h"
-#include "Dataleaf/Engine/CFieldsArray.h"
-#include "Dataleaf/Engine/DataRecords.h"
-#include "Dataleaf/Engine/DataleafParams.h"
-#include "Dataleaf/Engine/MergeJob.h"
+#include "MergeFixture.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
-#include "host/cabinet.h"
-#include "host/files.h"
-#include "host/forms.h"
 
-using namespace dataleaf;
-namespace fs = std::filesystem;
+using namespace mergetest;
+
 
 namespace {
-
-const std::string kForm = testsupport::sourceDir() + "/samples/membership-form.pdf";
-const std::string kRecords = testsupport::sourceDir() + "/samples/members.csv";
-
-class RecordingJob : public MergeJob {
-public:
-    void Progress(const std::string&, int current, int maximum) override
-    {
-        last = current;
-        max = maximum;
-    }
-    bool CheckForCancel() override { return cancelAfter >= 0 && last >= cancelAfter; }
-    int last = 0;
-    int max = 0;
-    int cancelAfter = -1;
-};
-
-struct Merge {
-    explicit Merge(const std::string& csv = kRecords)
-    {
-        cab.putString(kOutputPath, out.path().string());
-        cab.putInteger(kQualifier, kDoubleQuote);
-        cab.putBoolean(kFlattenOutput, false);
-        cab.putBoolean(kReadOnly, false);
-        read = ReadDataRecords(QString::fromStdString(csv), kComma, kDoubleQuote);
-    }
-
-    MergeResult Run()
-    {
-        host::PDDoc templ = host::openDocument(host::ASPathName(kForm));
-        CFieldsArray fields(templ);
-        fields.FillArray();
-        QStringList columns;
-        for (const CFieldItem& item : read.table->getRow(0))
-            columns.append(item.getString());
-        AutoMapFields(fields, columns);
-        const CDPProSettings settings(cab);
-        CDataMerger merger(settings, fields, *read.table, job);
-        MergeResult result = merger.MergeData(templ);
-        host::closeDocument(templ);
-        return result;
-    }
-
-    std::vector<std::string> Files() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(out.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    testsupport::ScratchFolder out;
-    host::ASCab cab;
-    DataRecordsRead read;
-    RecordingJob job;
-};
-
-// Full field name -> value, as qpdf reads the file.
-std::map<std::string, std::string> FieldValues(const std::string& path)
-{
-    std::string json;
-    EXPECT_EQ(testsupport::runCommand("qpdf --json --json-key=acroform " + testsupport::shellQuoted(path), json), 0);
-    std::map<std::string, std::string> values;
-    const QJsonArray fields = QJsonDocument::fromJson(QByteArray::fromStdString(json))
-                                  .object()["acroform"]
-                                  .toObject()["fields"]
-                                  .toArray();
-    for (const QJsonValue& field : fields) {
-        const QJsonObject object = field.toObject();
-        QString value = object["value"].toString();
-        if (value.startsWith("u:"))
-            value = value.mid(2);
-        values[object["fullname"].toString().toStdString()] = value.toStdString();
-    }
-    return values;
-}
 
 std::string Value(const DataRecordsRead& read, int row, int column)
 {
@@ -147,8 +59,8 @@ TEST(DataleafMerge, FlattenedOutputShowsTheValuesAsPageText)
     merge.cab.putBoolean(kPrintRangeRadio, true);
     const MergeResult result = merge.Run();
     ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
-    EXPECT_EQ(merge.Files(), (std::vector<std::string>{"_3.pdf", "_4.pdf"})) << "an absent custom name is empty";
-    const std::string path = merge.out.file("_3.pdf");
+    EXPECT_EQ(merge.Files(), (std::vector<std::string>{"Out_3.pdf", "Out_4.pdf"}));
+    const std::string path = merge.out.file("Out_3.pdf");
     const std::string text = testsupport::pdfText(path);
     for (int column : {0, 1, 2})
         EXPECT_NE(text.find(Value(merge.read, 3, column)), std::string::npos) << Value(merge.read, 3, column) << "\n"
@@ -296,7 +208,7 @@ TEST(DataleafMerge, FailedAndCancelledRunsLeaveNoOutput)
         merge.cab.putString(kPrintRangeText, "90-120");
         const MergeResult result = merge.Run();
         EXPECT_EQ(result.outcome, MergeResult::Failed);
-        EXPECT_EQ(result.message, "The page range 90-120 must be well defined.");
+        EXPECT_EQ(result.message, "Record range: The page range 90-120 must be well defined.");
         EXPECT_TRUE(merge.Files().empty());
     }
 }

@@ -1,8 +1,12 @@
 // Whole delimited files as records: values over line breaks, encodings, and
 // faults reported with their line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "Services/DelimitedRecords.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -93,6 +97,76 @@ TEST(DelimitedRecordsTest, EncodingsByByteOrderMarkOrContent)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecodeDelimitedText(std::string_view(c.bytes.constData(), c.bytes.size())), expected) << c.what;
+}
+
+TEST(DelimitedRecordsTest, AFileIsReadInPiecesKeepingOnlyTheRecordsAsked)
+{
+    testsupport::ScratchFolder folder;
+    const std::string path = folder.file("big.csv");
+    {
+        // Past several reading pieces, with a quoted value over a line break
+        // and a CRLF at every line end.
+        std::ofstream out(path, std::ios::binary);
+        out << "Name,Note\r\n";
+        for (int record = 1; record <= 60000; ++record)
+            out << "n" << record << ",\"Zoë " << record << "\r\nsecond line\"\r\n";
+    }
+    const DelimitedRecords read =
+        ReadDelimitedRecordsFile(QString::fromStdString(path), u',', u'"', [](int number) {
+            return number == 0 || number == 2 || number == 59999;
+        });
+    EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    EXPECT_EQ(read.count, 60001);
+    ASSERT_EQ(read.records.size(), 3u);
+    EXPECT_EQ(read.records[1].number, 2);
+    EXPECT_EQ(read.records[1].line, 4);
+    EXPECT_EQ(read.records[2].values, (QStringList{"n59999", QString::fromUtf8("Zoë 59999\nsecond line")}));
+    EXPECT_EQ(read.records[2].line, 2 * 59999);
+}
+
+TEST(DelimitedRecordsTest, AFileNotUtf8IsReadAgainAsWindows1252)
+{
+    testsupport::ScratchFolder folder;
+    const std::string path = folder.file("latin.csv");
+    // Valid UTF-8 for more than a reading piece, then a Windows-1252 byte.
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "a,b\n";
+        for (int record = 1; record <= 200000; ++record)
+            out << "x" << record << ",1\n";
+        out << "Zo\xEB,\x80\n";
+    }
+    const DelimitedRecords read = ReadDelimitedRecordsFile(QString::fromStdString(path), u',', u'"',
+                                                           [](int number) { return number > 199999; });
+    EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    EXPECT_EQ(read.count, 200002);
+    ASSERT_EQ(read.records.size(), 2u) << "the records of the first reading are not kept twice";
+    EXPECT_EQ(read.records[0].values, (QStringList{"x200000", "1"}));
+    EXPECT_EQ(read.records[1].values, (QStringList{QString::fromUtf8("Zoë"), QString::fromUtf8("€")}));
+}
+
+TEST(DelimitedRecordsTest, WhatIsNoRegularFileIsRefusedBeforeItIsRead)
+{
+    testsupport::ScratchFolder folder;
+    const std::string fifo = folder.file("pipe.csv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string says;
+    } cases[] = {
+        {fifo, "is not a regular file but a device, a pipe or a socket."},
+        {"/dev/zero", "is not a regular file but a device, a pipe or a socket."},
+        {folder.path().string(), "is a folder."},
+        {folder.file("missing.csv"), "does not exist."},
+    };
+    for (const Case& c : cases) {
+        // A pipe nobody writes to would block an open for ever; /dev/zero
+        // never ends.
+        const DelimitedRecords read = ReadDelimitedRecordsFile(QString::fromStdString(c.path), u',', u'"');
+        EXPECT_EQ(read.error.toStdString(), "The data file " + c.path + " " + c.says);
+        EXPECT_EQ(read.errorLine, 0);
+        EXPECT_TRUE(read.records.empty());
+    }
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+#include "DataMergeRun.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <QStringList>
+
+#include "CDPProSettings.h"
+#include "CFieldsArray.h"
+#include "DataRecords.h"
+#include "DataleafParams.h"
+#include "RangeTexts.h"
+#include "host/cabinet.h"
+#include "host/core.h"
+
+using namespace dataleaf;
+
+namespace {
+
+// Record numbers are read with at most nine digits.
+constexpr int kAnyRecordCount = 999999999;
+
+std::string Text(const host::ASCab& settings, const char* key)
+{
+    const char* value = settings.getString(key);
+    return value ? value : "";
+}
+
+// The record runs a record range names, whatever the data holds.
+bool ChosenRecords(const host::ASCab& settings, std::vector<CRange>& runs, std::string& error)
+{
+    if (!settings.getBoolean(kPrintRangeRadio, false))
+        return true;
+    if (ParseRangeText(Text(settings, kPrintRangeText), kAnyRecordCount, runs, error))
+        return true;
+    error = kRecordRangeSetting + error;
+    return false;
+}
+
+// The checks in the order the dialog has always made them: the record range
+// first (it cannot be well defined without data), then the data source.
+std::string CheckBeforeReading(const host::ASCab& settings, std::vector<CRange>& chosen)
+{
+    std::string error;
+    if (!ChosenRecords(settings, chosen, error))
+        return error;
+    if (Text(settings, kSourcePath).empty()) {
+        if (settings.getBoolean(kPrintRangeRadio, false))
+            return kRecordRangeSetting + "The page range " + Text(settings, kPrintRangeText) + " must be well defined.";
+        return "A filename and path has not been provided for the input data source. Tolvek PDF Orvindale requires a "
+               "data source to be added before the mail merge process can begin. Please update the Data Source "
+               "Options section and try again.";
+    }
+    return {};
+}
+
+std::string CheckAfterReading(const host::ASCab& settings, int records, int pages)
+{
+    std::vector<CRange> runs;
+    std::string error;
+    if (settings.getBoolean(kPrintRangeRadio, false) &&
+        !ParseRangeText(Text(settings, kPrintRangeText), records, runs, error))
+        return kRecordRangeSetting + error;
+    if (settings.getInteger(kFilenameCombo, kCustomName) == kCustomName && Text(settings, kCustomFilename).empty())
+        return "The Custom Filename option is selected in the PDF Output section but no Custom Filename has been "
+               "provided. Please add a Custom Filename and try again.";
+    if (Text(settings, kOutputPath).empty())
+        return "An output folder must be provided in the PDF Output section for the output documents from the mail "
+               "merge process. Please add an output folder and try again.";
+    if (settings.getBoolean(kPageRangeRadio, false) &&
+        !ParseRangeText(Text(settings, kPageRangeText), pages, runs, error))
+        return kPageRangeSetting + error;
+    return {};
+}
+
+} // namespace
+
+MergeResult RunDataMerge(const host::ASCab& settings, const host::PDDoc& form, MergeJob& job)
+{
+    MergeResult result;
+    result.outcome = MergeResult::Failed;
+    // Only the records the range chooses are held; all are counted.
+    std::vector<CRange> chosen;
+    result.message = CheckBeforeReading(settings, chosen);
+    if (!result.message.empty())
+        return result;
+    const bool all = chosen.empty();
+    const DataRecordsRead read = ReadDataRecords(
+        QString::fromUtf8(Text(settings, kSourcePath)), settings.getInteger(kDelimiter, kComma),
+        settings.getInteger(kQualifier, kNoQualifier), [&](int record) {
+            return all || std::any_of(chosen.begin(), chosen.end(),
+                                      [&](const CRange& run) { return record >= run.start && record <= run.end; });
+        });
+    if (!read.error.isEmpty()) {
+        result.message = read.error.toStdString();
+        return result;
+    }
+    result.message = CheckAfterReading(settings, read.table->GetNumRows() - 1, host::pageCount(form));
+    if (!result.message.empty())
+        return result;
+    const QStringList columns = read.table->columnNames();
+
+    CFieldsArray fields(form);
+    fields.FillArray();
+    const int stored = settings.getInteger(kNofFormFields, 0);
+    for (int i = 0; i < stored && i < fields.GetCount(); ++i) {
+        tagFormField* field = fields.FetchItemAt(i);
+        field->column = settings.getInteger(FieldColumnKey(i).c_str(), -1);
+        field->isDate = settings.getBoolean(FieldDateKey(i).c_str(), false);
+    }
+    if (settings.getBoolean(kAutoMap, absent::kAutoMap))
+        AutoMapFields(fields, columns);
+
+    // The merged file named by a column takes the column's name as the data
+    // gives it.
+    host::ASCab used;
+    used.copyFrom(settings);
+    const int naming = settings.getInteger(kFormFieldCombo, 0);
+    used.putString(kFormFieldName, naming >= 0 && naming < columns.size() ? columns[naming].toStdString() : "");
+    const CDPProSettings view(used);
+    CDataMerger merger(view, fields, *read.table, job);
+    return merger.MergeData(form);
+}
+
+std::string DescribeMergeResult(const MergeResult& result)
+{
+    const std::string records = std::to_string(result.records) + (result.records == 1 ? " record" : " records");
+    if (result.files.empty())
+        return "The mail merge wrote no document.";
+    if (result.files.size() == 1)
+        return "The mail merge wrote 1 document of " + records + ": " + result.files.front();
+    const std::string folder = QFileInfo(QString::fromStdString(result.files.front())).absolutePath().toStdString();
+    return "The mail merge wrote " + std::to_string(result.files.size()) + " documents, one for each of " + records +
+           ", into " + folder + ".";
+}
