@@ -80,10 +80,11 @@ TEST_F(StampEngine, PageRangesChooseThePages)
         {"even", kPagesPreset, kEvenPages, "", 1, 1, {2, 4, 6, 8, 10}, nullptr},
         {"last", kPagesPreset, kLastPage, "", 1, 1, {10}, nullptr},
         {"unknown mode", 3, 0, "", 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, nullptr},
-        {"unknown preset", kPagesPreset, 7, "", 1, 1, {}, "Cannot set the selected page range: "},
+        {"unknown preset", kPagesPreset, 7, "", 1, 1, {},
+         "The stamp \"Text\" cannot be used: kStampOnC is 7: the pages to stamp are 0 (all), 1 (even)"},
         {"start past the end", kPagesEvery, 0, "", 12, 1, {},
          "Cannot set the selected page range: The start page 12 is greater than the number of pages in the document."},
-        {"step 0", kPagesEvery, 0, "", 1, 0, {}, "Cannot set the selected page range: The first page and the step"},
+        {"step 0", kPagesEvery, 0, "", 1, 0, {}, "The stamp \"Text\" cannot be used: kEveryPageE is 0: the step is at least 1"},
     };
     for (const Case& c : cases) {
         auto cab = TextStamp("MARK");

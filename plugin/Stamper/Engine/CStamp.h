@@ -60,6 +60,7 @@ public:
     virtual bool PrepareStamp(const host::PDDoc& doc);
     bool ApplyStamp(const host::PDDoc& doc, bool undo);
     bool ApplyBatchStamp(const host::PDDoc& doc, long page);
+    // Sets the page up; false, with the error kept, stops the stamp.
     virtual bool BeforeInsert(const host::PDDoc& doc, long page);
 
 protected:
@@ -69,6 +70,9 @@ protected:
     // The common half of every preparation; the subclass has made its
     // writer (mElement) first.
     bool PrepareCommon(const host::PDDoc& doc);
+    // Reads mOptions from the cabinet; a key of the wrong kind or a value
+    // out of range fails the preparation, naming the key and the value.
+    bool ReadOptions();
     // Keeps the message, writes it to the log outside preview.
     void Fail(std::string message);
     StampRun& Run();
@@ -108,7 +112,9 @@ public:
     bool BeforeInsert(const host::PDDoc& doc, long page) override;
 
 private:
-    void GiveText();
+    // The text with its dynamic text for the current page; false with
+    // mError set when it would be too long.
+    bool GiveText();
 };
 
 class CStampPDF : public CStamp {

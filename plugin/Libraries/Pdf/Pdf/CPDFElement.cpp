@@ -105,13 +105,25 @@ bool CPDFElement::InsertGraphicsState(long page, const host::CosDoc& cosDoc, con
     // With every name taken, no graphics state of another page is replaced.
     if (!GetName(gsName, "NxGS", states))
         return false;
-    const host::CosObj state = host::cosNewDict(cosDoc, true, 4);
-    host::cosDictPut(state, "Type", host::cosNewName(cosDoc, false, host::atomFromString("ExtGState")));
-    host::cosDictPut(state, "TR2", host::cosNewName(cosDoc, false, host::atomFromString("Default")));
-    host::cosDictPut(state, "ca", host::cosNewFixed(cosDoc, false, host::fixedFromDouble(mFillOpacity)));
-    host::cosDictPut(state, "CA", host::cosNewFixed(cosDoc, false, host::fixedFromDouble(mStrokeOpacity)));
+    // Every page the element draws on in one document shares one state of
+    // the same opacities.
+    const std::shared_ptr<void> sharedIn = mSharedState.document.lock();
+    const bool shared = sharedIn && sharedIn == cosDoc.state() && mSharedState.fill == mFillOpacity &&
+                        mSharedState.stroke == mStrokeOpacity &&
+                        host::cosType(mSharedState.state) == host::CosType::Dictionary;
+    host::CosObj state = mSharedState.state;
+    if (!shared) {
+        state = host::cosNewDict(cosDoc, true, 4);
+        host::cosDictPut(state, "Type", host::cosNewName(cosDoc, false, host::atomFromString("ExtGState")));
+        host::cosDictPut(state, "TR2", host::cosNewName(cosDoc, false, host::atomFromString("Default")));
+        host::cosDictPut(state, "ca", host::cosNewFixed(cosDoc, false, host::fixedFromDouble(mFillOpacity)));
+        host::cosDictPut(state, "CA", host::cosNewFixed(cosDoc, false, host::fixedFromDouble(mStrokeOpacity)));
+        mSharedState = SharedState{cosDoc.state(), mFillOpacity, mStrokeOpacity, state};
+    }
     host::cosDictPut(states, gsName, state);
-    RecordUndo(page, CPDFElementUndoAdd::kExtGState, state, gsName, "ExtGState");
+    // Only the page that made the state names it: undoing the pages that
+    // share it must not destroy what other pages still use.
+    RecordUndo(page, CPDFElementUndoAdd::kExtGState, shared ? host::CosObj() : state, gsName, "ExtGState");
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "Platform/CString.h"
 #include "host/annotations.h"
@@ -97,9 +98,9 @@ protected:
     // indirect or direct as asked.
     static host::CosObj CategoryOf(const host::CosObj& resources, const host::CosDoc& cosDoc, const char* category,
                                    bool indirectWhenNew);
-    // A new graphics state with the element's opacities under the first free
-    // "NxGS" name of the resources' ExtGState (made when missing, as in
-    // CategoryOf), filed for undo; its name goes into `gsName` (kNameSize
+    // The graphics state with the element's opacities (one for every page
+    // of a document) under the first free "NxGS" name of the resources'
+    // ExtGState (made when missing, as in CategoryOf), filed for undo; its name goes into `gsName` (kNameSize
     // bytes). False, nothing named, when every name is taken.
     bool InsertGraphicsState(long page, const host::CosDoc& cosDoc, const host::CosObj& resources,
                              bool indirectWhenNew, char* gsName);
@@ -122,6 +123,13 @@ protected:
     int32_t mDash;
     host::PDLinkBorder mLinkBorder;
     bool mUndo;
+    // The graphics state the pages of one document share.
+    struct SharedState {
+        std::weak_ptr<void> document;
+        double fill = -1;
+        double stroke = -1;
+        host::CosObj state;
+    } mSharedState;
     // The host's message for the last host error a writer's Insert caught.
     char mErrorString[kErrorStringSize];
 };
