@@ -16,6 +16,7 @@
 #include "StampFixture.h"
 #include "Stamper/Engine/CStamp.h"
 #include "UndoableDocument.h"
+#include "host/cos.h"
 #include "host/render.h"
 
 using namespace stamptest;
@@ -139,6 +140,30 @@ TEST_F(StampEngine, APdfPageStampAddsOneFormForAllItsPages)
          at = json.find("\"/Subtype\": \"/Form\"", at + 1))
         ++forms;
     EXPECT_EQ(forms, 1u) << json.substr(json.find("\"/Subtype\": \"/Form\"") - 400, 1200);
+    // Nothing that is the same on every page is made again for each: one
+    // graphics state, one pair of streams bracketing the pages' own content.
+    size_t states = 0;
+    for (size_t at = json.find("\"/Type\": \"/ExtGState\""); at != std::string::npos;
+         at = json.find("\"/Type\": \"/ExtGState\"", at + 1))
+        ++states;
+    EXPECT_EQ(states, 1u);
+    host::PDDoc stamped = host::openDocument(host::ASPathName(out));
+    auto contents = [&](int index) {
+        host::PDPage page = host::acquirePage(stamped, index);
+        const host::CosObj array = host::cosDictGet(page.dict(), "Contents");
+        host::releasePage(page);
+        return array;
+    };
+    const host::CosObj first = contents(0);
+    const host::CosObj last = contents(199);
+    ASSERT_EQ(host::cosType(first), host::CosType::Array);
+    ASSERT_EQ(host::cosType(last), host::CosType::Array);
+    EXPECT_EQ(host::cosArrayGet(first, 0), host::cosArrayGet(last, 0));
+    EXPECT_EQ(host::cosArrayGet(first, host::cosArrayLength(first) - 2),
+              host::cosArrayGet(last, host::cosArrayLength(last) - 2));
+    EXPECT_NE(host::cosArrayGet(first, host::cosArrayLength(first) - 1),
+              host::cosArrayGet(last, host::cosArrayLength(last) - 1));
+    host::closeDocument(stamped);
     std::string report;
     EXPECT_TRUE(testsupport::qpdfCheck(out, &report)) << report;
 }

@@ -162,11 +162,24 @@ bool CPDFElement::AddContent(const host::CosDoc& cosDoc, const host::CosObj& pag
         return true;
     try {
         RequireCosHost();
-        const size_t length = std::strlen(content);
-        const host::CosObj attributes = host::cosNewDict(cosDoc, false, 1);
-        host::cosDictPut(attributes, "Length", host::cosNewInteger(cosDoc, false, static_cast<int32_t>(length)));
-        const host::CosObj stream = host::cosNewStream(cosDoc, std::string_view(content, length), attributes);
+        return AttachContent(cosDoc, pageDict, NewContentStream(cosDoc, content), order, mUndo);
+    } catch (const host::HostError&) {
+        return false;
+    }
+}
 
+host::CosObj CPDFElement::NewContentStream(const host::CosDoc& cosDoc, const char* content)
+{
+    const size_t length = std::strlen(content);
+    const host::CosObj attributes = host::cosNewDict(cosDoc, false, 1);
+    host::cosDictPut(attributes, "Length", host::cosNewInteger(cosDoc, false, static_cast<int32_t>(length)));
+    return host::cosNewStream(cosDoc, std::string_view(content, length), attributes);
+}
+
+bool CPDFElement::AttachContent(const host::CosDoc& cosDoc, const host::CosObj& pageDict, const host::CosObj& stream,
+                                long order, bool undo)
+{
+    try {
         const host::CosObj contents = host::cosDictGet(pageDict, "Contents");
         switch (host::cosType(contents)) {
         case host::CosType::Null:
@@ -191,7 +204,7 @@ bool CPDFElement::AddContent(const host::CosDoc& cosDoc, const host::CosObj& pag
             // is nothing to undo.
             return false;
         }
-        if (mUndo && mPDFDoc)
+        if (undo && mPDFDoc)
             RecordUndo(host::pageNumberOfDict(host::pdDocOf(cosDoc), pageDict), CPDFElementUndoAdd::kContent, stream,
                        "", "Content");
     } catch (const host::HostError&) {
@@ -209,8 +222,22 @@ bool CPDFElement::WrapContents(int page)
         StAcroAcquirePage acquired(*mPDFDoc, page);
         const host::PDPage pdPage = acquired;
         const host::CosDoc cosDoc = *mPDFDoc;
-        AddContent(cosDoc, pdPage.dict(), " q ", kOrderBefore);
-        AddContent(cosDoc, pdPage.dict(), " Q ", kOrderAfter);
+        if (mUndo) {
+            // Each undone on its own: streams of the page's own.
+            AddContent(cosDoc, pdPage.dict(), " q ", kOrderBefore);
+            AddContent(cosDoc, pdPage.dict(), " Q ", kOrderAfter);
+        } else {
+            // Every page of the document is bracketed by the same two
+            // streams.
+            const std::shared_ptr<void> madeIn = mBrackets.document.lock();
+            if (!madeIn || madeIn != cosDoc.state() || host::cosType(mBrackets.save) != host::CosType::Stream ||
+                host::cosType(mBrackets.restore) != host::CosType::Stream) {
+                RequireCosHost();
+                mBrackets = Brackets{cosDoc.state(), NewContentStream(cosDoc, " q "), NewContentStream(cosDoc, " Q ")};
+            }
+            AttachContent(cosDoc, pdPage.dict(), mBrackets.save, kOrderBefore, false);
+            AttachContent(cosDoc, pdPage.dict(), mBrackets.restore, kOrderAfter, false);
+        }
         host::notifyPageContentsChanged(pdPage);
     } catch (const host::HostError&) {
         return false;
