@@ -117,7 +117,7 @@ TEST_F(StampEngine, AnOfficeFileWhoseContentIsNotItsFormatIsRefused)
         file.close();
         std::string error;
         EXPECT_TRUE(StampSource::OfficeToPdf(QString::fromStdString(path), error).isNull()) << c.name;
-        EXPECT_EQ(error.rfind("Cannot open document " + path + ": it is not a ", 0), 0u) << error;
+        EXPECT_EQ(error.rfind("Cannot open document " + path + ": its content is not that of a .", 0), 0u) << error;
     }
     EXPECT_EQ(StampSource::OfficeConversions(), before);
 }

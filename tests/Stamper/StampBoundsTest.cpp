@@ -13,6 +13,7 @@
 #include <limits>
 #include <sys/stat.h>
 
+#include "DamagedPdf.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "StampFixture.h"
@@ -145,6 +146,8 @@ TEST_F(StampEngine, ASourceThatIsNoFileIsNamedForWhatItIs)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string dir = folder.file("folder.pdf");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir)));
+    const std::string loop = folder.file("loop.pdf");
+    testsupport::writePageTreeLoopPdf(loop);
     struct Case {
         std::string path;
         std::string error;
@@ -153,6 +156,9 @@ TEST_F(StampEngine, ASourceThatIsNoFileIsNamedForWhatItIs)
         {dir, "Source file " + dir + " is a folder, not a file to stamp with"},
         {"/dev/null", "Source file /dev/null is a device, not a file to stamp with"},
         {folder.file("none.pdf"), "Source file " + folder.file("none.pdf") + " does not exist"},
+        // A page tree that leads back to itself: the host opens the file
+        // and fails on its pages.
+        {loop, "Cannot use document " + loop + " as the stamp's page: it is damaged (The document object is not valid."},
     };
     for (const Case& c : cases) {
         auto cab = SourceStamp(kPdfStamp, c.path);
@@ -162,7 +168,7 @@ TEST_F(StampEngine, ASourceThatIsNoFileIsNamedForWhatItIs)
         auto stamp = CStamp::Make(cab.get(), false);
         stamp->SetRun(&run);
         EXPECT_FALSE(stamp->ApplyStamp(doc, false));
-        EXPECT_EQ(stamp->GetError(), c.error);
+        EXPECT_EQ(stamp->GetError().substr(0, c.error.size()), c.error);
         host::closeDocument(doc);
     }
 }

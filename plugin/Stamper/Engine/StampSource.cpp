@@ -379,8 +379,8 @@ host::PDDoc OfficeToPdf(const QString& path, std::string& error)
         }
     }
     if (!ContentMatchesSuffix(path)) {
-        error = "Cannot open document " + path.toStdString() + ": it is not a " + info.suffix().toStdString() +
-                " document (its content does not match its name), so it is not converted";
+        error = "Cannot open document " + path.toStdString() + ": its content is not that of a ." +
+                info.suffix().toStdString() + " document, so it is not converted";
         return {};
     }
     QString soffice = QStandardPaths::findExecutable("soffice");
