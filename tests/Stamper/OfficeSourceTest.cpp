@@ -60,10 +60,7 @@ TEST_F(StampEngine, AnOfficeSourceIsConvertedAndPlaced)
     const std::string out = folder.file("out.pdf");
     ASSERT_TRUE(StampFile(*Profile(std::move(stamps)), in, out)) << LogText();
     for (int page : {1, 2}) {
-        const auto words = testsupport::pdfWordBoxes(out, page);
-        EXPECT_TRUE(std::any_of(words.words.begin(), words.words.end(),
-                                [](const auto& word) { return word.text == "Converted"; }))
-            << page;
+        EXPECT_TRUE(HasWord(testsupport::pdfWordBoxes(out, page), "Converted")) << page;
     }
 }
 
@@ -92,9 +89,7 @@ TEST_F(StampEngine, AnOfficeSourceIsConvertedOnceForEveryDocumentItStamps)
     const std::string out = folder.file("changed.pdf");
     ASSERT_TRUE(StampFile(*profile(), in, out)) << LogText();
     EXPECT_EQ(StampSource::OfficeConversions(), before + 2);
-    const auto words = testsupport::pdfWordBoxes(out, 1);
-    EXPECT_TRUE(std::any_of(words.words.begin(), words.words.end(),
-                            [](const auto& word) { return word.text == "Changed"; }));
+    EXPECT_TRUE(HasWord(testsupport::pdfWordBoxes(out, 1), "Changed"));
 }
 
 TEST_F(StampEngine, AnOfficeFileWhoseContentIsNotItsFormatIsRefused)

@@ -26,18 +26,6 @@
 
 using namespace stamptest;
 
-namespace {
-
-bool HasWord(const testsupport::PageWords& words, const std::string& text)
-{
-    for (const auto& word : words.words)
-        if (word.text == text)
-            return true;
-    return false;
-}
-
-} // namespace
-
 TEST_F(StampEngine, ValuesOutOfRangeStopTheStampBeforeAnythingIsDrawn)
 {
     const std::string in = folder.file("in.pdf");

@@ -23,14 +23,6 @@ using namespace stamptest;
 
 namespace {
 
-bool HasWord(const testsupport::PageWords& words, const std::string& text)
-{
-    for (const auto& word : words.words)
-        if (word.text == text)
-            return true;
-    return false;
-}
-
 const testsupport::WordBox* Find(const testsupport::PageWords& words, const std::string& text)
 {
     for (const auto& word : words.words)
