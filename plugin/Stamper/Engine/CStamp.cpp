@@ -87,7 +87,16 @@ bool CStamp::ReadOptions()
     mCanContinue = problem.empty();
     if (!mCanContinue) {
         DestroyPreparedStamp();
-        Fail("The stamp \"" + mOptions.name + "\" cannot be used: " + problem);
+        // A name of any length is quoted by its first hundred bytes, cut
+        // between characters.
+        std::string name = mOptions.name;
+        if (name.size() > 100) {
+            size_t cut = 100;
+            while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+                --cut;
+            name = name.substr(0, cut) + "...";
+        }
+        Fail("The stamp \"" + name + "\" cannot be used: " + problem);
     }
     return mCanContinue;
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <sys/stat.h>
@@ -80,7 +81,8 @@ std::string NotAFile(const QString& path)
     struct stat status {};
     const std::string name = path.toStdString();
     if (::stat(name.c_str(), &status) != 0)
-        return "Source file " + name + " does not exist";
+        return errno == ENOENT || errno == ENOTDIR ? "Source file " + name + " does not exist"
+                                                   : "Source file " + name + " cannot be read: " + std::strerror(errno);
     if (S_ISREG(status.st_mode))
         return {};
     const char* what = S_ISDIR(status.st_mode)                                  ? "a folder"
