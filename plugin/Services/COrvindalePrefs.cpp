@@ -75,6 +75,29 @@ bool COrvindalePrefs::GetBool(const char* key) const { return Settings().value(k
 
 int COrvindalePrefs::GetInt(const char* key, int missing) const { return Settings().value(key, missing).toInt(); }
 
+bool COrvindalePrefs::GetIntInRange(const char* key, int missing, int low, int high, int& value,
+                                    QString& problem) const
+{
+    const QVariant stored = Settings().value(key);
+    if (!stored.isValid()) {
+        value = missing;
+        return true;
+    }
+    const QString text = stored.toString().trimmed();
+    bool whole = false;
+    const qlonglong number = text.toLongLong(&whole);
+    if (whole && number >= low && number <= high) {
+        value = static_cast<int>(number);
+        return true;
+    }
+    const QString shown = text.size() > 100 ? text.left(100) + QStringLiteral("...") : text;
+    problem = QStringLiteral("The setting %1 is \"%2\" in %3: it must be a whole number from %4 to %5")
+                  .arg(QString::fromLatin1(key), shown, mFilePath)
+                  .arg(low)
+                  .arg(high);
+    return false;
+}
+
 void COrvindalePrefs::Set(const char* key, bool value) { Settings().setValue(key, value); }
 
 void COrvindalePrefs::Set(const char* key, int value) { Settings().setValue(key, value); }

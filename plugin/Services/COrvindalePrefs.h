@@ -92,6 +92,12 @@ public:
     int SGetBatesFixedLength() const;
     void SSetBatesFixedLength(int value);
 
+    // The integer under `key` (`missing` when the key is absent) for a
+    // reader that must not take a wrong value as another: false, with what
+    // is wrong naming the key and the value, when the file holds no whole
+    // number there or one outside low to high.
+    bool GetIntInRange(const char* key, int missing, int low, int high, int& value, QString& problem) const;
+
     // The address of the plain-text file that holds the latest version's
     // number; the update check asks it and nothing else.
     QString UpdGetVersionAddress() const;

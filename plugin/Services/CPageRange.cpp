@@ -189,6 +189,8 @@ bool CPageRange::CreateIntervalList(const char* text)
     bool more = true;
     try {
         // Commas separate first; spaces separate only after the last comma.
+        // A blank after a separator is part of it; a text that ends in a
+        // separator still leaves an empty last token.
         while (more) {
             size_t separator = work.find(',', cursor);
             if (separator == std::string::npos)
@@ -197,7 +199,10 @@ bool CPageRange::CreateIntervalList(const char* text)
                 const std::string token = work.substr(cursor, separator - cursor);
                 if (ok)
                     ok = AddInterval(token.c_str());
-                cursor = separator + 1;
+                // Blanks after a separator belong to it ("1-5, 8").
+                cursor = work.find_first_not_of(' ', separator + 1);
+                if (cursor == std::string::npos)
+                    cursor = work.size();
             } else {
                 if (ok)
                     ok = AddInterval(work.c_str() + cursor);

@@ -125,3 +125,62 @@ TEST(DynamicText, PageTokensAndBatchTotalsAreRecognised)
     EXPECT_EQ(DynamicText::kTokens.size(), 22u);
     EXPECT_STREQ(DynamicText::kTokens[DynamicText::kBatchTotalsDocs], "$BatchTotalsDocs");
 }
+
+TEST(DynamicText, AValueIsNeverSearchedAgainSoEntriesNamingEachOtherEnd)
+{
+    // Each entry names the next one a hundred times: expanded again and
+    // again, one token would grow to 100^3 copies of the last entry.
+    testsupport::ScratchFolder folder;
+    const std::string path = folder.file("bomb.pdf");
+    auto repeat = [](const std::string& piece) {
+        std::string text;
+        for (int i = 0; i < 100; ++i)
+            text += piece;
+        return text;
+    };
+    testsupport::PdfBuilder()
+        .pages(1)
+        .info("Title", repeat("$PDInfoSubject"))
+        .info("Subject", repeat("$PDInfoAuthor"))
+        .info("Author", repeat("$PDInfoKeywords"))
+        .info("Keywords", repeat("$TotalPages "))
+        .write(path);
+    host::PDDoc doc = host::openDocument(host::ASPathName(path));
+    DynamicTextCounters counters = Interactive(0, 1);
+    counters.doc = doc;
+    EXPECT_EQ(DynamicText::Replace("$PDInfoTitle", counters, {}, kNow), repeat("$PDInfoSubject"));
+    // Values inserted earlier in table order are not expanded by later
+    // tokens, and later values are not searched for earlier tokens.
+    EXPECT_EQ(DynamicText::Replace("$TotalPages|$PDInfoKeywords", counters, {}, kNow),
+              "1|" + repeat("$TotalPages "));
+
+    // Many occurrences of every token: each one replaced, the text read once.
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += "$PageNo[1] $TotalPages $PDInfoAuthor|";
+    const std::string replaced = DynamicText::Replace(many, counters, {}, kNow);
+    EXPECT_EQ(replaced.size(), 2000 * (std::string("1 1 |").size() + repeat("$PDInfoKeywords").size()));
+    host::closeDocument(doc);
+}
+
+TEST(DynamicText, ATextBeyondTheBoundIsNotMadeAndSaysWhy)
+{
+    testsupport::ScratchFolder folder;
+    const std::string path = folder.file("big.pdf");
+    testsupport::PdfBuilder().pages(1).info("Title", std::string(60000, 'T')).write(path);
+    host::PDDoc doc = host::openDocument(host::ASPathName(path));
+    DynamicTextCounters counters = Interactive(0, 1);
+    counters.doc = doc;
+    std::string error;
+    std::string fits;
+    for (int i = 0; i < 60; ++i)
+        fits += "$PDInfoTitle";
+    EXPECT_EQ(DynamicText::Replace(fits, counters, {}, kNow, &error).size(), 60u * 60000u);
+    EXPECT_EQ(error, "");
+    std::string tooMany;
+    for (int i = 0; i < 100; ++i)
+        tooMany += "$PDInfoTitle";
+    EXPECT_EQ(DynamicText::Replace(tooMany, counters, {}, kNow, &error), "");
+    EXPECT_EQ(error, "The stamp text with its dynamic text replaced would be longer than 4194304 bytes");
+    host::closeDocument(doc);
+}

@@ -1,5 +1,6 @@
 // Office documents as stamp sources: converted by LibreOffice in headless
-// mode, and a clear message naming LibreOffice when it is not installed.
+// mode once per source, a file whose content is not its format refused, and
+// a clear message naming LibreOffice when it is not installed.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include "PdfWordBoxes.h"
 #include "StampFixture.h"
 #include "Stamper/Engine/CStamp.h"
+#include "Stamper/Engine/StampSource.h"
 
 using namespace stamptest;
 
@@ -58,9 +60,59 @@ TEST_F(StampEngine, AnOfficeSourceIsConvertedAndPlaced)
     const std::string out = folder.file("out.pdf");
     ASSERT_TRUE(StampFile(*Profile(std::move(stamps)), in, out)) << LogText();
     for (int page : {1, 2}) {
-        const auto words = testsupport::pdfWordBoxes(out, page);
-        EXPECT_TRUE(std::any_of(words.words.begin(), words.words.end(),
-                                [](const auto& word) { return word.text == "Converted"; }))
-            << page;
+        EXPECT_TRUE(HasWord(testsupport::pdfWordBoxes(out, page), "Converted")) << page;
     }
+}
+
+TEST_F(StampEngine, AnOfficeSourceIsConvertedOnceForEveryDocumentItStamps)
+{
+    if (QStandardPaths::findExecutable("soffice").isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps installs it)";
+    const std::string rtf = WriteRtf(folder);
+    const std::string in = folder.file("in.pdf");
+    testsupport::PdfBuilder().pages(1).write(in);
+    auto profile = [&] {
+        std::vector<std::unique_ptr<host::ASCab>> stamps;
+        stamps.push_back(SourceStamp(kPdfStamp, rtf, 0, 0));
+        return Profile(std::move(stamps));
+    };
+    const int before = StampSource::OfficeConversions();
+    for (int document = 0; document < 3; ++document)
+        ASSERT_TRUE(StampFile(*profile(), in, folder.file("out" + std::to_string(document) + ".pdf"))) << LogText();
+    EXPECT_EQ(StampSource::OfficeConversions(), before + 1);
+    // A changed source is converted again.
+    {
+        QFile file(QString::fromStdString(rtf));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}}\\f0\\fs48 Changed memo text\\par}");
+    }
+    const std::string out = folder.file("changed.pdf");
+    ASSERT_TRUE(StampFile(*profile(), in, out)) << LogText();
+    EXPECT_EQ(StampSource::OfficeConversions(), before + 2);
+    EXPECT_TRUE(HasWord(testsupport::pdfWordBoxes(out, 1), "Changed"));
+}
+
+TEST_F(StampEngine, AnOfficeFileWhoseContentIsNotItsFormatIsRefused)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"random.odt", QByteArray::fromHex("8f3a11c2d4e5f60718293a4b5c6d7e8f00112233")},
+        {"words.docx", QByteArray("plain words, no archive")},
+        {"binary.doc", QByteArray::fromHex("00ff00ff00ff00ff")},
+        {"text.rtf", QByteArray("not rich text")},
+    };
+    const int before = StampSource::OfficeConversions();
+    for (const Case& c : cases) {
+        const std::string path = folder.file(c.name);
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        std::string error;
+        EXPECT_TRUE(StampSource::OfficeToPdf(QString::fromStdString(path), error).isNull()) << c.name;
+        EXPECT_EQ(error.rfind("Cannot open document " + path + ": its content is not that of a .", 0), 0u) << error;
+    }
+    EXPECT_EQ(StampSource::OfficeConversions(), before);
 }

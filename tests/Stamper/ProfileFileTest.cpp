@@ -82,6 +82,17 @@ TEST_F(ProfileFiles, DamagedNewerOrMalformedFilesAreRefusedWithTheirName)
     missingStamp.putCabinet(StampKey(0), NewStampCabinet(kTextStamp));
     host::ASCab negative;
     negative.putInteger(kNumberOfStamps, -1);
+    // A stamp whose text or size is stored in another kind would read as
+    // nothing and draw nothing.
+    host::ASCab textAsHostText;
+    auto hostText = NewStampCabinet(kTextStamp);
+    hostText->putText(kText, host::ASText::fromUtf8("Draft"));
+    ProfileFile::AppendStamp(textAsHostText, *NewStampCabinet(kTextStamp));
+    ProfileFile::AppendStamp(textAsHostText, *hostText);
+    host::ASCab sizeAsString;
+    auto sizeString = NewStampCabinet(kTextStamp);
+    sizeString->putString(kSize, "12");
+    ProfileFile::AppendStamp(sizeAsString, *sizeString);
     std::string error;
     const Case cases[] = {
         {"Truncated", bytes.left(bytes.size() - 5), "cannot be read"},
@@ -99,7 +110,11 @@ TEST_F(ProfileFiles, DamagedNewerOrMalformedFilesAreRefusedWithTheirName)
         EXPECT_NE(error.find(std::string(c.name) + ".nxp"), std::string::npos) << error;
     }
     const std::pair<const char*, const host::ASCab*> malformed[] = {
-        {"is not a number", &countText}, {"stamp 2 of 2 is missing", &missingStamp}, {"-1", &negative}};
+        {"is not a number", &countText},
+        {"stamp 2 of 2 is missing", &missingStamp},
+        {"-1", &negative},
+        {"stamp 2 of 2: kTextE holds a host text, not a string.", &textAsHostText},
+        {"stamp 1 of 1: kSizeE holds a string, not an integer.", &sizeAsString}};
     for (const auto& [says, cab] : malformed) {
         const QString path = ProfileFile::PathFor("Malformed");
         ASSERT_TRUE(ProfileFile::Save(*cab, path, error));

@@ -16,19 +16,12 @@
 #include "StampFixture.h"
 #include "Stamper/Engine/CStamp.h"
 #include "UndoableDocument.h"
+#include "host/cos.h"
 #include "host/render.h"
 
 using namespace stamptest;
 
 namespace {
-
-bool HasWord(const testsupport::PageWords& words, const std::string& text)
-{
-    for (const auto& word : words.words)
-        if (word.text == text)
-            return true;
-    return false;
-}
 
 const testsupport::WordBox* Find(const testsupport::PageWords& words, const std::string& text)
 {
@@ -80,10 +73,11 @@ TEST_F(StampEngine, PageRangesChooseThePages)
         {"even", kPagesPreset, kEvenPages, "", 1, 1, {2, 4, 6, 8, 10}, nullptr},
         {"last", kPagesPreset, kLastPage, "", 1, 1, {10}, nullptr},
         {"unknown mode", 3, 0, "", 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, nullptr},
-        {"unknown preset", kPagesPreset, 7, "", 1, 1, {}, "Cannot set the selected page range: "},
+        {"unknown preset", kPagesPreset, 7, "", 1, 1, {},
+         "The stamp \"Text\" cannot be used: kStampOnC is 7: the pages to stamp are 0 (all), 1 (even)"},
         {"start past the end", kPagesEvery, 0, "", 12, 1, {},
          "Cannot set the selected page range: The start page 12 is greater than the number of pages in the document."},
-        {"step 0", kPagesEvery, 0, "", 1, 0, {}, "Cannot set the selected page range: The first page and the step"},
+        {"step 0", kPagesEvery, 0, "", 1, 0, {}, "The stamp \"Text\" cannot be used: kEveryPageE is 0: the step is at least 1"},
     };
     for (const Case& c : cases) {
         auto cab = TextStamp("MARK");
@@ -138,6 +132,30 @@ TEST_F(StampEngine, APdfPageStampAddsOneFormForAllItsPages)
          at = json.find("\"/Subtype\": \"/Form\"", at + 1))
         ++forms;
     EXPECT_EQ(forms, 1u) << json.substr(json.find("\"/Subtype\": \"/Form\"") - 400, 1200);
+    // Nothing that is the same on every page is made again for each: one
+    // graphics state, one pair of streams bracketing the pages' own content.
+    size_t states = 0;
+    for (size_t at = json.find("\"/Type\": \"/ExtGState\""); at != std::string::npos;
+         at = json.find("\"/Type\": \"/ExtGState\"", at + 1))
+        ++states;
+    EXPECT_EQ(states, 1u);
+    host::PDDoc stamped = host::openDocument(host::ASPathName(out));
+    auto contents = [&](int index) {
+        host::PDPage page = host::acquirePage(stamped, index);
+        const host::CosObj array = host::cosDictGet(page.dict(), "Contents");
+        host::releasePage(page);
+        return array;
+    };
+    const host::CosObj first = contents(0);
+    const host::CosObj last = contents(199);
+    ASSERT_EQ(host::cosType(first), host::CosType::Array);
+    ASSERT_EQ(host::cosType(last), host::CosType::Array);
+    EXPECT_EQ(host::cosArrayGet(first, 0), host::cosArrayGet(last, 0));
+    EXPECT_EQ(host::cosArrayGet(first, host::cosArrayLength(first) - 2),
+              host::cosArrayGet(last, host::cosArrayLength(last) - 2));
+    EXPECT_NE(host::cosArrayGet(first, host::cosArrayLength(first) - 1),
+              host::cosArrayGet(last, host::cosArrayLength(last) - 1));
+    host::closeDocument(stamped);
     std::string report;
     EXPECT_TRUE(testsupport::qpdfCheck(out, &report)) << report;
 }

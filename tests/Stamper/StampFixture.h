@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppDataScope.h"
+#include "PdfWordBoxes.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Services/COrvindalePrefs.h"
 #include "Services/UOrvindaleUtilsFolders.h"
@@ -56,6 +57,15 @@ inline std::unique_ptr<host::ASCab> SourceStamp(StampKind kind, const std::strin
     cab->putInteger(kOpacity, 100);
     cab->putBoolean(kOverlay, true);
     return cab;
+}
+
+// Whether the page's words, as pdftotext reads them, hold this one.
+inline bool HasWord(const testsupport::PageWords& words, const std::string& text)
+{
+    for (const auto& word : words.words)
+        if (word.text == text)
+            return true;
+    return false;
 }
 
 inline std::unique_ptr<host::ASCab> Profile(std::vector<std::unique_ptr<host::ASCab>> stamps)

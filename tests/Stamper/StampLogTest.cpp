@@ -2,7 +2,11 @@
 // file once per load, every line ending LF CR, and text taken as text.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "AppDataScope.h"
 #include "Services/COrvindalePrefs.h"
@@ -70,4 +74,44 @@ TEST_F(StampLog, ANewFileStartsWithTheTitleBlockAndLinesEndLfCr)
     QFile::remove(later.Path());
     later.Log("second");
     EXPECT_TRUE(Read(later.Path()).startsWith(kRuleEq));
+}
+
+TEST_F(StampLog, OnlyARegularFileAtItsNameIsWritten)
+{
+    smOrvindalePreferences->SSetEnableLogging(true);
+    const QString path = CSLogFile().Path();
+    const std::string name = path.toStdString();
+    const QString other = path + ".other";
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* says;
+    } cases[] = {
+        // A pipe no one reads would block the run.
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }, "is not a regular file; not writing over it"},
+        {"link to a file", [&] { ASSERT_EQ(::symlink(other.toStdString().c_str(), name.c_str()), 0); },
+         "is a link; the stamp log is not written through it"},
+        {"link to nothing", [&] { ASSERT_EQ(::symlink((name + ".none").c_str(), name.c_str()), 0); },
+         "is a link that leads to no file"},
+        {"folder", [&] { ASSERT_TRUE(QDir().mkdir(path)); }, "is a folder"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        CSLogFile log;
+        log.Log("Processing Profile: x");
+        EXPECT_NE(log.Problem().find(c.says), std::string::npos) << c.name << ": " << log.Problem();
+        EXPECT_EQ(Read(other), QByteArray("kept")) << c.name;
+        ::unlink(name.c_str());
+        ::rmdir(name.c_str());
+    }
+    // A regular file again: written, and the problem is gone.
+    CSLogFile log;
+    log.Log("Processed OK");
+    EXPECT_EQ(log.Problem(), "");
+    EXPECT_TRUE(Read(path).endsWith("Processed OK\n\r"));
 }

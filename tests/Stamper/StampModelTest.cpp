@@ -3,6 +3,10 @@
 // encoding and line ends, and the standard font table.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+#include <limits>
+
 #include "Stamper/Engine/StampOptions.h"
 #include "Stamper/Engine/StampParams.h"
 
@@ -111,4 +115,61 @@ TEST(StampModel, LineSpacingAndStandardFonts)
     EXPECT_EQ(StampKey(12), "kStamp12");
     EXPECT_TRUE(IsStampKind(2));
     EXPECT_FALSE(IsStampKind(3));
+}
+
+TEST(StampModel, ValuesOutOfRangeOrOfAnotherKindAreRefusedWithTheKeyAndTheValue)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<void(host::ASCab&)> put;
+        const char* problem; // empty: accepted
+    } cases[] = {
+        {"font size 0", [](host::ASCab& c) { c.putInteger(kSize, 0); }, "kSizeE is 0: the font size is 1 to 1000 points"},
+        {"font size INT_MAX", [](host::ASCab& c) { c.putInteger(kSize, INT32_MAX); }, "kSizeE is 2147483647:"},
+        {"font size 100000", [](host::ASCab& c) { c.putInteger(kSize, 100000); }, "kSizeE is 100000:"},
+        {"font size 1000", [](host::ASCab& c) { c.putInteger(kSize, 1000); }, ""},
+        {"weight inf", [inf](host::ASCab& c) { c.putDouble(kWeight, inf); }, "kWeightC is inf: the border weight"},
+        {"weight negative", [](host::ASCab& c) { c.putDouble(kWeight, -1); }, "kWeightC is -1:"},
+        {"weight 6", [](host::ASCab& c) { c.putDouble(kWeight, 6); }, ""},
+        {"horizontal nan", [nan](host::ASCab& c) { c.putDouble(kHorizontal, nan); }, "kHorizontalS is nan:"},
+        {"vertical 1e308", [](host::ASCab& c) { c.putDouble(kVertical, 1e308); }, "kVerticalS is 1e+308:"},
+        // 200 inches is the largest page; 201 is off every page.
+        {"vertical 200 in", [](host::ASCab& c) { c.putDouble(kVertical, 200); }, ""},
+        {"vertical 201 in", [](host::ASCab& c) { c.putDouble(kVertical, -201); }, "kVerticalS is -201: an offset"},
+        {"opacity 1e308", [](host::ASCab& c) { c.putDouble(kOpacity, 1e308); }, "kOpacityS is 1e+308: the opacity"},
+        {"opacity 101", [](host::ASCab& c) { c.putInteger(kOpacity, 101); }, "kOpacityS is 101:"},
+        {"rotation INT_MIN", [](host::ASCab& c) { c.putInteger(kRotation, INT32_MIN); }, "kRotationS is -2147483648:"},
+        {"rotation -90", [](host::ASCab& c) { c.putInteger(kRotation, -90); }, ""},
+        {"stamp on 99", [](host::ASCab& c) { c.putInteger(kStampOn, 99); }, "kStampOnC is 99: the pages to stamp"},
+        // The preset is not read with another page mode.
+        {"stamp on 99 unused", [](host::ASCab& c) { c.putInteger(kStampOn, 99); c.putInteger(kPages, kPagesByText); }, ""},
+        {"every 0", [](host::ASCab& c) { c.putInteger(kPages, kPagesEvery); c.putInteger(kEveryPage, 0); }, "kEveryPageE is 0:"},
+        {"scale 0", [](host::ASCab& c) { c.putInteger(kScale, 0); }, "kSizeS is 0: the scale"},
+        {"colour", [](host::ASCab& c) { c.putInteger(kColorFont, 0x1000000); }, "kColorFontC is 16777216:"},
+        {"underline", [](host::ASCab& c) { c.putInteger(kUnderline, 7); }, "kUnderlineC is 7:"},
+        {"text too long", [](host::ASCab& c) { c.putString(kText, std::string(DynamicText::kMostTextBytes + 1, 'x')); },
+         "kTextE is 4194305 bytes long"},
+        {"text as host text", [](host::ASCab& c) { c.putText(kText, host::ASText::fromUtf8("Draft")); },
+         "kTextE holds a host text, not a string"},
+        {"size as real", [](host::ASCab& c) { c.putDouble(kSize, 12.0); }, "kSizeE holds a real number, not an integer"},
+        {"overlay as integer", [](host::ASCab& c) { c.putInteger(kOverlay, 1); }, "kOverlay holds an integer, not a boolean"},
+        // Real keys take integers; string keys take host texts.
+        {"offset as integer", [](host::ASCab& c) { c.putInteger(kHorizontal, 2); }, ""},
+        {"name as host text", [](host::ASCab& c) { c.putText(kStampName, host::ASText::fromUtf8("N")); }, ""},
+    };
+    for (const Case& c : cases) {
+        auto cab = NewStampCabinet(kTextStamp);
+        c.put(*cab);
+        std::string problem;
+        StampOptions::FromCabinet(*cab, &problem);
+        if (*c.problem == 0)
+            EXPECT_EQ(problem, "") << c.name;
+        else
+            EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << c.name << ": " << problem;
+        // The kinds alone, as the profile loader checks them.
+        const bool kindFault = std::string(c.problem).find(" holds ") != std::string::npos;
+        EXPECT_EQ(StampOptions::CheckKinds(*cab).empty(), !kindFault) << c.name;
+    }
 }

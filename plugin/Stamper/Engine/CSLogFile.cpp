@@ -5,10 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Services/COrvindalePrefs.h"
 #include "Services/CReportsSystem.h"
 #include "Services/UOrvindaleUtilsFolders.h"
+#include "host/files.h"
 
 namespace {
 CSLogFile* sgStampLog = nullptr;
@@ -43,11 +49,43 @@ void CSLogFile::Append(std::string_view line) const
 {
     if (!Enabled())
         return;
-    QFile file(mLogPath);
-    if (!file.open(QIODevice::Append | QIODevice::WriteOnly))
+    const std::string path = mLogPath.toStdString();
+    // The rule of every output: no missing folder, nothing but a regular
+    // file at the name. The log is appended to at a fixed name, so a link
+    // there is not followed into the file it names, and a pipe never
+    // blocks the run.
+    std::string refusal = host::checkOutput(path, host::ExistingOutput::Keep).refusal;
+    int descriptor = -1;
+    if (refusal.empty()) {
+        descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        struct stat status {};
+        if (descriptor < 0)
+            refusal = path + (errno == ELOOP ? std::string(" is a link; the stamp log is not written through it")
+                                             : ": " + std::string(std::strerror(errno)));
+        else if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+            refusal = path + " is not a regular file; not writing over it";
+    }
+    if (!refusal.empty()) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        if (refusal != mProblem) {
+            mProblem = refusal;
+            Report("SLog", ("The stamp log is not written: " + refusal).c_str());
+        }
         return;
-    file.write(line.data(), static_cast<qint64>(line.size()));
-    file.write("\n\r", 2);
+    }
+    mProblem.clear();
+    std::string bytes(line);
+    bytes += "\n\r";
+    for (size_t written = 0; written < bytes.size();) {
+        const ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += static_cast<size_t>(n);
+    }
+    ::close(descriptor);
 }
 
 void CSLogFile::Log(std::string_view line)

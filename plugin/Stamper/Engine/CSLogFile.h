@@ -4,7 +4,9 @@
 // an empty line, 74 "="), written once while the plug-in is loaded.
 //
 // Lines are taken as they are: a path or name holding '%' is text, never a
-// format.
+// format. The file follows the rule of every output: anything but a regular
+// file at its name (a folder, a pipe, a device, a link) is left alone and
+// nothing is written; the application log says why, once.
 #pragma once
 
 #include <QString>
@@ -32,6 +34,9 @@ public:
     void ViewSLogFile() const;
     void DeleteSLogFile() const;
     const QString& Path() const { return mLogPath; }
+    // Why the last line could not be written (something other than a
+    // regular file at the name, a missing folder); empty when it was.
+    const std::string& Problem() const { return mProblem; }
 
 private:
     static bool Enabled();
@@ -39,6 +44,7 @@ private:
 
     QString mLogPath;
     bool mTitleWritten = false;
+    mutable std::string mProblem;
 };
 
 // The module's one stamp log, made at start-up; null before and after.

@@ -1,6 +1,7 @@
 #include "Stamper/Engine/CStamp.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
@@ -12,6 +13,7 @@
 #include "Stamper/Engine/StampRun.h"
 #include "Stamper/Engine/StampUtils.h"
 #include "host/actions.h"
+#include "host/core.h"
 #include "host/cos.h"
 #include "host/outlines.h"
 #include "host/view_documents.h"
@@ -76,6 +78,27 @@ void CStamp::Fail(std::string message)
     mError = std::move(message);
     if (!mPreview && Run().log)
         Run().log->Log(mError);
+}
+
+bool CStamp::ReadOptions()
+{
+    std::string problem;
+    mOptions = StampOptions::FromCabinet(*mCab, &problem);
+    mCanContinue = problem.empty();
+    if (!mCanContinue) {
+        DestroyPreparedStamp();
+        // A name of any length is quoted by its first hundred bytes, cut
+        // between characters.
+        std::string name = mOptions.name;
+        if (name.size() > 100) {
+            size_t cut = 100;
+            while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+                --cut;
+            name = name.substr(0, cut) + "...";
+        }
+        Fail("The stamp \"" + name + "\" cannot be used: " + problem);
+    }
+    return mCanContinue;
 }
 
 bool CStamp::PageIsInPageRange(long page) const
@@ -153,6 +176,35 @@ bool CStamp::PrepareCommon(const host::PDDoc& doc)
     return result;
 }
 
+namespace {
+
+// The kept action of a go-to within the document names its page by number
+// (the kept document has no page of the stamped one); in the stamped
+// document the destination names the page object, as a go-to in the same
+// document must.
+void PointGoToAtPage(const host::CosObj& action, const host::PDDoc& doc)
+{
+    if (host::cosType(action) != host::CosType::Dictionary)
+        return;
+    const host::CosObj kind = host::cosDictGet(action, "S");
+    if (host::cosType(kind) != host::CosType::Name || std::strcmp(host::atomToString(host::cosNameValue(kind)), "GoTo") != 0)
+        return;
+    const host::CosObj dest = host::cosDictGet(action, "D");
+    if (host::cosType(dest) != host::CosType::Array || host::cosArrayLength(dest) < 1)
+        return;
+    const host::CosObj page = host::cosArrayGet(dest, 0);
+    if (host::cosType(page) != host::CosType::Integer)
+        return;
+    const int index = host::cosIntegerValue(page);
+    if (index < 0 || index >= host::pageCount(doc))
+        return;
+    host::PDPage target = host::acquirePage(doc, index);
+    host::cosArrayPut(dest, 0, target.dict());
+    host::releasePage(target);
+}
+
+} // namespace
+
 bool CStamp::PrepareAction(const host::PDDoc& doc)
 {
     if (mOptions.actionDocument.empty())
@@ -170,6 +222,7 @@ bool CStamp::PrepareAction(const host::PDDoc& doc)
             const host::PDAction action = host::bookmarkAction(first);
             if (host::actionIsValid(action)) {
                 const host::CosObj copy = host::cosCopyObject(action.cosObj(), host::cosDocOf(doc));
+                PointGoToAtPage(copy, doc);
                 mAction = std::make_unique<CPDFAction>(doc);
                 mAction->SetPDAction(host::actionFromCosObj(copy), doc);
                 if (mAction->ResolveAction()) {
@@ -210,11 +263,7 @@ bool CStamp::PreparePages(const host::PDDoc& doc)
             accepted = range.SetPageRange(mOptions.pagesText.c_str());
             break;
         case kPagesEvery:
-            // A step below 1 would never end, a first page below 1 is none.
-            if (mOptions.everyPage < 1 || mOptions.fromPage < 1) {
-                mError = "Cannot set the selected page range: The first page and the step must be at least 1.";
-                return false;
-            }
+            // The options hold a first page and a step of at least 1.
             accepted = range.SetPageRangeEveryPage(static_cast<int>(mOptions.fromPage),
                                                    static_cast<int>(mOptions.everyPage));
             break;
@@ -324,11 +373,12 @@ bool CStamp::ApplyBatchStamp(const host::PDDoc& doc, long page)
 {
     mError = "Cannot stamp this document";
     try {
-        BeforeInsert(doc, page);
-        PageResources::MakeOwn(doc, static_cast<int>(page));
-        if (mElement && mElement->Insert(page))
-            return true;
-        mError = std::string(GetName() ? GetName() : "") + " is referencing a page that has corrupted resources";
+        if (BeforeInsert(doc, page)) {
+            PageResources::MakeOwn(doc, static_cast<int>(page));
+            if (mElement && mElement->Insert(page))
+                return true;
+            mError = std::string(GetName() ? GetName() : "") + " is referencing a page that has corrupted resources";
+        }
     } catch (const host::HostError&) {
     }
     if (!mPreview && Run().log)

@@ -61,6 +61,7 @@ public:
     bool ApplyStamp(const host::PDDoc& doc, bool undo);
     // One page: the prepared stamp onto page `page` of the document.
     bool ApplyBatchStamp(const host::PDDoc& doc, long page);
+    // Sets the page up; false, with the error kept, stops the stamp.
     virtual bool BeforeInsert(const host::PDDoc& doc, long page);
 
 protected:
@@ -70,6 +71,9 @@ protected:
     // The common half of every preparation; the subclass has made its
     // writer (mElement) first.
     bool PrepareCommon(const host::PDDoc& doc);
+    // Reads mOptions from the cabinet; a key of the wrong kind or a value
+    // out of range fails the preparation, naming the key and the value.
+    bool ReadOptions();
     // Keeps the message, writes it to the log outside preview.
     void Fail(std::string message);
     StampRun& Run();
@@ -111,7 +115,9 @@ public:
     bool BeforeInsert(const host::PDDoc& doc, long page) override;
 
 private:
-    void GiveText();
+    // The text with its dynamic text for the current page; false with
+    // mError set when it would be too long.
+    bool GiveText();
 };
 
 class CStampPDF : public CStamp {

@@ -56,7 +56,8 @@ bool OpenSource(CPDFPdf& pdf, const QString& path, std::string& error)
 
 bool CStampPDF::PrepareStamp(const host::PDDoc& doc)
 {
-    mOptions = StampOptions::FromCabinet(*mCab);
+    if (!ReadOptions())
+        return false;
     mElement = std::make_unique<CPDFPdf>();
     auto* pdf = static_cast<CPDFPdf*>(mElement.get());
     bool result = PrepareCommon(doc);
@@ -68,8 +69,8 @@ bool CStampPDF::PrepareStamp(const host::PDDoc& doc)
     try {
         const QString path = UOrvindaleUtils::GetRelativePath(QString::fromStdString(mOptions.sourceFile));
         std::string error;
-        if (!QFileInfo(path).isFile()) {
-            mError = "Source file " + path.toStdString() + " does not exist";
+        if (const std::string missing = StampSource::NotAFile(path); !missing.empty()) {
+            mError = missing;
         } else if (!OpenSource(*pdf, path, error)) {
             mError = error;
         } else if (pdf->GetSecure() != 0) {
@@ -86,7 +87,10 @@ bool CStampPDF::PrepareStamp(const host::PDDoc& doc)
             else
                 failed = false;
         }
-    } catch (const host::HostError&) {
+    } catch (const host::HostError& e) {
+        // A source the host opened but cannot read through: say what it met.
+        mError = "Cannot use document " + UOrvindaleUtils::GetRelativePath(QString::fromStdString(mOptions.sourceFile)).toStdString() +
+                 " as the stamp's page: it is damaged (" + e.what() + ")";
     }
     if (failed) {
         Fail(mError);

@@ -3,6 +3,7 @@
 #include "Stamper/Engine/CStamp.h"
 #include "Stamper/Engine/StampRun.h"
 #include "Stamper/Engine/StampUtils.h"
+#include "host/fonts.h"
 
 using namespace StampParams;
 
@@ -10,20 +11,32 @@ CStampText::CStampText() : CStamp(kTextStamp) {}
 
 CStampText::CStampText(host::ASCab* cab, bool own) : CStamp(cab, own) {}
 
-void CStampText::GiveText()
+bool CStampText::GiveText()
 {
     StampRun& run = Run();
-    std::string text = DynamicText::Replace(mOptions.text, run.counters, run.style, run.now);
+    std::string error;
+    std::string text = DynamicText::Replace(mOptions.text, run.counters, run.style, run.now, &error);
+    if (!error.empty()) {
+        mError = error;
+        return false;
+    }
     // The writer starts a new line at each carriage return.
     for (char& c : text)
         if (c == '\n')
             c = '\r';
     static_cast<CPDFText*>(mElement.get())->SetText(text.c_str());
+    return true;
 }
 
 bool CStampText::PrepareStamp(const host::PDDoc& doc)
 {
-    mOptions = StampOptions::FromCabinet(*mCab);
+    if (!ReadOptions())
+        return false;
+    if (const std::string& bates = Run().style.batesProblem; !bates.empty() && DynamicText::ContainsBates(mOptions.text)) {
+        mCanContinue = false;
+        Fail(bates);
+        return false;
+    }
     mElement = std::make_unique<CPDFText>();
     auto* text = static_cast<CPDFText*>(mElement.get());
     bool result = PrepareCommon(doc);
@@ -52,7 +65,10 @@ bool CStampText::PrepareStamp(const host::PDDoc& doc)
                                      USUtils::GetBlue(mOptions.fillColor) / 255.0);
         mMatrix->SetScale(mOptions.size, mOptions.size);
         if (mOptions.fontType != 0) {
-            if (!text->SetFontNameEmbedded(mOptions.styleSystem.c_str(), mOptions.embed)) {
+            // A font the system does not have leaves the default font in
+            // place: the stamp is drawn, and the failure is said.
+            if (!host::findSystemFont(mOptions.styleSystem) ||
+                !text->SetFontNameEmbedded(mOptions.styleSystem.c_str(), mOptions.embed)) {
                 Fail("Error in creating the system font " + mOptions.styleSystem);
                 result = false;
             }
@@ -69,7 +85,11 @@ bool CStampText::PrepareStamp(const host::PDDoc& doc)
             result = false;
         }
         text->SetOutlineFont(mOptions.outline);
-        GiveText();
+        if (!GiveText()) {
+            Fail(mError);
+            mCanContinue = false;
+            result = false;
+        }
     } catch (const host::HostError&) {
         Fail(mError);
         mCanContinue = false;
@@ -84,6 +104,6 @@ bool CStampText::BeforeInsert(const host::PDDoc&, long page)
 {
     Run().counters.pageNumber = static_cast<int32_t>(page);
     if (DynamicText::ContainsPageNumber(mOptions.text))
-        GiveText();
+        return GiveText();
     return true;
 }

@@ -2,8 +2,10 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <optional>
 #include <cstdlib>
 
 #include "Services/COrvindalePrefs.h"
@@ -80,8 +82,9 @@ std::string FormatNumber(int64_t n, const NumberStyle& style, bool bates)
             c = static_cast<char>(style.roman == 1 ? std::toupper(static_cast<unsigned char>(c))
                                                    : std::tolower(static_cast<unsigned char>(c)));
     }
-    if (bates && style.batesLength > 0 && text.size() < static_cast<size_t>(style.batesLength))
-        text.insert(0, static_cast<size_t>(style.batesLength) - text.size(), '0');
+    const size_t width = static_cast<size_t>(std::clamp(style.batesLength, 0, NumberStyle::kMostBatesLength));
+    if (bates && text.size() < width)
+        text.insert(0, width - text.size(), '0');
     return text;
 }
 
@@ -139,32 +142,94 @@ std::string Value(int index, const DynamicTextCounters& c, const NumberStyle& st
     }
 }
 
-std::string Replace(std::string_view text, DynamicTextCounters& counters, const NumberStyle& style,
-                    const QDateTime& now)
+namespace {
+
+// The token that begins at `at`, or -1. No token begins another.
+int TokenAt(std::string_view text, size_t at)
 {
-    std::string work(text);
-    for (int i = 0; i < kTokenCount; ++i) {
-        const std::string_view token = kTokens[static_cast<size_t>(i)];
-        size_t from = 0;
-        while (true) {
-            const size_t at = work.find(token, from);
-            if (at == std::string::npos)
-                break;
-            size_t end = at + token.size();
-            if (IsBracketed(i)) {
-                counters.startPageNumber = 0;
-                const size_t close = work.find(']', end);
-                if (close == std::string::npos || close == end)
-                    break;
-                counters.startPageNumber = StartValue(std::string_view(work).substr(end, close - end)) - 1;
-                end = close + 1;
-            }
-            const std::string value = Value(i, counters, style, now);
-            work.replace(at, end - at, value);
-            from = at + value.size();
+    const std::string_view rest = text.substr(at);
+    for (int i = 0; i < kTokenCount; ++i)
+        if (rest.starts_with(kTokens[static_cast<size_t>(i)]))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+std::string Replace(std::string_view text, DynamicTextCounters& counters, const NumberStyle& style,
+                    const QDateTime& now, std::string* error)
+{
+    const auto tooLong = [&](size_t size) {
+        if (size <= kMostTextBytes)
+            return false;
+        if (error)
+            *error = "The stamp text with its dynamic text replaced would be longer than " +
+                     std::to_string(kMostTextBytes) + " bytes";
+        return true;
+    };
+    if (error)
+        error->clear();
+    if (tooLong(text.size()))
+        return {};
+    // One pass over the text as written: a value goes into the result as
+    // it is and is never searched for tokens again, so the work and the
+    // result grow with the text and its values, never with values that
+    // name other tokens.
+    std::string out;
+    out.reserve(text.size());
+    // The values that do not depend on the start value, once per text.
+    std::array<std::optional<std::string>, kTokenCount> values;
+    // A bracketed token without its start value stays, with every later
+    // occurrence of it.
+    std::array<bool, kTokenCount> leftAlone{};
+    // The start value the last bracketed token leaves, in table order.
+    std::array<std::optional<int32_t>, kTokenCount> lastStart;
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t at = text.find('$', from);
+        if (at == std::string_view::npos) {
+            out.append(text.substr(from));
+            break;
         }
+        out.append(text.substr(from, at - from));
+        const int i = TokenAt(text, at);
+        if (i < 0 || leftAlone[static_cast<size_t>(i)]) {
+            out += '$';
+            from = at + 1;
+            continue;
+        }
+        size_t end = at + std::string_view(kTokens[static_cast<size_t>(i)]).size();
+        std::string value;
+        if (IsBracketed(i)) {
+            const size_t close = text.find(']', end);
+            if (close == std::string_view::npos || close == end) {
+                leftAlone[static_cast<size_t>(i)] = true;
+                lastStart[static_cast<size_t>(i)] = 0;
+                out += '$';
+                from = at + 1;
+                continue;
+            }
+            counters.startPageNumber = StartValue(text.substr(end, close - end)) - 1;
+            lastStart[static_cast<size_t>(i)] = counters.startPageNumber;
+            end = close + 1;
+            value = Value(i, counters, style, now);
+        } else {
+            std::optional<std::string>& kept = values[static_cast<size_t>(i)];
+            if (!kept)
+                kept = Value(i, counters, style, now);
+            value = *kept;
+        }
+        if (tooLong(out.size() + value.size() + (text.size() - end)))
+            return {};
+        out += value;
+        from = end;
     }
-    return work;
+    for (int i : {kBatesNo, kBatchPageNo, kPageNo})
+        if (lastStart[static_cast<size_t>(i)]) {
+            counters.startPageNumber = *lastStart[static_cast<size_t>(i)];
+            break;
+        }
+    return out;
 }
 
 bool ContainsPageNumber(std::string_view text)
@@ -172,6 +237,12 @@ bool ContainsPageNumber(std::string_view text)
     return text.find(kTokens[kPageNo]) != std::string_view::npos ||
            text.find(kTokens[kBatchPageNo]) != std::string_view::npos ||
            text.find(kTokens[kBatesNo]) != std::string_view::npos;
+}
+
+bool ContainsBates(std::string_view text)
+{
+    return text.find(kTokens[kBatesNo]) != std::string_view::npos ||
+           text.find(kTokens[kBatesTotalPages]) != std::string_view::npos;
 }
 
 bool ContainsBatchTotal(std::string_view text)
@@ -187,7 +258,13 @@ NumberStyle NumberStyle::FromPrefs()
     NumberStyle style;
     if (smOrvindalePreferences) {
         style.roman = smOrvindalePreferences->SGetUseRomanNumerals();
-        style.batesLength = smOrvindalePreferences->SGetBatesFixedLength();
+        QString problem;
+        if (!smOrvindalePreferences->GetIntInRange(OrvindalePrefKeys::SBatesFixedLength,
+                                                   COrvindalePrefs::kDefaultBatesFixedLength, 0,
+                                                   NumberStyle::kMostBatesLength, style.batesLength, problem)) {
+            style.batesLength = 0;
+            style.batesProblem = problem.toStdString() + " (the widest Bates number a page can show)";
+        }
     }
     return style;
 }

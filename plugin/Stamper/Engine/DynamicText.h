@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,8 +42,16 @@ struct DynamicTextCounters {
 // How numbers are written: "S:UseRomanNumerals" (0 decimal, 1 upper-case
 // roman, above 1 lower-case roman) and "S:BatesFixedLength".
 struct NumberStyle {
+    // The widest Bates number: a page 14400 points wide shows no more
+    // digits, at one point, the smallest font size.
+    static constexpr int kMostBatesLength = 28800;
+
     int roman = 0;
     int batesLength = 6;
+    // Why the settings' Bates width cannot be used (not a whole number,
+    // negative, or wider than kMostBatesLength); empty when it can. A
+    // stamp with a Bates number is refused with it.
+    std::string batesProblem;
     // From the preferences; the defaults without them.
     static NumberStyle FromPrefs();
 };
@@ -79,17 +88,25 @@ enum Token : int {
     kBatchTotalsDocs = 21,
 };
 
-// The text with every token replaced, tokens in table order, each
-// occurrence once: a value is never searched again for its own token, so
-// a file name holding "$FileName" ends. A bracketed token without its
+// The longest text a replacement gives.
+inline constexpr size_t kMostTextBytes = 4u << 20;
+
+// The text with every token replaced in one pass over the text as
+// written: each occurrence once, and a value is never searched again for
+// tokens, so a file name holding "$FileName", or an information entry
+// naming other entries, ends as it is. A bracketed token without its
 // closing "]", or with nothing between the brackets, stays as it is with
-// every later occurrence of it. Sets counters.startPageNumber.
+// every later occurrence of it. Sets counters.startPageNumber as the last
+// bracketed token in table order leaves it. A result longer than
+// kMostTextBytes is not made: the result is empty and `error` says why.
 std::string Replace(std::string_view text, DynamicTextCounters& counters, const NumberStyle& style,
-                    const QDateTime& now);
+                    const QDateTime& now, std::string* error = nullptr);
 // The value of token `index`; empty outside 0 to 21.
 std::string Value(int index, const DynamicTextCounters& counters, const NumberStyle& style, const QDateTime& now);
 // True when the text holds "$PageNo[", "$BatchPageNo[" or "$BatesNo[".
 bool ContainsPageNumber(std::string_view text);
+// True when the text holds "$BatesNo[" or "$BatesTotalPages".
+bool ContainsBates(std::string_view text);
 // True when the text holds "$BatchTotalPages" or "$BatesTotalPages".
 bool ContainsBatchTotal(std::string_view text);
 // A page number as the style writes it; Bates values are filled with

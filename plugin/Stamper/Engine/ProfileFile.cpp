@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "Services/UOrvindaleUtilsFolders.h"
+#include "Stamper/Engine/StampOptions.h"
 #include "Stamper/Engine/StampParams.h"
 #include "host/core.h"
 #include "host/files.h"
@@ -43,9 +44,16 @@ std::string Check(const host::ASCab& cab)
     const int count = cab.getInteger(kNumberOfStamps, 0);
     if (count < 0 || count > kMostStamps)
         return "it gives " + std::to_string(count) + " as its number of stamps.";
-    for (int i = 0; i < count; ++i)
-        if (cab.kindOf(StampKey(i)) != host::CabinetValueKind::Cabinet)
-            return "stamp " + std::to_string(i + 1) + " of " + std::to_string(count) + " is missing.";
+    for (int i = 0; i < count; ++i) {
+        const std::string where = "stamp " + std::to_string(i + 1) + " of " + std::to_string(count);
+        const host::ASCab* stamp = cab.getCabinet(StampKey(i));
+        if (!stamp)
+            return where + " is missing.";
+        // A key of another kind reads as its default: the stamp would draw
+        // nothing of what it holds.
+        if (const std::string wrong = StampOptions::CheckKinds(*stamp); !wrong.empty())
+            return where + ": " + wrong + ".";
+    }
     return {};
 }
 

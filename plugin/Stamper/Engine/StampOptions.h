@@ -1,11 +1,16 @@
 // One stamp's settings as a value: read once from its parameter cabinet,
 // with the engine's defaults for absent keys. Nothing in the engine reads
 // the cabinet after FromCabinet.
+//
+// Every key is read as the kind of the key table; a key of another kind
+// (which would silently read as its default) is a fault, and so is a
+// number outside its range: nothing out of range reaches a page's content.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "Stamper/Engine/DynamicText.h"
 #include "Stamper/Engine/StampParams.h"
 
 struct StampOptions {
@@ -57,7 +62,18 @@ struct StampOptions {
     int32_t scale = 100;
     int32_t sourcePage = 1;
 
-    static StampOptions FromCabinet(const host::ASCab& cab);
+    // The largest page a PDF may have, in points: offsets, border weights.
+    static constexpr double kMostPoints = 14400.0;
+    // A larger font does not fit a line of a few characters on that page.
+    static constexpr int32_t kMostFontSize = 1000;
+    static constexpr int32_t kMostScale = 10000;
+
+    // The options; the first fault goes to `problem` (empty when none),
+    // naming the key and its value.
+    static StampOptions FromCabinet(const host::ASCab& cab, std::string* problem = nullptr);
+    // Kinds only: empty when every key the engine reads holds its kind,
+    // else which key does not.
+    static std::string CheckKinds(const host::ASCab& cab);
 
     // Offsets in points.
     double HorizontalPoints() const;

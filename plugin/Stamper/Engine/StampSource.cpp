@@ -1,5 +1,6 @@
 #include "Stamper/Engine/StampSource.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,9 +10,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <vector>
 
 #include "host/cos.h"
 #include "host/files.h"
@@ -20,6 +26,9 @@
 namespace StampSource {
 
 namespace {
+
+// The resolution of an image whose file gives none.
+constexpr double kUnstatedDpi = 72.0;
 
 const QStringList kOfficeSuffixes = {"doc", "docx", "rtf", "odt", "xls", "xlsx", "ods", "ppt", "pptx", "odp", "txt"};
 const QStringList kCadSuffixes = {"dwg", "dxf", "dwf"};
@@ -67,6 +76,23 @@ Kind KindOf(const QString& path)
     return Kind::Pdf;
 }
 
+std::string NotAFile(const QString& path)
+{
+    struct stat status {};
+    const std::string name = path.toStdString();
+    if (::stat(name.c_str(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "Source file " + name + " does not exist"
+                                                   : "Source file " + name + " cannot be read: " + std::strerror(errno);
+    if (S_ISREG(status.st_mode))
+        return {};
+    const char* what = S_ISDIR(status.st_mode)                                  ? "a folder"
+                       : S_ISFIFO(status.st_mode)                               ? "a pipe (FIFO)"
+                       : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)     ? "a device"
+                       : S_ISSOCK(status.st_mode)                               ? "a socket"
+                                                                                : "not a regular file";
+    return "Source file " + name + " is " + what + ", not a file to stamp with";
+}
+
 std::string UnconvertibleReason(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -74,8 +100,173 @@ std::string UnconvertibleReason(const QString& path)
     return "Cannot open document " + path.toStdString() + ": this system cannot convert " + what + " to PDF";
 }
 
+namespace {
+
+// What a JPEG file's header says: its size, components and sample depth,
+// the Adobe marker (whose CMYK samples are stored inverted) and the
+// resolution of its JFIF marker (0 when it gives none). `placeable` when a
+// PDF reader takes the data as it is (baseline or progressive Huffman
+// coding, 8-bit samples, 1, 3 or 4 components).
+struct JpegHeader {
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    bool adobe = false;
+    double dpiX = 0;
+    double dpiY = 0;
+    bool placeable = false;
+};
+
+JpegHeader ReadJpegHeader(const QByteArray& bytes)
+{
+    JpegHeader header;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    if (size < 4 || b[0] != 0xFF || b[1] != 0xD8)
+        return header;
+    bool frame = false;
+    qsizetype at = 2;
+    while (at + 4 <= size) {
+        if (b[at] != 0xFF)
+            return header;
+        const unsigned char marker = b[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        const int length = (b[at + 2] << 8) | b[at + 3];
+        const qsizetype body = at + 4;
+        if (length < 2 || body + length - 2 > size)
+            return header;
+        if (marker == 0xE0 && length >= 16 && std::memcmp(b + body, "JFIF\0", 5) == 0) {
+            const int units = b[body + 7];
+            const int x = (b[body + 8] << 8) | b[body + 9];
+            const int y = (b[body + 10] << 8) | b[body + 11];
+            const double perInch = units == 1 ? 1.0 : units == 2 ? 2.54 : 0.0;
+            if (perInch > 0 && x > 0 && y > 0) {
+                header.dpiX = x * perInch;
+                header.dpiY = y * perInch;
+            }
+        } else if (marker == 0xEE && length >= 7 && std::memcmp(b + body, "Adobe", 5) == 0) {
+            header.adobe = true;
+        } else if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (frame || length < 8)
+                return {};
+            frame = true;
+            const int bits = b[body];
+            header.height = (b[body + 1] << 8) | b[body + 2];
+            header.width = (b[body + 3] << 8) | b[body + 4];
+            header.components = b[body + 5];
+            header.placeable = (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) && bits == 8 &&
+                               header.width > 0 && header.height > 0 &&
+                               (header.components == 1 || header.components == 3 || header.components == 4);
+        } else if (marker == 0xDA) {
+            break;
+        }
+        at = body + length - 2;
+    }
+    if (!frame)
+        header.placeable = false;
+    return header;
+}
+
+// The image's resolution as its file gives it; 0 when it gives none (Qt
+// then answers its own default, which is no statement of the file).
+double DotsPerInch(int dotsPerMeter)
+{
+    const int unstated = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
+    return dotsPerMeter > 0 && dotsPerMeter != unstated ? dotsPerMeter * 0.0254 : 0.0;
+}
+
+// A PNG file's pHYs chunk in dots per inch; 0 without one in metres.
+void PngResolution(const QByteArray& bytes, double& dpiX, double& dpiY)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    qsizetype at = 8;
+    while (at + 12 <= bytes.size()) {
+        const quint32 length = (quint32(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
+        if (length > quint32(bytes.size() - at - 12))
+            return;
+        if (std::memcmp(b + at + 4, "pHYs", 4) == 0 && length >= 9) {
+            const unsigned char* d = b + at + 8;
+            const quint32 x = (quint32(d[0]) << 24) | (d[1] << 16) | (d[2] << 8) | d[3];
+            const quint32 y = (quint32(d[4]) << 24) | (d[5] << 16) | (d[6] << 8) | d[7];
+            if (d[8] == 1 && x > 0 && y > 0) {
+                dpiX = x * 0.0254;
+                dpiY = y * 0.0254;
+            }
+            return;
+        }
+        if (std::memcmp(b + at + 4, "IDAT", 4) == 0)
+            return;
+        at += 12 + length;
+    }
+}
+
+// A one-page PDF of the image stream, the page the image's size at its
+// resolution.
+host::PDDoc PageOfImage(const host::PDDoc& doc, const host::CosObj& imageStream, int w, int h, double dpiX,
+                        double dpiY)
+{
+    const host::CosDoc cos = host::cosDocOf(doc);
+    const double widthPt = w * 72.0 / (dpiX > 0 ? dpiX : kUnstatedDpi);
+    const double heightPt = h * 72.0 / (dpiY > 0 ? dpiY : kUnstatedDpi);
+    host::ASFixedRect box;
+    box.right = host::fixedFromDouble(widthPt);
+    box.top = host::fixedFromDouble(heightPt);
+    host::PDPage page = host::createPage(doc, host::BeforeFirstPage, box);
+    const host::CosObj resources = host::cosNewDict(cos, false);
+    const host::CosObj xobjects = host::cosNewDict(cos, false);
+    host::cosDictPut(xobjects, "Im0", imageStream);
+    host::cosDictPut(resources, "XObject", xobjects);
+    host::cosDictPut(page.dict(), "Resources", resources);
+    const std::string content = "q " + QString::number(widthPt, 'f', 4).toStdString() + " 0 0 " +
+                                QString::number(heightPt, 'f', 4).toStdString() + " 0 0 cm /Im0 Do Q";
+    host::cosDictPut(page.dict(), "Contents", host::cosNewStream(cos, content, host::cosNewNull()));
+    host::releasePage(page);
+    return doc;
+}
+
+// A JPEG file that a PDF reader takes as it is, placed with its own data
+// (DCTDecode): no decoding, no larger lossless copy. Null when the file is
+// not such a JPEG, or its orientation tag asks for it to be turned.
+host::PDDoc JpegToPdf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const JpegHeader header = ReadJpegHeader(bytes);
+    if (!header.placeable)
+        return {};
+    QImageReader reader(path);
+    if (reader.transformation() != QImageIOHandler::TransformationNone)
+        return {};
+    host::PDDoc doc = host::createDocument();
+    const host::CosDoc cos = host::cosDocOf(doc);
+    const char* space = header.components == 1 ? "DeviceGray" : header.components == 3 ? "DeviceRGB" : "DeviceCMYK";
+    const host::CosObj dict = ImageDict(cos, header.width, header.height, space);
+    host::cosDictPut(dict, "Filter", Name(cos, "DCTDecode"));
+    if (header.components == 4 && header.adobe) {
+        const host::CosObj decode = host::cosNewArray(cos, false);
+        for (int i = 0; i < 8; ++i)
+            host::cosArrayInsert(decode, i, host::cosNewInteger(cos, false, i % 2 == 0 ? 1 : 0));
+        host::cosDictPut(dict, "Decode", decode);
+    }
+    const host::CosObj stream = host::cosNewStream(cos, std::string_view(bytes.constData(), bytes.size()), dict);
+    return PageOfImage(doc, stream, header.width, header.height, header.dpiX, header.dpiY);
+}
+
+} // namespace
+
 host::PDDoc ImageToPdf(const QString& path, std::string& error)
 {
+    if (host::PDDoc jpeg = JpegToPdf(path); !jpeg.isNull())
+        return jpeg;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QImage image = reader.read();
@@ -85,10 +276,14 @@ host::PDDoc ImageToPdf(const QString& path, std::string& error)
     }
     const int w = image.width();
     const int h = image.height();
-    const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 72.0;
-    const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 72.0;
-    const double widthPt = w * 72.0 / dpiX;
-    const double heightPt = h * 72.0 / dpiY;
+    double dpiX = DotsPerInch(image.dotsPerMeterX());
+    double dpiY = DotsPerInch(image.dotsPerMeterY());
+    if (reader.format() == "png") {
+        QFile file(path);
+        dpiX = dpiY = 0;
+        if (file.open(QIODevice::ReadOnly))
+            PngResolution(file.readAll(), dpiX, dpiY);
+    }
 
     const bool alpha = image.hasAlphaChannel();
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
@@ -113,25 +308,83 @@ host::PDDoc ImageToPdf(const QString& path, std::string& error)
         host::cosDictPut(imageDict, "SMask", maskStream);
     }
     const host::CosObj imageStream = host::cosNewStream(cos, Flate(samples), imageDict);
+    return PageOfImage(doc, imageStream, w, h, dpiX, dpiY);
+}
 
-    host::ASFixedRect box;
-    box.right = host::fixedFromDouble(widthPt);
-    box.top = host::fixedFromDouble(heightPt);
-    host::PDPage page = host::createPage(doc, host::BeforeFirstPage, box);
-    const host::CosObj resources = host::cosNewDict(cos, false);
-    const host::CosObj xobjects = host::cosNewDict(cos, false);
-    host::cosDictPut(xobjects, "Im0", imageStream);
-    host::cosDictPut(resources, "XObject", xobjects);
-    host::cosDictPut(page.dict(), "Resources", resources);
-    const std::string content = "q " + QString::number(widthPt, 'f', 4).toStdString() + " 0 0 " +
-                                QString::number(heightPt, 'f', 4).toStdString() + " 0 0 cm /Im0 Do Q";
-    host::cosDictPut(page.dict(), "Contents", host::cosNewStream(cos, content, host::cosNewNull()));
-    host::releasePage(page);
-    return doc;
+namespace {
+
+// Whether the file's first bytes are those of the format its name gives:
+// the zipped formats begin as a ZIP archive, the older binary ones as a
+// compound file (or as RTF or markup, which they are often saved as), RTF
+// with its header. A file that is none of these would be read by
+// LibreOffice as plain text and stamped as its bytes.
+bool ContentMatchesSuffix(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(8);
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool zip = start.startsWith("PK\x03\x04");
+    const bool compound = start == QByteArray::fromHex("D0CF11E0A1B11AE1");
+    const bool rtf = start.startsWith("{\\rtf");
+    if (suffix == "txt")
+        return true;
+    if (suffix == "rtf")
+        return rtf;
+    if (suffix == "doc" || suffix == "xls" || suffix == "ppt")
+        return compound || rtf || start.trimmed().startsWith('<');
+    return zip;
+}
+
+// Converted documents by source: path, size and modification time. A
+// batch, a manager session or a preview converts each source once; a
+// changed file has another key. The last few sources are kept.
+struct Converted {
+    QString path;
+    qint64 size = 0;
+    qint64 modified = 0;
+    std::string pdf;
+};
+
+constexpr size_t kConvertedKept = 8;
+std::vector<Converted>& ConvertedCache()
+{
+    static std::vector<Converted> cache;
+    return cache;
+}
+
+std::atomic<int> sgConversions{0};
+
+} // namespace
+
+int OfficeConversions()
+{
+    return sgConversions.load();
 }
 
 host::PDDoc OfficeToPdf(const QString& path, std::string& error)
 {
+    const QFileInfo info(path);
+    const QString key = info.canonicalFilePath();
+    const qint64 size = info.size();
+    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    std::vector<Converted>& cache = ConvertedCache();
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+        if (it->path == key && it->size == size && it->modified == modified) {
+            try {
+                return host::openDocumentFromMemory(it->pdf, info.completeBaseName().toStdString() + ".pdf");
+            } catch (const host::HostError&) {
+                cache.erase(it);
+                break;
+            }
+        }
+    }
+    if (!ContentMatchesSuffix(path)) {
+        error = "Cannot open document " + path.toStdString() + ": its content is not that of a ." +
+                info.suffix().toStdString() + " document, so it is not converted";
+        return {};
+    }
     QString soffice = QStandardPaths::findExecutable("soffice");
     if (soffice.isEmpty())
         soffice = QStandardPaths::findExecutable("libreoffice");
@@ -170,8 +423,14 @@ host::PDDoc OfficeToPdf(const QString& path, std::string& error)
         error = "Cannot open document " + path.toStdString() + ": LibreOffice could not convert it";
         return {};
     }
+    ++sgConversions;
+    std::string bytes = file.readAll().toStdString();
     try {
-        return host::openDocumentFromMemory(file.readAll().toStdString(), QFileInfo(pdf).fileName().toStdString());
+        host::PDDoc doc = host::openDocumentFromMemory(bytes, QFileInfo(pdf).fileName().toStdString());
+        if (cache.size() >= kConvertedKept)
+            cache.erase(cache.begin());
+        cache.push_back({key, size, modified, std::move(bytes)});
+        return doc;
     } catch (const host::HostError& e) {
         error = "Cannot open document " + path.toStdString() + ": " + e.what();
         return {};

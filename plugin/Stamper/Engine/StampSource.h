@@ -19,14 +19,25 @@ enum class Kind { Pdf, Image, Office, Unconvertible };
 Kind KindOf(const QString& path);
 
 // A one-page PDF of the image, the page the image's size at its
-// resolution (72 dots per inch when it gives none). Null with the reason in
-// `error` when Qt cannot read it.
+// resolution (72 dots per inch when it gives none). A JPEG goes in with its
+// own data (DCTDecode); other images are read by Qt and stored losslessly.
+// Null with the reason in `error` when Qt cannot read it.
 host::PDDoc ImageToPdf(const QString& path, std::string& error);
 
 // The Office document converted to PDF by LibreOffice (soffice) in
 // headless mode, into a temporary folder that is removed again. Null with
-// the reason in `error`, which names LibreOffice when it is not installed.
+// the reason in `error`, which names LibreOffice when it is not installed,
+// and for a file whose content is not of the format its name gives. Each
+// source (path, size and time) is converted once while the process runs:
+// a batch and a manager session convert a source once.
 host::PDDoc OfficeToPdf(const QString& path, std::string& error);
+// The conversions LibreOffice made in this process.
+int OfficeConversions();
+
+// Empty when a regular file is at the path; else the message naming what
+// is there instead: nothing ("Source file %s does not exist"), a folder, a
+// pipe, a device or a socket.
+std::string NotAFile(const QString& path);
 
 // Why a file of that kind cannot be converted.
 std::string UnconvertibleReason(const QString& path);

@@ -61,6 +61,11 @@ TEST(PageRangeTextTest, ParsesEveryFormOfToken)
         {"5-5odd", Pages({5})},
         {" 2 - 4 ,7", {{2, 4}, {7, 7}}},
         {"20", Pages({20})},
+        // Blanks after a separator belong to it.
+        {"1-5, 8", {{1, 5}, {8, 8}}},
+        {"1-5,8,12-20 even, 3-4", Join({{1, 5}, {8, 8}}, Join(PagesFrom(12, 20, 2), {{3, 4}}))},
+        {"1  3", Pages({1, 3})},
+        {"1 , 2", Pages({1, 2})},
     };
     for (const auto& c : cases) {
         CPageRange range(20);
@@ -73,7 +78,7 @@ TEST(PageRangeTextTest, MalformedTextsAnswerTheWellDefinedMessage)
 {
     const char* texts[] = {
         "", "1,2,", "1,2 ", "1,,2", "0", "abc", "-5", "5-", "ODD", "21", "1-21", "21-1", "0-3",
-        "3-0", "1, 2", "99999999999999999999",
+        "3-0", "1, ", "1, ,2", "99999999999999999999",
     };
     for (const char* text : texts) {
         CPageRange range(20);

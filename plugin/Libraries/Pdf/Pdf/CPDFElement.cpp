@@ -105,13 +105,25 @@ bool CPDFElement::InsertGraphicsState(long page, const host::CosDoc& cosDoc, con
     // With every name taken, no graphics state of another page is replaced.
     if (!GetName(gsName, "NxGS", states))
         return false;
-    const host::CosObj state = host::cosNewDict(cosDoc, true, 4);
-    host::cosDictPut(state, "Type", host::cosNewName(cosDoc, false, host::atomFromString("ExtGState")));
-    host::cosDictPut(state, "TR2", host::cosNewName(cosDoc, false, host::atomFromString("Default")));
-    host::cosDictPut(state, "ca", host::cosNewFixed(cosDoc, false, host::fixedFromDouble(mFillOpacity)));
-    host::cosDictPut(state, "CA", host::cosNewFixed(cosDoc, false, host::fixedFromDouble(mStrokeOpacity)));
+    // Every page the element draws on in one document shares one state of
+    // the same opacities.
+    const std::shared_ptr<void> sharedIn = mSharedState.document.lock();
+    const bool shared = sharedIn && sharedIn == cosDoc.state() && mSharedState.fill == mFillOpacity &&
+                        mSharedState.stroke == mStrokeOpacity &&
+                        host::cosType(mSharedState.state) == host::CosType::Dictionary;
+    host::CosObj state = mSharedState.state;
+    if (!shared) {
+        state = host::cosNewDict(cosDoc, true, 4);
+        host::cosDictPut(state, "Type", host::cosNewName(cosDoc, false, host::atomFromString("ExtGState")));
+        host::cosDictPut(state, "TR2", host::cosNewName(cosDoc, false, host::atomFromString("Default")));
+        host::cosDictPut(state, "ca", host::cosNewFixed(cosDoc, false, host::fixedFromDouble(mFillOpacity)));
+        host::cosDictPut(state, "CA", host::cosNewFixed(cosDoc, false, host::fixedFromDouble(mStrokeOpacity)));
+        mSharedState = SharedState{cosDoc.state(), mFillOpacity, mStrokeOpacity, state};
+    }
     host::cosDictPut(states, gsName, state);
-    RecordUndo(page, CPDFElementUndoAdd::kExtGState, state, gsName, "ExtGState");
+    // Only the page that made the state names it: undoing the pages that
+    // share it must not destroy what other pages still use.
+    RecordUndo(page, CPDFElementUndoAdd::kExtGState, shared ? host::CosObj() : state, gsName, "ExtGState");
     return true;
 }
 
@@ -150,11 +162,24 @@ bool CPDFElement::AddContent(const host::CosDoc& cosDoc, const host::CosObj& pag
         return true;
     try {
         RequireCosHost();
-        const size_t length = std::strlen(content);
-        const host::CosObj attributes = host::cosNewDict(cosDoc, false, 1);
-        host::cosDictPut(attributes, "Length", host::cosNewInteger(cosDoc, false, static_cast<int32_t>(length)));
-        const host::CosObj stream = host::cosNewStream(cosDoc, std::string_view(content, length), attributes);
+        return AttachContent(cosDoc, pageDict, NewContentStream(cosDoc, content), order, mUndo);
+    } catch (const host::HostError&) {
+        return false;
+    }
+}
 
+host::CosObj CPDFElement::NewContentStream(const host::CosDoc& cosDoc, const char* content)
+{
+    const size_t length = std::strlen(content);
+    const host::CosObj attributes = host::cosNewDict(cosDoc, false, 1);
+    host::cosDictPut(attributes, "Length", host::cosNewInteger(cosDoc, false, static_cast<int32_t>(length)));
+    return host::cosNewStream(cosDoc, std::string_view(content, length), attributes);
+}
+
+bool CPDFElement::AttachContent(const host::CosDoc& cosDoc, const host::CosObj& pageDict, const host::CosObj& stream,
+                                long order, bool undo)
+{
+    try {
         const host::CosObj contents = host::cosDictGet(pageDict, "Contents");
         switch (host::cosType(contents)) {
         case host::CosType::Null:
@@ -179,7 +204,7 @@ bool CPDFElement::AddContent(const host::CosDoc& cosDoc, const host::CosObj& pag
             // is nothing to undo.
             return false;
         }
-        if (mUndo && mPDFDoc)
+        if (undo && mPDFDoc)
             RecordUndo(host::pageNumberOfDict(host::pdDocOf(cosDoc), pageDict), CPDFElementUndoAdd::kContent, stream,
                        "", "Content");
     } catch (const host::HostError&) {
@@ -197,8 +222,22 @@ bool CPDFElement::WrapContents(int page)
         StAcroAcquirePage acquired(*mPDFDoc, page);
         const host::PDPage pdPage = acquired;
         const host::CosDoc cosDoc = *mPDFDoc;
-        AddContent(cosDoc, pdPage.dict(), " q ", kOrderBefore);
-        AddContent(cosDoc, pdPage.dict(), " Q ", kOrderAfter);
+        if (mUndo) {
+            // Each undone on its own: streams of the page's own.
+            AddContent(cosDoc, pdPage.dict(), " q ", kOrderBefore);
+            AddContent(cosDoc, pdPage.dict(), " Q ", kOrderAfter);
+        } else {
+            // Every page of the document is bracketed by the same two
+            // streams.
+            const std::shared_ptr<void> madeIn = mBrackets.document.lock();
+            if (!madeIn || madeIn != cosDoc.state() || host::cosType(mBrackets.save) != host::CosType::Stream ||
+                host::cosType(mBrackets.restore) != host::CosType::Stream) {
+                RequireCosHost();
+                mBrackets = Brackets{cosDoc.state(), NewContentStream(cosDoc, " q "), NewContentStream(cosDoc, " Q ")};
+            }
+            AttachContent(cosDoc, pdPage.dict(), mBrackets.save, kOrderBefore, false);
+            AttachContent(cosDoc, pdPage.dict(), mBrackets.restore, kOrderAfter, false);
+        }
         host::notifyPageContentsChanged(pdPage);
     } catch (const host::HostError&) {
         return false;

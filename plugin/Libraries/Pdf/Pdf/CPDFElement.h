@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "Platform/CString.h"
 #include "host/annotations.h"
@@ -77,7 +78,8 @@ public:
     // array, and on a host error.
     bool AddContent(const host::CosDoc& cosDoc, const host::CosObj& pageDict, const char* content, long order);
     // Brackets the page's content with a save and a restore of the
-    // graphics state.
+    // graphics state: two streams every page of the document shares, or,
+    // with the undo switch on, streams of the page's own, each recorded.
     bool WrapContents(int page);
     // The border's content text: the rectangle's outline (kStroke), the
     // filled rectangle (kFill) or its top edge (kTopEdge), transformed by
@@ -97,12 +99,18 @@ protected:
     // indirect or direct as asked.
     static host::CosObj CategoryOf(const host::CosObj& resources, const host::CosDoc& cosDoc, const char* category,
                                    bool indirectWhenNew);
-    // A new graphics state with the element's opacities under the first free
-    // "NxGS" name of the resources' ExtGState (made when missing, as in
-    // CategoryOf), filed for undo; its name goes into `gsName` (kNameSize
+    // The graphics state with the element's opacities (one for every page
+    // of a document) under the first free "NxGS" name of the resources'
+    // ExtGState (made when missing, as in CategoryOf), filed for undo; its name goes into `gsName` (kNameSize
     // bytes). False, nothing named, when every name is taken.
     bool InsertGraphicsState(long page, const host::CosDoc& cosDoc, const host::CosObj& resources,
                              bool indirectWhenNew, char* gsName);
+    // A new unfiltered content stream of the text.
+    static host::CosObj NewContentStream(const host::CosDoc& cosDoc, const char* content);
+    // Puts the stream before or after the page's content, filed for undo
+    // when `undo` is set; false as AddContent.
+    bool AttachContent(const host::CosDoc& cosDoc, const host::CosObj& pageDict, const host::CosObj& stream,
+                       long order, bool undo);
     // Files an undo record for the element's document when undo is on.
     void RecordUndo(long page, int32_t kind, const host::CosObj& object, const char* resourceName,
                     const char* actionText) const;
@@ -122,6 +130,19 @@ protected:
     int32_t mDash;
     host::PDLinkBorder mLinkBorder;
     bool mUndo;
+    // The save and restore streams that bracket the pages of one document.
+    struct Brackets {
+        std::weak_ptr<void> document;
+        host::CosObj save;
+        host::CosObj restore;
+    } mBrackets;
+    // The graphics state the pages of one document share.
+    struct SharedState {
+        std::weak_ptr<void> document;
+        double fill = -1;
+        double stroke = -1;
+        host::CosObj state;
+    } mSharedState;
     // The host's message for the last host error a writer's Insert caught.
     char mErrorString[kErrorStringSize];
 };
