@@ -59,13 +59,17 @@ host::BatchRunOptions runOptions(const Options& options)
     return run;
 }
 
-// The result line of a file ("FILE: done", "FILE: failed: REASON", "FILE:
-// cancelled"), and a note when a change was not written.
+// The result line of a file ("FILE: done", "FILE: done, nothing to change"
+// when a save was asked of a document the run did not change, "FILE:
+// failed: REASON", "FILE: cancelled"), and a note when a change was not
+// written or an output was written unchanged.
 void printResult(const host::FileResult& result)
 {
     switch (result.outcome) {
     case host::FileOutcome::Done:
-        printLine(stdout, result.file + ": done");
+        printLine(stdout, result.file + (result.nothingToChange ? ": done, nothing to change" : ": done"));
+        if (result.nothingToChange && !result.savedTo.empty())
+            complain(result.savedTo + ": written unchanged");
         if (result.replaced)
             complain(result.savedTo + ": replaced the existing file");
         if (result.changed && result.savedTo.empty())
