@@ -26,6 +26,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include "AppDataScope.h"
+#include "DialogLayout.h"
 #include "Services/COrvindalePrefs.h"
 #include "Services/CReportsSystem.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
@@ -375,13 +376,16 @@ TEST_F(AuditDialog, TheDialogKeepsTheSizeAndPlaceGivenItAndItsColumnsShareTheTab
     EXPECT_NE(table->item(0, 1)->text().indexOf(QString::fromStdString(longName)), -1)
         << table->item(0, 1)->text().toStdString();
 
-    // Made smaller by the person, it stays so and the columns follow.
-    dialog->resize(420, 600);
+    // Made as small as it goes, it stays so, the columns follow and
+    // nothing is cut (the banner's text, the table's least height).
+    dialog->resize(1, 1);
     QApplication::processEvents();
+    const QSize smallest = dialog->size();
     AuditFind(dialog, false);
     QApplication::processEvents();
-    EXPECT_EQ(dialog->width(), 420);
+    EXPECT_EQ(dialog->size(), smallest);
     EXPECT_LE(header->sectionViewportPosition(2) + header->sectionSize(2), table->viewport()->width());
+    EXPECT_EQ(testsupport::layoutProblems(dialog), std::vector<std::string>{});
 }
 
 TEST_F(AuditDialog, DoubleClickShowsTheLinkOrSelectsTheBookmark)
