@@ -187,19 +187,19 @@ int execMenuItem(const Options& options)
     }
     table->runDialogsUnattended(std::move(values));
     const DialogCloser closer;
+    // A dialog that could not be answered: the item did not do its work,
+    // and nothing is written.
+    host::BatchRunOptions run = runOptions(options);
+    run.whyNotDone = [table, &closer] {
+        const std::string refused = table->unattendedRefusal ? table->unattendedRefusal() : std::string();
+        return refused.empty() ? closer.closed() : refused;
+    };
     host::FileResult result;
     try {
-        result = host::executeMenuItemOnFile(options.actionArgument, options.files.front(), runOptions(options));
+        result = host::executeMenuItemOnFile(options.actionArgument, options.files.front(), run);
     } catch (const host::HostError& error) {
         complain(error.what());
         return kExitFailure;
-    }
-    // A dialog that could not be answered: the item did not do its work.
-    const std::string refused = table->unattendedRefusal ? table->unattendedRefusal() : std::string();
-    const std::string& closed = refused.empty() ? closer.closed() : refused;
-    if (result.outcome == host::FileOutcome::Done && !closed.empty()) {
-        result.outcome = host::FileOutcome::Failed;
-        result.reason = closed;
     }
     return printResults({result});
 }

@@ -54,6 +54,9 @@ struct BatchRunOptions {
     ChangedDocuments save = ChangedDocuments::Keep;
     // The path (SaveAs) or folder (SaveIntoFolder).
     std::string saveTarget;
+    // Asked once a menu item has run, before anything is written: a reason
+    // (a dialog nobody could answer) fails the file, which then writes nothing.
+    std::function<std::string()> whyNotDone;
 };
 
 enum class FileOutcome { Done, Cancelled, Failed };

@@ -336,6 +336,11 @@ FileResult executeMenuItemOnFile(const std::string& itemName, const std::string&
     endProgressIfRunning();
     if (result.outcome == FileOutcome::Done && cancelRequested())
         result.outcome = FileOutcome::Cancelled;
+    if (result.outcome == FileOutcome::Done && options.whyNotDone)
+        if (std::string why = options.whyNotDone(); !why.empty()) {
+            result.outcome = FileOutcome::Failed;
+            result.reason = std::move(why);
+        }
     std::vector<AVDoc*> made;
     for (AVDoc* opened : openDocs())
         if (opened != doc && std::find(before.begin(), before.end(), opened) == before.end())
