@@ -1,7 +1,8 @@
 # `cpack -G DEB` (from the build folder) makes orvindale_VERSION_ARCH.deb of
 # what cmake/OrvindaleInstall.cmake installs, under /usr. Its dependencies
 # are the libraries dpkg-shlibdeps finds the programs, the host library and
-# the plug-in linked against, plus the fonts read by name at run time.
+# the plug-in linked against, plus what is loaded at run time: the fonts
+# read by name and Qt's display plug-ins.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvindale)
 set(CPACK_PACKAGE_VENDOR "Orvindale developers")
@@ -22,8 +23,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvindale developers <orvindale@example.org
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The metrics of the standard fonts are read from their AFM files.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-urw-base35")
+# The metrics of the standard fonts are read from their AFM files; the
+# workbench needs Qt's display plug-ins (xcb, wayland), which Qt's own
+# libraries only recommend and dpkg-shlibdeps cannot see (they are loaded).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-urw-base35, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

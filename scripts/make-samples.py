@@ -3,7 +3,8 @@
 
 The samples are plain PDF 1.6 files written object by object so that their
 contents are known exactly: a handbook with chapters, bookmarks, links, named
-destinations, an article thread and page marks; short letters to merge; and a
+destinations, an article thread and page marks (and a dead link and a dead
+bookmark, to the appendix it no longer has); short letters to merge; and a
 long document whose every page prints its number, to split; a bookmark list
 for the handbook and a merge control file for the letters; and a stamp
 profile that Bates-numbers documents.
@@ -105,6 +106,11 @@ def handbook(path):
                     annots.append(w.add("<< /Type /Annot /Subtype /Link /Rect [86 %d 260 %d] /Border [0 0 1] /Dest [%d 0 R /XYZ 0 792 0] >>" % (y - 4, y + 14, page_objects[first])))
                 else:
                     annots.append(w.add("<< /Type /Annot /Subtype /Link /Rect [86 %d 260 %d] /Border [0 0 1] /A << /S /GoTo /D (chapter%d) >> >>" % (y - 4, y + 14, n + 1)))
+            # The appendix was dropped from the handbook; its link was left
+            # behind, a dead link to a destination the document lacks.
+            y = 380 - 20 * len(chapter_first)
+            lines.append((90, y, 12, "Go to the appendix"))
+            annots.append(w.add("<< /Type /Annot /Subtype /Link /Rect [86 %d 260 %d] /Border [0 0 1] /A << /S /GoTo /D (appendix) >> >>" % (y - 4, y + 14)))
         if index == total - 1:
             lines.append((90, 100, 12, "Visit the project page"))
             annots.append(w.add("<< /Type /Annot /Subtype /Link /Rect [86 96 260 114] /Border [0 0 0] /A << /S /URI /URI (https://example.org/orvindale) >> >>"))
@@ -124,8 +130,10 @@ def handbook(path):
     w.set(pages_root, "<< /Type /Pages /Count %d /Kids [%s] /Resources %d 0 R /MediaBox [0 0 612 792] >>" % (
         total, " ".join("%d 0 R" % p for p in page_objects), resources))
 
-    # Bookmarks: one per chapter, one per section below it.
+    # Bookmarks: one per chapter, one per section below it, and the dropped
+    # appendix's bookmark, dead as its link.
     chapter_items = [w.reserve() for _ in chapters]
+    appendix_item = w.reserve()
     for c, (title, count) in enumerate(chapters):
         first = chapter_first[c]
         kids = [w.reserve() for _ in range(count - 1)]
@@ -143,10 +151,11 @@ def handbook(path):
             entry += " /First %d 0 R /Last %d 0 R /Count %d" % (kids[0], kids[-1], -len(kids) if c % 2 else len(kids))
         if c > 0:
             entry += " /Prev %d 0 R" % chapter_items[c - 1]
-        if c < len(chapters) - 1:
-            entry += " /Next %d 0 R" % chapter_items[c + 1]
+        entry += " /Next %d 0 R" % (chapter_items[c + 1] if c < len(chapters) - 1 else appendix_item)
         w.set(chapter_items[c], entry + " >>")
-    w.set(outlines, "<< /Type /Outlines /First %d 0 R /Last %d 0 R /Count %d >>" % (chapter_items[0], chapter_items[-1], len(chapters)))
+    w.set(appendix_item, "<< /Title (Appendix) /Parent %d 0 R /A << /S /GoTo /D (appendix) >> /Prev %d 0 R >>" % (
+        outlines, chapter_items[-1]))
+    w.set(outlines, "<< /Type /Outlines /First %d 0 R /Last %d 0 R /Count %d >>" % (chapter_items[0], appendix_item, len(chapters) + 1))
 
     names = " ".join("(chapter%d) [%d 0 R /XYZ 0 792 0]" % (c + 1, page_objects[chapter_first[c]]) for c in range(len(chapters)))
     dests = w.add("<< /Names [%s] >>" % names)

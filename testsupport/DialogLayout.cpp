@@ -5,7 +5,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
@@ -90,6 +93,47 @@ QRect textArea(const QLabel* label, const QWidget* frame)
     return QRect(label->mapTo(frame, drawn.topLeft()), drawn.size());
 }
 
+// The resource files of the plug-in's .qrc lists (":/prefix/file" -> the
+// file in the source tree), read once.
+const QHash<QString, QString>& sourceResources()
+{
+    static const QHash<QString, QString> files = [] {
+        QHash<QString, QString> found;
+        static const QRegularExpression prefix(QStringLiteral("<qresource[^>]*prefix=\"([^\"]*)\""));
+        static const QRegularExpression entry(QStringLiteral("<file(?:\\s+alias=\"([^\"]*)\")?\\s*>([^<]+)</file>"));
+        QDirIterator lists(QStringLiteral(ORVINDALE_SOURCE_DIR "/plugin"), {QStringLiteral("*.qrc")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (lists.hasNext()) {
+            QFile list(lists.next());
+            if (!list.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(list.readAll());
+            const QString folder = QFileInfo(list.fileName()).path();
+            // One prefix a list, as the plug-in's lists have.
+            const QString root = prefix.match(text).captured(1);
+            for (auto it = entry.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch file = it.next();
+                const QString name = file.captured(1).isEmpty() ? file.captured(2).trimmed() : file.captured(1);
+                found.insert(QStringLiteral(":") + QDir::cleanPath(root + QLatin1Char('/') + name),
+                             folder + QLatin1Char('/') + file.captured(2).trimmed());
+            }
+        }
+        return found;
+    }();
+    return files;
+}
+
+// A picture a style sheet names: from the resources the program holds,
+// else (a test program that does not link a module's resources) from the
+// plug-in's source tree, so that the check sees every banner's picture.
+QSize loadedPictureSize(const QString& path)
+{
+    QSize size = QPixmap(path).size();
+    if (size.isEmpty() && path.startsWith(QLatin1Char(':')))
+        size = QPixmap(sourceResources().value(QDir::cleanPath(path))).size();
+    return size;
+}
+
 // The picture a widget's style sheet paints as its background, in its own
 // coordinates; empty when it paints none.
 QRect styleSheetPicture(const QWidget* widget, QSize* pictureSize = nullptr)
@@ -99,7 +143,7 @@ QRect styleSheetPicture(const QWidget* widget, QSize* pictureSize = nullptr)
     const QRegularExpressionMatch match = url.match(sheet);
     if (!match.hasMatch())
         return {};
-    const QSize size = QPixmap(match.captured(1).trimmed()).size();
+    const QSize size = loadedPictureSize(match.captured(1).trimmed());
     if (pictureSize)
         *pictureSize = size;
     if (size.isEmpty())
@@ -151,7 +195,6 @@ void checkPixmapLabels(QWidget* dialog, std::vector<std::string>& problems)
 
 void collectProblems(QWidget* parent, std::vector<std::string>& problems)
 {
-    checkPicture(parent, problems);
     const std::vector<QWidget*> placed = placedChildren(parent);
     for (size_t i = 0; i < placed.size(); ++i) {
         QWidget* child = placed[i];
@@ -176,6 +219,11 @@ std::vector<std::string> layoutProblems(QWidget* dialog)
 {
     std::vector<std::string> problems;
     collectProblems(dialog, problems);
+    // Banners are found wherever they are, placed by a layout or by hand.
+    checkPicture(dialog, problems);
+    for (QWidget* widget : dialog->findChildren<QWidget*>())
+        if (widget->isVisible() && !widget->isWindow())
+            checkPicture(widget, problems);
     checkPixmapLabels(dialog, problems);
     return problems;
 }

@@ -59,13 +59,17 @@ host::BatchRunOptions runOptions(const Options& options)
     return run;
 }
 
-// The result line of a file ("FILE: done", "FILE: failed: REASON", "FILE:
-// cancelled"), and a note when a change was not written.
+// The result line of a file ("FILE: done", "FILE: done, nothing to change"
+// when a save was asked of a document the run did not change, "FILE:
+// failed: REASON", "FILE: cancelled"), and a note when a change was not
+// written or an output was written unchanged.
 void printResult(const host::FileResult& result)
 {
     switch (result.outcome) {
     case host::FileOutcome::Done:
-        printLine(stdout, result.file + ": done");
+        printLine(stdout, result.file + (result.nothingToChange ? ": done, nothing to change" : ": done"));
+        if (result.nothingToChange && !result.savedTo.empty())
+            complain(result.savedTo + ": written unchanged");
         if (result.replaced)
             complain(result.savedTo + ": replaced the existing file");
         if (result.changed && result.savedTo.empty())
@@ -183,19 +187,19 @@ int execMenuItem(const Options& options)
     }
     table->runDialogsUnattended(std::move(values));
     const DialogCloser closer;
+    // A dialog that could not be answered: the item did not do its work,
+    // and nothing is written.
+    host::BatchRunOptions run = runOptions(options);
+    run.whyNotDone = [table, &closer] {
+        const std::string refused = table->unattendedRefusal ? table->unattendedRefusal() : std::string();
+        return refused.empty() ? closer.closed() : refused;
+    };
     host::FileResult result;
     try {
-        result = host::executeMenuItemOnFile(options.actionArgument, options.files.front(), runOptions(options));
+        result = host::executeMenuItemOnFile(options.actionArgument, options.files.front(), run);
     } catch (const host::HostError& error) {
         complain(error.what());
         return kExitFailure;
-    }
-    // A dialog that could not be answered: the item did not do its work.
-    const std::string refused = table->unattendedRefusal ? table->unattendedRefusal() : std::string();
-    const std::string& closed = refused.empty() ? closer.closed() : refused;
-    if (result.outcome == host::FileOutcome::Done && !closed.empty()) {
-        result.outcome = host::FileOutcome::Failed;
-        result.reason = closed;
     }
     return printResults({result});
 }

@@ -181,7 +181,14 @@ void MainWindow::createOwnActions()
     saveAs->setObjectName(QStringLiteral("saveAsAction"));
     m_revert = addOwnAction(tr("Revert"), {}, [this] { revertFront(); });
     m_revert->setObjectName(QStringLiteral("revertAction"));
-    QAction* quit = addOwnAction(tr("Quit"), QKeySequence::Quit, [this] { this->close(); });
+    // Some desktops give QKeySequence::Quit no keys; Ctrl+Q then.
+    const QKeySequence quitKeys = QKeySequence(QKeySequence::Quit).isEmpty() ? QKeySequence(QStringLiteral("Ctrl+Q"))
+                                                                             : QKeySequence(QKeySequence::Quit);
+    QAction* quit = addOwnAction(tr("Quit"), quitKeys, [this] { this->close(); });
+    // The file commands' keys work from the plug-ins' modeless dialogs too,
+    // as in any desktop program (a modal dialog still holds them back).
+    for (QAction* action : {open, close, save, saveAs, quit})
+        action->setShortcutContext(Qt::ApplicationShortcut);
     m_menus->setOwnActions("File", {open, m_recentMenu->menuAction(), close, save, saveAs, m_revert}, {quit});
     // Revert is there for a document changed since it was read from its file.
     connect(m_menus->menuFor(host::menubar().menuByName("File")), &QMenu::aboutToShow, this, [this] {

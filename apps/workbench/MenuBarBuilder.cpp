@@ -9,6 +9,12 @@
 #include "host/menus.h"
 
 namespace workbench {
+namespace {
+
+// The host's Help submenu that holds the user guides.
+constexpr const char* kHelpGuidesMenu = "UsingExtensions";
+
+} // namespace
 
 MenuBarBuilder::MenuBarBuilder(QMenuBar* bar, CommandRunner run, QObject* parent)
     : QObject(parent), m_bar(bar), m_run(std::move(run))
@@ -108,6 +114,13 @@ void MenuBarBuilder::fill(host::AVMenu* menu)
         mirror.menu->addSeparator();
     for (host::AVMenuItem* item : menu->items())
         mirror.items.emplace_back(item, addHostItem(mirror, item));
+    // The help menu's first guide takes the help key, from every window.
+    if (menu->name() == kHelpGuidesMenu && !mirror.items.empty() && !mirror.items.front().first->isSeparator() &&
+        !mirror.items.front().first->submenu() && mirror.items.front().second->shortcut().isEmpty()) {
+        QAction* guide = mirror.items.front().second;
+        guide->setShortcut(QKeySequence::HelpContents);
+        guide->setShortcutContext(Qt::ApplicationShortcut);
+    }
     if (!own.after.isEmpty() && (menu->count() > 0 || !own.before.isEmpty()))
         mirror.menu->addSeparator();
     mirror.menu->addActions(own.after);

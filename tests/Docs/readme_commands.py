@@ -4,11 +4,15 @@ a fresh folder holding a copy of samples/ and the build (as build/), with a
 fresh home folder. Each ```sh block is run line by line (continued lines
 joined); a block right after an HTML comment starting with "not run" is a
 template or needs what a test cannot give, and is left out. Every command
-must exit 0, as the README's examples do.
+must exit 0, as the README's examples do, and every output a command of the
+runner names must be a PDF file once the commands ran: the --save-as path,
+the --merge output, and each input's file name in the --output-dir folder.
 
 usage: readme_commands.py SOURCE_DIR BUILD_DIR
 """
+import glob
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -63,11 +67,53 @@ def commands(block_lines):
         yield command
 
 
+# Options of the runner that take a value (which is not an input file).
+VALUED = {"--save-as", "--output-dir", "--merge", "--merge-control", "--command", "--exec", "--sequence",
+          "--params", "--set", "--answer", "--plugin-dir", "--mark", "--mark-info", "--export-marks",
+          "--import-marks"}
+
+
+def named_outputs(command, folder):
+    """The PDF files a command of the runner names as its outputs, relative
+    to `folder` (its inputs' wildcards expanded there, as the shell will)."""
+    try:
+        words = shlex.split(command)
+    except ValueError:
+        return []
+    if not words or not words[0].endswith("orvindale-batch") or any(w in ("|", ">", ">>") for w in words):
+        return []
+    inputs, outputs, folder_out = [], [], None
+    previous = ""
+    for word in words[1:]:
+        if previous == "--save-as" or previous == "--merge":
+            outputs.append(word)
+        elif previous == "--output-dir":
+            folder_out = word
+        elif previous not in VALUED and not word.startswith("--"):
+            matches = sorted(glob.glob(word, root_dir=folder)) if any(c in word for c in "*?[") else [word]
+            inputs += [m for m in matches if m.lower().endswith(".pdf")]
+        previous = word
+    if "--merge" in words:
+        inputs = []
+    if folder_out:
+        outputs += [os.path.join(folder_out, os.path.basename(name.split("@")[0])) for name in inputs]
+    return outputs
+
+
+def is_pdf(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read(5) == b"%PDF-"
+    except OSError:
+        return False
+
+
 def main():
     source, build = sys.argv[1], sys.argv[2]
     with open(os.path.join(source, "README.md"), encoding="utf-8") as f:
         readme = f.read()
     failures = []
+    named = []  # (README line, command, output)
     run = 0
     with tempfile.TemporaryDirectory(prefix="readme-") as folder:
         os.symlink(os.path.abspath(build), os.path.join(folder, "build"))
@@ -85,6 +131,7 @@ def main():
                 continue
             for command in commands(lines):
                 run += 1
+                named += [(line, command, output) for output in named_outputs(command, folder)]
                 result = subprocess.run(["bash", "-c", command], cwd=folder, env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                         errors="replace", timeout=300)
@@ -96,6 +143,10 @@ def main():
             for path in WRITTEN:
                 if not os.path.isfile(os.path.join(folder, path)):
                     failures.append("%s, which the README says is written, is missing" % path)
+            for line, command, output in named:
+                if not is_pdf(os.path.join(folder, output)):
+                    failures.append("README.md:%d: %s names %s, which is not there as a PDF file"
+                                    % (line, command, output))
     print("%d commands run" % run)
     for failure in failures:
         print("FAILED " + failure)

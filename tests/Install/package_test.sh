@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package with cpack and checks it: its dependencies come
-# from dpkg-shlibdeps (qpdf, poppler, Qt 6) plus the fonts, lintian finds no
+# from dpkg-shlibdeps (qpdf, poppler, Qt 6) plus the fonts and Qt's display
+# plug-ins the workbench loads, lintian finds no
 # error, and the programs it holds, unpacked into a folder of their own,
 # split a document.
 #   package_test.sh BUILD_FOLDER SOURCE_FOLDER
@@ -18,7 +19,7 @@ packages=("$SCRATCH"/package/orvindale_*.deb)
 DEB="${packages[0]}"
 
 depends="$(dpkg-deb -f "$DEB" Depends)"
-for package in libqpdf libpoppler-qt6 libpoppler1 libqt6widgets6 libqt6gui6 libqt6core6 libfontconfig1 fonts-urw-base35; do
+for package in libqpdf libpoppler-qt6 libpoppler1 libqt6widgets6 libqt6gui6 libqt6core6 libfontconfig1 fonts-urw-base35 qt6-qpa-plugins; do
   grep -q "$package" <<<"$depends" || fail "the package does not depend on $package: $depends"
 done
 [ "$(dpkg-deb -f "$DEB" Maintainer)" = "Orvindale developers <orvindale@example.org>" ] ||

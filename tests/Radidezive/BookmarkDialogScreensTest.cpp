@@ -12,6 +12,7 @@
 #include "DialogLayout.h"
 #include "PdfFixtures.h"
 #include "Radidezive/Ui/CAddBookmarksDlg.h"
+#include "Radidezive/Ui/CBookmarkAttributesDlg.h"
 #include "Radidezive/Ui/CBookmarkPropertiesDlg.h"
 #include "Radidezive/Ui/CBuildBookmarksDlg.h"
 #include "Radidezive/Ui/CSortBookmarksDlg.h"
@@ -55,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DialogCase{"AddBookmarks", [] { return new CAddBookmarksDlg(nullptr, {}, false, nullptr); }},
                       DialogCase{"SortBookmarks", [] { return new CSortBookmarksDlg(); }},
                       DialogCase{"BuildBookmarks", [] { return new CBuildBookmarksDlg(); }},
+                      DialogCase{"BookmarkLevel", [] { return new CBookmarkAttributesDlg(nullptr, {}); }},
                       DialogCase{"EditAllBookmarksProperties", [] { return new CBookmarkPropertiesDlg(); }}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -25,6 +26,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include "AppDataScope.h"
+#include "DialogLayout.h"
 #include "Services/COrvindalePrefs.h"
 #include "Services/CReportsSystem.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
@@ -326,7 +328,6 @@ TEST_F(AuditDialog, FixIsOfferedForASelectedRowAndCancelledRepairsKeepTheStatus)
               (std::vector<std::string>{"Page", "Type of Error", "Status"}));
 
     AuditFind(dialog, false);
-    EXPECT_GE(dialog->width(), 550);
     EXPECT_FALSE(fix->isEnabled());
     SelectRow(dialog, 1);
     EXPECT_TRUE(fix->isEnabled());
@@ -345,7 +346,7 @@ TEST_F(AuditDialog, FixIsOfferedForASelectedRowAndCancelledRepairsKeepTheStatus)
     EXPECT_EQ(table->rowCount(), 4);
 }
 
-TEST_F(AuditDialog, TheDialogWidensForLongRowsAndNeverNarrowsBelowItsWidth)
+TEST_F(AuditDialog, TheDialogKeepsTheSizeAndPlaceGivenItAndItsColumnsShareTheTable)
 {
     testsupport::PdfBuilder().pages(1).write(folder.file("base.pdf"));
     const std::string longName = std::string(160, 'x') + ".pdf";
@@ -353,14 +354,38 @@ TEST_F(AuditDialog, TheDialogWidensForLongRowsAndNeverNarrowsBelowItsWidth)
                {{0, "/A << /S /GoToR /F (" + longName + ") /D [0 /Fit] >>"}});
     open(folder.file("in.pdf"));
     CAuditorDlg* dialog = OpenFromMenu();
-    AuditFind(dialog, true);
-    EXPECT_EQ(dialog->width(), 550) << "nothing found: the narrowest width";
-    AuditFind(dialog, false);
-    ASSERT_EQ(AuditRows(dialog).size(), 1u);
+    dialog->setGeometry(40, 30, 520, 600);
+    QApplication::processEvents();
+    const QRect given = dialog->geometry();
     auto* table = Child<QTableWidget>(dialog, "auditTableWidget");
-    EXPECT_GT(dialog->width(), table->fontMetrics().horizontalAdvance(QString::fromStdString(longName)))
-        << "the dialog widens to show the long file name";
-    EXPECT_EQ(dialog->minimumWidth(), dialog->width());
+    for (const bool bookmarks : {true, false}) {
+        SCOPED_TRACE(bookmarks ? "bookmarks" : "links");
+        AuditFind(dialog, bookmarks);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog->geometry(), given) << "the dialog neither widens nor moves";
+        EXPECT_LE(dialog->minimumWidth(), given.width());
+    }
+    ASSERT_EQ(AuditRows(dialog).size(), 1u);
+    QHeaderView* header = table->horizontalHeader();
+    EXPECT_LE(header->sectionViewportPosition(2) + header->sectionSize(2), table->viewport()->width())
+        << "the Status column shows whole";
+    EXPECT_GE(header->sectionSize(2), table->fontMetrics().horizontalAdvance(table->item(0, 2)->text()));
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "nothing hides behind a scroll bar";
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(table->item(0, column)->toolTip(), table->item(0, column)->text()) << "the whole text as the tip";
+    EXPECT_NE(table->item(0, 1)->text().indexOf(QString::fromStdString(longName)), -1)
+        << table->item(0, 1)->text().toStdString();
+
+    // Made as small as it goes, it stays so, the columns follow and
+    // nothing is cut (the banner's text, the table's least height).
+    dialog->resize(1, 1);
+    QApplication::processEvents();
+    const QSize smallest = dialog->size();
+    AuditFind(dialog, false);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->size(), smallest);
+    EXPECT_LE(header->sectionViewportPosition(2) + header->sectionSize(2), table->viewport()->width());
+    EXPECT_EQ(testsupport::layoutProblems(dialog), std::vector<std::string>{});
 }
 
 TEST_F(AuditDialog, DoubleClickShowsTheLinkOrSelectsTheBookmark)

@@ -37,10 +37,12 @@ BatchSequence parseSequence(std::string_view text, const ASPathName& folder);
 
 // ---- Running ------------------------------------------------------------------
 
-// What happens to a document that the commands changed.
+// What happens to a document once the commands ran. An output the user
+// named (SaveAs, SaveIntoFolder) is written whether or not the commands
+// changed the document; the input itself is written over only when they did.
 enum class ChangedDocuments {
     Keep,        // not written
-    SaveInPlace, // written over the input
+    SaveInPlace, // written over the input when changed
     SaveAs,      // written to one path (one input file only)
     SaveIntoFolder,
 };
@@ -52,6 +54,9 @@ struct BatchRunOptions {
     ChangedDocuments save = ChangedDocuments::Keep;
     // The path (SaveAs) or folder (SaveIntoFolder).
     std::string saveTarget;
+    // Asked once a menu item has run, before anything is written: a reason
+    // (a dialog nobody could answer) fails the file, which then writes nothing.
+    std::function<std::string()> whyNotDone;
 };
 
 enum class FileOutcome { Done, Cancelled, Failed };
@@ -61,6 +66,9 @@ struct FileResult {
     FileOutcome outcome = FileOutcome::Done;
     std::string reason;  // why it failed
     bool changed = false;
+    // A save was asked and the commands found nothing to change: the
+    // document is written as it was to a named output, the input is left.
+    bool nothingToChange = false;
     std::string savedTo; // empty when nothing was written
     bool replaced = false; // savedTo was an existing file the user named
     // Documents the run made (a menu item that opens a new document), with
@@ -77,7 +85,7 @@ using FileResultProc = std::function<void(const FileResult&)>;
 // Runs the sequence on each file. Each step's parameters go over the
 // parameters its command starts with. Each file is opened as the front
 // document, every step runs on it in order, and the document is saved as
-// the options say when it has unsaved changes at the end. A file that
+// the options say (see ChangedDocuments). A file that
 // cannot be opened, a step that fails or a failed save fails that file and
 // the next file still runs; a cancelled step cancels that file and every
 // file after it. A step whose end-of-sequence procedure fails (an output
@@ -99,7 +107,8 @@ const std::vector<std::string>& runningSequenceFiles();
 // its place: to the --save-as path when it is the only one (the input then
 // keeps its changes unsaved), or into the output folder under its window
 // title; a name already taken there fails the file. Otherwise new
-// documents are not written. They are closed afterwards.
+// documents are not written. They are closed afterwards. When the item made
+// new documents, the input is written only when it changed.
 // Raises errors::BadParameter when there is no such item.
 FileResult executeMenuItemOnFile(const std::string& itemName, const std::string& file, const BatchRunOptions& options);
 

@@ -66,7 +66,7 @@ bool samePath(const std::string& a, const std::string& b)
     return fs::exists(a, error) && fs::exists(b, error) && fs::equivalent(a, b, error);
 }
 
-// Where a changed document goes; empty when it stays unsaved.
+// Where the document is written; empty when it stays unsaved.
 std::string savePathFor(const FileResult& result, const BatchRunOptions& options, std::string& refusal)
 {
     switch (options.save) {
@@ -93,14 +93,22 @@ std::string savePathFor(const FileResult& result, const BatchRunOptions& options
 // deleted or replaced are left out.
 constexpr uint32_t kSaveFlags = saveflags::Full | saveflags::RemoveUnreferenced;
 
-// Saves a changed document as the options say, and closes its window.
-void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std::set<std::string>& written)
+// Saves the document as the options say, and closes its window.
+// `writeUnchanged`: an unchanged document still goes to the output the user
+// named (not when a new document the run made took that place).
+void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std::set<std::string>& written,
+            bool writeUnchanged = true)
 {
     const PDDoc pdDoc = doc->pdDoc();
     if (result.outcome == FileOutcome::Done && isDocumentOpen(pdDoc)) {
         result.changed = (documentFlags(pdDoc) & docflags::NeedsSave) != 0;
+        result.nothingToChange = writeUnchanged && !result.changed && options.save != ChangedDocuments::Keep;
+        // An unchanged input is not written over itself; a named output is
+        // written all the same, an unchanged document still being one.
+        const bool write = result.changed || (writeUnchanged && (options.save == ChangedDocuments::SaveAs ||
+                                                                 options.save == ChangedDocuments::SaveIntoFolder));
         std::string refusal;
-        const std::string target = result.changed ? savePathFor(result, options, refusal) : std::string();
+        const std::string target = write ? savePathFor(result, options, refusal) : std::string();
         const std::string key = target.empty() ? target : fs::absolute(target).lexically_normal().string();
         if (refusal.empty() && !key.empty() && written.count(key))
             refusal = "the output " + target + " was already written for another input; not overwriting it";
@@ -328,6 +336,11 @@ FileResult executeMenuItemOnFile(const std::string& itemName, const std::string&
     endProgressIfRunning();
     if (result.outcome == FileOutcome::Done && cancelRequested())
         result.outcome = FileOutcome::Cancelled;
+    if (result.outcome == FileOutcome::Done && options.whyNotDone)
+        if (std::string why = options.whyNotDone(); !why.empty()) {
+            result.outcome = FileOutcome::Failed;
+            result.reason = std::move(why);
+        }
     std::vector<AVDoc*> made;
     for (AVDoc* opened : openDocs())
         if (opened != doc && std::find(before.begin(), before.end(), opened) == before.end())
@@ -336,7 +349,7 @@ FileResult executeMenuItemOnFile(const std::string& itemName, const std::string&
     if (finishNewDocuments(made, options, result))
         forInput.save = ChangedDocuments::Keep;
     std::set<std::string> written;
-    finish(doc, forInput, result, written);
+    finish(doc, forInput, result, written, made.empty());
     return result;
 }
 

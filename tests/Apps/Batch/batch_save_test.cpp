@@ -1,5 +1,6 @@
 // What orvindale-batch writes when it saves: only what the document still
-// reaches, whichever way the run saves.
+// reaches, whichever way the run saves; and an output the user named even
+// when the run changed nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,6 +36,50 @@ TEST(BatchSave, DeletedLinksAreLeftOutOfEverySavedFile)
         EXPECT_EQ(testsupport::pdfText(written), text);
         EXPECT_LT(std::filesystem::file_size(written), std::filesystem::file_size(manual));
     }
+}
+
+// A run that finds nothing to change: an output the user named is still
+// written (the document as it was), the input is never written over, and
+// the result line says there was nothing to change.
+TEST(BatchSave, AnOutputTheUserNamedIsWrittenWhenTheRunFindsNothingToChange)
+{
+    testsupport::ScratchFolder folder;
+    testsupport::PdfBuilder().pages(3).linkToDest(0, 2).linkToDest(2, 0).write(folder.file("live.pdf"));
+    const std::string text = testsupport::pdfText(folder.file("live.pdf"));
+    const auto modified = std::filesystem::last_write_time(folder.file("live.pdf"));
+    const std::string deadOnly = "--command DeleteLinksCmd --set kPILDeleteLinkType:bool=true ";
+
+    struct Case {
+        const char* options;
+        const char* written; // empty: nothing may be written
+        const char* line;
+    };
+    for (const Case& run : {Case{"--save-as out.pdf", "out.pdf", "live.pdf: done, nothing to change\n"},
+                            Case{"--output-dir saved", "saved/live.pdf", "live.pdf: done, nothing to change\n"},
+                            Case{"--save", "", "live.pdf: done, nothing to change\n"},
+                            Case{"", "", "live.pdf: done\n"}}) {
+        SCOPED_TRACE(run.options);
+        std::string output;
+        ASSERT_EQ(testsupport::runBatch(folder, deadOnly + run.options + " live.pdf", output), 0) << output;
+        EXPECT_NE(output.find(run.line), std::string::npos) << output;
+        EXPECT_EQ(output.find("changed but not saved"), std::string::npos) << output;
+        if (*run.written) {
+            const std::string written = folder.file(run.written);
+            std::string report;
+            EXPECT_TRUE(testsupport::qpdfCheck(written, &report)) << report;
+            EXPECT_EQ(testsupport::storedAnnotations(written, "Link"), 2);
+            EXPECT_EQ(testsupport::pdfText(written), text);
+            EXPECT_NE(output.find(std::string(run.written) + ": written unchanged"), std::string::npos) << output;
+        } else {
+            EXPECT_EQ(output.find("written unchanged"), std::string::npos) << output;
+        }
+        EXPECT_EQ(std::filesystem::last_write_time(folder.file("live.pdf")), modified) << "the input is left as it was";
+    }
+
+    // A second run into the same folder writes over nothing.
+    std::string output;
+    EXPECT_EQ(testsupport::runBatch(folder, deadOnly + "--output-dir saved live.pdf", output), 1) << output;
+    EXPECT_NE(output.find("already exists; not overwriting it"), std::string::npos) << output;
 }
 
 } // namespace

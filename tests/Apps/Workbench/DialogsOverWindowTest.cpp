@@ -2,10 +2,17 @@
 // above the window (it is the dialog's transient parent, also for a level
 // dialog whose own parent hides itself), opens beside the page rather than
 // over it, and closes when the window closes, so that the program ends.
+// The window's file keys work while such a dialog has the focus.
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
@@ -20,7 +27,9 @@
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Vezavi/Ui/Audit/CAuditorDlg.h"
 #include "Vezavi/Ui/ULCallbacks.h"
+#include "MenuBarBuilder.h"
 #include "WorkbenchFixture.h"
+#include "host/menus.h"
 
 using namespace workbenchtest;
 
@@ -130,6 +139,108 @@ TEST_F(DialogsOverWindow, TheLevelDialogStaysAboveTheWindowWhileItsDialogIsHidde
     settle();
     for (QWidget* left : shownWindows(window.get()))
         ADD_FAILURE() << left->windowTitle().toStdString() << " outlives the window";
+}
+
+// The window's action whose keys are `keys`.
+QAction* actionWithKeys(QWidget* window, const QKeySequence& keys)
+{
+    for (QAction* action : window->findChildren<QAction*>())
+        if (!keys.isEmpty() && action->shortcut() == keys)
+            return action;
+    return nullptr;
+}
+
+// Presses `keys` as the person would, on the widget that has the focus.
+void press(const QKeySequence& keys)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    const QKeyCombination combination = keys[0];
+    QTest::keyClick(focus, combination.key(), combination.keyboardModifiers());
+}
+
+TEST_F(DialogsOverWindow, TheWindowsFileKeysWorkWhileAModelessDialogHasTheFocus)
+{
+    const std::vector<QWidget*> before = shownWindows(window.get());
+    LAuditorExec(nullptr);
+    settle();
+    QWidget* audit = newWindow(window.get(), before);
+    ASSERT_NE(audit, nullptr);
+    audit->activateWindow();
+    QApplication::setActiveWindow(audit);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(audit));
+    QWidget* inside = audit->focusWidget() ? audit->focusWidget() : audit;
+    inside->setFocus();
+    const auto focusStaysInTheDialog = [&] {
+        ASSERT_EQ(QApplication::activeWindow(), audit);
+        ASSERT_TRUE(audit->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == audit);
+    };
+
+    // The user guide's item, as the plug-in puts it in the Help menu.
+    host::AVMenu* guidesMenu = host::menubar().menuByName("UsingExtensions");
+    ASSERT_NE(guidesMenu, nullptr);
+    int guideOpened = 0;
+    host::AVMenuItem* guide = host::menuItemNew("User Guide...", "Test::UserGuide");
+    guide->setExecuteProc([](void* opened) { ++*static_cast<int*>(opened); }, &guideOpened);
+    guidesMenu->addItem(guide, 0);
+    struct Removed {
+        host::AVMenuItem* item;
+        ~Removed() { item->remove(); }
+    } removed{guide};
+    window->updateFromHost();
+    QMenu* guides = window->menus().menuFor(guidesMenu);
+    ASSERT_FALSE(guides->actions().isEmpty());
+    QAction* help = guides->actions().front();
+    EXPECT_EQ(help->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    QAction* save = actionWithKeys(window.get(), QKeySequence::Save);
+    QAction* open = actionWithKeys(window.get(), QKeySequence::Open);
+    QAction* quit = actionWithKeys(window.get(), QStringLiteral("Ctrl+Q"));
+    if (!quit)
+        quit = actionWithKeys(window.get(), QKeySequence::Quit);
+    ASSERT_TRUE(save && open && quit);
+
+    focusStaysInTheDialog();
+    QSignalSpy saved(save, &QAction::triggered);
+    press(save->shortcut());
+    EXPECT_EQ(saved.count(), 1) << "Save";
+
+    focusStaysInTheDialog();
+    press(help->shortcut());
+    settle();
+    EXPECT_EQ(guideOpened, 1) << "Help";
+
+    // Open shows the file chooser over the window.
+    audit->activateWindow();
+    QApplication::setActiveWindow(audit);
+    focusStaysInTheDialog();
+    bool chooserShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            chooserShown = true;
+            chooser->reject();
+        }
+    });
+    press(open->shortcut());
+    EXPECT_TRUE(chooserShown) << "Open";
+
+    // Close closes the front document.
+    audit->activateWindow();
+    QApplication::setActiveWindow(audit);
+    focusStaysInTheDialog();
+    const size_t documents = window->documents().documents().size();
+    ASSERT_GT(documents, 0u);
+    press(QKeySequence(QKeySequence::Close));
+    settle();
+    EXPECT_EQ(window->documents().documents().size(), documents - 1) << "Close";
+
+    // Quit ends the window and the dialog with it.
+    audit->activateWindow();
+    QApplication::setActiveWindow(audit);
+    focusStaysInTheDialog();
+    press(quit->shortcut());
+    settle();
+    EXPECT_FALSE(window->isVisible()) << "Quit";
+    EXPECT_FALSE(audit->isVisible());
 }
 
 TEST(DialogPlacement, ADialogOpensBesideTheWindowWhereThereIsRoomElseOverTheLeastOfThePage)

@@ -1,10 +1,8 @@
 #include "Vezavi/Ui/Audit/CAuditorDlg.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QScreen>
 #include <QTableWidget>
-#include <cstdlib>
+#include <algorithm>
 
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
 #include "Vezavi/Ui/Properties/CLinkEditDlg.h"
@@ -22,7 +20,6 @@
 namespace {
 
 constexpr const char* kLogCode = "LnkAudit";
-constexpr int kNarrowest = 550;
 constexpr int kStatusColumn = 2;
 
 // The bookmark dialog keeps a go-to's page as a page number (its trees are
@@ -95,8 +92,9 @@ void CAuditorDlg::findIssues()
     QTableWidget* table = ui->auditTableWidget;
     QHeaderView* header = table->horizontalHeader();
     ui->fixButton->setEnabled(false);
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setStretchLastSection(true);
+    // The columns are fitted once the rows are in, not at every row.
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
     header->show();
     while (table->rowCount() > 0)
         table->removeRow(0);
@@ -119,39 +117,27 @@ void CAuditorDlg::findIssues()
             ULUtils::Log(kLogCode, QString("Audit Bad Bookmarks performed(%1 found)").arg(table->rowCount()));
         }
     }
-    table->hide();
-    table->resizeColumnsToContents();
-    table->show();
-    FitWidthToTable();
+    FitColumnsToTable();
     if (mLinkList.isEmpty() && mBookmarkList.isEmpty())
         header->hide();
 }
 
-void CAuditorDlg::FitWidthToTable()
+void CAuditorDlg::FitColumnsToTable()
 {
+    // The dialog keeps the width and the place the person gave it (it is
+    // beside the page whose links it shows); the columns share the table's
+    // width instead: the first and the status take what their texts need
+    // (the first at most two fifths), the error the rest, elided in the
+    // middle with the whole text as the cell's tip.
     QTableWidget* table = ui->auditTableWidget;
-    const int tableWidth = table->width();
-    int columns = 0;
-    for (int c = 0; c < table->columnCount(); ++c)
-        columns += table->columnWidth(c);
-    if (tableWidth == columns)
-        return;
-    int width = this->width();
-    if (tableWidth < columns) {
-        width += std::abs(columns - tableWidth + 20);
-    } else {
-        width -= std::abs(tableWidth - columns - 20);
-        if (width <= kNarrowest)
-            width = kNarrowest;
-    }
-    setFixedWidth(width);
-    setMinimumWidth(width);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->geometry().center());
-        move(frame.topLeft());
-    }
-    repaint();
+    QHeaderView* header = table->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    table->resizeColumnsToContents();
+    const int room = table->viewport()->width();
+    header->resizeSection(0, std::min(table->columnWidth(0), std::max(room * 2 / 5, header->minimumSectionSize())));
+    header->setSectionResizeMode(kStatusColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void CAuditorDlg::doUpdate()

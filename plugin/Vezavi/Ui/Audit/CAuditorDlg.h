@@ -38,7 +38,7 @@ private:
     // The audited document while it is open; the null document (and the
     // table emptied) once it was closed.
     host::PDDoc AuditedDocument();
-    void FitWidthToTable();
+    void FitColumnsToTable();
 
     const std::unique_ptr<Ui_AuditorDlg> ui;
     // The rows' objects belong to this document.

@@ -20,9 +20,13 @@ void AppendRow(QTableWidget* table, const QString& first, const QString& second,
 {
     const int row = table->rowCount();
     table->insertRow(row);
-    table->setItem(row, 0, new QTableWidgetItem(first));
-    table->setItem(row, 1, new QTableWidgetItem(second));
-    table->setItem(row, 2, new QTableWidgetItem(status));
+    const QString texts[] = {first, second, status};
+    for (int column = 0; column < 3; ++column) {
+        // A text elided in its column shows whole as the cell's tip.
+        auto* item = new QTableWidgetItem(texts[column]);
+        item->setToolTip(texts[column]);
+        table->setItem(row, column, item);
+    }
 }
 
 // A missing action, or one that cannot be read.
