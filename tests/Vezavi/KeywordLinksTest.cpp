@@ -213,6 +213,35 @@ TEST_F(KeywordLinksTest, BatchLinksEveryOccurrenceWithTheChosenAction)
     }
 }
 
+TEST_F(KeywordLinksTest, PageMapGivesTheWordsARangeOfItsTextCovers)
+{
+    host::AVDoc* doc = openPages({{"alpha beta gamma", "delta epsilon"}});
+    CPageMap map(doc->pdDoc());
+    ASSERT_TRUE(map.MapPage(0));
+    ASSERT_EQ(map.Text(), "P1 alpha beta gamma delta epsilon "); // the page's label first
+    struct Case {
+        std::string range; // a part of the text, found once
+        std::vector<std::string> words;
+    };
+    const std::vector<Case> cases = {
+        {"alpha", {"alpha"}},
+        {"beta gamma", {"beta", "gamma"}},
+        {"gamma delta eps", {"gamma", "delta", "epsilon"}},
+        {"ta ga", {"beta", "gamma"}},
+        {"epsilon ", {"epsilon"}},
+        {"lta", {"delta"}},
+        {" delta", {"gamma", "delta"}}, // a range from the blank after a word takes that word too
+    };
+    for (const Case& c : cases) {
+        const size_t at = map.Text().find(c.range);
+        ASSERT_NE(at, std::string::npos) << c.range;
+        std::vector<std::string> found;
+        for (size_t index : map.GetPDWords(static_cast<long>(at), static_cast<long>(c.range.size())))
+            found.push_back(map.Words()[index].text());
+        EXPECT_EQ(found, c.words) << c.range;
+    }
+}
+
 TEST_F(KeywordLinksTest, NextInstanceOfAKeywordFoundOnceWrapsToItself)
 {
     host::AVDoc* doc = openPages({{"unique word"}, {"other"}, {"text"}});

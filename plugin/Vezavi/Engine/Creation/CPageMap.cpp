@@ -36,7 +36,14 @@ std::vector<size_t> CPageMap::GetPDWords(long offset, long length) const
 {
     std::vector<size_t> words;
     const long end = offset + length;
-    for (const PageWordRec& record : mRecords) {
+    // Records lie in text order without overlapping, so their ends rise too:
+    // the first that does not end before `offset` is found by halving, which
+    // keeps a page of many occurrences linear.
+    const auto first = std::partition_point(mRecords.begin(), mRecords.end(), [&](const PageWordRec& record) {
+        return record.offset + record.length < offset;
+    });
+    for (auto it = first; it != mRecords.end(); ++it) {
+        const PageWordRec& record = *it;
         if (record.offset > end)
             break;
         if (record.offset == end && record.offset > offset)
