@@ -192,6 +192,12 @@ int execMenuItem(const Options& options)
     }
     // A dialog that could not be answered: the item did not do its work.
     const std::string refused = table->unattendedRefusal ? table->unattendedRefusal() : std::string();
+    // Values of the wrong kind are refused as --command refuses them: a
+    // usage error, before the item did anything.
+    if (!refused.empty() && table->unattendedValuesMisfit && table->unattendedValuesMisfit()) {
+        complain(refused);
+        return kExitUsage;
+    }
     const std::string& closed = refused.empty() ? closer.closed() : refused;
     if (result.outcome == host::FileOutcome::Done && !closed.empty()) {
         result.outcome = host::FileOutcome::Failed;
