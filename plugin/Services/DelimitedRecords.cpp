@@ -140,6 +140,14 @@ DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, 
         return result;
     }
     const QByteArray bytes = file.readAll();
-    return ReadDelimitedRecords(DecodeDelimitedText(std::string_view(bytes.constData(), bytes.size())), separator,
-                                qualifier);
+    DelimitedRecords read = ReadDelimitedRecords(DecodeDelimitedText(std::string_view(bytes.constData(), bytes.size())),
+                                                 separator, qualifier);
+    // Text holds no NUL bytes, but UTF-16 text holds them in every other
+    // byte of its ASCII characters: without its byte-order mark it reads
+    // as text with NULs in it, and fails some lines further on.
+    if (!read.error.isEmpty() && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF")
+        && bytes.contains('\0'))
+        read.error += QStringLiteral(" The file holds NUL bytes: it may be UTF-16 text without its byte-order mark;"
+                                     " save it as UTF-8 or as UTF-16 with the mark.");
+    return read;
 }

@@ -40,4 +40,6 @@ QString DecodeDelimitedText(std::string_view bytes);
 DelimitedRecords ReadDelimitedRecords(const QString& text, QChar separator, QChar qualifier);
 
 // The same for a file; a file that cannot be read gives an error with line 0.
+// An error in a file that holds NUL bytes and no byte-order mark says it may
+// be UTF-16 without its mark.
 DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, QChar qualifier);
