@@ -4,7 +4,6 @@
 // and memory that this test enforces on the run's process.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 
 #include "BoundedRun.h"
@@ -38,20 +37,8 @@ protected:
             SCOPED_TRACE(input);
             std::vector<std::string> arguments = command;
             arguments.push_back(input);
-            const testsupport::BoundedRun run = testsupport::runBatchBounded(*folder, arguments, kBounds);
-            ASSERT_FALSE(run.killed) << "still running after " << kBounds.wallSeconds << " s";
-            ASSERT_EQ(run.signal, 0) << "ended by signal " << run.signal << " (" << strsignal(run.signal) << ")\n"
-                                     << run.output;
-            EXPECT_TRUE(run.status == 0 || run.status == 1) << run.output;
-            const bool done = run.output.find(input + ": done\n") != std::string::npos;
-            const size_t failed = run.output.find(input + ": failed: ");
-            EXPECT_TRUE(done || failed != std::string::npos) << run.output;
-            if (failed != std::string::npos) {
-                const std::string line = run.output.substr(failed, run.output.find('\n', failed) - failed);
-                EXPECT_GT(line.size(), input.size() + 20) << "a failure says what went wrong: " << line;
-                EXPECT_EQ(line.find("the command failed"), std::string::npos) << line;
-                EXPECT_EQ(line.find("memory"), std::string::npos) << line;
-            }
+            testsupport::expectRunEndedWithItsLine(testsupport::runBatchBounded(*folder, arguments, kBounds), input,
+                                                   kBounds);
         }
     }
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,28 +50,17 @@ protected:
         delete folder;
     }
 
-    // Runs the arguments (with `input` last unless it is given with
-    // `document`) and checks the run ended within its bounds with a
-    // meaningful line for the document.
+    // Runs the arguments on `document` and checks the run ended within its
+    // bounds with a meaningful line for it; `input` (the document itself,
+    // or a stamp's page source) is left as it was, and no temporary file
+    // stays anywhere.
     void Run(const std::string& input, std::vector<std::string> arguments, const std::string& document)
     {
         SCOPED_TRACE(input);
         const std::string before = Contents(folder->file(input));
         arguments.push_back(document);
-        const testsupport::BoundedRun run = testsupport::runBatchBounded(*folder, arguments, kBounds);
-        ASSERT_FALSE(run.killed) << "still running after " << kBounds.wallSeconds << " s";
-        ASSERT_EQ(run.signal, 0) << "ended by signal " << run.signal << " (" << strsignal(run.signal) << ")\n"
-                                 << run.output;
-        EXPECT_TRUE(run.status == 0 || run.status == 1) << run.output;
-        const bool done = run.output.find(document + ": done\n") != std::string::npos;
-        const size_t failed = run.output.find(document + ": failed: ");
-        EXPECT_TRUE(done || failed != std::string::npos) << run.output;
-        if (failed != std::string::npos) {
-            const std::string line = run.output.substr(failed, run.output.find('\n', failed) - failed);
-            EXPECT_GT(line.size(), document.size() + 20) << "a failure says what went wrong: " << line;
-            for (const char* vague : {"the command failed", "Unknown Error", "memory", "did not run"})
-                EXPECT_EQ(line.find(vague), std::string::npos) << line;
-        }
+        testsupport::expectRunEndedWithItsLine(testsupport::runBatchBounded(*folder, arguments, kBounds), document,
+                                               kBounds);
         EXPECT_EQ(Contents(folder->file(input)), before) << "the input is left as it was";
         for (const auto& entry : fs::recursive_directory_iterator(folder->path())) {
             const std::string name = entry.path().filename().string();
