@@ -14,12 +14,16 @@ temporary folder, one output folder and one log file:
      "report 2.csv" ...):
        xargs -P 8 -n 1 orvindale-batch --command ReportAllLinksCmd \\
          --set Lnk:GetUseCsvOutput:bool=true
+  3. the README's split, one page a file, into one output folder:
+       xargs -P 8 -n 1 orvindale-batch --command QMPX_Split --set PagesPerFile:int=1 \\
+         --set TargetFolderName:string=split
 
 Then it checks what they left: the log holds "FILE: done" once for every
 input and no other line (a torn or lost line fails); every output exists
 once, has its input's page count and the page mark on its first
 page (read back with qpdf --json); there are as many reports as inputs and
-each names a different input; the settings file is byte for byte what one
+each names a different input; the split wrote one file per input page, each
+named after its input; the settings file is byte for byte what one
 runner alone writes; no temporary file is left anywhere. It prints the wall
 time of each phase, files per second and the largest runner's peak memory.
 Exit status 1 when a check fails. --program runs another build's
@@ -127,6 +131,16 @@ def check_reports(checks, work, names):
     checks.expect(all(reported.get(n) == 1 for n in names), "an input reported twice or not at all")
 
 
+def check_split(checks, work, names, pages):
+    written = os.listdir(os.path.join(work, "split"))
+    checks.expect(len(written) == sum(pages.values()), "the split wrote %d files for %d pages"
+                  % (len(written), sum(pages.values())))
+    for name in names:
+        stem = name[:-len(".pdf")]
+        count = len([w for w in written if w.startswith(stem + "_")])
+        checks.expect(count == pages[name], "%s: split into %d files, not %d" % (name, count, pages[name]))
+
+
 def leftovers(work):
     """Temporary files anywhere under WORK: dot files and the temporary folder's content."""
     found = []
@@ -180,6 +194,16 @@ def main():
             seconds, args.files / seconds, peak), flush=True)
         check_log(checks, work, inputs)
         check_reports(checks, work, names)
+
+        os.mkdir(os.path.join(work, "split"))
+        seconds, peak, status = side_by_side(work, args.runners,
+                                             "--command QMPX_Split --set PagesPerFile:int=1 "
+                                             "--set TargetFolderName:string=split", inputs)
+        checks.expect(status == 0, "split: exit status %d" % status)
+        print("split one page a file into one folder: %.2f s, %.1f files/s, largest runner %d KB" % (
+            seconds, args.files / seconds, peak), flush=True)
+        check_log(checks, work, inputs)
+        check_split(checks, work, names, pages)
 
         with open(os.path.join(work, "data", SETTINGS), "rb") as shared:
             checks.expect(shared.read() == expected_settings, "the settings file differs from one runner's")

@@ -1,7 +1,10 @@
 #include "BoundedRun.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -42,7 +45,21 @@ BoundedRun runBatchBounded(const ScratchFolder& folder, const std::vector<std::s
     std::vector<char*> envp = pointersTo(variables);
     const std::string outputPath = folder.file(".bounded-run-output");
     const std::string workingFolder = folder.path().string();
-    const struct rlimit memory {bounds.addressSpace, bounds.addressSpace};
+    // A program built with the address sanitizer reserves terabytes of
+    // address space for its shadow memory at start: only the time bounds
+    // hold it, and its resident set is measured.
+#if defined(__SANITIZE_ADDRESS__)
+    const rlim_t addressSpace = RLIM_INFINITY;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    const rlim_t addressSpace = RLIM_INFINITY;
+#else
+    const rlim_t addressSpace = bounds.addressSpace;
+#endif
+#else
+    const rlim_t addressSpace = bounds.addressSpace;
+#endif
+    const struct rlimit memory {addressSpace, addressSpace};
     const struct rlimit cpu {bounds.cpuSeconds, bounds.cpuSeconds + 5};
 
     BoundedRun run;
@@ -87,6 +104,23 @@ BoundedRun runBatchBounded(const ScratchFolder& folder, const std::vector<std::s
     run.output.assign(std::istreambuf_iterator<char>(in), {});
     ::unlink(outputPath.c_str());
     return run;
+}
+
+void expectRunEndedWithItsLine(const BoundedRun& run, const std::string& document, const RunBounds& bounds)
+{
+    ASSERT_FALSE(run.killed) << "still running after " << bounds.wallSeconds << " s";
+    ASSERT_EQ(run.signal, 0) << "ended by signal " << run.signal << " (" << strsignal(run.signal) << ")\n"
+                             << run.output;
+    EXPECT_TRUE(run.status == 0 || run.status == 1) << run.output;
+    const bool done = run.output.find(document + ": done\n") != std::string::npos;
+    const size_t failed = run.output.find(document + ": failed: ");
+    EXPECT_TRUE(done || failed != std::string::npos) << run.output;
+    if (failed == std::string::npos)
+        return;
+    const std::string line = run.output.substr(failed, run.output.find('\n', failed) - failed);
+    EXPECT_GT(line.size(), document.size() + 20) << "a failure says what went wrong: " << line;
+    for (const char* vague : {"the command failed", "Unknown Error", "memory", "did not run"})
+        EXPECT_EQ(line.find(vague), std::string::npos) << line;
 }
 
 } // namespace testsupport

@@ -31,4 +31,10 @@ struct BoundedRun {
 BoundedRun runBatchBounded(const ScratchFolder& folder, const std::vector<std::string>& arguments,
                            const RunBounds& bounds = {}, const std::vector<std::string>& environment = {});
 
+// Checks a run of a sweep: it ended by itself within its bounds, with exit
+// status 0 or 1 and the line of `document` ("DOCUMENT: done", or
+// "DOCUMENT: failed: " and a reason that names what went wrong, not a vague
+// or memory failure).
+void expectRunEndedWithItsLine(const BoundedRun& run, const std::string& document, const RunBounds& bounds);
+
 } // namespace testsupport

@@ -201,6 +201,13 @@ int execMenuItem(const Options& options)
         complain(error.what());
         return kExitFailure;
     }
+    // Values of the wrong kind are refused as --command refuses them: a
+    // usage error; the item did nothing with them.
+    const std::string refused = table->unattendedRefusal ? table->unattendedRefusal() : std::string();
+    if (!refused.empty() && table->unattendedValuesMisfit && table->unattendedValuesMisfit()) {
+        complain(refused);
+        return kExitUsage;
+    }
     return printResults({result});
 }
 

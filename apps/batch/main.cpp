@@ -12,6 +12,7 @@
 #include "actions.h"
 #include "console.h"
 #include "font_configuration.h"
+#include "host/file_permissions.h"
 #include "host/loader.h"
 #include "host/view_documents.h"
 #include "options.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     // Ctrl+C from the first moment: an interrupt during start-up cancels the
     // run as soon as it begins, instead of killing the process half-way.
     cancelOnInterrupt();
+    host::failWritesPastFileSizeLimit();
 
     // Headless: the plug-in's widgets are made but never shown, unless
     // commands may show their dialogs.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
-#include <map>
 
 #include "host/batch.h"
 #include "host/command_keys.h"
@@ -11,18 +10,6 @@
 
 namespace batchcli {
 namespace {
-
-const std::map<host::CabinetValueKind, std::string> kTypeNames = {
-    {host::CabinetValueKind::Integer, "int"},   {host::CabinetValueKind::Boolean, "bool"},
-    {host::CabinetValueKind::Double, "double"}, {host::CabinetValueKind::String, "string"},
-    {host::CabinetValueKind::Text, "text"},     {host::CabinetValueKind::Atom, "atom"},
-};
-
-std::string typeName(host::CabinetValueKind kind)
-{
-    const auto found = kTypeNames.find(kind);
-    return found == kTypeNames.end() ? "another type" : found->second;
-}
 
 // Letters to change, add or remove to turn one key into the other, ignoring
 // case: a misspelt key is a few edits from the one meant.
@@ -60,38 +47,14 @@ std::string closest(const std::string& key, const std::vector<std::string>& know
     return best;
 }
 
-// The keys the command says it reads beyond its first parameters; a key
-// ending in '#' stands for any number after its text.
-struct ReadKeys {
-    host::ASCab keys;
-
-    const char* match(const std::string& key) const
-    {
-        for (const std::string& known : keysList) {
-            if (known == key)
-                return known.c_str();
-            if (!known.empty() && known.back() == '#') {
-                const std::string stem = known.substr(0, known.size() - 1);
-                if (key.size() > stem.size() && key.compare(0, stem.size(), stem) == 0 &&
-                    std::all_of(key.begin() + static_cast<std::ptrdiff_t>(stem.size()), key.end(),
-                                [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
-                    return known.c_str();
-            }
-        }
-        return nullptr;
-    }
-    std::vector<std::string> keysList;
-};
-
-void readKeysOf(host::AVCommand probe, ReadKeys& read)
+// The keys the command says it reads beyond its first parameters.
+void readKeysOf(host::AVCommand probe, host::ASCab& read)
 {
     host::ASCab props;
     props.putBoolean(host::CommandParamKeysProp, true);
     host::commandGetProps(probe, props);
-    if (const host::ASCab* keys = props.getCabinet(host::CommandParamKeysProp)) {
-        read.keys.copyFrom(*keys);
-        read.keysList = read.keys.keys();
-    }
+    if (const host::ASCab* keys = props.getCabinet(host::CommandParamKeysProp))
+        read.copyFrom(*keys);
 }
 
 } // namespace
@@ -105,7 +68,7 @@ SettingCheck checkCommandSettings(const std::string& command, const host::ASCab&
         return check;
     }
     host::ASCab parameters;
-    ReadKeys read;
+    host::ASCab read;
     try {
         host::AVCommand probe = host::commandNew(name);
         host::commandGetParams(probe, parameters);
@@ -120,19 +83,16 @@ SettingCheck checkCommandSettings(const std::string& command, const host::ASCab&
     const std::vector<std::string> known = parameters.keys();
     // A command that starts with no parameters names none of its keys:
     // there is nothing to compare with.
-    if (known.empty() && read.keysList.empty())
+    if (known.empty() && read.keys().empty())
         return check;
     for (const std::string& key : settings.keys()) {
         const host::CabinetValueKind given = settings.kindOf(key);
-        const auto readKey = parameters.isKnown(key) ? nullptr : read.match(key);
-        if (readKey) {
-            const host::CabinetValueKind wanted = read.keys.kindOf(readKey);
-            const bool textual = [](host::CabinetValueKind kind) {
-                return kind == host::CabinetValueKind::String || kind == host::CabinetValueKind::Text;
-            }(wanted) && (given == host::CabinetValueKind::String || given == host::CabinetValueKind::Text);
-            if (wanted != given && !textual)
+        const std::string readKey = parameters.isKnown(key) ? std::string() : host::tableKeyOf(read, key);
+        if (!readKey.empty()) {
+            const host::CabinetValueKind wanted = read.kindOf(readKey);
+            if (!host::kindFits(wanted, given))
                 check.problems.push_back("--set " + key + ": " + command + " takes \"" + key + "\" as " +
-                                         typeName(wanted) + ", not " + typeName(given));
+                                         host::settingTypeName(wanted) + ", not " + host::settingTypeName(given));
         } else if (!parameters.isKnown(key)) {
             const std::string suggestion = closest(key, known);
             check.warnings.push_back("--set " + key + ": " + command + " has no parameter \"" + key + "\"" +
@@ -140,7 +100,8 @@ SettingCheck checkCommandSettings(const std::string& command, const host::ASCab&
                                      " (it is passed on as given)");
         } else if (parameters.kindOf(key) != given) {
             check.problems.push_back("--set " + key + ": " + command + " takes \"" + key + "\" as " +
-                                     typeName(parameters.kindOf(key)) + ", not " + typeName(given));
+                                     host::settingTypeName(parameters.kindOf(key)) + ", not " +
+                                     host::settingTypeName(given));
         }
     }
     return check;

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace workbench {
@@ -30,16 +31,23 @@ int installSupportFiles(const QString& shippedFolder, const QString& dataFolder)
         if (installed.exists() && installed.lastModified() >= source.lastModified())
             continue;
         QDir().mkpath(installed.path());
-        // Copied beside, then renamed over: a half-copied guide never shows.
-        const QString partial = target + QStringLiteral(".part");
-        QFile::remove(partial);
-        if (!QFile::copy(source.filePath(), partial))
+        // Written into a file of its own beside the target and renamed over
+        // it in one step: workbenches that start together with one data
+        // folder never write into each other's copy, and a reader finds the
+        // old file or the whole new one, never none or half of one.
+        QFile in(source.filePath());
+        QSaveFile out(target);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
             continue;
-        QFile::remove(target);
-        if (QFile::rename(partial, target))
+        bool written = true;
+        while (written && !in.atEnd()) {
+            const QByteArray chunk = in.read(1 << 20);
+            written = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+        }
+        if (written && out.commit())
             ++copied;
         else
-            QFile::remove(partial);
+            out.cancelWriting();
     }
     return copied;
 }

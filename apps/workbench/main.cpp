@@ -11,11 +11,13 @@
 
 #include "MainWindow.h"
 #include "SupportFiles.h"
+#include "host/file_permissions.h"
 #include "host/loader.h"
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    host::failWritesPastFileSizeLimit();
     QApplication::setApplicationName(QStringLiteral("orvindale-workbench"));
     QApplication::setApplicationVersion(QStringLiteral(ORVINDALE_VERSION));
     // Ties the windows to the desktop entry (its name and icon).

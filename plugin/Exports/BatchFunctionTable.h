@@ -63,6 +63,9 @@ struct Table {
     // Why the last dialog run unattended was not accepted; empty while every
     // one was.
     std::string (*unattendedRefusal)() = nullptr;
+    // Whether that dialog refused values of a kind their keys are not read
+    // as, before it took any (a usage error, as --command's check finds).
+    bool (*unattendedValuesMisfit)() = nullptr;
 };
 
 } // namespace BatchFunctionTable

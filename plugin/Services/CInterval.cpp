@@ -1,6 +1,7 @@
 #include "CInterval.h"
 
 #include "PageRangeMessages.h"
+#include "host/quoted_value.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 CInterval::CInterval(int from, int to)
@@ -35,11 +36,11 @@ bool CInterval::SetInterval(const char* fromText, const char* toText)
     const int fromPage = ReadLeadingInt(from);
     const int toPage = ReadLeadingInt(to);
     if (fromPage == 0) {
-        mError.Format(kStartPageNotNumber, static_cast<const char*>(from));
+        mError.Format(kStartPageNotNumber, host::quotedExcerpt(static_cast<const char*>(from)).c_str());
         return false;
     }
     if (toPage == 0) {
-        mError.Format(kEndPageNotNumber, static_cast<const char*>(to));
+        mError.Format(kEndPageNotNumber, host::quotedExcerpt(static_cast<const char*>(to)).c_str());
         return false;
     }
     return SetInterval(fromPage, toPage);

@@ -6,6 +6,7 @@
 
 #include "CurrentViewPage.h"
 #include "PageRangeMessages.h"
+#include "host/quoted_value.h"
 
 int CPageRange::sm_Curr = 0;
 
@@ -174,7 +175,7 @@ bool CPageRange::AddInterval(const char* token)
         AppendInterval(interval);
         return true;
     } catch (...) {
-        mError.Format(kPageRangeNotWellDefined, token);
+        mError.Format(kPageRangeNotWellDefined, host::quotedExcerpt(token).c_str());
         return false;
     }
 }
@@ -213,7 +214,7 @@ bool CPageRange::CreateIntervalList(const char* text)
         ok = false;
     }
     if (!ok)
-        mError.Format(kPageRangeNotWellDefined, text ? text : "");
+        mError.Format(kPageRangeNotWellDefined, host::quotedExcerpt(text ? text : "").c_str());
     return ok;
 }
 

@@ -261,6 +261,25 @@ bool ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& r
 
 } // namespace
 
+namespace {
+
+// Whether the file holds a NUL byte anywhere, read again from its start.
+bool HoldsNulBytes(QFile& file)
+{
+    if (!file.seek(0))
+        return false;
+    while (!file.atEnd()) {
+        const QByteArray piece = file.read(1 << 20);
+        if (piece.isEmpty())
+            return false;
+        if (piece.contains('\0'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, QChar qualifier,
                                           const std::function<bool(int number)>& keep)
 {
@@ -298,6 +317,13 @@ DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, 
         result.count = reader.Count();
         result.error = reader.Error();
         result.errorLine = reader.ErrorLine();
+        // Text holds no NUL bytes, but UTF-16 text holds them in every other
+        // byte of its ASCII characters: without its byte-order mark it reads
+        // as text with NULs in it, and fails some lines further on.
+        const bool marked16 = encoding == FileEncoding::Utf16LE || encoding == FileEncoding::Utf16BE;
+        if (!result.error.isEmpty() && !marked16 && HoldsNulBytes(file))
+            result.error += QStringLiteral(" The file holds NUL bytes: it may be UTF-16 text without its byte-order mark;"
+                                           " save it as UTF-8 or as UTF-16 with the mark.");
         return result;
     }
 }

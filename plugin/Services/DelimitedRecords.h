@@ -95,6 +95,8 @@ DelimitedRecords ReadDelimitedRecords(const QString& text, QChar separator, QCha
 // (by number; the header is number 0) are held, every one is counted. All
 // are kept without `keep`. A path that is no regular file (a folder, a pipe,
 // a device), a file larger than kMaxDelimitedFileBytes or one that cannot
-// be read gives an error with line 0, before anything is read.
+// be read gives an error with line 0, before anything is read. An error in
+// a file that holds NUL bytes and no byte-order mark says it may be UTF-16
+// without its mark.
 DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, QChar qualifier,
                                           const std::function<bool(int number)>& keep = {});

@@ -9,6 +9,7 @@ namespace {
 
 void RunDialogsUnattended(std::unique_ptr<host::ASCab> values) { CHostModalDlg::RunUnattended(std::move(values)); }
 std::string UnattendedRefusal() { return CHostModalDlg::UnattendedRefusal(); }
+bool UnattendedValuesMisfit() { return CHostModalDlg::UnattendedValuesMisfit(); }
 
 const BatchFunctionTable::Table& Table()
 {
@@ -17,6 +18,7 @@ const BatchFunctionTable::Table& Table()
         smmodule::FillBatchFunctionTable(filled);
         filled.runDialogsUnattended = &RunDialogsUnattended;
         filled.unattendedRefusal = &UnattendedRefusal;
+        filled.unattendedValuesMisfit = &UnattendedValuesMisfit;
         return filled;
     }();
     return table;

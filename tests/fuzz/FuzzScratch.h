@@ -40,8 +40,17 @@ private:
         char pattern[] = "/tmp/orvindale-fuzz-XXXXXX";
         const char* made = mkdtemp(pattern);
         mFolder = made ? made : "/tmp";
-        std::atexit([] { std::filesystem::remove_all(Get().mFolder); });
+        mMade = made != nullptr;
+    }
+    // The folder goes with the scratch itself, when the program ends: a
+    // handler registered apart from it would run after it is destroyed.
+    ~FuzzScratch()
+    {
+        std::error_code error;
+        if (mMade)
+            std::filesystem::remove_all(mFolder, error);
     }
     QCoreApplication* mApplication = nullptr;
     std::string mFolder;
+    bool mMade = false;
 };

@@ -1,5 +1,11 @@
-// The keys a batch command reads beyond the parameters it starts with.
+// The keys a batch command reads beyond the parameters it starts with, and
+// the check of given values against such a table of keys.
 #pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/cabinet.h"
 
 namespace host {
 
@@ -7,5 +13,28 @@ namespace host {
 // with a value of the key's type. A key ending in '#' stands for that text
 // followed by any decimal number ("mtype#" for "mtype1", "mtype2" ...).
 constexpr const char* CommandParamKeysProp = "ParamKeys";
+
+// The key of the table `keys` that `key` is: itself, or a '#' key it
+// matches; empty when the table names no such key.
+std::string tableKeyOf(const ASCab& keys, const std::string& key);
+
+// A kind as --set names it ("int", "bool", "double", "string", "text",
+// "atom"), or "another type".
+std::string settingTypeName(CabinetValueKind kind);
+
+// Whether a value of kind `given` can be read as a key of kind `wanted`: the
+// same kind, or a string and a text either way.
+bool kindFits(CabinetValueKind wanted, CabinetValueKind given);
+
+struct KindMisfit {
+    std::string key;
+    CabinetValueKind wanted;
+    CabinetValueKind given;
+};
+
+// The values of `given` whose key the table `keys` names with a kind they
+// do not fit, in the order of `given`; keys the table does not name are
+// not judged.
+std::vector<KindMisfit> kindMisfits(const ASCab& keys, const ASCab& given);
 
 } // namespace host

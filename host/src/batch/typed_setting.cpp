@@ -5,13 +5,14 @@
 #include <string>
 
 #include "host/batch_sequence.h"
+#include "host/quoted_value.h"
 
 namespace host {
 namespace {
 
 bool refuse(std::string_view setting, const std::string& why, std::string& problem)
 {
-    problem = "\"" + std::string(setting) + "\": " + why;
+    problem = "\"" + quotedExcerpt(setting) + "\": " + why;
     return false;
 }
 

@@ -1,11 +1,14 @@
 #include "host/files.h"
+#include "host/file_permissions.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "host/core.h"
 
@@ -71,6 +74,33 @@ std::string replaceableFile(const std::string& path, std::string& problem)
     return resolved.string();
 }
 
+void failWritesPastFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
+std::string whyNotWritable(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    mode_t bit = S_IWOTH;
+    if (status.st_uid == ::geteuid()) {
+        bit = S_IWUSR;
+    } else {
+        bool inGroup = status.st_gid == ::getegid();
+        const int count = ::getgroups(0, nullptr);
+        if (!inGroup && count > 0) {
+            std::vector<gid_t> groups(static_cast<size_t>(count));
+            const int listed = ::getgroups(count, groups.data());
+            for (int i = 0; i < listed && !inGroup; ++i)
+                inGroup = groups[static_cast<size_t>(i)] == status.st_gid;
+        }
+        if (inGroup)
+            bit = S_IWGRP;
+    }
+    if (!(status.st_mode & bit) || ::access(path.c_str(), W_OK) != 0)
+        return path + " is read-only for you; not writing over it";
+    return {};
+}
+
 OutputCheck checkOutput(const std::string& path, ExistingOutput existing)
 {
     OutputCheck check;
@@ -90,6 +120,8 @@ OutputCheck checkOutput(const std::string& path, ExistingOutput existing)
     check.taken = fs::exists(fs::symlink_status(check.target, error));
     if (check.taken && existing == ExistingOutput::ReplacePdf && !startsLikePdf(ASPathName(check.target)))
         check.refusal = check.target + " exists and is not a PDF document; not writing over it";
+    else if (check.taken && existing != ExistingOutput::Keep)
+        check.refusal = whyNotWritable(check.target);
     return check;
 }
 
@@ -230,6 +262,8 @@ void writeFileAtomically(const ASPathName& path, std::string_view bytes)
     const fs::path target(replaceableFile(path.path(), problem));
     if (target.empty())
         raise(errors::FileWrite, problem);
+    if (const std::string refusal = whyNotWritable(target.string()); !refusal.empty())
+        raise(errors::FileWrite, refusal);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int descriptor = mkstemp(pattern.data());

@@ -11,6 +11,10 @@ namespace {
 // Small streams share chunks of this size; untouched capacity costs no
 // memory until it is written.
 constexpr size_t ChunkSize = size_t(1) << 20;
+// The most room taken ahead for one stream: its /Length is the file's word,
+// which a damaged file may put at terabytes; a longer stream grows its
+// chunk as its bytes come.
+constexpr size_t MostReservedAhead = size_t(64) << 20;
 
 // Appends what it is given to a string.
 class AppendTo : public Pipeline {
@@ -39,7 +43,7 @@ size_t announcedLength(QPDFObjectHandle stream)
 
 bool CopiedStreamBytes::take(QPDFObjectHandle source)
 {
-    const size_t expected = announcedLength(source);
+    const size_t expected = std::min(announcedLength(source), MostReservedAhead);
     if (m_chunks.empty() || m_chunks.back().capacity() - m_chunks.back().size() < expected) {
         m_chunks.emplace_back();
         m_chunks.back().reserve(std::max(ChunkSize, expected));

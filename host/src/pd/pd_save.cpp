@@ -26,6 +26,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "cos/cos_helpers.h"
+#include "host/file_permissions.h"
 #include "pd/save_files.h"
 
 namespace host {
@@ -311,13 +312,17 @@ std::string writeBeside(QPDF& qpdf, const fs::path& target, uint32_t flags, std:
     return temporary;
 }
 
-// Where saving at `target` writes (see replaceableFile).
+// Where saving at `target` writes (see replaceableFile and whyNotWritable).
 fs::path resolvedTarget(const fs::path& target)
 {
     std::string problem;
     const std::string resolved = replaceableFile(target.string(), problem);
     if (resolved.empty())
         raise(errors::PDDocSave, problem);
+    // Renaming over a file needs only the folder's permission: a file the
+    // user may not write is refused here.
+    if (const std::string refusal = whyNotWritable(resolved); !refusal.empty())
+        raise(errors::PDDocSave, refusal);
     return fs::path(resolved);
 }
 

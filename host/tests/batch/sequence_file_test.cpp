@@ -36,6 +36,12 @@ TEST(TypedSettingTest, EveryTypeIsReadAndMalformedSettingsAreRefused)
         EXPECT_EQ(problem.find(std::string("\"") + setting + "\": "), 0u) << problem;
     }
     EXPECT_EQ(cab.count(), entries);
+
+    // A megabyte that is no number is quoted by its first hundred characters.
+    const std::string huge = "Count:int=" + std::string(1 << 20, '7') + "x";
+    EXPECT_FALSE(putTypedSetting(cab, huge, problem));
+    EXPECT_EQ(problem, "\"" + huge.substr(0, 100) + "... (" + std::to_string(huge.size()) +
+                           " characters)\": not a 32-bit integer");
 }
 
 TEST(SequenceFileTest, StepsCollectTheirSettingsAndCabinetFilesInOrder)

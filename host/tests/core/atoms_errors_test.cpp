@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/core.h"
+#include "host/quoted_value.h"
 
 using namespace host;
 
@@ -52,6 +53,28 @@ TEST(Errors, GuardTurnsEveryEscapeIntoAReport)
     EXPECT_NE(reported.find("-108"), std::string::npos);
     EXPECT_FALSE(guardBoundary([] { throw 42; }, report));
     EXPECT_EQ(reported, "Unknown error");
+}
+
+// A message quotes a value whole up to a hundred characters, else the first
+// hundred (never half a UTF-8 character) and the value's length.
+TEST(Errors, MessagesQuoteTheFirstHundredCharactersOfAValue)
+{
+    std::string greek;
+    for (int i = 0; i < 150; ++i)
+        greek += "\xCE\xB1"; // α
+    const struct Case {
+        std::string value;
+        std::string quoted;
+    } cases[] = {
+        {"", ""},
+        {std::string(100, 'a'), std::string(100, 'a')},
+        {std::string(101, 'a'), std::string(100, 'a') + "... (101 characters)"},
+        {std::string(1 << 20, 'b'), std::string(100, 'b') + "... (1048576 characters)"},
+        {greek.substr(0, 200), greek.substr(0, 200)},
+        {greek, greek.substr(0, 200) + "... (150 characters)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(quotedExcerpt(c.value), c.quoted) << c.value.size() << " bytes";
 }
 
 TEST(Versions, AreasCanPlayAnOlderHost)

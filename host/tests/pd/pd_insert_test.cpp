@@ -128,6 +128,26 @@ TEST_F(PdInsertTest, PagesLandAfterTheIndexGivenInTheirOrder)
     EXPECT_EQ(codeOf([&] { insertPages(target, AfterLastPage, source, -1, 1, 0); }), errors::PDPageRange);
 }
 
+// A damaged file may give a stream a /Length of terabytes: the copy reads
+// the bytes the stream has instead of taking room for what it claims.
+TEST_F(PdInsertTest, AStreamThatClaimsTerabytesIsCopiedAsTheBytesItHas)
+{
+    std::string bytes = testsupport::PdfBuilder().labelPrefix("S").pages(2).bytes();
+    size_t at = 0;
+    int changed = 0;
+    while ((at = bytes.find("/Length ", at)) != std::string::npos) {
+        const size_t end = bytes.find_first_not_of("0123456789", at + 8);
+        bytes.replace(at + 8, end - at - 8, "4600000000000");
+        at += 8;
+        ++changed;
+    }
+    ASSERT_GT(changed, 0);
+    PDDoc source = openDocumentFromMemory(bytes, "claims.pdf");
+    PDDoc target = fixture(testsupport::PdfBuilder().labelPrefix("T").pages(1), "target.pdf");
+    insertPages(target, AfterLastPage, source, 0, AllPages, 0);
+    EXPECT_EQ(labelsOf(target), (std::vector<std::string>{"T1", "S1", "S2"}));
+}
+
 TEST_F(PdInsertTest, InheritedAttributesTravelWithThePage)
 {
     PDDoc source = fixture(testsupport::PdfBuilder()

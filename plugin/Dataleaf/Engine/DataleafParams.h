@@ -45,6 +45,11 @@ inline constexpr const char* kHighlightColor = "mDHighlightColor";
 std::string FieldColumnKey(int index);
 std::string FieldDateKey(int index);
 
+// Puts every key above with a value of the kind it is read as (the
+// per-field keys as "key#" and "dateKey#"): the table values given to the
+// merge dialog are held against.
+void PutKeyKinds(host::ASCab& keys);
+
 // Values of "mDDelimiter", "mDQualifier", "mDFilenameCombo", "mDPrintCombo".
 enum Delimiter { kComma = 0, kTab = 1, kSemicolon = 2, kSpace = 3 };
 enum Qualifier { kNoQualifier = 0, kDoubleQuote = 1, kSingleQuote = 2 };

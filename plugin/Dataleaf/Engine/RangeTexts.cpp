@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "host/quoted_value.h"
+
 namespace {
 
 std::string Trim(const std::string& text)
@@ -60,7 +62,7 @@ bool ParseRangeText(const std::string& text, int count, std::vector<CRange>& run
         parsed.push_back(run);
     }
     if (!valid || parsed.empty()) {
-        error = "The page range " + text + " must be well defined.";
+        error = "The page range " + host::quotedExcerpt(text) + " must be well defined.";
         return false;
     }
     runs.insert(runs.end(), parsed.begin(), parsed.end());

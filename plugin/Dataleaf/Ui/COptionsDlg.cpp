@@ -390,6 +390,8 @@ void COptionsDlg::reject()
     CHostModalDlg::reject();
 }
 
+void COptionsDlg::PutUnattendedKeys(host::ASCab& keys) const { PutKeyKinds(keys); }
+
 bool COptionsDlg::TakeUnattendedValues(const host::ASCab& values)
 {
     mpCabinet->copyFrom(values);

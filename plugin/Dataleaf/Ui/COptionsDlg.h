@@ -53,6 +53,7 @@ public slots:
     void reject() override;
 
 protected:
+    void PutUnattendedKeys(host::ASCab& keys) const override;
     bool TakeUnattendedValues(const host::ASCab& values) override;
     bool AcceptUnattended() override;
 

@@ -302,6 +302,9 @@ void CImpositionMainDlg::reject()
     CHostModalDlg::reject();
 }
 
+// The settings the dialog keeps name every key it reads, with its kind.
+void CImpositionMainDlg::PutUnattendedKeys(host::ASCab& keys) const { SaveToCab(&keys); }
+
 bool CImpositionMainDlg::TakeUnattendedValues(const host::ASCab& values)
 {
     // Over the settings the dialog opened with.

@@ -49,6 +49,7 @@ public slots:
     void reject() override;
 
 protected:
+    void PutUnattendedKeys(host::ASCab& keys) const override;
     bool TakeUnattendedValues(const host::ASCab& values) override;
     bool AcceptUnattended() override;
 

@@ -208,6 +208,12 @@ void CSplitDlg::accept()
     CHostModalDlg::accept();
 }
 
+void CSplitDlg::PutUnattendedKeys(host::ASCab& keys) const
+{
+    SplitParams::PutCreatedDefaults(keys);
+    SplitParams::PutKeysReadOnly(keys);
+}
+
 bool CSplitDlg::TakeUnattendedValues(const host::ASCab& values)
 {
     // Over the settings the dialog opened with, as a command's parameters go

@@ -7,6 +7,7 @@
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Services/UnattendedRun.h"
+#include "host/command_keys.h"
 #include "host/view_alerts.h"
 #include "host/view_modal.h"
 
@@ -14,6 +15,7 @@ int StHostModalState::smHeld = 0;
 std::unique_ptr<host::ASCab> CHostModalDlg::smUnattendedValues;
 std::string CHostModalDlg::smUnattendedRefusal;
 std::string CHostModalDlg::smUnattendedReason;
+bool CHostModalDlg::smUnattendedMisfit = false;
 
 namespace {
 
@@ -49,6 +51,17 @@ std::string SayNotAccepted(const QString& title, const char* why)
     request.icon = host::AlertIconError;
     host::alert(request);
     return request.message;
+}
+
+// What is wrong with values of kinds their keys are not read as; empty
+// when every value fits the table `keys`.
+std::string DescribeMisfits(const host::ASCab& keys, const host::ASCab& values)
+{
+    std::string said;
+    for (const host::KindMisfit& misfit : host::kindMisfits(keys, values))
+        said += (said.empty() ? "\"" : "; \"") + misfit.key + "\" is read as " + host::settingTypeName(misfit.wanted)
+                + ", not " + host::settingTypeName(misfit.given);
+    return said;
 }
 
 } // namespace
@@ -106,6 +119,7 @@ void CHostModalDlg::RunUnattended(std::unique_ptr<host::ASCab> values)
     unattendedrun::SetActive(true);
     smUnattendedValues = std::move(values);
     smUnattendedRefusal.clear();
+    smUnattendedMisfit = false;
 }
 
 void CHostModalDlg::StopUnattended()
@@ -113,6 +127,7 @@ void CHostModalDlg::StopUnattended()
     unattendedrun::SetActive(false);
     smUnattendedValues.reset();
     smUnattendedRefusal.clear();
+    smUnattendedMisfit = false;
 }
 
 bool CHostModalDlg::TakeUnattendedValues(const host::ASCab&) { return false; }
@@ -135,7 +150,13 @@ int CHostModalDlg::ExecUnattended()
     // What the dialog's own checks said when they refused the values (a
     // message box, or an alert through the host).
     std::string said;
-    if (smUnattendedValues && !TakeUnattendedValues(*smUnattendedValues)) {
+    host::ASCab keys;
+    PutUnattendedKeys(keys);
+    const std::string misfits = smUnattendedValues ? DescribeMisfits(keys, *smUnattendedValues) : std::string();
+    if (!misfits.empty()) {
+        refused = misfits;
+        smUnattendedMisfit = true;
+    } else if (smUnattendedValues && !TakeUnattendedValues(*smUnattendedValues)) {
         refused = "it cannot take its values from a cabinet";
     } else {
         const size_t alertsBefore = host::recordedAlerts().size();

@@ -59,8 +59,17 @@ public:
     // Why the last dialog run unattended was not accepted; empty while every
     // one was.
     static const std::string& UnattendedRefusal() { return smUnattendedRefusal; }
+    // Whether that refusal was of values of a kind their keys are not read
+    // as: refused before the dialog took any of them.
+    static bool UnattendedValuesMisfit() { return smUnattendedMisfit; }
 
 protected:
+    // Puts the keys the dialog reads from values given for an unattended
+    // run, each with a value of the kind it is read as (a table as
+    // host::CommandParamKeysProp describes). A given value of another kind
+    // is refused before any is taken. None (the default): the dialog takes
+    // the values as they come.
+    virtual void PutUnattendedKeys(host::ASCab&) const {}
     // Takes values given for an unattended run into the widgets; false when
     // the dialog cannot take values from a cabinet.
     virtual bool TakeUnattendedValues(const host::ASCab& values);
@@ -80,4 +89,5 @@ private:
     static std::unique_ptr<host::ASCab> smUnattendedValues;
     static std::string smUnattendedRefusal;
     static std::string smUnattendedReason;
+    static bool smUnattendedMisfit;
 };

@@ -1,12 +1,20 @@
 // What the batch runner reads and writes besides documents: it refuses to
 // read a pipe (which would block for ever), writes over an existing file
 // only where the user named it and says so, never over anything else, and
-// follows links and keeps hard links when saving in place.
+// follows links and keeps hard links when saving in place; a file the user
+// may not write is never replaced, though its folder would let it be; a
+// file-size limit fails the save with its reason instead of killing the run
+// half way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "PdfFixtures.h"
 #include "TestPaths.h"
@@ -40,6 +48,38 @@ protected:
         return runCommand("cd '" + folder.path().string() + "' && timeout 60 " + testsupport::binDir() +
                               "/orvindale-batch --plugin-dir plugins " + arguments,
                           out);
+    }
+    // Runs the runner as Batch does, in a child whose files may grow to
+    // `bytes` only, with SIGXFSZ at the action a shell leaves it (the end of
+    // the process). Answers the exit status, or 128 and the signal that
+    // ended it.
+    int BatchUnderFileSizeLimit(rlim_t bytes, const std::string& arguments, std::string& out)
+    {
+        const std::string line = "cd '" + folder.path().string() + "' && exec " + testsupport::binDir() +
+                                 "/orvindale-batch --plugin-dir plugins " + arguments + " 2>&1";
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return -1;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(ends[0]);
+            ::dup2(ends[1], STDOUT_FILENO);
+            std::signal(SIGXFSZ, SIG_DFL);
+            const struct rlimit limit {bytes, bytes};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        out.clear();
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+            out.append(buffer, static_cast<size_t>(got));
+        ::close(ends[0]);
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child)
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     std::string Stamp(const std::string& name)
     {
@@ -116,3 +156,79 @@ TEST_F(BatchOutputSafety, SavingInPlaceFollowsLinksAndKeepsHardLinks)
 }
 
 } // namespace
+
+// Renaming over a file needs only its folder's permission: saving in place
+// or at a named output must still leave a file the user may not write as
+// it was. Its mode decides, for the superuser too.
+TEST_F(BatchOutputSafety, AFileTheUserMayNotWriteIsNeverReplaced)
+{
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool otherOwner;
+    };
+    const Case cases[] = {
+        {"read-only.pdf", 0444, false},
+        {"others.pdf", 0644, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::PdfBuilder().pages(1).write(folder.file(c.name));
+        if (c.otherOwner && ::chown(folder.file(c.name).c_str(), 65534, 65534) != 0)
+            continue; // only the superuser can give a file away
+        ASSERT_EQ(::chmod(folder.file(c.name).c_str(), c.mode), 0);
+        fs::create_symlink(c.name, folder.file(std::string("link-to-") + c.name));
+        const std::string before = Contents(folder.file(c.name));
+        for (const std::string line : {std::string("--save ") + c.name, std::string("--save-as ") + c.name + " a.pdf",
+                                       std::string("--save-as link-to-") + c.name + " a.pdf"}) {
+            std::string out;
+            EXPECT_EQ(Batch("--command Test_Stamp " + line, out), 1) << line << "\n" << out;
+            EXPECT_NE(out.find("cannot save: "), std::string::npos) << line << "\n" << out;
+            EXPECT_NE(out.find("is read-only for you; not writing over it"), std::string::npos) << line << "\n" << out;
+            EXPECT_EQ(Contents(folder.file(c.name)), before) << line;
+        }
+        struct stat status {};
+        ASSERT_EQ(::stat(folder.file(c.name).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.mode);
+    }
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos) << entry.path();
+    // Made writable again, the same file is saved over.
+    ASSERT_EQ(::chmod(folder.file("read-only.pdf").c_str(), 0644), 0);
+    std::string out;
+    EXPECT_EQ(Batch("--command Test_Stamp --save read-only.pdf", out), 0) << out;
+    EXPECT_EQ(Stamp("read-only.pdf"), "stamped");
+}
+
+// The first write past a file-size limit would end the process with
+// SIGXFSZ and leave its hidden partial file behind: the runner ignores the
+// signal, so the write fails, the run fails with the reason and nothing is
+// left but the files that were there.
+TEST_F(BatchOutputSafety, AFileSizeLimitFailsTheSaveAndLeavesNothing)
+{
+    testsupport::PdfBuilder().pages(60).write(folder.file("long.pdf"));
+    testsupport::PdfBuilder().pages(1).write(folder.file("earlier.pdf"));
+    fs::create_directories(folder.file("out"));
+    const std::string earlier = Contents(folder.file("earlier.pdf"));
+    std::vector<std::string> before;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        before.push_back(entry.path().filename().string());
+    std::sort(before.begin(), before.end());
+    ASSERT_GT(fs::file_size(folder.file("long.pdf")), 16384u);
+
+    for (const char* line : {"--save-as new.pdf long.pdf", "--save-as earlier.pdf long.pdf", "--output-dir out long.pdf"}) {
+        SCOPED_TRACE(line);
+        std::string out;
+        const int status = BatchUnderFileSizeLimit(8192, std::string("--command Test_Stamp ") + line, out);
+        EXPECT_EQ(status, 1) << out;
+        EXPECT_NE(out.find("long.pdf: failed: cannot save"), std::string::npos) << out;
+        EXPECT_NE(out.find("File too large"), std::string::npos) << out;
+        std::vector<std::string> after;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            after.push_back(entry.path().filename().string());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(fs::is_empty(folder.file("out")));
+        EXPECT_EQ(Contents(folder.file("earlier.pdf")), earlier);
+    }
+}

@@ -2,8 +2,13 @@
 // pictures of the dialogs, shipped with the plug-ins, put in the user's data
 // folder by the workbench, and opened by the Help item.
 #include <QFileInfo>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 #include "AppDataScope.h"
 #include "SupportFiles.h"
@@ -47,6 +52,55 @@ TEST(UserGuide, DescribesEachFamilyWithPicturesOfItsDialogs)
     for (size_t at = 0; (at = images.find(" image ", at)) != std::string::npos; ++at)
         ++pictures;
     EXPECT_GE(pictures, 11) << images;
+}
+
+// Workbenches that start together with one data folder install the same
+// file at once, while another reads it: the file is there, old or whole,
+// at every moment, and no partial copy is left.
+TEST(UserGuide, WorkbenchesStartingTogetherNeverLeaveTheFileMissingOrHalf)
+{
+    testsupport::ScratchFolder shipped;
+    testsupport::ScratchFolder data;
+    const std::string name = "Tolvek/guide.pdf";
+    std::filesystem::create_directories(shipped.path() / "Tolvek");
+    std::filesystem::create_directories(data.path() / "Tolvek");
+    const std::string whole(4 << 20, 'G');
+    std::ofstream(shipped.file(name), std::ios::binary) << whole;
+    std::ofstream(data.file(name), std::ios::binary) << "old";
+    const auto makeOld = [&] {
+        std::error_code error;
+        std::filesystem::last_write_time(data.file(name),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365),
+                                         error);
+    };
+    makeOld();
+
+    std::atomic<int> running{4};
+    std::vector<std::thread> installers;
+    for (int i = 0; i < 4; ++i)
+        installers.emplace_back([&] {
+            for (int round = 0; round < 25; ++round) {
+                makeOld();
+                workbench::installSupportFiles(QString::fromStdString(shipped.path().string()),
+                                               QString::fromStdString(data.path().string()));
+            }
+            --running;
+        });
+    int missing = 0;
+    int half = 0;
+    while (running > 0) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(data.file(name), error);
+        missing += error ? 1 : 0;
+        half += !error && size != 3 && size != whole.size() ? 1 : 0;
+    }
+    for (std::thread& installer : installers)
+        installer.join();
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(half, 0);
+    EXPECT_EQ(std::filesystem::file_size(data.file(name)), whole.size());
+    for (const auto& entry : std::filesystem::directory_iterator(data.path() / "Tolvek"))
+        EXPECT_EQ(entry.path().filename(), "guide.pdf");
 }
 
 class UserGuideHelp : public WorkbenchFixture {

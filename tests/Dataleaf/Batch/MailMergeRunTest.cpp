@@ -1,6 +1,7 @@
 // Mail Merge run by orvindale-batch --exec: what a bad data file, a form
-// without fields and a locked form answer, and that a failed run leaves the
-// output folder as it was.
+// without fields and a locked form answer, that a failed run leaves the
+// output folder as it was, and that values of the wrong kind are refused as
+// --command refuses them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -108,6 +109,42 @@ TEST(MailMergeRun, ARefusedRunLeavesTheNextRunsSettingsAsTheyWere)
         << output;
     EXPECT_TRUE(fs::exists(folder.path() / "out" / "M_1.pdf"));
     EXPECT_TRUE(fs::exists(folder.path() / "out" / "M_2.pdf"));
+}
+
+// A value of a kind its key is not read as would be dropped without a word
+// (mDPrintRangeRadio:int=1 merged every record): it is refused before the
+// merge starts, a usage error naming the key and both kinds.
+TEST(MailMergeRun, ValuesOfTheWrongKindAreRefusedBeforeAnythingIsMerged)
+{
+    const testsupport::AppDataScope appData;
+    const struct Case {
+        std::string settings;
+        std::string says;
+    } cases[] = {
+        {"--set mDPrintRangeRadio:int=1 --set mDPrintRangeText:string=2", "\"mDPrintRangeRadio\" is read as bool, not int"},
+        {"--set mDSourcePath:int=3", "\"mDSourcePath\" is read as string, not int"},
+        {"--set key0:string=1", "\"key0\" is read as int, not string"},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScratchFolder folder;
+        fs::create_directory(folder.path() / "out");
+        std::ofstream(folder.file("data.csv")) << "Name,City\nAnn,Graz\nBob,Linz\nCy,Wels\n";
+        int status = 0;
+        const std::string output = Exec(folder, "--set mDSourcePath:string=data.csv " + c.settings, kForm, status);
+        EXPECT_EQ(status, 2) << c.settings << "\n" << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        EXPECT_TRUE(fs::is_empty(folder.path() / "out")) << c.settings;
+    }
+    // Given as the kind it is read as, the range merges the one record.
+    testsupport::ScratchFolder folder;
+    fs::create_directory(folder.path() / "out");
+    std::ofstream(folder.file("data.csv")) << "Name,City\nAnn,Graz\nBob,Linz\nCy,Wels\n";
+    int status = 0;
+    const std::string output = Exec(
+        folder, "--set mDSourcePath:string=data.csv --set mDPrintRangeRadio:bool=true --set mDPrintRangeText:string=2",
+        kForm, status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "out"), fs::directory_iterator()), 1) << output;
 }
 
 } // namespace

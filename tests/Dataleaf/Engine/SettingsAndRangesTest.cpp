@@ -108,6 +108,12 @@ TEST(DataleafRanges, TextsThatSelectNothingOrTooMuchAreRefused)
         EXPECT_EQ(error, "The page range " + text + " must be well defined.");
         EXPECT_TRUE(runs.empty()) << text;
     }
+    // A 200 KB range is quoted by its first hundred characters.
+    const std::string huge = std::string(200000, '1') + "x";
+    std::vector<CRange> runs;
+    std::string error;
+    EXPECT_FALSE(ParseRangeText(huge, 9, runs, error));
+    EXPECT_EQ(error, "The page range " + std::string(100, '1') + "... (200001 characters) must be well defined.");
 }
 
 TEST(DataleafRanges, PageParity)

@@ -5,6 +5,9 @@
 
 #include <fstream>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "Services/DelimitedRecords.h"
 #include "TestPaths.h"
 
@@ -167,6 +170,39 @@ TEST(DelimitedRecordsTest, WhatIsNoRegularFileIsRefusedBeforeItIsRead)
         EXPECT_EQ(read.errorLine, 0);
         EXPECT_TRUE(read.records.empty());
     }
+}
+
+// UTF-16 without its byte-order mark reads as UTF-8 with NULs between the
+// letters and fails a few lines on: the error says the encoding may be the
+// cause. The same records with the mark read whole; a fault in a file
+// without NULs says nothing of encodings.
+TEST(DelimitedRecordsTest, AFaultInUtf16WithoutItsMarkNamesTheEncoding)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto read = [&](const QByteArray& bytes) {
+        const QString path = folder.filePath("data.csv");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        return ReadDelimitedRecordsFile(path, u',', u'"');
+    };
+    const QString text = "Name,City\r\nAnn,Graz\r\nBob,Linz\r\nCy,\"Wels, Austria\"\r\n";
+    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+
+    const DelimitedRecords unmarked = read(utf16);
+    EXPECT_FALSE(unmarked.error.isEmpty());
+    EXPECT_TRUE(unmarked.error.startsWith(QString("Line %1: ").arg(unmarked.errorLine))) << unmarked.error.toStdString();
+    EXPECT_TRUE(unmarked.error.contains("it may be UTF-16 text without its byte-order mark")) << unmarked.error.toStdString();
+
+    const DelimitedRecords marked = read(QByteArray("\xFF\xFE") + utf16);
+    EXPECT_TRUE(marked.error.isEmpty()) << marked.error.toStdString();
+    EXPECT_EQ(marked.records.size(), 4u);
+
+    const DelimitedRecords plain = read("Name,City\nAnn\n");
+    EXPECT_TRUE(plain.error.startsWith("Line 2: ")) << plain.error.toStdString();
+    EXPECT_FALSE(plain.error.contains("UTF-16")) << plain.error.toStdString();
 }
 
 } // namespace

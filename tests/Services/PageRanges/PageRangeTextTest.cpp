@@ -1,5 +1,6 @@
 // Page-range texts over a 20-page document: the grammar's results, the one
-// message every malformed text answers, and texts of any length.
+// message every malformed text answers, and texts of any length (a message
+// quotes the first hundred characters of a long one).
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -100,13 +101,15 @@ TEST(PageRangeTextTest, TextsOfAnyLengthAreParsedWhole)
     // 1000 single pages, and 100 rounds of k-20 for k = 1, 3, ..., 19.
     EXPECT_EQ(range.GetTotalPagesInIntervals(), 1000 + 100 * 110);
 
-    // One very long token, and a long text that fails: the message keeps
-    // the whole text.
+    // One very long token, and long texts that fail: the message quotes
+    // the first hundred characters and says how long the text is.
     for (const std::string& text : {std::string(300, '1'), many + ",x", std::string(100000, ' '),
-                                    std::string(5000, '7') + "-" + std::string(5000, '8') + "odd"}) {
+                                    std::string(5000, '7') + "-" + std::string(5000, '8') + "odd",
+                                    std::string(200000, '9')}) {
         CPageRange failing(20);
         EXPECT_FALSE(failing.SetPageRange(text.c_str()));
-        EXPECT_TRUE(std::string(failing.GetError()) == "The page range " + text + " must be well defined.")
+        EXPECT_EQ(std::string(failing.GetError()), "The page range " + text.substr(0, 100) + "... (" +
+                                                       std::to_string(text.size()) + " characters) must be well defined.")
             << text.size() << " bytes";
     }
 }
