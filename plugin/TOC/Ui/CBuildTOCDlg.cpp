@@ -11,16 +11,15 @@
 
 #include "Services/CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
+#include "Libraries/Corvale/Run/HostJob.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Services/Widgets/CHostModalDlg.h"
 #include "TOC/Ui/CMasterTOCDlg.h"
-#include "TOC/Engine/CPDFToc.h"
 #include "TOC/Ui/CSetFontStyleDlg.h"
 #include "TOC/Ui/CSetHeadingLevelsDlg.h"
 #include "TOC/Ui/CSetTOCTitleDlg.h"
 #include "TOC/Ui/CTOCPreviewDlg.h"
-#include "TOC/Engine/CTocBuilder.h"
-#include "TOC/Engine/TocBuilderFactory.h"
+#include "TOC/Engine/ContentsRun.h"
 #include "TOC/Engine/TocKeys.h"
 #include "TOC/Engine/UTocUtils.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
@@ -323,37 +322,15 @@ void CBuildTOCDlg::onBuild() { BuildContents(); }
 
 bool CBuildTOCDlg::BuildContents()
 {
-    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(mCabinet);
-    if (!builder)
-        return true;
-    QStandardItem* root = builder->Model()->invisibleRootItem();
-    std::unique_ptr<CPDFDoc> written;
-    bool failed = true;
-    QString failure;
-    if (builder->BuildTree()) {
-        try {
-            CPDFToc writer(mCabinet, root);
-            const bool done = writer.ApplyStamp();
-            written.reset(writer.GetPDFDoc());
-            failed = !done;
-            if (!done) {
-                written.reset();
-                failure = QString::fromUtf8(static_cast<const char*>(writer.GetErrorText()));
-            }
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
-        }
-    } else {
-        failure = QString::fromUtf8(static_cast<const char*>(builder->FailureText()));
-    }
-    removeTocData(root);
-    builder.reset();
-    if (failed) {
-        QMessageBox::critical(this, "Error", failure.isEmpty() ? CTocBuilder::kProcessingProblem : failure,
-                              QMessageBox::Ok);
+    ContentsOptions options;
+    options.settings = mCabinet;
+    run::HostJob job;
+    ContentsOutcome outcome = toc::RunContents(options, job);
+    if (!outcome.result.Done()) {
+        QMessageBox::critical(this, "Error", QString::fromStdString(outcome.result.Message()), QMessageBox::Ok);
         return false;
     }
-    ShowDocument(std::move(written));
+    ShowDocument(std::move(outcome.document));
     return true;
 }
 
