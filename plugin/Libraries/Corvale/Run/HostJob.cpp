@@ -45,33 +45,24 @@ bool HostJob::CancelRequested()
     return mCancelled;
 }
 
-void HostJob::Note(const std::string& message)
-{
-    host::AlertRequest request;
-    request.title = mTitle;
-    request.message = message;
-    request.icon = host::AlertIconNote;
-    host::alert(std::move(request));
-}
+void HostJob::Note(const std::string& message) { Alert(message, host::AlertIconNote, {}); }
 
 bool HostJob::Ask(const std::string& question, bool otherwise)
 {
     (void)otherwise;
-    host::AlertRequest request;
-    request.title = mTitle;
-    request.message = question;
-    request.icon = host::AlertIconQuestion;
-    request.buttons = {"Yes", "No"};
-    return host::alert(std::move(request)) == 1;
+    return Alert(question, host::AlertIconQuestion, {"Yes", "No"}) == 1;
 }
 
-void HostJob::Fail(const std::string& message)
+void HostJob::Fail(const std::string& message) { Alert(message, host::AlertIconError, {}); }
+
+int HostJob::Alert(const std::string& message, int icon, std::vector<std::string> buttons) const
 {
     host::AlertRequest request;
     request.title = mTitle;
     request.message = message;
-    request.icon = host::AlertIconError;
-    host::alert(std::move(request));
+    request.icon = icon;
+    request.buttons = std::move(buttons);
+    return host::alert(std::move(request));
 }
 
 } // namespace run

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Libraries/Corvale/Run/Job.h"
 
@@ -29,6 +30,9 @@ public:
     void Fail(const std::string& message) override;
 
 private:
+    // The host's alert with this job's title; answers the button chosen.
+    int Alert(const std::string& message, int icon, std::vector<std::string> buttons) const;
+
     std::string mTitle;
     bool mRunning = false;
     bool mCancelled = false;
