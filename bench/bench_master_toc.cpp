@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "Libraries/Corvale/Run/Job.h"
 #include "BenchSupport.h"
 #include "TOC/Engine/CMasterTocComparator.h"
 #include "TOC/Engine/CPDFToc.h"
@@ -36,6 +37,9 @@
 #include "host/cabinet.h"
 
 namespace {
+
+// Progress and cancel nobody shows.
+run::Job gQuiet;
 
 // File `index` of a folder: 1 to 4 pages, the title "Report N" with N a
 // fixed shuffle of the index (so that the title order is not the name
@@ -112,14 +116,14 @@ int RunOne(const std::string& what, const std::string& folder, const std::string
                           files[i].toStdString());
     int entries = 0;
     const double seconds = bench::bestTime(1, [&] {
-        std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet);
+        std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet, gQuiet);
         if (!builder->BuildTree()) {
             std::fprintf(stderr, "%s\n", static_cast<const char*>(builder->FailureText()));
             std::exit(2);
         }
         QStandardItem* root = builder->Model()->invisibleRootItem();
         entries += bench::countDescendants(root);
-        CPDFToc writer(&cabinet, root);
+        CPDFToc writer(&cabinet, root, gQuiet);
         const bool written = writer.ApplyStamp();
         delete writer.GetPDFDoc();
         UTocUtils::ReleasePayloads(root);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "Libraries/Corvale/Run/Job.h"
 #include "BenchSupport.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "TOC/Engine/CLevelEntry.h"
@@ -28,6 +29,9 @@
 #include "host/pd.h"
 
 namespace {
+
+// Progress and cancel nobody shows.
+run::Job gQuiet;
 
 constexpr int kOutlinePages = 500;
 constexpr int kFanout = 4; // children of each item of levels 1 and 2
@@ -109,14 +113,14 @@ int RunOne(const std::string& source, const std::string& in, const std::string& 
     const host::PDDoc doc = host::openDocument(host::ASPathName(in));
     int entries = 0;
     const double seconds = bench::bestTime(1, [&] {
-        std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet);
+        std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet, gQuiet);
         builder->SetDocument(doc);
         if (!builder->BuildTree())
             std::exit(2);
         QStandardItem* root = builder->Model()->invisibleRootItem();
         entries += bench::countDescendants(root);
         CPDFDoc wrapper(doc);
-        CPDFToc writer(&cabinet, root);
+        CPDFToc writer(&cabinet, root, gQuiet);
         writer.SetPDFDoc(&wrapper);
         if (!writer.ApplyStamp())
             std::exit(3);

@@ -9,11 +9,14 @@
 #     <Module>/<Module>Module.h;
 #   - a file in a module's Engine/ folder includes nothing of its module
 #     outside an Engine/ folder (an engine never includes the module's
-#     dialogs, tools or commands).
+#     dialogs, tools or commands), none of the foundation's widgets
+#     (Services/Widgets/) and no Qt Widgets header, however it is spelled
+#     (<QtWidgets/QDialog>, <QDialog>).
 #
 # Run by the build as: cmake -DPLUGIN_LAYOUT=<file> -DSTAMP=<file> -P CheckPluginLayers.cmake
 # where the layout file (written by plugin/CMakeLists.txt) sets PLUGIN_DIR,
-# PLUGIN_SHELL_FOLDER, PLUGIN_SOURCE_SUFFIXES, PLUGIN_MODULES and, per module, PLUGIN_DEPENDS_<Module>
+# PLUGIN_SHELL_FOLDER, PLUGIN_SOURCE_SUFFIXES, PLUGIN_MODULES, PLUGIN_QT_WIDGETS_DIR
+# (the folder of the Qt Widgets headers) and, per module, PLUGIN_DEPENDS_<Module>
 # and PLUGIN_PUBLIC_<Module>. Touches STAMP when every include is allowed.
 cmake_minimum_required(VERSION 3.25)
 include(${PLUGIN_LAYOUT})
@@ -43,6 +46,10 @@ endfunction()
 # or an empty text when it may.
 function(refusal from to file target out)
   set(${out} "" PARENT_SCOPE)
+  if(from IN_LIST PLUGIN_MODULES AND file MATCHES "/Engine/" AND target MATCHES "^Services/Widgets/")
+    set(${out} "an engine includes none of the foundation's widgets" PARENT_SCOPE)
+    return()
+  endif()
   if(from STREQUAL to AND from IN_LIST PLUGIN_MODULES AND file MATCHES "/Engine/"
      AND NOT target MATCHES "/Engine/")
     set(${out} "an engine includes nothing of its module's dialogs, tools or commands" PARENT_SCOPE)
@@ -92,6 +99,14 @@ foreach(file IN LISTS files)
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*$" "\\1" included "${line}")
     string(REGEX MATCH "include[ \t]*<" angle "${line}")
+    # An engine is built without Qt Widgets: any spelling of one of its
+    # headers is refused here, before the compiler is asked.
+    if(angle AND from IN_LIST PLUGIN_MODULES AND file MATCHES "/Engine/"
+       AND (included MATCHES "^QtWidgets/"
+            OR (PLUGIN_QT_WIDGETS_DIR AND included MATCHES "^Q[A-Za-z]+$" AND EXISTS "${PLUGIN_QT_WIDGETS_DIR}/${included}")))
+      list(APPEND faults "plugin/${file}: includes <${included}>: an engine includes no Qt Widgets header")
+      continue()
+    endif()
     # Includes are resolved as the compiler does: a quoted one beside the file
     # first, then from plugin/. Anything else (host/, Qt, the standard
     # library, generated forms) is no layer's.

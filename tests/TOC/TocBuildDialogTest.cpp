@@ -28,6 +28,7 @@
 #include "TOC/Ui/CBuildTOCDlg.h"
 #include "TOC/Ui/CSetTOCTitleDlg.h"
 #include "TOC/Commands/OVTocCommandHandler.h"
+#include "TOC/Engine/ContentsRun.h"
 #include "TOC/Engine/TocKeys.h"
 #include "TOC/Ui/UTocCallbacks.h"
 #include "TestPaths.h"
@@ -341,17 +342,14 @@ TEST_F(TocBuildDialog, MarginsMustFitTheFrontPage)
         QPointer<CBuildTOCDlg> dialog = new CBuildTOCDlg();
         dialog->show();
         Child<QCheckBox>(*dialog, "previewCheckBox")->setChecked(false);
-        Choose(Child<QComboBox>(*dialog, "textSourceComboBox"), 99); // no builder: nothing written
+        // No text source: margins that fit reach the run, which writes
+        // nothing and says why; the dialog stays open either way.
+        Choose(Child<QComboBox>(*dialog, "textSourceComboBox"), 99);
         SetMargins(*dialog, 0, c.top, c.left, c.bottom, c.right);
         const QString message = ClickAccept(*dialog);
-        if (c.fits) {
-            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
-            EXPECT_EQ(dialog->result(), QDialog::Accepted);
-        } else {
-            EXPECT_EQ(message, "Error: Margins are out of bounds");
-            EXPECT_TRUE(dialog->isVisible());
-            Child<QPushButton>(*dialog, "closeButton")->click();
-        }
+        EXPECT_EQ(message, QString("Error: ") + (c.fits ? toc::kNoBuilder : CBuildTOCDlg::kMarginsOutOfBounds));
+        EXPECT_TRUE(dialog->isVisible());
+        Child<QPushButton>(*dialog, "closeButton")->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(dialog.isNull());
     }

@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Libraries/Corvale/Run/Job.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "PdfFixtures.h"
 #include "TOC/Engine/CPDFToc.h"
 #include "TOC/Engine/CTocBuilder.h"
 #include "TOC/Engine/CTocData.h"
 #include "TOC/Engine/TocBuilderFactory.h"
-#include "TOC/Engine/TocJob.h"
+#include "TOC/Engine/ContentsRun.h"
 #include "TOC/Engine/TocKeys.h"
 #include "TOC/Engine/UTocUtils.h"
 #include "TestPaths.h"
@@ -25,10 +26,13 @@ using namespace toctest;
 
 namespace {
 
+// Progress and cancel nobody shows.
+run::Job gQuiet;
+
 // A builder whose tree the test fills by hand.
 class HandTree : public CTocBuilder {
 public:
-    explicit HandTree(host::ASCab* cabinet) : CTocBuilder(cabinet) {}
+    explicit HandTree(host::ASCab* cabinet) : CTocBuilder(cabinet, gQuiet) {}
     ~HandTree() override { UTocUtils::ReleasePayloads(mModel->invisibleRootItem()); }
     QStandardItem* Add(QStandardItem* parent, const char* text, int kind = CTocData::kNone, int page = 0,
                        const char* target = "")
@@ -121,13 +125,13 @@ TEST(TocBuilderFactory, KnowsItsSources)
     for (int source : {0, 1, 2, 3, 4, 5, 6, 7}) {
         host::ASCab cabinet;
         cabinet.putInteger(toc::kBuildTextSource, source);
-        std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet);
+        std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet, gQuiet);
         EXPECT_NE(builder, nullptr) << source;
     }
     for (int source : {-1, 8}) {
         host::ASCab cabinet;
         cabinet.putInteger(toc::kBuildTextSource, source);
-        EXPECT_EQ(MakeTocBuilder(&cabinet), nullptr) << source;
+        EXPECT_EQ(MakeTocBuilder(&cabinet, gQuiet), nullptr) << source;
     }
 }
 
@@ -140,7 +144,7 @@ TEST(TocBuilder, MasterWithAMissingFileBuildsNothing)
     cabinet.putInteger(toc::kBuildFilesCount, 2);
     cabinet.putString("kBuildFilePath0", folder.file("a.pdf"));
     cabinet.putString("kBuildFilePath1", folder.file("gone.pdf"));
-    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet);
+    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet, gQuiet);
     EXPECT_FALSE(builder->BuildTree());
     EXPECT_STREQ(builder->ErrorText(), CTocBuilder::kReadingProblem);
     EXPECT_EQ(builder->Model()->invisibleRootItem()->rowCount(), 0);
@@ -150,13 +154,13 @@ TEST(TocBuilder, MasterWithAMissingFileBuildsNothing)
 // them: each entry links to its file, relative to the new one.
 // A job that records the progress it is told and cancels at its
 // `cancelAt`-th question (never when negative).
-class RecordingJob : public TocJob {
+class RecordingJob : public run::Job {
 public:
     explicit RecordingJob(int cancelAt = -1) : mCancelAt(cancelAt) {}
-    void StartProgress(long duration) override { events.push_back("start " + std::to_string(duration)); }
-    void StepProgress(long steps) override { stepped += steps; }
-    void EndProgress() override { events.push_back("end"); }
-    bool CheckForCancel() override { return ++mAsked == mCancelAt; }
+    void Begin(long duration, const std::string&) override { events.push_back("start " + std::to_string(duration)); }
+    void Advance(long steps) override { stepped += steps; }
+    void End() override { events.push_back("end"); }
+    bool CancelRequested() override { return mCancelAt >= 0 && ++mAsked >= mCancelAt; }
     std::vector<std::string> events;
     long stepped = 0;
 
@@ -179,24 +183,28 @@ TEST(TocJobs, ProgressGoesToTheJobAndItsCancelLeavesNoFile)
         testsupport::PdfBuilder().pages(1).info("Title", "Part " + std::to_string(i)).write(path);
         cabinet.putString("kBuildFilePath" + std::to_string(i), path);
     }
-    RecordingJob building;
-    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet, building);
-    ASSERT_TRUE(builder->BuildTree()) << static_cast<const char*>(builder->ErrorText());
-    EXPECT_EQ(building.events, (std::vector<std::string>{"start 4", "end"}));
-    EXPECT_EQ(building.stepped, 4);
-
-    QStandardItem* root = builder->Model()->invisibleRootItem();
-    RecordingJob cancelling(3);
-    {
-        CPDFToc writer(&cabinet, root, cancelling);
-        EXPECT_FALSE(writer.ApplyStamp());
-        EXPECT_TRUE(writer.WasCancelled());
-        EXPECT_STREQ(writer.GetErrorText(), CPDFToc::kCancelled);
-        delete writer.GetPDFDoc();
-    }
-    EXPECT_EQ(cancelling.events, (std::vector<std::string>{"start 4", "end"}));
+    // The contents run: the build, then the pages, on one job; the user
+    // cancels at the writer's third entry.
+    RecordingJob job(3);
+    ContentsOptions options;
+    options.settings = &cabinet;
+    const ContentsOutcome outcome = toc::RunContents(options, job);
+    EXPECT_EQ(outcome.result.outcome, run::Outcome::Cancelled);
+    EXPECT_EQ(outcome.result.Message(), CPDFToc::kCancelled);
+    EXPECT_EQ(outcome.result.Count("entries"), 4);
+    EXPECT_TRUE(outcome.result.outputs.empty());
+    EXPECT_EQ(outcome.document, nullptr);
+    EXPECT_EQ(job.events, (std::vector<std::string>{"start 4", "end", "start 4", "end"}));
+    EXPECT_EQ(job.stepped, 4 + 3);
     EXPECT_FALSE(std::filesystem::exists(folder.file("contents.pdf")));
-    UTocUtils::ReleasePayloads(root);
+
+    // The same run not cancelled writes the file and says so.
+    RecordingJob again;
+    const ContentsOutcome done = toc::RunContents(options, again);
+    ASSERT_TRUE(done.result.Done()) << done.result.Message();
+    EXPECT_EQ(done.result.outputs, (std::vector<std::string>{folder.file("contents.pdf")}));
+    EXPECT_EQ(done.result.Count("pages"), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("contents.pdf")));
 }
 
 TEST(TocMaster, TenFilesToANewFile)
@@ -215,12 +223,12 @@ TEST(TocMaster, TenFilesToANewFile)
         testsupport::PdfBuilder().pages(2).info("Title", "Part number " + std::to_string(i)).write(path);
         cabinet.putString("kBuildFilePath" + std::to_string(i), path);
     }
-    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet);
+    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet, gQuiet);
     ASSERT_TRUE(builder->BuildTree()) << static_cast<const char*>(builder->ErrorText());
     QStandardItem* root = builder->Model()->invisibleRootItem();
     std::unique_ptr<CPDFDoc> doc;
     {
-        CPDFToc writer(&cabinet, root);
+        CPDFToc writer(&cabinet, root, gQuiet);
         ASSERT_TRUE(writer.ApplyStamp()) << static_cast<const char*>(writer.GetErrorText());
         doc.reset(writer.GetPDFDoc());
     }
@@ -264,7 +272,7 @@ TEST(TocWriter, KeepsAnExistingFileThatIsNoPdf)
     QStandardItemModel model;
     QStandardItem* item = UTocUtils::AddNewChild(model.invisibleRootItem(), CString("Entry"));
     {
-        CPDFToc writer(&cabinet, model.invisibleRootItem());
+        CPDFToc writer(&cabinet, model.invisibleRootItem(), gQuiet);
         EXPECT_FALSE(writer.ApplyStamp());
         delete writer.GetPDFDoc();
     }
@@ -305,7 +313,7 @@ protected:
         EXPECT_TRUE(doc.CreateNewDoc());
         doc.DeleteAllPages();
         {
-            CPDFToc writer(&cabinet, model.invisibleRootItem());
+            CPDFToc writer(&cabinet, model.invisibleRootItem(), gQuiet);
             writer.SetPDFDoc(&doc);
             EXPECT_TRUE(writer.ApplyStamp());
         }

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include "Libraries/Corvale/Run/Job.h"
 #include "Libraries/Pdf/Headings/HeadingMatcher.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "PdfFixtures.h"
@@ -27,6 +28,9 @@
 using namespace toctest;
 
 namespace {
+
+// Progress and cancel nobody shows.
+run::Job gQuiet;
 
 // Level `index` matches Helvetica-Bold at `size` points.
 void DefineLevel(host::ASCab& cabinet, int index, double size, int leadingNumbers = 0, bool multiline = false)
@@ -104,7 +108,7 @@ TEST_F(Headings, AGeneratedDocumentGivesExactlyItsHeadings)
     DefineLevel(cabinet, 0, 18);
     DefineLevel(cabinet, 1, 14, CLevelEntry::kRemoveNumbers);
     host::PDDoc doc = host::openDocument(host::pathFromText(path));
-    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet);
+    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet, gQuiet);
     builder->SetDocument(doc);
     ASSERT_TRUE(builder->BuildTree()) << static_cast<const char*>(builder->ErrorText());
     std::vector<Entry> found;
@@ -122,7 +126,7 @@ TEST_F(Headings, AGeneratedDocumentGivesExactlyItsHeadings)
     // by the contents pages.
     {
         CPDFDoc wrapper(doc);
-        CPDFToc writer(&cabinet, root);
+        CPDFToc writer(&cabinet, root, gQuiet);
         writer.SetPDFDoc(&wrapper);
         ASSERT_TRUE(writer.ApplyStamp()) << static_cast<const char*>(writer.GetErrorText());
     }
@@ -194,7 +198,7 @@ TEST_F(Headings, NestingJoiningAndNumbers)
         DefineLevel(cabinet, 1, 14, c.leadingNumbers, c.multiline);
         DefineLevel(cabinet, 2, 12, c.leadingNumbers, c.multiline);
         host::PDDoc doc = host::openDocument(host::pathFromText(path));
-        CHeadingsTocBuilder builder(&cabinet);
+        CHeadingsTocBuilder builder(&cabinet, gQuiet);
         builder.SetDocument(doc);
         ASSERT_TRUE(builder.BuildTree());
         std::vector<Entry> found;

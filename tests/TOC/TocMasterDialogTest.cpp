@@ -23,6 +23,7 @@
 #include <functional>
 #include <ostream>
 
+#include "Libraries/Corvale/Run/Job.h"
 #include "AppDataScope.h"
 #include "DamagedPdf.h"
 #include "PdfFixtures.h"
@@ -48,6 +49,9 @@ static void PrintTo(const QStringList& list, std::ostream* out) { *out << list.j
 static void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
 namespace {
+
+// Progress and cancel nobody shows.
+run::Job gQuiet;
 
 using testsupport::Child;
 
@@ -204,7 +208,7 @@ TEST_F(TocMasterDialog, TheListComesFromTheSettingsAndOkWritesItBack)
     }
     EXPECT_EQ(cabinet.getInteger(toc::kBuildFilesCount, -1), 0);
     cabinet.putInteger(toc::kBuildType, toc::kTypeMaster);
-    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet);
+    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet, gQuiet);
     EXPECT_FALSE(builder->BuildTree());
     EXPECT_STREQ(builder->ErrorText(), CTocBuilder::kNoDocument);
 }

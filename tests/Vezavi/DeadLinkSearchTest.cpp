@@ -10,11 +10,15 @@
 #include "PlantedLinks.h"
 #include "Vezavi/Engine/Tool/CAnnotSelection.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
+#include "Vezavi/Ui/FindReplace/FindNext.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
 
 using linktest::Planted;
 
 namespace {
+
+// What the last change run answered.
+run::Result gLastChange;
 
 const std::string kGood = "/A << /S /GoTo /D [{page 0} /Fit] >>";
 const std::string kDead = "/A << /S /GoToR /F (missing.pdf) /D [0 /Fit] >>";
@@ -62,24 +66,24 @@ TEST_F(DeadLinkSearch, NextAndPreviousStepThroughTheDeadLinksWithoutWrapping)
 {
     const std::vector<std::pair<long, int>> forward = {{0, 1}, {2, 0}, {2, 2}};
     for (const auto& expected : forward) {
-        ASSERT_TRUE(CFindReplace::FindNextAnnotCommand(settings, true));
+        ASSERT_TRUE(CFindNext::FindNextAnnotCommand(settings, true));
         EXPECT_EQ(Selected(), expected);
         EXPECT_EQ(doc->pageView()->pageNumber(), expected.first);
     }
-    EXPECT_FALSE(CFindReplace::FindNextAnnotCommand(settings, true)) << "no wrap at the end";
-    ASSERT_TRUE(CFindReplace::FindNextAnnotCommand(settings, false));
+    EXPECT_FALSE(CFindNext::FindNextAnnotCommand(settings, true)) << "no wrap at the end";
+    ASSERT_TRUE(CFindNext::FindNextAnnotCommand(settings, false));
     EXPECT_EQ(Selected(), (std::pair<long, int>{2, 0}));
-    ASSERT_TRUE(CFindReplace::FindNextAnnotCommand(settings, false));
+    ASSERT_TRUE(CFindNext::FindNextAnnotCommand(settings, false));
     EXPECT_EQ(Selected(), (std::pair<long, int>{0, 1}));
-    EXPECT_FALSE(CFindReplace::FindNextAnnotCommand(settings, false)) << "no wrap at the start";
+    EXPECT_FALSE(CFindNext::FindNextAnnotCommand(settings, false)) << "no wrap at the start";
 }
 
 TEST_F(DeadLinkSearch, ASearchFromAnotherPageStartsAtThatPage)
 {
     doc->pageView()->goToPage(3);
-    EXPECT_FALSE(CFindReplace::FindNextAnnotCommand(settings, true));
+    EXPECT_FALSE(CFindNext::FindNextAnnotCommand(settings, true));
     doc->pageView()->goToPage(1);
-    ASSERT_TRUE(CFindReplace::FindNextAnnotCommand(settings, true));
+    ASSERT_TRUE(CFindNext::FindNextAnnotCommand(settings, true));
     EXPECT_EQ(Selected(), (std::pair<long, int>{2, 0}));
 }
 
@@ -89,7 +93,7 @@ TEST_F(DeadLinkSearch, PageSearchFitsThePageOnSeveralDeadLinksAndFlashesThem)
     view->goToPage(2);
     std::vector<host::AVDevRect> drawn;
     view->surface().setChangedProc([&drawn](const host::AVDevRect& area) { drawn.push_back(area); });
-    CFindReplace::FindPageAnnotsCommand(settings);
+    CFindNext::FindPageAnnotsCommand(settings);
     view->surface().setChangedProc({});
     EXPECT_EQ(view->pageNumber(), 2);
     EXPECT_EQ(view->zoomType(), host::ZoomFitPage);
@@ -135,7 +139,7 @@ TEST_F(DeadLinkSearch, PageSearchTellsWhichLinkItChecksAndStopsOnCancel)
         ProgressRecorder recorder(c.stopAt);
         host::setProgressPresenter(&recorder);
         doc->pageView()->goToPage(2);
-        CFindReplace::FindPageAnnotsCommand(settings);
+        CFindNext::FindPageAnnotsCommand(settings);
         host::setProgressPresenter(nullptr);
         EXPECT_EQ(recorder.texts, c.shown) << c.stopAt;
         EXPECT_FALSE(host::progressState().running) << "the progress ends either way";
@@ -146,20 +150,20 @@ TEST_F(DeadLinkSearch, PageSearchTellsWhichLinkItChecksAndStopsOnCancel)
 
 TEST_F(DeadLinkSearch, ReplaceChangesOnlyTheSelectedLink)
 {
-    CFindReplace::smLastFoundBmk = {};
+    CFindNext::smLastFoundBmk = {};
     host::ASCab replace;
     replace.putInteger(kPILFindType, kFindExternalFile);
     replace.putBoolean(kPILFindLinks, true);
     replace.putBoolean(kPILFindStr, true);
     replace.putString(kPILStrFind, "missing");
     replace.putString(kPILStrRepl, "found");
-    CFindReplace::ChangeAnnotActionCommand(doc->pdDoc(), replace, true);
-    EXPECT_EQ(CFindReplace::sCounterOK + CFindReplace::sCounterFail, 0) << "nothing selected";
+    gLastChange = CFindNext::ChangeSelectionCommand(replace);
+    EXPECT_EQ(gLastChange.Count(CFindReplace::kChanged) + gLastChange.Count(CFindReplace::kFailed), 0) << "nothing selected";
 
     doc->pageView()->goToPage(1);
-    ASSERT_TRUE(CFindReplace::FindNextAnnotCommand(settings, true)); // page 2, link 0
-    CFindReplace::ChangeAnnotActionCommand(doc->pdDoc(), replace, true);
-    EXPECT_EQ(CFindReplace::sCounterOK, 1);
+    ASSERT_TRUE(CFindNext::FindNextAnnotCommand(settings, true)); // page 2, link 0
+    gLastChange = CFindNext::ChangeSelectionCommand(replace);
+    EXPECT_EQ(gLastChange.Count(CFindReplace::kChanged), 1);
     const auto actions = linktest::LinkActions(save(doc, "out.pdf"));
     EXPECT_NE(actions[2][0].find("(found.pdf)"), std::string::npos) << actions[2][0];
     EXPECT_NE(actions[0][1].find("(missing.pdf)"), std::string::npos) << actions[0][1];

@@ -28,6 +28,7 @@
 #include "PlantedLinks.h"
 #include "Vezavi/Engine/Tool/CAnnotSelection.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
+#include "Vezavi/Ui/FindReplace/FindNext.h"
 #include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"
 #include "Vezavi/Ui/ULCallbacks.h"
 #include "host/outlines.h"
@@ -167,7 +168,7 @@ protected:
     void SetUp() override
     {
         LinkFixture::SetUp();
-        CFindReplace::smLastFoundBmk = {};
+        CFindNext::smLastFoundBmk = {};
     }
     void TearDown() override
     {
@@ -176,7 +177,7 @@ protected:
         // Blinking left from a search ends before its document goes.
         while (host::idleProcCount() > 0)
             host::runAllIdleProcsNow();
-        CFindReplace::smLastFoundBmk = {};
+        CFindNext::smLastFoundBmk = {};
         LinkFixture::TearDown();
     }
 
@@ -382,7 +383,7 @@ TEST_F(FindReplaceDialog, FindNextStepsThroughTheManualsLinksResumesAndThenShows
     const host::PDBookmark shown = host::selectedBookmark(doc);
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(host::bookmarkTitle(shown), bookmarks.front());
-    EXPECT_EQ(host::bookmarkTitle(CFindReplace::smLastFoundBmk), bookmarks.front());
+    EXPECT_EQ(host::bookmarkTitle(CFindNext::smLastFoundBmk), bookmarks.front());
     const uint32_t style = host::bookmarkStyle(shown);
     ASSERT_EQ(host::idleProcCount(), idleBefore + 1);
     host::runAllIdleProcsNow();
@@ -527,7 +528,7 @@ TEST_F(FindReplaceDialog, ReplaceChangesOnlyTheSelectedLinkAndTheFoundBookmark)
     Click(*dialog, "searchInLinksCheckBox");
     Click(*dialog, "bookmarksCheckBox");
     Click(*dialog, "findNextButton");
-    ASSERT_EQ(host::bookmarkTitle(CFindReplace::smLastFoundBmk), "Mark 1");
+    ASSERT_EQ(host::bookmarkTitle(CFindNext::smLastFoundBmk), "Mark 1");
     Click(*dialog, "replaceButton");
 
     const std::string path = save(doc, "out.pdf");
@@ -550,15 +551,15 @@ TEST_F(FindReplaceDialog, ABookmarkFoundElsewhereOrNoLongerMatchingIsNeitherStar
     Click(*dialog, "searchInLinksCheckBox");
     Click(*dialog, "bookmarksCheckBox");
     Click(*dialog, "findNextButton");
-    ASSERT_EQ(CFindReplace::smLastFoundBmk.doc(), first->pdDoc());
+    ASSERT_EQ(CFindNext::smLastFoundBmk.doc(), first->pdDoc());
 
     // Another document in front: its search starts at its own top.
     host::AVDoc* second = open(folder.file("second.pdf"));
     Fill(*dialog, kFindExternalFile, "old", "new");
     EXPECT_FALSE(Enabled(*dialog, "replaceButton")) << "the bookmark found is not of this document";
     Click(*dialog, "findNextButton");
-    ASSERT_EQ(CFindReplace::smLastFoundBmk.doc(), second->pdDoc());
-    EXPECT_EQ(host::bookmarkTitle(CFindReplace::smLastFoundBmk), "Mark 1");
+    ASSERT_EQ(CFindNext::smLastFoundBmk.doc(), second->pdDoc());
+    EXPECT_EQ(host::bookmarkTitle(CFindNext::smLastFoundBmk), "Mark 1");
     // A find text the bookmark no longer holds: Replace leaves it.
     Fill(*dialog, kFindExternalFile, "gone", "new");
     Click(*dialog, "replaceButton");

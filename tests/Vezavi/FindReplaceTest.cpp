@@ -15,6 +15,7 @@
 #include "PlantedLinks.h"
 #include "TestPaths.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
+#include "Vezavi/Ui/FindReplace/FindNext.h"
 #include "host/annotations.h"
 #include "host/cabinet.h"
 #include "host/files.h"
@@ -26,6 +27,9 @@
 using linktest::Planted;
 
 namespace {
+
+// What the last change run answered.
+run::Result gLastChange;
 
 class FindReplace : public ::testing::Test {
 protected:
@@ -175,9 +179,9 @@ TEST_F(FindReplace, ManualConvertedToNamedDestinationsAndBackLandsOnTheSamePages
     toPages.putBoolean(kPILFindAll, true);
     toPages.putBoolean(kPILConvTo, true);
     toPages.putBoolean(kPILFindBmks, true);
-    CFindReplace::ChangeAnnotActionCommand(mDoc, toPages, false);
-    EXPECT_GT(CFindReplace::sCounterOK, static_cast<int>(internal));
-    EXPECT_EQ(CFindReplace::sCounterFail, 0);
+    gLastChange = CFindReplace::ChangeAnnotActionCommand(mDoc, toPages);
+    EXPECT_GT(gLastChange.Count(CFindReplace::kChanged), static_cast<int>(internal));
+    EXPECT_EQ(gLastChange.Count(CFindReplace::kFailed), 0);
     const std::string explicitPath = Save("explicit.pdf");
     EXPECT_EQ(Targets(explicitPath), original);
     for (const auto& page : linktest::LinkActions(explicitPath))
@@ -188,8 +192,8 @@ TEST_F(FindReplace, ManualConvertedToNamedDestinationsAndBackLandsOnTheSamePages
         Kind(toNames, kFindPageNumber);
     toNames.putBoolean(kPILFindAll, true);
     toNames.putBoolean(kPILConvTo, true);
-    CFindReplace::ChangeAnnotActionCommand(mDoc, toNames, false);
-    EXPECT_EQ(CFindReplace::sCounterFail, 0);
+    gLastChange = CFindReplace::ChangeAnnotActionCommand(mDoc, toNames);
+    EXPECT_EQ(gLastChange.Count(CFindReplace::kFailed), 0);
     const std::string namedPath = Save("named.pdf");
     EXPECT_EQ(Targets(namedPath), original);
     size_t named = 0;
@@ -198,7 +202,7 @@ TEST_F(FindReplace, ManualConvertedToNamedDestinationsAndBackLandsOnTheSamePages
             named += action.find("/D (Page.") != std::string::npos ? 1 : 0;
     EXPECT_EQ(named, internal);
 
-    CFindReplace::ChangeAnnotActionCommand(mDoc, toPages, false);
+    gLastChange = CFindReplace::ChangeAnnotActionCommand(mDoc, toPages);
     EXPECT_EQ(Targets(Save("back.pdf")), original);
 }
 
@@ -211,9 +215,9 @@ TEST_F(FindReplace, ReplacingAFileNameChangesExactlyThoseRemoteTargets)
         Kind(settings, kFindExternalFile);
     settings.putString(kPILStrFind, "old.pdf");
     settings.putString(kPILStrRepl, "new.pdf");
-    CFindReplace::ChangeAnnotActionCommand(mDoc, settings, false);
-    EXPECT_EQ(CFindReplace::sCounterOK, 2);
-    EXPECT_EQ(CFindReplace::sCounterFail, 1) << "keep.pdf holds no old.pdf";
+    gLastChange = CFindReplace::ChangeAnnotActionCommand(mDoc, settings);
+    EXPECT_EQ(gLastChange.Count(CFindReplace::kChanged), 2);
+    EXPECT_EQ(gLastChange.Count(CFindReplace::kFailed), 1) << "keep.pdf holds no old.pdf";
     const auto actions = linktest::LinkActions(Save("out.pdf"))[0];
     ASSERT_EQ(actions.size(), 5u);
     EXPECT_NE(actions[0].find("/F (new.pdf)"), std::string::npos) << actions[0];
@@ -231,8 +235,8 @@ TEST_F(FindReplace, PageNumbersAreReplacedAsAWholeKeepingTheView)
         Kind(settings, kFindPageNumber);
     settings.putString(kPILStrFind, "3");
     settings.putString(kPILStrRepl, "5");
-    CFindReplace::ChangeAnnotActionCommand(mDoc, settings, false);
-    EXPECT_EQ(CFindReplace::sCounterOK, 1);
+    gLastChange = CFindReplace::ChangeAnnotActionCommand(mDoc, settings);
+    EXPECT_EQ(gLastChange.Count(CFindReplace::kChanged), 1);
     const std::string path = Save("out.pdf");
     EXPECT_EQ(Targets(path)[0], (std::vector<int>{4, 12, 4}));
     EXPECT_NE(linktest::LinkActions(path)[0][0].find("/XYZ 10 20 2"), std::string::npos)
@@ -272,8 +276,8 @@ TEST_F(FindReplace, ChangedActionsKeepTheActionsChainedAfterThem)
             settings.putBoolean(kPILFindAll, true);
             settings.putBoolean(kPILConvTo, true);
         }
-        CFindReplace::ChangeAnnotActionCommand(mDoc, settings, false);
-        EXPECT_EQ(CFindReplace::sCounterOK, 1) << c.what;
+        gLastChange = CFindReplace::ChangeAnnotActionCommand(mDoc, settings);
+        EXPECT_EQ(gLastChange.Count(CFindReplace::kChanged), 1) << c.what;
         const std::string action = linktest::LinkActions(Save("out.pdf"))[0][0];
         EXPECT_NE(action.find(c.expected), std::string::npos) << c.what << ": " << action;
         EXPECT_NE(action.find("/Next"), std::string::npos) << c.what << ": " << action;
@@ -290,8 +294,8 @@ TEST_F(FindReplace, PagesBecomeNamedDestinationsWithoutTakingAnExistingName)
         Kind(settings, kFindPageNumber);
     settings.putBoolean(kPILFindAll, true);
     settings.putBoolean(kPILConvTo, true);
-    CFindReplace::ChangeAnnotActionCommand(mDoc, settings, false);
-    EXPECT_EQ(CFindReplace::sCounterOK, 2);
+    gLastChange = CFindReplace::ChangeAnnotActionCommand(mDoc, settings);
+    EXPECT_EQ(gLastChange.Count(CFindReplace::kChanged), 2);
     const std::string path = Save("out.pdf");
     const auto actions = linktest::LinkActions(path)[0];
     EXPECT_NE(actions[0].find("(Page.5.1)"), std::string::npos) << actions[0];
@@ -309,9 +313,9 @@ TEST_F(FindReplace, RelativeWebLinksBecomeFileActions)
         Kind(settings, kFindWebAddress);
     settings.putBoolean(kPILFindAll, true);
     settings.putBoolean(kPILConvTo, true);
-    CFindReplace::ChangeAnnotActionCommand(mDoc, settings, false);
-    EXPECT_EQ(CFindReplace::sCounterOK, 5);
-    EXPECT_EQ(CFindReplace::sCounterFail, 1) << "an absolute address stays";
+    gLastChange = CFindReplace::ChangeAnnotActionCommand(mDoc, settings);
+    EXPECT_EQ(gLastChange.Count(CFindReplace::kChanged), 5);
+    EXPECT_EQ(gLastChange.Count(CFindReplace::kFailed), 1) << "an absolute address stays";
     const auto actions = linktest::LinkActions(Save("out.pdf"))[0];
     ASSERT_EQ(actions.size(), 6u);
     EXPECT_NE(actions[0].find("/S /GoToR"), std::string::npos) << actions[0];
@@ -331,14 +335,14 @@ TEST_F(FindReplace, PageNumbersSurviveAConversionToAWebLinkAndBack)
     Kind(toWeb, kFindExternalFile);
     toWeb.putBoolean(kPILFindAll, true);
     toWeb.putBoolean(kPILConvTo, true);
-    CFindReplace::ChangeAnnotActionCommand(mDoc, toWeb, false);
+    gLastChange = CFindReplace::ChangeAnnotActionCommand(mDoc, toWeb);
     const std::string web = linktest::LinkActions(Save("web.pdf"))[0][0];
     EXPECT_NE(web.find("(chapter.pdf#page=4)"), std::string::npos) << "the page of index 3 is page 4: " << web;
     host::ASCab toFile;
     Kind(toFile, kFindWebAddress);
     toFile.putBoolean(kPILFindAll, true);
     toFile.putBoolean(kPILConvTo, true);
-    CFindReplace::ChangeAnnotActionCommand(mDoc, toFile, false);
+    gLastChange = CFindReplace::ChangeAnnotActionCommand(mDoc, toFile);
     const std::string file = linktest::LinkActions(Save("back.pdf"))[0][0];
     EXPECT_NE(file.find("/S /GoToR"), std::string::npos) << file;
     EXPECT_NE(file.find("[ 3 /"), std::string::npos) << "back on the page of index 3: " << file;
@@ -351,8 +355,8 @@ TEST_F(FindReplace, RelativeFilesBecomeWebLinksCarryingTheirDestination)
         Kind(settings, kFindExternalFile);
     settings.putBoolean(kPILFindAll, true);
     settings.putBoolean(kPILConvTo, true);
-    CFindReplace::ChangeAnnotActionCommand(mDoc, settings, false);
-    EXPECT_EQ(CFindReplace::sCounterOK, 2);
+    gLastChange = CFindReplace::ChangeAnnotActionCommand(mDoc, settings);
+    EXPECT_EQ(gLastChange.Count(CFindReplace::kChanged), 2);
     const auto actions = linktest::LinkActions(Save("out.pdf"))[0];
     EXPECT_NE(actions[0].find("/URI (Old.pdf#dest=Intro)"), std::string::npos) << actions[0];
     EXPECT_NE(actions[1].find("/URI (other.pdf#page=1)"), std::string::npos) << actions[1];
@@ -374,26 +378,26 @@ TEST_F(FindReplace, BookmarkSearchCyclesDownAndStepsBackUp)
     settings.putBoolean(kPILFindStr, true);
     settings.putString(kPILStrFind, "2");
     settings.putBoolean(kPILMatchAll, true);
-    CFindReplace::smLastFoundBmk = {};
+    CFindNext::smLastFoundBmk = {};
     std::vector<std::string> found;
     for (int i = 0; i < 5; ++i)
-        found.push_back(CFindReplace::FindNextBookmarkCommand(settings, mDoc)
-                            ? host::bookmarkTitle(CFindReplace::smLastFoundBmk)
+        found.push_back(CFindNext::FindNextBookmarkCommand(settings, mDoc)
+                            ? host::bookmarkTitle(CFindNext::smLastFoundBmk)
                             : "-");
     EXPECT_EQ(found, (std::vector<std::string>{"A", "B", "C", "-", "A"}));
 
     // Upwards from C: B, A, then nothing before the first match.
-    ASSERT_TRUE(CFindReplace::FindNextBookmarkCommand(settings, mDoc));
-    ASSERT_TRUE(CFindReplace::FindNextBookmarkCommand(settings, mDoc));
-    ASSERT_EQ(host::bookmarkTitle(CFindReplace::smLastFoundBmk), "C");
+    ASSERT_TRUE(CFindNext::FindNextBookmarkCommand(settings, mDoc));
+    ASSERT_TRUE(CFindNext::FindNextBookmarkCommand(settings, mDoc));
+    ASSERT_EQ(host::bookmarkTitle(CFindNext::smLastFoundBmk), "C");
     settings.putBoolean(kPILSearchDir, true);
     found.clear();
     for (int i = 0; i < 3; ++i)
-        found.push_back(CFindReplace::FindNextBookmarkCommand(settings, mDoc)
-                            ? host::bookmarkTitle(CFindReplace::smLastFoundBmk)
+        found.push_back(CFindNext::FindNextBookmarkCommand(settings, mDoc)
+                            ? host::bookmarkTitle(CFindNext::smLastFoundBmk)
                             : "-");
     EXPECT_EQ(found, (std::vector<std::string>{"B", "A", "-"}));
-    CFindReplace::smLastFoundBmk = {};
+    CFindNext::smLastFoundBmk = {};
 }
 
 TEST_F(FindReplace, BookmarksConvertedOneByOneHaveTheOutlineCheckedOnce)
@@ -414,9 +418,9 @@ TEST_F(FindReplace, BookmarksConvertedOneByOneHaveTheOutlineCheckedOnce)
         settings.putBoolean(kPILFindBmks, true);
         settings.putBoolean(kPILFindAll, true);
         settings.putBoolean(kPILConvTo, true);
-        CFindReplace::ChangeAnnotActionCommand(mDoc, settings, false);
-        EXPECT_EQ(CFindReplace::sCounterOK, kBookmarks) << kind;
-        EXPECT_EQ(CFindReplace::sCounterFail, 0) << kind;
+        gLastChange = CFindReplace::ChangeAnnotActionCommand(mDoc, settings);
+        EXPECT_EQ(gLastChange.Count(CFindReplace::kChanged), kBookmarks) << kind;
+        EXPECT_EQ(gLastChange.Count(CFindReplace::kFailed), 0) << kind;
     }
     EXPECT_LE(host::outlineItemsChecked(mDoc) - before, 2u * (kBookmarks + 1));
 

@@ -129,14 +129,14 @@ TEST_F(LinkClipboard, APastedLinkOwnsItsActionAndAReplacementCountsWhatItWrote)
     settings.putBoolean(kPILFindStr, true);
     settings.putString(kPILStrFind, "http://");
     settings.putString(kPILStrRepl, "https://");
-    CFindReplace::ChangeAnnotActionCommand(doc->pdDoc(), settings, false);
+    const run::Result changed = CFindReplace::ChangeAnnotActionCommand(doc->pdDoc(), settings);
     const auto actions = LinkActions(save(doc, "secure.pdf"));
     int secure = 0;
     for (const auto& page : actions)
         for (const std::string& action : page)
             secure += action.find("(https://example.org/") != std::string::npos;
     EXPECT_EQ(secure, 4) << "the pasted links changed with their originals";
-    EXPECT_EQ(CFindReplace::sCounterOK, secure) << "the count is what the file holds";
+    EXPECT_EQ(changed.Count(CFindReplace::kChanged), secure) << "the count is what the file holds";
 }
 
 TEST_F(LinkClipboard, APasteOntoAPageThatDoesNotExistChangesNothing)

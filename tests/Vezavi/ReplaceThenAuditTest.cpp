@@ -33,6 +33,7 @@
 #include "Vezavi/VezaviModule.h"
 #include "Vezavi/Ui/Audit/CAuditorDlg.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
+#include "Vezavi/Ui/FindReplace/FindNext.h"
 #include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"
 #include "Vezavi/Ui/Properties/CLinkEditDlg.h"
 #include "Vezavi/Engine/Reports/CLinkReports.h"
@@ -75,7 +76,7 @@ protected:
     void SetUp() override
     {
         LinkFixture::SetUp();
-        CFindReplace::smLastFoundBmk = {};
+        CFindNext::smLastFoundBmk = {};
         smOrvindalePreferences = new COrvindalePrefs;
         smOrvindalePreferences->LogSetStatus(true);
         UOrvindaleUtils::gReportsSystem.SetLineListener([this](const QString& line) { log << line; });
@@ -90,7 +91,7 @@ protected:
         DeleteTopLevelDialogs<CAuditorDlg, CFindReplaceDlg>();
         while (host::idleProcCount() > 0)
             host::runAllIdleProcsNow();
-        CFindReplace::smLastFoundBmk = {};
+        CFindNext::smLastFoundBmk = {};
         UOrvindaleUtils::gReportsSystem.SetLineListener({});
         delete smOrvindalePreferences;
         smOrvindalePreferences = nullptr;

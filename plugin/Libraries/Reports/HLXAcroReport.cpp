@@ -309,3 +309,14 @@ void GetBoxOverLastReportedLine(const HLXReportStruct* report, host::ASFixedRect
 }
 
 void DoneWithReportDoc(HLXReportStruct*, bool) {}
+
+void CloseReportDoc(HLXReportStruct* report)
+{
+    if (!report)
+        return;
+    if (report->avDoc && host::isDocOpen(report->avDoc))
+        host::closeDoc(report->avDoc);
+    else if (!report->pdDoc.isNull())
+        host::closeDocument(report->pdDoc);
+    *report = HLXReportStruct{};
+}

@@ -64,6 +64,9 @@ void SetBoxOverLastReportedLine(HLXReportStruct* report, long left, long top, lo
 void GetBoxOverLastReportedLine(const HLXReportStruct* report, host::ASFixedRect* box);
 // Marks the end of a report; text still in the line buffer is dropped.
 void DoneWithReportDoc(HLXReportStruct* report, bool flag);
+// Closes the report unsaved, its window with it, and empties the record: a
+// report that was stopped leaves nothing open.
+void CloseReportDoc(HLXReportStruct* report);
 
 // A PDF string body: "(", ")" and "\" each behind a backslash.
 std::string EscapeReportText(std::string_view text);

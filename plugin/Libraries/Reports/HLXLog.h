@@ -19,8 +19,8 @@ inline constexpr int kMostNumberedNames = 100000;
 std::filesystem::path Numbered(const std::filesystem::path& path, int n);
 inline constexpr const char* kCsvFirstLine = "Report created by Tolvek PDF Orvindale\r\n";
 
-// Opens the output for `path` without asking (the report menus ask with
-// HLXOpenLogFile, Vezavi/CsvReportChooser.h); false, with `problem` saying
+// Opens the output for `path` without asking (the report menus ask the
+// user first); false, with `problem` saying
 // why (when given), when the output may not or cannot be made there. The
 // file follows the output rule of host/files.h: with `mayReplace` off an
 // existing file is kept and the output goes to the first free name made by

@@ -5,7 +5,7 @@
 
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Libraries/Pdf/Pdf/NewDocument.h"
-#include "Services/Widgets/UOrvindaleUtilsFileSearch.h"
+#include "Services/FileSearch.h"
 #include "Radidezive/Engine/APIAction.h"
 #include "Radidezive/Engine/BookmarkTree.h"
 #include "Radidezive/Engine/FolderTree.h"
@@ -294,7 +294,7 @@ BindOptions BindOptions::FromCabinet(const host::ASCab& cabinet)
 
 int CountBindFiles(const QString& rootFolder)
 {
-    return UOrvindaleUtils::SearchFilesInDir(QDir(rootFolder), {"pdf"}, true, nullptr).size();
+    return UOrvindaleUtils::SearchFilesInDir(QDir(rootFolder), {"pdf"}, true).size();
 }
 
 namespace {

@@ -1,15 +1,12 @@
-// Finding the files of a folder by their suffix.
+// Finding the files of a folder by their suffix, with a progress window.
 #pragma once
 
-#include <QDir>
-#include <QString>
-#include <QStringList>
+#include "Services/FileSearch.h"
 
 class QProgressDialog;
 
 namespace UOrvindaleUtils {
-// Full paths of the files of `folder` whose suffix is one of `suffixes`
-// (without regard to case), in name order, depth first when `recursive`.
-// Symbolic links and hidden entries are never followed or listed.
+// SearchFilesInDir (Services/FileSearch.h), the window (when given) showing
+// how far it got through the folder's own entries.
 QStringList SearchFilesInDir(QDir folder, QStringList suffixes, bool recursive, QProgressDialog* progress);
 } // namespace UOrvindaleUtils

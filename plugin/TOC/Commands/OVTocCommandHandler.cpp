@@ -9,11 +9,9 @@
 
 #include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 #include "Services/Widgets/CHostModalDlg.h"
-#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "Libraries/Corvale/Run/HostJob.h"
 #include "TOC/Ui/CBuildTOCDlg.h"
-#include "TOC/Engine/CPDFToc.h"
-#include "TOC/Engine/CTocBuilder.h"
-#include "TOC/Engine/TocBuilderFactory.h"
+#include "TOC/Engine/ContentsRun.h"
 #include "TOC/Engine/TocDefaults.h"
 #include "TOC/Engine/UTocUtils.h"
 #include "host/batch.h"
@@ -25,7 +23,6 @@ namespace {
 constexpr const char* kGroupTitle = "Tolvek PDF Links";
 constexpr const char* kGenericTitle = "Table of Contents";
 constexpr const char* kCurrentPage = "iCurrentPage";
-constexpr const char* kNoBuilder = "The contents cannot be built from this text source.";
 constexpr const char* kSecured = "The document's security does not allow contents pages to be added.";
 
 bool IsToc(host::AVCommand command)
@@ -35,33 +32,6 @@ bool IsToc(host::AVCommand command)
 
 using batchcommand::ReportError;
 using batchcommand::ResetCommand;
-
-// Builds the tree and writes the pages into the document; false with the
-// reason in `why`, and `cancelled` set when the user cancelled.
-bool BuildInto(host::ASCab& params, const host::PDDoc& doc, std::string& why, bool& cancelled)
-{
-    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&params);
-    if (!builder) {
-        why = kNoBuilder;
-        return false;
-    }
-    builder->SetDocument(doc);
-    QStandardItem* root = builder->Model()->invisibleRootItem();
-    bool done = builder->BuildTree();
-    if (!done) {
-        why = static_cast<const char*>(builder->ErrorText());
-    } else {
-        CPDFDoc wrapper(doc);
-        CPDFToc writer(&params, root);
-        writer.SetPDFDoc(&wrapper);
-        done = writer.ApplyStamp();
-        cancelled = writer.WasCancelled();
-        if (!done)
-            why = static_cast<const char*>(writer.GetErrorText());
-    }
-    UTocUtils::ReleasePayloads(root);
-    return done;
-}
 
 class TocCommand : public batchcommand::Handler {
 public:
@@ -146,24 +116,21 @@ host::AVCommandStatus TocCommand::Work(host::AVCommand command)
     host::ASCab* state = host::commandGetCab(command, host::CommandStateCab, true);
     if (host::commandStatus(command) == host::CommandReady)
         batchcommand::KeepCursor(command, *state);
-    std::string why;
-    bool done = false;
-    bool cancelled = false;
-    try {
-        done = IsToc(command) && BuildInto(params, doc, why, cancelled);
-    } catch (const host::HostError& error) {
-        ReportError(command, error.code(), error.what());
+    if (!IsToc(command)) {
         ResetCommand(command, host::CommandReady);
         return host::CommandInError;
-    } catch (const std::exception& error) {
-        why = error.what();
     }
+    ContentsOptions options;
+    options.settings = &params;
+    options.document = doc;
+    run::HostJob job;
+    const run::Result result = toc::RunContents(options, job).result;
     ResetCommand(command, host::CommandReady);
     // A cancelled run wrote nothing and ends as cancelled, not as failed.
-    if (!done && (cancelled || host::cancelRequested()))
+    if (result.outcome == run::Outcome::Cancelled || (!result.Done() && host::cancelRequested()))
         return host::CommandCancelled;
-    if (!done) {
-        ReportError(command, host::errors::General, why);
+    if (!result.Done()) {
+        ReportError(command, host::errors::General, result.Message());
         return host::CommandInError;
     }
     return host::CommandDone;

@@ -27,7 +27,7 @@ CString Resolved(const CString& target, const CString& inputPath)
 
 } // namespace
 
-CBookmarksTocBuilder::CBookmarksTocBuilder(const host::ASCab* cabinet, TocJob& job) : CTocBuilder(cabinet, job) {}
+CBookmarksTocBuilder::CBookmarksTocBuilder(const host::ASCab* cabinet, run::Job& job) : CTocBuilder(cabinet, job) {}
 
 long CBookmarksTocBuilder::GetFileDuration(CPDFDoc* doc)
 {
@@ -105,10 +105,10 @@ bool CBookmarksTocBuilder::BuildTreeFromFile()
             } catch (const std::exception&) {
                 complete = false;
             }
-            mJob.StepProgress(1);
+            mJob.Advance(1);
             return true;
         });
-        mJob.StepProgress(1);
+        mJob.Advance(1);
     } catch (const Refusal&) {
         throw;
     } catch (const std::exception&) {

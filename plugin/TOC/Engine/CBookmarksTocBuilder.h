@@ -10,7 +10,7 @@ class CTocData;
 
 class CBookmarksTocBuilder : public CTocBuilder {
 public:
-    explicit CBookmarksTocBuilder(const host::ASCab* cabinet, TocJob& job = TocJob::Host());
+    explicit CBookmarksTocBuilder(const host::ASCab* cabinet, run::Job& job);
 
     // The bookmarks of the document, its outline root included (1 without
     // bookmarks); 0 on a host error.

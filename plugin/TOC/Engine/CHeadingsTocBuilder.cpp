@@ -4,7 +4,7 @@
 #include "TOC/Engine/UTocUtils.h"
 #include "host/core.h"
 
-CHeadingsTocBuilder::CHeadingsTocBuilder(const host::ASCab* cabinet, TocJob& job)
+CHeadingsTocBuilder::CHeadingsTocBuilder(const host::ASCab* cabinet, run::Job& job)
     : CTocBuilder(cabinet, job), mFilePath(""), mCurrentItem(mModel->invisibleRootItem())
 {
     CHeadingsBuilder::LoadFromASCab(cabinet);
@@ -12,7 +12,7 @@ CHeadingsTocBuilder::CHeadingsTocBuilder(const host::ASCab* cabinet, TocJob& job
 
 long CHeadingsTocBuilder::GetFileDuration(CPDFDoc* doc) { return doc ? doc->GetPageCount() : 0; }
 
-void CHeadingsTocBuilder::PageRead() { mJob.StepProgress(1); }
+void CHeadingsTocBuilder::PageRead() { mJob.Advance(1); }
 
 bool CHeadingsTocBuilder::BuildTreeFromFile()
 {

@@ -8,7 +8,7 @@
 
 class CHeadingsTocBuilder : public CHeadingsBuilder, public CTocBuilder {
 public:
-    explicit CHeadingsTocBuilder(const host::ASCab* cabinet, TocJob& job = TocJob::Host());
+    explicit CHeadingsTocBuilder(const host::ASCab* cabinet, run::Job& job);
 
     long GetFileDuration(CPDFDoc* doc) override;
     bool BuildTreeFromFile() override;

@@ -15,7 +15,7 @@ constexpr CDynamicText::EToken kTokenOfType[] = {
 
 } // namespace
 
-CMetadataTocBuilder::CMetadataTocBuilder(const host::ASCab* cabinet, EMetadataType type, TocJob& job)
+CMetadataTocBuilder::CMetadataTocBuilder(const host::ASCab* cabinet, EMetadataType type, run::Job& job)
     : CTocBuilder(cabinet, job), mMetadataType(type)
 {
 }
@@ -43,6 +43,6 @@ bool CMetadataTocBuilder::BuildTreeFromFile()
         mErrorText = kProcessingProblem;
         return false;
     }
-    mJob.StepProgress(1);
+    mJob.Advance(1);
     return true;
 }

@@ -17,7 +17,7 @@ public:
         kCustom = 6,
     };
 
-    CMetadataTocBuilder(const host::ASCab* cabinet, EMetadataType type, TocJob& job = TocJob::Host());
+    CMetadataTocBuilder(const host::ASCab* cabinet, EMetadataType type, run::Job& job);
 
     long GetFileDuration(CPDFDoc*) override { return 1; }
     bool BuildTreeFromFile() override;

@@ -82,7 +82,7 @@ std::string CPDFToc::EscapeString(const std::string& text)
     return escaped;
 }
 
-CPDFToc::CPDFToc(const host::ASCab* cabinet, QStandardItem* root, TocJob& job)
+CPDFToc::CPDFToc(const host::ASCab* cabinet, QStandardItem* root, run::Job& job)
     : mOptions(TocOptions::FromCabinet(cabinet)), mJob(job), mpRoot(root)
 {
     for (int i = 0; i < kLevels; ++i)
@@ -119,7 +119,7 @@ bool CPDFToc::ApplyStamp()
         mErrorText = kNoEntries;
         return false;
     }
-    mJob.StartProgress(mpRoot->rowCount());
+    mJob.Begin(mpRoot->rowCount());
     bool result = false;
     bool prepared = false;
     try {
@@ -149,7 +149,7 @@ bool CPDFToc::ApplyStamp()
             RemoveInsertedPages();
     }
     DestroyPreparedStamp();
-    mJob.EndProgress();
+    mJob.End();
     return result;
 }
 
@@ -393,8 +393,8 @@ bool CPDFToc::ApplyStampRecursively(QStandardItem* item, int level)
     } catch (const std::exception&) {
         result = false;
     }
-    mJob.StepProgress(1);
-    if (mJob.CheckForCancel())
+    mJob.Advance(1);
+    if (mJob.CancelRequested())
         mCancelled = true;
     for (int row = 0; row < item->rowCount() && !mCancelled; ++row)
         ApplyStampRecursively(item->child(row), level < 5 ? level + 1 : 5);

@@ -18,7 +18,7 @@
 #include "Libraries/Pdf/Pdf/CPDFFont.h"
 #include "Platform/CString.h"
 #include "TOC/Engine/CTextFormatEntry.h"
-#include "TOC/Engine/TocJob.h"
+#include "Libraries/Corvale/Run/Job.h"
 #include "TOC/Engine/TocOptions.h"
 #include "host/cabinet.h"
 #include "host/fixed.h"
@@ -47,7 +47,7 @@ public:
     static constexpr const char* kSaveProblem = "The new contents file could not be saved.";
 
     // Reads the options of `cabinet` once; progress and cancel go to `job`.
-    CPDFToc(const host::ASCab* cabinet, QStandardItem* root, TocJob& job = TocJob::Host());
+    CPDFToc(const host::ASCab* cabinet, QStandardItem* root, run::Job& job);
     ~CPDFToc() override;
 
     // The whole job; false leaves the document as it was, with the reason
@@ -59,6 +59,11 @@ public:
     const CString& GetErrorText() const { return mErrorText; }
     // Whether the user cancelled the last ApplyStamp.
     bool WasCancelled() const { return mCancelled; }
+    // The contents pages the last ApplyStamp added (0 when it failed).
+    int32_t PagesAdded() const { return mCurrentPage - mFirstInsertAfter; }
+    // The path of the new document the last ApplyStamp made and saved;
+    // empty when it wrote into a document that was there.
+    const CString& NewFilePath() const { return mNewFilePath; }
     // The document whose first page gives the "Autosize" page size, when
     // it is not the one written into (a preview writes into a document of
     // its own but lays the pages out as the real destination would).
@@ -102,7 +107,7 @@ private:
     bool HasPageNumber(const CTocData& data) const;
 
     const TocOptions mOptions;
-    TocJob& mJob;
+    run::Job& mJob;
     QStandardItem* mpRoot;
     int32_t mFirstInsertAfter = -1;
     int32_t mCurrentPage = -1;

@@ -35,7 +35,7 @@ bool Readable(CPDFDoc* doc)
 
 } // namespace
 
-CTocBuilder::CTocBuilder(const host::ASCab* cabinet, TocJob& job)
+CTocBuilder::CTocBuilder(const host::ASCab* cabinet, run::Job& job)
     : mOptions(TocOptions::FromCabinet(cabinet)), mJob(job), mModel(new QStandardItemModel)
 {
 }
@@ -126,7 +126,7 @@ bool CTocBuilder::BuildTree()
     if (failed)
         return false;
 
-    mJob.StartProgress(duration);
+    mJob.Begin(duration);
     for (long i = 0; i < GetNumFiles(); ++i) {
         CPDFDoc* doc = GetPDFDoc(i);
         try {
@@ -144,7 +144,7 @@ bool CTocBuilder::BuildTree()
         mCurrentPDDoc = host::PDDoc();
         delete doc;
     }
-    mJob.EndProgress();
+    mJob.End();
 
     try {
         UTocUtils::SetData(mModel->invisibleRootItem(), new CTocData);

@@ -17,7 +17,7 @@
 
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Platform/CString.h"
-#include "TOC/Engine/TocJob.h"
+#include "Libraries/Corvale/Run/Job.h"
 #include "TOC/Engine/TocOptions.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
@@ -25,7 +25,7 @@
 class CTocBuilder {
 public:
     // Reads the options of `cabinet` once; progress and cancel go to `job`.
-    explicit CTocBuilder(const host::ASCab* cabinet, TocJob& job = TocJob::Host());
+    explicit CTocBuilder(const host::ASCab* cabinet, run::Job& job);
     virtual ~CTocBuilder();
     CTocBuilder(const CTocBuilder&) = delete;
     CTocBuilder& operator=(const CTocBuilder&) = delete;
@@ -71,7 +71,7 @@ public:
 
 protected:
     const TocOptions mOptions;
-    TocJob& mJob;
+    run::Job& mJob;
     QStandardItemModel* mModel;
     CString mErrorText;
     CString mOutputPath;

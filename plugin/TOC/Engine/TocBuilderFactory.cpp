@@ -5,7 +5,7 @@
 #include "TOC/Engine/CMetadataTocBuilder.h"
 #include "TOC/Engine/TocKeys.h"
 
-std::unique_ptr<CTocBuilder> MakeTocBuilder(const host::ASCab* cabinet, TocJob& job)
+std::unique_ptr<CTocBuilder> MakeTocBuilder(const host::ASCab* cabinet, run::Job& job)
 {
     const int fallback = TocOptions().textSource;
     const int source = cabinet ? cabinet->getInteger(toc::kBuildTextSource, fallback) : fallback;

@@ -43,6 +43,14 @@ TocOptions TocOptions::FromCabinet(const host::ASCab* cabinet)
     return options;
 }
 
+TocOptions TocOptions::DialogDefaults()
+{
+    TocOptions shown;
+    shown.top = shown.left = shown.bottom = shown.right = 70.0;
+    shown.afterPage = 1;
+    return shown;
+}
+
 void TocOptions::PutDefaults(host::ASCab& cabinet)
 {
     const TocOptions d;

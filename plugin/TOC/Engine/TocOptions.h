@@ -41,6 +41,10 @@ struct TocOptions {
 
     // The options of `cabinet`; the defaults when it is null.
     static TocOptions FromCabinet(const host::ASCab* cabinet);
+    // The values the build dialog shows for keys its cabinet lacks: the
+    // defaults above but for the margins (70 points each) and the page
+    // after which the contents go (1).
+    static TocOptions DialogDefaults();
     // Writes every key above with its default (no input file).
     static void PutDefaults(host::ASCab& cabinet);
 };

@@ -11,17 +11,17 @@
 
 #include "Services/CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
+#include "Libraries/Corvale/Run/HostJob.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Services/Widgets/CHostModalDlg.h"
 #include "TOC/Ui/CMasterTOCDlg.h"
-#include "TOC/Engine/CPDFToc.h"
 #include "TOC/Ui/CSetFontStyleDlg.h"
 #include "TOC/Ui/CSetHeadingLevelsDlg.h"
 #include "TOC/Ui/CSetTOCTitleDlg.h"
 #include "TOC/Ui/CTOCPreviewDlg.h"
-#include "TOC/Engine/CTocBuilder.h"
-#include "TOC/Engine/TocBuilderFactory.h"
+#include "TOC/Engine/ContentsRun.h"
 #include "TOC/Engine/TocKeys.h"
+#include "TOC/Engine/TocOptions.h"
 #include "TOC/Engine/UTocUtils.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "host/notifications.h"
@@ -36,10 +36,6 @@ constexpr const char* kExportKey = "TOC::BuildTOC::ExportSettings";
 constexpr const char* kLoadKey = "TOC::BuildTOC::LoadSettings";
 constexpr int kMasterOnlySources = 2;
 constexpr int kSourceCount = 8;
-// A margin the settings do not name: one inch as the dialog counts it.
-// The engine takes none for a missing margin.
-constexpr double kDefaultMargin = 70.0;
-
 const char* const kSourceDescriptions[kSourceCount] = {
     "Build a table of contents based on bookmarks already defined in the document. For a master table of contents "
     "the table of contents will be concatenated in the same order as the files are processed. Link actions will be "
@@ -169,31 +165,32 @@ void CBuildTOCDlg::TextFormatCaptions()
 void CBuildTOCDlg::Load()
 {
     const host::ASCab& cab = *mCabinet;
-    mForm->typeComboBox->setCurrentIndex(cab.getInteger(toc::kBuildType, toc::kTypeDocument));
-    mForm->textSourceComboBox->setCurrentIndex(cab.getInteger(toc::kBuildTextSource, toc::kSourceBookmarks));
+    const TocOptions d = TocOptions::DialogDefaults();
+    mForm->typeComboBox->setCurrentIndex(cab.getInteger(toc::kBuildType, d.buildType));
+    mForm->textSourceComboBox->setCurrentIndex(cab.getInteger(toc::kBuildTextSource, d.textSource));
     for (int i = 0; i < CTextFormatEntry::kFormatCount; ++i)
         mFormats[i].LoadFromASCab(i, mCabinet);
     TextFormatCaptions();
-    mForm->secNumbersComboBox->setCurrentIndex(cab.getInteger(toc::kBuildSectionNumbers, 0));
-    mForm->lineSpacingComboBox->setCurrentIndex(cab.getInteger(toc::kBuildLineSpacing, 0));
-    mForm->linksComboBox->setCurrentIndex(cab.getInteger(toc::kBuildLinks, 0));
-    mForm->magnificationComboBox->setCurrentIndex(cab.getInteger(toc::kBuildMagnification, 0));
-    mForm->magnificationDoubleSpinBox->setValue(cab.getDouble(toc::kBuildZoom, 100.0));
-    mForm->separatorComboBox->setCurrentIndex(cab.getInteger(toc::kBuildSeparator, 0));
-    mForm->sizeComboBox->setCurrentIndex(cab.getInteger(toc::kBuildSize, 0));
-    const bool portrait = cab.getBoolean(toc::kBuildPortrait, true);
+    mForm->secNumbersComboBox->setCurrentIndex(cab.getInteger(toc::kBuildSectionNumbers, d.sectionNumbers));
+    mForm->lineSpacingComboBox->setCurrentIndex(cab.getInteger(toc::kBuildLineSpacing, d.lineSpacing));
+    mForm->linksComboBox->setCurrentIndex(cab.getInteger(toc::kBuildLinks, d.links));
+    mForm->magnificationComboBox->setCurrentIndex(cab.getInteger(toc::kBuildMagnification, d.magnification));
+    mForm->magnificationDoubleSpinBox->setValue(cab.getDouble(toc::kBuildZoom, d.zoom));
+    mForm->separatorComboBox->setCurrentIndex(cab.getInteger(toc::kBuildSeparator, d.separator));
+    mForm->sizeComboBox->setCurrentIndex(cab.getInteger(toc::kBuildSize, d.size));
+    const bool portrait = cab.getBoolean(toc::kBuildPortrait, d.portrait);
     (portrait ? mForm->portraitOrientRadioButton : mForm->landscapeOrientRadioButton)->setChecked(true);
     mForm->marginUnitsComboBox->setCurrentIndex(static_cast<int>(UTocUtils::EUnitType2ComboIndex(
-        static_cast<UUnitConverter::EUnitType>(cab.getInteger(toc::kMarginUnits, UUnitConverter::kInch)))));
+        static_cast<UUnitConverter::EUnitType>(cab.getInteger(toc::kMarginUnits, d.marginUnits)))));
     const double factor = UnitFactor();
-    mForm->marginTopDoubleSpinBox->setValue(cab.getDouble(toc::kBuildTop, kDefaultMargin) / factor);
-    mForm->marginLeftDoubleSpinBox->setValue(cab.getDouble(toc::kBuildLeft, kDefaultMargin) / factor);
-    mForm->marginBottomDoubleSpinBox->setValue(cab.getDouble(toc::kBuildBottom, kDefaultMargin) / factor);
-    mForm->marginRightDoubleSpinBox->setValue(cab.getDouble(toc::kBuildRight, kDefaultMargin) / factor);
-    const bool currentFile = cab.getBoolean(toc::kBuildCurrentFile, true);
+    mForm->marginTopDoubleSpinBox->setValue(cab.getDouble(toc::kBuildTop, d.top) / factor);
+    mForm->marginLeftDoubleSpinBox->setValue(cab.getDouble(toc::kBuildLeft, d.left) / factor);
+    mForm->marginBottomDoubleSpinBox->setValue(cab.getDouble(toc::kBuildBottom, d.bottom) / factor);
+    mForm->marginRightDoubleSpinBox->setValue(cab.getDouble(toc::kBuildRight, d.right) / factor);
+    const bool currentFile = cab.getBoolean(toc::kBuildCurrentFile, d.currentFile);
     (currentFile ? mForm->currentFileRadioButton : mForm->newFileRadioButton)->setChecked(true);
-    mForm->currentFileComboBox->setCurrentIndex(cab.getInteger(toc::kBuildCurrentPage, toc::kPlaceFirst));
-    mForm->pageSpinBox->setValue(cab.getInteger(toc::kBuildCurrentAfterPage, 1));
+    mForm->currentFileComboBox->setCurrentIndex(cab.getInteger(toc::kBuildCurrentPage, d.placement));
+    mForm->pageSpinBox->setValue(cab.getInteger(toc::kBuildCurrentAfterPage, d.afterPage));
     if (cab.isKnown(toc::kBuildNewFile))
         mForm->pathLineEdit->setText(QString::fromUtf8(cab.getString(toc::kBuildNewFile, "")));
     mForm->previewCheckBox->setChecked(cab.getBoolean(toc::kBuildPreview, true));
@@ -323,37 +320,15 @@ void CBuildTOCDlg::onBuild() { BuildContents(); }
 
 bool CBuildTOCDlg::BuildContents()
 {
-    std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(mCabinet);
-    if (!builder)
-        return true;
-    QStandardItem* root = builder->Model()->invisibleRootItem();
-    std::unique_ptr<CPDFDoc> written;
-    bool failed = true;
-    QString failure;
-    if (builder->BuildTree()) {
-        try {
-            CPDFToc writer(mCabinet, root);
-            const bool done = writer.ApplyStamp();
-            written.reset(writer.GetPDFDoc());
-            failed = !done;
-            if (!done) {
-                written.reset();
-                failure = QString::fromUtf8(static_cast<const char*>(writer.GetErrorText()));
-            }
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
-        }
-    } else {
-        failure = QString::fromUtf8(static_cast<const char*>(builder->FailureText()));
-    }
-    removeTocData(root);
-    builder.reset();
-    if (failed) {
-        QMessageBox::critical(this, "Error", failure.isEmpty() ? CTocBuilder::kProcessingProblem : failure,
-                              QMessageBox::Ok);
+    ContentsOptions options;
+    options.settings = mCabinet;
+    run::HostJob job;
+    ContentsOutcome outcome = toc::RunContents(options, job);
+    if (!outcome.result.Done()) {
+        QMessageBox::critical(this, "Error", QString::fromStdString(outcome.result.Message()), QMessageBox::Ok);
         return false;
     }
-    ShowDocument(std::move(written));
+    ShowDocument(std::move(outcome.document));
     return true;
 }
 

@@ -9,10 +9,7 @@
 
 #include "Services/Widgets/CHostModalDlg.h"
 #include "TOC/Ui/CEditTOCDlg.h"
-#include "TOC/Engine/CPDFToc.h"
-#include "TOC/Engine/CTocBuilder.h"
-#include "TOC/Engine/TocBuilderFactory.h"
-#include "TOC/Engine/TocOptions.h"
+#include "Libraries/Corvale/Run/HostJob.h"
 #include "TOC/Engine/UTocUtils.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
@@ -36,10 +33,7 @@ CTOCPreviewDlg::~CTOCPreviewDlg()
 {
     mForm->previewDrawWidget->mpPreviewDoc = host::PDDoc();
     mPreviewDoc.CloseDoc();
-    if (mpBuilder) {
-        removeTocData(mpBuilder->Model()->invisibleRootItem());
-        mpBuilder.reset();
-    }
+    mTree.reset();
     if (mOwnsCabinet)
         delete mpCabinet;
 }
@@ -54,20 +48,19 @@ int CTOCPreviewDlg::exec()
 
 void CTOCPreviewDlg::InitTree()
 {
-    mpBuilder = MakeTocBuilder(mpCabinet);
-    if (!mpBuilder)
-        return;
-    if (mpBuilder->BuildTree() && mpBuilder->Model()->invisibleRootItem())
-        mForm->tocTreeView->setModel(mpBuilder->Model());
+    ContentsOptions options;
+    options.settings = mpCabinet;
+    options.treeOnly = true;
+    run::HostJob job;
+    ContentsOutcome outcome = toc::RunContents(options, job);
+    mTree = std::move(outcome.tree);
+    if (mTree)
+        mForm->tocTreeView->setModel(mTree->Model());
     else
-        QMessageBox::critical(this, "Error", QString::fromUtf8(static_cast<const char*>(mpBuilder->FailureText())),
-                              QMessageBox::Ok);
+        QMessageBox::critical(this, "Error", QString::fromStdString(outcome.result.Message()), QMessageBox::Ok);
 }
 
-QStandardItem* CTOCPreviewDlg::GetRootObject() const
-{
-    return mpBuilder ? mpBuilder->Model()->invisibleRootItem() : nullptr;
-}
+QStandardItem* CTOCPreviewDlg::GetRootObject() const { return mTree ? mTree->Root() : nullptr; }
 
 void CTOCPreviewDlg::removeTocData(QStandardItem* item) { UTocUtils::ReleasePayloads(item); }
 
@@ -85,17 +78,12 @@ void CTOCPreviewDlg::onRefresh()
     if (!root || mPreviewDoc.GetPageCount() < 0)
         return;
     mPreviewDoc.DeleteAllPages();
-    bool done = false;
-    try {
-        CPDFToc writer(mpCabinet, root);
-        writer.SetPDFDoc(&mPreviewDoc);
-        CPDFDoc destination;
-        SizeLikeDestination(writer, destination);
-        done = writer.ApplyStamp();
-    } catch (const std::exception&) {
-        done = false;
-    }
-    if (done) {
+    ContentsOptions options;
+    options.settings = mpCabinet;
+    options.tree = mTree.get();
+    options.into = &mPreviewDoc;
+    run::HostJob job;
+    if (toc::RunContents(options, job).result.Done()) {
         mForm->previewDrawWidget->mpPreviewDoc = mPreviewDoc;
         mForm->previewDrawWidget->repaint();
     }
@@ -111,28 +99,11 @@ bool CTOCPreviewDlg::RunEntryEditor(QStandardItem* item)
     return accepted;
 }
 
-void CTOCPreviewDlg::SizeLikeDestination(CPDFToc& writer, CPDFDoc& destination) const
-{
-    const TocOptions options = TocOptions::FromCabinet(mpCabinet);
-    if (options.size != 0)
-        return;
-    if (options.currentFile) {
-        if (host::AVDoc* front = host::activeDoc())
-            writer.SetSizeDoc(front->pdDoc());
-        return;
-    }
-    // The build makes a new document when the file is not there yet: the
-    // writer's default size, as it stands.
-    const char* path = options.newFile;
-    if (*path && destination.OpenDoc(path, 0))
-        writer.SetSizeDoc(destination);
-}
-
 void CTOCPreviewDlg::onNew()
 {
-    if (!mpBuilder)
+    if (!mTree)
         return;
-    QStandardItemModel* model = mpBuilder->Model();
+    QStandardItemModel* model = mTree->Model();
     // The new entry goes right after the current one, at its level.
     QStandardItem* current = CurrentItem();
     QStandardItem* parent = current ? ParentOf(current) : model->invisibleRootItem();
@@ -157,15 +128,15 @@ void CTOCPreviewDlg::onEdit()
 
 QStandardItem* CTOCPreviewDlg::CurrentItem() const
 {
-    if (!mpBuilder || mForm->tocTreeView->model() != mpBuilder->Model())
+    if (!mTree || mForm->tocTreeView->model() != mTree->Model())
         return nullptr;
     const QModelIndex index = mForm->tocTreeView->currentIndex();
-    return index.isValid() ? mpBuilder->Model()->itemFromIndex(index) : nullptr;
+    return index.isValid() ? mTree->Model()->itemFromIndex(index) : nullptr;
 }
 
 QStandardItem* CTOCPreviewDlg::ParentOf(QStandardItem* item) const
 {
-    return item->parent() ? item->parent() : mpBuilder->Model()->invisibleRootItem();
+    return item->parent() ? item->parent() : mTree->Model()->invisibleRootItem();
 }
 
 void CTOCPreviewDlg::MakeCurrent(QStandardItem* item) { mForm->tocTreeView->setCurrentIndex(item->index()); }
@@ -194,9 +165,9 @@ QList<QModelIndex> CTOCPreviewDlg::GetEntriesSelection()
 void CTOCPreviewDlg::onDelete()
 {
     const QList<QModelIndex> selected = GetEntriesSelection();
-    if (selected.isEmpty() || !mpBuilder)
+    if (selected.isEmpty() || !mTree)
         return;
-    QStandardItemModel* model = mpBuilder->Model();
+    QStandardItemModel* model = mTree->Model();
     const bool branch = model->itemFromIndex(selected.first())->hasChildren();
     if (QMessageBox::question(this, "Delete Entries", branch ? kDeleteEntries : kDeleteEntry,
                               QMessageBox::Yes | QMessageBox::No)
@@ -264,24 +235,18 @@ void CTOCPreviewDlg::onMoveLevelDown()
 bool CTOCPreviewDlg::Save()
 {
     mpResultDoc = nullptr;
-    QStandardItem* root = GetRootObject();
-    if (!root)
+    if (!GetRootObject())
         return true;
-    QString failure;
-    try {
-        CPDFToc writer(mpCabinet, root);
-        const bool done = writer.ApplyStamp();
-        std::unique_ptr<CPDFDoc> written(writer.GetPDFDoc());
-        if (done) {
-            mpResultDoc = written.release();
-            return true;
-        }
-        failure = QString::fromUtf8(static_cast<const char*>(writer.GetErrorText()));
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+    ContentsOptions options;
+    options.settings = mpCabinet;
+    options.tree = mTree.get();
+    run::HostJob job;
+    ContentsOutcome outcome = toc::RunContents(options, job);
+    if (outcome.result.Done()) {
+        mpResultDoc = outcome.document.release();
+        return true;
     }
-    QMessageBox::critical(this, "Error", failure.isEmpty() ? CTocBuilder::kProcessingProblem : failure,
-                          QMessageBox::Ok);
+    QMessageBox::critical(this, "Error", QString::fromStdString(outcome.result.Message()), QMessageBox::Ok);
     return false;
 }
 

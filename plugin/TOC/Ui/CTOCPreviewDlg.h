@@ -4,8 +4,9 @@
 // move a level) before the pages are written into the destination the
 // cabinet names.
 //
-// The dialog owns the payloads of the tree; the builder runs once per
-// dialog, and the dialog runs once.
+// Every step is the contents run (ContentsRun.h): the tree alone once
+// per dialog, the preview pages of the edited tree, and the build. The
+// dialog holds the tree; the dialog runs once.
 #pragma once
 
 #include <QDialog>
@@ -15,10 +16,8 @@
 #include <memory>
 
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "TOC/Engine/ContentsRun.h"
 #include "host/cabinet.h"
-
-class CPDFToc;
-class CTocBuilder;
 
 class Ui_TOCPreviewDlg;
 
@@ -65,16 +64,13 @@ private:
     // The item of `item`'s parent, the invisible root for a top-level one.
     QStandardItem* ParentOf(QStandardItem* item) const;
     void MakeCurrent(QStandardItem* item);
-    // With "Autosize", the writer takes the page size from the document the
-    // build will write into (opened into `destination` when it is a file),
-    // not from the empty preview document.
-    void SizeLikeDestination(CPDFToc& writer, CPDFDoc& destination) const;
     // Runs the entry editor on the item; true when it was closed with OK.
     bool RunEntryEditor(QStandardItem* item);
 
     host::ASCab* mpCabinet = nullptr;
     bool mOwnsCabinet = false;
-    std::unique_ptr<CTocBuilder> mpBuilder;
+    // The tree the contents run built, edited here.
+    std::unique_ptr<ContentsTree> mTree;
     CPDFDoc mPreviewDoc;
     QList<QModelIndex> mSelection;
 };

@@ -145,7 +145,7 @@ void WorkOnPage(Which which, const host::PDDoc& doc, int page, const host::ASCab
         int changed = 0;
         int failed = 0;
         if (page == 0 && params.getBoolean(kPILFindBmks, false))
-            CFindReplace::BrowseBmkChildsToChangeAction(doc, host::outlineRoot(doc), params, false);
+            CFindReplace::BrowseBmkChildsToChangeAction(doc, host::outlineRoot(doc), params, changed, failed);
         if (params.getBoolean(kPILFindLinks, false) || params.getBoolean(kPILFindFields, false))
             CFindReplace::ChangeAnnotActionCommandOnPage(doc, page, params, changed, failed);
         break;

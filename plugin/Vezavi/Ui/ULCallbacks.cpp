@@ -3,6 +3,7 @@
 #include "Vezavi/Engine/Tool/CAnnotSelectionServer.h"
 #include "Vezavi/Engine/Properties/CDeleteLinks.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
+#include "Vezavi/Ui/FindReplace/FindNext.h"
 #include "Vezavi/Ui/Properties/CDeleteLinksDlg.h"
 #include "Vezavi/Ui/ExportImport/CExportImportLinksDlg.h"
 #include "Vezavi/Ui/ExportImport/ULBandSelectionTools.h"
@@ -223,21 +224,21 @@ void ULCallbacks::LDPrevExec(void*)
 {
     host::ASCab settings;
     FillDeadLinkSearch(settings);
-    CFindReplace::FindNextAnnotCommand(settings, false);
+    CFindNext::FindNextAnnotCommand(settings, false);
 }
 
 void ULCallbacks::LDNextExec(void*)
 {
     host::ASCab settings;
     FillDeadLinkSearch(settings);
-    CFindReplace::FindNextAnnotCommand(settings, true);
+    CFindNext::FindNextAnnotCommand(settings, true);
 }
 
 void ULCallbacks::LDPageExec(void*)
 {
     host::ASCab settings;
     FillDeadLinkSearch(settings);
-    CFindReplace::FindPageAnnotsCommand(settings);
+    CFindNext::FindPageAnnotsCommand(settings);
 }
 
 // Deleting changes the document: the test of "Delete Links".

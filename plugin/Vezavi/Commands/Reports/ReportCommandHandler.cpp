@@ -146,11 +146,7 @@ std::string ReportCommands::EndSharedReport(bool keep)
         problem = "cannot write the report " + target.string() + ": " + error.what();
     }
     mReportTarget.clear();
-    if (mReport.avDoc && host::isDocOpen(mReport.avDoc))
-        host::closeDoc(mReport.avDoc);
-    else if (!mReport.pdDoc.isNull())
-        host::closeDocument(mReport.pdDoc);
-    mReport = HLXReportStruct{};
+    CloseReportDoc(&mReport);
     return problem;
 }
 

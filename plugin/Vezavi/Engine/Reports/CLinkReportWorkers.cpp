@@ -7,7 +7,6 @@
 #include "Libraries/Reports/HLXAcroStuff.h"
 #include "Libraries/Reports/HLXLog.h"
 #include "host/outlines.h"
-#include "host/view_progress.h"
 
 namespace {
 
@@ -187,31 +186,25 @@ PageSpan PagesAsked(long page, int pageCount)
     return page < 0 ? PageSpan{0, pageCount - 1} : PageSpan{static_cast<int>(page), static_cast<int>(page)};
 }
 
+// The progress of a walk over the pages on the run's job, and its cancel;
+// a run without a job (a batch run: its sequence shows both) has neither.
 struct Progress {
-    host::ASProgressMonitor monitor = nullptr;
-    void* clientData = nullptr;
-    bool used = false;
-    Progress(int duration, bool batch)
+    run::Job* job;
+    Progress(run::Job* runJob, int duration) : job(runJob)
     {
-        if (batch)
-            return;
-        monitor = host::documentProgressMonitor(&clientData);
-        used = HLXProgMonIsGood(monitor);
-        if (used) {
-            monitor->beginOperation(clientData);
-            monitor->setDuration(duration, clientData);
-            monitor->setCurrValue(0, clientData);
-        }
+        if (job)
+            job->Begin(duration);
     }
     void At(int value)
     {
-        if (used)
-            monitor->setCurrValue(value, clientData);
+        if (job)
+            job->Reach(value);
     }
+    bool Stop() { return job && job->CancelRequested(); }
     ~Progress()
     {
-        if (used)
-            monitor->endOperation(clientData);
+        if (job)
+            job->End();
     }
 };
 
@@ -273,7 +266,7 @@ void LinkReportRun::ReportAllLinks(const host::PDDoc& doc, long page, HLXReportS
     if (n == 0)
         return;
     const bool csv = mSettings.useCsv;
-    Progress progress(n, mBatch);
+    Progress progress(mBatch ? nullptr : mJob, n);
     if (mBatch && page == 0)
         BatchHeader(doc, csv ? nullptr : report, "All Links Report");
     bool linksFound = false;
@@ -281,6 +274,10 @@ void LinkReportRun::ReportAllLinks(const host::PDDoc& doc, long page, HLXReportS
         Line(report, "Links:\r", true);
     const PageSpan pages = PagesAsked(page, n);
     for (int i = pages.first; i <= pages.last; ++i) {
+        if (progress.Stop()) {
+            mCancelled = true;
+            return;
+        }
         progress.At(i);
         linksFound = ReportAllLinksOnThisPage(report, doc, i, mSettings) || linksFound;
     }
@@ -290,6 +287,10 @@ void LinkReportRun::ReportAllLinks(const host::PDDoc& doc, long page, HLXReportS
 
 void LinkReportRun::ReportBookmarks(const host::PDDoc& doc, HLXReportStruct* report)
 {
+    if (!mBatch && mJob && mJob->CancelRequested()) {
+        mCancelled = true;
+        return;
+    }
     const bool csv = mSettings.useCsv;
     if (mBatch)
         BatchHeader(doc, csv ? nullptr : report, "Bad Bookmarks Beport");
@@ -312,9 +313,13 @@ void LinkReportRun::CountLinks(const host::PDDoc& doc, long page, HLXReportStruc
         }
         CountBookmarksInDoc(doc, &mTotalMarks, &mBadMarks, !checking, mSettings);
     }
-    Progress progress(n, mBatch);
+    Progress progress(mBatch ? nullptr : mJob, n);
     const PageSpan pages = PagesAsked(page, n);
     for (int i = pages.first; i <= pages.last; ++i) {
+        if (progress.Stop()) {
+            mCancelled = true;
+            return;
+        }
         progress.At(i);
         host::PDPage pdPage = host::acquirePage(doc, i);
         if (checking && !CheckPageActions(pdPage, doc, mSettings).good)
@@ -395,9 +400,13 @@ void LinkReportRun::ReportBadActions(const host::PDDoc& doc, long page, HLXRepor
     }
     if (n == 0)
         return;
-    Progress progress(n, mBatch);
+    Progress progress(mBatch ? nullptr : mJob, n);
     const PageSpan pages = PagesAsked(page, n);
     for (int i = pages.first; i <= pages.last; ++i) {
+        if (progress.Stop()) {
+            mCancelled = true;
+            return;
+        }
         progress.At(i);
         host::PDPage pdPage = host::acquirePage(doc, i);
         const std::string label = MakePageStrFromPageNum(i);
@@ -601,9 +610,13 @@ void LinkReportRun::ReportDependency(const host::PDDoc& doc, long page, HLXRepor
         Line(report, "Links:\r", true);
     }
     if (n > 0) {
-        Progress progress(n, mBatch);
+        Progress progress(mBatch ? nullptr : mJob, n);
         const PageSpan pages = PagesAsked(page, n);
         for (int i = pages.first; i <= pages.last; ++i) {
+            if (progress.Stop()) {
+                mCancelled = true;
+                return;
+            }
             progress.At(i - pages.first);
             if (DependenciesOnPage(doc, i, report, webLinks))
                 mNoLinkDependencies = false;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Libraries/Corvale/Acrobat/KeptDocuments.h"
+#include "Libraries/Corvale/Run/Job.h"
 #include "Libraries/Reports/HLXAcroReport.h"
 #include "host/actions.h"
 #include "host/annotations.h"
@@ -93,8 +94,17 @@ void PutThisActionOverLastReportedLine(HLXReportStruct* report, const host::CosO
 // in CSV mode.
 class LinkReportRun {
 public:
-    LinkReportRun(const LinkReportSettings& settings, bool batch) : mSettings(settings), mBatch(batch) {}
+    // `job`: the progress and cancel of a run from a menu, asked before
+    // every page (a batch run has neither: its sequence shows its progress
+    // and takes its cancel); null: none.
+    LinkReportRun(const LinkReportSettings& settings, bool batch, run::Job* job = nullptr)
+        : mSettings(settings), mBatch(batch), mJob(job)
+    {
+    }
     const LinkReportSettings& Settings() const { return mSettings; }
+    // The job asked to stop: the worker ended before it was through and
+    // wrote none of its closing lines.
+    bool Cancelled() const { return mCancelled; }
 
     void ReportAllLinks(const host::PDDoc& doc, long page, HLXReportStruct* report);
     void CountLinks(const host::PDDoc& doc, long page, HLXReportStruct* report);
@@ -105,6 +115,8 @@ public:
 private:
     const LinkReportSettings mSettings;
     const bool mBatch;
+    run::Job* const mJob;
+    bool mCancelled = false;
     // Count links: links, bad links, widgets, bad widgets, pages with bad
     // page actions; and the bookmarks.
     long mLinkCounts[5] = {};

@@ -10,6 +10,7 @@
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Vezavi/Engine/Tool/CAnnotSelection.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
+#include "Vezavi/Ui/FindReplace/FindNext.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
 #include "Vezavi/Engine/Tool/UAnnotToolUtils.h"
 #include "host/view_documents.h"
@@ -109,8 +110,8 @@ void CFindReplaceDlg::doSearchOptionsChange()
     const CAnnotSelection* selection = UAnnotToolUtils::GetSelection(host::activeDoc());
     const bool linksSelected = selection && selection->GetNofAnnots() > 0;
     const host::AVDoc* front = host::activeDoc();
-    const bool bookmarkFound = front && !CFindReplace::smLastFoundBmk.isNull()
-                               && CFindReplace::smLastFoundBmk.doc() == front->pdDoc();
+    const bool bookmarkFound = front && !CFindNext::smLastFoundBmk.isNull()
+                               && CFindNext::smLastFoundBmk.doc() == front->pdDoc();
 
     ui->findWhatLineEdit->setEnabled(!findAll);
     ui->matchCaseCheckBox->setEnabled(!findAll);
@@ -221,9 +222,9 @@ void CFindReplaceDlg::doFindNext()
     const bool forward = ui->searchDirectionComboBox->currentIndex() != kUpDirection;
     Save();
     if (ui->searchInLinksCheckBox->isChecked() || ui->formFieldsCheckBox->isChecked())
-        mFound = CFindReplace::FindNextAnnotCommand(*mFindCab, forward);
+        mFound = CFindNext::FindNextAnnotCommand(*mFindCab, forward);
     if (!mFound && ui->bookmarksCheckBox->isChecked())
-        mFound = CFindReplace::FindNextBookmarkCommand(*mFindCab, host::PDDoc());
+        mFound = CFindNext::FindNextBookmarkCommand(*mFindCab, host::PDDoc());
     if (!mFound)
         UOrvindaleUtils::AlertNoteWithTitle(
             QStringLiteral("Search finished"),
@@ -240,7 +241,7 @@ void CFindReplaceDlg::doReplace()
     if (host::AVDoc* viewer = host::activeDoc()) {
         host::clearCancel();
         try {
-            CFindReplace::ChangeAnnotActionCommand(viewer->pdDoc(), *mFindCab, 1);
+            CFindNext::ChangeSelectionCommand(*mFindCab);
         } catch (const std::exception& error) {
             UOrvindaleUtils::AlertNoteWithTitle(QStringLiteral("Error"), QString::fromUtf8(error.what()));
         }
@@ -264,8 +265,9 @@ void CFindReplaceDlg::doReplaceAll()
     // count then tells how many were changed.
     host::clearCancel();
     QString failure;
+    long changed = 0;
     try {
-        CFindReplace::ChangeAnnotActionCommand(viewer->pdDoc(), *mFindCab, 0);
+        changed = CFindReplace::ChangeAnnotActionCommand(viewer->pdDoc(), *mFindCab).Count(CFindReplace::kChanged);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
@@ -278,7 +280,7 @@ void CFindReplaceDlg::doReplaceAll()
         return;
     }
     QString message = QStringLiteral("Find and Replace has finished. $ links have been changed successfully.");
-    message.replace(QLatin1Char('$'), QString::number(CFindReplace::sCounterOK));
+    message.replace(QLatin1Char('$'), QString::number(changed));
     UOrvindaleUtils::AlertNoteWithTitle(QStringLiteral("Find and Replace Finished"), message);
 }
 

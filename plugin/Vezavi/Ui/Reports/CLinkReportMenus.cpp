@@ -8,22 +8,22 @@
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Vezavi/Engine/Tool/CAnnotSelection.h"
 #include "Vezavi/Engine/Reports/CLinkReports.h"
+#include "Vezavi/Engine/Reports/ReportRun.h"
+#include "Libraries/Corvale/Run/HostJob.h"
 #include "Vezavi/Ui/Reports/CsvReportChooser.h"
 #include "Libraries/Reports/HLXCosDump.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
 #include "Vezavi/Commands/Reports/ReportCommandHandler.h"
 #include "Vezavi/Engine/Tool/UAnnotToolUtils.h"
-#include "Libraries/Reports/HLXLog.h"
 #include "host/files.h"
-#include "host/view_cursors.h"
 #include "host/view_documents.h"
 
 namespace {
 
-enum class Worker { BadActions, Bookmarks, AllLinks, Dependencies, CountLinks };
+using linkreports::Report;
 
 struct ReportMenu {
-    Worker worker;
+    Report report;
     const char* logText;
     const char* windowTitle;
     const char* secondHeading;
@@ -31,16 +31,16 @@ struct ReportMenu {
     const char* batchCommand; // the batch command that writes this report to a file
 };
 
-constexpr ReportMenu kBadActions{Worker::BadActions, "Bad Actions Performed", "Report on bad actions",
+constexpr ReportMenu kBadActions{Report::BadActions, "Bad Actions Performed", "Report on bad actions",
                                  "Report on bad actions from:", kCsvHeader, kReportBadActionsCmd};
-constexpr ReportMenu kBookmarks{Worker::Bookmarks, "Bookmarks Performed", "Bookmark report",
+constexpr ReportMenu kBookmarks{Report::Bookmarks, "Bookmarks Performed", "Bookmark report",
                                 "List of broken bookmarks from:", kCsvHeader, kReportBadBookmarksCmd};
-constexpr ReportMenu kAllLinks{Worker::AllLinks, "All Links Performed", "All Links Report", "All links details:",
+constexpr ReportMenu kAllLinks{Report::AllLinks, "All Links Performed", "All Links Report", "All links details:",
                                kCsvHeaderWithError, kReportAllLinksCmd};
 // These two write only report documents, whatever the CSV setting says.
-constexpr ReportMenu kDependencies{Worker::Dependencies, "External dependecies Performed", "Dependency report",
+constexpr ReportMenu kDependencies{Report::Dependencies, "External dependecies Performed", "Dependency report",
                                    "List of external dependencies from:", nullptr, kReportExtDependciesCmd};
-constexpr ReportMenu kCountLinks{Worker::CountLinks, "Count links Performed", "Count Links Report",
+constexpr ReportMenu kCountLinks{Report::CountLinks, "Count links Performed", "Count Links Report",
                                  "Details of counted links:", nullptr, kReportCountLinksCmd};
 
 // The folder of the document's file; empty for a document not saved yet.
@@ -48,17 +48,6 @@ std::string DocumentFolder(const host::PDDoc& doc)
 {
     const host::ASPathName path = host::documentPath(doc);
     return path.isNull() ? std::string() : std::filesystem::path(path.path()).parent_path().string();
-}
-
-void RunWorker(Worker worker, LinkReportRun& run, const host::PDDoc& doc, HLXReportStruct* report)
-{
-    switch (worker) {
-    case Worker::BadActions: run.ReportBadActions(doc, -1, report); break;
-    case Worker::Bookmarks: run.ReportBookmarks(doc, report); break;
-    case Worker::AllLinks: run.ReportAllLinks(doc, -1, report); break;
-    case Worker::Dependencies: run.ReportDependency(doc, -1, report); break;
-    case Worker::CountLinks: run.CountLinks(doc, -1, report); break;
-    }
 }
 
 void Run(const ReportMenu& menu)
@@ -75,43 +64,27 @@ void Run(const ReportMenu& menu)
     host::AVDoc* front = host::activeDoc();
     if (!front)
         return;
-    const host::PDDoc doc = front->pdDoc();
-    const host::AVCursor saved = host::currentCursor();
-    host::setCursor(host::standardCursor(host::cursors::Busy));
-    LinkReportRun run(LinkReportSettings::FromPreferences(), false);
-    const bool csv = menu.csvHeader && run.Settings().useCsv;
-    HLXReportStruct report;
-    try {
-        if (csv) {
-            if (!HLXOpenLogFile(DocumentFolder(doc))) {
-                host::setCursor(saved);
-                return;
-            }
-            HLXLogStr(menu.csvHeader);
-        } else {
-            BeginHLXReport(&report, run.Settings().landscape, menu.windowTitle, "Link Report", menu.secondHeading,
-                           DocumentPathText(doc).c_str(), "Report Page ");
-        }
-        RunWorker(menu.worker, run, doc, csv ? nullptr : &report);
-    } catch (const std::exception&) {
-        // What was written stays; a CSV file is not left half made.
-        if (csv)
-            HLXAbandonLogFile();
-        host::setCursor(saved);
-        return;
-    }
-    host::setCursor(saved);
-    if (!csv) {
-        DoneWithReportDoc(&report, false);
-        return;
-    }
+    linkreports::ReportOptions options;
+    options.report = menu.report;
+    options.document = front->pdDoc();
+    options.settings = LinkReportSettings::FromPreferences();
+    options.windowTitle = menu.windowTitle;
+    options.secondHeading = menu.secondHeading;
+    options.csvHeader = menu.csvHeader ? menu.csvHeader : "";
+    const bool csv = linkreports::WritesCsv(options);
+    if (csv)
+        options.csvPath = ChooseCsvReport(DocumentFolder(options.document));
+    run::HostJob job(menu.windowTitle);
+    const run::Result result = linkreports::RunReport(options, job);
     // A file written out of sight: say where it went.
-    const std::string written = HLXCloseLogFile();
-    if (written.empty())
-        UOrvindaleUtils::AlertNoteWithTitle(menu.windowTitle, QStringLiteral("The report could not be written."));
-    else
+    if (!csv || result.outcome == run::Outcome::NothingDone || result.outcome == run::Outcome::Cancelled)
+        return;
+    if (result.Done())
         UOrvindaleUtils::AlertNoteWithTitle(
-            menu.windowTitle, QStringLiteral("The report was written to \"%1\".").arg(QString::fromStdString(written)));
+            menu.windowTitle,
+            QStringLiteral("The report was written to \"%1\".").arg(QString::fromStdString(result.outputs.front())));
+    else
+        UOrvindaleUtils::AlertNoteWithTitle(menu.windowTitle, QStringLiteral("The report could not be written."));
 }
 
 // The one link of the link tool's selection of the front document.

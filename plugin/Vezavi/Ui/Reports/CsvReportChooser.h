@@ -4,7 +4,7 @@
 #include <string>
 
 // Asks for the file with the save dialog ("report.csv" at first, in
-// `folder` when it is given and there, else in the home folder) and opens
-// it as the CSV output (HLXLog.h); false when the user cancels or the file
-// cannot be made.
-bool HLXOpenLogFile(const std::string& folder = {});
+// `folder` when it is given and there, else in the home folder); empty
+// when the user cancels. The dialog has asked before an existing file is
+// chosen, so the report may replace it.
+std::string ChooseCsvReport(const std::string& folder = {});

@@ -1,0 +1,44 @@
+// The link reports' run over one whole document: the one way a report
+// menu item writes its report (a window of its own, or a CSV file), with
+// progress and cancel on the job. A cancelled run leaves nothing: the CSV
+// file is never put in place and the report window is closed.
+// (The batch commands report page by page within their sequence, through
+// LinkReportRun, and are cancelled by it.)
+#pragma once
+
+#include <string>
+
+#include "Libraries/Corvale/Run/Job.h"
+#include "Libraries/Corvale/Run/RunResult.h"
+#include "Vezavi/Engine/Reports/CLinkReports.h"
+#include "host/pd.h"
+
+namespace linkreports {
+
+enum class Report { BadActions, Bookmarks, AllLinks, Dependencies, CountLinks };
+
+struct ReportOptions {
+    Report report = Report::AllLinks;
+    // The document reported on.
+    host::PDDoc document;
+    LinkReportSettings settings;
+    // The report window's title and its second heading.
+    std::string windowTitle;
+    std::string secondHeading;
+    // The CSV header row; empty: the report is a report window only,
+    // whatever the settings say.
+    std::string csvHeader;
+    // Where the CSV output goes (a file the user chose: it is replaced);
+    // with the CSV setting on and no path, the run does nothing.
+    std::string csvPath;
+};
+
+// Whether the options make a CSV file rather than a report window.
+bool WritesCsv(const ReportOptions& options);
+
+// Done: the report window is open (outputs empty), or the CSV file was put
+// in place (outputs holds its path); Failed: the CSV could not be written,
+// with why; Cancelled: nothing is left; NothingDone: no path was chosen.
+run::Result RunReport(const ReportOptions& options, run::Job& job);
+
+} // namespace linkreports
