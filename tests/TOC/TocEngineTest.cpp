@@ -9,6 +9,7 @@
 
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "PdfFixtures.h"
+#include "ScriptSamples.h"
 #include "TOC/Engine/CPDFToc.h"
 #include "TOC/Engine/CTocBuilder.h"
 #include "TOC/Engine/CTocData.h"
@@ -324,6 +325,46 @@ TEST_F(TocPage, SpecialCharactersArriveAsWritten)
     EXPECT_EQ(SplitEntry(lines[1]).text, "Costs (net) \\ gross");
     EXPECT_EQ(SplitEntry(lines[2]).text, "Caf\u00e9 \u201cquoted\u201d \u2013 done");
     EXPECT_EQ(SplitEntry(lines[2]).number, "5");
+}
+
+TEST_F(TocPage, EntriesInEveryScriptReadBackWithAlignedNumbers)
+{
+    std::vector<QString> entries;
+    for (const testsupport::ScriptSample& sample : testsupport::scriptSamples())
+        entries.push_back(QString::fromStdString(sample.text));
+    const std::string path = WriteFile(entries);
+    const std::vector<TextLine> lines = ReadLines(path, 1);
+    ASSERT_EQ(lines.size(), entries.size() + 1);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const EntryLine entry = SplitEntry(lines[i + 1]);
+        EXPECT_EQ(entry.text, entries[i].toStdString()) << testsupport::scriptSamples()[i].language;
+        EXPECT_EQ(entry.number, "5");
+        EXPECT_TRUE(entry.leader);
+        // Leaders and numbers end where the Latin lines' end: the widths
+        // are those of the fonts that draw.
+        EXPECT_NEAR(entry.numberRight, SplitEntry(lines[1]).numberRight, 0.5);
+    }
+    // The fallbacks are embedded subsets that read back through ToUnicode.
+    std::string fonts;
+    ASSERT_EQ(testsupport::runCommand("pdffonts " + testsupport::shellQuoted(path), fonts), 0);
+    EXPECT_NE(fonts.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos) << fonts;
+}
+
+TEST_F(TocPage, AThousandEntriesShareOneSubsetPerFont)
+{
+    // The file grows by the subsets and the text only: the fonts are not
+    // repeated per page or per entry.
+    std::vector<QString> few, many;
+    for (int i = 0; i < 1000; ++i) {
+        const testsupport::ScriptSample& sample = testsupport::scriptSamples()[static_cast<size_t>(i) % 10];
+        (i < 10 ? few : many).push_back(QString::fromStdString(sample.text));
+    }
+    many.insert(many.begin(), few.begin(), few.end());
+    const auto size = [](const std::string& path) { return std::filesystem::file_size(path); };
+    const uintmax_t small = size(WriteFile(few));
+    const uintmax_t large = size(WriteFile(many));
+    // 990 entries more, about 40 pages: well under 200 bytes an entry.
+    EXPECT_LT(large - small, 990u * 200u) << small << " " << large;
 }
 
 TEST_F(TocPage, LongTextsWrapAndTheNumberEndsTheLastLine)

@@ -16,6 +16,7 @@
 #include "PageContents.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
+#include "ScriptSamples.h"
 #include "TestPaths.h"
 #include "UndoableDocument.h"
 #include "host/annotations.h"
@@ -101,20 +102,42 @@ TEST_F(TextWriter, HelloAtTheLeftBottom)
     EXPECT_GT(hello->yMax, words.height - 5);
 }
 
-TEST_F(TextWriter, TextIsEscapedAndKeptInTheFontsEncoding)
+TEST_F(TextWriter, TextIsKeptAsTypedAndEscapedOnThePage)
 {
     text.SetText("a(b)\\c");
-    EXPECT_EQ(std::string(text.GetText()), "a\\(b\\)\\\\c");
+    EXPECT_EQ(std::string(text.GetText()), "a(b)\\c");
     CString doubled("a\\b\\");
     CPDFText::ReplaceSpecialChar(&doubled, '\\');
     EXPECT_EQ(std::string(doubled), "a\\\\b\\\\");
 
-    // Text typed in the host's encoding reaches the page as WinAnsi.
+    // What WinAnsi has reaches the page in the chosen font.
     text.SetText("caf\xC3\xA9 (\xE2\x82\xAC 5)\rsecond line");
     ASSERT_TRUE(text.Insert(0));
     const std::string added = Added(0).at(0);
     EXPECT_TRUE(Contains(added, "(caf\xE9 \\(\x80 5\\)) Tj  0.000000 -1.000000 Td (second line) Tj ")) << added;
     EXPECT_TRUE(Contains(testsupport::pdfText(Save(), 1, 1), "caf\xC3\xA9 (\xE2\x82\xAC 5) second line"));
+}
+
+TEST_F(TextWriter, EveryScriptReadsBackAndTheMissingAreNamed)
+{
+    std::string typed;
+    for (const testsupport::ScriptSample& sample : testsupport::scriptSamples())
+        typed += (typed.empty() ? "" : "\r") + sample.text;
+    text.SetText(typed.c_str());
+    ASSERT_TRUE(text.Insert(1));
+    EXPECT_TRUE(text.GetMissingCharacters().empty());
+    const std::string path = Save();
+    std::string read = testsupport::pdfText(path, 2, 2);
+    std::string expected = typed;
+    std::replace(expected.begin(), expected.end(), '\r', '\n');
+    while (!read.empty() && (read.back() == '\n' || read.back() == '\f'))
+        read.pop_back();
+    EXPECT_EQ(read, expected);
+
+    // A character no installed font has is named, and drawn as a box.
+    text.SetText("x\xEE\x80\x81y");
+    ASSERT_TRUE(text.Insert(0));
+    EXPECT_EQ(text.GetMissingCharacters(), std::u32string(1, U'\xE001'));
 }
 
 TEST_F(TextWriter, LinesAreCutAtCarriageReturns)
