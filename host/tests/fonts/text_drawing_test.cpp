@@ -132,11 +132,11 @@ TEST(TextDrawing, ACharacterNoFontHasIsNamedAndDrawnAsTheMissingGlyphBox)
 {
     testsupport::ScratchFolder folder;
     DrawnPage page;
-    // A private-use character: no installed font has it.
-    const std::string text = "A\xEE\x80\x80" "B";
+    // An unassigned code point: no font maps it.
+    const std::string text = "A\xCD\xB8" "B";
     const ShapedText shaped = page.drawer.shape(text);
-    EXPECT_EQ(shaped.missing, std::u32string(1, U'\xE000'));
-    EXPECT_EQ(describeCharacters(shaped.missing), "U+E000 '\xEE\x80\x80'");
+    EXPECT_EQ(shaped.missing, std::u32string(1, U'\x0378'));
+    EXPECT_EQ(describeCharacters(shaped.missing), "U+0378 '\xCD\xB8'");
     const std::string ops = page.drawer.showOperators(shaped, "F1", 12, page.fonts);
     EXPECT_NE(ops.find("<0000>"), std::string::npos) << ops;
     EXPECT_NE(ops.find("/ActualText"), std::string::npos) << ops;

@@ -127,17 +127,19 @@ TEST_F(TextWriter, EveryScriptReadsBackAndTheMissingAreNamed)
     ASSERT_TRUE(text.Insert(1));
     EXPECT_TRUE(text.GetMissingCharacters().empty());
     const std::string path = Save();
-    std::string read = testsupport::pdfText(path, 2, 2);
-    std::string expected = typed;
-    std::replace(expected.begin(), expected.end(), '\r', '\n');
-    while (!read.empty() && (read.back() == '\n' || read.back() == '\f'))
-        read.pop_back();
+    std::vector<std::string> read = testsupport::pdfTextLines(path, 2, 2);
+    ASSERT_FALSE(read.empty());
+    read.erase(read.begin()); // the page's own text
+    std::vector<std::string> expected;
+    for (const testsupport::ScriptSample& sample : testsupport::scriptSamples())
+        expected.push_back(sample.text);
     EXPECT_EQ(read, expected);
 
     // A character no installed font has is named, and drawn as a box.
-    text.SetText("x\xEE\x80\x81y");
+    // (U+0378 is unassigned: no font maps it.)
+    text.SetText("x\xCD\xB8y");
     ASSERT_TRUE(text.Insert(0));
-    EXPECT_EQ(text.GetMissingCharacters(), std::u32string(1, U'\xE001'));
+    EXPECT_EQ(text.GetMissingCharacters(), std::u32string(1, U'\x0378'));
 }
 
 TEST_F(TextWriter, LinesAreCutAtCarriageReturns)
