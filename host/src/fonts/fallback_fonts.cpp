@@ -169,17 +169,10 @@ DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face,
     : m_face(face), m_use(std::make_shared<GlyphUse>())
 {
     const std::string baseName = tag + "+" + cleanName(face.postScriptName);
-    std::shared_ptr<GlyphUse> use = m_use;
-    const FallbackFace* source = &face;
 
-    QPDFObjectHandle file = QPDFObjectHandle::newStream(&qpdf);
-    file.replaceStreamData(
-        [source, use](Pipeline* pipeline) {
-            const std::string bytes = subsetFile(*source, *use);
-            pipeline->write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-            pipeline->finish();
-        },
-        QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    m_file = QPDFObjectHandle::newStream(&qpdf);
+    m_toUnicode = QPDFObjectHandle::newStream(&qpdf);
+    provideData();
 
     QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
     descriptor.replaceKey("/Type", name("FontDescriptor"));
@@ -193,7 +186,7 @@ DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face,
                           QPDFObjectHandle::newInteger(metric(face, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, -200)));
     descriptor.replaceKey("/CapHeight", QPDFObjectHandle::newInteger(metric(face, HB_OT_METRICS_TAG_CAP_HEIGHT, 700)));
     descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
-    descriptor.replaceKey("/FontFile2", file);
+    descriptor.replaceKey("/FontFile2", m_file);
 
     QPDFObjectHandle systemInfo = QPDFObjectHandle::newDictionary();
     systemInfo.replaceKey("/Registry", QPDFObjectHandle::newString("Adobe"));
@@ -211,15 +204,6 @@ DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face,
     cidFont.replaceKey("/W", m_widths);
     cidFont.replaceKey("/CIDToGIDMap", name("Identity"));
 
-    QPDFObjectHandle toUnicode = QPDFObjectHandle::newStream(&qpdf);
-    toUnicode.replaceStreamData(
-        [use](Pipeline* pipeline) {
-            const std::string cmap = toUnicodeMap(*use);
-            pipeline->write(reinterpret_cast<const unsigned char*>(cmap.data()), cmap.size());
-            pipeline->finish();
-        },
-        QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-
     QPDFObjectHandle type0 = QPDFObjectHandle::newDictionary();
     type0.replaceKey("/Type", name("Font"));
     type0.replaceKey("/Subtype", name("Type0"));
@@ -228,11 +212,40 @@ DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face,
     QPDFObjectHandle descendants = QPDFObjectHandle::newArray();
     descendants.appendItem(qpdf.makeIndirectObject(cidFont));
     type0.replaceKey("/DescendantFonts", descendants);
-    type0.replaceKey("/ToUnicode", toUnicode);
+    type0.replaceKey("/ToUnicode", m_toUnicode);
     m_type0 = qpdf.makeIndirectObject(type0);
 }
 
+void DocumentFallbackFont::provideData()
+{
+    std::shared_ptr<GlyphUse> use = m_use;
+    const FallbackFace* source = &m_face;
+    m_file.replaceStreamData(
+        [source, use](Pipeline* pipeline) {
+            const std::string bytes = subsetFile(*source, *use);
+            pipeline->write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+            pipeline->finish();
+        },
+        QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    m_toUnicode.replaceStreamData(
+        [use](Pipeline* pipeline) {
+            const std::string cmap = toUnicodeMap(*use);
+            pipeline->write(reinterpret_cast<const unsigned char*>(cmap.data()), cmap.size());
+            pipeline->finish();
+        },
+        QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+}
+
 bool DocumentFallbackFont::use(unsigned glyph, const std::u32string& text)
+{
+    bool added = false;
+    const bool result = record(glyph, text, added);
+    if (added)
+        provideData();
+    return result;
+}
+
+bool DocumentFallbackFont::record(unsigned glyph, const std::u32string& text, bool& changed)
 {
     std::lock_guard lock(m_use->mutex);
     if (m_use->widths.find(glyph) == m_use->widths.end()) {
@@ -244,14 +257,18 @@ bool DocumentFallbackFont::use(unsigned glyph, const std::u32string& text)
         QPDFObjectHandle one = QPDFObjectHandle::newArray();
         one.appendItem(QPDFObjectHandle::newInteger(width));
         m_widths.appendItem(one);
+        changed = true;
     }
     if (glyph == 0)
         return text.empty();
     auto [entry, added] = m_use->text.emplace(glyph, text);
-    if (added)
+    if (added) {
+        changed = true;
         return true;
+    }
     if (entry->second.empty() && !text.empty()) {
         entry->second = text;
+        changed = true;
         return true;
     }
     return entry->second == text || text.empty();

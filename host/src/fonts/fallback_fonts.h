@@ -31,8 +31,16 @@ public:
     double widthOf(unsigned glyph) const;
 
 private:
+    // Hands the font file and the ToUnicode map their data anew: a copy
+    // or a write that noted their length earlier must not expect it again
+    // once glyphs were added.
+    void provideData();
+    bool record(unsigned glyph, const std::u32string& text, bool& changed);
+
     const FallbackFace& m_face;
     QPDFObjectHandle m_type0;
+    QPDFObjectHandle m_file;
+    QPDFObjectHandle m_toUnicode;
     QPDFObjectHandle m_widths;
     std::shared_ptr<GlyphUse> m_use;
 };
