@@ -254,6 +254,42 @@ TEST_F(TextWriter, UnderlinesFrameFillAndTheOrderOfTheirStreams)
     EXPECT_TRUE(std::equal(page.begin(), page.end(), before.begin() + 4));
 }
 
+TEST_F(TextWriter, UnderlinesSitUnderEachLinesBaselineAtEverySpacing)
+{
+    for (const double spacing : {1.0, 1.5, 2.0}) {
+        SetUp();
+        text.SetText("Alpha\rBravo\rCharlie");
+        text.SetSpacing(spacing);
+        text.SetUnderline(1);
+        matrix.SetPlace(72, 300);
+        ASSERT_TRUE(text.Insert(0));
+        const std::vector<std::string> added = Added(0);
+        ASSERT_EQ(added.size(), 2u);
+        // Each underline is a line from its start point; its height on the page.
+        std::vector<double> underlines;
+        for (size_t at = added[1].find("gs "); at != std::string::npos; at = added[1].find("gs ", at + 1)) {
+            double x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(added[1].c_str() + at + 3, "%lf %lf", &x, &y), 2);
+            underlines.push_back(y);
+        }
+        ASSERT_EQ(underlines.size(), 3u) << added[1];
+        std::sort(underlines.rbegin(), underlines.rend());
+        const testsupport::PageWords words = testsupport::pdfWordBoxes(Save(), 1);
+        size_t line = 0;
+        for (const char* word : {"Alpha", "Bravo", "Charlie"}) {
+            const auto found = std::find_if(words.words.begin(), words.words.end(),
+                                            [&](const testsupport::WordBox& box) { return box.text == word; });
+            ASSERT_NE(found, words.words.end()) << word;
+            // Page heights from the bottom: the word's box and its line.
+            const double bottom = words.height - found->yMax;
+            const double top = words.height - found->yMin;
+            EXPECT_LT(underlines[line], bottom + (top - bottom) / 3) << word << " at spacing " << spacing;
+            EXPECT_GT(underlines[line], bottom - 4) << word << " at spacing " << spacing;
+            ++line;
+        }
+    }
+}
+
 TEST_F(TextWriter, ResourcesSharedByThePageTreeReceiveTheEntries)
 {
     Open(testsupport::PdfBuilder().inheritedResources().pages(2));
