@@ -270,6 +270,7 @@ bool CStamp::ApplyStamp(const host::PDDoc& doc, bool undo)
                     stopped = true;
                     break;
                 }
+                AfterInsert(page);
                 if (run.job)
                     run.job->PageStamped(doc);
                 if (undo && run.job && run.job->CancelRequested()) {
@@ -298,8 +299,10 @@ bool CStamp::ApplyBatchStamp(const host::PDDoc& doc, long page)
     try {
         BeforeInsert(doc, page);
         PageResources::MakeOwn(doc, static_cast<int>(page));
-        if (mElement && mElement->Insert(page))
+        if (mElement && mElement->Insert(page)) {
+            AfterInsert(page);
             return true;
+        }
         mError = std::string(GetName() ? GetName() : "") + " is referencing a page that has corrupted resources";
     } catch (const host::HostError&) {
     }

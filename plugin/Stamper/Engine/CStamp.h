@@ -61,6 +61,9 @@ public:
     bool ApplyStamp(const host::PDDoc& doc, bool undo);
     bool ApplyBatchStamp(const host::PDDoc& doc, long page);
     virtual bool BeforeInsert(const host::PDDoc& doc, long page);
+    // After the stamp went onto the 0-based page: what the writer has to
+    // tell about it goes to the log.
+    virtual void AfterInsert(long /*page*/) {}
 
 protected:
     CStamp(host::ASCab* cab, bool own);
@@ -106,6 +109,8 @@ public:
     CStampText(host::ASCab* cab, bool own);
     bool PrepareStamp(const host::PDDoc& doc) override;
     bool BeforeInsert(const host::PDDoc& doc, long page) override;
+    // Names the characters no installed font has (drawn as boxes).
+    void AfterInsert(long page) override;
 
 private:
     void GiveText();
