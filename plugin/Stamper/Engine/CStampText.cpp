@@ -1,5 +1,6 @@
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
 #include "Libraries/Pdf/Pdf/CPDFText.h"
+#include "Stamper/Engine/CSLogFile.h"
 #include "host/text_drawing.h"
 #include "Stamper/Engine/CStamp.h"
 #include "Stamper/Engine/StampRun.h"
