@@ -35,6 +35,10 @@ struct TextPiece {
     // font is set: a "Tj" or "TJ" (and "Ts") sequence, in glyph space
     // units of 1/1000 em for any adjustment.
     std::string operators;
+    // The codes alone (one byte each in the chosen font, two-byte glyph ids
+    // in a fallback font), for writers that place pieces as text objects of
+    // their own; they lose the shaper's fine positioning within the piece.
+    std::string bytes;
     // The advance of the piece at size 1.
     double width = 0;
     // The characters of the piece in logical order, as a reader should get

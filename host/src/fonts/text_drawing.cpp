@@ -250,6 +250,7 @@ TextPiece TextDrawer::State::chosenPiece(const std::u32string& chars, size_t sta
     if (!chosen.winAnsi)
         piece.width = fixedToDouble(textRunBox(chosen, bytes, 1).right);
     piece.operators = escapedString(bytes) + " Tj";
+    piece.bytes = bytes;
     piece.text = toUtf8(text);
     return piece;
 }
@@ -420,6 +421,8 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars)
                     char buffer[8];
                     std::snprintf(buffer, sizeof buffer, "%04X", glyph.id);
                     hex += buffer;
+                    piece.bytes += static_cast<char>(glyph.id >> 8);
+                    piece.bytes += static_cast<char>(glyph.id & 0xFF);
                     const double after = glyph.adjustAfter + glyph.xOffset;
                     if (std::abs(after) > 0.0005) {
                         flushHex();
