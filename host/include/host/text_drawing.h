@@ -91,6 +91,10 @@ private:
     std::shared_ptr<State> m_state;
 };
 
+// The characters of `utf8` that neither WinAnsi (the standard fonts) nor any
+// installed system font can draw, once each in the order met.
+std::u32string charactersWithoutFont(std::string_view utf8);
+
 // The characters as "U+0915 'क'" descriptions separated by commas, for
 // messages that name what no installed font has.
 std::string describeCharacters(const std::u32string& characters);

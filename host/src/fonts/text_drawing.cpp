@@ -500,6 +500,19 @@ std::string TextDrawer::showOperators(const ShapedText& line, std::string_view c
     return ops;
 }
 
+std::u32string charactersWithoutFont(std::string_view utf8)
+{
+    std::u32string missing;
+    for (const char32_t c : decodeUtf8(utf8)) {
+        if (c < 0x20 || c == 0x7F || winAnsiCode(c) || isFormatCharacter(c) ||
+            missing.find(c) != std::u32string::npos)
+            continue;
+        if (!detail::fallbackFaceFor(c, false) && !detail::fallbackFaceFor(c, true))
+            missing.push_back(c);
+    }
+    return missing;
+}
+
 std::string describeCharacters(const std::u32string& characters)
 {
     std::string out;

@@ -1,5 +1,6 @@
 #include "CDataMerger.h"
 
+#include <stdexcept>
 #include <QDir>
 #include <QFileInfo>
 
@@ -10,6 +11,7 @@
 #include "FieldScripts.h"
 #include "MergeJob.h"
 #include "UFieldUtils.h"
+#include "host/text_drawing.h"
 #include "host/core.h"
 #include "host/forms.h"
 
@@ -100,6 +102,13 @@ std::string CDataMerger::FillInFields(const host::PDDoc& templ, int row)
         if (!value)
             continue;
         const std::string text = value->toStdString();
+        // Flattened, a character no font can draw would be gone from the
+        // output: the run stops and names it rather than lose it.
+        if (mSettings.GetFlattenPages())
+            if (const std::u32string missing = host::charactersWithoutFont(text); !missing.empty())
+                throw std::runtime_error("Record " + std::to_string(row) + ", field \"" + record->name +
+                                         "\": no installed font has " + host::describeCharacters(missing) +
+                                         "; nothing was merged.");
         if (highlight.on && !highlight.blankFields)
             UFieldUtils::HighlightField(highlight, templ, mTempForm, record->name, field, text);
         host::setFieldValueText(field, text);
