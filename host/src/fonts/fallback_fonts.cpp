@@ -108,19 +108,6 @@ std::string subsetFile(const FallbackFace& face, GlyphUse& use)
     return bytes;
 }
 
-void appendUtf16Hex(std::string& out, char32_t c)
-{
-    char buffer[16];
-    if (c >= 0x10000) {
-        const char32_t v = c - 0x10000;
-        std::snprintf(buffer, sizeof buffer, "%04X%04X", static_cast<unsigned>(0xD800 + (v >> 10)),
-                      static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%04X", static_cast<unsigned>(c));
-    }
-    out += buffer;
-}
-
 std::string toUnicodeMap(GlyphUse& use)
 {
     std::lock_guard lock(use.mutex);
@@ -164,6 +151,31 @@ std::string subsetTag(const std::string& fontName, size_t ordinal)
 }
 
 } // namespace
+
+void appendUtf16Hex(std::string& out, char32_t c)
+{
+    char buffer[16];
+    if (c >= 0x10000) {
+        const char32_t v = c - 0x10000;
+        std::snprintf(buffer, sizeof buffer, "%04X%04X", static_cast<unsigned>(0xD800 + (v >> 10)),
+                      static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%04X", static_cast<unsigned>(c));
+    }
+    out += buffer;
+}
+
+std::string contentNumber(double value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", value);
+    std::string text(buffer);
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text == "-0" || text.empty() ? "0" : text;
+}
 
 DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face, const std::string& tag)
     : m_face(face), m_use(std::make_shared<GlyphUse>())

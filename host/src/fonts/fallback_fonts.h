@@ -52,4 +52,9 @@ struct FallbackFontCache {
 // The document's font for `face`, made on first use.
 DocumentFallbackFont& fallbackFontIn(DocState& state, const FallbackFace& face);
 
+// Appends `c` as UTF-16BE hex digits (a surrogate pair above U+FFFF).
+void appendUtf16Hex(std::string& out, char32_t c);
+// A number for content operators: at most three decimals, no trailing zeros.
+std::string contentNumber(double value);
+
 } // namespace host::detail

@@ -118,32 +118,11 @@ std::string escapedString(const std::string& bytes)
     return out + ")";
 }
 
-std::string number(double value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    std::string text(buffer);
-    while (!text.empty() && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    return text == "-0" || text.empty() ? "0" : text;
-}
-
 std::string utf16Hex(const std::string& utf8)
 {
     std::string hex = "<FEFF";
-    char buffer[16];
-    for (const char32_t c : decodeUtf8(utf8)) {
-        if (c >= 0x10000) {
-            const char32_t v = c - 0x10000;
-            std::snprintf(buffer, sizeof buffer, "%04X%04X", static_cast<unsigned>(0xD800 + (v >> 10)),
-                          static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
-        } else {
-            std::snprintf(buffer, sizeof buffer, "%04X", static_cast<unsigned>(c));
-        }
-        hex += buffer;
-    }
+    for (const char32_t c : decodeUtf8(utf8))
+        detail::appendUtf16Hex(hex, c);
     return hex + ">";
 }
 
@@ -412,11 +391,11 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars)
                         // A raised or lowered glyph gets a text rise of its
                         // own; "@rise" is scaled by the size when shown.
                         flushHex();
-                        ops += "] TJ @" + number(glyph.yOffset) + "@ Ts [";
+                        ops += "] TJ @" + detail::contentNumber(glyph.yOffset) + "@ Ts [";
                     }
                     if (glyph.xOffset != 0) {
                         flushHex();
-                        ops += number(-glyph.xOffset) + " ";
+                        ops += detail::contentNumber(-glyph.xOffset) + " ";
                     }
                     char buffer[8];
                     std::snprintf(buffer, sizeof buffer, "%04X", glyph.id);
@@ -426,7 +405,7 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars)
                     const double after = glyph.adjustAfter + glyph.xOffset;
                     if (std::abs(after) > 0.0005) {
                         flushHex();
-                        ops += " " + number(after) + " ";
+                        ops += " " + detail::contentNumber(after) + " ";
                     }
                     if (glyph.yOffset != 0) {
                         flushHex();
@@ -479,16 +458,16 @@ std::string TextDrawer::showOperators(const ShapedText& line, std::string_view c
         if (piece.font.isNull() != inChosen) {
             inChosen = piece.font.isNull();
             const std::string name = inChosen ? chosen : "/" + fontResourceNameFor(fontResources, piece.font, "OrvFB");
-            ops += name + " " + number(size) + " Tf ";
+            ops += name + " " + detail::contentNumber(size) + " Tf ";
         } else if (!inChosen) {
-            ops += "/" + fontResourceNameFor(fontResources, piece.font, "OrvFB") + " " + number(size) + " Tf ";
+            ops += "/" + fontResourceNameFor(fontResources, piece.font, "OrvFB") + " " + detail::contentNumber(size) + " Tf ";
         }
         std::string show = piece.operators;
         // Text rises are in text space: scaled by the size here.
         for (size_t at = show.find('@'); at != std::string::npos; at = show.find('@')) {
             const size_t close = show.find('@', at + 1);
             const double rise = std::atof(show.substr(at + 1, close - at - 1).c_str()) * size / 1000.0;
-            show.replace(at, close - at + 1, number(rise));
+            show.replace(at, close - at + 1, detail::contentNumber(rise));
         }
         if (piece.needsActualText)
             ops += "/Span << /ActualText " + utf16Hex(piece.text) + " >> BDC " + show + " EMC ";
@@ -496,7 +475,7 @@ std::string TextDrawer::showOperators(const ShapedText& line, std::string_view c
             ops += show + " ";
     }
     if (!inChosen)
-        ops += chosen + " " + number(size) + " Tf ";
+        ops += chosen + " " + detail::contentNumber(size) + " Tf ";
     return ops;
 }
 

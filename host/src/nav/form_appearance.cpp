@@ -10,6 +10,7 @@
 #include "host/fonts.h"
 #include "host/text.h"
 #include "host/text_drawing.h"
+#include "fonts/fallback_fonts.h"
 #include "nav/form_tree.h"
 
 namespace host::detail {
@@ -60,17 +61,7 @@ Appearance parseAppearance(const std::string& da)
     return appearance;
 }
 
-std::string number(double value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    std::string text(buffer);
-    while (!text.empty() && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    return text == "-0" ? "0" : text;
-}
+std::string number(double value) { return contentNumber(value); }
 
 std::string fillOperator(const PDColorValue& color, bool stroke)
 {
