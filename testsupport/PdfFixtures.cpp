@@ -585,6 +585,33 @@ std::string pdfText(const std::string& path, int firstPage, int lastPage)
     return folded;
 }
 
+std::vector<std::string> pdfTextLines(const std::string& path, int firstPage, int lastPage)
+{
+    std::string command = "pdftotext -q";
+    if (firstPage > 0)
+        command += " -f " + std::to_string(firstPage) + " -l " + std::to_string(lastPage > 0 ? lastPage : firstPage);
+    std::string output;
+    runCommand(command + " " + shellQuoted(path) + " -", output);
+    for (const char* mark : {"\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE"})
+        for (size_t at = output.find(mark); at != std::string::npos; at = output.find(mark, at))
+            output.erase(at, 3);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos)
+            end = output.size();
+        std::string line = output.substr(start, end - start);
+        line.erase(std::remove(line.begin(), line.end(), '\f'), line.end());
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 int pdfInfoPages(const std::string& path)
 {
     std::string output;

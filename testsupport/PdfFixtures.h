@@ -146,6 +146,10 @@ bool qpdfCheckLinearization(const std::string& path, std::string* report = nullp
 // pdftotext of the file (or of pages first..last, 1-based, when given),
 // with runs of white space folded to single spaces and trimmed.
 std::string pdfText(const std::string& path, int firstPage = 0, int lastPage = 0);
+// pdftotext's lines of the file (or of pages first..last), trailing blanks
+// trimmed, empty lines left out, and without the embedding marks
+// (U+202A to U+202E) it puts around right-to-left lines.
+std::vector<std::string> pdfTextLines(const std::string& path, int firstPage = 0, int lastPage = 0);
 // The page count pdfinfo reports; -1 when it fails.
 int pdfInfoPages(const std::string& path);
 // How many objects stored in the file, whether anything refers to them or

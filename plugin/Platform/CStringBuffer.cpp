@@ -1,5 +1,6 @@
 #include "Platform/CStringBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -91,13 +92,16 @@ void CStringBuffer::ConcatCopy(const char* src, int32_t n)
     if (mCapacity < newLength + 1) {
         // The old block is freed only after the appended bytes are copied,
         // so a string appended to itself reads its own text intact.
-        std::unique_ptr<char[]> fresh(new char[static_cast<size_t>(newLength) + 1]);
+        // The block at least doubles, so that a string built by many
+        // appends is copied a bounded number of times per byte.
+        const int64_t capacity = std::min<int64_t>(INT32_MAX, std::max<int64_t>(newLength + 1, 2 * int64_t(mCapacity)));
+        std::unique_ptr<char[]> fresh(new char[static_cast<size_t>(capacity)]);
         if (mText)
             std::memcpy(fresh.get(), mText, static_cast<size_t>(mLength));
         std::memcpy(fresh.get() + mLength, src, static_cast<size_t>(n));
         delete[] mText;
         mText = fresh.release();
-        mCapacity = static_cast<int32_t>(newLength + 1);
+        mCapacity = static_cast<int32_t>(capacity);
     } else {
         std::memmove(mText + mLength, src, static_cast<size_t>(n));
     }

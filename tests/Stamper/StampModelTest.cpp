@@ -69,7 +69,7 @@ TEST(StampModel, OffsetsBecomePointsByUnit)
     }
 }
 
-TEST(StampModel, StampTextKeepsLatin1AndTurnsCrLfIntoLf)
+TEST(StampModel, StampTextKeepsEveryCharacterAndTurnsCrLfIntoLf)
 {
     struct Case {
         std::string written; // UTF-8
@@ -79,8 +79,11 @@ TEST(StampModel, StampTextKeepsLatin1AndTurnsCrLfIntoLf)
         {"Page\r\nTwo", "Page\r\nTwo", "Page\nTwo"},
         {"lone\rCR", "lone\rCR", "lone\rCR"},
         {"caf\xC3\xA9 \xC2\xA9", "caf\xC3\xA9 \xC2\xA9", "caf\xC3\xA9 \xC2\xA9"},
-        // Outside Latin-1: kept as '?'.
-        {"\xE2\x82\xAC 5", "? 5", "? 5"},
+        // Outside Latin-1: the en dash, euro sign, curly quotes, other scripts.
+        {"Draft \xE2\x80\x93 \xE2\x80\x9Cpage\xE2\x80\x9D \xE2\x82\xAC 5", "Draft \xE2\x80\x93 \xE2\x80\x9Cpage\xE2\x80\x9D \xE2\x82\xAC 5",
+         "Draft \xE2\x80\x93 \xE2\x80\x9Cpage\xE2\x80\x9D \xE2\x82\xAC 5"},
+        {"\xD0\x9F\xD1\x80\xD0\xB8 \xE4\xB8\xAD\xE6\x96\x87 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "\xD0\x9F\xD1\x80\xD0\xB8 \xE4\xB8\xAD\xE6\x96\x87 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",
+         "\xD0\x9F\xD1\x80\xD0\xB8 \xE4\xB8\xAD\xE6\x96\x87 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"},
     };
     for (const Case& c : cases) {
         host::ASCab cab;
@@ -88,10 +91,12 @@ TEST(StampModel, StampTextKeepsLatin1AndTurnsCrLfIntoLf)
         EXPECT_EQ(ReadStampText(cab), c.read);
         EXPECT_EQ(StampOptions::FromCabinet(cab).text, c.options);
     }
-    // Stored as Latin-1 bytes: one byte for the e with acute accent.
+    // Stored as UTF-8; a profile written earlier in Latin-1 still reads.
     host::ASCab cab;
     WriteStampText(cab, "caf\xC3\xA9");
-    EXPECT_STREQ(cab.getString(kText), "caf\xE9");
+    EXPECT_STREQ(cab.getString(kText), "caf\xC3\xA9");
+    cab.putString(kText, "caf\xE9");
+    EXPECT_EQ(ReadStampText(cab), "caf\xC3\xA9");
     // A cabinet without a text gives an empty one.
     EXPECT_EQ(StampOptions::FromCabinet(host::ASCab()).text, "");
 }

@@ -10,6 +10,8 @@
 #include "Libraries/Corvale/Run/Job.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "PdfFixtures.h"
+#include "PdfWordBoxes.h"
+#include "ScriptSamples.h"
 #include "TOC/Engine/CPDFToc.h"
 #include "TOC/Engine/CTocBuilder.h"
 #include "TOC/Engine/CTocData.h"
@@ -332,6 +334,64 @@ TEST_F(TocPage, SpecialCharactersArriveAsWritten)
     EXPECT_EQ(SplitEntry(lines[1]).text, "Costs (net) \\ gross");
     EXPECT_EQ(SplitEntry(lines[2]).text, "Caf\u00e9 \u201cquoted\u201d \u2013 done");
     EXPECT_EQ(SplitEntry(lines[2]).number, "5");
+}
+
+TEST_F(TocPage, EntriesInEveryScriptReadBackWithAlignedNumbers)
+{
+    std::vector<QString> entries;
+    for (const testsupport::ScriptSample& sample : testsupport::scriptSamples())
+        entries.push_back(QString::fromStdString(sample.text));
+    const std::string path = WriteFile(entries);
+    // pdftotext's lines: the title, then each entry, its leader and number.
+    const std::vector<std::string> lines = testsupport::pdfTextLines(path, 1, 1);
+    ASSERT_EQ(lines.size(), entries.size() + 1);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::string text = lines[i + 1].substr(0, lines[i + 1].find(".."));
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        while (!text.empty() && text.front() == ' ')
+            text.erase(text.begin());
+        EXPECT_EQ(text, entries[i].toStdString()) << testsupport::scriptSamples()[i].language;
+        EXPECT_EQ(lines[i + 1].substr(lines[i + 1].size() - 2), ".5") << lines[i + 1];
+    }
+    // The numbers end at one right edge: widths are those of the fonts
+    // that draw, so every leader ends where it should.
+    std::vector<double> rights;
+    for (const testsupport::WordBox& word : testsupport::pdfWordBoxes(path, 1).words)
+        if (word.text.find('5') != std::string::npos)
+            rights.push_back(word.xMax);
+    ASSERT_EQ(rights.size(), entries.size());
+    for (const double right : rights)
+        EXPECT_NEAR(right, rights.front(), 0.5);
+    // The fallbacks are embedded subsets that read back through ToUnicode.
+    std::string fonts;
+    ASSERT_EQ(testsupport::runCommand("pdffonts " + testsupport::shellQuoted(path), fonts), 0);
+    EXPECT_NE(fonts.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos) << fonts;
+}
+
+TEST_F(TocPage, AThousandEntriesInManyScriptsAddOnlyTheirSubsetsAndText)
+{
+    // A thousand entries in ten scripts against a thousand Latin ones of
+    // the same lengths in characters: the fonts are not repeated per page
+    // or per entry, so the difference is the subsets and the longer codes.
+    std::vector<QString> mixed, latin;
+    for (int i = 0; i < 1000; ++i) {
+        const QString text = QString::fromStdString(testsupport::scriptSamples()[static_cast<size_t>(i) % 10].text);
+        mixed.push_back(text);
+        latin.push_back(QString(text.size(), QChar('x')));
+    }
+    const auto size = [](const std::string& path) { return std::filesystem::file_size(path); };
+    const uintmax_t latinSize = size(WriteFile(latin));
+    const std::string mixedPath = WriteFile(mixed);
+    const uintmax_t mixedSize = size(mixedPath);
+    std::string fonts;
+    ASSERT_EQ(testsupport::runCommand("pdffonts " + testsupport::shellQuoted(mixedPath) + " | grep -c 'CID TrueType'",
+                                      fonts),
+              0);
+    EXPECT_EQ(std::stoi(fonts), 3) << "one subset each: DejaVu, the CJK and the Devanagari font";
+    // The subsets of this text are below 60 kB together; the text adds a
+    // few bytes per character.
+    EXPECT_LT(mixedSize - latinSize, 60000u + 1000u * 20u) << latinSize << " " << mixedSize;
 }
 
 TEST_F(TocPage, LongTextsWrapAndTheNumberEndsTheLastLine)

@@ -49,6 +49,7 @@ void DocState::close()
     outline = OutlineState();
     pdeCopies.reset();
     pdeFonts.reset();
+    fallbackFonts.reset();
     copiedStreamBytes.reset();
     copiedScalars.reset();
     observers.clear();

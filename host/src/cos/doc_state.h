@@ -27,6 +27,7 @@ class CopiedScalars;
 struct FieldIndex;
 struct PdeCopySessions;
 struct PdeFontCache;
+struct FallbackFontCache;
 
 struct ObjGenHash {
     size_t operator()(const QPDFObjGen& og) const
@@ -97,6 +98,8 @@ struct DocState : std::enable_shared_from_this<DocState> {
     std::shared_ptr<FieldIndex> fieldIndex;
     std::shared_ptr<PdeCopySessions> pdeCopies;
     std::shared_ptr<PdeFontCache> pdeFonts;
+    // The system fonts text of other scripts was drawn with (text_drawing.h).
+    std::shared_ptr<FallbackFontCache> fallbackFonts;
     // Streams copied in from other documents whose data qpdf reads from
     // those documents' files when this one is written (see CosCopier).
     std::unordered_map<QPDFObjGen, bool, ObjGenHash> streamsReadFromOtherFiles;

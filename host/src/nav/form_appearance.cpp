@@ -9,6 +9,8 @@
 
 #include "host/fonts.h"
 #include "host/text.h"
+#include "host/text_drawing.h"
+#include "fonts/fallback_fonts.h"
 #include "nav/form_tree.h"
 
 namespace host::detail {
@@ -59,17 +61,7 @@ Appearance parseAppearance(const std::string& da)
     return appearance;
 }
 
-std::string number(double value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    std::string text(buffer);
-    while (!text.empty() && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    return text == "-0" ? "0" : text;
-}
+std::string number(double value) { return contentNumber(value); }
 
 std::string fillOperator(const PDColorValue& color, bool stroke)
 {
@@ -107,12 +99,6 @@ FontMetrics metricsFor(QPDFObjectHandle font)
     } catch (const HostError&) {
         return standardFontMetrics("Helvetica");
     }
-}
-
-double textWidth(const FontMetrics& metrics, std::string_view bytes, double size)
-{
-    const ASFixedRect box = textRunBox(metrics, bytes, size);
-    return fixedToDouble(box.right) - fixedToDouble(box.left);
 }
 
 std::vector<std::string> lines(const std::string& text, bool multiline)
@@ -169,14 +155,19 @@ void drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle w
 
     QPDFObjectHandle font = fontFor(qpdf, appearance.fontName);
     const FontMetrics metrics = metricsFor(font);
-    std::vector<std::string> textLines;
+    // The field's font draws what it encodes; system fonts the rest, entered
+    // in the appearance's own resources beside it.
+    const TextDrawer drawer(CosDoc(stateOf(&qpdf)), metrics, (metrics.flags & fontflags::Serif) != 0);
+    QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+    fonts.replaceKey(appearance.fontName, font);
+    std::vector<ShapedText> textLines;
     for (const std::string& line : lines(value, multiline))
-        textLines.push_back(QUtil::utf8_to_win_ansi(utf8Sanitized(line)));
+        textLines.push_back(drawer.shape(line));
     double size = appearance.fontSize;
     if (size <= 0) {
         // Auto size: fits the height, and a single line the width too.
         size = std::clamp((height - 2 * Padding) * 0.8, MinimumAutoSize, AutoSizeLimit);
-        const double unitWidth = textWidth(metrics, textLines.front(), 1);
+        const double unitWidth = textLines.front().width;
         if (!multiline && unitWidth > 0)
             size = std::clamp((width - 2 * Padding) / unitWidth, MinimumAutoSize, size);
     }
@@ -199,20 +190,19 @@ void drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle w
     const double leading = size * 1.15;
     double y = multiline ? height - Padding - size : (height - size) / 2 + size * 0.22;
     double x = 0;
+    const CosObj fontResources(fonts);
     for (size_t index = 0; index < textLines.size(); ++index) {
         // Each line is placed from the previous one's start.
-        const double lineWidth = textWidth(metrics, textLines[index], size);
+        const double lineWidth = textLines[index].width * size;
         const double start = alignment == 1   ? (width - lineWidth) / 2
                              : alignment == 2 ? width - Padding - lineWidth
                                               : Padding;
         content += number(start - x) + " " + number(index == 0 ? y : -leading) + " Td\n";
-        content += QPDFObjectHandle::newString(textLines[index]).unparse() + " Tj\n";
+        content += drawer.showOperators(textLines[index], appearance.fontName, size, fontResources) + "\n";
         x = start;
     }
     content += "ET\nQ\nEMC\n";
 
-    QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-    fonts.replaceKey(appearance.fontName, font);
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     resources.replaceKey("/Font", fonts);
     QPDFObjectHandle bbox = QPDFObjectHandle::newArray();

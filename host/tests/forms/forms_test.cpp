@@ -5,6 +5,7 @@
 #include <qpdf/QPDF.hh>
 
 #include "PdfFixtures.h"
+#include "ScriptSamples.h"
 #include "TestPaths.h"
 #include "host/forms.h"
 #include "host/text.h"
@@ -244,6 +245,29 @@ TEST(Forms, AFilledValueShowsInTheTextOfTheFlattenedPage)
     EXPECT_NE(second.find("Page2"), std::string::npos) << "the page's own content stays: " << second;
     PDDoc back = openDocument(ASPathName(path));
     EXPECT_TRUE(cosDictGet(acquirePage(back, 0).dict(), "Annots").isNull());
+}
+
+TEST(Forms, ValuesInEveryScriptAreDrawnAndReadBackWhenFlattened)
+{
+    testsupport::ScratchFolder folder;
+    for (const testsupport::ScriptSample& sample : testsupport::scriptSamples()) {
+        PDDoc doc = formFixture();
+        const PDField city = fieldByName(doc, "person.city");
+        setFieldValueText(city, sample.text);
+        // Drawn: the field's font for what it encodes, a system font the
+        // rest, entered in the appearance's own resources.
+        const std::string drawn = appearanceOf(fieldWidgets(city).at(0));
+        const bool latin = std::string(sample.language) == "French";
+        EXPECT_EQ(drawn.find("/OrvFB1") != std::string::npos, !latin) << sample.language << ": " << drawn;
+
+        flattenPages(doc, 0, 0);
+        const std::string path = folder.file(std::string(sample.language) + ".pdf");
+        saveDocument(doc, ASPathName(path), saveflags::Full);
+        EXPECT_TRUE(testsupport::qpdfCheck(path));
+        const std::vector<std::string> lines = testsupport::pdfTextLines(path, 1, 1);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), sample.text), lines.end())
+            << sample.language << ": " << testsupport::pdfText(path, 1, 1);
+    }
 }
 
 TEST(Forms, FlatteningSomePagesKeepsTheFieldsOfTheOthers)

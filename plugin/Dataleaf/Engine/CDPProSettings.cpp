@@ -10,21 +10,20 @@ using namespace dataleaf;
 
 std::string CleanOutputName(const std::string& utf8)
 {
-    static const QRegularExpression kOutside(
-        QStringLiteral("[^A-Z,a-z,0-9,\\^,\\&,\\',\\@,\\{,\\},\\[,\\],\\,,\\$,\\=,\\!,\\-,\\#,\\(,\\),\\%,\\.,\\+,\\~,\\_]"));
-    QString name = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    // One "_" per character, a surrogate pair included.
+    static const QRegularExpression kKeptPunctuation(QStringLiteral("[\\^&'@{}\\[\\],$=!\\-#()%.+~_]"));
+    const QString name = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    // Letters, marks and digits of every script stay; other characters
+    // (blanks, separators, symbols) become one "_" each.
     QString cleaned;
     cleaned.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
-            cleaned += u'_';
-            ++i;
-            continue;
-        }
-        cleaned += name[i];
+    for (const char32_t c : name.toUcs4()) {
+        const bool ascii = c < 0x80;
+        const QString one = QString::fromUcs4(&c, 1);
+        const bool kept = ascii ? (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                      kKeptPunctuation.match(one).hasMatch()
+                                : QChar::isLetterOrNumber(c) || QChar::isMark(c);
+        cleaned += kept ? one : QStringLiteral("_");
     }
-    cleaned.replace(kOutside, QStringLiteral("_"));
     if (cleaned.startsWith(u'.'))
         cleaned[0] = u'_';
     return cleaned.toStdString();

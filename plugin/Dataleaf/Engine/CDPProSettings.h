@@ -8,10 +8,9 @@ namespace host {
 class ASCab;
 }
 
-// Every character outside A-Z a-z 0-9 and , ^ & ' @ { } [ ] $ = ! - # ( ) %
-// . + ~ _ becomes "_" (so no separator and no ".." path step survives),
-// and a leading "." becomes "_". Works on characters: a non-ASCII letter
-// becomes one "_".
+// Letters, marks and digits of every script stay, as do , ^ & ' @ { } [ ]
+// $ = ! - # ( ) % . + ~ _; every other character becomes one "_" (so no
+// separator and no ".." path step survives), and a leading "." becomes "_".
 std::string CleanOutputName(const std::string& utf8);
 
 class CDPProSettings {

@@ -1,5 +1,6 @@
 #include "CDataMerger.h"
 
+#include <stdexcept>
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,6 +12,7 @@
 #include "FieldValues.h"
 #include "MergeJob.h"
 #include "UFieldUtils.h"
+#include "host/text_drawing.h"
 #include "host/core.h"
 #include "host/forms.h"
 
@@ -111,6 +113,13 @@ std::string CDataMerger::FillInFields(const host::PDDoc& templ, int row)
                                            std::to_string(mRecords.lineOf(row)) +
                                            "): " + DescribeRefusedValue(record->name, given, match) + ".");
         const std::string& text = *match.value;
+        // Flattened, a character no font can draw would be gone from the
+        // output: the run stops and names it rather than lose it.
+        if (mSettings.GetFlattenPages())
+            if (const std::u32string missing = host::charactersWithoutFont(text); !missing.empty())
+                throw std::runtime_error("Record " + std::to_string(row) + ", field \"" + record->name +
+                                         "\": no installed font has " + host::describeCharacters(missing) +
+                                         "; nothing was merged.");
         if (highlight.on && !highlight.blankFields)
             UFieldUtils::HighlightField(highlight, templ, mTempForm, record->name, field, text);
         host::setFieldValueText(field, text);

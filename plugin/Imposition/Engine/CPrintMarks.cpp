@@ -3,6 +3,7 @@
 #include "host/core.h"
 #include "host/cos.h"
 #include "host/fixed.h"
+#include "host/fonts.h"
 
 using namespace host;
 
@@ -90,12 +91,17 @@ CPrintMarks::~CPrintMarks()
 {
     pdeRelease(mFont);
     pdeRelease(mSpace);
+    for (auto& [number, font] : mFallbacks)
+        pdeRelease(font);
 }
 
 void CPrintMarks::PrepareDrawing(const CosDoc& doc)
 {
     pdeRelease(mFont);
     pdeRelease(mSpace);
+    for (auto& [number, font] : mFallbacks)
+        pdeRelease(font);
+    mFallbacks.clear();
     mMarksGState = CreateSpotColorAllGState(doc);
     mSpace = mMarksGState.strokeColorSpec.space;
     mMarksGState.lineWidth = FixedOne / 4;
@@ -104,7 +110,9 @@ void CPrintMarks::PrepareDrawing(const CosDoc& doc)
     cosDictPut(font, "Type", cosNewName(doc, false, atomFromString("Font")));
     cosDictPut(font, "Subtype", cosNewName(doc, false, atomFromString("Type1")));
     cosDictPut(font, "BaseFont", cosNewName(doc, false, atomFromString("Courier")));
+    cosDictPut(font, "Encoding", cosNewName(doc, false, atomFromString("WinAnsiEncoding")));
     mFont = pdeFontCreateFromCosObj(font);
+    mDrawer = TextDrawer(doc, standardFontMetrics("Courier"));
 }
 
 PDEGraphicState CPrintMarks::CreateSpotColorAllGState(const CosDoc& doc)
@@ -309,10 +317,26 @@ void CPrintMarks::AddText(PDEContent content, const std::string& text, double a,
     // (9 0 0 9 a b) turned a quarter, and half again when `turn`.
     const DoubleMatrix matrix = turn ? DoubleMatrix{0, -9, 9, 0, b, -a} : DoubleMatrix{0, 9, -9, 0, -b, a};
     const PDETextState zeroState;
-    PDEText element = pdeTextCreate();
-    pdeTextAdd(element, 0, text, mFont, &mMarksGState, &zeroState, toFixed(matrix));
-    pdeContentAddElem(content, -1, element);
-    pdeRelease(element);
+    // One text run per piece, each moved along the line by the pieces
+    // before it.
+    double advance = 0;
+    for (const TextPiece& piece : mDrawer.shape(text).pieces) {
+        PDEFontElement font = mFont;
+        if (!piece.font.isNull()) {
+            PDEFontElement& fallback = mFallbacks[cosObjectNumber(piece.font)];
+            if (!fallback)
+                fallback = pdeFontCreateFromCosObj(piece.font);
+            font = fallback;
+        }
+        DoubleMatrix at = matrix;
+        at.h += matrix.a * advance;
+        at.v += matrix.b * advance;
+        advance += piece.width;
+        PDEText element = pdeTextCreate();
+        pdeTextAdd(element, 0, piece.bytes, font, &mMarksGState, &zeroState, toFixed(at));
+        pdeContentAddElem(content, -1, element);
+        pdeRelease(element);
+    }
 }
 
 bool CPrintMarks::GetTrimBox(SheetRect& rect) const

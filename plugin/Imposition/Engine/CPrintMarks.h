@@ -8,6 +8,10 @@
 // lower left, y upward).
 #pragma once
 
+#include <map>
+
+#include "host/text_drawing.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -106,4 +110,8 @@ private:
     host::PDEGraphicState mMarksGState;
     host::PDEFontElement mFont = nullptr;
     host::PDEColorSpace mSpace = nullptr;
+    // Courier for what it encodes, system fonts for the rest of a name.
+    host::TextDrawer mDrawer;
+    // The font elements of the system fonts used, by font dictionary.
+    mutable std::map<int, host::PDEFontElement> mFallbacks;
 };

@@ -1,5 +1,8 @@
 #include "Libraries/Reports/HLXAcroReport.h"
 
+#include "host/fonts.h"
+#include "host/text_drawing.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -42,7 +45,7 @@ host::CosObj MakeFont(const host::CosDoc& cosDoc, const char* baseFont)
     host::cosDictPut(font, "Type", host::cosNewName(cosDoc, false, host::atomFromString("Font")));
     host::cosDictPut(font, "Subtype", host::cosNewName(cosDoc, false, host::atomFromString("Type1")));
     host::cosDictPut(font, "BaseFont", host::cosNewName(cosDoc, false, host::atomFromString(baseFont)));
-    host::cosDictPut(font, "Encoding", host::cosNewName(cosDoc, false, host::atomFromString("MacRomanEncoding")));
+    host::cosDictPut(font, "Encoding", host::cosNewName(cosDoc, false, host::atomFromString("WinAnsiEncoding")));
     return font;
 }
 
@@ -77,18 +80,6 @@ void WriteLine(HLXReportStruct* report, bool bold)
 }
 
 } // namespace
-
-std::string EscapeReportText(std::string_view text)
-{
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        if (c == '(' || c == ')' || c == '\\')
-            escaped.push_back('\\');
-        escaped.push_back(c);
-    }
-    return escaped;
-}
 
 void AddProcSetToPage(const host::PDPage& page)
 {
@@ -148,10 +139,17 @@ void AddLineOfText(const host::PDDoc& doc, int pageIndex, int fontSize, const st
             break;
         }
         char head[200];
+        const char* resource = bold ? kBoldFont : kRegularFont;
         std::snprintf(head, sizeof head, "%f %f %f %f %f %f cm BT /%s %d Tf ", p, q, q == 0 ? 0.0 : -q, p, tx, ty,
-                      bold ? kBoldFont : kRegularFont, fontSize);
-        const std::string content = head + FixedText(x) + " " + FixedText(y) + " TD (" + text + ")Tj ET";
+                      resource, fontSize);
         AddFontResourcesToPage(page);
+        // Courier draws what WinAnsi encodes; system fonts go into the
+        // page's fonts beside it.
+        const host::CosDoc cosDoc = host::cosDocOf(doc);
+        const host::TextDrawer drawer(cosDoc, host::standardFontMetrics(bold ? "Courier-Bold" : "Courier"));
+        const host::CosObj fonts = host::cosDictGet(host::cosDictGet(page.dict(), "Resources"), "Font");
+        const std::string content = head + FixedText(x) + " " + FixedText(y) + " TD " +
+                                    drawer.showOperators(drawer.shape(text), resource, fontSize, fonts) + "ET";
         AddThisBufferToPageAsStream(page, content);
         host::releasePage(page);
     } catch (const std::exception&) {
@@ -175,7 +173,7 @@ void AddNewReportPage(HLXReportStruct* report, long afterIndex)
             footer += "  ";
             footer += date;
         }
-        AddLineOfText(report->pdDoc, host::pageNumber(page), 12, EscapeReportText(footer), true, Points(72),
+        AddLineOfText(report->pdDoc, host::pageNumber(page), 12, footer, true, Points(72),
                       Points(28));
     }
     host::releasePage(page);
@@ -205,9 +203,9 @@ void CreateReportDoc(const char* title, const char* heading1, const char* headin
     const bool portrait = IsPortrait(pageRect);
     const host::ASFixed x = pageRect.left + Points(72);
     if (heading1)
-        AddLineOfText(report->pdDoc, 0, 18, EscapeReportText(heading1), true, x, pageRect.top - Points(46));
+        AddLineOfText(report->pdDoc, 0, 18, heading1, true, x, pageRect.top - Points(46));
     if (heading2)
-        AddLineOfText(report->pdDoc, 0, 14, EscapeReportText(heading2), true, x, pageRect.top - Points(61));
+        AddLineOfText(report->pdDoc, 0, 14, heading2, true, x, pageRect.top - Points(61));
     if (pathText) {
         const std::string path = std::string(pathText).substr(0, kReportPathLimit);
         const size_t wrap = portrait ? 65 : 95;
@@ -218,7 +216,7 @@ void CreateReportDoc(const char* title, const char* heading1, const char* headin
             const size_t i = line.size();
             line.push_back(c);
             if ((i >= wrap && (c == '/' || c == ' ')) || i == wrap + 15 || n + 1 == path.size()) {
-                AddLineOfText(report->pdDoc, 0, 10, EscapeReportText(line), true, x,
+                AddLineOfText(report->pdDoc, 0, 10, line, true, x,
                               pageRect.top - Points(74 + 10 * k));
                 line.clear();
                 ++k;
@@ -250,9 +248,9 @@ void ReportString(const char* text, HLXReportStruct* report, bool bold)
             continue;
         }
         const size_t length = report->lineBuffer.size();
-        const bool breaks = length >= wrap + 15 || (length > wrap && (c == ' ' || c == '/' || c == '_'));
-        if (c == '(' || c == ')' || c == '\\')
-            report->lineBuffer.push_back('\\');
+        // A character of several bytes is never cut by the hard limit.
+        const bool whole = (static_cast<unsigned char>(at[1]) & 0xC0) != 0x80;
+        const bool breaks = whole && (length >= wrap + 15 || (length > wrap && (c == ' ' || c == '/' || c == '_')));
         report->lineBuffer.push_back(c);
         if (breaks)
             WriteLine(report, bold);
@@ -271,7 +269,7 @@ void ReportPreString(const char* text, HLXReportStruct* report, bool bold)
     const host::ASFixed y = report->innerRect.top - Points(report->linesOnPage * report->lineHeight);
     const host::ASFixed x = report->innerRect.left - Points(10);
     AddLineOfText(report->pdDoc, static_cast<int>(report->pageIndex), static_cast<int>(report->lineHeight),
-                  EscapeReportText(text), bold, x, y);
+                  text, bold, x, y);
     report->lastLineBox = {x, y + Points(report->lineHeight - 2), report->innerRect.right, y - Points(2)};
 }
 

@@ -4,8 +4,9 @@
 // One HLXReportStruct per report, owned by the caller; the report stays open
 // and unsaved in a viewer window (a batch run saves it itself).
 //
-// Text is 8-bit and shown in Courier and Courier-Bold (resources KibFont and
-// KibBFont, MacRoman encoding); every line is a content stream of its own
+// Text is UTF-8 and shown in Courier and Courier-Bold (resources KibFont and
+// KibBFont, WinAnsi encoding) where they encode it, in system fonts (see
+// host/text_drawing.h) elsewhere; every line is a content stream of its own
 // inside a q ... Q pair.
 #pragma once
 
@@ -26,7 +27,7 @@ struct HLXReportStruct {
     long linesOnPage = 0;
     // The current page: always the last; -1 before the first exists.
     long pageIndex = -1;
-    // The body line being assembled, already escaped.
+    // The body line being assembled (UTF-8).
     std::string lineBuffer;
     std::string footerText;
     bool addPageNumber = false;
@@ -54,8 +55,8 @@ void ReportInt32(long value, HLXReportStruct* report, bool bold);
 // A short marker 10 points left of the text area beside the last line.
 void ReportPreString(const char* text, HLXReportStruct* report, bool bold);
 bool ReportPageIsFull(const HLXReportStruct* report);
-// One line of text on a page as a new content stream at (x, y) (fixed
-// point). `text` is written as given: callers escape it (EscapeReportText).
+// One line of UTF-8 text on a page as a new content stream at (x, y) (fixed
+// point).
 void AddLineOfText(const host::PDDoc& doc, int pageIndex, int fontSize, const std::string& text, bool bold,
                    host::ASFixed x, host::ASFixed y);
 // Page pageIndex of the report, or a null page (also for a null record).
@@ -67,9 +68,6 @@ void DoneWithReportDoc(HLXReportStruct* report, bool flag);
 // Closes the report unsaved, its window with it, and empties the record: a
 // report that was stopped leaves nothing open.
 void CloseReportDoc(HLXReportStruct* report);
-
-// A PDF string body: "(", ")" and "\" each behind a backslash.
-std::string EscapeReportText(std::string_view text);
 
 // ---- Page resources ----
 // /ProcSet [/PDF /Text] in the page's resources.

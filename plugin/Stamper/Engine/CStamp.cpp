@@ -346,6 +346,7 @@ bool CStamp::ApplyStamp(const host::PDDoc& doc, bool undo)
                 stopped = true;
                 break;
             }
+            AfterInsert(counted);
             if (run.job) {
                 run.job->PageStamped(doc);
                 if (run.job->CancelRequested()) {
@@ -375,8 +376,10 @@ bool CStamp::ApplyBatchStamp(const host::PDDoc& doc, long page)
     try {
         if (BeforeInsert(doc, page)) {
             PageResources::MakeOwn(doc, static_cast<int>(page));
-            if (mElement && mElement->Insert(page))
+            if (mElement && mElement->Insert(page)) {
+                AfterInsert(page);
                 return true;
+            }
             mError = std::string(GetName() ? GetName() : "") + " is referencing a page that has corrupted resources";
         }
     } catch (const host::HostError&) {

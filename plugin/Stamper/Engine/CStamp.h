@@ -63,6 +63,9 @@ public:
     bool ApplyBatchStamp(const host::PDDoc& doc, long page);
     // Sets the page up; false, with the error kept, stops the stamp.
     virtual bool BeforeInsert(const host::PDDoc& doc, long page);
+    // After the stamp went onto the 0-based page: what the writer has to
+    // tell about it goes to the log.
+    virtual void AfterInsert(long /*page*/) {}
 
 protected:
     CStamp(host::ASCab* cab, bool own);
@@ -113,6 +116,8 @@ public:
     CStampText(host::ASCab* cab, bool own);
     bool PrepareStamp(const host::PDDoc& doc) override;
     bool BeforeInsert(const host::PDDoc& doc, long page) override;
+    // Names the characters no installed font has (drawn as boxes).
+    void AfterInsert(long page) override;
 
 private:
     // The text with its dynamic text for the current page; false with

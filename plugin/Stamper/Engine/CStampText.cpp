@@ -1,5 +1,7 @@
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
 #include "Libraries/Pdf/Pdf/CPDFText.h"
+#include "Stamper/Engine/CSLogFile.h"
+#include "host/text_drawing.h"
 #include "Stamper/Engine/CStamp.h"
 #include "Stamper/Engine/StampRun.h"
 #include "Stamper/Engine/StampUtils.h"
@@ -98,6 +100,16 @@ bool CStampText::PrepareStamp(const host::PDDoc& doc)
     if (!mCanContinue)
         DestroyPreparedStamp();
     return result;
+}
+
+void CStampText::AfterInsert(long page)
+{
+    const std::u32string& missing = static_cast<CPDFText*>(mElement.get())->GetMissingCharacters();
+    if (missing.empty() || mPreview || !Run().log)
+        return;
+    Run().log->Log(std::string(GetName() ? GetName() : "Text stamp") + ", page " + std::to_string(page + 1) +
+                   ": no installed font has " + host::describeCharacters(missing) +
+                   "; drawn as the missing-glyph box");
 }
 
 bool CStampText::BeforeInsert(const host::PDDoc&, long page)

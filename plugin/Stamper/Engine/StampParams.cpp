@@ -1,5 +1,9 @@
 #include "Stamper/Engine/StampParams.h"
 
+#include <algorithm>
+
+#include "host/text.h"
+
 #include <QString>
 #include <QStringDecoder>
 #include <cstring>
@@ -124,17 +128,11 @@ std::string ReadStampText(const host::ASCab& cab)
 
 void WriteStampText(host::ASCab& cab, const std::string& utf8)
 {
-    QString text = QString::fromStdString(utf8);
-    for (QChar& c : text)
-        if (c.unicode() > 0xFF)
-            c = QLatin1Char('?');
-    // Latin-1 bytes that happen to form valid UTF-8 would read back wrongly;
-    // plain ASCII is both, and the rest is kept in UTF-8 when it would.
-    const QByteArray latin1 = text.toLatin1();
-    if (IsValidUtf8(latin1.constData()) && latin1 != text.toUtf8())
-        cab.putString(kText, text.toStdString());
-    else
-        cab.putString(kText, latin1.toStdString());
+    // Stored as UTF-8, every character kept; a zero byte cannot be stored
+    // in a cabinet string and means nothing in a stamp.
+    std::string text = host::utf8Sanitized(utf8);
+    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    cab.putString(kText, text);
 }
 
 std::string ReadUtf8(const host::ASCab& cab, const char* key)

@@ -117,10 +117,9 @@ std::string StampKey(int index);
 inline constexpr int kStandardFontCount = 14;
 const char* StandardFontName(int index);
 
-// The stamp text under "kTextE" is kept as 8-bit Latin-1; these convert
-// to and from UTF-8 (a character outside Latin-1 is stored as '?'). Text
-// that is already valid UTF-8 is read as it is, so cabinets written by
-// older tools that kept UTF-8 read the same.
+// The stamp text under "kTextE" is kept as UTF-8, every character as
+// typed. Profiles written earlier kept 8-bit Latin-1: text that is not
+// valid UTF-8 is read as Latin-1, so that they read as they did.
 std::string ReadStampText(const host::ASCab& cab);
 void WriteStampText(host::ASCab& cab, const std::string& utf8);
 

@@ -30,13 +30,6 @@ constexpr PageSize kPageSizes[] = {
 };
 constexpr PageSize kA4 = {8.3, 11.7};
 
-// The characters of WinAnsiEncoding between 0x80 and 0x9F.
-constexpr char16_t kWinAnsiHigh[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
 host::ASFixedRect InchRect(const PageSize& size)
 {
     host::ASFixedRect rect{};
@@ -49,37 +42,17 @@ host::ASFixedRect InchRect(const PageSize& size)
 
 } // namespace
 
-std::string CPDFToc::ToWinAnsi(const QString& text)
+std::string CPDFToc::DrawnText(const QString& text)
 {
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(text.size()));
+    QString drawn;
+    drawn.reserve(text.size());
     for (const QChar ch : text) {
-        const char16_t code = ch.unicode();
-        if ((code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF) || code == '\r' || code == '\n') {
-            bytes.push_back(static_cast<char>(code));
-            continue;
-        }
-        const char16_t* found = std::find(std::begin(kWinAnsiHigh), std::end(kWinAnsiHigh), code);
-        if (code != 0 && found != std::end(kWinAnsiHigh))
-            bytes.push_back(static_cast<char>(0x80 + (found - std::begin(kWinAnsiHigh))));
-        else if (code == '\t')
-            bytes.push_back(' ');
-        else
-            bytes.push_back('?');
+        if (ch == u'\t')
+            drawn += u' ';
+        else if (ch.unicode() >= 0x20 || ch == u'\r' || ch == u'\n')
+            drawn += ch;
     }
-    return bytes;
-}
-
-std::string CPDFToc::EscapeString(const std::string& text)
-{
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char ch : text) {
-        if (ch == '\\' || ch == '(' || ch == ')')
-            escaped.push_back('\\');
-        escaped.push_back(ch);
-    }
-    return escaped;
+    return drawn.toStdString();
 }
 
 CPDFToc::CPDFToc(const host::ASCab* cabinet, QStandardItem* root, run::Job& job)
@@ -124,6 +97,7 @@ bool CPDFToc::ApplyStamp()
     bool prepared = false;
     try {
         mPendingNumbers.clear();
+        mMissing.clear();
         prepared = PrepareStamp();
         if (prepared) {
             result = ApplyStampRecursively(mpRoot, 0);
@@ -426,8 +400,9 @@ bool CPDFToc::InsertTocObject(QStandardItem* item, int level)
             return false;
         mLinkRect.top = mLinkRect.bottom = host::fixedFromDouble(mCurY + descent);
     }
-    std::string text = level == 0 ? ToWinAnsi(QString::fromUtf8(static_cast<const char*>(format.mText)))
-                                  : ToWinAnsi(item->text());
+    std::string text = level == 0 ? DrawnText(QString::fromUtf8(static_cast<const char*>(format.mText)))
+                                  : DrawnText(item->text());
+    mEntryText = text;
     double lastWidth = InsertTitle(text, level, lineHeight);
     while (!text.empty()) {
         const size_t before = text.size();
@@ -510,9 +485,16 @@ double CPDFToc::InsertTitle(std::string& text, int level, double lineHeight)
                     rest = rest.substr(cut + 1);
                     continue;
                 }
+                // Whole characters only: a UTF-8 sequence is never cut.
+                auto nextChar = [&rest](size_t at) {
+                    ++at;
+                    while (at < rest.size() && (static_cast<unsigned char>(rest[at]) & 0xC0) == 0x80)
+                        ++at;
+                    return at;
+                };
                 size_t chars = 0;
-                while (chars < rest.size() && TextWidth(rest.substr(0, chars + 1), level) <= room)
-                    ++chars;
+                while (chars < rest.size() && TextWidth(rest.substr(0, nextChar(chars)), level) <= room)
+                    chars = nextChar(chars);
                 if (chars == 0) {
                     rest.clear(); // not even one character fits: dropped
                     break;
@@ -588,8 +570,18 @@ void CPDFToc::InsertContentLine(const std::string& text, int level, double x, do
     mContent += mFonts[level]->GetFontResourceName();
     std::snprintf(buffer, sizeof buffer, " %d Tf %f %f Td 0 Tr ", mFormats[level].mSize, x, y);
     mContent += buffer;
-    mContent += "(" + EscapeString(text) + ") Tj ";
+    std::u32string missing;
+    mContent += mFonts[level]->ShowTextOperators(text.c_str(), mFormats[level].mSize, PageFonts(mCurrentPage), &missing);
     mContent += " ET ";
+    if (!missing.empty())
+        mMissing.push_back(mEntryText + ": " + host::describeCharacters(missing));
+}
+
+host::CosObj CPDFToc::PageFonts(int32_t page)
+{
+    host::CosObj resources;
+    GetPageResource(page, resources);
+    return CategoryOf(resources, host::cosDocOf(*mPDFDoc), "Font", false);
 }
 
 void CPDFToc::ApplyArrayStamp()

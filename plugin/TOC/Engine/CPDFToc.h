@@ -69,11 +69,12 @@ public:
     // its own but lays the pages out as the real destination would).
     void SetSizeDoc(const host::PDDoc& doc) { mSizeDoc = doc; }
 
-    // The 8-bit (WinAnsi) text the standard fonts draw; characters they
-    // cannot show become '?'.
-    static std::string ToWinAnsi(const QString& text);
-    // A PDF string operand's body: backslash and parentheses escaped.
-    static std::string EscapeString(const std::string& text);
+    // The UTF-8 text of an entry as drawn: a tab is a blank, other control
+    // characters but line breaks are left out.
+    static std::string DrawnText(const QString& text);
+    // The entries whose text holds characters no installed font has, each
+    // as "ENTRY: U+XXXX 'c', ..." (drawn as the missing-glyph box).
+    const std::vector<std::string>& GetMissingCharacters() const { return mMissing; }
 
 private:
     bool PrepareStamp();
@@ -104,6 +105,8 @@ private:
     // Width and box of text in the format's font.
     double TextWidth(const std::string& text, int level) const;
     host::ASFixedRect TextBox(const std::string& text, int level) const;
+    // The Font resources of a contents page.
+    host::CosObj PageFonts(int32_t page);
     bool HasPageNumber(const CTocData& data) const;
 
     const TocOptions mOptions;
@@ -127,4 +130,7 @@ private:
     CString mNewFilePath;
     CString mErrorText;
     bool mCancelled = false;
+    std::vector<std::string> mMissing;
+    // The entry being drawn, for naming what it cannot show.
+    std::string mEntryText;
 };

@@ -10,7 +10,12 @@
 
 #include "MergeFixture.h"
 #include "PdfFixtures.h"
+#include "ScriptSamples.h"
 #include "TestPaths.h"
+#include "host/cabinet.h"
+#include "host/files.h"
+#include "host/forms.h"
+#include "host/text.h"
 
 using namespace mergetest;
 
@@ -183,6 +188,67 @@ TEST(DataleafMerge, LongRunsFillEveryRecordAfterTheFormIsRenewed)
         EXPECT_EQ(values.at("City"), "c" + std::to_string(row));
         EXPECT_EQ(values.at("Street"), "") << "no column of that name";
     }
+}
+
+TEST(DataleafMerge, RecordsInEveryScriptKeepTheirNamesAndReadBackFlattened)
+{
+    testsupport::ScratchFolder data;
+    const std::string csv = data.file("scripts.csv");
+    {
+        std::ofstream out(csv);
+        out << "Name,City\n";
+        for (const testsupport::ScriptSample& sample : testsupport::scriptSamples())
+            out << '"' << sample.text << "\",X\n";
+    }
+    for (const bool flatten : {true, false}) {
+        Merge merge(csv);
+        merge.cab.putBoolean(kSaveSeparate, true);
+        merge.cab.putBoolean(kFlattenOutput, flatten);
+        merge.cab.putInteger(kFilenameCombo, kNameFromColumn);
+        merge.cab.putInteger(kFormFieldCombo, 0);
+        const MergeResult result = merge.Run();
+        ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
+        ASSERT_EQ(merge.Files().size(), testsupport::scriptSamples().size());
+        for (const testsupport::ScriptSample& sample : testsupport::scriptSamples()) {
+            // Letters of every script stay in the name (blanks and
+            // punctuation such as the apostrophe become "_").
+            const std::string name = CleanOutputName(sample.text);
+            EXPECT_EQ(std::count(name.begin(), name.end(), '_'), std::count(sample.text.begin(), sample.text.end(), ' ') +
+                                                                      (std::string(sample.language) == "French" ? 1 : 0));
+            const std::string path = merge.out.file(name + ".pdf");
+            ASSERT_TRUE(fs::exists(path)) << sample.language;
+            if (flatten) {
+                const std::vector<std::string> lines = testsupport::pdfTextLines(path);
+                EXPECT_NE(std::find(lines.begin(), lines.end(), sample.text), lines.end())
+                    << sample.language << ": " << testsupport::pdfText(path);
+            } else {
+                // qpdf gives PDFDocEncoding bytes as "b:" and hex.
+                std::string value = FieldValues(path).at("Name");
+                if (value.rfind("b:", 0) == 0) {
+                    std::string bytes;
+                    for (size_t i = 2; i + 1 < value.size(); i += 2)
+                        bytes += static_cast<char>(std::stoi(value.substr(i, 2), nullptr, 16));
+                    value = host::pdfTextToUtf8(bytes);
+                }
+                EXPECT_EQ(value, sample.text) << sample.language;
+            }
+        }
+    }
+}
+
+TEST(DataleafMerge, AFlattenedValueNoFontCanDrawStopsTheRunNamingRecordAndField)
+{
+    testsupport::ScratchFolder data;
+    const std::string csv = data.file("unassigned.csv");
+    std::ofstream(csv) << "Name,City\nAnn,A\nB\xCD\xB8" "b,B\n";
+    Merge merge(csv);
+    merge.cab.putBoolean(kSaveSeparate, true);
+    merge.cab.putBoolean(kFlattenOutput, true);
+    const MergeResult result = merge.Run();
+    EXPECT_EQ(result.outcome, MergeResult::Failed);
+    EXPECT_NE(result.message.find("Record 2, field \"Name\": no installed font has U+0378"), std::string::npos)
+        << result.message;
+    EXPECT_TRUE(merge.Files().empty()) << "nothing is left half done";
 }
 
 TEST(DataleafMerge, FailedAndCancelledRunsLeaveNoOutput)

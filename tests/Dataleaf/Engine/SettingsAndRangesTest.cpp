@@ -52,7 +52,12 @@ TEST(DataleafSettings, CleanedNamesStayInTheirFolder)
         std::string expected;
     } cases[] = {
         {"A/B Co.", "A_B_Co."}, {".env", "_env"},         {"../x", "_._x"},         {"..", "_."},
-        {"a\\b:c", "a_b_c"},    {"Zoë Brontë", "Zo__Bront_"}, {"emoji \xF0\x9F\x98\x80", "emoji__"},
+        {"a\\b:c", "a_b_c"},    {"Zoë Brontë", "Zoë_Brontë"}, {"emoji \xF0\x9F\x98\x80", "emoji__"},
+        // Letters of every script stay, so that records can be told apart.
+        {"Anna M\xC3\xBCller", "Anna_M\xC3\xBCller"}, {"\xE4\xB8\xAD\xE6\x96\x87", "\xE4\xB8\xAD\xE6\x96\x87"},
+        {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D/x", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D_x"},
+        {"\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D"},
+        {"\xF0\x9D\x90\x80", "\xF0\x9D\x90\x80"}, // a letter outside the BMP
         {"", ""},
     };
     for (const Case& c : cases) {

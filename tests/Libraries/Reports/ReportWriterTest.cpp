@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "PdfFixtures.h"
+#include "ScriptSamples.h"
 #include "TestPaths.h"
 #include "Libraries/Reports/HLXAcroReport.h"
 #include "Libraries/Reports/PDPGCONT.h"
@@ -88,6 +89,35 @@ TEST(ReportWriter, WrapsLongLinesAtBreakCharactersOrHardLimit)
     EXPECT_EQ(lines[1], std::string(44, 'w'));
     EXPECT_EQ(lines[2], std::string(91, 'a'));
     EXPECT_EQ(lines[3], "next");
+}
+
+TEST(ReportWriter, LinesInEveryScriptReadBackAndLongOnesAreCutBetweenCharacters)
+{
+    testsupport::ScratchFolder folder;
+    HLXReportStruct report;
+    CreateReportDoc("Scripts", "Links of \xE4\xB8\xAD\xE6\x96\x87.pdf", nullptr, nullptr, nullptr, false, false,
+                    kPortrait, 8, &report);
+    for (const testsupport::ScriptSample& sample : testsupport::scriptSamples())
+        ReportString((sample.text + "\r").c_str(), &report, false);
+    // 150 two-byte letters: the hard limit falls inside one of them.
+    std::string greek;
+    for (int i = 0; i < 150; ++i)
+        greek += "\xCE\xB1";
+    ReportString((greek + "\r").c_str(), &report, false);
+    DoneWithReportDoc(&report, false);
+    const std::string path = Saved(report, folder);
+    EXPECT_TRUE(testsupport::qpdfCheck(path));
+    const std::vector<std::string> lines = testsupport::pdfTextLines(path, 1, 1);
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    EXPECT_NE(all.find("Links of \xE4\xB8\xAD\xE6\x96\x87.pdf\n"), std::string::npos) << all;
+    for (const testsupport::ScriptSample& sample : testsupport::scriptSamples())
+        EXPECT_NE(all.find("\n" + sample.text + "\n"), std::string::npos) << sample.language << all;
+    // The Greek line is cut at the hard limit between whole letters.
+    EXPECT_NE(all.find("\n" + greek.substr(0, 106) + "\n" + greek.substr(106, 106) + "\n" + greek.substr(212) + "\n"),
+              std::string::npos)
+        << all;
 }
 
 TEST(ReportWriter, PreStringMarksTheLastLineWithoutStartingAPage)

@@ -32,6 +32,7 @@
 #include "Stamper/Ui/CImageStampDlg.h"
 #include "Stamper/Ui/CPDFStampDlg.h"
 #include "Stamper/Ui/CTextStampDlg.h"
+#include "ScriptSamples.h"
 #include "Stamper/Engine/StampParams.h"
 #include "host/fonts.h"
 #include "host/text.h"
@@ -374,6 +375,30 @@ TEST_F(TextStampDialog, TextFontAndTokensReachTheCabinet)
     EXPECT_EQ(cabinet.getInteger(StampParams::kUnderline, -9), 2);
     EXPECT_FALSE(cabinet.getBoolean(StampParams::kEmbed, true));
     EXPECT_FALSE(cabinet.getBoolean(StampParams::kOutline, true));
+}
+
+// What was typed is what the profile keeps and shows again, in any script.
+TEST_F(TextStampDialog, TypedTextOfEveryScriptIsKeptByteForByte)
+{
+    std::string typed = "Draft \xE2\x80\x93 page $PageNo[1] of $TotalPages \xE2\x80\x9C" "final\xE2\x80\x9D \xE2\x82\xAC";
+    for (const testsupport::ScriptSample& sample : testsupport::scriptSamples())
+        typed += "\n" + sample.text;
+    host::ASCab cabinet;
+    {
+        CTextStampDlg dialog(&cabinet, nullptr, {}, false);
+        Child<QLineEdit>(dialog, "stampNameLineEdit")->setText("Scripts");
+        Child<QPlainTextEdit>(dialog, "stampTextEdit")->setPlainText(QString::fromStdString(typed));
+        PressOk(dialog);
+    }
+    EXPECT_EQ(StampParams::ReadStampText(cabinet), typed);
+    // Through a cabinet file, as a profile is kept.
+    testsupport::ScratchFolder folder;
+    const std::string path = folder.file("scripts.nxp");
+    host::cabinetWriteFile(cabinet, host::ASPathName(path));
+    const std::unique_ptr<host::ASCab> read = host::cabinetReadFile(host::ASPathName(path));
+    EXPECT_EQ(StampParams::ReadStampText(*read), typed);
+    CTextStampDlg reopened(read.get(), nullptr, {}, true);
+    EXPECT_EQ(Child<QPlainTextEdit>(reopened, "stampTextEdit")->toPlainText().toStdString(), typed);
 }
 
 // Fill colour and outline follow the border; the font type switches the

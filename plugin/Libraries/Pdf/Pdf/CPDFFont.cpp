@@ -8,6 +8,7 @@
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoAdd.h"
 #include "Platform/CString.h"
+#include "host/text.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ void CPDFFont::ReplaceFont(const host::PDEFont& font)
     // a copy of this one.
     mCopiedInto.reset();
     mCopy = host::CosObj();
+    mDrawer = host::TextDrawer();
+    mDrawerDoc.reset();
 }
 
 bool CPDFFont::SetFontStandard(const char* name, bool /*unused*/)
@@ -180,10 +183,44 @@ bool CPDFFont::GetPDETextBBox(const char* text, host::ASFixedRect* rect, double 
         return false;
     try {
         RequirePDEHost();
-        *rect = host::textRunBox(mPDEFont, text, size);
+        const host::TextDrawer drawer = GetTextDrawer();
+        if (drawer.isNull()) {
+            *rect = host::textRunBox(mPDEFont, host::utf8ToWinAnsi(text), size);
+        } else {
+            *rect = host::textRunBox(mPDEFont, std::string_view(), size);
+            rect->right = rect->left + host::fixedFromDouble(drawer.width(text, size));
+        }
     } catch (const host::HostError&) {
     }
     return true;
+}
+
+host::TextDrawer CPDFFont::GetTextDrawer()
+{
+    if (!HasDocument(mPDFDoc) || mPDEFont.isNull())
+        return host::TextDrawer();
+    const host::CosDoc cosDoc = *mPDFDoc;
+    const std::shared_ptr<void> madeFor = mDrawerDoc.lock();
+    if (mDrawer.isNull() || !madeFor || madeFor != cosDoc.state()) {
+        const host::FontMetrics& metrics = mPDEFont.metrics();
+        mDrawer = host::TextDrawer(cosDoc, metrics, (metrics.flags & host::fontflags::Serif) != 0);
+        mDrawerDoc = cosDoc.state();
+    }
+    return mDrawer;
+}
+
+std::string CPDFFont::ShowTextOperators(const char* text, double size, const host::CosObj& fontResources,
+                                        std::u32string* missing)
+{
+    const host::TextDrawer drawer = GetTextDrawer();
+    if (drawer.isNull() || !text)
+        return std::string();
+    const host::ShapedText line = drawer.shape(text);
+    if (missing)
+        for (const char32_t c : line.missing)
+            if (missing->find(c) == std::u32string::npos)
+                missing->push_back(c);
+    return drawer.showOperators(line, mFontResourceName, size, fontResources);
 }
 
 bool CPDFFont::FontCosObjEnumProc(const host::CosObj& key, const host::CosObj& value, FontCopyContext* context)

@@ -15,6 +15,7 @@
 #include "host/cos.h"
 #include "host/fixed.h"
 #include "host/pde_fonts.h"
+#include "host/text_drawing.h"
 
 class CPDFFont : public CPDFElement {
 public:
@@ -54,10 +55,20 @@ public:
     // name and records the entry for undo. False without a document, when
     // every name is taken, or on a host error.
     bool InsertFont(long page);
-    // The box of the text set in the font at the size, its baseline
-    // starting at the origin. False only for no text; a host failure
-    // leaves `rect` as it was.
+    // The box of the text (UTF-8) set at the size, its baseline starting at
+    // the origin: the font's own height, the width of the fonts that draw
+    // it (this one, and system fonts for what it does not encode). False
+    // only for no text; a host failure leaves `rect` as it was.
     bool GetPDETextBBox(const char* text, host::ASFixedRect* rect, double size);
+    // What draws text in this font into the document: the font for what it
+    // encodes, system fonts for the rest. Null without a document.
+    host::TextDrawer GetTextDrawer();
+    // The operators drawing one line of UTF-8 text at the current text
+    // position, the font already set at `size` under the name InsertFont
+    // gave it; fallback fonts go into `fontResources` (the page's Font
+    // resources). Characters no installed font has are added to `missing`.
+    std::string ShowTextOperators(const char* text, double size, const host::CosObj& fontResources,
+                                  std::u32string* missing = nullptr);
 
     // Copies one entry of a font's dictionary (or of a stream's or array's
     // inside it) into the context's container. A standard font leaves its
@@ -79,4 +90,7 @@ private:
     // The document the font was last copied into, and the copy.
     std::weak_ptr<void> mCopiedInto;
     host::CosObj mCopy;
+    // The drawer for the font and document it was made for.
+    host::TextDrawer mDrawer;
+    std::weak_ptr<void> mDrawerDoc;
 };

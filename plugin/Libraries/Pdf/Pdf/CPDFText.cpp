@@ -68,11 +68,8 @@ void CPDFText::SetPDFDoc(CPDFDoc* doc)
 
 void CPDFText::SetText(const char* text)
 {
-    // Text arrives in the host's encoding; the fonts set WinAnsiEncoding.
-    mText = host::utf8ToWinAnsi(text ? text : "").c_str();
-    ReplaceSpecialChar(&mText, '\\');
-    ReplaceSpecialChar(&mText, '(');
-    ReplaceSpecialChar(&mText, ')');
+    // Kept as typed; the font's drawer encodes and escapes each line.
+    mText = host::utf8Sanitized(text ? text : "").c_str();
 }
 
 void CPDFText::ReplaceSpecialChar(CString* text, char c)
@@ -186,7 +183,8 @@ bool CPDFText::Insert(long page)
         const host::CosObj pageDict = pdPage.dict();
 
         const host::CosObj resources = ResourcesOf(pdPage, false);
-        CategoryOf(resources, cosDoc, "Font", false);
+        const host::CosObj fonts = CategoryOf(resources, cosDoc, "Font", false);
+        mMissing.clear();
 
         mFont->SetUndo(mUndo);
         // Without an entry of its own the text would name another font.
@@ -210,6 +208,9 @@ bool CPDFText::Insert(long page)
         settings.spacing = mSpacing;
         settings.wordWrap = mWordWrap;
         settings.underline = mUnderline;
+        settings.show = [this, &fonts](const char* line) {
+            return CString(mFont->ShowTextOperators(line, 1.0, fonts, &mMissing).c_str());
+        };
         CPDFTextLayout layout(
             lines, *mPDFMatrix,
             [this, size](const char* text, host::ASFixedRect* box) { mFont->GetPDETextBBox(text, box, size); },

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Libraries/Pdf/Pdf/CPDFElement.h"
 #include "Platform/CString.h"
@@ -33,8 +34,8 @@ public:
     // host failed (its message is kept).
     bool Insert(long page) override;
 
-    // The text in the host's encoding, lines separated by carriage
-    // returns; kept in the font's encoding and escaped for a PDF string.
+    // The text in the host's encoding (UTF-8), lines separated by carriage
+    // returns. The font draws what it encodes, system fonts the rest.
     void SetText(const char* text);
     void SetWordWrap(bool wrap) { mWordWrap = wrap; }
     // Consecutive baselines are `spacing` times the text size apart.
@@ -61,6 +62,9 @@ public:
     static void ReplaceSpecialChar(CString* text, char c);
 
     const CString& GetText() const { return mText; }
+    // The characters the last Insert found in no installed font (drawn as
+    // the missing-glyph box).
+    const std::u32string& GetMissingCharacters() const { return mMissing; }
 
 private:
     // Fills the lines from the text: cut at carriage returns, trailing
@@ -80,4 +84,5 @@ private:
     int32_t mUnderline;
     CString mText;
     CPDFFont* mFont;
+    std::u32string mMissing;
 };

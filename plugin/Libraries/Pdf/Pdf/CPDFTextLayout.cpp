@@ -23,11 +23,17 @@ host::ASFixed WidthOf(const host::ASFixedRect& box) { return box.right - box.lef
 
 // Appends one line's operators: the first line's alone, every later one
 // after a blank.
-void AppendLineOperators(CString& operators, const CString& lineStart, const char* line)
+void AppendLineOperators(CString& operators, const CString& lineStart, const char* line,
+                         const std::function<CString(const char*)>& show)
 {
     if (!operators.IsEmpty())
         operators += " ";
     operators += lineStart;
+    if (show) {
+        const CString shown = show(line);
+        operators += shown.IsEmpty() ? CString("() Tj ") : shown;
+        return;
+    }
     operators += "(";
     operators += line;
     operators += ") Tj ";
@@ -82,8 +88,10 @@ CPDFTextLayout::BreakOutcome CPDFTextLayout::BreakLine(int index, const PieceFit
         } else if (words > 0) {
             cursor = length;
         } else {
-            // An escape backslash stays with the character it escapes.
-            cursor += line[cursor] == '\\' && cursor + 1 < length ? 2 : 1;
+            // Whole characters: a UTF-8 sequence is never cut.
+            ++cursor;
+            while (cursor < length && (static_cast<unsigned char>(line[cursor]) & 0xC0) == 0x80)
+                ++cursor;
         }
         const std::string piece = line.substr(0, cursor);
         if (foundBlank)
@@ -203,7 +211,7 @@ bool CPDFTextLayout::StraightLayout(Result& result)
         }
         CString move;
         move.Format("%f %f Td ", dx, dy);
-        AppendLineOperators(result.operators, move, mLines[i]);
+        AppendLineOperators(result.operators, move, mLines[i], mSettings.show);
     }
 
     // The frame: from the block's origin up by whole lines, as wide as the
@@ -221,8 +229,11 @@ bool CPDFTextLayout::StraightLayout(Result& result)
     if (mSettings.underline > 0)
         for (int j = 0; j < count; ++j) {
             const host::ASFixedRect& box = boxes[static_cast<size_t>(count - 1 - j)];
+            // The rectangle's top stands one size above the line's baseline
+            // whatever the spacing, so that the underline drawn a size
+            // below it goes under that baseline.
             result.underlines.push_back(
-                {host::ASFixedRect{box.left, F((j + 1) * spacing * size), box.right, F(j * spacing * size)},
+                {host::ASFixedRect{box.left, F(j * spacing * size + size), box.right, F(j * spacing * size)},
                  result.frameMatrix});
         }
     result.straight = true;
@@ -319,7 +330,7 @@ bool CPDFTextLayout::RotatedLayout(Result& result)
             CString lineStart;
             UPDFContentText::AppendMatrix(lineStart, mMatrix.mMatrix);
             lineStart += "Tm 0 Tw 0 Tc 100 Tz 0 TL 0 Ts ";
-            AppendLineOperators(result.operators, lineStart, mLines[i]);
+            AppendLineOperators(result.operators, lineStart, mLines[i], mSettings.show);
 
             mMatrix.mElementRect = host::ASFixedRect{0, F(size + descent), F(referenceWidth), F(descent)};
             mMatrix.SetScale(1, 1);

@@ -33,6 +33,9 @@ public:
         bool wordWrap = false;
         // Underline rectangles are only collected for styles above 0.
         int32_t underline = 0;
+        // The operators that show one line at the current point; a line
+        // in a PDF string when not set.
+        std::function<CString(const char* line)> show;
     };
 
     // A line's underline: along the top edge of `rect` less the drop, in the

@@ -30,6 +30,14 @@ void Measure(const char* text, host::ASFixedRect* box, double size)
     *box = fixedRect(0, -0.25 * size, width, 0.75 * size);
 }
 
+std::string Repeat(const std::string& piece, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
 class TextLayout : public ::testing::Test {
 protected:
     void SetUp() override
@@ -95,8 +103,8 @@ TEST_F(TextLayout, LinesBreakBeforeTheFirstWordThatDoesNotFit)
         {{"abcdefghijklmnopqrstuvwxyz"}, {"abcdefghijklmnopqrst", "uvwxyz"}},
         // ... also when it is the first word of a longer line.
         {{"abcdefghijklmnopqrstuvwxyz tail"}, {"abcdefghijklmnopqrst", "uvwxyz", "tail"}},
-        // An escape backslash stays with the character it escapes.
-        {{"aaaaaaaaaaaaaaaaaaa\\(bbb"}, {"aaaaaaaaaaaaaaaaaaa", "\\(bbb"}},
+        // A character of several UTF-8 bytes is never cut in two.
+        {{"a" + Repeat("\xC3\xA9", 15)}, {"a" + Repeat("\xC3\xA9", 9), Repeat("\xC3\xA9", 6)}},
         // Lines that fit, and empty lines, stay as they are.
         {{"short", "", "also short"}, {"short", "", "also short"}},
         // Not even the first character fits: that line and every later one go.

@@ -16,6 +16,7 @@
 #include "PageContents.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
+#include "ScriptSamples.h"
 #include "TestPaths.h"
 #include "UndoableDocument.h"
 #include "host/annotations.h"
@@ -101,20 +102,44 @@ TEST_F(TextWriter, HelloAtTheLeftBottom)
     EXPECT_GT(hello->yMax, words.height - 5);
 }
 
-TEST_F(TextWriter, TextIsEscapedAndKeptInTheFontsEncoding)
+TEST_F(TextWriter, TextIsKeptAsTypedAndEscapedOnThePage)
 {
     text.SetText("a(b)\\c");
-    EXPECT_EQ(std::string(text.GetText()), "a\\(b\\)\\\\c");
+    EXPECT_EQ(std::string(text.GetText()), "a(b)\\c");
     CString doubled("a\\b\\");
     CPDFText::ReplaceSpecialChar(&doubled, '\\');
     EXPECT_EQ(std::string(doubled), "a\\\\b\\\\");
 
-    // Text typed in the host's encoding reaches the page as WinAnsi.
+    // What WinAnsi has reaches the page in the chosen font.
     text.SetText("caf\xC3\xA9 (\xE2\x82\xAC 5)\rsecond line");
     ASSERT_TRUE(text.Insert(0));
     const std::string added = Added(0).at(0);
     EXPECT_TRUE(Contains(added, "(caf\xE9 \\(\x80 5\\)) Tj  0.000000 -1.000000 Td (second line) Tj ")) << added;
     EXPECT_TRUE(Contains(testsupport::pdfText(Save(), 1, 1), "caf\xC3\xA9 (\xE2\x82\xAC 5) second line"));
+}
+
+TEST_F(TextWriter, EveryScriptReadsBackAndTheMissingAreNamed)
+{
+    std::string typed;
+    for (const testsupport::ScriptSample& sample : testsupport::scriptSamples())
+        typed += (typed.empty() ? "" : "\r") + sample.text;
+    text.SetText(typed.c_str());
+    ASSERT_TRUE(text.Insert(1));
+    EXPECT_TRUE(text.GetMissingCharacters().empty());
+    const std::string path = Save();
+    std::vector<std::string> read = testsupport::pdfTextLines(path, 2, 2);
+    ASSERT_FALSE(read.empty());
+    read.erase(read.begin()); // the page's own text
+    std::vector<std::string> expected;
+    for (const testsupport::ScriptSample& sample : testsupport::scriptSamples())
+        expected.push_back(sample.text);
+    EXPECT_EQ(read, expected);
+
+    // A character no installed font has is named, and drawn as a box.
+    // (U+0378 is unassigned: no font maps it.)
+    text.SetText("x\xCD\xB8y");
+    ASSERT_TRUE(text.Insert(0));
+    EXPECT_EQ(text.GetMissingCharacters(), std::u32string(1, U'\x0378'));
 }
 
 TEST_F(TextWriter, LinesAreCutAtCarriageReturns)
@@ -227,6 +252,42 @@ TEST_F(TextWriter, UnderlinesFrameFillAndTheOrderOfTheirStreams)
     EXPECT_TRUE(Contains(before[2], " 3.000000 w "));
     EXPECT_TRUE(Contains(before[3], " h S Q "));
     EXPECT_TRUE(std::equal(page.begin(), page.end(), before.begin() + 4));
+}
+
+TEST_F(TextWriter, UnderlinesSitUnderEachLinesBaselineAtEverySpacing)
+{
+    for (const double spacing : {1.0, 1.5, 2.0}) {
+        SetUp();
+        text.SetText("Alpha\rBravo\rCharlie");
+        text.SetSpacing(spacing);
+        text.SetUnderline(1);
+        matrix.SetPlace(72, 300);
+        ASSERT_TRUE(text.Insert(0));
+        const std::vector<std::string> added = Added(0);
+        ASSERT_EQ(added.size(), 2u);
+        // Each underline is a line from its start point; its height on the page.
+        std::vector<double> underlines;
+        for (size_t at = added[1].find("gs "); at != std::string::npos; at = added[1].find("gs ", at + 1)) {
+            double x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(added[1].c_str() + at + 3, "%lf %lf", &x, &y), 2);
+            underlines.push_back(y);
+        }
+        ASSERT_EQ(underlines.size(), 3u) << added[1];
+        std::sort(underlines.rbegin(), underlines.rend());
+        const testsupport::PageWords words = testsupport::pdfWordBoxes(Save(), 1);
+        size_t line = 0;
+        for (const char* word : {"Alpha", "Bravo", "Charlie"}) {
+            const auto found = std::find_if(words.words.begin(), words.words.end(),
+                                            [&](const testsupport::WordBox& box) { return box.text == word; });
+            ASSERT_NE(found, words.words.end()) << word;
+            // Page heights from the bottom: the word's box and its line.
+            const double bottom = words.height - found->yMax;
+            const double top = words.height - found->yMin;
+            EXPECT_LT(underlines[line], bottom + (top - bottom) / 3) << word << " at spacing " << spacing;
+            EXPECT_GT(underlines[line], bottom - 4) << word << " at spacing " << spacing;
+            ++line;
+        }
+    }
 }
 
 TEST_F(TextWriter, ResourcesSharedByThePageTreeReceiveTheEntries)

@@ -1,0 +1,107 @@
+// Drawing text of any script into page content.
+//
+// A writer chooses a simple font (a standard font or a system font, both
+// with WinAnsiEncoding) and hands over UTF-8 text. The chosen font draws
+// every character it encodes; every other run of characters is drawn with
+// a system font that has them, found through fontconfig, shaped with
+// HarfBuzz and set in visual order (right-to-left runs reversed, as the
+// bidirectional algorithm places them). Such a font goes into the document
+// once, as a Type 0 font (Identity-H, CIDFontType2) with a ToUnicode map;
+// its file is cut down to the glyphs the document uses when the document
+// is written, so that any number of texts share one subset per system font.
+//
+// Widths are those of the fonts actually used. A character no installed
+// font has is drawn as the fallback font's missing-glyph box and listed in
+// the shaped text's `missing`, so that writers can name it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/cos.h"
+#include "host/fonts.h"
+
+namespace host {
+
+// One stretch of a shaped line set in one font.
+struct TextPiece {
+    // The fallback font's dictionary in the document; the null object for
+    // the chosen font.
+    CosObj font;
+    // What shows the piece at the current point inside BT ... ET, once its
+    // font is set: a "Tj" or "TJ" (and "Ts") sequence, in glyph space
+    // units of 1/1000 em for any adjustment.
+    std::string operators;
+    // The codes alone (one byte each in the chosen font, two-byte glyph ids
+    // in a fallback font), for writers that place pieces as text objects of
+    // their own; they lose the shaper's fine positioning within the piece.
+    std::string bytes;
+    // The advance of the piece at size 1.
+    double width = 0;
+    // The characters of the piece in logical order, as a reader should get
+    // them back; written as the piece's ActualText when its glyphs alone
+    // would not give them.
+    std::string text;
+    bool needsActualText = false;
+};
+
+struct ShapedText {
+    // Left to right, as drawn.
+    std::vector<TextPiece> pieces;
+    // The advance of the whole line at size 1.
+    double width = 0;
+    // Characters no installed font has, once each, in the order met.
+    std::u32string missing;
+    bool usesFallback() const;
+};
+
+// Shapes lines for one chosen font in one document. Cheap to copy; shaping
+// the same line again answers the earlier result.
+class TextDrawer {
+public:
+    TextDrawer() = default;
+    // `chosen` describes the chosen font (its widths decide what it draws;
+    // a font that keeps its own encoding draws every character itself, as
+    // WinAnsi bytes). Fallback fonts go into `doc`; `serif` prefers serif
+    // fallbacks.
+    TextDrawer(const CosDoc& doc, const FontMetrics& chosen, bool serif = false);
+
+    bool isNull() const { return !m_state; }
+    // One line of UTF-8 text (line breaks are the caller's).
+    ShapedText shape(std::string_view utf8) const;
+    // The advance of the line at `size`, in points.
+    double width(std::string_view utf8, double size) const;
+    // Whether the chosen font alone draws the line.
+    bool chosenDraws(std::string_view utf8) const;
+
+    // The operators that draw `line` at the current text position, inside
+    // BT ... ET, with the chosen font set at `size` under `chosenResource`
+    // ("/F1" or "F1"). Fallback fonts are entered in the Font resource
+    // dictionary `fontResources` (reusing an entry that already names the
+    // font) and selected by name; the chosen font is selected again after.
+    std::string showOperators(const ShapedText& line, std::string_view chosenResource, double size,
+                              const CosObj& fontResources) const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
+// The characters of `utf8` that neither WinAnsi (the standard fonts) nor any
+// installed system font can draw, once each in the order met.
+std::u32string charactersWithoutFont(std::string_view utf8);
+
+// The characters as "U+0915 'क'" descriptions separated by commas, for
+// messages that name what no installed font has.
+std::string describeCharacters(const std::u32string& characters);
+
+// The resource name under which the Font dictionary `fontResources` holds
+// `font`, entering it under `prefix` and the first free number when it is
+// not there yet.
+std::string fontResourceNameFor(const CosObj& fontResources, const CosObj& font, std::string_view prefix);
+
+} // namespace host

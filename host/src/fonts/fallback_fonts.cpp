@@ -1,0 +1,310 @@
+#include "fonts/fallback_fonts.h"
+
+#include <hb-subset.h>
+#include <hb.h>
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <set>
+
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+
+#include "cos/cos_helpers.h"
+#include "cos/doc_state.h"
+#include "fonts/fallback_faces.h"
+
+namespace host::detail {
+
+// What a document's pages draw with one fallback font; read when the font
+// file and the ToUnicode map are written.
+struct GlyphUse {
+    std::mutex mutex;
+    std::map<unsigned, std::u32string> text; // glyph -> characters
+    std::map<unsigned, int> widths;          // glyph -> 1/1000 em
+    // The last subset made, and the glyph count it was made for.
+    std::string subset;
+    size_t subsetGlyphs = 0;
+};
+
+namespace {
+
+QPDFObjectHandle name(const std::string& value) { return QPDFObjectHandle::newName("/" + value); }
+
+// A PostScript name with only the characters a PDF name and a font name
+// may both carry.
+std::string cleanName(const std::string& name)
+{
+    std::string clean;
+    for (const char c : name)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
+            clean += c;
+    return clean.empty() ? "Fallback" : clean;
+}
+
+int16_t readInt16(const char* bytes) { return static_cast<int16_t>((static_cast<uint8_t>(bytes[0]) << 8) | static_cast<uint8_t>(bytes[1])); }
+
+// The font's box from its head table, in 1/1000 em.
+QPDFObjectHandle boundingBox(const FallbackFace& face)
+{
+    hb_blob_t* head = hb_face_reference_table(face.face, HB_TAG('h', 'e', 'a', 'd'));
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(head, &length);
+    double box[4] = {0, -200, 1000, 900};
+    if (data && length >= 44)
+        for (int i = 0; i < 4; ++i)
+            box[i] = std::round(readInt16(data + 36 + 2 * i) * 1000.0 / face.unitsPerEm);
+    hb_blob_destroy(head);
+    QPDFObjectHandle array = QPDFObjectHandle::newArray();
+    for (double value : box)
+        array.appendItem(QPDFObjectHandle::newInteger(static_cast<long long>(value)));
+    return array;
+}
+
+long long metric(const FallbackFace& face, hb_ot_metrics_tag_t tag, double fallback)
+{
+    hb_position_t position = 0;
+    const double value = hb_ot_metrics_get_position(face.font, tag, &position) ? position * 1000.0 / face.unitsPerEm
+                                                                                : fallback;
+    return static_cast<long long>(std::round(value));
+}
+
+// The font file cut down to the glyphs used, glyph ids kept, so that the
+// CIDs the pages show stay the glyph ids.
+std::string subsetFile(const FallbackFace& face, GlyphUse& use)
+{
+    std::lock_guard lock(use.mutex);
+    if (!use.subset.empty() && use.subsetGlyphs == use.widths.size())
+        return use.subset;
+    hb_subset_input_t* input = hb_subset_input_create_or_fail();
+    if (!input)
+        return std::string();
+    hb_set_t* glyphs = hb_subset_input_glyph_set(input);
+    hb_set_add(glyphs, 0);
+    for (const auto& [glyph, width] : use.widths)
+        hb_set_add(glyphs, glyph);
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    // The layout tables served the shaping; a PDF reader never reads them.
+    hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (const hb_tag_t tag : {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'),
+                               HB_TAG('m', 'o', 'r', 'x'), HB_TAG('k', 'e', 'r', 'x'), HB_TAG('k', 'e', 'r', 'n'),
+                               HB_TAG('B', 'A', 'S', 'E'), HB_TAG('J', 'S', 'T', 'F')})
+        hb_set_add(dropped, tag);
+    hb_face_t* cut = hb_subset_or_fail(face.face, input);
+    hb_subset_input_destroy(input);
+    std::string bytes;
+    if (cut) {
+        hb_blob_t* blob = hb_face_reference_blob(cut);
+        unsigned length = 0;
+        const char* data = hb_blob_get_data(blob, &length);
+        if (data)
+            bytes.assign(data, length);
+        hb_blob_destroy(blob);
+        hb_face_destroy(cut);
+    }
+    use.subset = bytes;
+    use.subsetGlyphs = use.widths.size();
+    return bytes;
+}
+
+std::string toUnicodeMap(GlyphUse& use)
+{
+    std::lock_guard lock(use.mutex);
+    std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::vector<std::pair<unsigned, const std::u32string*>> entries;
+    for (const auto& [glyph, text] : use.text)
+        if (!text.empty())
+            entries.emplace_back(glyph, &text);
+    for (size_t start = 0; start < entries.size(); start += 100) {
+        const size_t count = std::min<size_t>(100, entries.size() - start);
+        cmap += std::to_string(count) + " beginbfchar\n";
+        for (size_t i = start; i < start + count; ++i) {
+            char glyph[8];
+            std::snprintf(glyph, sizeof glyph, "<%04X>", entries[i].first);
+            cmap += glyph;
+            cmap += " <";
+            for (const char32_t c : *entries[i].second)
+                appendUtf16Hex(cmap, c);
+            cmap += ">\n";
+        }
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return cmap;
+}
+
+// Six capital letters for the subset tag, from the font's name and the
+// count of fallback fonts before it in the document.
+std::string subsetTag(const std::string& fontName, size_t ordinal)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : fontName + std::to_string(ordinal))
+        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    std::string tag;
+    for (int i = 0; i < 6; ++i, hash /= 26)
+        tag += static_cast<char>('A' + hash % 26);
+    return tag;
+}
+
+} // namespace
+
+void appendUtf16Hex(std::string& out, char32_t c)
+{
+    char buffer[16];
+    if (c >= 0x10000) {
+        const char32_t v = c - 0x10000;
+        std::snprintf(buffer, sizeof buffer, "%04X%04X", static_cast<unsigned>(0xD800 + (v >> 10)),
+                      static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%04X", static_cast<unsigned>(c));
+    }
+    out += buffer;
+}
+
+std::string contentNumber(double value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", value);
+    std::string text(buffer);
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text == "-0" || text.empty() ? "0" : text;
+}
+
+DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face, const std::string& tag)
+    : m_face(face), m_use(std::make_shared<GlyphUse>())
+{
+    const std::string baseName = tag + "+" + cleanName(face.postScriptName);
+
+    m_file = QPDFObjectHandle::newStream(&qpdf);
+    m_toUnicode = QPDFObjectHandle::newStream(&qpdf);
+    provideData();
+
+    QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
+    descriptor.replaceKey("/Type", name("FontDescriptor"));
+    descriptor.replaceKey("/FontName", name(baseName));
+    descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(4));
+    descriptor.replaceKey("/FontBBox", boundingBox(face));
+    descriptor.replaceKey("/ItalicAngle", QPDFObjectHandle::newInteger(0));
+    descriptor.replaceKey("/Ascent",
+                          QPDFObjectHandle::newInteger(metric(face, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, 800)));
+    descriptor.replaceKey("/Descent",
+                          QPDFObjectHandle::newInteger(metric(face, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, -200)));
+    descriptor.replaceKey("/CapHeight", QPDFObjectHandle::newInteger(metric(face, HB_OT_METRICS_TAG_CAP_HEIGHT, 700)));
+    descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
+    descriptor.replaceKey("/FontFile2", m_file);
+
+    QPDFObjectHandle systemInfo = QPDFObjectHandle::newDictionary();
+    systemInfo.replaceKey("/Registry", QPDFObjectHandle::newString("Adobe"));
+    systemInfo.replaceKey("/Ordering", QPDFObjectHandle::newString("Identity"));
+    systemInfo.replaceKey("/Supplement", QPDFObjectHandle::newInteger(0));
+
+    m_widths = qpdf.makeIndirectObject(QPDFObjectHandle::newArray());
+    QPDFObjectHandle cidFont = QPDFObjectHandle::newDictionary();
+    cidFont.replaceKey("/Type", name("Font"));
+    cidFont.replaceKey("/Subtype", name("CIDFontType2"));
+    cidFont.replaceKey("/BaseFont", name(baseName));
+    cidFont.replaceKey("/CIDSystemInfo", systemInfo);
+    cidFont.replaceKey("/FontDescriptor", qpdf.makeIndirectObject(descriptor));
+    cidFont.replaceKey("/DW", QPDFObjectHandle::newInteger(1000));
+    cidFont.replaceKey("/W", m_widths);
+    cidFont.replaceKey("/CIDToGIDMap", name("Identity"));
+
+    QPDFObjectHandle type0 = QPDFObjectHandle::newDictionary();
+    type0.replaceKey("/Type", name("Font"));
+    type0.replaceKey("/Subtype", name("Type0"));
+    type0.replaceKey("/BaseFont", name(baseName));
+    type0.replaceKey("/Encoding", name("Identity-H"));
+    QPDFObjectHandle descendants = QPDFObjectHandle::newArray();
+    descendants.appendItem(qpdf.makeIndirectObject(cidFont));
+    type0.replaceKey("/DescendantFonts", descendants);
+    type0.replaceKey("/ToUnicode", m_toUnicode);
+    m_type0 = qpdf.makeIndirectObject(type0);
+}
+
+void DocumentFallbackFont::provideData()
+{
+    std::shared_ptr<GlyphUse> use = m_use;
+    const FallbackFace* source = &m_face;
+    m_file.replaceStreamData(
+        [source, use](Pipeline* pipeline) {
+            const std::string bytes = subsetFile(*source, *use);
+            pipeline->write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+            pipeline->finish();
+        },
+        QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    m_toUnicode.replaceStreamData(
+        [use](Pipeline* pipeline) {
+            const std::string cmap = toUnicodeMap(*use);
+            pipeline->write(reinterpret_cast<const unsigned char*>(cmap.data()), cmap.size());
+            pipeline->finish();
+        },
+        QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+}
+
+bool DocumentFallbackFont::use(unsigned glyph, const std::u32string& text)
+{
+    bool added = false;
+    const bool result = record(glyph, text, added);
+    if (added)
+        provideData();
+    return result;
+}
+
+bool DocumentFallbackFont::record(unsigned glyph, const std::u32string& text, bool& changed)
+{
+    std::lock_guard lock(m_use->mutex);
+    if (m_use->widths.find(glyph) == m_use->widths.end()) {
+        const double advance = hb_font_get_glyph_h_advance(m_face.font, glyph) * 1000.0 / m_face.unitsPerEm;
+        const int width = static_cast<int>(std::lround(advance));
+        m_use->widths.emplace(glyph, width);
+        // Entries "c [w]" may come in any order.
+        m_widths.appendItem(QPDFObjectHandle::newInteger(glyph));
+        QPDFObjectHandle one = QPDFObjectHandle::newArray();
+        one.appendItem(QPDFObjectHandle::newInteger(width));
+        m_widths.appendItem(one);
+        changed = true;
+    }
+    if (glyph == 0)
+        return text.empty();
+    auto [entry, added] = m_use->text.emplace(glyph, text);
+    if (added) {
+        changed = true;
+        return true;
+    }
+    if (entry->second.empty() && !text.empty()) {
+        entry->second = text;
+        changed = true;
+        return true;
+    }
+    return entry->second == text || text.empty();
+}
+
+double DocumentFallbackFont::widthOf(unsigned glyph) const
+{
+    std::lock_guard lock(m_use->mutex);
+    const auto found = m_use->widths.find(glyph);
+    return found == m_use->widths.end() ? 0 : found->second;
+}
+
+DocumentFallbackFont& fallbackFontIn(DocState& state, const FallbackFace& face)
+{
+    FallbackFontCache& cache = filledSlot(state.fallbackFonts);
+    auto found = cache.fonts.find(&face);
+    if (found != cache.fonts.end())
+        return *found->second;
+    auto font = std::make_unique<DocumentFallbackFont>(state.document(), face,
+                                                       subsetTag(face.postScriptName, cache.fonts.size()));
+    DocumentFallbackFont& made = *font;
+    cache.fonts.emplace(&face, std::move(font));
+    state.touch();
+    return made;
+}
+
+} // namespace host::detail

@@ -1,0 +1,60 @@
+// The fallback fonts of one document: one Type 0 font (Identity-H over a
+// CIDFontType2, glyph ids as CIDs) per system font, whose font file and
+// ToUnicode map are made from the glyphs used when the document is written.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+namespace host::detail {
+
+struct DocState;
+struct FallbackFace;
+struct GlyphUse;
+
+class DocumentFallbackFont {
+public:
+    DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face, const std::string& tag);
+
+    // The Type 0 font dictionary (indirect).
+    const QPDFObjectHandle& dictionary() const { return m_type0; }
+    const FallbackFace& face() const { return m_face; }
+    // Notes that `glyph` is drawn for `text` (its logical characters; empty
+    // for a glyph that is part of a cluster another glyph speaks for).
+    // Answers false when the glyph already stands for other characters, so
+    // that the caller gives the run its text another way.
+    bool use(unsigned glyph, const std::u32string& text);
+    // The advance of the glyph as written in /W, in 1/1000 em.
+    double widthOf(unsigned glyph) const;
+
+private:
+    // Hands the font file and the ToUnicode map their data anew: a copy
+    // or a write that noted their length earlier must not expect it again
+    // once glyphs were added.
+    void provideData();
+    bool record(unsigned glyph, const std::u32string& text, bool& changed);
+
+    const FallbackFace& m_face;
+    QPDFObjectHandle m_type0;
+    QPDFObjectHandle m_file;
+    QPDFObjectHandle m_toUnicode;
+    QPDFObjectHandle m_widths;
+    std::shared_ptr<GlyphUse> m_use;
+};
+
+struct FallbackFontCache {
+    std::map<const FallbackFace*, std::unique_ptr<DocumentFallbackFont>> fonts;
+};
+
+// The document's font for `face`, made on first use.
+DocumentFallbackFont& fallbackFontIn(DocState& state, const FallbackFace& face);
+
+// Appends `c` as UTF-16BE hex digits (a surrogate pair above U+FFFF).
+void appendUtf16Hex(std::string& out, char32_t c);
+// A number for content operators: at most three decimals, no trailing zeros.
+std::string contentNumber(double value);
+
+} // namespace host::detail

@@ -1,0 +1,532 @@
+// Splitting a line into runs the chosen font draws and runs fallback fonts
+// draw, in visual order, shaped; and the content operators that show them.
+#include "host/text_drawing.h"
+
+#include <hb.h>
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+#include "cos/doc_state.h"
+#include "fonts/fallback_faces.h"
+#include "fonts/fallback_fonts.h"
+#include "fonts/win_ansi.h"
+#include "host/text.h"
+
+namespace host {
+
+namespace {
+
+constexpr size_t kCacheLimit = 8192;
+
+// One glyph of a fallback piece, positions in 1/1000 em.
+struct Glyph {
+    unsigned id = 0;
+    double adjustAfter = 0; // the TJ number after the glyph
+    double xOffset = 0;
+    double yOffset = 0;
+};
+
+std::u32string decodeUtf8(std::string_view utf8)
+{
+    const std::string clean = utf8Sanitized(utf8);
+    std::u32string out;
+    out.reserve(clean.size());
+    for (size_t i = 0; i < clean.size();) {
+        const auto byte = static_cast<unsigned char>(clean[i]);
+        const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? byte : length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
+        for (int k = 1; k < length && i + k < clean.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(clean[i + k]) & 0x3F);
+        out.push_back(c);
+        i += length;
+    }
+    return out;
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string toUtf8(const std::u32string& text)
+{
+    std::string out;
+    for (const char32_t c : text)
+        appendUtf8(out, c);
+    return out;
+}
+
+// The WinAnsi code of a character; nothing when it has none.
+std::optional<uint8_t> winAnsiCode(char32_t c)
+{
+    if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<uint8_t>(c);
+    static const std::unordered_map<char32_t, uint8_t> high = [] {
+        std::unordered_map<char32_t, uint8_t> codes;
+        for (int code = 0x80; code < 0xA0; ++code)
+            if (const WinAnsiGlyph glyph = winAnsiGlyph(static_cast<uint8_t>(code)); glyph.name)
+                codes.emplace(glyph.unicode, static_cast<uint8_t>(code));
+        return codes;
+    }();
+    const auto found = high.find(c);
+    return found == high.end() ? std::nullopt : std::optional<uint8_t>(found->second);
+}
+
+bool isMark(char32_t c)
+{
+    const int8_t category = u_charType(static_cast<UChar32>(c));
+    return category == U_NON_SPACING_MARK || category == U_COMBINING_SPACING_MARK || category == U_ENCLOSING_MARK;
+}
+
+// Characters that only steer shaping: they go with their neighbours' font.
+bool isFormatCharacter(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR; }
+
+std::string escapedString(const std::string& bytes)
+{
+    std::string out = "(";
+    for (const char c : bytes) {
+        if (c == '(' || c == ')' || c == '\\')
+            out += '\\';
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out + ")";
+}
+
+std::string utf16Hex(const std::string& utf8)
+{
+    std::string hex = "<FEFF";
+    for (const char32_t c : decodeUtf8(utf8))
+        detail::appendUtf16Hex(hex, c);
+    return hex + ">";
+}
+
+} // namespace
+
+struct TextDrawer::State {
+    CosDoc doc;
+    FontMetrics chosen;
+    bool serif = false;
+    std::mutex mutex;
+    std::unordered_map<std::string, ShapedText> cache;
+
+    // Which font draws each character: null for the chosen font.
+    std::vector<const detail::FallbackFace*> assignFonts(const std::u32string& chars, std::u32string& missing) const;
+    ShapedText shape(const std::u32string& chars);
+    TextPiece chosenPiece(const std::u32string& chars, size_t start, size_t end, bool reversed) const;
+    TextPiece fallbackPiece(const detail::FallbackFace& face, const std::u32string& chars, size_t start, size_t end,
+                            bool rightToLeft, std::vector<Glyph>& glyphs, bool missing);
+    bool chosenHas(char32_t c) const
+    {
+        if (c == ' ')
+            return true;
+        const std::optional<uint8_t> code = winAnsiCode(c);
+        return code && chosen.widths[*code] > 0;
+    }
+};
+
+bool ShapedText::usesFallback() const
+{
+    return std::any_of(pieces.begin(), pieces.end(), [](const TextPiece& piece) { return !piece.font.isNull(); });
+}
+
+TextDrawer::TextDrawer(const CosDoc& doc, const FontMetrics& chosen, bool serif) : m_state(std::make_shared<State>())
+{
+    m_state->doc = doc;
+    m_state->chosen = chosen;
+    m_state->serif = serif;
+}
+
+std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const std::u32string& chars,
+                                                                       std::u32string& missing) const
+{
+    std::vector<const detail::FallbackFace*> faces(chars.size(), nullptr);
+    if (!chosen.winAnsi)
+        return faces;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const char32_t c = chars[i];
+        const bool attached = i > 0 && (isMark(c) || isFormatCharacter(c));
+        if (attached) {
+            // A mark or joiner stays with the character before it, which
+            // moves to a font that has both when the chosen font has it.
+            if (faces[i - 1] && (isFormatCharacter(c) || detail::faceHas(*faces[i - 1], c))) {
+                faces[i] = faces[i - 1];
+                continue;
+            }
+            if (!faces[i - 1] && !chosenHas(c)) {
+                const detail::FallbackFace* face = detail::fallbackFaceFor(c, serif);
+                if (face && detail::faceHas(*face, chars[i - 1]))
+                    faces[i - 1] = faces[i] = face;
+                if (face)
+                    continue;
+            }
+        }
+        if (chosenHas(c) || (isFormatCharacter(c) && !attached))
+            continue;
+        const detail::FallbackFace* face = detail::fallbackFaceFor(c, serif);
+        if (!face) {
+            face = detail::lastResortFace(serif);
+            if (missing.find(c) == std::u32string::npos)
+                missing.push_back(c);
+        }
+        faces[i] = face;
+    }
+    // A blank or a joiner between two runs of one fallback font belongs to
+    // that run, so that the run is shaped whole.
+    for (size_t i = 1; i + 1 < chars.size(); ++i)
+        if (!faces[i] && faces[i - 1] && faces[i - 1] == faces[i + 1] && chars[i] == ' ' &&
+            detail::faceHas(*faces[i - 1], ' '))
+            faces[i] = faces[i - 1];
+    return faces;
+}
+
+TextPiece TextDrawer::State::chosenPiece(const std::u32string& chars, size_t start, size_t end, bool reversed) const
+{
+    TextPiece piece;
+    std::string bytes;
+    std::u32string text(chars.begin() + static_cast<long>(start), chars.begin() + static_cast<long>(end));
+    for (size_t k = 0; k < text.size(); ++k) {
+        char32_t c = reversed ? text[text.size() - 1 - k] : text[k];
+        if (reversed)
+            c = static_cast<char32_t>(u_charMirror(static_cast<UChar32>(c)));
+        if (!chosen.winAnsi) {
+            std::string one;
+            appendUtf8(one, c);
+            bytes += utf8ToWinAnsi(one);
+            continue;
+        }
+        const std::optional<uint8_t> code = winAnsiCode(c);
+        if (!code)
+            continue; // controls and format characters draw nothing
+        bytes += static_cast<char>(*code);
+        piece.width += chosen.widths[*code] / 1000.0;
+    }
+    if (!chosen.winAnsi)
+        piece.width = fixedToDouble(textRunBox(chosen, bytes, 1).right);
+    piece.operators = escapedString(bytes) + " Tj";
+    piece.bytes = bytes;
+    piece.text = toUtf8(text);
+    return piece;
+}
+
+TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, const std::u32string& chars, size_t start,
+                                           size_t end, bool rightToLeft, std::vector<Glyph>& glyphs, bool missing)
+{
+    detail::DocumentFallbackFont& font = detail::fallbackFontIn(*doc.state(), face);
+    TextPiece piece;
+    piece.font = CosObj(font.dictionary());
+    piece.text = toUtf8(std::u32string(chars.begin() + static_cast<long>(start), chars.begin() + static_cast<long>(end)));
+    const double scale = 1000.0 / face.unitsPerEm;
+    if (missing) {
+        // Nothing to shape: the missing-glyph box, one per character.
+        for (size_t i = start; i < end; ++i) {
+            font.use(0, std::u32string());
+            const double width = font.widthOf(0);
+            glyphs.push_back({0, 0, 0, 0});
+            piece.width += width / 1000.0;
+        }
+        piece.needsActualText = true;
+        return piece;
+    }
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(chars.data()), static_cast<int>(chars.size()),
+                        static_cast<unsigned>(start), static_cast<int>(end - start));
+    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(face.font, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+
+    // The characters each cluster stands for, from its start to the next
+    // cluster's start in logical order.
+    std::vector<unsigned> starts;
+    for (unsigned g = 0; g < count; ++g)
+        starts.push_back(infos[g].cluster);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    auto clusterText = [&](unsigned cluster) {
+        const auto at = std::upper_bound(starts.begin(), starts.end(), cluster);
+        const size_t stop = at == starts.end() ? end : *at;
+        return std::u32string(chars.begin() + cluster, chars.begin() + static_cast<long>(stop));
+    };
+    bool exact = true;
+    for (unsigned g = 0; g < count; ++g) {
+        const unsigned cluster = infos[g].cluster;
+        const bool firstOfCluster = g == 0 || infos[g - 1].cluster != cluster;
+        const bool alone = firstOfCluster && (g + 1 == count || infos[g + 1].cluster != cluster);
+        const std::u32string text = clusterText(cluster);
+        if (!alone || text.size() != 1)
+            exact = exact && alone && !text.empty() && text.size() <= 2; // ligatures of two read back well
+        if (!font.use(infos[g].codepoint, firstOfCluster ? text : std::u32string()))
+            exact = false;
+        if (infos[g].codepoint == 0)
+            exact = false;
+        Glyph glyph;
+        glyph.id = infos[g].codepoint;
+        const double advance = positions[g].x_advance * scale;
+        glyph.adjustAfter = font.widthOf(glyph.id) - advance;
+        glyph.xOffset = positions[g].x_offset * scale;
+        glyph.yOffset = positions[g].y_offset * scale;
+        glyphs.push_back(glyph);
+        piece.width += advance / 1000.0;
+    }
+    hb_buffer_destroy(buffer);
+    piece.needsActualText = !exact;
+    return piece;
+}
+
+ShapedText TextDrawer::State::shape(const std::u32string& chars)
+{
+    ShapedText shaped;
+    const std::vector<const detail::FallbackFace*> faces = assignFonts(chars, shaped.missing);
+    auto isMissing = [&](size_t i) {
+        return faces[i] && std::find(shaped.missing.begin(), shaped.missing.end(), chars[i]) != shaped.missing.end();
+    };
+
+    // The bidirectional algorithm over UTF-16, its runs mapped back to
+    // characters.
+    std::u16string utf16;
+    std::vector<size_t> charOf;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const char32_t c = chars[i];
+        if (c >= 0x10000) {
+            utf16 += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            utf16 += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            charOf.push_back(i);
+            charOf.push_back(i);
+        } else {
+            utf16 += static_cast<char16_t>(c);
+            charOf.push_back(i);
+        }
+    }
+    charOf.push_back(chars.size());
+    struct Run {
+        size_t start, end;
+        bool rightToLeft;
+    };
+    std::vector<Run> runs;
+    UErrorCode status = U_ZERO_ERROR;
+    UBiDi* bidi = ubidi_open();
+    if (bidi)
+        ubidi_setPara(bidi, reinterpret_cast<const UChar*>(utf16.data()), static_cast<int32_t>(utf16.size()),
+                      UBIDI_DEFAULT_LTR, nullptr, &status);
+    const int32_t runCount = bidi && U_SUCCESS(status) ? ubidi_countRuns(bidi, &status) : -1;
+    if (runCount > 0 && U_SUCCESS(status)) {
+        for (int32_t r = 0; r < runCount; ++r) {
+            int32_t logicalStart = 0;
+            int32_t length = 0;
+            const UBiDiDirection direction = ubidi_getVisualRun(bidi, r, &logicalStart, &length);
+            runs.push_back({charOf[static_cast<size_t>(logicalStart)],
+                            charOf[static_cast<size_t>(logicalStart + length)], direction == UBIDI_RTL});
+        }
+    } else if (!chars.empty()) {
+        runs.push_back({0, chars.size(), false});
+    }
+    if (bidi)
+        ubidi_close(bidi);
+
+    for (const Run& run : runs) {
+        // Stretches of one font within the run, in logical order.
+        struct Stretch {
+            size_t start, end;
+        };
+        std::vector<Stretch> stretches;
+        for (size_t i = run.start; i < run.end;) {
+            size_t j = i + 1;
+            while (j < run.end && faces[j] == faces[i] && isMissing(j) == isMissing(i))
+                ++j;
+            stretches.push_back({i, j});
+            i = j;
+        }
+        if (run.rightToLeft)
+            std::reverse(stretches.begin(), stretches.end());
+        for (const Stretch& stretch : stretches) {
+            std::vector<Glyph> glyphs;
+            TextPiece piece = faces[stretch.start]
+                                  ? fallbackPiece(*faces[stretch.start], chars, stretch.start, stretch.end,
+                                                  run.rightToLeft, glyphs, isMissing(stretch.start))
+                                  : chosenPiece(chars, stretch.start, stretch.end, run.rightToLeft);
+            shaped.width += piece.width;
+            // A right-to-left piece of the chosen font reads back reversed
+            // unless its text is given.
+            if (!faces[stretch.start] && run.rightToLeft && stretch.end - stretch.start > 1)
+                piece.needsActualText = true;
+            if (!glyphs.empty()) {
+                std::string ops = "[";
+                std::string hex;
+                auto flushHex = [&] {
+                    if (!hex.empty())
+                        ops += "<" + hex + ">";
+                    hex.clear();
+                };
+                for (const Glyph& glyph : glyphs) {
+                    if (glyph.yOffset != 0) {
+                        // A raised or lowered glyph gets a text rise of its
+                        // own; "@rise" is scaled by the size when shown.
+                        flushHex();
+                        ops += "] TJ @" + detail::contentNumber(glyph.yOffset) + "@ Ts [";
+                    }
+                    if (glyph.xOffset != 0) {
+                        flushHex();
+                        ops += detail::contentNumber(-glyph.xOffset) + " ";
+                    }
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "%04X", glyph.id);
+                    hex += buffer;
+                    piece.bytes += static_cast<char>(glyph.id >> 8);
+                    piece.bytes += static_cast<char>(glyph.id & 0xFF);
+                    const double after = glyph.adjustAfter + glyph.xOffset;
+                    if (std::abs(after) > 0.0005) {
+                        flushHex();
+                        ops += " " + detail::contentNumber(after) + " ";
+                    }
+                    if (glyph.yOffset != 0) {
+                        flushHex();
+                        ops += "] TJ 0 Ts [";
+                    }
+                }
+                flushHex();
+                ops += "] TJ";
+                piece.operators = ops;
+            }
+            shaped.pieces.push_back(std::move(piece));
+        }
+    }
+    return shaped;
+}
+
+ShapedText TextDrawer::shape(std::string_view utf8) const
+{
+    if (!m_state)
+        return ShapedText{};
+    std::lock_guard lock(m_state->mutex);
+    const std::string key(utf8);
+    if (const auto found = m_state->cache.find(key); found != m_state->cache.end())
+        return found->second;
+    if (m_state->cache.size() >= kCacheLimit)
+        m_state->cache.clear();
+    std::u32string chars;
+    for (const char32_t c : decodeUtf8(utf8))
+        if (c == '\t')
+            chars.push_back(' ');
+        else if (c >= 0x20 && c != 0x7F)
+            chars.push_back(c);
+    if (m_state->doc.isNull() || !m_state->doc.state())
+        return m_state->cache.emplace(key, ShapedText{}).first->second;
+    return m_state->cache.emplace(key, m_state->shape(chars)).first->second;
+}
+
+double TextDrawer::width(std::string_view utf8, double size) const { return shape(utf8).width * size; }
+
+bool TextDrawer::chosenDraws(std::string_view utf8) const { return !shape(utf8).usesFallback(); }
+
+std::string TextDrawer::showOperators(const ShapedText& line, std::string_view chosenResource, double size,
+                                      const CosObj& fontResources) const
+{
+    const std::string chosen = chosenResource.empty() || chosenResource.front() == '/' ? std::string(chosenResource)
+                                                                                        : "/" + std::string(chosenResource);
+    std::string ops;
+    bool inChosen = true;
+    for (const TextPiece& piece : line.pieces) {
+        if (piece.font.isNull() != inChosen) {
+            inChosen = piece.font.isNull();
+            const std::string name = inChosen ? chosen : "/" + fontResourceNameFor(fontResources, piece.font, "OrvFB");
+            ops += name + " " + detail::contentNumber(size) + " Tf ";
+        } else if (!inChosen) {
+            ops += "/" + fontResourceNameFor(fontResources, piece.font, "OrvFB") + " " + detail::contentNumber(size) + " Tf ";
+        }
+        std::string show = piece.operators;
+        // Text rises are in text space: scaled by the size here.
+        for (size_t at = show.find('@'); at != std::string::npos; at = show.find('@')) {
+            const size_t close = show.find('@', at + 1);
+            const double rise = std::atof(show.substr(at + 1, close - at - 1).c_str()) * size / 1000.0;
+            show.replace(at, close - at + 1, detail::contentNumber(rise));
+        }
+        if (piece.needsActualText)
+            ops += "/Span << /ActualText " + utf16Hex(piece.text) + " >> BDC " + show + " EMC ";
+        else
+            ops += show + " ";
+    }
+    if (!inChosen)
+        ops += chosen + " " + detail::contentNumber(size) + " Tf ";
+    return ops;
+}
+
+std::u32string charactersWithoutFont(std::string_view utf8)
+{
+    std::u32string missing;
+    for (const char32_t c : decodeUtf8(utf8)) {
+        if (c < 0x20 || c == 0x7F || winAnsiCode(c) || isFormatCharacter(c) ||
+            missing.find(c) != std::u32string::npos)
+            continue;
+        if (!detail::fallbackFaceFor(c, false) && !detail::fallbackFaceFor(c, true))
+            missing.push_back(c);
+    }
+    return missing;
+}
+
+std::string describeCharacters(const std::u32string& characters)
+{
+    std::string out;
+    for (const char32_t c : characters) {
+        if (!out.empty())
+            out += ", ";
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "U+%04X '", static_cast<unsigned>(c));
+        out += buffer;
+        appendUtf8(out, c);
+        out += "'";
+    }
+    return out;
+}
+
+std::string fontResourceNameFor(const CosObj& fontResources, const CosObj& font, std::string_view prefix)
+{
+    QPDFObjectHandle fonts = fontResources.handle();
+    const QPDFObjGen wanted = font.handle().getObjGen();
+    if (fonts.isDictionary()) {
+        for (const std::string& key : fonts.getKeys()) {
+            const QPDFObjectHandle value = fonts.getKey(key);
+            if (value.isIndirect() && value.getObjGen() == wanted)
+                return key.substr(1);
+        }
+    }
+    for (int n = 1;; ++n) {
+        const std::string name = std::string(prefix) + std::to_string(n);
+        if (!fonts.isDictionary())
+            return name;
+        if (!fonts.hasKey("/" + name)) {
+            fonts.replaceKey("/" + name, font.handle());
+            return name;
+        }
+    }
+}
+
+} // namespace host
