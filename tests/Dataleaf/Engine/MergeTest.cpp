@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <map>
 
+#include "Dataleaf/Engine/CDPProSettings.h"
 #include "MergeFixture.h"
 #include "PdfFixtures.h"
 #include "ScriptSamples.h"
