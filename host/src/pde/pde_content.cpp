@@ -51,9 +51,38 @@ CosObj newContentStream(const CosDoc& doc, const std::string& bytes, bool compre
 
 namespace pde {
 
+namespace {
+
+// The document of the first indirect object a direct dictionary or array
+// reaches. qpdf makes the direct parts of a page it copies (a page tree
+// that lists one page twice) anew, belonging to no document, while their
+// references still point into the source.
+CosDoc homeOfReferences(QPDFObjectHandle object, int depth = 0)
+{
+    constexpr int kDeepest = 256;
+    if (depth > kDeepest)
+        return {};
+    if (object.isIndirect())
+        return CosDoc(detail::stateOf(object));
+    std::vector<QPDFObjectHandle> items;
+    if (object.isDictionary())
+        for (auto& [key, value] : object.getDictAsMap())
+            items.push_back(value);
+    else if (object.isArray())
+        items = object.getArrayAsVector();
+    for (const QPDFObjectHandle& item : items)
+        if (const CosDoc home = homeOfReferences(item, depth + 1); !home.isNull())
+            return home;
+    return {};
+}
+
+} // namespace
+
 CosObj sharedCopy(const CosObj& object, const CosDoc& doc)
 {
-    const CosDoc home = cosDocOf(object);
+    CosDoc home = cosDocOf(object);
+    if (home.isNull() && !object.isNull() && !object.handle().isIndirect())
+        home = homeOfReferences(object.handle());
     if (home.isNull() || home == doc || object.isNull())
         return object;
     QPDFObjectHandle handle = object.handle();
