@@ -13,6 +13,7 @@
 #include "Services/Widgets/CHostModalDlg.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "host/files.h"
+#include "host/pd.h"
 #include "host/view_documents.h"
 
 TEST(ImpositionWindowTest, EachRunOpensANewWindowWithAFreeTitle)
@@ -48,5 +49,10 @@ TEST(ImpositionWindowTest, EachRunOpensANewWindowWithAFreeTitle)
     host::AVDoc* result = host::openDocs().back();
     EXPECT_EQ(host::pageCount(result->pdDoc()), 4);
     EXPECT_EQ(host::documentFlags(front->pdDoc()) & host::docflags::NeedsSave, 0u);
+
+    // Saved as a file, the window is named by it.
+    const std::string saved = appData.scratch().file("booklet.pdf");
+    host::saveDocument(result->pdDoc(), host::ASPathName(saved), host::saveflags::Full, host::SaveMode::SaveAs);
+    EXPECT_EQ(result->title(), "booklet.pdf");
     host::closeAllDocs();
 }

@@ -20,6 +20,9 @@ constexpr double kLargestLength = 1e9;
 // Columns and rows, as the dialog offers them.
 constexpr int kMostCopies = 1000;
 constexpr int kMostSheetsPerFold = 1000;
+// Cells on one side of a sheet: a 100 x 100 grid. A million cells a sheet
+// took gigabytes before a page was written.
+constexpr int kMostCellsPerSheet = 10000;
 // Lengths are shown and typed with two decimals of the preference unit.
 constexpr double kShownPrecision = 0.01;
 
@@ -236,6 +239,15 @@ bool UImposition::Prepare(const SheetRect& media, const SheetRect& crop, const S
     }
     if (mHorCopies < 1 || mVertCopies < 1 || mHorCopies > kMostCopies || mVertCopies > kMostCopies) {
         mError = "Columns and rows must each be between 1 and 1000.";
+        return false;
+    }
+    if (int64_t(mHorCopies) * mVertCopies > kMostCellsPerSheet) {
+        mError = QString("A sheet of %1 x %2 cells has more than %3: every cell is a placed page with its marks. "
+                         "Choose fewer columns or rows.")
+                     .arg(mHorCopies)
+                     .arg(mVertCopies)
+                     .arg(kMostCellsPerSheet)
+                     .toStdString();
         return false;
     }
     if (mSheetsPerFold < 0 || mSheetsPerFold > kMostSheetsPerFold) {

@@ -164,6 +164,7 @@ void CImpositionMainDlg::RunCustomMediaDialog(int editRow)
         AppendMediaRow(row, dialog->NameEdit()->text(), ToPoints(dialog->WidthBox()->value()),
                        ToPoints(dialog->HeightBox()->value()), true);
         ui->mediaTableView->setCurrentIndex(mModel->index(row, 0));
+        ui->mediaTableView->scrollTo(mModel->index(row, 0));
     }
     dialog.reset();
     SaveCustomMedia();
