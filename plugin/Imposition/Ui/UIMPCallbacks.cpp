@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
+#include <filesystem>
 #include <memory>
 
 #include "Imposition/Engine/UImposition.h"
@@ -138,6 +139,9 @@ void UIMPCallbacks::ImpositionExec(void*)
         return;
     }
     const int sides = host::pageCount(output);
+    // Save As first offers the source's folder.
+    if (const host::ASPathName from = host::documentPath(source); !from.isNull())
+        host::setDocumentSaveFolder(output, std::filesystem::path(from.path()).parent_path().string());
     if (host::AVDoc* window = host::openDocFromPDDoc(output, FreeWindowTitle(kNewImpositionTitle, WindowTitles()))) {
         if (window->pageView())
             window->pageView()->zoomTo(host::ZoomFitPage, 0);
