@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -439,6 +440,9 @@ QString MainWindow::chooseSavePath(DocumentTab* tab)
     if (tab) {
         const host::ASPathName own = host::documentPath(tab->doc()->pdDoc());
         suggested = own.isNull() ? QString::fromStdString(tab->doc()->title()) : QString::fromStdString(own.path());
+        // A new document made from another is offered that one's folder.
+        if (const std::string folder = host::documentSaveFolder(tab->doc()->pdDoc()); own.isNull() && !folder.empty())
+            suggested = QDir(QString::fromStdString(folder)).filePath(suggested);
     }
     if (m_chooseSavePath)
         return m_chooseSavePath(suggested);

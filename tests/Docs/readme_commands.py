@@ -25,7 +25,7 @@ WRITTEN = [
     "plain/handbook.pdf", "outlined.pdf", "from-contents.pdf", "edited.pdf", "book.pdf", "built/handbook.pdf",
     "handbook-toc.pdf", "letters.pdf", "control/letters-all.pdf", "control/letters-odd.pdf", "marks.txt",
     "remarked.pdf", "renamed/chapter-01.pdf", "linked.pdf", "keywords.pdf", "links.csv", "bad-actions.pdf",
-    "counts.pdf", "handbook-booklet.pdf", "bates/letter-1.pdf", "bates/letter-3.pdf",
+    "counts.pdf", "handbook-booklet.pdf", "wide.pdf", "bates/letter-1.pdf", "bates/letter-3.pdf",
     "members/Member_1.pdf", "members/Member_100.pdf", "members/all-members.pdf",
 ]
 

@@ -7,11 +7,15 @@
 #include <filesystem>
 
 #include "AppDataScope.h"
+#include "Imposition/Engine/ImpositionMedia.h"
+#include "Imposition/Ui/CImpositionMainDlg.h"
 #include "Imposition/Ui/ImpositionWindowTitle.h"
 #include "ImpositionTestSupport.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "TestPaths.h"
+#include "host/pd.h"
 
 using testsupport::PdfBuilder;
 
@@ -58,12 +62,15 @@ TEST(ImpositionCommandTest, AnUnattendedRunWritesTheNewDocumentAndLeavesTheSourc
     ASSERT_EQ(words.words.size(), 2u);
     EXPECT_EQ(words.words[0].text + " " + words.words[1].text, "P16 P1");
 
-    // Into a folder, under the window's title; a second run does not
-    // overwrite it.
+    // Into a folder, under the window's title; a second run takes the next
+    // free name and leaves the first file as it was.
     ASSERT_EQ(testsupport::runBatch(folder, kExec + "--output-dir out source.pdf", output), 0) << output;
-    EXPECT_TRUE(std::filesystem::exists(folder.file("out/New Imposition.pdf")));
-    EXPECT_EQ(testsupport::runBatch(folder, kExec + "--output-dir out source.pdf", output), 1);
-    EXPECT_NE(output.find("already exists; not overwriting it"), std::string::npos) << output;
+    const std::string first = FileBytes(folder.file("out/New Imposition.pdf"));
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(testsupport::runBatch(folder, kExec + "--output-dir out source.pdf", output), 0) << output;
+    EXPECT_NE(output.find("written to out/New Imposition 2.pdf"), std::string::npos) << output;
+    EXPECT_EQ(FileBytes(folder.file("out/New Imposition.pdf")), first);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("out/New Imposition 2.pdf")));
 
     // Without a place to write, nothing is written and the run says so.
     ASSERT_EQ(testsupport::runBatch(folder, kExec + "source.pdf", output), 0) << output;
@@ -110,4 +117,121 @@ TEST(ImpositionCommandTest, BadInputFailsTheFileAndWritesNothing)
         EXPECT_NE(output.find(c.reason), std::string::npos) << output;
         EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
     }
+}
+
+namespace {
+
+// The media box of the first page of `path`: width and height in points.
+std::pair<double, double> FirstSheetSize(const std::string& path)
+{
+    host::PDDoc doc = host::openDocument(host::ASPathName(path));
+    host::PDPage page = host::acquirePage(doc, 0);
+    const host::ASFixedRect box = host::pageBox(page, host::PageBox::Media);
+    host::releasePage(page);
+    host::closeDocument(doc);
+    return {host::fixedToDouble(box.right) - host::fixedToDouble(box.left),
+            host::fixedToDouble(box.top) - host::fixedToDouble(box.bottom)};
+}
+
+} // namespace
+
+TEST(ImpositionCommandTest, UnattendedValuesAreTakenAsGiven)
+{
+    testsupport::AppDataScope appData;
+    UOrvindaleUtils::SetupAppDataFolders();
+    const auto& folder = appData.scratch();
+    PdfBuilder().pages(4).write(folder.file("four.pdf"));
+    const std::string oneUp = "--set kImposType:int=0 --set kHorCopies:int=1 --set kVertCopies:int=1 "
+                              "--set kScaleIsActive:bool=true --set kHorScaling:double=100 "
+                              "--set kVertScaling:double=100 --set kAddCropMarks:bool=false ";
+    std::string output;
+
+    // Lengths in points stay exact whatever unit the dialog shows (inches
+    // here: 10 pt would show as 0.14 in, 10.08 pt).
+    ASSERT_EQ(testsupport::runBatch(folder,
+                                    kExec + oneUp
+                                        + "--set kAutoSizeMedia:bool=true --set kMarginLeft:double=10 "
+                                          "--set kMarginTop:double=9 --save-as exact.pdf four.pdf",
+                                    output),
+              0)
+        << output;
+    const auto [width, height] = FirstSheetSize(folder.file("exact.pdf"));
+    EXPECT_NEAR(width, 622, 0.001);
+    EXPECT_NEAR(height, 801, 0.001);
+
+    // A sheet size in points that no row of the media table has is taken,
+    // and kept among the user's sizes for the dialog.
+    ASSERT_EQ(testsupport::runBatch(folder,
+                                    kExec + oneUp
+                                        + "--set kAutoSizeMedia:bool=false --set kHorSheetSize:double=700 "
+                                          "--set kVertSheetSize:double=1000 --set kMarginLeft:double=0 "
+                                          "--set kMarginTop:double=0 --save-as custom.pdf four.pdf",
+                                    output),
+              0)
+        << output;
+    const auto [customWidth, customHeight] = FirstSheetSize(folder.file("custom.pdf"));
+    EXPECT_NEAR(customWidth, 700, 0.001);
+    EXPECT_NEAR(customHeight, 1000, 0.001);
+    std::vector<std::string> kept;
+    for (const ImpositionMedia& media : LoadCustomMedia(CustomMediaFile(UOrvindaleUtils::GetSettingsFolder())))
+        kept.push_back(media.name.toStdString() + " " + std::to_string(int(media.points.width())) + "x"
+                       + std::to_string(int(media.points.height())));
+    EXPECT_EQ(kept, std::vector<std::string>{"700 x 1000 pt 700x1000"});
+
+    // A custom A3 typed from the table's inch values is a fraction of a
+    // point short of A3; a booklet of A4 pages still fits.
+    PdfBuilder().pages(4, 595, 842).write(folder.file("a4.pdf"));
+    ASSERT_EQ(testsupport::runBatch(folder,
+                                    kExec
+                                        + "--set kImposType:int=2 --set kAutoSizeMedia:bool=false "
+                                          "--set kSheetName:string=MyA3 --set kHorSheetSize:double=1190.88 "
+                                          "--set kVertSheetSize:double=841.68 --set kOrientation:int=2 "
+                                          "--set kAddCropMarks:bool=false --save-as a3.pdf a4.pdf",
+                                    output),
+              0)
+        << output;
+    EXPECT_EQ(testsupport::pdfInfoPages(folder.file("a3.pdf")), 2);
+}
+
+TEST(ImpositionCommandTest, ARefusedOrDeclinedRunMakesNothingAndIsNotRemembered)
+{
+    testsupport::AppDataScope appData;
+    UOrvindaleUtils::SetupAppDataFolders();
+    const auto& folder = appData.scratch();
+    PdfBuilder().pages(9).write(folder.file("nine.pdf"));
+    std::string output;
+
+    // Declining the blank pages a booklet needs cancels the run.
+    EXPECT_EQ(testsupport::runBatch(folder,
+                                    kExec + "--set kImposType:int=2 --set kAutoSizeMedia:bool=true "
+                                            "--set kAddMissingPages:bool=false --answer 2 --save-as out.pdf nine.pdf",
+                                    output),
+              3)
+        << output;
+    EXPECT_NE(output.find("nine.pdf: cancelled"), std::string::npos) << output;
+    EXPECT_NE(output.find("the blank pages it needs were not added, so nothing was made"), std::string::npos)
+        << output;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
+
+    // An accepted run is remembered; a refused one leaves that as it was,
+    // so the next run without the refused value works.
+    ASSERT_EQ(testsupport::runBatch(folder,
+                                    kExec + "--set kImposType:int=0 --set kHorCopies:int=2 --set kVertCopies:int=1 "
+                                            "--set kAutoSizeMedia:bool=true --save-as first.pdf nine.pdf",
+                                    output),
+              0)
+        << output;
+    const std::string remembered = FileBytes(CImpositionMainDlg::LastUsedFile().toStdString());
+    ASSERT_FALSE(remembered.empty());
+    EXPECT_EQ(testsupport::runBatch(folder,
+                                    kExec + "--set kAutoSizeMedia:bool=false --set kSheetName:string=Letter "
+                                            "--set kHorSheetSize:double=612 --set kVertSheetSize:double=792 "
+                                            "--set kMarginLeft:double=500 --set kMarginRight:double=500 "
+                                            "--save-as refused.pdf nine.pdf",
+                                    output),
+              1)
+        << output;
+    EXPECT_EQ(FileBytes(CImpositionMainDlg::LastUsedFile().toStdString()), remembered);
+    ASSERT_EQ(testsupport::runBatch(folder, kExec + "--save-as again.pdf nine.pdf", output), 0) << output;
+    EXPECT_EQ(testsupport::pdfInfoPages(folder.file("again.pdf")), 5);
 }

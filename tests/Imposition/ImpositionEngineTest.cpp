@@ -6,14 +6,18 @@
 
 #include <QtGui/QImage>
 #include <cmath>
+#include <cstdio>
+#include <regex>
 
 #include "Imposition/Engine/UImposition.h"
 #include "DamagedPdf.h"
 #include "ImpositionTestSupport.h"
+#include "PageContents.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "TestPaths.h"
 #include "TextPdf.h"
+#include "host/files.h"
 #include "host/pd.h"
 #include "host/render.h"
 
@@ -303,6 +307,15 @@ TEST(ImpositionEngineTest, BadInputIsRefusedAndNothingIsMade)
     tooBig.putDouble("kVertSheetSize", 792);
     tooBig.putDouble("kHorScaling", 100);
     tooBig.putDouble("kVertScaling", 100);
+    // "Scale large pages" evens out sizes; it does not shrink the pages.
+    host::ASCab tooBigScaled;
+    tooBigScaled.copyFrom(tooBig);
+    tooBigScaled.putBoolean("kScaleLargePages", true);
+    host::ASCab bookletTooBig;
+    PutBookletSettings(bookletTooBig);
+    bookletTooBig.putBoolean("kAutoSizeMedia", false);
+    bookletTooBig.putDouble("kHorSheetSize", 1000);
+    bookletTooBig.putDouble("kVertSheetSize", 800);
     host::ASCab wideMargins;
     wideMargins.copyFrom(tooBig);
     wideMargins.putDouble("kMarginLeft", 500);
@@ -318,7 +331,18 @@ TEST(ImpositionEngineTest, BadInputIsRefusedAndNothingIsMade)
         {"no permission to change", locked, &booklet,
          "The document's security settings do not allow changes, so it cannot be imposed."},
         {"grid larger than the sheet", letter, &tooBig,
-         "The pages do not fit on the sheet: the layout needs 1836.00 x 2376.00 pt, the sheet is 612.00 x 792.00 pt."},
+         "The pages do not fit on the sheet: the layout needs 1836.00 x 2376.00 pt, the sheet is 612.00 x 792.00 pt. "
+         "To make them fit, choose \"Fit to media size\" (it shrinks the pages to the sheet), or a larger sheet, "
+         "fewer columns or rows, or smaller margins, gutters or scaling."},
+        {"grid larger than the sheet, large pages scaled", letter, &tooBigScaled,
+         "The pages do not fit on the sheet: the layout needs 1836.00 x 2376.00 pt, the sheet is 612.00 x 792.00 pt. "
+         "To make them fit, choose \"Fit to media size\" (it shrinks the pages to the sheet); \"Scale large "
+         "pages\" only evens out pages of different sizes, or a larger sheet, fewer columns or rows, or smaller "
+         "margins, gutters or scaling."},
+        {"booklet larger than the sheet", letter, &bookletTooBig,
+         "The pages do not fit on the sheet: the layout needs 1224.00 x 792.00 pt, the sheet is 1000.00 x 800.00 pt. "
+         "To make them fit, choose \"Fit to media size\" (it shrinks the pages to the sheet), or a larger sheet, "
+         "or smaller margins, gutters, creep or scaling."},
         {"margins larger than the sheet", letter, &wideMargins, "The margins are larger than the sheet."},
     };
     for (const Case& c : cases) {
@@ -349,4 +373,186 @@ TEST(ImpositionEngineTest, APageThatCannotBeReadIsLeftOutAndSaidSo)
     const auto second = testsupport::pdfWordBoxes(output, 2);
     ASSERT_EQ(second.words.size(), 1u);
     EXPECT_EQ(second.words[0].text, "P3");
+}
+
+namespace {
+
+// Where each placed page lies on a sheet: the box of the form every
+// "a b c d e f cm /Name Do" of the sheet's content shows, through that
+// matrix; the source pages' boxes are all `page`.
+std::vector<SheetRect> PlacedPages(const host::CosObj& sheet, const SheetRect& page)
+{
+    std::string text;
+    for (const std::string& part : testsupport::contentTexts(sheet))
+        text += part + "\n";
+    static const std::regex placed(R"(([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+) cm\s*/\w+ Do)");
+    std::vector<SheetRect> rects;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), placed); it != std::sregex_iterator(); ++it) {
+        double m[6];
+        for (int i = 0; i < 6; ++i)
+            m[i] = std::stod((*it)[i + 1]);
+        const double x1 = m[0] * page.left + m[4], x2 = m[0] * page.right + m[4];
+        const double y1 = m[3] * page.bottom + m[5], y2 = m[3] * page.top + m[5];
+        rects.push_back({std::min(x1, x2), std::max(y1, y2), std::max(x1, x2), std::min(y1, y2)});
+    }
+    return rects;
+}
+
+} // namespace
+
+TEST(ImpositionEngineTest, NoMarkEntersAPlacedPage)
+{
+    // Pages painted blue all over, imposed with every crop mark and narrow
+    // gutters, rendered by poppler: each page's area must stay pure blue,
+    // and the marks between the pages must still be there.
+    ScratchFolder folder;
+    testsupport::TextPdfPage blue;
+    blue.content = "0 0 1 rg 0 0 612 792 re f\n";
+    const std::string source = folder.file("blue.pdf");
+    testsupport::writeBytes(source, testsupport::buildTextPdf(std::vector<testsupport::TextPdfPage>(8, blue)));
+    struct Case {
+        const char* name;
+        int type;
+        int order;
+        int cropStyle;
+    } cases[] = {
+        {"2 x 2 n-up, single marks", kImpNUp, kOrderSequential, 0},
+        {"2 x 2 n-up, double marks", kImpNUp, kOrderCutStacks, 1},
+        {"2-up booklet", kImp2UpBooklet, kOrderSheetwise, 0},
+        {"4-up booklet", kImp4UpBooklet, kOrderWorkAndTurn, 0},
+    };
+    const double dpi = 144, scale = dpi / 72;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::ASCab settings;
+        settings.putInteger("kImposType", c.type);
+        settings.putInteger("kPageOrder", c.order);
+        settings.putInteger("kHorCopies", 2);
+        settings.putInteger("kVertCopies", 2);
+        settings.putBoolean("kAutoSizeMedia", true);
+        settings.putDouble("kHorScaling", 100);
+        settings.putDouble("kVertScaling", 100);
+        for (const char* key : {"kMarginLeft", "kMarginRight", "kMarginTop", "kMarginBottom"})
+            settings.putDouble(key, 54);
+        settings.putDouble("kHorGutter", 18);
+        settings.putDouble("kVertGutter", 18);
+        for (const char* key : {"kAddCropMarks", "kDrawInnerMarks", "kAddRegMarks"})
+            settings.putBoolean(key, true);
+        settings.putInteger("kCropMarksType", c.cropStyle);
+        RecordingJob job;
+        const std::string output = folder.file("marked.pdf");
+        ASSERT_EQ(Impose(source, settings, output, job).result, kImpDone);
+
+        std::string said;
+        const std::string prefix = folder.file("sheet");
+        ASSERT_EQ(testsupport::runCommand("pdftoppm -r 144 -f 1 -l 1 " + testsupport::shellQuoted(output) + " " +
+                                              testsupport::shellQuoted(prefix),
+                                          said),
+                  0)
+            << said;
+        const std::string ppm = host::readWholeFile(host::pathFromText(prefix + "-1.ppm"));
+        int width = 0, height = 0, maxValue = 0, header = 0;
+        ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &header), 3);
+        const auto* pixels = reinterpret_cast<const unsigned char*>(ppm.data()) + header + 1;
+        auto at = [&](int x, int y) { return pixels + 3 * (y * width + x); };
+
+        host::PDDoc doc = host::openDocument(host::ASPathName(output));
+        host::PDPage sheet = host::acquirePage(doc, 0);
+        const double sheetHeight = host::fixedToDouble(host::pageBox(sheet, host::PageBox::Media).top);
+        const std::vector<SheetRect> pages = PlacedPages(sheet.dict(), {0, 792, 612, 0});
+        host::releasePage(sheet);
+        host::closeDocument(doc);
+        ASSERT_EQ(pages.size(), c.type == kImp2UpBooklet ? 2u : 4u);
+
+        std::vector<bool> inPage(size_t(width) * height, false);
+        int notBlue = 0;
+        std::string firstMarked;
+        for (const SheetRect& r : pages) {
+            for (int y = int(std::lround((sheetHeight - r.top) * scale)); y < std::lround((sheetHeight - r.bottom) * scale); ++y)
+                for (int x = int(std::lround(r.left * scale)); x < std::lround(r.right * scale); ++x) {
+                    inPage[size_t(y) * width + x] = true;
+                    const unsigned char* p = at(x, y);
+                    if (!(p[0] < 16 && p[1] < 16 && p[2] > 240) && notBlue++ == 0)
+                        firstMarked = "(" + std::to_string(x / scale) + ", " + std::to_string(sheetHeight - y / scale) + ")";
+                }
+        }
+        EXPECT_EQ(notBlue, 0) << "the first at " << firstMarked;
+        // Marks between the pages: dark pixels in the gutters, off every page.
+        const double gutterLeft = std::min(pages[0].right, pages[1].right);
+        const double gutterRight = std::max(pages[0].left, pages[1].left);
+        ASSERT_NEAR(gutterRight - gutterLeft, 18, 0.01);
+        int marksInGutter = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = int(gutterLeft * scale); x < int(gutterRight * scale); ++x)
+                if (!inPage[size_t(y) * width + x] && at(x, y)[0] < 200 && at(x, y)[2] < 200)
+                    ++marksInGutter;
+        EXPECT_GT(marksInGutter, 0);
+    }
+}
+
+namespace {
+
+// A PDF whose page tree lists its first page object twice:
+// Kids [3 0 R 4 0 R 3 0 R], each page with direct resources.
+std::string PdfListingAPageTwice()
+{
+    auto stream = [](const std::string& data) {
+        return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+    };
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R 3 0 R] /Count 3 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 7 0 R >> >> "
+        "/Contents 5 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 7 0 R >> >> "
+        "/Contents 6 0 R >>",
+        stream("BT /F1 24 Tf 72 700 Td (Twice) Tj ET"),
+        stream("BT /F1 24 Tf 72 700 Td (Once) Tj ET"),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const size_t offset : offsets) {
+        char line[24];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+           + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+} // namespace
+
+TEST(ImpositionEngineTest, APageListedTwiceInThePageTreeIsImposedEachTime)
+{
+    ScratchFolder folder;
+    const std::string source = folder.file("twice.pdf");
+    testsupport::writeBytes(source, PdfListingAPageTwice());
+    host::ASCab settings;
+    settings.putInteger("kImposType", kImpNUp);
+    settings.putInteger("kHorCopies", 3);
+    settings.putInteger("kVertCopies", 1);
+    settings.putBoolean("kAutoSizeMedia", true);
+    settings.putDouble("kHorScaling", 100);
+    settings.putDouble("kVertScaling", 100);
+    RecordingJob job;
+    const std::string output = folder.file("imposed.pdf");
+    ImposedFile imposed;
+    ASSERT_NO_THROW(imposed = Impose(source, settings, output, job));
+    ASSERT_EQ(imposed.result, kImpDone);
+    ASSERT_TRUE(imposed.written);
+    std::string checked;
+    EXPECT_EQ(testsupport::runCommand("qpdf --check " + testsupport::shellQuoted(output), checked), 0) << checked;
+    const auto words = testsupport::pdfWordBoxes(output, 1);
+    std::string text;
+    for (const auto& word : words.words)
+        text += (text.empty() ? "" : " ") + word.text;
+    EXPECT_EQ(text, "Twice Once Twice");
 }

@@ -341,6 +341,13 @@ TEST(ImpositionLayoutTest, SettingsOutOfRangeAreRefusedBeforeAnyArithmetic)
          "Sheet sizes, scalings, bleed and gutters cannot be negative."},
         {"n-up in sheetwise order", [](UImposition& i) { i.mPageOrder = kOrderSheetwise; },
          "The page order does not belong to this imposition type."},
+        {"a million cells a sheet",
+         [](UImposition& i) {
+             i.mImposType = kImpStepAndRepeat;
+             i.mHorCopies = i.mVertCopies = 1000;
+         },
+         "A sheet of 1000 x 1000 cells has more than 10000: every cell is a placed page with its marks. Choose "
+         "fewer columns or rows."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,9 +3,11 @@
 // the preference unit with its abbreviation.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <functional>
 
-#include "Imposition/Engine/UImpositionData.h"
+#include "Imposition/Engine/UImposition.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 
 namespace {
@@ -213,4 +215,59 @@ TEST(ImpositionSettingsTest, ThePreferenceNamesTheUnitAndItsAbbreviation)
         EXPECT_EQ(UUnitsUtils::AbbreviationOf(units, false), c.plain);
         EXPECT_EQ(UUnitsUtils::AbbreviationOf(units, true), c.bracketed);
     }
+}
+
+TEST(ImpositionSettingsTest, AValueOutOfItsRangeIsRefusedWithItsKey)
+{
+    // Values a settings file or --set can carry that no spin box offers:
+    // each is refused where it is read, and the run says which.
+    struct Case {
+        const char* name;
+        std::function<void(host::ASCab&)> fill;
+        const char* error;
+    } cases[] = {
+        {"sheets per fold at the 32-bit limit",
+         [](host::ASCab& c) {
+             c.putBoolean("kSaddleStiched", false);
+             c.putInteger("kSheetsPerFold", INT_MIN);
+         },
+         "The setting kSheetsPerFold is -2147483648; it must be between 0 and 1000."},
+        {"a layout that does not exist", [](host::ASCab& c) { c.putInteger("kImposType", 7); },
+         "The setting kImposType is 7; it must be between 0 and 3."},
+        {"columns past the limit", [](host::ASCab& c) { c.putInteger("kHorCopies", INT_MAX); },
+         "The setting kHorCopies is 2147483647; it must be between 0 and 1000."},
+        {"a page order that does not exist", [](host::ASCab& c) { c.putInteger("kPageOrder", -1); },
+         "The setting kPageOrder is -1; it must be between 0 and 3."},
+        {"a gutter that is not a number", [](host::ASCab& c) { c.putDouble("kHorGutter", std::nan("")); },
+         "The setting kHorGutter is nan; it must be a number between 0 and 1000000000."},
+        {"an infinite margin", [](host::ASCab& c) { c.putDouble("kMarginTop", HUGE_VAL); },
+         "The setting kMarginTop is inf; it must be a number between -1000000000 and 1000000000."},
+        {"a negative scaling", [](host::ASCab& c) { c.putDouble("kVertScaling", -50); },
+         "The setting kVertScaling is -50; it must be a number between 0 and 1000000000."},
+        {"a double-sided order that does not exist", [](host::ASCab& c) { c.putInteger("kDoubleSideOrder", 3); },
+         "The setting kDoubleSideOrder is 3; it must be between 0 and 2."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::ASCab cabinet;
+        cabinet.putInteger("kHorCopies", 2);
+        cabinet.putInteger("kVertCopies", 2);
+        c.fill(cabinet);
+        UImposition engine;
+        engine.LoadFromCab(cabinet);
+        EXPECT_EQ(engine.SettingsError(), c.error);
+        const SheetRect letter{0, 792, 612, 0};
+        EXPECT_FALSE(engine.Prepare(letter, letter, letter, letter, 8));
+        EXPECT_EQ(engine.mError, c.error);
+    }
+    // Values in range read again leave no error behind.
+    host::ASCab good;
+    good.putInteger("kHorCopies", 2);
+    good.putInteger("kVertCopies", 2);
+    UImposition engine;
+    host::ASCab bad;
+    bad.putInteger("kImposType", 9);
+    engine.LoadFromCab(bad);
+    engine.LoadFromCab(good);
+    EXPECT_EQ(engine.SettingsError(), "");
 }

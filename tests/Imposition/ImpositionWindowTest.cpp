@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <filesystem>
 #include <memory>
 
 #include "AppDataScope.h"
@@ -13,6 +14,7 @@
 #include "Services/Widgets/CHostModalDlg.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "host/files.h"
+#include "host/pd.h"
 #include "host/view_documents.h"
 
 TEST(ImpositionWindowTest, EachRunOpensANewWindowWithAFreeTitle)
@@ -48,5 +50,14 @@ TEST(ImpositionWindowTest, EachRunOpensANewWindowWithAFreeTitle)
     host::AVDoc* result = host::openDocs().back();
     EXPECT_EQ(host::pageCount(result->pdDoc()), 4);
     EXPECT_EQ(host::documentFlags(front->pdDoc()) & host::docflags::NeedsSave, 0u);
+
+    // Save As first offers the source's folder.
+    EXPECT_EQ(host::documentSaveFolder(result->pdDoc()),
+              std::filesystem::path(source).parent_path().string());
+
+    // Saved as a file, the window is named by it.
+    const std::string saved = appData.scratch().file("booklet.pdf");
+    host::saveDocument(result->pdDoc(), host::ASPathName(saved), host::saveflags::Full, host::SaveMode::SaveAs);
+    EXPECT_EQ(result->title(), "booklet.pdf");
     host::closeAllDocs();
 }

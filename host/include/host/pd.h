@@ -91,6 +91,10 @@ CosDoc cosDocOf(const PDDoc& doc);
 PDDoc pdDocOf(const CosDoc& doc);
 // The file the document was read from or saved as; null for a new one.
 ASPathName documentPath(const PDDoc& doc);
+// Where a document without a file of its own is first offered to be
+// saved (the folder of the document it was made from); empty when unset.
+void setDocumentSaveFolder(const PDDoc& doc, const std::string& folder);
+std::string documentSaveFolder(const PDDoc& doc);
 CosObj documentCatalog(const PDDoc& doc);
 // The trailer's /Info dictionary; null when there is none.
 CosObj documentInfoDict(const PDDoc& doc);

@@ -249,6 +249,9 @@ std::vector<FileResult> runSequence(const BatchSequence& sequence, const std::ve
 
 namespace {
 
+// How many numbered names a new document written into a folder tries.
+constexpr int kMostNumberedNewDocuments = 9999;
+
 // A window title made into a file name: no folder separators or control
 // characters, never empty.
 std::string fileNameOfTitle(const std::string& title)
@@ -289,12 +292,20 @@ bool finishNewDocuments(const std::vector<AVDoc*>& made, const BatchRunOptions& 
                     }
                 } else if (options.save == ChangedDocuments::SaveIntoFolder) {
                     fs::create_directories(options.saveTarget);
-                    const std::string target = (fs::path(options.saveTarget) / fileNameOfTitle(doc->title())).string();
-                    if (saveDocumentAsNewFile(doc->pdDoc(), ASPathName(target), kSaveFlags)) {
-                        written.path = target;
-                    } else {
+                    // The first free name: "New Imposition.pdf", "New Imposition 2.pdf" ...
+                    // An existing file is never written over.
+                    for (int n = 1; n <= kMostNumberedNewDocuments && written.path.empty(); ++n) {
+                        const std::string title = n == 1 ? doc->title() : doc->title() + " " + std::to_string(n);
+                        const std::string target = (fs::path(options.saveTarget) / fileNameOfTitle(title)).string();
+                        std::error_code error;
+                        if (!fs::exists(fs::symlink_status(target, error))
+                            && saveDocumentAsNewFile(doc->pdDoc(), ASPathName(target), kSaveFlags))
+                            written.path = target;
+                    }
+                    if (written.path.empty()) {
                         result.outcome = FileOutcome::Failed;
-                        result.reason = target + " already exists; not overwriting it";
+                        result.reason = "every free name for \"" + doc->title() + "\" in " + options.saveTarget
+                                        + " is taken; not overwriting any";
                     }
                 }
             } catch (const std::exception& error) {

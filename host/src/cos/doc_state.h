@@ -68,6 +68,8 @@ struct DocState : std::enable_shared_from_this<DocState> {
     // The file the document was read from or last saved as; empty for a
     // document made in memory.
     std::string path;
+    // Where a document without a path is first offered to be saved.
+    std::string saveFolder;
     uint32_t flags = 0;
     uint64_t changeCount = 0;
     OutlineState outline;

@@ -120,6 +120,10 @@ ASPathName documentPath(const PDDoc& doc)
     return ASPathName(openState(doc).path);
 }
 
+void setDocumentSaveFolder(const PDDoc& doc, const std::string& folder) { openState(doc).saveFolder = folder; }
+
+std::string documentSaveFolder(const PDDoc& doc) { return openState(doc).saveFolder; }
+
 CosObj documentCatalog(const PDDoc& doc)
 {
     QPDF& qpdf = openState(doc).document();

@@ -51,9 +51,38 @@ CosObj newContentStream(const CosDoc& doc, const std::string& bytes, bool compre
 
 namespace pde {
 
+namespace {
+
+// The document of the first indirect object a direct dictionary or array
+// reaches. qpdf makes the direct parts of a page it copies (a page tree
+// that lists one page twice) anew, belonging to no document, while their
+// references still point into the source.
+CosDoc homeOfReferences(QPDFObjectHandle object, int depth = 0)
+{
+    constexpr int kDeepest = 256;
+    if (depth > kDeepest)
+        return {};
+    if (object.isIndirect())
+        return CosDoc(detail::stateOf(object));
+    std::vector<QPDFObjectHandle> items;
+    if (object.isDictionary())
+        for (auto& [key, value] : object.getDictAsMap())
+            items.push_back(value);
+    else if (object.isArray())
+        items = object.getArrayAsVector();
+    for (const QPDFObjectHandle& item : items)
+        if (const CosDoc home = homeOfReferences(item, depth + 1); !home.isNull())
+            return home;
+    return {};
+}
+
+} // namespace
+
 CosObj sharedCopy(const CosObj& object, const CosDoc& doc)
 {
-    const CosDoc home = cosDocOf(object);
+    CosDoc home = cosDocOf(object);
+    if (home.isNull() && !object.isNull() && !object.handle().isIndirect())
+        home = homeOfReferences(object.handle());
     if (home.isNull() || home == doc || object.isNull())
         return object;
     QPDFObjectHandle handle = object.handle();
@@ -252,14 +281,46 @@ PDEConvertedContent pdeContentConvertToCosObj(PDEContent object, const CosDoc& d
     return converted;
 }
 
+namespace {
+
+// Whether a /Filter entry names the Crypt filter, whose raw bytes depend on
+// the source's encryption.
+bool namesCryptFilter(const CosObj& filter)
+{
+    if (cosType(filter) == CosType::Name)
+        return std::string_view(atomToString(cosNameValue(filter))) == "Crypt";
+    const int count = cosType(filter) == CosType::Array ? cosArrayLength(filter) : 0;
+    for (int i = 0; i < count; ++i)
+        if (namesCryptFilter(cosArrayGet(filter, i)))
+            return true;
+    return false;
+}
+
+} // namespace
+
 CosObj pdePageToFormXObject(const PDPage& page, const CosDoc& doc)
 {
     if (page.isNull())
         raise(errors::BadParameter, "no page");
     // The page's own bytes: nothing to gain from reading them into
-    // elements, and nothing can be lost.
-    const std::string bytes = decodedContents(cosDictGet(page.dict(), "Contents"));
+    // elements, and nothing can be lost. One content stream keeps its
+    // bytes as encoded, under its own filters: a page whose content
+    // inflates to gigabytes costs no more than its file.
+    const CosObj contents = cosDictGet(page.dict(), "Contents");
     const CosObj attributes = cosNewDict(doc, false);
+    bool encoded = false;
+    std::string bytes;
+    if (cosType(contents) == CosType::Stream
+        && !namesCryptFilter(cosDictGet(cosStreamAttributes(contents), "Filter"))) {
+        const CosObj own = cosStreamAttributes(contents);
+        for (const char* key : {"Filter", "DecodeParms"})
+            if (const CosObj value = cosDictGet(own, key); !value.isNull())
+                cosDictPut(attributes, key, sharedCopy(value, doc));
+        bytes = cosStreamData(contents, CosStreamMode::Raw);
+        encoded = true;
+    } else {
+        bytes = decodedContents(contents);
+    }
     cosDictPut(attributes, "Type", cosNewName(doc, false, atomFromString("XObject")));
     cosDictPut(attributes, "Subtype", cosNewName(doc, false, atomFromString("Form")));
     const ASFixedRect crop = pageBox(page, PageBox::Crop);
@@ -274,6 +335,8 @@ CosObj pdePageToFormXObject(const PDPage& page, const CosDoc& doc)
         });
         cosDictPut(attributes, "Resources", copy);
     }
+    if (encoded && !cosDictGet(attributes, "Filter").isNull())
+        return cosNewStream(doc, bytes, attributes);
     return newContentStream(doc, bytes, true, attributes);
 }
 

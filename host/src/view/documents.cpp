@@ -52,15 +52,15 @@ AVDoc::AVDoc(PDDoc doc, std::string title) : m_doc(std::move(doc)), m_title(std:
         drawAnnotations(view, area);
         callPageViewDrawProcs(view, area);
     });
-    const bool namedByFile = m_title == titleFor(m_doc, {});
-    m_observer = addDocumentObserver(m_doc, [this, namedByFile](const DocNotification& what) {
+    m_observer = addDocumentObserver(m_doc, [this](const DocNotification& what) {
         if (what.event == DocEvent::PageContentsChanged) {
             m_view->invalidateRect(nullptr);
             if (what.page >= 0 && what.page < pageCount(m_doc))
                 sendNotification<notify::PDPageContentsDidChange>(acquirePage(m_doc, what.page));
         } else if (what.event == DocEvent::DidSave) {
-            if (namedByFile)
-                m_title = titleFor(m_doc, {});
+            // Saved as a file, the window is named by it: a temporary title
+            // ("New Imposition") stood only for a document without one.
+            m_title = titleFor(m_doc, {});
             sendNotification<notify::PDDocDidSave>(m_doc, ErrorCode(0));
         }
     });

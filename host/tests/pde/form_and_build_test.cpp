@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDF.hh>
 
 #include "PdfFixtures.h"
@@ -32,6 +35,16 @@ std::set<int> fontObjects(const std::string& pdfBytes)
             !object.getKey("/Subtype").isNameAndEquals("/CIDFontType2"))
             fonts.insert(object.getObjectID());
     return fonts;
+}
+
+std::string deflated(const std::string& bytes)
+{
+    Pl_Buffer buffer("deflated");
+    Pl_Flate flate("deflate", &buffer, Pl_Flate::a_deflate);
+    flate.write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    flate.finish();
+    std::unique_ptr<Buffer> data(buffer.getBuffer());
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
 }
 
 ASFixedMatrix placed(double scale, double h, double v)
@@ -280,4 +293,32 @@ TEST(PageForms, NewResourcesNeverTakeANameInUse)
     for (const auto& [name, form] : names)
         EXPECT_NE(drawn.find("/" + name + " Do"), std::string::npos) << drawn;
     closeDocument(doc);
+}
+
+TEST(PageForms, APageOfOneContentStreamKeepsItsEncodedBytes)
+{
+    // A page whose content is one stream under two filters: the form holds
+    // the same encoded bytes under the same filters, never the content
+    // inflated (a small file can inflate to gigabytes).
+    PDDoc source =
+        openDocumentFromMemory(testsupport::buildTextPdf({testsupport::pageWithLine("Layered")}), "layered.pdf");
+    const CosObj contents = cosDictGet(acquirePage(source, 0).dict(), "Contents");
+    ASSERT_EQ(cosType(contents), CosType::Stream);
+    const CosDoc sourceCos = cosDocOf(source);
+    const CosObj twice = cosNewArray(sourceCos, false, 2);
+    cosArrayPut(twice, 0, cosNewName(sourceCos, false, atomFromString("FlateDecode")));
+    cosArrayPut(twice, 1, cosNewName(sourceCos, false, atomFromString("FlateDecode")));
+    const std::string text = cosStreamData(contents, CosStreamMode::Decoded);
+    const std::string layered = deflated(deflated(text));
+    const CosObj attributes = cosNewDict(sourceCos, false);
+    cosDictPut(attributes, "Filter", twice);
+    cosDictPut(acquirePage(source, 0).dict(), "Contents", cosNewStream(sourceCos, layered, attributes));
+
+    PDDoc target = createDocument();
+    const CosObj form = pdePageToFormXObject(acquirePage(source, 0), cosDocOf(target));
+    EXPECT_EQ(cosStreamData(form, CosStreamMode::Raw), layered);
+    EXPECT_EQ(cosArrayLength(cosDictGet(form, "Filter")), 2);
+    EXPECT_EQ(cosStreamData(form, CosStreamMode::Decoded), text);
+    closeDocument(target);
+    closeDocument(source);
 }

@@ -1,5 +1,8 @@
 #include "CPrintMarks.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "host/core.h"
 #include "host/cos.h"
 #include "host/fixed.h"
@@ -10,16 +13,21 @@ using namespace host;
 namespace {
 
 constexpr double kBezierCircle = 0.5522847498307935;
+// A gutter this wide holds the inner marks of both its sides at full length.
+constexpr double kRoomForTwoInnerMarks = 80;
 constexpr uint32_t kRegFlags = kPrintMark_RegLeft | kPrintMark_RegTop | kPrintMark_RegRight | kPrintMark_RegBottom;
 
 bool Has(uint32_t flags, uint32_t wanted) { return (flags & wanted) == wanted; }
 
 } // namespace
 
-// One stroked path element under construction.
+// One stroked path element under construction. Its straight strokes keep
+// clear of the cells' trim boxes: the parts that would paint inside one are
+// left out.
 class CPrintMarks::PathBuilder {
 public:
-    explicit PathBuilder(const PDEGraphicState& state) : mPath(pdePathCreate())
+    PathBuilder(const PDEGraphicState& state, const std::vector<SheetRect>& cells)
+        : mPath(pdePathCreate()), mCells(cells)
     {
         pdeElementSetGState(mPath, state);
         pdePathSetPaintOp(mPath, pdepaint::Stroke);
@@ -28,8 +36,25 @@ public:
     PathBuilder(const PathBuilder&) = delete;
     PathBuilder& operator=(const PathBuilder&) = delete;
 
-    void Move(double x, double y) { Add(pdesegment::MoveTo, x, y); }
-    void Line(double x, double y) { Add(pdesegment::LineTo, x, y); }
+    void Move(double x, double y)
+    {
+        mPenX = x;
+        mPenY = y;
+        mAtPen = false;
+    }
+    void Line(double x, double y)
+    {
+        for (const Segment& part : ClearOfCells({mPenX, mPenY, x, y})) {
+            if (!mAtPen || part.x1 != mPenX || part.y1 != mPenY)
+                Add(pdesegment::MoveTo, part.x1, part.y1);
+            Add(pdesegment::LineTo, part.x2, part.y2);
+            mPenX = part.x2;
+            mPenY = part.y2;
+            mAtPen = true;
+        }
+        if (mPenX != x || mPenY != y)
+            Move(x, y);
+    }
     void Stroke(double x1, double y1, double x2, double y2)
     {
         Move(x1, y1);
@@ -37,9 +62,14 @@ public:
     }
     void Curve(double x1, double y1, double x2, double y2, double x3, double y3)
     {
+        if (!mAtPen)
+            Add(pdesegment::MoveTo, mPenX, mPenY);
         pdePathAddSegment(mPath, pdesegment::CurveTo, fixedFromDouble(x1), fixedFromDouble(y1), fixedFromDouble(x2),
                           fixedFromDouble(y2), fixedFromDouble(x3), fixedFromDouble(y3));
         ++mSegments;
+        mPenX = x3;
+        mPenY = y3;
+        mAtPen = true;
     }
     // A crop mark at corner (x, y) whose outside lies toward (dx, dy).
     void Corner(double x, double y, double dx, double dy, bool doubleStyle)
@@ -78,13 +108,68 @@ public:
     }
 
 private:
+    struct Segment {
+        double x1, y1, x2, y2;
+    };
+    // The parts of a straight stroke that paint inside no cell, with a
+    // point to spare. A stroke along a cell's edge paints half its width
+    // inside, so it counts as inside. Only level and upright strokes are
+    // drawn; others are kept.
+    std::vector<Segment> ClearOfCells(const Segment& s) const
+    {
+        const bool level = s.y1 == s.y2;
+        if (!level && s.x1 != s.x2)
+            return {s};
+        const double across = level ? s.y1 : s.x1;
+        const double from = level ? s.x1 : s.y1;
+        const double to = level ? s.x2 : s.y2;
+        std::vector<std::pair<double, double>> parts{{std::min(from, to), std::max(from, to)}};
+        for (const SheetRect& cell : mCells) {
+            const double lo = level ? std::min(cell.left, cell.right) : std::min(cell.top, cell.bottom);
+            const double hi = level ? std::max(cell.left, cell.right) : std::max(cell.top, cell.bottom);
+            const double low = level ? std::min(cell.top, cell.bottom) : std::min(cell.left, cell.right);
+            const double high = level ? std::max(cell.top, cell.bottom) : std::max(cell.left, cell.right);
+            if (!(across - kHalfLine < high + kClearance && across + kHalfLine > low - kClearance))
+                continue;
+            std::vector<std::pair<double, double>> kept;
+            for (const auto& [a, b] : parts) {
+                if (a < lo - kClearance)
+                    kept.emplace_back(a, std::min(b, lo - kClearance));
+                if (b > hi + kClearance)
+                    kept.emplace_back(std::max(a, hi + kClearance), b);
+            }
+            parts = std::move(kept);
+        }
+        std::vector<Segment> clear;
+        for (const auto& [a, b] : parts) {
+            if (b - a < kTouch)
+                continue;
+            const double start = from <= to ? a : b;
+            const double end = from <= to ? b : a;
+            clear.push_back(level ? Segment{start, across, end, across} : Segment{across, start, across, end});
+        }
+        if (from > to)
+            std::reverse(clear.begin(), clear.end());
+        return clear;
+    }
     void Add(uint32_t op, double x, double y)
     {
         pdePathAddSegment(mPath, op, fixedFromDouble(x), fixedFromDouble(y), 0, 0, 0, 0);
         ++mSegments;
     }
+    // Half the marks' line width; how far a cut stroke stays from a cell
+    // (a renderer may widen a hairline by a device pixel); what is too short
+    // to draw.
+    static constexpr double kHalfLine = 0.125;
+    static constexpr double kClearance = 1;
+    static constexpr double kTouch = 1e-6;
+
     PDEPath mPath;
+    const std::vector<SheetRect>& mCells;
     int mSegments = 0;
+    double mPenX = 0;
+    double mPenY = 0;
+    bool mAtPen = false; // the path's current point is the pen
 };
 
 CPrintMarks::~CPrintMarks()
@@ -155,6 +240,7 @@ void CPrintMarks::Clear()
     mPoints.clear();
     mHorValues.clear();
     mVertValues.clear();
+    mCells.clear();
     mReverseHorizontal = false;
 }
 
@@ -162,13 +248,13 @@ void CPrintMarks::DrawMarks(PDEContent content) const
 {
     if (!mHorValues.empty() && !mVertValues.empty() && mOptions.addCropMarks
         && (mOptions.cropMarksType == 0 || mOptions.cropMarksType == 1)) {
-        PathBuilder grid(mMarksGState);
+        PathBuilder grid(mMarksGState, mCells);
         DrawGrid(grid);
         grid.AppendTo(content);
     }
     DrawDescription(content);
     if (mOptions.cropMarksType == 0 || mOptions.cropMarksType == 1) {
-        PathBuilder points(mMarksGState);
+        PathBuilder points(mMarksGState, mCells);
         DrawPoints(points);
         points.AppendTo(content);
     }
@@ -216,25 +302,40 @@ void CPrintMarks::DrawGrid(PathBuilder& path) const
             }
             if (!mOptions.drawInnerMarks)
                 continue;
+            // The marks between cells run 9 to 36 pt from the corner, shrunk
+            // to keep clear of each other in a gutter narrower than 80 pt.
+            auto fit = [](double gutter) { return std::min(1.0, std::abs(gutter) / kRoomForTwoInnerMarks); };
+            auto across = [&](double x1, double x2, double from, double yy, double dx) {
+                const double k = fit(x2 - x1);
+                if (k > 0)
+                    path.Stroke(from + 9 * k * dx, yy, from + 36 * k * dx, yy);
+            };
+            auto upright = [&](double xx, double from, double gutter, double dy) {
+                const double k = fit(gutter);
+                if (k > 0)
+                    path.Stroke(xx, from + 9 * k * dy, xx, from + 36 * k * dy);
+            };
             if (innerColumn && j > 0 && j < nV - 1) {
                 const double x2 = H[i + 1];
-                const double dy = j % 2 == 1 ? -1 : 1;
-                path.Stroke(x + 9 * s, y, x + 36 * s, y);
-                path.Stroke(x, y + 9 * dy, x, y + 36 * dy);
-                path.Stroke(x2 - 9 * s, y, x2 - 36 * s, y);
-                path.Stroke(x2, y + 9 * dy, x2, y + 36 * dy);
+                const bool rowBottom = j % 2 == 1;
+                const double dy = rowBottom ? -1 : 1;
+                const double rowGutter = rowBottom ? y - V[j + 1] : V[j - 1] - y;
+                across(x, x2, x, y, s);
+                upright(x, y, rowGutter, dy);
+                across(x, x2, x2, y, -s);
+                upright(x2, y, rowGutter, dy);
             }
             if (twin)
                 continue;
             if (innerColumn && (j == 0 || j == nV - 1)) {
                 const double x2 = H[i + 1];
-                path.Stroke(x + 9 * s, y, x + 36 * s, y);
-                path.Stroke(x2 - 9 * s, y, x2 - 36 * s, y);
+                across(x, x2, x, y, s);
+                across(x, x2, x2, y, -s);
             }
             if ((i == 0 || i == nH - 1) && j % 2 == 1 && j < nV - 1) {
                 const double y2 = V[j + 1];
-                path.Stroke(x, y - 9, x, y - 36);
-                path.Stroke(x, y2 + 9, x, y2 + 36);
+                upright(x, y, y - y2, -1);
+                upright(x, y2, y - y2, 1);
             }
         }
     }

@@ -6,6 +6,11 @@
 //
 // Positions and lengths are points in the sheet's user space (origin at the
 // lower left, y upward).
+//
+// Marks stay outside every placed page: a stroke that would run into a
+// page's trim box, or along its edge, is cut there (a corner mark at a
+// booklet's fold, say), and the marks between cells shrink to fit gutters
+// narrower than two of them.
 #pragma once
 
 #include <map>
@@ -77,11 +82,14 @@ public:
     void AddPoint(double x, double y, uint32_t flags, const std::string& text = {});
     void AddHorValue(double value) { mHorValues.push_back(value); }
     void AddVertValue(double value) { mVertValues.push_back(value); }
+    // The trim box of a placed page: no mark is drawn inside it.
+    void AddCell(const SheetRect& trim) { mCells.push_back(trim); }
     void Clear();
 
     const std::vector<CPrintMarksData>& Points() const { return mPoints; }
     const std::vector<double>& HorValues() const { return mHorValues; }
     const std::vector<double>& VertValues() const { return mVertValues; }
+    const std::vector<SheetRect>& Cells() const { return mCells; }
     bool ReverseHorizontal() const { return mReverseHorizontal; }
 
     // Appends the grid path, the description texts and the point path to
@@ -106,6 +114,7 @@ private:
     std::vector<CPrintMarksData> mPoints;
     std::vector<double> mHorValues;
     std::vector<double> mVertValues;
+    std::vector<SheetRect> mCells;
     bool mReverseHorizontal = false;
     host::PDEGraphicState mMarksGState;
     host::PDEFontElement mFont = nullptr;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QString>
+#include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "UImposition.h"
 
 namespace {
@@ -18,6 +19,12 @@ constexpr double kLargestSheetSide = 14400;
 constexpr double kLargestLength = 1e9;
 // Columns and rows, as the dialog offers them.
 constexpr int kMostCopies = 1000;
+constexpr int kMostSheetsPerFold = 1000;
+// Cells on one side of a sheet: a 100 x 100 grid. A million cells a sheet
+// took gigabytes before a page was written.
+constexpr int kMostCellsPerSheet = 10000;
+// Lengths are shown and typed with two decimals of the preference unit.
+constexpr double kShownPrecision = 0.01;
 
 } // namespace
 
@@ -206,7 +213,9 @@ void UImposition::SheetSizeAndOrientation()
 bool UImposition::Prepare(const SheetRect& media, const SheetRect& crop, const SheetRect& bleed,
                           const SheetRect& trim, int pageCount)
 {
-    mError.clear();
+    mError = SettingsError();
+    if (!mError.empty())
+        return false;
     mMediaBox = media;
     mCropBox = crop;
     mBleedBox = bleed;
@@ -230,6 +239,19 @@ bool UImposition::Prepare(const SheetRect& media, const SheetRect& crop, const S
     }
     if (mHorCopies < 1 || mVertCopies < 1 || mHorCopies > kMostCopies || mVertCopies > kMostCopies) {
         mError = "Columns and rows must each be between 1 and 1000.";
+        return false;
+    }
+    if (int64_t(mHorCopies) * mVertCopies > kMostCellsPerSheet) {
+        mError = QString("A sheet of %1 x %2 cells has more than %3: every cell is a placed page with its marks. "
+                         "Choose fewer columns or rows.")
+                     .arg(mHorCopies)
+                     .arg(mVertCopies)
+                     .arg(kMostCellsPerSheet)
+                     .toStdString();
+        return false;
+    }
+    if (mSheetsPerFold < 0 || mSheetsPerFold > kMostSheetsPerFold) {
+        mError = "Sheets per fold must be between 0 and 1000.";
         return false;
     }
     for (const double value : {mHorSheetSize, mVertSheetSize, mMarginLeft, mMarginTop, mMarginRight, mMarginBottom,
@@ -297,13 +319,17 @@ bool UImposition::CheckSheet()
         return false;
     }
     const bool fixedSheet = mHorSheetSize != 0 && mVertSheetSize != 0;
-    const double slack = 1.0 / 64;
+    // A size typed in the unit the dialog shows is rounded to its last
+    // digit: A3 as 16.54 x 11.69 in is 0.3 pt short of the built-in A3.
+    const double slack = std::max(1.0 / 64, UUnitConverter::ConvertToPoints(UUnitConverter::EUnitType(UUnitsUtils::GetUnits()),
+                                                                       kShownPrecision / 2));
     if (fixedSheet && (Width(mMinMediaBox) > sheetW + slack || Height(mMinMediaBox) > sheetH + slack)) {
-        mError = QString("The pages do not fit on the sheet: the layout needs %1 x %2 pt, the sheet is %3 x %4 pt.")
+        mError = QString("The pages do not fit on the sheet: the layout needs %1 x %2 pt, the sheet is %3 x %4 pt. %5")
                      .arg(Width(mMinMediaBox), 0, 'f', 2)
                      .arg(Height(mMinMediaBox), 0, 'f', 2)
                      .arg(sheetW, 0, 'f', 2)
                      .arg(sheetH, 0, 'f', 2)
+                     .arg(QString::fromUtf8(WhatWouldFit()))
                      .toStdString();
         return false;
     }
@@ -316,6 +342,20 @@ bool UImposition::CheckSheet()
         return false;
     }
     return true;
+}
+
+std::string UImposition::WhatWouldFit() const
+{
+    std::string text = "To make them fit, choose \"Fit to media size\" (it shrinks the pages to the sheet)";
+    if (mScaleLargePages)
+        text += "; \"Scale large pages\" only evens out pages of different sizes";
+    text += ", or a larger sheet";
+    if (mImposType == kImpNUp || mImposType == kImpStepAndRepeat)
+        text += ", fewer columns or rows";
+    text += ", or smaller margins, gutters";
+    if (mImposType == kImp2UpBooklet || mImposType == kImp4UpBooklet)
+        text += ", creep";
+    return text + " or scaling.";
 }
 
 void UImposition::CalcPageIndex(int s, int c, int r, int fallback, int& p)

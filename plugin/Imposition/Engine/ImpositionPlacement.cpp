@@ -52,6 +52,7 @@ void UImposition::SetMatrix(int s, int c, int r, PlacementMatrix& m, int rotatio
     MatrixFromCell(m, xL, yT, rotation == 180);
 
     CPrintMarks& marks = *mPrintMarks;
+    marks.AddCell({xL, yT, xR, yB});
     if (r == 0) {
         if (back) {
             marks.AddHorValue(xR);
@@ -122,6 +123,7 @@ void UImposition::SetMatrixForBooklet(int side, int cell, PlacementMatrix& m, in
     MatrixFromCell(m, xL, yT, rotation == 180);
 
     CPrintMarks& marks = *mPrintMarks;
+    marks.AddCell({xL, yT, xR, yB});
     const bool leftHand = !rightOfFold;
     if (mDrawInnerMarks || leftHand) {
         marks.AddPoint(xL, yT, kTL);
@@ -206,6 +208,7 @@ void UImposition::PlaceFourUpCell(int sheet, int cell, PlacementMatrix& m, int r
     MatrixFromCell(m, xL, yT, upper ? rotation != 180 : rotation == 180);
 
     CPrintMarks& marks = *mPrintMarks;
+    marks.AddCell({xL, yT, xR, yB});
     const bool inner = mDrawInnerMarks;
     struct Corner {
         bool right, top, isInner;

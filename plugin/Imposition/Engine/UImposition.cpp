@@ -65,6 +65,10 @@ int UImposition::Create(const PDDoc& source, ImpositionJob& job)
     if (!mOutDoc.isNull())
         closeDocument(std::exchange(mOutDoc, PDDoc{}));
     mForms.clear();
+    if (!SettingsError().empty()) {
+        job.ReportFailure(SettingsError());
+        return kImpFailed;
+    }
     mSourcePages = pageCount(source);
     if (mSourcePages == 0) {
         job.ReportFailure(kImpNoPages);
@@ -98,6 +102,8 @@ int UImposition::Create(const PDDoc& source, ImpositionJob& job)
         job.ReportFailure(mError);
         return kImpFailed;
     }
+
+    NoteMarksOffTheSheet(job);
 
     mRotations.assign(mPageCount, 0);
     mRescale.assign(mSourcePages, PlacementMatrix{});
@@ -210,6 +216,22 @@ void UImposition::PrepareRescale(int p, const SheetRect& t)
     const double s = std::min((mTrimBox.right - mTrimBox.left) / tw, (mTrimBox.top - mTrimBox.bottom) / th);
     mRescale[p] = {s, 0, 0, s, -t.left * s + mTrimBox.left, -t.bottom * s + mTrimBox.bottom};
     mRescaled[p] = true;
+}
+
+void UImposition::NoteMarksOffTheSheet(ImpositionJob& job) const
+{
+    // Crop marks run 36 pt beyond the pages; registration marks and
+    // descriptions stay within that.
+    constexpr double kMarksReach = 36;
+    if (!mAddCropMarks && !mAddRegMarks && !mAddDescription)
+        return;
+    const double room = std::min({mMarginLeft, mMarginTop, mMarginRight, mMarginBottom});
+    if (room >= kMarksReach - 1.0 / 64)
+        return;
+    job.Note(QString("The printer's marks reach 36 pt beyond the pages, but the sheet leaves only %1 pt on a side: "
+                     "the marks there fall off the sheet. Give margins of 36 pt or more, or a larger sheet.")
+                 .arg(std::max(room, 0.0), 0, 'f', 2)
+                 .toStdString());
 }
 
 void UImposition::NoteUnreadablePages(ImpositionJob& job) const

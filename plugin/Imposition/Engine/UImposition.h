@@ -96,12 +96,15 @@ private:
     void MatrixFromCell(PlacementMatrix& m, double xL, double yT, bool turned) const;
     void SheetSizeAndOrientation();
     bool CheckSheet();
+    // The settings that would make a refused layout fit, as a sentence.
+    std::string WhatWouldFit() const;
 
     // ---- The run (UImposition.cpp) ----
     int ImposeSheets(const host::PDDoc& source, ImpositionJob& job);
     host::CosObj FormOfPage(const host::PDDoc& source, int page);
     void PrepareRescale(int page, const SheetRect& trim);
     void NoteUnreadablePages(ImpositionJob& job) const;
+    void NoteMarksOffTheSheet(ImpositionJob& job) const;
     void FlipBacksSheets();
     void ReorderFrontsThenBacks();
     void ReorderFrontsThenBacksReversed();

@@ -1,9 +1,22 @@
 #include "UImpositionData.h"
 
+#include <cmath>
 #include <utility>
+
+#include <QtCore/QString>
 
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "Services/COrvindalePrefs.h"
+
+namespace {
+
+// What the dialog offers, and what the engine's arithmetic is safe with.
+constexpr int kMostCopiesRead = 1000;
+constexpr int kMostSheetsPerFold = 1000;
+// Lengths in points and scalings in percent: beyond any sheet, kept finite.
+constexpr double kLargestSetting = 1e9;
+
+} // namespace
 
 UImpositionData::UImpositionData() : mPrintMarks(std::make_unique<CPrintMarks>()) { Init(); }
 
@@ -34,14 +47,42 @@ UImpositionData& UImpositionData::Init()
     return *this;
 }
 
+void UImpositionData::Refuse(const char* key, const std::string& value, const std::string& range)
+{
+    if (mSettingsError.empty())
+        mSettingsError = std::string("The setting ") + key + " is " + value + "; it must be " + range + ".";
+}
+
+int UImpositionData::ReadInteger(const host::ASCab& cab, const char* key, int absent, int low, int high)
+{
+    const int value = cab.getInteger(key, absent);
+    if (value >= low && value <= high)
+        return value;
+    Refuse(key, std::to_string(value), "between " + std::to_string(low) + " and " + std::to_string(high));
+    return absent;
+}
+
+double UImpositionData::ReadReal(const host::ASCab& cab, const char* key, double low, double high)
+{
+    const double value = cab.getDouble(key, 0.0);
+    if (std::isfinite(value) && value >= low && value <= high)
+        return value;
+    Refuse(key, QString::number(value, 'g', 12).toStdString(),
+           "a number between " + QString::number(low, 'g', 12).toStdString() + " and "
+               + QString::number(high, 'g', 12).toStdString());
+    return 0.0;
+}
+
 int UImpositionData::LoadFromCab(const host::ASCab& cab)
 {
-    mImposType = cab.getInteger(kImpStr_ImposType, 0);
-    mHorCopies = cab.getInteger(kImpStr_HorCopies, 0);
-    mVertCopies = cab.getInteger(kImpStr_VertCopies, 0);
-    mHorSheetSize = cab.getDouble(kImpStr_HorSheetSize, 0.0);
-    mVertSheetSize = cab.getDouble(kImpStr_VertSheetSize, 0.0);
-    mOrientation = cab.getInteger(kImpStr_Orientation, kOrientNone);
+    mSettingsError.clear();
+    const double L = kLargestSetting;
+    mImposType = ReadInteger(cab, kImpStr_ImposType, 0, kImpNUp, kImp4UpBooklet);
+    mHorCopies = ReadInteger(cab, kImpStr_HorCopies, 0, 0, kMostCopiesRead);
+    mVertCopies = ReadInteger(cab, kImpStr_VertCopies, 0, 0, kMostCopiesRead);
+    mHorSheetSize = ReadReal(cab, kImpStr_HorSheetSize, 0, L);
+    mVertSheetSize = ReadReal(cab, kImpStr_VertSheetSize, 0, L);
+    mOrientation = ReadInteger(cab, kImpStr_Orientation, kOrientNone, kOrientAuto, kOrientNone);
     if (mHorSheetSize > 0 && mVertSheetSize > 0) {
         if (mOrientation == kOrientPortrait && mHorSheetSize > mVertSheetSize)
             std::swap(mHorSheetSize, mVertSheetSize);
@@ -49,42 +90,43 @@ int UImpositionData::LoadFromCab(const host::ASCab& cab)
             std::swap(mHorSheetSize, mVertSheetSize);
     }
     mDoubleSided = cab.getBoolean(kImpStr_DoubleSided, false);
-    mMarginLeft = cab.getDouble(kImpStr_MarginLeft, 0.0);
-    mMarginRight = cab.getDouble(kImpStr_MarginRight, 0.0);
-    mMarginTop = cab.getDouble(kImpStr_MarginTop, 0.0);
-    mMarginBottom = cab.getDouble(kImpStr_MarginBottom, 0.0);
-    mHorScaling = cab.getDouble(kImpStr_HorScaling, 0.0) / 100;
-    mVertScaling = cab.getDouble(kImpStr_VertScaling, 0.0) / 100;
+    mMarginLeft = ReadReal(cab, kImpStr_MarginLeft, -L, L);
+    mMarginRight = ReadReal(cab, kImpStr_MarginRight, -L, L);
+    mMarginTop = ReadReal(cab, kImpStr_MarginTop, -L, L);
+    mMarginBottom = ReadReal(cab, kImpStr_MarginBottom, -L, L);
+    mHorScaling = ReadReal(cab, kImpStr_HorScaling, 0, L) / 100;
+    mVertScaling = ReadReal(cab, kImpStr_VertScaling, 0, L) / 100;
     // Autosized media is made to the pages at their scaling: there is no
     // media size to fit them to (the dialog turns "fit" off with autosize).
     if (!cab.getBoolean(kImpStrDlg_ScaleIsActive, true) && !cab.getBoolean(kImpStrDlg_AutoSizeMedia, false))
         mHorScaling = mVertScaling = 0.0;
-    mBleed = cab.getDouble(kImpStr_Bleed, 0.0);
+    mBleed = ReadReal(cab, kImpStr_Bleed, 0, L);
     if (!cab.getBoolean(kImpStrDlg_AddBleed, false))
         mBleed = 0;
-    mHorGutter = cab.getDouble(kImpStr_HorGutter, 0.0);
-    mVertGutter = cab.getDouble(kImpStr_VertGutter, 0.0);
-    mPageOrder = cab.getInteger(kImpStr_PageOrder, 0);
+    mHorGutter = ReadReal(cab, kImpStr_HorGutter, 0, L);
+    mVertGutter = ReadReal(cab, kImpStr_VertGutter, 0, L);
+    mPageOrder = ReadInteger(cab, kImpStr_PageOrder, 0, kOrderSequential, kOrderWorkAndTurn);
     mAddCropMarks = cab.getBoolean(kImpStr_AddCropMarks, false);
     mAddRegMarks = cab.getBoolean(kImpStr_AddRegMarks, false);
     mDrawInnerMarks = cab.getBoolean(kImpStr_DrawInnerMarks, false);
     mAddDescription = cab.getBoolean(kImpStr_AddDescription, false);
-    mSheetsPerFold = cab.getInteger(kImpStr_SheetsPerFold, 0);
+    mSheetsPerFold = ReadInteger(cab, kImpStr_SheetsPerFold, 0, 0, kMostSheetsPerFold);
     if (cab.getBoolean(kImpStrDlg_SaddleStiched, true))
         mSheetsPerFold = 0;
-    mCreep = cab.getDouble(kImpStr_Creep, 0.0);
+    mCreep = ReadReal(cab, kImpStr_Creep, -L, L);
     mAutoSizeMedia = cab.getBoolean(kImpStrDlg_AutoSizeMedia, false);
     if (mAutoSizeMedia)
         mHorSheetSize = mVertSheetSize = 0;
     mAddMissingPages = cab.getBoolean(kImpStr_AddMissingPages, false);
     mCenterContent = cab.getBoolean(kImpStr_CenterContent, false);
-    mDoubleSideOrder = cab.getInteger(kImpStr_DoubleSideOrder, 0);
+    mDoubleSideOrder = ReadInteger(cab, kImpStr_DoubleSideOrder, 0, kSidesInterleaved, kSidesFrontsThenBacksReversed);
     mScaleLargePages = cab.getBoolean(kImpStrDlg_ScaleLargePages, false);
     mFlipBacks = cab.getBoolean(kImpStr_FlipBacks, false);
 
     PrintMarkOptions marks;
-    marks.cropMarksType = cab.getInteger(kImpStrDlg_CropMarksType, 0);
-    marks.regMarksType = cab.getInteger(kImpStrDlg_RegMarksType, 0);
+    // 2 draws none of the kind (no dialog choice gives it).
+    marks.cropMarksType = ReadInteger(cab, kImpStrDlg_CropMarksType, 0, 0, 2);
+    marks.regMarksType = ReadInteger(cab, kImpStrDlg_RegMarksType, 0, 0, 2);
     marks.drawInnerMarks = mDrawInnerMarks;
     marks.addCropMarks = mAddCropMarks;
     marks.addRegMarks = mAddRegMarks;

@@ -22,7 +22,11 @@ public:
     // The defaults of a record that reads no cabinet.
     UImpositionData& Init();
     // Reads every key, an absent one taking the reader's default; returns 0.
+    // A value outside its key's range is not taken: the key keeps its
+    // default and SettingsError() names the first such key and value.
     int LoadFromCab(const host::ASCab& cabinet);
+    // Why the settings read last cannot be imposed; empty when they can.
+    const std::string& SettingsError() const { return mSettingsError; }
 
     int mImposType = 0;
     int mHorCopies = 0;
@@ -54,6 +58,13 @@ public:
     bool mScaleLargePages = false;
     bool mFlipBacks = false;
     std::unique_ptr<CPrintMarks> mPrintMarks;
+
+private:
+    int ReadInteger(const host::ASCab& cabinet, const char* key, int absent, int low, int high);
+    double ReadReal(const host::ASCab& cabinet, const char* key, double low, double high);
+    void Refuse(const char* key, const std::string& value, const std::string& range);
+
+    std::string mSettingsError;
 };
 
 // The imposition unit of the preferences ("Imp::Units") and its

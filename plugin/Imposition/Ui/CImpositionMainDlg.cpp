@@ -1,5 +1,6 @@
 #include "Imposition/Ui/CImpositionMainDlg.h"
 
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -77,6 +78,24 @@ double CImpositionMainDlg::ToPoints(double value) const
     return UUnitConverter::ConvertToPoints(UUnitConverter::EUnitType(mUnits), value);
 }
 
+void CImpositionMainDlg::SetExact(QDoubleSpinBox* box, double exact, double shown)
+{
+    box->setValue(shown);
+    mExact[box] = {exact, box->value()};
+}
+
+void CImpositionMainDlg::SetExact(QDoubleSpinBox* box, double exact) { SetExact(box, exact, exact); }
+
+void CImpositionMainDlg::SetLength(QDoubleSpinBox* box, double points) { SetExact(box, points, FromPoints(points)); }
+
+double CImpositionMainDlg::ExactOr(const QDoubleSpinBox* box, double fromBox) const
+{
+    const auto found = mExact.find(box);
+    return found != mExact.end() && found->second.shown == box->value() ? found->second.exact : fromBox;
+}
+
+double CImpositionMainDlg::LengthOf(const QDoubleSpinBox* box) const { return ExactOr(box, ToPoints(box->value())); }
+
 void CImpositionMainDlg::SelectPageOrder(int pageOrder)
 {
     ui->layoutStyleComboBox->setCurrentIndex(pageOrder == kOrderSequential || pageOrder == kOrderWorkAndTurn ? 1 : 0);
@@ -94,9 +113,9 @@ void CImpositionMainDlg::InitFromCab(const host::ASCab* cab)
     else
         ui->layoutPerfectBoundRadioBtn->setChecked(true);
     ui->layoutSheetsPerFoldSpinBox->setValue(cab->getInteger(kImpStr_SheetsPerFold, 0));
-    ui->layoutVerticalDSpinBox->setValue(FromPoints(cab->getDouble(kImpStr_HorGutter, 0)));
-    ui->layoutHorizontalDSpinBox->setValue(FromPoints(cab->getDouble(kImpStr_VertGutter, 0)));
-    ui->layoutCreepDSpinBox->setValue(FromPoints(cab->getDouble(kImpStr_Creep, 0)));
+    SetLength(ui->layoutVerticalDSpinBox, cab->getDouble(kImpStr_HorGutter, 0));
+    SetLength(ui->layoutHorizontalDSpinBox, cab->getDouble(kImpStr_VertGutter, 0));
+    SetLength(ui->layoutCreepDSpinBox, cab->getDouble(kImpStr_Creep, 0));
     ui->layoutPrintingComboBox->setCurrentIndex(cab->getBoolean(kImpStr_DoubleSided, false) ? 1 : 0);
     const char* name = cab->getString(kImpStrDlg_SheetName, "");
     SelectMediaRow(QString::fromUtf8(name ? name : ""), cab->getDouble(kImpStr_HorSheetSize, 0),
@@ -108,15 +127,15 @@ void CImpositionMainDlg::InitFromCab(const host::ASCab* cab)
         ui->mediaScalingRadioBtn->setChecked(true);
     else
         ui->mediaFitToMediaSizeRadioBtn->setChecked(true);
-    ui->mediaScalingHDoubleSpinBox->setValue(cab->getDouble(kImpStr_HorScaling, 100));
-    ui->mediaScalingVDoubleSpinBox->setValue(cab->getDouble(kImpStr_VertScaling, 100));
-    ui->mediaMarginLDSpinBox->setValue(FromPoints(cab->getDouble(kImpStr_MarginLeft, 0)));
-    ui->mediaMarginRDSpinBox->setValue(FromPoints(cab->getDouble(kImpStr_MarginRight, 0)));
-    ui->mediaMarginTDSpinBox->setValue(FromPoints(cab->getDouble(kImpStr_MarginTop, 0)));
-    ui->mediaMarginBDSpinBox->setValue(FromPoints(cab->getDouble(kImpStr_MarginBottom, 0)));
+    SetExact(ui->mediaScalingHDoubleSpinBox, cab->getDouble(kImpStr_HorScaling, 100));
+    SetExact(ui->mediaScalingVDoubleSpinBox, cab->getDouble(kImpStr_VertScaling, 100));
+    SetLength(ui->mediaMarginLDSpinBox, cab->getDouble(kImpStr_MarginLeft, 0));
+    SetLength(ui->mediaMarginRDSpinBox, cab->getDouble(kImpStr_MarginRight, 0));
+    SetLength(ui->mediaMarginTDSpinBox, cab->getDouble(kImpStr_MarginTop, 0));
+    SetLength(ui->mediaMarginBDSpinBox, cab->getDouble(kImpStr_MarginBottom, 0));
     ui->optionsCropMarksComboBox->setCurrentIndex(cab->getInteger(kImpStrDlg_CropMarksType, 0));
     ui->optionsRegMarksComboBox->setCurrentIndex(cab->getInteger(kImpStrDlg_RegMarksType, 0));
-    ui->optionsIncludeBleedDSpinBox->setValue(FromPoints(cab->getDouble(kImpStr_Bleed, 0)));
+    SetLength(ui->optionsIncludeBleedDSpinBox, cab->getDouble(kImpStr_Bleed, 0));
     ui->optionsCropMarksCheckBox->setChecked(cab->getBoolean(kImpStr_AddCropMarks, true));
     ui->optionsRegMarksCheckBox->setChecked(cab->getBoolean(kImpStr_AddRegMarks, false));
     ui->optionsInnerMarksCheckBox->setChecked(cab->getBoolean(kImpStr_DrawInnerMarks, true));
@@ -147,9 +166,9 @@ void CImpositionMainDlg::SaveToCab(host::ASCab* cab) const
     cab->putInteger(kImpStr_VertCopies, ui->layoutRowsSpinBox->value());
     cab->putBoolean(kImpStrDlg_SaddleStiched, ui->layoutSaddleStitchedRadioBtn->isChecked());
     cab->putInteger(kImpStr_SheetsPerFold, ui->layoutSheetsPerFoldSpinBox->value());
-    cab->putDouble(kImpStr_HorGutter, ToPoints(ui->layoutVerticalDSpinBox->value()));
-    cab->putDouble(kImpStr_VertGutter, ToPoints(ui->layoutHorizontalDSpinBox->value()));
-    cab->putDouble(kImpStr_Creep, ToPoints(ui->layoutCreepDSpinBox->value()));
+    cab->putDouble(kImpStr_HorGutter, LengthOf(ui->layoutVerticalDSpinBox));
+    cab->putDouble(kImpStr_VertGutter, LengthOf(ui->layoutHorizontalDSpinBox));
+    cab->putDouble(kImpStr_Creep, LengthOf(ui->layoutCreepDSpinBox));
     cab->putBoolean(kImpStr_DoubleSided, ui->layoutPrintingComboBox->currentIndex() != 0);
     const int entry = ui->layoutStyleComboBox->currentIndex();
     if (entry >= 0) {
@@ -162,15 +181,15 @@ void CImpositionMainDlg::SaveToCab(host::ASCab* cab) const
     cab->putInteger(kImpStr_Orientation, ui->mediaOrientationComboBox->currentIndex());
     cab->putBoolean(kImpStrDlg_LockMargins, ui->mediaLockMarginsCheckBox->isChecked());
     cab->putBoolean(kImpStrDlg_ScaleIsActive, ui->mediaScalingRadioBtn->isChecked());
-    cab->putDouble(kImpStr_HorScaling, ui->mediaScalingHDoubleSpinBox->value());
-    cab->putDouble(kImpStr_VertScaling, ui->mediaScalingVDoubleSpinBox->value());
-    cab->putDouble(kImpStr_MarginLeft, ToPoints(ui->mediaMarginLDSpinBox->value()));
-    cab->putDouble(kImpStr_MarginRight, ToPoints(ui->mediaMarginRDSpinBox->value()));
-    cab->putDouble(kImpStr_MarginTop, ToPoints(ui->mediaMarginTDSpinBox->value()));
-    cab->putDouble(kImpStr_MarginBottom, ToPoints(ui->mediaMarginBDSpinBox->value()));
+    cab->putDouble(kImpStr_HorScaling, ExactOr(ui->mediaScalingHDoubleSpinBox, ui->mediaScalingHDoubleSpinBox->value()));
+    cab->putDouble(kImpStr_VertScaling, ExactOr(ui->mediaScalingVDoubleSpinBox, ui->mediaScalingVDoubleSpinBox->value()));
+    cab->putDouble(kImpStr_MarginLeft, LengthOf(ui->mediaMarginLDSpinBox));
+    cab->putDouble(kImpStr_MarginRight, LengthOf(ui->mediaMarginRDSpinBox));
+    cab->putDouble(kImpStr_MarginTop, LengthOf(ui->mediaMarginTDSpinBox));
+    cab->putDouble(kImpStr_MarginBottom, LengthOf(ui->mediaMarginBDSpinBox));
     cab->putInteger(kImpStrDlg_CropMarksType, ui->optionsCropMarksComboBox->currentIndex());
     cab->putInteger(kImpStrDlg_RegMarksType, ui->optionsRegMarksComboBox->currentIndex());
-    cab->putDouble(kImpStr_Bleed, ToPoints(ui->optionsIncludeBleedDSpinBox->value()));
+    cab->putDouble(kImpStr_Bleed, LengthOf(ui->optionsIncludeBleedDSpinBox));
     cab->putBoolean(kImpStr_AddCropMarks, ui->optionsCropMarksCheckBox->isChecked());
     cab->putBoolean(kImpStr_AddRegMarks, ui->optionsRegMarksCheckBox->isChecked());
     cab->putBoolean(kImpStr_DrawInnerMarks, ui->optionsInnerMarksCheckBox->isChecked());
@@ -311,6 +330,8 @@ bool CImpositionMainDlg::TakeUnattendedValues(const host::ASCab& values)
     auto settings = std::make_unique<host::ASCab>();
     SaveToCab(settings.get());
     settings->copyFrom(values);
+    if (!TakeSheetSizeInPoints(values, *settings))
+        return false;
     mCab = std::move(settings);
     InitFromCab(mCab.get());
     return true;

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <QModelIndex>
+#include <map>
 #include <memory>
 
 #include "Services/Widgets/CHostModalDlg.h"
 #include "host/cabinet.h"
 
+class QDoubleSpinBox;
 class QStandardItemModel;
 class Ui_ImpositionMainDlg;
 
@@ -66,6 +68,18 @@ private:
 
     double FromPoints(double points) const;
     double ToPoints(double value) const;
+    // A value set from a cabinet is written back exactly as it came for as
+    // long as its box shows it: the box rounds it to its decimals (10 pt
+    // shows as 0.14 in, which is 10.08 pt).
+    void SetExact(QDoubleSpinBox* box, double exact, double shown);
+    void SetExact(QDoubleSpinBox* box, double exact);
+    void SetLength(QDoubleSpinBox* box, double points);
+    double ExactOr(const QDoubleSpinBox* box, double fromBox) const;
+    double LengthOf(const QDoubleSpinBox* box) const;
+    // A sheet size in points given to an unattended run that no row of the
+    // media table has becomes a custom size of the table and its file, as
+    // the Custom Media dialog makes one; false (said) when it cannot.
+    bool TakeSheetSizeInPoints(const host::ASCab& given, host::ASCab& settings);
     void SelectPageOrder(int pageOrder);
     void WriteSettingsFile(const QString& path);
 
@@ -73,4 +87,9 @@ private:
     QStandardItemModel* mModel = nullptr;
     uint32_t mUnits = 0;
     std::unique_ptr<host::ASCab> mCab;
+    struct ExactValue {
+        double exact = 0;
+        double shown = 0;
+    };
+    std::map<const QDoubleSpinBox*, ExactValue> mExact;
 };

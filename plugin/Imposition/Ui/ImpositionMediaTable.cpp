@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kFirstCustomRow = 8;
 constexpr int kPointsRole = Qt::UserRole + 1;
+// The largest sheet side the engine makes (200 inches).
+constexpr double kLargestCustomSide = 14400;
 
 QString CustomFile() { return CustomMediaFile(UOrvindaleUtils::GetSettingsFolder()); }
 
@@ -97,6 +99,40 @@ void CImpositionMainDlg::SelectMediaRow(const QString& name, double widthPoints,
                     "it or select another size from the Media list.");
 }
 
+bool CImpositionMainDlg::TakeSheetSizeInPoints(const host::ASCab& given, host::ASCab& settings)
+{
+    if (!given.isKnown(kImpStr_HorSheetSize) && !given.isKnown(kImpStr_VertSheetSize))
+        return true;
+    const double width = settings.getDouble(kImpStr_HorSheetSize, 0);
+    const double height = settings.getDouble(kImpStr_VertSheetSize, 0);
+    if (!(width > 0) || !(height > 0) || width > kLargestCustomSide || height > kLargestCustomSide) {
+        SayValuesRefused("Imposition", QString("A sheet size of %1 x %2 pt cannot be used: each side must be more "
+                                               "than 0 and at most %3 pt.")
+                                           .arg(width)
+                                           .arg(height)
+                                           .arg(kLargestCustomSide));
+        return false;
+    }
+    const char* given_name = given.getString(kImpStrDlg_SheetName, nullptr);
+    QString name = given_name ? QString::fromUtf8(given_name) : QString();
+    for (int row = 0; row < mModel->rowCount(); ++row) {
+        const bool sameSize = std::abs(PointsOf(mModel->item(row, 1)) - width) < 0.01
+                              && std::abs(PointsOf(mModel->item(row, 2)) - height) < 0.01;
+        // A row of that name decides (SelectMediaRow says when its size
+        // differs); without a name, a row of that size is taken.
+        if (mModel->item(row, 0)->text() == name || (name.isEmpty() && sameSize)) {
+            settings.putString(kImpStrDlg_SheetName, mModel->item(row, 0)->text().toStdString());
+            return true;
+        }
+    }
+    if (name.isEmpty())
+        name = QString("%1 x %2 pt").arg(width).arg(height);
+    AppendMediaRow(mModel->rowCount(), name, width, height, true);
+    SaveCustomMedia();
+    settings.putString(kImpStrDlg_SheetName, name.toStdString());
+    return true;
+}
+
 void CImpositionMainDlg::PutMediaKeys(host::ASCab& cabinet) const
 {
     const QModelIndex current = ui->mediaTableView->currentIndex();
@@ -128,6 +164,7 @@ void CImpositionMainDlg::RunCustomMediaDialog(int editRow)
         AppendMediaRow(row, dialog->NameEdit()->text(), ToPoints(dialog->WidthBox()->value()),
                        ToPoints(dialog->HeightBox()->value()), true);
         ui->mediaTableView->setCurrentIndex(mModel->index(row, 0));
+        ui->mediaTableView->scrollTo(mModel->index(row, 0));
     }
     dialog.reset();
     SaveCustomMedia();

@@ -1,5 +1,9 @@
 #include "Imposition/Ui/UIMPCallbacks.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+#include <filesystem>
 #include <memory>
 
 #include "Imposition/Engine/UImposition.h"
@@ -7,6 +11,7 @@
 #include "Imposition/Ui/ImpositionWindowTitle.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
+#include "Services/UnattendedRun.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "host/view_progress.h"
@@ -53,6 +58,35 @@ private:
     std::string mFailure;
 };
 
+// The last-used settings as they were before the dialog's OK rewrote them:
+// a run the engine refuses is not remembered, so that the next run does not
+// start from the values that failed.
+class LastUsedBefore {
+public:
+    LastUsedBefore() : mPath(CImpositionMainDlg::LastUsedFile())
+    {
+        QFile file(mPath);
+        mExisted = file.open(QIODevice::ReadOnly);
+        if (mExisted)
+            mBytes = file.readAll();
+    }
+    void PutBack() const
+    {
+        if (!mExisted) {
+            QFile::remove(mPath);
+            return;
+        }
+        QSaveFile file(mPath);
+        if (file.open(QIODevice::WriteOnly) && file.write(mBytes) == mBytes.size())
+            file.commit();
+    }
+
+private:
+    QString mPath;
+    bool mExisted = false;
+    QByteArray mBytes;
+};
+
 std::vector<std::string> WindowTitles()
 {
     std::vector<std::string> titles;
@@ -74,6 +108,7 @@ void UIMPCallbacks::ImpositionExec(void*)
 {
     ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
     auto settings = std::make_unique<host::ASCab>();
+    const LastUsedBefore lastUsed;
     {
         auto dialog = std::make_unique<CImpositionMainDlg>();
         if (dialog->ExecModal() != QDialog::Accepted)
@@ -88,13 +123,25 @@ void UIMPCallbacks::ImpositionExec(void*)
     ViewerImpositionJob job;
     const int result = engine.Create(source, job);
     if (result == kImpFailed) {
+        lastUsed.PutBack();
         UOrvindaleUtils::EndWithNothingDone("Imposition", QString::fromStdString(job.Failure()));
         return;
     }
     host::PDDoc output = engine.TakeOutput();
-    if (output.isNull())
-        return; // the blank pages were declined
+    if (result == kImpDeclined || output.isNull()) {
+        // Nothing made, as the user chose. Unattended, the run ends as
+        // cancelled and says why.
+        if (unattendedrun::Active()) {
+            host::requestCancel();
+            host::alertNote("The imposition was cancelled: the blank pages it needs were not added, so nothing was "
+                            "made.");
+        }
+        return;
+    }
     const int sides = host::pageCount(output);
+    // Save As first offers the source's folder.
+    if (const host::ASPathName from = host::documentPath(source); !from.isNull())
+        host::setDocumentSaveFolder(output, std::filesystem::path(from.path()).parent_path().string());
     if (host::AVDoc* window = host::openDocFromPDDoc(output, FreeWindowTitle(kNewImpositionTitle, WindowTitles()))) {
         if (window->pageView())
             window->pageView()->zoomTo(host::ZoomFitPage, 0);
