@@ -19,17 +19,11 @@ void writeUnrepairablePdf(const std::string& path)
     out << "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >>\n% nothing else survives\n";
 }
 
-void writePageTreeLoopPdf(const std::string& path)
+std::string pdfFromObjects(const std::vector<std::string>& objects, const std::string& header)
 {
-    const char* objects[] = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
-        "<< /Type /Annot /Subtype /Link /Rect [10 10 50 50] /A << /S /URI /URI (http://example.org/) >> >>",
-    };
-    std::string pdf = "%PDF-1.4\n";
+    std::string pdf = header;
     std::vector<size_t> offsets;
-    for (size_t i = 0; i < std::size(objects); ++i) {
+    for (size_t i = 0; i < objects.size(); ++i) {
         offsets.push_back(pdf.size());
         pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
     }
@@ -42,7 +36,18 @@ void writePageTreeLoopPdf(const std::string& path)
     }
     pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
            std::to_string(xref) + "\n%%EOF\n";
-    std::ofstream(path, std::ios::binary) << pdf;
+    return pdf;
+}
+
+void writePageTreeLoopPdf(const std::string& path)
+{
+    const char* objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [10 10 50 50] /A << /S /URI /URI (http://example.org/) >> >>",
+    };
+    std::ofstream(path, std::ios::binary) << pdfFromObjects({std::begin(objects), std::end(objects)}, "%PDF-1.4\n");
 }
 
 std::string withUnreadablePageContents(const std::string& pdf, int pageIndex)

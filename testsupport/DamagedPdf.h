@@ -2,10 +2,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
 void writeUnrepairablePdf(const std::string& path);
+
+// A file written by hand from its objects, numbered from 1 in the order
+// given (the first is the catalog), with a cross-reference table: for
+// structures a writer would never make.
+std::string pdfFromObjects(const std::vector<std::string>& objects, const std::string& header = "%PDF-1.7\n");
 
 // A one-page file with a link whose page tree leads back to itself: the
 // file opens, but its pages cannot be listed.

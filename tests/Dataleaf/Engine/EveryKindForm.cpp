@@ -1,5 +1,7 @@
 #include "EveryKindForm.h"
 
+#include "DamagedPdf.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -67,20 +69,5 @@ std::string EveryKindFormBytes()
         Stream("/Type /XObject /Subtype /Form /BBox [0 0 16 16]", "0 g 3 3 10 10 re f"),
         Stream("/Type /XObject /Subtype /Form /BBox [0 0 16 16]", ""),
     };
-    std::string pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[21];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
+    return testsupport::pdfFromObjects(objects, "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
 }
