@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -18,6 +20,7 @@
 #include "Services/Widgets/CPreviewWidget.h"
 #include "StampFixture.h"
 #include "Stamper/Ui/CStampsManagerDlg.h"
+#include "Stamper/Ui/CTextStampDlg.h"
 #include "TestPaths.h"
 #include "host/render.h"
 
@@ -166,5 +169,42 @@ TEST_F(StampRoads, AnUnattendedItemThatCannotStampFailsWithItsReason)
         EXPECT_NE(output.find(c.says), std::string::npos) << output;
         EXPECT_EQ(output.find("done"), std::string::npos) << output;
         EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
+    }
+}
+
+// Text typed into the text stamp dialog, in scripts beyond the standard
+// fonts' reach, is what a reader finds on the stamped pages.
+TEST_F(StampRoads, TextTypedInTheDialogIsReadBackFromTheStampedPages)
+{
+    testsupport::PdfBuilder().pages(2).write(folder.file("a.pdf"));
+    std::filesystem::create_directories(folder.file("out"));
+    const std::vector<std::string> lines = {
+        "Draft \xE2\x80\x93 \xE2\x80\x9C" "final\xE2\x80\x9D \xE2\x82\xAC 12",
+        "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1",
+        "\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C",
+    };
+    std::unique_ptr<host::ASCab> stamp = TextStamp("", 72, 200);
+    {
+        CTextStampDlg dialog(stamp.get(), nullptr, {}, true);
+        std::string typed;
+        for (const std::string& line : lines)
+            typed += (typed.empty() ? "" : "\n") + line;
+        testsupport::Child<QPlainTextEdit>(dialog, "stampTextEdit")->setPlainText(QString::fromStdString(typed));
+        testsupport::Child<QPushButton>(dialog, "okButton")->click();
+    }
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    stamps.push_back(std::move(stamp));
+    SaveProfile("Typed", std::move(stamps));
+    std::string output;
+    ASSERT_EQ(testsupport::runBatch(folder, "--command StamperCmd --params \"" +
+                                                ProfileFile::PathFor("Typed").toStdString() +
+                                                "\" --output-dir out a.pdf",
+                                    output),
+              0)
+        << output;
+    for (int page = 1; page <= 2; ++page) {
+        const std::string text = testsupport::pdfText(folder.file("out/a.pdf"), page, page);
+        for (const std::string& line : lines)
+            EXPECT_NE(text.find(line), std::string::npos) << "page " << page << " lacks " << line << ":\n" << text;
     }
 }
