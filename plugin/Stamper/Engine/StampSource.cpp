@@ -103,7 +103,7 @@ std::string UnconvertibleReason(const QString& path)
 namespace {
 
 // What a JPEG file's header says: its size, components and sample depth,
-// the Adobe marker (whose CMYK samples are stored inverted) and the
+// the APP14 marker (whose CMYK samples are stored inverted) and the
 // resolution of its JFIF marker (0 when it gives none). `placeable` when a
 // PDF reader takes the data as it is (baseline or progressive Huffman
 // coding, 8-bit samples, 1, 3 or 4 components).
@@ -111,7 +111,7 @@ struct JpegHeader {
     int width = 0;
     int height = 0;
     int components = 0;
-    bool adobe = false;
+    bool app14 = false;
     double dpiX = 0;
     double dpiY = 0;
     bool placeable = false;
@@ -152,7 +152,7 @@ JpegHeader ReadJpegHeader(const QByteArray& bytes)
                 header.dpiY = y * perInch;
             }
         } else if (marker == 0xEE && length >= 7 && std::memcmp(b + body, "Adobe", 5) == 0) {
-            header.adobe = true;
+            header.app14 = true;
         } else if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
             if (frame || length < 8)
                 return {};
@@ -251,7 +251,7 @@ host::PDDoc JpegToPdf(const QString& path)
     const char* space = header.components == 1 ? "DeviceGray" : header.components == 3 ? "DeviceRGB" : "DeviceCMYK";
     const host::CosObj dict = ImageDict(cos, header.width, header.height, space);
     host::cosDictPut(dict, "Filter", Name(cos, "DCTDecode"));
-    if (header.components == 4 && header.adobe) {
+    if (header.components == 4 && header.app14) {
         const host::CosObj decode = host::cosNewArray(cos, false);
         for (int i = 0; i < 8; ++i)
             host::cosArrayInsert(decode, i, host::cosNewInteger(cos, false, i % 2 == 0 ? 1 : 0));

@@ -31,22 +31,28 @@ std::string Result::Message() const
     return text;
 }
 
-Result Result::Failure(const std::string& why)
+namespace {
+
+// A result that ended as `outcome`, saying `text` when there is any.
+Result Ended(Outcome outcome, const std::string& text)
 {
     Result result;
-    result.outcome = Outcome::Failed;
-    if (!why.empty())
-        result.messages.push_back(why);
+    result.outcome = outcome;
+    if (!text.empty())
+        result.messages.push_back(text);
     return result;
+}
+
+} // namespace
+
+Result Result::Failure(const std::string& why)
+{
+    return Ended(Outcome::Failed, why);
 }
 
 Result Result::Cancel(const std::string& what)
 {
-    Result result;
-    result.outcome = Outcome::Cancelled;
-    if (!what.empty())
-        result.messages.push_back(what);
-    return result;
+    return Ended(Outcome::Cancelled, what);
 }
 
 } // namespace run
