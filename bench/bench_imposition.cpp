@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "Imposition/Engine/UImposition.h"
+#include "Imposition/Engine/ImpositionRun.h"
 #include "TestPaths.h"
 #include "host/pd.h"
 
@@ -55,13 +55,8 @@ void generate(const std::string& path, int pages)
     bench::writeDeterministic(pdf, path);
 }
 
-struct QuietJob : ImpositionJob {
-    void ProgressBegin(int) override {}
-    void ProgressSet(int) override {}
-    void ProgressEnd() override {}
-    bool CheckForCancel() override { return false; }
-    bool AskYesNo(const std::string&) override { return true; }
-    void ReportFailure(const std::string& message) override { std::fprintf(stderr, "%s\n", message.c_str()); }
+// Says the run's notes on stderr.
+struct QuietJob : run::Job {
     void Note(const std::string& message) override { std::fprintf(stderr, "%s\n", message.c_str()); }
 };
 
@@ -95,12 +90,13 @@ int imposeWithTheEngine(const std::string& kind, const std::string& output, cons
     else
         putFourByFour(settings);
     const host::PDDoc source = host::openDocument(host::ASPathName(input));
-    UImposition engine;
-    engine.LoadFromCab(settings);
     QuietJob job;
-    if (engine.Create(source, job) != kImpDone)
+    ImpositionOutcome outcome = imposition::RunImposition({&settings, source}, job);
+    if (!outcome.result.Done()) {
+        std::fprintf(stderr, "%s\n", outcome.result.Message().c_str());
         return 1;
-    const host::PDDoc sheets = engine.TakeOutput();
+    }
+    const host::PDDoc sheets = outcome.TakeDocument();
     host::saveDocument(sheets, host::ASPathName(output), host::saveflags::Full);
     host::closeDocument(sheets);
     host::closeDocument(source);

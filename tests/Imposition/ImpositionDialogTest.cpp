@@ -172,6 +172,8 @@ TEST_F(ImpositionDialogTest, EverySettingSurvivesTheCabinetAndTheLastUsedFile)
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
+    // What the command keeps once the engine has accepted the settings.
+    CImpositionMainDlg::RememberSettings(written);
     EXPECT_EQ(written.count(), 36u);
     const struct {
         const char* key;
@@ -191,7 +193,7 @@ TEST_F(ImpositionDialogTest, EverySettingSurvivesTheCabinetAndTheLastUsedFile)
     EXPECT_FALSE(written.getBoolean("kScaleIsActive", true));
     EXPECT_TRUE(written.getBoolean("kAddBleed"));
 
-    // The next opening shows what OK kept, and writes it out unchanged.
+    // The next opening shows what was kept, and writes it out unchanged.
     ASSERT_TRUE(QFile::exists(CImpositionMainDlg::LastUsedFile()));
     CImpositionMainDlg reopened;
     EXPECT_EQ(Entries(Child<QComboBox>(reopened, "layoutStyleComboBox")), (QStringList{"Sheetwise", "Work & Turn"}));
@@ -349,7 +351,9 @@ TEST_F(ImpositionDialogTest, OkNeedsAMediaSizeUnlessAutosized)
     ClickRow(dialog, 0);
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_TRUE(QFile::exists(CImpositionMainDlg::LastUsedFile()));
+    // OK alone keeps nothing: the settings are remembered once the engine
+    // has accepted them.
+    EXPECT_FALSE(QFile::exists(CImpositionMainDlg::LastUsedFile()));
 }
 
 TEST_F(ImpositionDialogTest, BothDialogsShowWholeAtTheirSize)

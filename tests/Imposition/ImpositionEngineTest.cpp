@@ -46,7 +46,7 @@ TEST(ImpositionEngineTest, ASixteenPageBookletPrintsItsPagesInPrintersOrder)
     PutBookletSettings(settings);
     RecordingJob job;
     const ImposedFile imposed = Impose(source, settings, folder.file("booklet.pdf"), job);
-    ASSERT_EQ(imposed.result, kImpDone);
+    ASSERT_EQ(imposed.result, run::Outcome::Done);
     ASSERT_TRUE(imposed.written);
     EXPECT_TRUE(job.questions.empty());
     EXPECT_EQ(FileBytes(source), before);
@@ -86,7 +86,9 @@ TEST(ImpositionEngineTest, AFourteenPageBookletGetsTwoBlankPagesWhenTheUserAgree
     RecordingJob declines;
     declines.answer = false;
     const ImposedFile declined = Impose(source, settings, folder.file("declined.pdf"), declines);
-    EXPECT_EQ(declined.result, kImpDeclined);
+    EXPECT_EQ(declined.result, run::Outcome::Cancelled);
+    EXPECT_EQ(declined.message, "The imposition was cancelled: the blank pages it needs were not added, so nothing "
+                                "was made.");
     EXPECT_FALSE(declined.written);
     ASSERT_EQ(declines.questions.size(), 1u);
     EXPECT_EQ(declines.questions[0],
@@ -95,7 +97,7 @@ TEST(ImpositionEngineTest, AFourteenPageBookletGetsTwoBlankPagesWhenTheUserAgree
 
     RecordingJob agrees;
     const ImposedFile imposed = Impose(source, settings, folder.file("booklet.pdf"), agrees);
-    ASSERT_EQ(imposed.result, kImpDone);
+    ASSERT_EQ(imposed.result, run::Outcome::Done);
     ASSERT_EQ(testsupport::pdfInfoPages(folder.file("booklet.pdf")), 8);
     // Pages 15 and 16 are the blanks: side 1 shows only P1 on its right,
     // side 2 only P2 on its left.
@@ -110,7 +112,7 @@ TEST(ImpositionEngineTest, AFourteenPageBookletGetsTwoBlankPagesWhenTheUserAgree
     // Asked beforehand: no question.
     settings.putBoolean("kAddMissingPages", true);
     RecordingJob silent;
-    EXPECT_EQ(Impose(source, settings, folder.file("silent.pdf"), silent).result, kImpDone);
+    EXPECT_EQ(Impose(source, settings, folder.file("silent.pdf"), silent).result, run::Outcome::Done);
     EXPECT_TRUE(silent.questions.empty());
 }
 
@@ -128,7 +130,7 @@ TEST(ImpositionEngineTest, LargePagesAreScaledIntoTheFirstPagesBoxWhenAsked)
     settings.putDouble("kVertScaling", 100);
     settings.putBoolean("kScaleLargePages", true);
     RecordingJob job;
-    ASSERT_EQ(Impose(source, settings, folder.file("two-up.pdf"), job).result, kImpDone);
+    ASSERT_EQ(Impose(source, settings, folder.file("two-up.pdf"), job).result, run::Outcome::Done);
     const auto words = testsupport::pdfWordBoxes(folder.file("two-up.pdf"), 1);
     EXPECT_DOUBLE_EQ(words.width, 1224);
     const auto* first = FindWord(words, "P1");
@@ -155,7 +157,7 @@ TEST(ImpositionEngineTest, StepAndRepeatSharesOneFormAcrossTheSheet)
     settings.putDouble("kHorScaling", 100);
     settings.putDouble("kVertScaling", 100);
     RecordingJob job;
-    ASSERT_EQ(Impose(source, settings, folder.file("repeat.pdf"), job).result, kImpDone);
+    ASSERT_EQ(Impose(source, settings, folder.file("repeat.pdf"), job).result, run::Outcome::Done);
     EXPECT_EQ(StoredForms(folder.file("repeat.pdf")), 1);
     const auto words = testsupport::pdfWordBoxes(folder.file("repeat.pdf"), 1);
     EXPECT_DOUBLE_EQ(words.width, 600);
@@ -175,7 +177,7 @@ TEST(ImpositionEngineTest, CropMarksLieOutsideTheTrimBox)
     settings.putBoolean("kAddCropMarks", true);
     RecordingJob job;
     const std::string output = folder.file("marked.pdf");
-    ASSERT_EQ(Impose(source, settings, output, job).result, kImpDone);
+    ASSERT_EQ(Impose(source, settings, output, job).result, run::Outcome::Done);
 
     host::PDDoc doc = host::openDocument(host::ASPathName(output));
     host::PDPage page = host::acquirePage(doc, 0);
@@ -236,7 +238,7 @@ TEST(ImpositionEngineTest, DoubleSidedRunsAreTurnedAndReordered)
     settings.putInteger("kDoubleSideOrder", kSidesFrontsThenBacks);
     RecordingJob job;
     const std::string output = folder.file("sides.pdf");
-    ASSERT_EQ(Impose(source, settings, output, job).result, kImpDone);
+    ASSERT_EQ(Impose(source, settings, output, job).result, run::Outcome::Done);
     // Fronts 1-3 then backs 1-3; the backs turned.
     const char* expected[] = {"P1 P3", "P5 P7", "P9 P11", "P2 P4", "P6 P8", "P10 P12"};
     host::PDDoc doc = host::openDocument(host::ASPathName(output));
@@ -276,7 +278,8 @@ TEST(ImpositionEngineTest, ACancelledRunKeepsTheSheetsMadeAndSaysSo)
     RecordingJob job;
     job.cancelAtPoll = 3;
     const ImposedFile imposed = Impose(source, settings, folder.file("partial.pdf"), job);
-    EXPECT_EQ(imposed.result, kImpCancelled);
+    EXPECT_EQ(imposed.result, run::Outcome::Cancelled);
+    EXPECT_EQ(imposed.message, "The imposition was cancelled. The new document holds the 3 sheet side(s) made before.");
     EXPECT_EQ(testsupport::pdfInfoPages(folder.file("partial.pdf")), 3);
     EXPECT_EQ(job.duration, 10);
     EXPECT_TRUE(job.ended);
@@ -350,9 +353,9 @@ TEST(ImpositionEngineTest, BadInputIsRefusedAndNothingIsMade)
         RecordingJob job;
         const std::string output = folder.file(std::string(c.name) + ".pdf");
         const ImposedFile imposed = Impose(c.source, *c.settings, output, job);
-        EXPECT_EQ(imposed.result, kImpFailed);
+        EXPECT_EQ(imposed.result, run::Outcome::Failed);
         EXPECT_FALSE(imposed.written);
-        EXPECT_EQ(job.failures, std::vector<std::string>{c.message});
+        EXPECT_EQ(imposed.message, c.message);
     }
 }
 
@@ -366,7 +369,7 @@ TEST(ImpositionEngineTest, APageThatCannotBeReadIsLeftOutAndSaidSo)
     RecordingJob job;
     const std::string output = folder.file("booklet.pdf");
     const ImposedFile imposed = Impose(source, settings, output, job);
-    ASSERT_EQ(imposed.result, kImpDone);
+    ASSERT_EQ(imposed.result, run::Outcome::Done);
     EXPECT_EQ(job.notes, std::vector<std::string>{"Page 2 could not be read and was left out."});
     EXPECT_TRUE(testsupport::qpdfCheck(output));
     // Side 2 holds page 2 (left out) and page 3.
@@ -441,7 +444,7 @@ TEST(ImpositionEngineTest, NoMarkEntersAPlacedPage)
         settings.putInteger("kCropMarksType", c.cropStyle);
         RecordingJob job;
         const std::string output = folder.file("marked.pdf");
-        ASSERT_EQ(Impose(source, settings, output, job).result, kImpDone);
+        ASSERT_EQ(Impose(source, settings, output, job).result, run::Outcome::Done);
 
         std::string said;
         const std::string prefix = folder.file("sheet");
@@ -531,7 +534,7 @@ TEST(ImpositionEngineTest, APageListedTwiceInThePageTreeIsImposedEachTime)
     const std::string output = folder.file("imposed.pdf");
     ImposedFile imposed;
     ASSERT_NO_THROW(imposed = Impose(source, settings, output, job));
-    ASSERT_EQ(imposed.result, kImpDone);
+    ASSERT_EQ(imposed.result, run::Outcome::Done);
     ASSERT_TRUE(imposed.written);
     std::string checked;
     EXPECT_EQ(testsupport::runCommand("qpdf --check " + testsupport::shellQuoted(output), checked), 0) << checked;

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "Imposition/Engine/UImposition.h"
+#include "Imposition/Engine/ImpositionKeys.h"
+#include "Imposition/Engine/ImpositionRun.h"
 #include "TestPaths.h"
 #include "host/pd.h"
 
@@ -14,10 +15,10 @@ ImposedFile Impose(const std::string& source, const host::ASCab& cabinet, const 
 {
     ImposedFile imposed;
     host::PDDoc doc = host::openDocument(host::ASPathName(source));
-    UImposition engine;
-    engine.LoadFromCab(cabinet);
-    imposed.result = engine.Create(doc, job);
-    host::PDDoc out = engine.TakeOutput();
+    ImpositionOutcome outcome = imposition::RunImposition({&cabinet, doc}, job);
+    imposed.result = outcome.result.outcome;
+    imposed.message = outcome.result.Message();
+    host::PDDoc out = outcome.TakeDocument();
     if (!out.isNull()) {
         host::saveDocument(out, host::ASPathName(output), host::saveflags::Full);
         host::closeDocument(out);

@@ -5,40 +5,46 @@
 #include <string>
 #include <vector>
 
-#include "Imposition/Engine/ImpositionJob.h"
+#include "Libraries/Corvale/Run/Job.h"
+#include "Libraries/Corvale/Run/RunResult.h"
 #include "host/cabinet.h"
 
-struct RecordingJob : ImpositionJob {
-    void ProgressBegin(int duration) override { this->duration = duration; }
-    void ProgressSet(int value) override { last = value; }
-    void ProgressEnd() override { ended = true; }
-    bool CheckForCancel() override { return ++polls == cancelAtPoll; }
-    bool AskYesNo(const std::string& question) override
+struct RecordingJob : run::Job {
+    void Begin(long steps, const std::string&) override { duration = steps; }
+    void Reach(long value) override { last = value; }
+    void End() override { ended = true; }
+    bool CancelRequested() override
+    {
+        cancelled = cancelled || ++polls == cancelAtPoll;
+        return cancelled;
+    }
+    bool Ask(const std::string& question, bool) override
     {
         questions.push_back(question);
         return answer;
     }
-    void ReportFailure(const std::string& message) override { failures.push_back(message); }
     void Note(const std::string& message) override { notes.push_back(message); }
 
     bool answer = true;
     int cancelAtPoll = -1;
     int polls = 0;
-    int duration = 0;
-    int last = 0;
+    bool cancelled = false;
+    long duration = 0;
+    long last = 0;
     bool ended = false;
     std::vector<std::string> questions;
-    std::vector<std::string> failures;
     std::vector<std::string> notes;
 };
 
 struct ImposedFile {
-    int result = 0;
+    run::Outcome result = run::Outcome::Failed;
+    // What the run said (for a failure, why).
+    std::string message;
     bool written = false;
 };
 
-// Imposes `source` with the settings of `cabinet` and, when the run made a
-// document, saves it to `output`.
+// Imposes `source` through the imposition run with the settings of
+// `cabinet` and, when the run made a document, saves it to `output`.
 ImposedFile Impose(const std::string& source, const host::ASCab& cabinet, const std::string& output,
                    RecordingJob& job);
 

@@ -15,6 +15,7 @@
 
 #include "FuzzScratch.h"
 #include "Imposition/Engine/ImpositionMedia.h"
+#include "Imposition/Engine/ImpositionRun.h"
 #include "Imposition/Engine/UImposition.h"
 #include "host/cabinet.h"
 #include "host/files.h"
@@ -22,14 +23,9 @@
 
 namespace {
 
-struct QuietJob : ImpositionJob {
-    void ProgressBegin(int) override {}
-    void ProgressSet(int) override {}
-    void ProgressEnd() override {}
-    bool CheckForCancel() override { return false; }
-    bool AskYesNo(const std::string&) override { return true; }
-    void ReportFailure(const std::string&) override {}
-    void Note(const std::string&) override {}
+// Adds the blank pages a booklet needs.
+struct QuietJob : run::Job {
+    bool Ask(const std::string&, bool) override { return true; }
 };
 
 // More cells than this on a side are imposed only as geometry: a real
@@ -47,14 +43,11 @@ void Impose(const host::ASCab& settings)
     }
     UImposition engine;
     engine.LoadFromCab(settings);
-    QuietJob job;
     if (int64_t(engine.mHorCopies) * engine.mVertCopies <= kMostCellsBuilt) {
-        engine.Create(source, job);
-        host::PDDoc output = engine.TakeOutput();
-        if (!output.isNull()) {
-            (void)host::saveDocumentToMemory(output);
-            host::closeDocument(output);
-        }
+        QuietJob job;
+        ImpositionOutcome outcome = imposition::RunImposition({&settings, source}, job);
+        if (!outcome.document.isNull())
+            (void)host::saveDocumentToMemory(outcome.document);
     } else {
         const SheetRect letter{0, 792, 612, 0};
         (void)engine.Prepare(letter, letter, letter, letter, 5);

@@ -27,7 +27,7 @@
 #include "SM/Ui/CSplitDlg.h"
 #include "SM/Ui/CViewPageMarksDlg.h"
 #include "SM/Ui/CMergeDlg.h"
-#include "Imposition/Engine/UImposition.h"
+#include "Imposition/Engine/ImpositionRun.h"
 #include "Imposition/Ui/CImpositionMainDlg.h"
 #include "Stamper/Engine/ProfileFile.h"
 #include "Stamper/Engine/StampParams.h"
@@ -90,17 +90,6 @@ bool writeExampleDocument(const QString& path)
     return true;
 }
 
-// A job that answers yes and never cancels.
-struct QuietJob : ImpositionJob {
-    void ProgressBegin(int) override {}
-    void ProgressSet(int) override {}
-    void ProgressEnd() override {}
-    bool CheckForCancel() override { return false; }
-    bool AskYesNo(const std::string&) override { return true; }
-    void ReportFailure(const std::string&) override {}
-    void Note(const std::string&) override {}
-};
-
 // The first side of a marked 2-up booklet of the example document.
 bool saveImposedSheet(const QString& example, const QString& path)
 {
@@ -116,11 +105,8 @@ bool saveImposedSheet(const QString& example, const QString& path)
     for (const char* margin : {"kMarginLeft", "kMarginRight", "kMarginTop", "kMarginBottom"})
         settings.putDouble(margin, 54);
     const host::PDDoc source = host::openDocument(host::pathFromText(example.toStdString()));
-    UImposition engine;
-    engine.LoadFromCab(settings);
-    QuietJob job;
-    engine.Create(source, job);
-    const host::PDDoc sheets = engine.TakeOutput();
+    run::Job quiet;
+    const host::PDDoc sheets = imposition::RunImposition({&settings, source}, quiet).TakeDocument();
     host::closeDocument(source);
     if (sheets.isNull())
         return false;

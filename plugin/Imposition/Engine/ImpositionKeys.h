@@ -1,7 +1,14 @@
 // The keys of the imposition settings cabinet: what the imposition dialog
 // writes, keeps as its last-used settings and saves as a settings file, and
 // what UImpositionData::LoadFromCab reads.
+//
+// Each key has two defaults, which differ on purpose: the value the engine
+// takes when the key is absent (an empty cabinet is 0 columns and "fit to
+// the sheet"), and the value the dialog shows for it (2 x 2 at 100 %, crop
+// marks on). They are the two value columns of one table, kImpositionKeys.
 #pragma once
+
+#include "host/cabinet.h"
 
 inline constexpr const char* kImpStr_ImposType = "kImposType";
 inline constexpr const char* kImpStr_HorCopies = "kHorCopies";
@@ -46,3 +53,32 @@ enum EImposType : int { kImpNUp = 0, kImpStepAndRepeat = 1, kImp2UpBooklet = 2, 
 enum EPageOrder : int { kOrderSequential = 0, kOrderCutStacks = 1, kOrderSheetwise = 2, kOrderWorkAndTurn = 3 };
 enum EOrientation : int { kOrientAuto = 0, kOrientPortrait = 1, kOrientLandscape = 2, kOrientNone = 3 };
 enum EDoubleSideOrder : int { kSidesInterleaved = 0, kSidesFrontsThenBacks = 1, kSidesFrontsThenBacksReversed = 2 };
+
+enum class ImpKeyKind { Integer, Boolean, Real, String };
+
+// One key with its two defaults (a boolean is 0 or 1; a string's defaults
+// are empty text).
+struct ImpositionKey {
+    const char* key;
+    ImpKeyKind kind;
+    // What the engine takes when the key is absent.
+    double absent;
+    // What the dialog shows when the key is absent.
+    double shown;
+    // False for the keys only the dialog reads (the sheet's name, locked
+    // margins).
+    bool engineReads = true;
+};
+
+// Every key, in the order the dialog reads and writes them.
+extern const ImpositionKey kImpositionKeys[36];
+
+// Who reads a key, and so which default it takes when the key is absent.
+enum class ImpReader { Engine, Dialog };
+
+// The default of `key` for that reader (0 for a key not in the table).
+double ImpDefault(const char* key, ImpReader reader);
+// Reads a key with that reader's default.
+int ImpInteger(const host::ASCab& cabinet, const char* key, ImpReader reader);
+bool ImpBoolean(const host::ASCab& cabinet, const char* key, ImpReader reader);
+double ImpReal(const host::ASCab& cabinet, const char* key, ImpReader reader);

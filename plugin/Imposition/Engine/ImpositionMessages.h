@@ -9,3 +9,8 @@ inline constexpr const char* kImpNoPages = "The document has no pages to impose.
 inline constexpr const char* kImpNotPermitted =
     "The document's security settings do not allow changes, so it cannot be imposed.";
 inline constexpr const char* kImpFirstPageUnreadable = "The first page of the document cannot be read.";
+inline constexpr const char* kImpDeclinedNote =
+    "The imposition was cancelled: the blank pages it needs were not added, so nothing was made.";
+// %d: the number of sheet sides made.
+inline constexpr const char* kImpCancelledNote =
+    "The imposition was cancelled. The new document holds the %d sheet side(s) made before.";

@@ -60,24 +60,25 @@ UImposition::~UImposition()
 
 PDDoc UImposition::TakeOutput() { return std::exchange(mOutDoc, PDDoc{}); }
 
-int UImposition::Create(const PDDoc& source, ImpositionJob& job)
+int UImposition::Refuse(const std::string& why)
+{
+    mError = why;
+    return kImpFailed;
+}
+
+int UImposition::Create(const PDDoc& source, run::Job& job)
 {
     if (!mOutDoc.isNull())
         closeDocument(std::exchange(mOutDoc, PDDoc{}));
     mForms.clear();
-    if (!SettingsError().empty()) {
-        job.ReportFailure(SettingsError());
-        return kImpFailed;
-    }
+    mError.clear();
+    if (!SettingsError().empty())
+        return Refuse(SettingsError());
     mSourcePages = pageCount(source);
-    if (mSourcePages == 0) {
-        job.ReportFailure(kImpNoPages);
-        return kImpFailed;
-    }
-    if ((documentPermissions(source) & permissions::Edit) == 0) {
-        job.ReportFailure(kImpNotPermitted);
-        return kImpFailed;
-    }
+    if (mSourcePages == 0)
+        return Refuse(kImpNoPages);
+    if ((documentPermissions(source) & permissions::Edit) == 0)
+        return Refuse(kImpNotPermitted);
     // The first page's boxes place every page.
     SheetRect media, crop, bleed, trim;
     try {
@@ -88,20 +89,17 @@ int UImposition::Create(const PDDoc& source, ImpositionJob& job)
         trim = FromFixed(pageBox(first, PageBox::Trim));
         releasePage(first);
     } catch (const HostError&) {
-        job.ReportFailure(kImpFirstPageUnreadable);
-        return kImpFailed;
+        return Refuse(kImpFirstPageUnreadable);
     }
 
     const int blanks = BlankPagesNeeded(mSourcePages);
     if (blanks > 0 && !mAddMissingPages) {
-        if (!job.AskYesNo(QString::asprintf(kImpBlankPagesQuestion, blanks).toStdString()))
+        if (!job.Ask(QString::asprintf(kImpBlankPagesQuestion, blanks).toStdString(), false))
             return kImpDeclined;
         mAddMissingPages = true;
     }
-    if (!Prepare(media, crop, bleed, trim, mSourcePages + blanks)) {
-        job.ReportFailure(mError);
+    if (!Prepare(media, crop, bleed, trim, mSourcePages + blanks))
         return kImpFailed;
-    }
 
     NoteMarksOffTheSheet(job);
 
@@ -144,9 +142,9 @@ int UImposition::Create(const PDDoc& source, ImpositionJob& job)
     return result;
 }
 
-int UImposition::ImposeSheets(const PDDoc& source, ImpositionJob& job)
+int UImposition::ImposeSheets(const PDDoc& source, run::Job& job)
 {
-    job.ProgressBegin(mSheetCount);
+    job.Begin(mSheetCount);
     mPlacedCount = 0;
     int result = kImpDone;
     const CosDoc outCos = cosDocOf(mOutDoc);
@@ -197,13 +195,13 @@ int UImposition::ImposeSheets(const PDDoc& source, ImpositionJob& job)
             setPageBox(sheet, PageBox::Trim, fixedRectNormalize(ToFixed(trim)));
         mPrintMarks->Clear();
         releasePage(sheet);
-        job.ProgressSet(s + 1);
-        if (job.CheckForCancel()) {
+        job.Reach(s + 1);
+        if (job.CancelRequested()) {
             result = kImpCancelled;
             break;
         }
     }
-    job.ProgressEnd();
+    job.End();
     return result;
 }
 
@@ -218,7 +216,7 @@ void UImposition::PrepareRescale(int p, const SheetRect& t)
     mRescaled[p] = true;
 }
 
-void UImposition::NoteMarksOffTheSheet(ImpositionJob& job) const
+void UImposition::NoteMarksOffTheSheet(run::Job& job) const
 {
     // Crop marks run 36 pt beyond the pages; registration marks and
     // descriptions stay within that.
@@ -234,7 +232,7 @@ void UImposition::NoteMarksOffTheSheet(ImpositionJob& job) const
                  .toStdString());
 }
 
-void UImposition::NoteUnreadablePages(ImpositionJob& job) const
+void UImposition::NoteUnreadablePages(run::Job& job) const
 {
     std::vector<int> left;
     for (int p = 0; p < mSourcePages; ++p)

@@ -12,14 +12,14 @@
 #include <map>
 #include <string>
 
-#include "ImpositionJob.h"
+#include "Libraries/Corvale/Run/Job.h"
 #include "UImpositionData.h"
 #include "host/fixed.h"
 #include "host/pd.h"
 
-// Result codes of a run.
+// How Create ended (RunImposition turns it into the run's result).
 enum EImpositionResult : int {
-    kImpFailed = 0,
+    kImpFailed = 0,     // nothing made; mError says why
     kImpDone = 1,
     kImpDeclined = 3,   // the user did not want the blank pages
     kImpCancelled = 4,  // stopped by the user; the sheets made so far stay
@@ -35,8 +35,10 @@ public:
     UImposition();
     ~UImposition() override;
 
-    // The whole run from `source` into a new document, left in Output().
-    int Create(const host::PDDoc& source, ImpositionJob& job);
+    // The imposition of `source` into a new document, left for TakeOutput;
+    // the run's piece that RunImposition (ImpositionRun.h) calls, which
+    // every caller goes through.
+    int Create(const host::PDDoc& source, run::Job& job);
     // The document made by the last Create (null before, or when it made
     // none); the caller takes it over.
     host::PDDoc TakeOutput();
@@ -100,11 +102,13 @@ private:
     std::string WhatWouldFit() const;
 
     // ---- The run (UImposition.cpp) ----
-    int ImposeSheets(const host::PDDoc& source, ImpositionJob& job);
+    int ImposeSheets(const host::PDDoc& source, run::Job& job);
+    // Keeps `why` in mError; answers kImpFailed.
+    int Refuse(const std::string& why);
     host::CosObj FormOfPage(const host::PDDoc& source, int page);
     void PrepareRescale(int page, const SheetRect& trim);
-    void NoteUnreadablePages(ImpositionJob& job) const;
-    void NoteMarksOffTheSheet(ImpositionJob& job) const;
+    void NoteUnreadablePages(run::Job& job) const;
+    void NoteMarksOffTheSheet(run::Job& job) const;
     void FlipBacksSheets();
     void ReorderFrontsThenBacks();
     void ReorderFrontsThenBacksReversed();

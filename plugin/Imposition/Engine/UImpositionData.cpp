@@ -53,8 +53,9 @@ void UImpositionData::Refuse(const char* key, const std::string& value, const st
         mSettingsError = std::string("The setting ") + key + " is " + value + "; it must be " + range + ".";
 }
 
-int UImpositionData::ReadInteger(const host::ASCab& cab, const char* key, int absent, int low, int high)
+int UImpositionData::ReadInteger(const host::ASCab& cab, const char* key, int low, int high)
 {
+    const int absent = static_cast<int>(ImpDefault(key, ImpReader::Engine));
     const int value = cab.getInteger(key, absent);
     if (value >= low && value <= high)
         return value;
@@ -64,7 +65,7 @@ int UImpositionData::ReadInteger(const host::ASCab& cab, const char* key, int ab
 
 double UImpositionData::ReadReal(const host::ASCab& cab, const char* key, double low, double high)
 {
-    const double value = cab.getDouble(key, 0.0);
+    const double value = ImpReal(cab, key, ImpReader::Engine);
     if (std::isfinite(value) && value >= low && value <= high)
         return value;
     Refuse(key, QString::number(value, 'g', 12).toStdString(),
@@ -77,19 +78,20 @@ int UImpositionData::LoadFromCab(const host::ASCab& cab)
 {
     mSettingsError.clear();
     const double L = kLargestSetting;
-    mImposType = ReadInteger(cab, kImpStr_ImposType, 0, kImpNUp, kImp4UpBooklet);
-    mHorCopies = ReadInteger(cab, kImpStr_HorCopies, 0, 0, kMostCopiesRead);
-    mVertCopies = ReadInteger(cab, kImpStr_VertCopies, 0, 0, kMostCopiesRead);
+    auto flag = [&cab](const char* key) { return ImpBoolean(cab, key, ImpReader::Engine); };
+    mImposType = ReadInteger(cab, kImpStr_ImposType, kImpNUp, kImp4UpBooklet);
+    mHorCopies = ReadInteger(cab, kImpStr_HorCopies, 0, kMostCopiesRead);
+    mVertCopies = ReadInteger(cab, kImpStr_VertCopies, 0, kMostCopiesRead);
     mHorSheetSize = ReadReal(cab, kImpStr_HorSheetSize, 0, L);
     mVertSheetSize = ReadReal(cab, kImpStr_VertSheetSize, 0, L);
-    mOrientation = ReadInteger(cab, kImpStr_Orientation, kOrientNone, kOrientAuto, kOrientNone);
+    mOrientation = ReadInteger(cab, kImpStr_Orientation, kOrientAuto, kOrientNone);
     if (mHorSheetSize > 0 && mVertSheetSize > 0) {
         if (mOrientation == kOrientPortrait && mHorSheetSize > mVertSheetSize)
             std::swap(mHorSheetSize, mVertSheetSize);
         if (mOrientation == kOrientLandscape && mHorSheetSize < mVertSheetSize)
             std::swap(mHorSheetSize, mVertSheetSize);
     }
-    mDoubleSided = cab.getBoolean(kImpStr_DoubleSided, false);
+    mDoubleSided = flag(kImpStr_DoubleSided);
     mMarginLeft = ReadReal(cab, kImpStr_MarginLeft, -L, L);
     mMarginRight = ReadReal(cab, kImpStr_MarginRight, -L, L);
     mMarginTop = ReadReal(cab, kImpStr_MarginTop, -L, L);
@@ -98,35 +100,35 @@ int UImpositionData::LoadFromCab(const host::ASCab& cab)
     mVertScaling = ReadReal(cab, kImpStr_VertScaling, 0, L) / 100;
     // Autosized media is made to the pages at their scaling: there is no
     // media size to fit them to (the dialog turns "fit" off with autosize).
-    if (!cab.getBoolean(kImpStrDlg_ScaleIsActive, true) && !cab.getBoolean(kImpStrDlg_AutoSizeMedia, false))
+    if (!flag(kImpStrDlg_ScaleIsActive) && !flag(kImpStrDlg_AutoSizeMedia))
         mHorScaling = mVertScaling = 0.0;
     mBleed = ReadReal(cab, kImpStr_Bleed, 0, L);
-    if (!cab.getBoolean(kImpStrDlg_AddBleed, false))
+    if (!flag(kImpStrDlg_AddBleed))
         mBleed = 0;
     mHorGutter = ReadReal(cab, kImpStr_HorGutter, 0, L);
     mVertGutter = ReadReal(cab, kImpStr_VertGutter, 0, L);
-    mPageOrder = ReadInteger(cab, kImpStr_PageOrder, 0, kOrderSequential, kOrderWorkAndTurn);
-    mAddCropMarks = cab.getBoolean(kImpStr_AddCropMarks, false);
-    mAddRegMarks = cab.getBoolean(kImpStr_AddRegMarks, false);
-    mDrawInnerMarks = cab.getBoolean(kImpStr_DrawInnerMarks, false);
-    mAddDescription = cab.getBoolean(kImpStr_AddDescription, false);
-    mSheetsPerFold = ReadInteger(cab, kImpStr_SheetsPerFold, 0, 0, kMostSheetsPerFold);
-    if (cab.getBoolean(kImpStrDlg_SaddleStiched, true))
+    mPageOrder = ReadInteger(cab, kImpStr_PageOrder, kOrderSequential, kOrderWorkAndTurn);
+    mAddCropMarks = flag(kImpStr_AddCropMarks);
+    mAddRegMarks = flag(kImpStr_AddRegMarks);
+    mDrawInnerMarks = flag(kImpStr_DrawInnerMarks);
+    mAddDescription = flag(kImpStr_AddDescription);
+    mSheetsPerFold = ReadInteger(cab, kImpStr_SheetsPerFold, 0, kMostSheetsPerFold);
+    if (flag(kImpStrDlg_SaddleStiched))
         mSheetsPerFold = 0;
     mCreep = ReadReal(cab, kImpStr_Creep, -L, L);
-    mAutoSizeMedia = cab.getBoolean(kImpStrDlg_AutoSizeMedia, false);
+    mAutoSizeMedia = flag(kImpStrDlg_AutoSizeMedia);
     if (mAutoSizeMedia)
         mHorSheetSize = mVertSheetSize = 0;
-    mAddMissingPages = cab.getBoolean(kImpStr_AddMissingPages, false);
-    mCenterContent = cab.getBoolean(kImpStr_CenterContent, false);
-    mDoubleSideOrder = ReadInteger(cab, kImpStr_DoubleSideOrder, 0, kSidesInterleaved, kSidesFrontsThenBacksReversed);
-    mScaleLargePages = cab.getBoolean(kImpStrDlg_ScaleLargePages, false);
-    mFlipBacks = cab.getBoolean(kImpStr_FlipBacks, false);
+    mAddMissingPages = flag(kImpStr_AddMissingPages);
+    mCenterContent = flag(kImpStr_CenterContent);
+    mDoubleSideOrder = ReadInteger(cab, kImpStr_DoubleSideOrder, kSidesInterleaved, kSidesFrontsThenBacksReversed);
+    mScaleLargePages = flag(kImpStrDlg_ScaleLargePages);
+    mFlipBacks = flag(kImpStr_FlipBacks);
 
     PrintMarkOptions marks;
     // 2 draws none of the kind (no dialog choice gives it).
-    marks.cropMarksType = ReadInteger(cab, kImpStrDlg_CropMarksType, 0, 0, 2);
-    marks.regMarksType = ReadInteger(cab, kImpStrDlg_RegMarksType, 0, 0, 2);
+    marks.cropMarksType = ReadInteger(cab, kImpStrDlg_CropMarksType, 0, 2);
+    marks.regMarksType = ReadInteger(cab, kImpStrDlg_RegMarksType, 0, 2);
     marks.drawInnerMarks = mDrawInnerMarks;
     marks.addCropMarks = mAddCropMarks;
     marks.addRegMarks = mAddRegMarks;

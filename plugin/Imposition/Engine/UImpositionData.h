@@ -21,7 +21,8 @@ public:
 
     // The defaults of a record that reads no cabinet.
     UImpositionData& Init();
-    // Reads every key, an absent one taking the reader's default; returns 0.
+    // Reads every key, an absent one taking the engine's default of the key
+    // table (ImpositionKeys.h); returns 0.
     // A value outside its key's range is not taken: the key keeps its
     // default and SettingsError() names the first such key and value.
     int LoadFromCab(const host::ASCab& cabinet);
@@ -60,7 +61,7 @@ public:
     std::unique_ptr<CPrintMarks> mPrintMarks;
 
 private:
-    int ReadInteger(const host::ASCab& cabinet, const char* key, int absent, int low, int high);
+    int ReadInteger(const host::ASCab& cabinet, const char* key, int low, int high);
     double ReadReal(const host::ASCab& cabinet, const char* key, double low, double high);
     void Refuse(const char* key, const std::string& value, const std::string& range);
 

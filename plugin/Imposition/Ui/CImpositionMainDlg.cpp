@@ -28,6 +28,15 @@ void Log(const char* detail)
 
 constexpr const char* kSettingsFilter = "Imposition Data (*.fws)";
 
+void WriteCabinet(const host::ASCab& cabinet, const QString& path)
+{
+    try {
+        host::cabinetWriteFile(cabinet, host::ASPathName(path.toStdString()));
+    } catch (const host::HostError& error) {
+        UOrvindaleUtils::AlertNoteWithTitle("Imposition", QString::fromUtf8(error.what()));
+    }
+}
+
 } // namespace
 
 CImpositionMainDlg::CImpositionMainDlg(std::unique_ptr<host::ASCab> cabinet, QWidget* parent, Qt::WindowFlags flags)
@@ -60,7 +69,7 @@ CImpositionMainDlg::CImpositionMainDlg(std::unique_ptr<host::ASCab> cabinet, QWi
     LoadLastUsed();
     doUpdate();
     if (mCab->isKnown(kImpStr_PageOrder))
-        SelectPageOrder(mCab->getInteger(kImpStr_PageOrder, 0));
+        SelectPageOrder(ImpInteger(*mCab, kImpStr_PageOrder, ImpReader::Dialog));
     Log("Started");
 }
 
@@ -105,47 +114,51 @@ void CImpositionMainDlg::InitFromCab(const host::ASCab* cab)
 {
     if (!cab)
         return;
-    ui->layoutTypeComboBox->setCurrentIndex(cab->getInteger(kImpStr_ImposType, 0));
-    ui->layoutColumnsSpinBox->setValue(cab->getInteger(kImpStr_HorCopies, 2));
-    ui->layoutRowsSpinBox->setValue(cab->getInteger(kImpStr_VertCopies, 2));
-    if (cab->getBoolean(kImpStrDlg_SaddleStiched, true))
+    // An absent key shows the dialog's default of the key table.
+    auto integer = [cab](const char* key) { return ImpInteger(*cab, key, ImpReader::Dialog); };
+    auto flag = [cab](const char* key) { return ImpBoolean(*cab, key, ImpReader::Dialog); };
+    auto real = [cab](const char* key) { return ImpReal(*cab, key, ImpReader::Dialog); };
+    ui->layoutTypeComboBox->setCurrentIndex(integer(kImpStr_ImposType));
+    ui->layoutColumnsSpinBox->setValue(integer(kImpStr_HorCopies));
+    ui->layoutRowsSpinBox->setValue(integer(kImpStr_VertCopies));
+    if (flag(kImpStrDlg_SaddleStiched))
         ui->layoutSaddleStitchedRadioBtn->setChecked(true);
     else
         ui->layoutPerfectBoundRadioBtn->setChecked(true);
-    ui->layoutSheetsPerFoldSpinBox->setValue(cab->getInteger(kImpStr_SheetsPerFold, 0));
-    SetLength(ui->layoutVerticalDSpinBox, cab->getDouble(kImpStr_HorGutter, 0));
-    SetLength(ui->layoutHorizontalDSpinBox, cab->getDouble(kImpStr_VertGutter, 0));
-    SetLength(ui->layoutCreepDSpinBox, cab->getDouble(kImpStr_Creep, 0));
-    ui->layoutPrintingComboBox->setCurrentIndex(cab->getBoolean(kImpStr_DoubleSided, false) ? 1 : 0);
+    ui->layoutSheetsPerFoldSpinBox->setValue(integer(kImpStr_SheetsPerFold));
+    SetLength(ui->layoutVerticalDSpinBox, real(kImpStr_HorGutter));
+    SetLength(ui->layoutHorizontalDSpinBox, real(kImpStr_VertGutter));
+    SetLength(ui->layoutCreepDSpinBox, real(kImpStr_Creep));
+    ui->layoutPrintingComboBox->setCurrentIndex(flag(kImpStr_DoubleSided) ? 1 : 0);
     const char* name = cab->getString(kImpStrDlg_SheetName, "");
-    SelectMediaRow(QString::fromUtf8(name ? name : ""), cab->getDouble(kImpStr_HorSheetSize, 0),
-                   cab->getDouble(kImpStr_VertSheetSize, 0));
-    ui->mediaAutosizeMediaCheckBox->setChecked(cab->getBoolean(kImpStrDlg_AutoSizeMedia, false));
-    ui->mediaOrientationComboBox->setCurrentIndex(cab->getInteger(kImpStr_Orientation, 0));
-    ui->mediaLockMarginsCheckBox->setChecked(cab->getBoolean(kImpStrDlg_LockMargins, false));
-    if (cab->getBoolean(kImpStrDlg_ScaleIsActive, true))
+    SelectMediaRow(QString::fromUtf8(name ? name : ""), real(kImpStr_HorSheetSize),
+                   real(kImpStr_VertSheetSize));
+    ui->mediaAutosizeMediaCheckBox->setChecked(flag(kImpStrDlg_AutoSizeMedia));
+    ui->mediaOrientationComboBox->setCurrentIndex(integer(kImpStr_Orientation));
+    ui->mediaLockMarginsCheckBox->setChecked(flag(kImpStrDlg_LockMargins));
+    if (flag(kImpStrDlg_ScaleIsActive))
         ui->mediaScalingRadioBtn->setChecked(true);
     else
         ui->mediaFitToMediaSizeRadioBtn->setChecked(true);
-    SetExact(ui->mediaScalingHDoubleSpinBox, cab->getDouble(kImpStr_HorScaling, 100));
-    SetExact(ui->mediaScalingVDoubleSpinBox, cab->getDouble(kImpStr_VertScaling, 100));
-    SetLength(ui->mediaMarginLDSpinBox, cab->getDouble(kImpStr_MarginLeft, 0));
-    SetLength(ui->mediaMarginRDSpinBox, cab->getDouble(kImpStr_MarginRight, 0));
-    SetLength(ui->mediaMarginTDSpinBox, cab->getDouble(kImpStr_MarginTop, 0));
-    SetLength(ui->mediaMarginBDSpinBox, cab->getDouble(kImpStr_MarginBottom, 0));
-    ui->optionsCropMarksComboBox->setCurrentIndex(cab->getInteger(kImpStrDlg_CropMarksType, 0));
-    ui->optionsRegMarksComboBox->setCurrentIndex(cab->getInteger(kImpStrDlg_RegMarksType, 0));
-    SetLength(ui->optionsIncludeBleedDSpinBox, cab->getDouble(kImpStr_Bleed, 0));
-    ui->optionsCropMarksCheckBox->setChecked(cab->getBoolean(kImpStr_AddCropMarks, true));
-    ui->optionsRegMarksCheckBox->setChecked(cab->getBoolean(kImpStr_AddRegMarks, false));
-    ui->optionsInnerMarksCheckBox->setChecked(cab->getBoolean(kImpStr_DrawInnerMarks, true));
-    ui->optionsDescCheckBox->setChecked(cab->getBoolean(kImpStr_AddDescription, false));
-    ui->optionsScaleLargePagesCheckBox->setChecked(cab->getBoolean(kImpStrDlg_ScaleLargePages, true));
-    ui->optionsIncludeBleedCheckBox->setChecked(cab->getBoolean(kImpStrDlg_AddBleed, false));
-    ui->optionsAutoAddMissingPagesCheckBox->setChecked(cab->getBoolean(kImpStr_AddMissingPages, true));
-    ui->optionsCenterContentCheckBox->setChecked(cab->getBoolean(kImpStr_CenterContent, true));
-    ui->optionsFlipBacksCheckBox->setChecked(cab->getBoolean(kImpStr_FlipBacks, false));
-    const int sides = cab->getInteger(kImpStr_DoubleSideOrder, 0);
+    SetExact(ui->mediaScalingHDoubleSpinBox, real(kImpStr_HorScaling));
+    SetExact(ui->mediaScalingVDoubleSpinBox, real(kImpStr_VertScaling));
+    SetLength(ui->mediaMarginLDSpinBox, real(kImpStr_MarginLeft));
+    SetLength(ui->mediaMarginRDSpinBox, real(kImpStr_MarginRight));
+    SetLength(ui->mediaMarginTDSpinBox, real(kImpStr_MarginTop));
+    SetLength(ui->mediaMarginBDSpinBox, real(kImpStr_MarginBottom));
+    ui->optionsCropMarksComboBox->setCurrentIndex(integer(kImpStrDlg_CropMarksType));
+    ui->optionsRegMarksComboBox->setCurrentIndex(integer(kImpStrDlg_RegMarksType));
+    SetLength(ui->optionsIncludeBleedDSpinBox, real(kImpStr_Bleed));
+    ui->optionsCropMarksCheckBox->setChecked(flag(kImpStr_AddCropMarks));
+    ui->optionsRegMarksCheckBox->setChecked(flag(kImpStr_AddRegMarks));
+    ui->optionsInnerMarksCheckBox->setChecked(flag(kImpStr_DrawInnerMarks));
+    ui->optionsDescCheckBox->setChecked(flag(kImpStr_AddDescription));
+    ui->optionsScaleLargePagesCheckBox->setChecked(flag(kImpStrDlg_ScaleLargePages));
+    ui->optionsIncludeBleedCheckBox->setChecked(flag(kImpStrDlg_AddBleed));
+    ui->optionsAutoAddMissingPagesCheckBox->setChecked(flag(kImpStr_AddMissingPages));
+    ui->optionsCenterContentCheckBox->setChecked(flag(kImpStr_CenterContent));
+    ui->optionsFlipBacksCheckBox->setChecked(flag(kImpStr_FlipBacks));
+    const int sides = integer(kImpStr_DoubleSideOrder);
     if (sides == kSidesFrontsThenBacks)
         ui->optionsFrontsBacksRadioBtn->setChecked(true);
     else if (sides == kSidesFrontsThenBacksReversed)
@@ -153,7 +166,7 @@ void CImpositionMainDlg::InitFromCab(const host::ASCab* cab)
     else
         ui->optionsInterleaveDocRadioBtn->setChecked(true);
     doUpdate();
-    SelectPageOrder(cab->getInteger(kImpStr_PageOrder, 0));
+    SelectPageOrder(integer(kImpStr_PageOrder));
 }
 
 void CImpositionMainDlg::SaveToCab(host::ASCab* cab) const
@@ -242,11 +255,7 @@ void CImpositionMainDlg::WriteSettingsFile(const QString& path)
     auto written = std::make_unique<host::ASCab>();
     SaveToCab(written.get());
     mCab = std::move(written);
-    try {
-        host::cabinetWriteFile(*mCab, host::ASPathName(path.toStdString()));
-    } catch (const host::HostError& error) {
-        UOrvindaleUtils::AlertNoteWithTitle("Imposition", QString::fromUtf8(error.what()));
-    }
+    WriteCabinet(*mCab, path);
 }
 
 void CImpositionMainDlg::LoadLastUsed()
@@ -262,6 +271,8 @@ void CImpositionMainDlg::LoadLastUsed()
 }
 
 void CImpositionMainDlg::SaveLastUsed() { WriteSettingsFile(LastUsedFile()); }
+
+void CImpositionMainDlg::RememberSettings(const host::ASCab& settings) { WriteCabinet(settings, LastUsedFile()); }
 
 void CImpositionMainDlg::doSaveSettings()
 {
@@ -310,7 +321,6 @@ void CImpositionMainDlg::accept()
         return;
     }
     SaveCustomMedia();
-    SaveLastUsed();
     CHostModalDlg::accept();
 }
 

@@ -2,8 +2,8 @@
 // printing sides, output media, scaling, margins, printer's marks and
 // double-sided options. It shows and writes the imposition settings
 // cabinet (ImpositionKeys.h), saves and loads it as "*.fws" files, and
-// remembers the settings of its last OK as "ImpLastUsed.osetf" in the
-// settings folder. Its media table (ImpositionMediaTable.cpp) lists the
+// opens on the settings of the last run the engine accepted,
+// "ImpLastUsed.osetf" in the settings folder (RememberSettings). Its media table (ImpositionMediaTable.cpp) lists the
 // predefined sheet sizes and the user's own.
 #pragma once
 
@@ -36,6 +36,10 @@ public:
     void SaveLastUsed();
 
     static QString LastUsedFile();
+    // Keeps `settings` as the last-used ones; the command calls it once the
+    // engine has accepted them, so that refused values are not what the
+    // next run starts from.
+    static void RememberSettings(const host::ASCab& settings);
 
 public slots:
     void doUpdate();

@@ -1,15 +1,12 @@
 #include "Imposition/Ui/UIMPCallbacks.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
-#include <filesystem>
 #include <memory>
 
-#include "Imposition/Engine/UImposition.h"
+#include "Imposition/Engine/ImpositionRun.h"
 #include "Imposition/Ui/CImpositionMainDlg.h"
 #include "Imposition/Ui/ImpositionWindowTitle.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Libraries/Corvale/Run/HostJob.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Services/UnattendedRun.h"
 #include "host/view_alerts.h"
@@ -17,75 +14,6 @@
 #include "host/view_progress.h"
 
 namespace {
-
-// The run's progress and questions through the viewer.
-class ViewerImpositionJob : public ImpositionJob {
-public:
-    ViewerImpositionJob()
-    {
-        mMonitor = host::documentProgressMonitor(&mMonitorData);
-        mCancel = host::cancelProc(&mCancelData);
-    }
-    void ProgressBegin(int duration) override
-    {
-        if (mMonitor && mMonitor->setDuration)
-            mMonitor->setDuration(duration, mMonitorData);
-        if (mMonitor && mMonitor->beginOperation)
-            mMonitor->beginOperation(mMonitorData);
-    }
-    void ProgressSet(int value) override
-    {
-        if (mMonitor && mMonitor->setCurrValue)
-            mMonitor->setCurrValue(value, mMonitorData);
-    }
-    void ProgressEnd() override
-    {
-        if (mMonitor && mMonitor->endOperation)
-            mMonitor->endOperation(mMonitorData);
-    }
-    bool CheckForCancel() override { return mCancel && mCancel(mCancelData); }
-    bool AskYesNo(const std::string& question) override { return host::alertConfirm(question); }
-    void ReportFailure(const std::string& message) override { mFailure = message; }
-    void Note(const std::string& message) override { host::alertNote(message); }
-
-    const std::string& Failure() const { return mFailure; }
-
-private:
-    host::ASProgressMonitor mMonitor = nullptr;
-    void* mMonitorData = nullptr;
-    host::ASCancelProc mCancel = nullptr;
-    void* mCancelData = nullptr;
-    std::string mFailure;
-};
-
-// The last-used settings as they were before the dialog's OK rewrote them:
-// a run the engine refuses is not remembered, so that the next run does not
-// start from the values that failed.
-class LastUsedBefore {
-public:
-    LastUsedBefore() : mPath(CImpositionMainDlg::LastUsedFile())
-    {
-        QFile file(mPath);
-        mExisted = file.open(QIODevice::ReadOnly);
-        if (mExisted)
-            mBytes = file.readAll();
-    }
-    void PutBack() const
-    {
-        if (!mExisted) {
-            QFile::remove(mPath);
-            return;
-        }
-        QSaveFile file(mPath);
-        if (file.open(QIODevice::WriteOnly) && file.write(mBytes) == mBytes.size())
-            file.commit();
-    }
-
-private:
-    QString mPath;
-    bool mExisted = false;
-    QByteArray mBytes;
-};
 
 std::vector<std::string> WindowTitles()
 {
@@ -107,48 +35,43 @@ bool UIMPCallbacks::ImpositionEnabled(void*)
 void UIMPCallbacks::ImpositionExec(void*)
 {
     ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
-    auto settings = std::make_unique<host::ASCab>();
-    const LastUsedBefore lastUsed;
+    host::ASCab settings;
     {
         auto dialog = std::make_unique<CImpositionMainDlg>();
         if (dialog->ExecModal() != QDialog::Accepted)
             return;
-        dialog->SaveToCab(settings.get());
+        dialog->SaveToCab(&settings);
     }
     const host::PDDoc source = host::activePDDoc();
     if (source.isNull())
         return;
-    UImposition engine;
-    engine.LoadFromCab(*settings);
-    ViewerImpositionJob job;
-    const int result = engine.Create(source, job);
-    if (result == kImpFailed) {
-        lastUsed.PutBack();
-        UOrvindaleUtils::EndWithNothingDone("Imposition", QString::fromStdString(job.Failure()));
+    run::HostJob job;
+    ImpositionOutcome outcome = imposition::RunImposition({&settings, source}, job);
+    const run::Result& result = outcome.result;
+    if (result.outcome == run::Outcome::Failed) {
+        UOrvindaleUtils::EndWithNothingDone("Imposition", QString::fromStdString(result.Message()));
         return;
     }
-    host::PDDoc output = engine.TakeOutput();
-    if (result == kImpDeclined || output.isNull()) {
-        // Nothing made, as the user chose. Unattended, the run ends as
-        // cancelled and says why.
-        if (unattendedrun::Active()) {
-            host::requestCancel();
-            host::alertNote("The imposition was cancelled: the blank pages it needs were not added, so nothing was "
-                            "made.");
-        }
+    // Values the engine refused are not what the next run starts from.
+    CImpositionMainDlg::RememberSettings(settings);
+    const bool cancelled = result.outcome == run::Outcome::Cancelled;
+    if (cancelled && unattendedrun::Active()) {
+        // Unattended, a cancelled run writes nothing (the sides made before
+        // are dropped with the outcome), ends as cancelled and says why.
+        host::requestCancel();
+        host::alertNote(result.Message());
         return;
     }
-    const int sides = host::pageCount(output);
-    // Save As first offers the source's folder.
-    if (const host::ASPathName from = host::documentPath(source); !from.isNull())
-        host::setDocumentSaveFolder(output, std::filesystem::path(from.path()).parent_path().string());
+    // Declined blank pages: nothing made, as the user chose.
+    host::PDDoc output = outcome.TakeDocument();
+    if (output.isNull())
+        return;
     if (host::AVDoc* window = host::openDocFromPDDoc(output, FreeWindowTitle(kNewImpositionTitle, WindowTitles()))) {
         if (window->pageView())
             window->pageView()->zoomTo(host::ZoomFitPage, 0);
     } else {
         host::closeDocument(output);
     }
-    if (result == kImpCancelled)
-        host::alertNote("The imposition was cancelled. The new document holds the " + std::to_string(sides)
-                        + " sheet side(s) made before.");
+    if (cancelled)
+        host::alertNote(result.Message());
 }

@@ -1,5 +1,8 @@
-// The "Imposition" menu item and toolbar button: the dialog, then the
-// engine on the front document, then the imposed document in a new window.
+// The "Imposition" menu item and toolbar button, in the window and run
+// unattended by --exec: the dialog fills the settings, the imposition run
+// (Engine/ImpositionRun.h) imposes the front document, and the new
+// document is shown in a new window; the settings of a run the engine
+// accepted become the dialog's last-used ones.
 #pragma once
 
 namespace UIMPCallbacks {

@@ -1,0 +1,56 @@
+#include "ImpositionRun.h"
+
+#include <QtCore/QString>
+#include <filesystem>
+#include <utility>
+
+#include "ImpositionMessages.h"
+#include "UImposition.h"
+
+ImpositionOutcome::ImpositionOutcome(ImpositionOutcome&& other) noexcept
+    : result(std::move(other.result)), document(std::exchange(other.document, host::PDDoc{}))
+{
+}
+
+ImpositionOutcome::~ImpositionOutcome()
+{
+    if (!document.isNull())
+        host::closeDocument(document);
+}
+
+host::PDDoc ImpositionOutcome::TakeDocument() { return std::exchange(document, host::PDDoc{}); }
+
+namespace imposition {
+
+ImpositionOutcome RunImposition(const ImpositionOptions& options, run::Job& job)
+{
+    ImpositionOutcome outcome;
+    if (!options.settings || options.source.isNull()) {
+        outcome.result = run::Result::Failure("There are no settings or no document to impose.");
+        return outcome;
+    }
+    UImposition engine;
+    engine.LoadFromCab(*options.settings);
+    const int code = engine.Create(options.source, job);
+    if (code == kImpFailed) {
+        outcome.result = run::Result::Failure(engine.mError);
+        return outcome;
+    }
+    if (code == kImpDeclined) {
+        outcome.result = run::Result::Cancel(kImpDeclinedNote);
+        return outcome;
+    }
+    outcome.document = engine.TakeOutput();
+    const int sides = outcome.document.isNull() ? 0 : host::pageCount(outcome.document);
+    if (code == kImpCancelled)
+        outcome.result = run::Result::Cancel(QString::asprintf(kImpCancelledNote, sides).toStdString());
+    outcome.result.SetCount("pages", host::pageCount(options.source));
+    outcome.result.SetCount("sides", sides);
+    // Save As first offers the source's folder.
+    if (const host::ASPathName from = host::documentPath(options.source); !from.isNull() && !outcome.document.isNull())
+        host::setDocumentSaveFolder(outcome.document,
+                                    std::filesystem::path(from.path()).parent_path().string());
+    return outcome;
+}
+
+} // namespace imposition
