@@ -23,6 +23,7 @@
 #include "AppDataScope.h"
 #include "DialogDriving.h"
 #include "DialogLayout.h"
+#include "Imposition/Engine/ImpositionKeys.h"
 #include "Imposition/Engine/ImpositionMedia.h"
 #include "Imposition/Ui/CCustomMediaDlg.h"
 #include "Imposition/Ui/CImpositionMainDlg.h"
@@ -202,6 +203,41 @@ TEST_F(ImpositionDialogTest, EverySettingSurvivesTheCabinetAndTheLastUsedFile)
     reopened.SaveToCab(&again);
     EXPECT_TRUE(again == written);
     EXPECT_TRUE(testsupport::AlertMessages().empty());
+}
+
+TEST_F(ImpositionDialogTest, AnAbsentKeyShowsTheDialogsDefaultOfTheKeyTable)
+{
+    // Every key the dialog writes back, from a cabinet that has none of
+    // them, is the table's dialog default (the media row is left as it
+    // was, so its keys are not compared); and those defaults are the
+    // dialog's, not the engine's: 2 x 2 at 100 %, crop marks on.
+    CImpositionMainDlg dialog;
+    const host::ASCab empty;
+    dialog.InitFromCab(&empty);
+    host::ASCab written;
+    dialog.SaveToCab(&written);
+    for (const ImpositionKey& entry : kImpositionKeys) {
+        const std::string key = entry.key;
+        if (key == kImpStr_HorSheetSize || key == kImpStr_VertSheetSize || entry.kind == ImpKeyKind::String)
+            continue;
+        SCOPED_TRACE(key);
+        switch (entry.kind) {
+        case ImpKeyKind::Integer:
+            EXPECT_EQ(written.getInteger(entry.key, -1), int(entry.shown));
+            break;
+        case ImpKeyKind::Boolean:
+            EXPECT_EQ(written.getBoolean(entry.key, entry.shown == 0), entry.shown != 0);
+            break;
+        default:
+            EXPECT_DOUBLE_EQ(written.getDouble(entry.key, -1), entry.shown);
+        }
+    }
+    EXPECT_EQ(written.getInteger(kImpStr_HorCopies), 2);
+    EXPECT_EQ(written.getInteger(kImpStr_VertCopies), 2);
+    EXPECT_DOUBLE_EQ(written.getDouble(kImpStr_HorScaling), 100);
+    EXPECT_TRUE(written.getBoolean(kImpStr_AddCropMarks));
+    EXPECT_EQ(ImpDefault(kImpStr_HorCopies, ImpReader::Engine), 0);
+    EXPECT_EQ(ImpDefault(kImpStr_HorScaling, ImpReader::Engine), 0);
 }
 
 TEST_F(ImpositionDialogTest, LengthsShowInThePreferenceUnitAndMarginsLockTogether)
