@@ -3,11 +3,10 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QHeaderView>
-#include <QStandardItemModel>
 
 #include "Imposition/Engine/ImpositionKeys.h"
 #include "Imposition/Engine/UImpositionData.h"
+#include "Imposition/Ui/ImpositionMediaTable.h"
 #include "Imposition/Ui/ImpositionResources.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "Services/CReportsSystem.h"
@@ -55,15 +54,7 @@ CImpositionMainDlg::CImpositionMainDlg(std::unique_ptr<host::ASCab> cabinet, QWi
         label->setText(plain);
     ui->mediaMarginGroupBox->setTitle("Margin " + bracketed);
 
-    mModel = new QStandardItemModel(0, 4, this);
-    mModel->setHeaderData(0, Qt::Horizontal, "Name", Qt::EditRole);
-    mModel->setHeaderData(1, Qt::Horizontal, "Width " + bracketed, Qt::EditRole);
-    mModel->setHeaderData(2, Qt::Horizontal, "Height " + bracketed, Qt::EditRole);
-    mModel->setHeaderData(3, Qt::Horizontal, "Custom", Qt::EditRole);
-    ui->mediaTableView->setModel(mModel);
-    ui->mediaTableView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    AddPredefinedMedia();
-    LoadCustomMedia();
+    mMedia = std::make_unique<ImpositionMediaTable>(ui->mediaTableView, mUnits);
 
     ui->mediaAutosizeMediaCheckBox->setChecked(true);
     LoadLastUsed();
@@ -131,8 +122,7 @@ void CImpositionMainDlg::InitFromCab(const host::ASCab* cab)
     SetLength(ui->layoutCreepDSpinBox, real(kImpStr_Creep));
     ui->layoutPrintingComboBox->setCurrentIndex(flag(kImpStr_DoubleSided) ? 1 : 0);
     const char* name = cab->getString(kImpStrDlg_SheetName, "");
-    SelectMediaRow(QString::fromUtf8(name ? name : ""), real(kImpStr_HorSheetSize),
-                   real(kImpStr_VertSheetSize));
+    mMedia->SelectRow(QString::fromUtf8(name ? name : ""), real(kImpStr_HorSheetSize), real(kImpStr_VertSheetSize));
     ui->mediaAutosizeMediaCheckBox->setChecked(flag(kImpStrDlg_AutoSizeMedia));
     ui->mediaOrientationComboBox->setCurrentIndex(integer(kImpStr_Orientation));
     ui->mediaLockMarginsCheckBox->setChecked(flag(kImpStrDlg_LockMargins));
@@ -189,7 +179,7 @@ void CImpositionMainDlg::SaveToCab(host::ASCab* cab) const
         cab->putInteger(kImpStr_PageOrder, grid ? (entry == 0 ? kOrderCutStacks : kOrderSequential)
                                                 : (entry == 0 ? kOrderSheetwise : kOrderWorkAndTurn));
     }
-    PutMediaKeys(*cab);
+    mMedia->PutKeys(*cab);
     cab->putBoolean(kImpStrDlg_AutoSizeMedia, ui->mediaAutosizeMediaCheckBox->isChecked());
     cab->putInteger(kImpStr_Orientation, ui->mediaOrientationComboBox->currentIndex());
     cab->putBoolean(kImpStrDlg_LockMargins, ui->mediaLockMarginsCheckBox->isChecked());
@@ -219,7 +209,7 @@ void CImpositionMainDlg::SaveToCab(host::ASCab* cab) const
 
 bool CImpositionMainDlg::Validate() const
 {
-    return ui->mediaAutosizeMediaCheckBox->isChecked() || ui->mediaTableView->currentIndex().isValid();
+    return ui->mediaAutosizeMediaCheckBox->isChecked() || mMedia->HasCurrentRow();
 }
 
 void CImpositionMainDlg::doUpdate()
@@ -320,14 +310,36 @@ void CImpositionMainDlg::accept()
                                                           "the Media tab.");
         return;
     }
-    SaveCustomMedia();
+    mMedia->SaveCustomMedia();
     CHostModalDlg::accept();
+}
+
+void CImpositionMainDlg::doAddMedia() { mMedia->Add(); }
+
+void CImpositionMainDlg::doEditMedia() { mMedia->EditCurrent(); }
+
+void CImpositionMainDlg::doRemoveMedia() { mMedia->RemoveCurrent(); }
+
+void CImpositionMainDlg::doUpdateButtons(QModelIndex inModelIndex)
+{
+    const bool custom = mMedia->IsCustomRow(inModelIndex.row());
+    ui->mediaEditBtn->setEnabled(custom);
+    ui->mediaRemoveBtn->setEnabled(custom);
+}
+
+void CImpositionMainDlg::doAutoSizeMedia(bool inChecked)
+{
+    for (QWidget* widget : std::initializer_list<QWidget*>{ui->mediaAddBtn, ui->mediaEditBtn, ui->mediaRemoveBtn,
+                                                           ui->mediaTableView, ui->mediaFitToMediaSizeRadioBtn})
+        widget->setEnabled(!inChecked);
+    if (inChecked)
+        ui->mediaScalingRadioBtn->setChecked(true);
 }
 
 void CImpositionMainDlg::reject()
 {
     Log("Finished with Reject");
-    SaveCustomMedia();
+    mMedia->SaveCustomMedia();
     CHostModalDlg::reject();
 }
 
@@ -340,8 +352,10 @@ bool CImpositionMainDlg::TakeUnattendedValues(const host::ASCab& values)
     auto settings = std::make_unique<host::ASCab>();
     SaveToCab(settings.get());
     settings->copyFrom(values);
-    if (!TakeSheetSizeInPoints(values, *settings))
+    if (const QString refused = mMedia->TakeSheetSizeInPoints(values, *settings); !refused.isEmpty()) {
+        SayValuesRefused("Imposition", refused);
         return false;
+    }
     mCab = std::move(settings);
     InitFromCab(mCab.get());
     return true;

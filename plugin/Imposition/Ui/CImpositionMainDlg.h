@@ -3,8 +3,9 @@
 // double-sided options. It shows and writes the imposition settings
 // cabinet (ImpositionKeys.h), saves and loads it as "*.fws" files, and
 // opens on the settings of the last run the engine accepted,
-// "ImpLastUsed.osetf" in the settings folder (RememberSettings). Its media table (ImpositionMediaTable.cpp) lists the
-// predefined sheet sizes and the user's own.
+// "ImpLastUsed.osetf" in the settings folder (RememberSettings). Its media
+// table (ImpositionMediaTable.h) lists the predefined sheet sizes and the
+// user's own.
 #pragma once
 
 #include <QModelIndex>
@@ -15,7 +16,7 @@
 #include "host/cabinet.h"
 
 class QDoubleSpinBox;
-class QStandardItemModel;
+class ImpositionMediaTable;
 class Ui_ImpositionMainDlg;
 
 class CImpositionMainDlg : public CHostModalDlg {
@@ -60,16 +61,6 @@ protected:
     bool AcceptUnattended() override;
 
 private:
-    // The media table (ImpositionMediaTable.cpp).
-    void AddPredefinedMedia();
-    void LoadCustomMedia();
-    void SaveCustomMedia() const;
-    void AppendMediaRow(int row, const QString& name, double widthPoints, double heightPoints, bool custom);
-    void SelectMediaRow(const QString& name, double widthPoints, double heightPoints);
-    void PutMediaKeys(host::ASCab& cabinet) const;
-    QStringList CustomMediaNames() const;
-    void RunCustomMediaDialog(int editRow);
-
     double FromPoints(double points) const;
     double ToPoints(double value) const;
     // A value set from a cabinet is written back exactly as it came for as
@@ -80,15 +71,11 @@ private:
     void SetLength(QDoubleSpinBox* box, double points);
     double ExactOr(const QDoubleSpinBox* box, double fromBox) const;
     double LengthOf(const QDoubleSpinBox* box) const;
-    // A sheet size in points given to an unattended run that no row of the
-    // media table has becomes a custom size of the table and its file, as
-    // the Custom Media dialog makes one; false (said) when it cannot.
-    bool TakeSheetSizeInPoints(const host::ASCab& given, host::ASCab& settings);
     void SelectPageOrder(int pageOrder);
     void WriteSettingsFile(const QString& path);
 
     std::unique_ptr<Ui_ImpositionMainDlg> ui;
-    QStandardItemModel* mModel = nullptr;
+    std::unique_ptr<ImpositionMediaTable> mMedia;
     uint32_t mUnits = 0;
     std::unique_ptr<host::ASCab> mCab;
     struct ExactValue {

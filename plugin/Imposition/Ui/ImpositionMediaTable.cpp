@@ -1,29 +1,29 @@
-// The media table of the imposition dialog: the predefined sheet sizes,
-// then the user's own, which Add, Edit and Remove change and which are kept
-// in the custom media file. Each size cell shows the unit of the
-// preferences with two decimals and keeps the exact points beside it, so
-// that a size is stored as it was defined, not as it was rounded for show.
+#include "Imposition/Ui/ImpositionMediaTable.h"
+
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <cmath>
+#include <memory>
 
 #include "Imposition/Engine/ImpositionKeys.h"
 #include "Imposition/Engine/ImpositionMedia.h"
 #include "Imposition/Engine/UImpositionData.h"
 #include "Imposition/Ui/CCustomMediaDlg.h"
-#include "Imposition/Ui/CImpositionMainDlg.h"
+#include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "host/view_alerts.h"
-#include "ui_CImpositionMainDlg.h"
 
 namespace {
 
-constexpr int kFirstCustomRow = 8;
 constexpr int kPointsRole = Qt::UserRole + 1;
 // The largest sheet side the engine makes (200 inches).
 constexpr double kLargestCustomSide = 14400;
+
+int FirstCustomRow() { return static_cast<int>(PredefinedMedia().size()); }
 
 QString CustomFile() { return CustomMediaFile(UOrvindaleUtils::GetSettingsFolder()); }
 
@@ -31,8 +31,35 @@ double PointsOf(const QStandardItem* item) { return item ? item->data(kPointsRol
 
 } // namespace
 
-void CImpositionMainDlg::AppendMediaRow(int row, const QString& name, double widthPoints, double heightPoints,
-                                        bool custom)
+ImpositionMediaTable::ImpositionMediaTable(QTableView* view, uint32_t units)
+    : mView(view), mModel(new QStandardItemModel(0, 4, view)), mUnits(units)
+{
+    const QString bracketed = QString::fromStdString(UUnitsUtils::AbbreviationOf(mUnits, true));
+    mModel->setHeaderData(0, Qt::Horizontal, "Name", Qt::EditRole);
+    mModel->setHeaderData(1, Qt::Horizontal, "Width " + bracketed, Qt::EditRole);
+    mModel->setHeaderData(2, Qt::Horizontal, "Height " + bracketed, Qt::EditRole);
+    mModel->setHeaderData(3, Qt::Horizontal, "Custom", Qt::EditRole);
+    mView->setModel(mModel);
+    mView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    int row = 0;
+    for (const ImpositionMedia& media : PredefinedMedia())
+        AppendRow(row++, media.name, media.points.width(), media.points.height(), false);
+    for (const ImpositionMedia& media : LoadCustomMedia(CustomFile()))
+        AppendRow(mModel->rowCount(), media.name, media.points.width(), media.points.height(), true);
+}
+
+double ImpositionMediaTable::FromPoints(double points) const
+{
+    return UUnitConverter::ConvertFromPoints(UUnitConverter::EUnitType(mUnits), points);
+}
+
+double ImpositionMediaTable::ToPoints(double value) const
+{
+    return UUnitConverter::ConvertToPoints(UUnitConverter::EUnitType(mUnits), value);
+}
+
+void ImpositionMediaTable::AppendRow(int row, const QString& name, double widthPoints, double heightPoints,
+                                     bool custom)
 {
     QList<QStandardItem*> items;
     items << new QStandardItem(name);
@@ -46,45 +73,36 @@ void CImpositionMainDlg::AppendMediaRow(int row, const QString& name, double wid
     mModel->insertRow(row, items);
 }
 
-void CImpositionMainDlg::AddPredefinedMedia()
-{
-    int row = 0;
-    for (const ImpositionMedia& media : PredefinedMedia())
-        AppendMediaRow(row++, media.name, media.points.width(), media.points.height(), false);
-}
-
-void CImpositionMainDlg::LoadCustomMedia()
-{
-    for (const ImpositionMedia& media : ::LoadCustomMedia(CustomFile()))
-        AppendMediaRow(mModel->rowCount(), media.name, media.points.width(), media.points.height(), true);
-}
-
-void CImpositionMainDlg::SaveCustomMedia() const
+void ImpositionMediaTable::SaveCustomMedia() const
 {
     std::vector<ImpositionMedia> media;
-    for (int row = kFirstCustomRow; row < mModel->rowCount(); ++row)
+    for (int row = FirstCustomRow(); row < mModel->rowCount(); ++row)
         media.push_back({mModel->item(row, 0)->text(),
                          QSizeF(PointsOf(mModel->item(row, 1)), PointsOf(mModel->item(row, 2)))});
     ::SaveCustomMedia(CustomFile(), media);
 }
 
-QStringList CImpositionMainDlg::CustomMediaNames() const
+QStringList ImpositionMediaTable::CustomNames() const
 {
     // In the table's order, so that row r is entry r - 8.
     QStringList names;
-    for (int row = kFirstCustomRow; row < mModel->rowCount(); ++row)
+    for (int row = FirstCustomRow(); row < mModel->rowCount(); ++row)
         names << mModel->item(row, 0)->text();
     return names;
 }
 
-void CImpositionMainDlg::SelectMediaRow(const QString& name, double widthPoints, double heightPoints)
+bool ImpositionMediaTable::HasCurrentRow() const { return mView->currentIndex().isValid(); }
+
+bool ImpositionMediaTable::IsCustomRow(int row) const { return row >= FirstCustomRow(); }
+
+void ImpositionMediaTable::SelectRow(const QString& name, double widthPoints, double heightPoints)
 {
     if (name.isEmpty())
         return;
     for (int row = 0; row < mModel->rowCount(); ++row) {
         if (mModel->item(row, 0)->text() != name)
             continue;
-        ui->mediaTableView->setCurrentIndex(mModel->index(row, 0));
+        mView->setCurrentIndex(mModel->index(row, 0));
         // The exact size, or the size as the cell shows it (files written
         // from the shown values).
         auto matches = [this](const QStandardItem* cell, double points) {
@@ -99,43 +117,40 @@ void CImpositionMainDlg::SelectMediaRow(const QString& name, double widthPoints,
                     "it or select another size from the Media list.");
 }
 
-bool CImpositionMainDlg::TakeSheetSizeInPoints(const host::ASCab& given, host::ASCab& settings)
+QString ImpositionMediaTable::TakeSheetSizeInPoints(const host::ASCab& given, host::ASCab& settings)
 {
     if (!given.isKnown(kImpStr_HorSheetSize) && !given.isKnown(kImpStr_VertSheetSize))
-        return true;
+        return {};
     const double width = settings.getDouble(kImpStr_HorSheetSize, 0);
     const double height = settings.getDouble(kImpStr_VertSheetSize, 0);
-    if (!(width > 0) || !(height > 0) || width > kLargestCustomSide || height > kLargestCustomSide) {
-        SayValuesRefused("Imposition", QString("A sheet size of %1 x %2 pt cannot be used: each side must be more "
-                                               "than 0 and at most %3 pt.")
-                                           .arg(width)
-                                           .arg(height)
-                                           .arg(kLargestCustomSide));
-        return false;
-    }
+    if (!(width > 0) || !(height > 0) || width > kLargestCustomSide || height > kLargestCustomSide)
+        return QString("A sheet size of %1 x %2 pt cannot be used: each side must be more than 0 and at most %3 pt.")
+            .arg(width)
+            .arg(height)
+            .arg(kLargestCustomSide);
     const char* given_name = given.getString(kImpStrDlg_SheetName, nullptr);
     QString name = given_name ? QString::fromUtf8(given_name) : QString();
     for (int row = 0; row < mModel->rowCount(); ++row) {
         const bool sameSize = std::abs(PointsOf(mModel->item(row, 1)) - width) < 0.01
                               && std::abs(PointsOf(mModel->item(row, 2)) - height) < 0.01;
-        // A row of that name decides (SelectMediaRow says when its size
+        // A row of that name decides (SelectRow says when its size
         // differs); without a name, a row of that size is taken.
         if (mModel->item(row, 0)->text() == name || (name.isEmpty() && sameSize)) {
             settings.putString(kImpStrDlg_SheetName, mModel->item(row, 0)->text().toStdString());
-            return true;
+            return {};
         }
     }
     if (name.isEmpty())
         name = QString("%1 x %2 pt").arg(width).arg(height);
-    AppendMediaRow(mModel->rowCount(), name, width, height, true);
+    AppendRow(mModel->rowCount(), name, width, height, true);
     SaveCustomMedia();
     settings.putString(kImpStrDlg_SheetName, name.toStdString());
-    return true;
+    return {};
 }
 
-void CImpositionMainDlg::PutMediaKeys(host::ASCab& cabinet) const
+void ImpositionMediaTable::PutKeys(host::ASCab& cabinet) const
 {
-    const QModelIndex current = ui->mediaTableView->currentIndex();
+    const QModelIndex current = mView->currentIndex();
     if (current.isValid()) {
         const int row = current.row();
         cabinet.putDouble(kImpStr_HorSheetSize, PointsOf(mModel->item(row, 1)));
@@ -148,10 +163,10 @@ void CImpositionMainDlg::PutMediaKeys(host::ASCab& cabinet) const
     }
 }
 
-void CImpositionMainDlg::RunCustomMediaDialog(int editRow)
+void ImpositionMediaTable::RunCustomMediaDialog(int editRow)
 {
     const QString unit = QString::fromStdString(UUnitsUtils::AbbreviationOf(mUnits, false));
-    auto dialog = std::make_unique<CCustomMediaDlg>(unit, CustomMediaNames(), editRow);
+    auto dialog = std::make_unique<CCustomMediaDlg>(unit, CustomNames(), editRow);
     if (editRow >= 0) {
         dialog->NameEdit()->setText(mModel->item(editRow, 0)->text());
         dialog->WidthBox()->setValue(FromPoints(PointsOf(mModel->item(editRow, 1))));
@@ -161,48 +176,31 @@ void CImpositionMainDlg::RunCustomMediaDialog(int editRow)
         const int row = editRow >= 0 ? editRow : mModel->rowCount();
         if (editRow >= 0)
             mModel->removeRow(editRow);
-        AppendMediaRow(row, dialog->NameEdit()->text(), ToPoints(dialog->WidthBox()->value()),
-                       ToPoints(dialog->HeightBox()->value()), true);
-        ui->mediaTableView->setCurrentIndex(mModel->index(row, 0));
-        ui->mediaTableView->scrollTo(mModel->index(row, 0));
+        AppendRow(row, dialog->NameEdit()->text(), ToPoints(dialog->WidthBox()->value()),
+                  ToPoints(dialog->HeightBox()->value()), true);
+        mView->setCurrentIndex(mModel->index(row, 0));
+        mView->scrollTo(mModel->index(row, 0));
     }
     dialog.reset();
     SaveCustomMedia();
 }
 
-void CImpositionMainDlg::doAddMedia() { RunCustomMediaDialog(-1); }
+void ImpositionMediaTable::Add() { RunCustomMediaDialog(-1); }
 
-void CImpositionMainDlg::doEditMedia()
+void ImpositionMediaTable::EditCurrent()
 {
-    const QModelIndex current = ui->mediaTableView->currentIndex();
-    if (!current.isValid() || current.row() < kFirstCustomRow)
-        return;
-    RunCustomMediaDialog(current.row());
+    const QModelIndex current = mView->currentIndex();
+    if (current.isValid() && IsCustomRow(current.row()))
+        RunCustomMediaDialog(current.row());
 }
 
-void CImpositionMainDlg::doRemoveMedia()
+void ImpositionMediaTable::RemoveCurrent()
 {
-    const QModelIndex current = ui->mediaTableView->currentIndex();
-    if (!current.isValid() || current.row() < kFirstCustomRow)
+    const QModelIndex current = mView->currentIndex();
+    if (!current.isValid() || !IsCustomRow(current.row()))
         return;
     if (UOrvindaleUtils::AlertConfirmWithTitle("Remove custom media",
                                                "Are you sure that you want to remove this custom media size?"))
         mModel->removeRow(current.row());
     SaveCustomMedia();
-}
-
-void CImpositionMainDlg::doUpdateButtons(QModelIndex inModelIndex)
-{
-    const bool custom = inModelIndex.row() >= kFirstCustomRow;
-    ui->mediaEditBtn->setEnabled(custom);
-    ui->mediaRemoveBtn->setEnabled(custom);
-}
-
-void CImpositionMainDlg::doAutoSizeMedia(bool inChecked)
-{
-    for (QWidget* widget : std::initializer_list<QWidget*>{ui->mediaAddBtn, ui->mediaEditBtn, ui->mediaRemoveBtn,
-                                                           ui->mediaTableView, ui->mediaFitToMediaSizeRadioBtn})
-        widget->setEnabled(!inChecked);
-    if (inChecked)
-        ui->mediaScalingRadioBtn->setChecked(true);
 }

@@ -1,0 +1,57 @@
+// The media table of the imposition dialog: the predefined sheet sizes,
+// then the user's own, which Add, Edit and Remove change and which are kept
+// in the custom media file. It works on the dialog's table view and knows
+// nothing else of the dialog. Each size cell shows the unit of the
+// preferences with two decimals and keeps the exact points beside it, so
+// that a size is stored as it was defined, not as it was rounded for show.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "host/cabinet.h"
+
+class QStandardItemModel;
+class QTableView;
+
+class ImpositionMediaTable {
+public:
+    // Fills `view` with the predefined sizes and the user's, with sizes
+    // shown in `units` (a unit code of UUnitConverter).
+    ImpositionMediaTable(QTableView* view, uint32_t units);
+
+    // Rewrites the custom media file from the table's own rows.
+    void SaveCustomMedia() const;
+    // Makes the row of that name current; with the alert of a settings file
+    // whose custom size no longer exists (no such row, or another size).
+    // An empty name changes nothing.
+    void SelectRow(const QString& name, double widthPoints, double heightPoints);
+    // The current row's size and name, or 0, 0 and "" without one.
+    void PutKeys(host::ASCab& cabinet) const;
+    bool HasCurrentRow() const;
+    // Whether `row` is one of the user's sizes (Edit and Remove act on it).
+    bool IsCustomRow(int row) const;
+    // A sheet size in points given to an unattended run that no row has
+    // becomes a custom row and is kept in the file, as the Custom Media
+    // dialog makes one; the row's name is put into `settings`. Answers why
+    // the size cannot be taken, or nothing.
+    QString TakeSheetSizeInPoints(const host::ASCab& given, host::ASCab& settings);
+
+    // Add, Edit and Remove: the custom media dialog on a new size or the
+    // current custom row; Remove asks first. Each rewrites the file.
+    void Add();
+    void EditCurrent();
+    void RemoveCurrent();
+
+private:
+    void AppendRow(int row, const QString& name, double widthPoints, double heightPoints, bool custom);
+    QStringList CustomNames() const;
+    void RunCustomMediaDialog(int editRow);
+    double FromPoints(double points) const;
+    double ToPoints(double value) const;
+
+    QTableView* mView;
+    QStandardItemModel* mModel;
+    uint32_t mUnits;
+};
