@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -127,6 +128,22 @@ std::string pdfContent(const std::string& path)
     if (info.isDictionary())
         out += "info " + writer.body(info, {"/Producer", "/ModDate"}) + "\n";
     return out + writer.bodies();
+}
+
+std::string firstDifference(const std::string& expected, const std::string& actual)
+{
+    std::istringstream a(expected);
+    std::istringstream b(actual);
+    std::string left;
+    std::string right;
+    for (int line = 1;; ++line) {
+        const bool moreLeft = static_cast<bool>(std::getline(a, left));
+        const bool moreRight = static_cast<bool>(std::getline(b, right));
+        if (!moreLeft && !moreRight)
+            return {};
+        if (moreLeft != moreRight || left != right)
+            return "line " + std::to_string(line) + ":\n  " + left + "\n  " + right;
+    }
 }
 
 } // namespace testsupport

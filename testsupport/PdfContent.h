@@ -17,4 +17,8 @@ namespace testsupport {
 // left out.
 std::string pdfContent(const std::string& path);
 
+// The first line where two written-out contents differ, both lines shown;
+// empty when they agree.
+std::string firstDifference(const std::string& expected, const std::string& actual);
+
 } // namespace testsupport

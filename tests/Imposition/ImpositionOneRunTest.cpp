@@ -15,7 +15,6 @@
 #include <QSpinBox>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 
 #include "AppDataScope.h"
 #include "DialogDriving.h"
@@ -37,23 +36,6 @@ namespace {
 using testsupport::Child;
 
 std::string Manual() { return testsupport::sourceDir() + "/tests/data/dblatex-manual.pdf"; }
-
-// The first line where two written-out files differ; empty when they agree.
-std::string FirstDifference(const std::string& expected, const std::string& actual)
-{
-    std::istringstream a(expected);
-    std::istringstream b(actual);
-    std::string left;
-    std::string right;
-    for (int line = 1;; ++line) {
-        const bool moreLeft = static_cast<bool>(std::getline(a, left));
-        const bool moreRight = static_cast<bool>(std::getline(b, right));
-        if (!moreLeft && !moreRight)
-            return {};
-        if (moreLeft != moreRight || left != right)
-            return "line " + std::to_string(line) + ":\n  " + left + "\n  " + right;
-    }
-}
 
 void SetMargins(CImpositionMainDlg* dialog, double inches)
 {
@@ -174,7 +156,8 @@ TEST_F(ImpositionOneRun, BatchAndDialogMakeTheSameDocument)
         const std::string text = testsupport::pdfText(batch);
         EXPECT_NE(text.find("dblatex"), std::string::npos);
         EXPECT_EQ(testsupport::pdfText(fromDialog), text);
-        EXPECT_EQ(FirstDifference(testsupport::pdfContent(batch), testsupport::pdfContent(fromDialog)), "");
+        const std::string content = testsupport::pdfContent(batch);
+        EXPECT_EQ(testsupport::firstDifference(content, testsupport::pdfContent(fromDialog)), "");
     }
 }
 

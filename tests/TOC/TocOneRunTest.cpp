@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 
 #include "AppDataScope.h"
 #include "DialogDriving.h"
@@ -35,24 +34,6 @@ namespace {
 using testsupport::Child;
 
 std::string Manual() { return testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf"; }
-
-// The first line where two written-out files differ, both ways; empty when
-// they agree.
-std::string FirstDifference(const std::string& expected, const std::string& actual)
-{
-    std::istringstream a(expected);
-    std::istringstream b(actual);
-    std::string left;
-    std::string right;
-    for (int line = 1;; ++line) {
-        const bool moreLeft = static_cast<bool>(std::getline(a, left));
-        const bool moreRight = static_cast<bool>(std::getline(b, right));
-        if (!moreLeft && !moreRight)
-            return {};
-        if (moreLeft != moreRight || left != right)
-            return "line " + std::to_string(line) + ":\n  " + left + "\n  " + right;
-    }
-}
 
 // The settings where the defaults of a new command and of the dialog's
 // first use differ, set alike: the margins, one inch all round (70 points
@@ -160,8 +141,8 @@ TEST_F(TocOneRun, CommandDialogAndPreviewMakeTheSameDocument)
     EXPECT_EQ(testsupport::pdfText(fromDialog), text);
     EXPECT_EQ(testsupport::pdfText(fromPreview), text);
     const std::string content = testsupport::pdfContent(batch);
-    EXPECT_EQ(FirstDifference(content, testsupport::pdfContent(fromDialog)), "");
-    EXPECT_EQ(FirstDifference(content, testsupport::pdfContent(fromPreview)), "");
+    EXPECT_EQ(testsupport::firstDifference(content, testsupport::pdfContent(fromDialog)), "");
+    EXPECT_EQ(testsupport::firstDifference(content, testsupport::pdfContent(fromPreview)), "");
 }
 
 } // namespace
