@@ -22,12 +22,13 @@ const ImpositionKey kImpositionKeys[36] = {
     {kImpStr_PageOrder, K::Integer, kOrderSequential, kOrderSequential},
     {kImpStr_HorSheetSize, K::Real, 0, 0},
     {kImpStr_VertSheetSize, K::Real, 0, 0},
-    {kImpStrDlg_SheetName, K::String, 0, 0, false},
+    // Only the dialog reads the sheet's name and the locked margins.
+    {kImpStrDlg_SheetName, K::String, 0, 0},
     {kImpStrDlg_AutoSizeMedia, K::Boolean, 0, 0},
     // Absent, the engine applies no orientation rule; the dialog shows
     // "Auto Rotate".
     {kImpStr_Orientation, K::Integer, kOrientNone, kOrientAuto},
-    {kImpStrDlg_LockMargins, K::Boolean, 0, 0, false},
+    {kImpStrDlg_LockMargins, K::Boolean, 0, 0},
     {kImpStrDlg_ScaleIsActive, K::Boolean, 1, 1},
     // Percent: absent, the engine fits the pages to the sheet.
     {kImpStr_HorScaling, K::Real, 0, 100},

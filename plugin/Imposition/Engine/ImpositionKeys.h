@@ -65,9 +65,6 @@ struct ImpositionKey {
     double absent;
     // What the dialog shows when the key is absent.
     double shown;
-    // False for the keys only the dialog reads (the sheet's name, locked
-    // margins).
-    bool engineReads = true;
 };
 
 // Every key, in the order the dialog reads and writes them.
