@@ -1,10 +1,11 @@
 #include "word_builder.h"
 
 #include <QChar>
-#include <qpdf/QUtil.hh>
 
 #include <algorithm>
 #include <cmath>
+
+#include "text/utf8.h"
 
 namespace host {
 
@@ -146,6 +147,13 @@ PlacedWord WordBuilder::makeWord(const GlyphPage& page, const std::vector<size_t
     const Glyph& last = page.glyphs[glyphIndices.back()];
     double ascent = first.ascent;
     double descent = first.descent;
+    // Room for every character at once: most words are short, and growing
+    // their lists a character at a time cost more than filling them.
+    size_t characters = 0;
+    for (size_t index : glyphIndices)
+        characters += page.glyphs[index].codePointCount;
+    word.m_chars.reserve(characters);
+    word.m_text.reserve(characters);
     for (size_t index : glyphIndices) {
         const Glyph& glyph = page.glyphs[index];
         ascent = std::max(ascent, glyph.ascent);
@@ -190,7 +198,7 @@ void WordBuilder::addCharacters(const GlyphPage& page, Word& word, const Glyph& 
         character.style = glyph.style;
         character.flags = characterFlags(codePoint);
         character.textOffset = static_cast<uint16_t>(word.m_text.size());
-        word.m_text += QUtil::toUTF8(codePoint);
+        detail::appendUtf8(word.m_text, codePoint);
         word.m_flags |= character.flags;
         word.m_chars.push_back(character);
     }
