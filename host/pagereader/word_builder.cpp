@@ -78,6 +78,16 @@ std::array<Point, 4> boxCorners(Point start, Point end, double upX, double upY, 
 
 Quad toUserQuad(const DoubleMatrix& deviceToUser, const std::array<Point, 4>& corners)
 {
+    // Upright text on a page that is not turned: the corners share two x's
+    // and two y's, and without the matrix's turning terms a user x depends
+    // on the device x alone (a y on the y alone), so two corners give the
+    // same numbers the four would.
+    if (deviceToUser.b == 0 && deviceToUser.c == 0 && corners[0].x == corners[2].x && corners[1].x == corners[3].x
+        && corners[0].y == corners[1].y && corners[2].y == corners[3].y) {
+        const ASFixedPoint top = toUserFixed(deviceToUser, corners[0]);
+        const ASFixedPoint bottom = toUserFixed(deviceToUser, corners[3]);
+        return {top, {bottom.h, top.v}, {top.h, bottom.v}, bottom};
+    }
     return {toUserFixed(deviceToUser, corners[0]), toUserFixed(deviceToUser, corners[1]),
             toUserFixed(deviceToUser, corners[2]), toUserFixed(deviceToUser, corners[3])};
 }
