@@ -113,6 +113,7 @@ void GlyphCollector::startPage(int, GfxState* state, XRef*)
     m_fonts.clear();
     m_fontNames.clear();
     m_styles.clear();
+    m_lastStyle.reset();
     const double* ctm = state->getCTM();
     const DoubleMatrix userToDevice{ctm[0], ctm[1], ctm[2], ctm[3], ctm[4], ctm[5]};
     doubleMatrixInvert(userToDevice, m_page.deviceToUser);
@@ -143,13 +144,16 @@ uint32_t GlyphCollector::styleFor(GfxState* state, const FontFacts& facts, doubl
 {
     const Colour colour = fillColour(state);
     const StyleKey key{facts.nameIndex, fixedFromDouble(size), static_cast<int16_t>(colour.kind), colour.components};
+    if (m_lastStyle && m_lastStyle->first == key)
+        return m_lastStyle->second;
     auto found = m_styles.find(key);
-    if (found != m_styles.end())
-        return found->second;
-    const auto index = static_cast<uint32_t>(m_page.styles->size());
-    m_page.styles->push_back(TextStyle{m_fontNames[facts.nameIndex], key.size, colour.kind, colour.components});
-    m_styles.emplace(key, index);
-    return index;
+    if (found == m_styles.end()) {
+        const auto index = static_cast<uint32_t>(m_page.styles->size());
+        m_page.styles->push_back(TextStyle{m_fontNames[facts.nameIndex], key.size, colour.kind, colour.components});
+        found = m_styles.emplace(key, index).first;
+    }
+    m_lastStyle.emplace(key, found->second);
+    return found->second;
 }
 
 void GlyphCollector::drawChar(GfxState* state, double x, double y, double dx, double dy, double, double, CharCode,

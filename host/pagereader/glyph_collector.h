@@ -5,6 +5,7 @@
 #include <OutputDev.h>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -102,6 +103,8 @@ private:
     std::unordered_map<const GfxFont*, FontFacts> m_fonts;
     std::vector<std::string> m_fontNames;
     std::unordered_map<StyleKey, uint32_t, StyleKeyHash> m_styles;
+    // The style of the glyph drawn last: text mostly runs on in one style.
+    std::optional<std::pair<StyleKey, uint32_t>> m_lastStyle;
 };
 
 } // namespace host

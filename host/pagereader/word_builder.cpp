@@ -1,10 +1,11 @@
 #include "word_builder.h"
 
 #include <QChar>
-#include <qpdf/QUtil.hh>
 
 #include <algorithm>
 #include <cmath>
+
+#include "text/utf8.h"
 
 namespace host {
 
@@ -77,6 +78,16 @@ std::array<Point, 4> boxCorners(Point start, Point end, double upX, double upY, 
 
 Quad toUserQuad(const DoubleMatrix& deviceToUser, const std::array<Point, 4>& corners)
 {
+    // Upright text on a page that is not turned: the corners share two x's
+    // and two y's, and without the matrix's turning terms a user x depends
+    // on the device x alone (a y on the y alone), so two corners give the
+    // same numbers the four would.
+    if (deviceToUser.b == 0 && deviceToUser.c == 0 && corners[0].x == corners[2].x && corners[1].x == corners[3].x
+        && corners[0].y == corners[1].y && corners[2].y == corners[3].y) {
+        const ASFixedPoint top = toUserFixed(deviceToUser, corners[0]);
+        const ASFixedPoint bottom = toUserFixed(deviceToUser, corners[3]);
+        return {top, {bottom.h, top.v}, {top.h, bottom.v}, bottom};
+    }
     return {toUserFixed(deviceToUser, corners[0]), toUserFixed(deviceToUser, corners[1]),
             toUserFixed(deviceToUser, corners[2]), toUserFixed(deviceToUser, corners[3])};
 }
@@ -146,6 +157,13 @@ PlacedWord WordBuilder::makeWord(const GlyphPage& page, const std::vector<size_t
     const Glyph& last = page.glyphs[glyphIndices.back()];
     double ascent = first.ascent;
     double descent = first.descent;
+    // Room for every character at once: most words are short, and growing
+    // their lists a character at a time cost more than filling them.
+    size_t characters = 0;
+    for (size_t index : glyphIndices)
+        characters += page.glyphs[index].codePointCount;
+    word.m_chars.reserve(characters);
+    word.m_text.reserve(characters);
     for (size_t index : glyphIndices) {
         const Glyph& glyph = page.glyphs[index];
         ascent = std::max(ascent, glyph.ascent);
@@ -190,7 +208,7 @@ void WordBuilder::addCharacters(const GlyphPage& page, Word& word, const Glyph& 
         character.style = glyph.style;
         character.flags = characterFlags(codePoint);
         character.textOffset = static_cast<uint16_t>(word.m_text.size());
-        word.m_text += QUtil::toUTF8(codePoint);
+        detail::appendUtf8(word.m_text, codePoint);
         word.m_flags |= character.flags;
         word.m_chars.push_back(character);
     }

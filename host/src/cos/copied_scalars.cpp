@@ -1,5 +1,7 @@
 #include "cos/copied_scalars.h"
 
+#include "cos/cos_helpers.h"
+
 namespace host::detail {
 namespace {
 
@@ -49,6 +51,19 @@ QPDFObjectHandle CopiedScalars::real(const std::string& text)
 {
     QPDFObjectHandle value = shared(m_reals, text, [&] { return QPDFObjectHandle::newReal(text); });
     return value.isInitialized() ? value : QPDFObjectHandle::newReal(text);
+}
+
+QPDFObjectHandle CopiedScalars::fixedReal(ASFixed value)
+{
+    if (auto hit = m_fixedReals.find(value); hit != m_fixedReals.end())
+        return hit->second;
+    if (m_fixedReals.size() >= MaxValuesOfAKind)
+        return {};
+    const std::string text = fixedText(value);
+    QPDFObjectHandle kept = shared(m_reals, text, [&] { return QPDFObjectHandle::newReal(text); });
+    if (kept.isInitialized())
+        m_fixedReals.emplace(value, kept);
+    return kept;
 }
 
 } // namespace host::detail

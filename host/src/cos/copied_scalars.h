@@ -15,6 +15,8 @@
 
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include "host/fixed.h"
+
 namespace host::detail {
 
 class CopiedScalars {
@@ -27,12 +29,18 @@ public:
     // links made by the thousand repeat as much as copied ones); a new
     // real, not kept, once the document holds as many as it keeps.
     QPDFObjectHandle real(const std::string& text);
+    // The shared real written as fixedText writes `value`, found by the
+    // value itself (a rectangle's numbers need no text made to be found);
+    // an uninitialized handle once the document holds as many as it keeps.
+    QPDFObjectHandle fixedReal(ASFixed value);
 
 private:
     std::unordered_map<long long, QPDFObjectHandle> m_integers;
     // Names and reals by their text.
     std::unordered_map<std::string, QPDFObjectHandle> m_names;
     std::unordered_map<std::string, QPDFObjectHandle> m_reals;
+    // The reals of m_reals that fixed-point values are written as.
+    std::unordered_map<ASFixed, QPDFObjectHandle> m_fixedReals;
     QPDFObjectHandle m_true;
     QPDFObjectHandle m_false;
 };

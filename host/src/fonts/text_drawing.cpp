@@ -18,10 +18,13 @@
 #include "fonts/fallback_fonts.h"
 #include "fonts/win_ansi.h"
 #include "host/text.h"
+#include "text/utf8.h"
 
 namespace host {
 
 namespace {
+
+using detail::appendUtf8;
 
 constexpr size_t kCacheLimit = 8192;
 
@@ -48,25 +51,6 @@ std::u32string decodeUtf8(std::string_view utf8)
         i += length;
     }
     return out;
-}
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 std::string toUtf8(const std::u32string& text)

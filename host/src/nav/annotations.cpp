@@ -138,15 +138,17 @@ struct PageAnnotAppender::Members {
             found = names.emplace(text, detail::sharedName(text)).first;
         return found->second;
     }
-    // The numbers of the page's new rectangles, each taken once from the
-    // document's shared ones (the same lines and columns recur from page to
-    // page).
+    // The numbers of the page's new rectangles: the document's shared ones
+    // (the same lines and columns recur from page to page), or once the
+    // document keeps no more, the page's own, each made once.
     std::shared_ptr<detail::CopiedScalars> documentNumbers;
     QPDFObjectHandle number(ASFixed value)
     {
+        if (QPDFObjectHandle shared = documentNumbers->fixedReal(value); shared.isInitialized())
+            return shared;
         auto [entry, made] = numbers.try_emplace(value);
         if (made)
-            entry->second = documentNumbers->real(detail::fixedText(value));
+            entry->second = detail::fixedNumber(value);
         return entry->second;
     }
     // The page's list, made when it has none, with what it holds known.

@@ -11,6 +11,7 @@
 
 using namespace host;
 using testsupport::buildTextPdf;
+using testsupport::pageWithLine;
 using testsupport::showText;
 using testsupport::TextPdfPage;
 
@@ -205,6 +206,41 @@ TEST(WordFinder, GivesTextInUtf8AndUtf16)
     EXPECT_EQ(words[0].charCount(), 5u);
     EXPECT_EQ(words[0].charText(2), "\xC3\xBC");
     EXPECT_EQ(words[0].utf16Text(), std::string("\0G\0r\0\xFC\0\xDF\0e", 10));
+}
+
+// Each glyph of one word stands for characters of every UTF-8 length, a
+// ligature for two, a lone surrogate half for the replacement character:
+// the word's text, its characters and where each one's text starts.
+TEST(WordFinder, GivesEachCharacterItsUtf8BytesWhateverTheirLength)
+{
+    QPDF pdf;
+    const std::string plain = buildTextPdf({pageWithLine("ABCDEF")});
+    pdf.processMemoryFile("plain", plain.data(), plain.size());
+    QPDFObjectHandle page = pdf.getAllPages().at(0);
+    QPDFObjectHandle font = page.getKey("/Resources").getKey("/Font").getKey("/F1");
+    font.replaceKey("/ToUnicode",
+                    QPDFObjectHandle::newStream(
+                        &pdf, "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Lengths def "
+                              "1 begincodespacerange <00> <FF> endcodespacerange 6 beginbfchar "
+                              "<41> <0041> <42> <00E9> <43> <20AC> <44> <D83DDE00> <45> <00660069> <46> <D800> "
+                              "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end"));
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.write();
+    auto buffer = writer.getBufferSharedPointer();
+    const std::string bytes(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+
+    const PageWords words = WordFinder(bytes).pageWords(0);
+    ASSERT_EQ(words.size(), 1u);
+    const std::vector<std::string> characters = {"A", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                                 "f", "i", "\xEF\xBF\xBD"};
+    std::string text;
+    for (const std::string& character : characters)
+        text += character;
+    EXPECT_EQ(words[0].text(), text);
+    ASSERT_EQ(words[0].charCount(), characters.size());
+    for (size_t i = 0; i < characters.size(); ++i)
+        EXPECT_EQ(words[0].charText(i), characters[i]) << "character " << i;
 }
 
 TEST(WordFinder, CutsWordsLongerThanACharacterCountCanHold)
