@@ -18,10 +18,10 @@
 
 #include "BenchSupport.h"
 #include "TestPaths.h"
-#include "Vezavi/Engine/Tool/CAnnotSelectionServer.h"
+#include "Vezavi/Ui/Tool/CAnnotSelectionServer.h"
 #include "Vezavi/Engine/ExportImport/CExportImportLinks.h"
-#include "Vezavi/Engine/Tool/CLinkStuff.h"
-#include "Vezavi/Engine/Tool/UAnnotToolUtils.h"
+#include "Vezavi/Engine/Shared/CLinkStuff.h"
+#include "Vezavi/Ui/Tool/UAnnotToolUtils.h"
 #include "host/annotations.h"
 #include "host/files.h"
 #include "host/pd.h"

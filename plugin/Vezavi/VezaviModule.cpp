@@ -1,6 +1,6 @@
 #include "Vezavi/VezaviModule.h"
 
-#include "Vezavi/Engine/Tool/CAnnotSelectionServer.h"
+#include "Vezavi/Ui/Tool/CAnnotSelectionServer.h"
 #include "Vezavi/Ui/Tool/CAnnotTool.h"
 #include "Vezavi/Ui/Audit/CAuditorDlg.h"
 #include "Vezavi/Ui/Reports/CLinkReportMenus.h"

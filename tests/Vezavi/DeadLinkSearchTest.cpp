@@ -8,7 +8,7 @@
 #include "Services/COrvindalePrefs.h"
 #include "LinkFixture.h"
 #include "PlantedLinks.h"
-#include "Vezavi/Engine/Tool/CAnnotSelection.h"
+#include "Vezavi/Ui/Tool/CAnnotSelection.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
 #include "Vezavi/Ui/FindReplace/FindNext.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"

@@ -4,7 +4,7 @@
 
 #include "PdfFixtures.h"
 #include "TestPaths.h"
-#include "Vezavi/Engine/Tool/CLinkStuff.h"
+#include "Vezavi/Engine/Shared/CLinkStuff.h"
 #include "host/cos.h"
 #include "host/files.h"
 

@@ -26,7 +26,7 @@
 #include "LinkFixture.h"
 #include "TopLevelDialogs.h"
 #include "PlantedLinks.h"
-#include "Vezavi/Engine/Tool/CAnnotSelection.h"
+#include "Vezavi/Ui/Tool/CAnnotSelection.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
 #include "Vezavi/Ui/FindReplace/FindNext.h"
 #include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"

@@ -2,7 +2,7 @@
 // screen, on pages shown upright or turned.
 #include "LinkFixture.h"
 #include "Vezavi/Ui/Tool/CLinkAlignDlg.h"
-#include "Vezavi/Engine/Tool/CLinkStuff.h"
+#include "Vezavi/Engine/Shared/CLinkStuff.h"
 
 #include <QPushButton>
 

@@ -6,7 +6,7 @@
 #include "LinkFixture.h"
 #include "PlantedLinks.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
-#include "Vezavi/Engine/Tool/CLinkStuff.h"
+#include "Vezavi/Engine/Shared/CLinkStuff.h"
 #include "Vezavi/Ui/Tool/CPasteLinksDlg.h"
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "host/cabinet.h"

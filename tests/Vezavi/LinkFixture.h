@@ -11,9 +11,9 @@
 
 #include "PdfFixtures.h"
 #include "TestPaths.h"
-#include "Vezavi/Engine/Tool/CAnnotSelectionServer.h"
+#include "Vezavi/Ui/Tool/CAnnotSelectionServer.h"
 #include "Vezavi/Ui/Tool/CAnnotTool.h"
-#include "Vezavi/Engine/Tool/UAnnotToolUtils.h"
+#include "Vezavi/Ui/Tool/UAnnotToolUtils.h"
 #include "host/annotations.h"
 #include "host/files.h"
 #include "host/pd.h"

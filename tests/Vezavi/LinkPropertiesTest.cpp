@@ -149,6 +149,32 @@ TEST_F(LinkProperties, ARangeChangesOnlyTheLinksOfItsPages)
     }
 }
 
+TEST_F(LinkProperties, TheSelectionChangesOnlyTheLinksTheWindowSelected)
+{
+    testsupport::PdfBuilder().pages(2).write(folder.file("pages.pdf"));
+    linktest::PlantLinks(folder.file("pages.pdf"), folder.file("three.pdf"),
+                         {{0, "/A << /S /GoTo /D [{page 1} /Fit] >>"},
+                          {0, "/A << /S /GoTo /D [{page 1} /Fit] >>"},
+                          {1, "/A << /S /GoTo /D [{page 0} /Fit] >>"}});
+    const host::PDDoc three = host::openDocument(host::ASPathName(folder.file("three.pdf")));
+    host::ASCab settings;
+    settings.putBoolean(kPILPagesSelection, true);
+    settings.putInteger(kLineColorC, 0x0000FF);
+    // Neither the range keys nor the window decide: only the links handed in.
+    settings.putString(kPILPagesRange, "1-2");
+    const std::vector<host::PDAnnot> selected{host::annotAt(host::acquirePage(three, 0), 1)};
+    EXPECT_TRUE(CLinkProps::SetLinkPropsInDoc(three, settings, selected));
+    host::saveDocument(three, host::ASPathName(folder.file("one-red.pdf")), host::saveflags::Full);
+    host::closeDocument(three);
+    const auto pages = linktest::readLinks(folder.file("one-red.pdf"));
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages[0].size(), 2u);
+    ASSERT_EQ(pages[1].size(), 1u);
+    EXPECT_TRUE(pages[0][0].color.empty());
+    EXPECT_EQ(pages[0][1].color.size(), 3u);
+    EXPECT_TRUE(pages[1][0].color.empty());
+}
+
 TEST_F(LinkProperties, ANewActionIsBuiltOnlyWhenItsKindHasWhatItNeeds)
 {
     struct Case {

@@ -6,7 +6,7 @@
 #include <QImage>
 
 #include "LinkFixture.h"
-#include "Vezavi/Engine/Tool/CAnnotSelection.h"
+#include "Vezavi/Ui/Tool/CAnnotSelection.h"
 #include "host/color.h"
 #include "host/view_cursors.h"
 #include "host/view_drawing.h"

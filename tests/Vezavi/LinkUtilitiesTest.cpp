@@ -9,7 +9,7 @@
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
-#include "Vezavi/Engine/Tool/CLinkStuff.h"
+#include "Vezavi/Engine/Shared/CLinkStuff.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
 #include "Vezavi/Ui/Shared/NamedDestinationList.h"
 #include "host/files.h"

@@ -12,7 +12,7 @@
 
 #include "PdfFixtures.h"
 #include "SavedAnnots.h"
-#include "Vezavi/Engine/Tool/CAnnotSelectionServer.h"
+#include "Vezavi/Ui/Tool/CAnnotSelectionServer.h"
 #include "Vezavi/Ui/Tool/CAnnotTool.h"
 #include "Vezavi/Ui/ULCallbacks.h"
 #include "MenuBarBuilder.h"

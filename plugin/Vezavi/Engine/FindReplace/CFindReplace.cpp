@@ -20,7 +20,7 @@
 #include "Libraries/Pdf/Pdf/CPDFNameTree.h"
 #include "Vezavi/Engine/Properties/CSetBaseUrl.h"
 #include "Vezavi/Engine/DeadLinkTest/UPDFActionUtils.h"
-#include "Vezavi/Engine/Tool/CLinkStuff.h"
+#include "Vezavi/Engine/Shared/CLinkStuff.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
 #include "host/annotations.h"
 #include "host/view_documents.h"

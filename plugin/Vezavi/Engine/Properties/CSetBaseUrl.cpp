@@ -6,7 +6,7 @@
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
-#include "Vezavi/Engine/Tool/CLinkStuff.h"
+#include "Vezavi/Engine/Shared/CLinkStuff.h"
 #include "host/annotations.h"
 #include "host/cos.h"
 

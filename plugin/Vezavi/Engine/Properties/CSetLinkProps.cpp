@@ -9,14 +9,12 @@
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Pdf/Pdf/CPDFLinkAnnot.h"
-#include "Vezavi/Engine/Tool/CAnnotSelection.h"
-#include "Vezavi/Engine/Tool/CLinkStuff.h"
+#include "Vezavi/Engine/Shared/CLinkStuff.h"
 #include "Vezavi/Engine/Creation/KeywordSearch.h"
 #include "Vezavi/Engine/Creation/LinkCreationKeys.h"
 #include "Vezavi/Engine/Creation/NewLinkProps.h"
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
-#include "Vezavi/Engine/Tool/UAnnotToolUtils.h"
 #include "host/files.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
@@ -186,23 +184,19 @@ bool CLinkProps::SetLinkPropsOnPage(const host::PDDoc& doc, long pageIndex, cons
     return answer;
 }
 
-bool CLinkProps::SetLinkPropsInDoc(const host::PDDoc& doc, const host::ASCab& settings)
+bool CLinkProps::SetLinkPropsInDoc(const host::PDDoc& doc, const host::ASCab& settings,
+                                   const std::vector<host::PDAnnot>& selectedLinks)
 {
     if (doc.isNull())
         return false;
     bool answer = true;
     if (settings.getBoolean(kPILPagesSelection, false)) {
-        CAnnotSelection* selection = UAnnotToolUtils::GetSelection(host::activeDoc());
-        if (!selection)
-            return true;
-        const long count = selection->GetNofAnnots();
+        const long count = static_cast<long>(selectedLinks.size());
         UProgressMonitor::StartProcess(kWatchCursor, count);
         for (long i = 0; i < count; ++i) {
             UProgressMonitor::UpdateProgress(i);
-            if (CPDFAnnot* annot = selection->GetAnnotAt(i)) {
-                CPDFLinkAnnot link(static_cast<host::PDAnnot>(*annot));
-                answer = SetLinkProps(link, settings);
-            }
+            CPDFLinkAnnot link(selectedLinks[static_cast<size_t>(i)]);
+            answer = SetLinkProps(link, settings);
         }
         UProgressMonitor::EndProcess();
         return answer;

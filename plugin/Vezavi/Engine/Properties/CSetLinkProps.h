@@ -4,6 +4,8 @@
 // that property of each link as it is.
 #pragma once
 
+#include <vector>
+
 #include "host/annotations.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
@@ -22,10 +24,12 @@ inline constexpr const char* kPILStyleColorValue3 = "kPILStyleColorValue3";
 
 class CLinkProps {
 public:
-    // The selected links ("kPILPagesSelection") or the links of the chosen
-    // pages ("kPILPagesRange", else "kPILPagesDefined"). False for a null
-    // document; otherwise the answer of the last page or link handled.
-    static bool SetLinkPropsInDoc(const host::PDDoc& doc, const host::ASCab& settings);
+    // The selected links ("kPILPagesSelection": `selectedLinks`, the link
+    // tool's selection the caller took from the window) or the links of the
+    // chosen pages ("kPILPagesRange", else "kPILPagesDefined"). False for a
+    // null document; otherwise the answer of the last page or link handled.
+    static bool SetLinkPropsInDoc(const host::PDDoc& doc, const host::ASCab& settings,
+                                  const std::vector<host::PDAnnot>& selectedLinks = {});
     // Every link of one page; true when the page has a link.
     static bool SetLinkPropsOnPage(const host::PDDoc& doc, long pageIndex, const host::ASCab& settings);
     // One link; the link keeps its action unless "kPILMagnifTo" asks for

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "Services/UOrvindaleUtilsAlerts.h"
-#include "Vezavi/Engine/Tool/CAnnotSelection.h"
+#include "Vezavi/Ui/Tool/CAnnotSelection.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
 #include "Vezavi/Ui/FindReplace/FindNext.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
-#include "Vezavi/Engine/Tool/UAnnotToolUtils.h"
+#include "Vezavi/Ui/Tool/UAnnotToolUtils.h"
 #include "host/view_documents.h"
 #include "host/view_progress.h"
 #include "ui_CFindReplaceDlg.h"

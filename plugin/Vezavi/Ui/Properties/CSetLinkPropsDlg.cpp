@@ -12,6 +12,8 @@
 #include "Vezavi/Engine/Properties/CSetLinkProps.h"
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
+#include "Vezavi/Ui/Tool/CAnnotSelection.h"
+#include "Vezavi/Ui/Tool/UAnnotToolUtils.h"
 #include "host/view_documents.h"
 #include "ui_CSetLinkPropsDlg.h"
 
@@ -132,8 +134,14 @@ bool CSetLinkPropsDlg::ValidateRange()
 void CSetLinkPropsDlg::Apply(const host::ASCab& settings)
 {
     const host::PDDoc doc = host::activePDDoc();
-    if (!doc.isNull())
-        CLinkProps::SetLinkPropsInDoc(doc, settings);
+    if (doc.isNull())
+        return;
+    std::vector<host::PDAnnot> selected;
+    if (const CAnnotSelection* selection = UAnnotToolUtils::GetSelection(host::activeDoc()))
+        for (long i = 0; i < selection->GetNofAnnots(); ++i)
+            if (const CPDFAnnot* annot = selection->GetAnnotAt(i))
+                selected.push_back(static_cast<host::PDAnnot>(*annot));
+    CLinkProps::SetLinkPropsInDoc(doc, settings, selected);
 }
 
 void CSetLinkPropsDlg::accept()

@@ -6,7 +6,7 @@
 
 #include "Services/Widgets/CHostModalDlg.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
-#include "Vezavi/Engine/Tool/CAnnotSelection.h"
+#include "Vezavi/Ui/Tool/CAnnotSelection.h"
 #include "Vezavi/Engine/Reports/CLinkReports.h"
 #include "Vezavi/Engine/Reports/ReportRun.h"
 #include "Libraries/Corvale/Run/HostJob.h"
@@ -14,7 +14,7 @@
 #include "Libraries/Reports/HLXCosDump.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
 #include "Vezavi/Commands/Reports/ReportCommandHandler.h"
-#include "Vezavi/Engine/Tool/UAnnotToolUtils.h"
+#include "Vezavi/Ui/Tool/UAnnotToolUtils.h"
 #include "host/files.h"
 #include "host/view_documents.h"
 

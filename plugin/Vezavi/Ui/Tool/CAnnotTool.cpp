@@ -11,8 +11,8 @@
 
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
-#include "Vezavi/Engine/Tool/CAnnotSelectionServer.h"
-#include "Vezavi/Engine/Tool/UAnnotToolUtils.h"
+#include "Vezavi/Ui/Tool/CAnnotSelectionServer.h"
+#include "Vezavi/Ui/Tool/UAnnotToolUtils.h"
 #include "Vezavi/Ui/ULCallbacks.h"
 #include "host/color.h"
 #include "host/menus.h"

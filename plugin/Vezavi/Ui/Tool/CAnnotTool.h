@@ -15,7 +15,7 @@
 
 #include "Libraries/Corvale/Acrobat/CAcroTool.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
-#include "Vezavi/Engine/Tool/CAnnotSelection.h"
+#include "Vezavi/Ui/Tool/CAnnotSelection.h"
 #include "host/fixed.h"
 
 class CAnnotTool : public CAcroTool {

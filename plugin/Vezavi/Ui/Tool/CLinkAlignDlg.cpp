@@ -2,7 +2,7 @@
 
 #include "ui_CLinkAlignDlg.h"
 
-#include "Vezavi/Engine/Tool/CLinkStuff.h"
+#include "Vezavi/Engine/Shared/CLinkStuff.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
 
 namespace {

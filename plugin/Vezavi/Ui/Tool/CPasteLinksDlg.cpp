@@ -6,7 +6,7 @@
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
-#include "Vezavi/Engine/Tool/CLinkStuff.h"
+#include "Vezavi/Engine/Shared/CLinkStuff.h"
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
 #include "host/view_cursors.h"

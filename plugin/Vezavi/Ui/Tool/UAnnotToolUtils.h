@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Vezavi/Engine/Tool/CAnnotSelection.h"
+#include "Vezavi/Ui/Tool/CAnnotSelection.h"
 #include "host/annotations.h"
 #include "host/fixed.h"
 #include "host/pd.h"

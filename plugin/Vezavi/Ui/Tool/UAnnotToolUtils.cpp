@@ -1,8 +1,8 @@
-#include "Vezavi/Engine/Tool/UAnnotToolUtils.h"
+#include "Vezavi/Ui/Tool/UAnnotToolUtils.h"
 
 #include <algorithm>
 
-#include "Vezavi/Engine/Tool/CAnnotSelectionServer.h"
+#include "Vezavi/Ui/Tool/CAnnotSelectionServer.h"
 #include "host/view_annot_handlers.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"

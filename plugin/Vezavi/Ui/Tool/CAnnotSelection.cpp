@@ -1,4 +1,4 @@
-#include "Vezavi/Engine/Tool/CAnnotSelection.h"
+#include "Vezavi/Ui/Tool/CAnnotSelection.h"
 
 #include <algorithm>
 

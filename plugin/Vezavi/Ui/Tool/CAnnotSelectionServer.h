@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "Vezavi/Engine/Tool/CAnnotSelection.h"
+#include "Vezavi/Ui/Tool/CAnnotSelection.h"
 #include "host/annotations.h"
 #include "host/fixed.h"
 #include "host/view_selection.h"

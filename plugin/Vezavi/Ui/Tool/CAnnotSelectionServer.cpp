@@ -1,7 +1,7 @@
-#include "Vezavi/Engine/Tool/CAnnotSelectionServer.h"
+#include "Vezavi/Ui/Tool/CAnnotSelectionServer.h"
 
-#include "Vezavi/Engine/Tool/CLinkStuff.h"
-#include "Vezavi/Engine/Tool/UAnnotToolUtils.h"
+#include "Vezavi/Engine/Shared/CLinkStuff.h"
+#include "Vezavi/Ui/Tool/UAnnotToolUtils.h"
 #include "host/color.h"
 #include "host/view_documents.h"
 #include "host/view_drawing.h"
