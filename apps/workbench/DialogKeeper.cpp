@@ -44,8 +44,8 @@ bool isDialogWindow(const QWidget* widget)
 
 } // namespace
 
-DialogKeeper::DialogKeeper(QWidget* window, std::function<QRect()> pageArea)
-    : QObject(window), m_window(window), m_pageArea(std::move(pageArea))
+DialogKeeper::DialogKeeper(QWidget* window, std::function<std::vector<QRect>()> shownPlaces)
+    : QObject(window), m_window(window), m_shownPlaces(std::move(shownPlaces))
 {
     qApp->installEventFilter(this);
 }
@@ -105,27 +105,36 @@ void DialogKeeper::place(QWidget* dialog)
     if (!screen)
         return;
     const QRect frame = dialog->frameGeometry();
-    dialog->move(placeBeside(frame.size(), m_window->frameGeometry(), screen->availableGeometry(), m_pageArea()));
+    dialog->move(placeBeside(frame.size(), m_window->frameGeometry(), screen->availableGeometry(), m_shownPlaces()));
 }
 
-QPoint DialogKeeper::placeBeside(const QSize& size, const QRect& window, const QRect& screen, const QRect& page)
+QPoint DialogKeeper::placeBeside(const QSize& size, const QRect& window, const QRect& screen,
+                                 const std::vector<QRect>& places)
 {
     // Beside the window first, then at either edge of the screen (over the
-    // window's sides); the first that covers the least of the page wins.
+    // window's sides), each at the window's top and at the screen's bottom;
+    // the first that hides the least of the places wins.
+    const int top = window.top();
+    const int bottom = screen.bottom() - size.height() + 1;
     const std::vector<QPoint> candidates = {
-        {window.right() + 1, window.top()},
-        {window.left() - size.width(), window.top()},
-        {screen.right() - size.width() + 1, window.top()},
-        {screen.left(), window.top()},
+        {window.right() + 1, top},
+        {window.left() - size.width(), top},
+        {screen.right() - size.width() + 1, top},
+        {screen.left(), top},
+        {screen.right() - size.width() + 1, bottom},
+        {screen.left(), bottom},
     };
     QRect best;
-    qint64 bestCover = -1;
+    double bestHidden = -1;
     for (const QPoint& at : candidates) {
         const QRect rect = inside(QRect(at, size), screen);
-        const qint64 cover = area(rect.intersected(page));
-        if (bestCover < 0 || cover < bestCover) {
+        double hidden = 0;
+        for (const QRect& place : places)
+            if (area(place) > 0)
+                hidden += double(area(rect.intersected(place))) / double(area(place));
+        if (bestHidden < 0 || hidden < bestHidden) {
             best = rect;
-            bestCover = cover;
+            bestHidden = hidden;
         }
     }
     return best.topLeft();

@@ -27,6 +27,7 @@
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Vezavi/Ui/Audit/CAuditorDlg.h"
 #include "Vezavi/Ui/ULCallbacks.h"
+#include "BookmarkPane.h"
 #include "MenuBarBuilder.h"
 #include "WorkbenchFixture.h"
 #include "host/menus.h"
@@ -76,7 +77,8 @@ protected:
         const QRect screen = window->screen()->availableGeometry();
         window->setGeometry(screen.left(), screen.top(), screen.width() / 3, screen.height() * 2 / 3);
         const std::string path = scratch.file("doc.pdf");
-        testsupport::PdfBuilder().pages(3).write(path);
+        // With an outline, so that the bookmarks pane shows beside the page.
+        testsupport::PdfBuilder().pages(3).bookmark("First", 0).bookmark("Second", 1).write(path);
         ASSERT_TRUE(window->openFile(QString::fromStdString(path)));
         settle();
     }
@@ -93,12 +95,15 @@ protected:
     testsupport::AppDataScope appData;
 };
 
-TEST_F(DialogsOverWindow, ModelessDialogsStayAboveTheWindowBesideThePageAndCloseWithIt)
+TEST_F(DialogsOverWindow, ModelessDialogsStayAboveTheWindowBesideThePageAndPaneAndCloseWithIt)
 {
     const QRect page = host::qrectOfDeviceRect(frontView()->pageDeviceRect(0))
                            .intersected(front()->pageView()->viewport()->rect())
                            .translated(front()->pageView()->viewport()->mapToGlobal(QPoint()));
     ASSERT_FALSE(page.isEmpty());
+    QWidget& pane = window->bookmarkPane();
+    ASSERT_TRUE(pane.isVisible());
+    const QRect paneArea(pane.mapToGlobal(QPoint()), pane.size());
     for (const Opener& opener : kModelessDialogs) {
         const std::vector<QWidget*> before = shownWindows(window.get());
         opener.open();
@@ -109,7 +114,10 @@ TEST_F(DialogsOverWindow, ModelessDialogsStayAboveTheWindowBesideThePageAndClose
         EXPECT_EQ(dialog->windowHandle()->transientParent(), window->windowHandle())
             << opener.name << " does not stay above the window";
         if (dialog->width() <= window->screen()->availableGeometry().width() - window->frameGeometry().width())
+        {
             EXPECT_FALSE(dialog->frameGeometry().intersects(page)) << opener.name << " opens over the page";
+            EXPECT_FALSE(dialog->frameGeometry().intersects(paneArea)) << opener.name << " opens over the pane";
+        }
     }
 
     window->close();
@@ -243,19 +251,33 @@ TEST_F(DialogsOverWindow, TheWindowsFileKeysWorkWhileAModelessDialogHasTheFocus)
     EXPECT_FALSE(audit->isVisible());
 }
 
-TEST(DialogPlacement, ADialogOpensBesideTheWindowWhereThereIsRoomElseOverTheLeastOfThePage)
+TEST(DialogPlacement, ADialogOpensBesideTheWindowWhereThereIsRoomElseHidingTheLeastOfThePlacesShown)
 {
+    using workbench::DialogKeeper;
     const QRect screen(0, 0, 1200, 800);
     const QSize dialog(300, 400);
-    // Room at the right of the window.
-    EXPECT_EQ(workbench::DialogKeeper::placeBeside(dialog, QRect(0, 0, 800, 700), screen, QRect(200, 100, 400, 500)),
-              QPoint(800, 0));
-    // Room only at the left.
-    EXPECT_EQ(workbench::DialogKeeper::placeBeside(dialog, QRect(400, 50, 800, 700), screen, QRect(600, 100, 400, 500)),
-              QPoint(100, 50));
-    // No room: over the window's side that leaves the page clear.
-    EXPECT_EQ(workbench::DialogKeeper::placeBeside(dialog, screen, screen, QRect(100, 100, 600, 500)),
-              QPoint(900, 0));
+    const QRect pane(0, 50, 150, 300);
+    struct Case {
+        const char* what;
+        QRect window;
+        std::vector<QRect> places;
+        QPoint expected;
+    };
+    const std::vector<Case> cases = {
+        {"room at the right of the window", QRect(0, 0, 800, 700), {QRect(200, 100, 400, 500)}, QPoint(800, 0)},
+        {"room only at the left", QRect(400, 50, 800, 700), {QRect(600, 100, 400, 500)}, QPoint(100, 50)},
+        {"no room: over the window's side that leaves the page clear", screen, {QRect(100, 100, 600, 500)},
+         QPoint(900, 0)},
+        {"room only below a wide window", QRect(0, 0, 1200, 380), {pane, QRect(300, 50, 800, 300)},
+         QPoint(900, 400)},
+        // A window as wide as most of the screen, the pane at its left: the
+        // dialog hides a strip of the page rather than most of the pane.
+        {"no room: a strip of the page rather than the pane", QRect(0, 0, 1100, 800),
+         {QRect(0, 100, 250, 600), QRect(300, 100, 750, 600)}, QPoint(900, 0)},
+        {"nothing shown: beside the window", QRect(0, 0, 800, 700), {}, QPoint(800, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DialogKeeper::placeBeside(dialog, c.window, screen, c.places), c.expected) << c.what;
 }
 
 } // namespace
