@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -44,6 +45,31 @@ bool isDialogWindow(const QWidget* widget)
 
 } // namespace
 
+// The least size a layout reports leaves out the height its word-wrapped
+// texts need at that width, so a window manager lets a person squeeze such a
+// dialog until its texts and controls are cut. Its least size becomes the
+// narrowest width at which everything still fits in the height it opens
+// with, and the height everything needs there.
+void DialogKeeper::keepWhole(QWidget* dialog)
+{
+    QLayout* layout = dialog->layout();
+    if (!layout || !layout->hasHeightForWidth() || dialog->minimumSize() == dialog->maximumSize())
+        return;
+    layout->activate();
+    const int height = qMax(dialog->height(), dialog->minimumHeight());
+    int narrow = dialog->minimumWidth(), wide = qMax(dialog->width(), narrow);
+    if (layout->totalMinimumHeightForWidth(wide) > height)
+        return;
+    while (narrow < wide) {
+        const int middle = (narrow + wide) / 2;
+        if (layout->totalMinimumHeightForWidth(middle) <= height)
+            wide = middle;
+        else
+            narrow = middle + 1;
+    }
+    dialog->setMinimumSize(wide, qMax(dialog->minimumHeight(), layout->totalMinimumHeightForWidth(wide)));
+}
+
 DialogKeeper::DialogKeeper(QWidget* window, std::function<std::vector<QRect>()> shownPlaces)
     : QObject(window), m_window(window), m_shownPlaces(std::move(shownPlaces))
 {
@@ -65,6 +91,7 @@ bool DialogKeeper::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (isKept(widget) && m_window->isVisible()) {
+            keepWhole(widget);
             keepAbove(widget);
             place(widget);
         }

@@ -10,6 +10,8 @@
 // - A modeless dialog shown for the first time opens beside the places of
 //   the document it shows (the page, the bookmarks pane): beside the main
 //   window where the screen has room, else where it hides the least of them.
+// - A dialog cannot be made so small that its word-wrapped texts, and the
+//   controls below them, are cut (Qt's least size leaves those out).
 // - closeAll() closes them all when the main window closes, so that the
 //   program ends with it.
 #pragma once
@@ -42,6 +44,9 @@ public:
     // small pane counts as much as a large page).
     static QPoint placeBeside(const QSize& size, const QRect& window, const QRect& screen,
                               const std::vector<QRect>& places);
+
+    // Gives a shown dialog the least size at which nothing in it is cut.
+    static void keepWhole(QWidget* dialog);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,14 +15,21 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <gtest/gtest.h>
 #include <vector>
 
 #include "AppDataScope.h"
 #include "DialogKeeper.h"
+#include "DialogLayout.h"
 #include "PdfFixtures.h"
 #include "Radidezive/Ui/BuildBookmarksDialogs.h"
+#include "Radidezive/Ui/CAddBookmarksDlg.h"
 #include "Radidezive/Ui/CBuildBookmarksDlg.h"
+#include "Radidezive/Ui/CSortBookmarksDlg.h"
+#include "SM/Ui/CMergeDlg.h"
+#include "Vezavi/Ui/Creation/CPageLinksDlg.h"
 #include "TOC/Ui/UTocCallbacks.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Vezavi/Ui/Audit/CAuditorDlg.h"
@@ -147,6 +154,29 @@ TEST_F(DialogsOverWindow, TheLevelDialogStaysAboveTheWindowWhileItsDialogIsHidde
     settle();
     for (QWidget* left : shownWindows(window.get()))
         ADD_FAILURE() << left->windowTitle().toStdString() << " outlives the window";
+}
+
+// Dialogs whose word-wrapped texts Qt's least size leaves out: shown over
+// the window, they cannot be made so small that anything in them is cut.
+TEST_F(DialogsOverWindow, ADialogDraggedToItsSmallestSizeShowsEverythingWhole)
+{
+    const std::vector<std::pair<const char*, std::function<QDialog*()>>> dialogs = {
+        {"Add Bookmarks", [] { return new CAddBookmarksDlg(nullptr, {}, false, nullptr); }},
+        {"Sort Bookmarks", [] { return new CSortBookmarksDlg(); }},
+        {"Create Page Links", [] { return new CPageLinksDlg(); }},
+        {"Merge", [] { return new CMergeDlg(); }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        std::unique_ptr<QDialog> dialog(make());
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog->show();
+        settle();
+        const QSize opened = dialog->size();
+        for (const std::string& problem : testsupport::layoutProblemsAtEverySize(dialog.get()))
+            ADD_FAILURE() << name << " " << problem;
+        EXPECT_EQ(dialog->size(), opened) << name << " changed the size it opened with";
+        dialog->close();
+    }
 }
 
 // The window's action whose keys are `keys`.
