@@ -28,7 +28,9 @@
 #include "Radidezive/Ui/CAddBookmarksDlg.h"
 #include "Radidezive/Ui/CBuildBookmarksDlg.h"
 #include "Radidezive/Ui/CSortBookmarksDlg.h"
+#include "Preferences/Ui/CUpdatesDlg.h"
 #include "SM/Ui/CMergeDlg.h"
+#include "TOC/Ui/CSetHeadingLevelsDlg.h"
 #include "Vezavi/Ui/Creation/CPageLinksDlg.h"
 #include "TOC/Ui/UTocCallbacks.h"
 #include "Services/UOrvindaleUtilsFolders.h"
@@ -165,6 +167,8 @@ TEST_F(DialogsOverWindow, ADialogDraggedToItsSmallestSizeShowsEverythingWhole)
         {"Sort Bookmarks", [] { return new CSortBookmarksDlg(); }},
         {"Create Page Links", [] { return new CPageLinksDlg(); }},
         {"Merge", [] { return new CMergeDlg(); }},
+        {"Set Heading Levels", [] { return new CSetHeadingLevelsDlg(nullptr, nullptr); }},
+        {"Updates", [] { return new CUpdatesDlg("11.2.1.36\n"); }},
     };
     for (const auto& [name, make] : dialogs) {
         std::unique_ptr<QDialog> dialog(make());
