@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -225,6 +226,27 @@ std::vector<std::string> layoutProblems(QWidget* dialog)
         if (widget->isVisible() && !widget->isWindow())
             checkPicture(widget, problems);
     checkPixmapLabels(dialog, problems);
+    return problems;
+}
+
+std::vector<std::string> layoutProblemsAtEverySize(QWidget* dialog, const QString& name)
+{
+    std::vector<std::string> problems;
+    const auto checkAt = [&](const char* where, const QString& shot) {
+        QApplication::processEvents();
+        if (!name.isEmpty())
+            saveScreenshot(dialog, shot);
+        for (const std::string& problem : layoutProblems(dialog))
+            problems.push_back(std::string(where) + ": " + problem);
+    };
+    const QSize given = dialog->size();
+    checkAt("at its size", name);
+    // A window cannot be made smaller than its least size; asking for less
+    // gives that.
+    dialog->resize(1, 1);
+    checkAt("at the smallest size", name + QStringLiteral("-smallest"));
+    dialog->resize(given);
+    QApplication::processEvents();
     return problems;
 }
 

@@ -24,6 +24,12 @@ namespace testsupport {
 
 std::vector<std::string> layoutProblems(QWidget* dialog);
 
+// The layout check of a shown dialog at its size, then at the smallest size
+// a window manager lets a person drag it to (its least size), each problem
+// saying at which; the dialog is given its size back. With a `name`, both
+// sizes are grabbed (<name>.png, <name>-smallest.png).
+std::vector<std::string> layoutProblemsAtEverySize(QWidget* dialog, const QString& name = {});
+
 // Grabs the widget to build/tests/screenshots/<name>.png (left there to
 // look at); answers whether it was written.
 bool saveScreenshot(QWidget* widget, const QString& name);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -44,8 +45,33 @@ bool isDialogWindow(const QWidget* widget)
 
 } // namespace
 
-DialogKeeper::DialogKeeper(QWidget* window, std::function<QRect()> pageArea)
-    : QObject(window), m_window(window), m_pageArea(std::move(pageArea))
+// The least size a layout reports leaves out the height its word-wrapped
+// texts need at that width, so a window manager lets a person squeeze such a
+// dialog until its texts and controls are cut. Its least size becomes the
+// narrowest width at which everything still fits in the height it opens
+// with, and the height everything needs there.
+void DialogKeeper::keepWhole(QWidget* dialog)
+{
+    QLayout* layout = dialog->layout();
+    if (!layout || !layout->hasHeightForWidth() || dialog->minimumSize() == dialog->maximumSize())
+        return;
+    layout->activate();
+    const int height = qMax(dialog->height(), dialog->minimumHeight());
+    int narrow = dialog->minimumWidth(), wide = qMax(dialog->width(), narrow);
+    if (layout->totalMinimumHeightForWidth(wide) > height)
+        return;
+    while (narrow < wide) {
+        const int middle = (narrow + wide) / 2;
+        if (layout->totalMinimumHeightForWidth(middle) <= height)
+            wide = middle;
+        else
+            narrow = middle + 1;
+    }
+    dialog->setMinimumSize(wide, qMax(dialog->minimumHeight(), layout->totalMinimumHeightForWidth(wide)));
+}
+
+DialogKeeper::DialogKeeper(QWidget* window, std::function<std::vector<QRect>()> shownPlaces)
+    : QObject(window), m_window(window), m_shownPlaces(std::move(shownPlaces))
 {
     qApp->installEventFilter(this);
 }
@@ -65,6 +91,7 @@ bool DialogKeeper::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (isKept(widget) && m_window->isVisible()) {
+            keepWhole(widget);
             keepAbove(widget);
             place(widget);
         }
@@ -105,27 +132,36 @@ void DialogKeeper::place(QWidget* dialog)
     if (!screen)
         return;
     const QRect frame = dialog->frameGeometry();
-    dialog->move(placeBeside(frame.size(), m_window->frameGeometry(), screen->availableGeometry(), m_pageArea()));
+    dialog->move(placeBeside(frame.size(), m_window->frameGeometry(), screen->availableGeometry(), m_shownPlaces()));
 }
 
-QPoint DialogKeeper::placeBeside(const QSize& size, const QRect& window, const QRect& screen, const QRect& page)
+QPoint DialogKeeper::placeBeside(const QSize& size, const QRect& window, const QRect& screen,
+                                 const std::vector<QRect>& places)
 {
     // Beside the window first, then at either edge of the screen (over the
-    // window's sides); the first that covers the least of the page wins.
+    // window's sides), each at the window's top and at the screen's bottom;
+    // the first that hides the least of the places wins.
+    const int top = window.top();
+    const int bottom = screen.bottom() - size.height() + 1;
     const std::vector<QPoint> candidates = {
-        {window.right() + 1, window.top()},
-        {window.left() - size.width(), window.top()},
-        {screen.right() - size.width() + 1, window.top()},
-        {screen.left(), window.top()},
+        {window.right() + 1, top},
+        {window.left() - size.width(), top},
+        {screen.right() - size.width() + 1, top},
+        {screen.left(), top},
+        {screen.right() - size.width() + 1, bottom},
+        {screen.left(), bottom},
     };
     QRect best;
-    qint64 bestCover = -1;
+    double bestHidden = -1;
     for (const QPoint& at : candidates) {
         const QRect rect = inside(QRect(at, size), screen);
-        const qint64 cover = area(rect.intersected(page));
-        if (bestCover < 0 || cover < bestCover) {
+        double hidden = 0;
+        for (const QRect& place : places)
+            if (area(place) > 0)
+                hidden += double(area(rect.intersected(place))) / double(area(place));
+        if (bestHidden < 0 || hidden < bestHidden) {
             best = rect;
-            bestCover = cover;
+            bestHidden = hidden;
         }
     }
     return best.topLeft();

@@ -7,9 +7,11 @@
 //   becomes its transient parent unless it already has a parent window on
 //   screen. A dialog whose parent window hides (a level dialog opened from
 //   a dialog that hides itself meanwhile) is handed over to the main window.
-// - A modeless dialog shown for the first time opens beside what it needs,
-//   the page: beside the main window where the screen has room, else over
-//   the part of the window that covers the least of the page shown.
+// - A modeless dialog shown for the first time opens beside the places of
+//   the document it shows (the page, the bookmarks pane): beside the main
+//   window where the screen has room, else where it hides the least of them.
+// - A dialog cannot be made so small that its word-wrapped texts, and the
+//   controls below them, are cut (Qt's least size leaves those out).
 // - closeAll() closes them all when the main window closes, so that the
 //   program ends with it.
 #pragma once
@@ -17,6 +19,7 @@
 #include <QObject>
 #include <QRect>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -25,10 +28,10 @@ namespace workbench {
 class DialogKeeper : public QObject {
     Q_OBJECT
 public:
-    // `pageArea` answers the part of the screen (global coordinates) that
-    // shows the page, which a dialog opening should leave clear; an empty
-    // rectangle when no page is shown.
-    DialogKeeper(QWidget* window, std::function<QRect()> pageArea);
+    // `shownPlaces` answers the parts of the screen (global coordinates)
+    // that show the document, which a dialog opening should leave clear:
+    // the page shown, the bookmarks pane; none when nothing is shown.
+    DialogKeeper(QWidget* window, std::function<std::vector<QRect>()> shownPlaces);
     ~DialogKeeper() override;
 
     // Closes every other window of the program (a dialog shown again by
@@ -37,8 +40,13 @@ public:
 
     // Where a dialog of `size` (frame included) opens beside a window with
     // frame `window` on a screen whose free area is `screen`, leaving
-    // `page` as clear as it can.
-    static QPoint placeBeside(const QSize& size, const QRect& window, const QRect& screen, const QRect& page);
+    // `places` as clear as it can: the least part of each is hidden (a
+    // small pane counts as much as a large page).
+    static QPoint placeBeside(const QSize& size, const QRect& window, const QRect& screen,
+                              const std::vector<QRect>& places);
+
+    // Gives a shown dialog the least size at which nothing in it is cut.
+    static void keepWhole(QWidget* dialog);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,7 +57,7 @@ private:
     void place(QWidget* dialog);
 
     QWidget* m_window;
-    std::function<QRect()> m_pageArea;
+    std::function<std::vector<QRect>()> m_shownPlaces;
 };
 
 } // namespace workbench

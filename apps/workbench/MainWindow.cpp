@@ -100,7 +100,7 @@ MainWindow::MainWindow(QWidget* parent)
     installPresenters();
     updateFromHost();
     frontChanged();
-    m_dialogs = new DialogKeeper(this, [this] { return shownPageArea(); });
+    m_dialogs = new DialogKeeper(this, [this] { return shownPlaces(); });
     m_idle->setObjectName("idleTimer");
     connect(m_idle, &QTimer::timeout, this, &MainWindow::onIdle);
     m_idle->start(kIdleIntervalMs);
@@ -321,6 +321,17 @@ QRect MainWindow::shownPageArea() const
         return {};
     const QRect shown = host::qrectOfDeviceRect(model->pageDeviceRect(page)).intersected(viewport->rect());
     return shown.isEmpty() ? QRect() : QRect(viewport->mapToGlobal(shown.topLeft()), shown.size());
+}
+
+std::vector<QRect> MainWindow::shownPlaces() const
+{
+    std::vector<QRect> places;
+    const QRect page = shownPageArea();
+    if (!page.isEmpty())
+        places.push_back(page);
+    if (m_bookmarkPane->isVisible())
+        places.emplace_back(m_bookmarkPane->mapToGlobal(QPoint()), m_bookmarkPane->size());
+    return places;
 }
 
 void MainWindow::pageShownChanged()

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "ViewCommands.h"
 
@@ -106,6 +107,8 @@ private:
     // Where the front document's page shows on screen (global); empty when
     // none is shown.
     QRect shownPageArea() const;
+    // The parts of the screen that show the document: the page, the bookmarks pane.
+    std::vector<QRect> shownPlaces() const;
     void onIdle();
     QString chooseSavePath(DocumentTab* tab);
 

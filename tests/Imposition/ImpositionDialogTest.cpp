@@ -400,14 +400,14 @@ TEST_F(ImpositionDialogTest, BothDialogsShowWholeAtTheirSize)
     for (int page = 0; page < tabs->count(); ++page) {
         tabs->setCurrentIndex(page);
         QApplication::processEvents();
-        EXPECT_EQ(testsupport::layoutProblems(&dialog), std::vector<std::string>{}) << page;
-        EXPECT_TRUE(testsupport::saveScreenshot(&dialog, QString("imposition-%1").arg(page + 1)));
+        EXPECT_EQ(testsupport::layoutProblemsAtEverySize(&dialog, QString("imposition-%1").arg(page + 1)),
+                  std::vector<std::string>{})
+            << page;
     }
     CCustomMediaDlg media("In.", {}, -1);
     media.show();
     QApplication::processEvents();
-    EXPECT_EQ(testsupport::layoutProblems(&media), std::vector<std::string>{});
-    EXPECT_TRUE(testsupport::saveScreenshot(&media, "imposition-custom-media"));
+    EXPECT_EQ(testsupport::layoutProblemsAtEverySize(&media, "imposition-custom-media"), std::vector<std::string>{});
 }
 
 TEST_F(ImpositionDialogTest, SettingsFilesSaveAndLoadEveryKey)

@@ -4,6 +4,7 @@
 // overlapping, no text over the banner's picture, combo boxes wide enough).
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,12 +16,36 @@
 #include "Radidezive/Ui/CBookmarkAttributesDlg.h"
 #include "Radidezive/Ui/CBookmarkPropertiesDlg.h"
 #include "Radidezive/Ui/CBuildBookmarksDlg.h"
+#include "Radidezive/Engine/BuildLevels.h"
 #include "Radidezive/Ui/CSortBookmarksDlg.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "host/files.h"
 #include "host/view_documents.h"
 
 namespace {
+
+// The longest level descriptions a person meets: a long font name and
+// keyword lists in Greek and Chinese.
+void PutLongLevels(CBuildBookmarksDlg* dialog)
+{
+    const char* const keywords[] = {
+        "Chapter, Appendix, Introduction, Acknowledgements, Bibliography, Glossary, Index",
+        "Κεφάλαιο, Παράρτημα, Εισαγωγή, Ευχαριστίες, Βιβλιογραφία, Γλωσσάριο, Ευρετήριο",
+        "第一章, 第二章, 第三章, 附录, 引言, 致谢, 参考文献, 术语表, 索引, 目录, 前言, 后记",
+    };
+    for (int level = 1; level <= 3; ++level) {
+        using namespace levelkeys;
+        dialog->mCab->putInteger(LevelKey(Type, level), 0);
+        dialog->mCab->putBoolean(LevelKey(IsFontName, level), true);
+        dialog->mCab->putText(LevelKey(FontName, level),
+                              host::ASText::fromUtf8("NotoSerifDisplay-ExtraCondensedSemiBoldItalic"));
+        dialog->mCab->putBoolean(LevelKey(IsFontSize, level), true);
+        dialog->mCab->putDouble(LevelKey(FontSize, level), 18 - 2 * level);
+        dialog->mCab->putBoolean(LevelKey(IsKeywordList, level), true);
+        dialog->mCab->putText(LevelKey(KeywordList, level), host::ASText::fromUtf8(keywords[level - 1]));
+    }
+    dialog->SetUserData();
+}
 
 struct DialogCase {
     const char* name;
@@ -40,6 +65,8 @@ protected:
     testsupport::ScratchFolder folder;
 };
 
+using BookmarkDialogScreensLongTexts = BookmarkDialogScreens;
+
 TEST_P(BookmarkDialogScreens, NothingIsCutOffOverlappingOrUnderThePicture)
 {
     std::unique_ptr<QDialog> dialog(GetParam().make());
@@ -49,6 +76,24 @@ TEST_P(BookmarkDialogScreens, NothingIsCutOffOverlappingOrUnderThePicture)
     EXPECT_TRUE(testsupport::saveScreenshot(dialog.get(), GetParam().name));
     for (const std::string& problem : testsupport::layoutProblems(dialog.get()))
         ADD_FAILURE() << problem;
+}
+
+// Long level descriptions neither widen Build Bookmarks nor run out of
+// their fields: each shows what fits and has the whole as its tip.
+TEST_F(BookmarkDialogScreensLongTexts, LongLevelDescriptionsKeepTheBuildDialogsSize)
+{
+    CBuildBookmarksDlg dialog;
+    dialog.show();
+    QApplication::processEvents();
+    const QSize given = dialog.size();
+    PutLongLevels(&dialog);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.size(), given);
+    EXPECT_LE(dialog.minimumSize().width(), given.width());
+    for (const std::string& problem : testsupport::layoutProblemsAtEverySize(&dialog, "BuildBookmarksLongLevels"))
+        EXPECT_EQ(problem.find("level"), std::string::npos) << problem;
+    EXPECT_TRUE(dialog.levelLabel(2)->toolTip().contains(QString::fromUtf8("Βιβλιογραφία")));
+    EXPECT_TRUE(dialog.levelLabel(3)->toolTip().endsWith(QString::fromUtf8("后记")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

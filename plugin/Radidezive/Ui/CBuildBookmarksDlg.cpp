@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "Services/Widgets/ElidedLabel.h"
 #include "Platform/CString.h"
 #include "Platform/TFileSpecifier.h"
 #include "Radidezive/Engine/APIBookmarkBuilder.h"
@@ -101,7 +102,8 @@ void CBuildBookmarksDlg::SetUserData()
         for (int level = 1; level <= kMaxBuildLevels; ++level) {
             CString caption;
             UDialogUtils::GetBuildBookmarkCaption(caption, mCab, level);
-            levelLabel(level)->setText(QString::fromUtf8(static_cast<const char*>(caption)));
+            UOrvindaleUtils::ShowElided(levelLabel(level), QString::fromUtf8(static_cast<const char*>(caption)),
+                                        Qt::ElideRight);
         }
     } catch (const std::exception&) {
     }

@@ -69,6 +69,24 @@ void CTextStampDlg::ListSystemFonts()
     FitFontLists();
 }
 
+void CTextStampDlg::ChooseSystemFont(const QString& stored)
+{
+    if (stored.isEmpty())
+        return;
+    QComboBox* list = ui->fontStyleComboBox;
+    constexpr Qt::MatchFlags exactly = Qt::MatchExactly | Qt::MatchCaseSensitive;
+    int found = list->findText(stored, exactly);
+    if (found < 0)
+        if (const std::optional<host::SystemFont> font = host::findSystemFont(stored.toStdString()))
+            found = list->findText(QString::fromUtf8(host::atomToString(font->attributes.name)), exactly);
+    if (found < 0) {
+        list->addItem(stored);
+        found = list->count() - 1;
+        FitFontLists();
+    }
+    list->setCurrentIndex(found);
+}
+
 void CTextStampDlg::doSwitchStandardSystemFonts(int inIndex)
 {
     if (inIndex == kStandardFonts) {
@@ -108,10 +126,7 @@ void CTextStampDlg::ReadOwnKeys(const host::ASCab& cabinet)
         ui->fontStyleComboBox->setCurrentIndex(cabinet.getInteger(StampParams::kStyleStandard, 0));
     } else {
         ListSystemFonts();
-        const int found = ui->fontStyleComboBox->findText(QString::fromUtf8(cabinet.getString(StampParams::kStyleSystem, "")),
-                                                          Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (found >= 0)
-            ui->fontStyleComboBox->setCurrentIndex(found);
+        ChooseSystemFont(QString::fromUtf8(cabinet.getString(StampParams::kStyleSystem, "")));
         ui->embedFontCheck->setEnabled(true);
     }
     ui->fontSizeSpinBox->setValue(cabinet.getInteger(StampParams::kSize, 12));

@@ -37,6 +37,12 @@ protected:
 
 private:
     void ListSystemFonts();
+    // Chooses the system font a profile names. The list spells fonts by
+    // their PostScript names; a profile may name one otherwise (its full
+    // name), or name a font this system lacks: the first is shown in the
+    // list's spelling, the second as the profile spells it, so that OK
+    // keeps the font the profile names rather than the list's first.
+    void ChooseSystemFont(const QString& stored);
     void FitFontLists();
 
     std::unique_ptr<Ui_TextStampDlg> ui;

@@ -1,5 +1,6 @@
 #include "TOC/Ui/CBuildTOCDlg.h"
 
+#include "Services/Widgets/ElidedLabel.h"
 #include "ui_CBuildTOCDlg.h"
 
 #include <QFileDialog>
@@ -159,7 +160,8 @@ void CBuildTOCDlg::TextFormatCaptions()
                                                       mForm->level3Label, mForm->level4Label, mForm->level5Label};
     // The captions are UTF-8, as the title is kept.
     for (int i = 0; i < CTextFormatEntry::kFormatCount; ++i)
-        labels[i]->setText(QString::fromUtf8(static_cast<const char*>(mFormats[i].GetCaption())));
+        UOrvindaleUtils::ShowElided(labels[i], QString::fromUtf8(static_cast<const char*>(mFormats[i].GetCaption())),
+                                    Qt::ElideRight);
 }
 
 void CBuildTOCDlg::Load()

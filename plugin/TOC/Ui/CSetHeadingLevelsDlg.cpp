@@ -1,5 +1,6 @@
 #include "TOC/Ui/CSetHeadingLevelsDlg.h"
 
+#include "Services/Widgets/ElidedLabel.h"
 #include "ui_CSetHeadingLevelsDlg.h"
 
 #include <QPointer>
@@ -65,7 +66,9 @@ void CSetHeadingLevelsDlg::LevelCaptions()
 {
     QLabel* labels[] = {ui->level1Label, ui->level2Label, ui->level3Label, ui->level4Label, ui->level5Label};
     for (int i = 0; i < CHeadingsBuilder::kLevelCount; ++i)
-        labels[i]->setText(QString::fromUtf8(static_cast<const char*>(mBuilder.mLevels[i].GetCaption())));
+        UOrvindaleUtils::ShowElided(labels[i],
+                                    QString::fromUtf8(static_cast<const char*>(mBuilder.mLevels[i].GetCaption())),
+                                    Qt::ElideRight);
 }
 
 void CSetHeadingLevelsDlg::doUpdate()

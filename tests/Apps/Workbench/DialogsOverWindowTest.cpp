@@ -15,18 +15,28 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <gtest/gtest.h>
 #include <vector>
 
 #include "AppDataScope.h"
 #include "DialogKeeper.h"
+#include "DialogLayout.h"
 #include "PdfFixtures.h"
 #include "Radidezive/Ui/BuildBookmarksDialogs.h"
+#include "Radidezive/Ui/CAddBookmarksDlg.h"
 #include "Radidezive/Ui/CBuildBookmarksDlg.h"
+#include "Radidezive/Ui/CSortBookmarksDlg.h"
+#include "Preferences/Ui/CUpdatesDlg.h"
+#include "SM/Ui/CMergeDlg.h"
+#include "TOC/Ui/CSetHeadingLevelsDlg.h"
+#include "Vezavi/Ui/Creation/CPageLinksDlg.h"
 #include "TOC/Ui/UTocCallbacks.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Vezavi/Ui/Audit/CAuditorDlg.h"
 #include "Vezavi/Ui/ULCallbacks.h"
+#include "BookmarkPane.h"
 #include "MenuBarBuilder.h"
 #include "WorkbenchFixture.h"
 #include "host/menus.h"
@@ -76,7 +86,8 @@ protected:
         const QRect screen = window->screen()->availableGeometry();
         window->setGeometry(screen.left(), screen.top(), screen.width() / 3, screen.height() * 2 / 3);
         const std::string path = scratch.file("doc.pdf");
-        testsupport::PdfBuilder().pages(3).write(path);
+        // With an outline, so that the bookmarks pane shows beside the page.
+        testsupport::PdfBuilder().pages(3).bookmark("First", 0).bookmark("Second", 1).write(path);
         ASSERT_TRUE(window->openFile(QString::fromStdString(path)));
         settle();
     }
@@ -93,12 +104,15 @@ protected:
     testsupport::AppDataScope appData;
 };
 
-TEST_F(DialogsOverWindow, ModelessDialogsStayAboveTheWindowBesideThePageAndCloseWithIt)
+TEST_F(DialogsOverWindow, ModelessDialogsStayAboveTheWindowBesideThePageAndPaneAndCloseWithIt)
 {
     const QRect page = host::qrectOfDeviceRect(frontView()->pageDeviceRect(0))
                            .intersected(front()->pageView()->viewport()->rect())
                            .translated(front()->pageView()->viewport()->mapToGlobal(QPoint()));
     ASSERT_FALSE(page.isEmpty());
+    QWidget& pane = window->bookmarkPane();
+    ASSERT_TRUE(pane.isVisible());
+    const QRect paneArea(pane.mapToGlobal(QPoint()), pane.size());
     for (const Opener& opener : kModelessDialogs) {
         const std::vector<QWidget*> before = shownWindows(window.get());
         opener.open();
@@ -109,7 +123,10 @@ TEST_F(DialogsOverWindow, ModelessDialogsStayAboveTheWindowBesideThePageAndClose
         EXPECT_EQ(dialog->windowHandle()->transientParent(), window->windowHandle())
             << opener.name << " does not stay above the window";
         if (dialog->width() <= window->screen()->availableGeometry().width() - window->frameGeometry().width())
+        {
             EXPECT_FALSE(dialog->frameGeometry().intersects(page)) << opener.name << " opens over the page";
+            EXPECT_FALSE(dialog->frameGeometry().intersects(paneArea)) << opener.name << " opens over the pane";
+        }
     }
 
     window->close();
@@ -139,6 +156,31 @@ TEST_F(DialogsOverWindow, TheLevelDialogStaysAboveTheWindowWhileItsDialogIsHidde
     settle();
     for (QWidget* left : shownWindows(window.get()))
         ADD_FAILURE() << left->windowTitle().toStdString() << " outlives the window";
+}
+
+// Dialogs whose word-wrapped texts Qt's least size leaves out: shown over
+// the window, they cannot be made so small that anything in them is cut.
+TEST_F(DialogsOverWindow, ADialogDraggedToItsSmallestSizeShowsEverythingWhole)
+{
+    const std::vector<std::pair<const char*, std::function<QDialog*()>>> dialogs = {
+        {"Add Bookmarks", [] { return new CAddBookmarksDlg(nullptr, {}, false, nullptr); }},
+        {"Sort Bookmarks", [] { return new CSortBookmarksDlg(); }},
+        {"Create Page Links", [] { return new CPageLinksDlg(); }},
+        {"Merge", [] { return new CMergeDlg(); }},
+        {"Set Heading Levels", [] { return new CSetHeadingLevelsDlg(nullptr, nullptr); }},
+        {"Updates", [] { return new CUpdatesDlg("11.2.1.36\n"); }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        std::unique_ptr<QDialog> dialog(make());
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog->show();
+        settle();
+        const QSize opened = dialog->size();
+        for (const std::string& problem : testsupport::layoutProblemsAtEverySize(dialog.get()))
+            ADD_FAILURE() << name << " " << problem;
+        EXPECT_EQ(dialog->size(), opened) << name << " changed the size it opened with";
+        dialog->close();
+    }
 }
 
 // The window's action whose keys are `keys`.
@@ -243,19 +285,33 @@ TEST_F(DialogsOverWindow, TheWindowsFileKeysWorkWhileAModelessDialogHasTheFocus)
     EXPECT_FALSE(audit->isVisible());
 }
 
-TEST(DialogPlacement, ADialogOpensBesideTheWindowWhereThereIsRoomElseOverTheLeastOfThePage)
+TEST(DialogPlacement, ADialogOpensBesideTheWindowWhereThereIsRoomElseHidingTheLeastOfThePlacesShown)
 {
+    using workbench::DialogKeeper;
     const QRect screen(0, 0, 1200, 800);
     const QSize dialog(300, 400);
-    // Room at the right of the window.
-    EXPECT_EQ(workbench::DialogKeeper::placeBeside(dialog, QRect(0, 0, 800, 700), screen, QRect(200, 100, 400, 500)),
-              QPoint(800, 0));
-    // Room only at the left.
-    EXPECT_EQ(workbench::DialogKeeper::placeBeside(dialog, QRect(400, 50, 800, 700), screen, QRect(600, 100, 400, 500)),
-              QPoint(100, 50));
-    // No room: over the window's side that leaves the page clear.
-    EXPECT_EQ(workbench::DialogKeeper::placeBeside(dialog, screen, screen, QRect(100, 100, 600, 500)),
-              QPoint(900, 0));
+    const QRect pane(0, 50, 150, 300);
+    struct Case {
+        const char* what;
+        QRect window;
+        std::vector<QRect> places;
+        QPoint expected;
+    };
+    const std::vector<Case> cases = {
+        {"room at the right of the window", QRect(0, 0, 800, 700), {QRect(200, 100, 400, 500)}, QPoint(800, 0)},
+        {"room only at the left", QRect(400, 50, 800, 700), {QRect(600, 100, 400, 500)}, QPoint(100, 50)},
+        {"no room: over the window's side that leaves the page clear", screen, {QRect(100, 100, 600, 500)},
+         QPoint(900, 0)},
+        {"room only below a wide window", QRect(0, 0, 1200, 380), {pane, QRect(300, 50, 800, 300)},
+         QPoint(900, 400)},
+        // A window as wide as most of the screen, the pane at its left: the
+        // dialog hides a strip of the page rather than most of the pane.
+        {"no room: a strip of the page rather than the pane", QRect(0, 0, 1100, 800),
+         {QRect(0, 100, 250, 600), QRect(300, 100, 750, 600)}, QPoint(900, 0)},
+        {"nothing shown: beside the window", QRect(0, 0, 800, 700), {}, QPoint(800, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DialogKeeper::placeBeside(dialog, c.window, screen, c.places), c.expected) << c.what;
 }
 
 } // namespace

@@ -317,11 +317,9 @@ TEST_F(DataMergeDialogs, ScreenshotsShowNothingCutOrOverlapping)
     COptionsDlg dialog;
     FillForSamples(dialog, mOut.path().string());
     dialog.show();
-    EXPECT_EQ(testsupport::layoutProblems(&dialog), std::vector<std::string>{});
-    EXPECT_TRUE(testsupport::saveScreenshot(&dialog, "mail-merge"));
+    EXPECT_EQ(testsupport::layoutProblemsAtEverySize(&dialog, "mail-merge"), std::vector<std::string>{});
     Child<QPushButton>(dialog, "advancedButton")->click();
-    EXPECT_EQ(testsupport::layoutProblems(&dialog), std::vector<std::string>{});
-    EXPECT_TRUE(testsupport::saveScreenshot(&dialog, "mail-merge-advanced"));
+    EXPECT_EQ(testsupport::layoutProblemsAtEverySize(&dialog, "mail-merge-advanced"), std::vector<std::string>{});
 
     ASSERT_TRUE(dialog.loadFieldData(QString::fromStdString(kRecords)).isEmpty());
     CMapFieldsDlg map(&dialog, &dialog.Fields(), dialog.Records());
@@ -332,8 +330,7 @@ TEST_F(DataMergeDialogs, ScreenshotsShowNothingCutOrOverlapping)
     host::ASCab cab;
     CHighlightOptionsDlg highlight(nullptr, &cab);
     highlight.show();
-    EXPECT_EQ(testsupport::layoutProblems(&highlight), std::vector<std::string>{});
-    EXPECT_TRUE(testsupport::saveScreenshot(&highlight, "field-highlighting"));
+    EXPECT_EQ(testsupport::layoutProblemsAtEverySize(&highlight, "field-highlighting"), std::vector<std::string>{});
 }
 
 } // namespace

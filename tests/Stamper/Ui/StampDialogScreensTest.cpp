@@ -41,8 +41,7 @@ TEST_P(StampDialogScreens, NothingIsCutOffOrOverlappingAtTheDefaultSize)
     dialog->show();
     QApplication::processEvents();
 
-    EXPECT_TRUE(testsupport::saveScreenshot(dialog.get(), GetParam().name));
-    for (const std::string& problem : testsupport::layoutProblems(dialog.get()))
+    for (const std::string& problem : testsupport::layoutProblemsAtEverySize(dialog.get(), GetParam().name))
         ADD_FAILURE() << problem;
 }
 

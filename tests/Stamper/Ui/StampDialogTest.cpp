@@ -23,7 +23,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "AppDataScope.h"
 #include "DialogDriving.h"
@@ -453,6 +455,50 @@ TEST_F(TextStampDialog, BorderAndFontTypeDriveTheirControls)
         EXPECT_EQ(Child<QComboBox>(reopened, "fontStyleComboBox")->currentText(), "Courier");
         EXPECT_FALSE(Child<QCheckBox>(reopened, "embedFontCheck")->isChecked());
         EXPECT_FALSE(Child<QCheckBox>(reopened, "embedFontCheck")->isEnabled());
+    }
+}
+
+// A profile's system font opens as that font, however the profile spells
+// it: OK writes back the font it names, never the list's first entry.
+TEST_F(TextStampDialog, AStoredSystemFontOpensAsThatFont)
+{
+    std::vector<host::SystemFont> fonts;
+    host::enumerateSystemFonts([&](const host::SystemFont& font) {
+        fonts.push_back(font);
+        return true;
+    });
+    // The last font with a full name of its own, so that the list's first
+    // entry is never the right answer by chance.
+    const host::SystemFont* named = nullptr;
+    for (const host::SystemFont& font : fonts) {
+        if (font.fullName.empty() || font.fullName == font.postScriptName)
+            continue;
+        const std::optional<host::SystemFont> back = host::findSystemFont(font.fullName);
+        if (back && back->postScriptName == font.postScriptName)
+            named = &font;
+    }
+    ASSERT_GT(fonts.size(), 1u);
+    ASSERT_NE(named, nullptr);
+    ASSERT_NE(named->postScriptName, fonts.front().postScriptName);
+    struct Case {
+        std::string stored;
+        std::string shown; // and written back by OK
+    };
+    for (const Case& c : {Case{named->postScriptName, named->postScriptName},
+                          Case{named->fullName, named->postScriptName},
+                          Case{"TimesNewRoman,Bold", "TimesNewRoman,Bold"},
+                          Case{"NoSuchFace-Regular", "NoSuchFace-Regular"}}) {
+        host::ASCab cabinet;
+        cabinet.putString(StampParams::kStampName, "Font");
+        cabinet.putInteger(StampParams::kFontType, 1);
+        cabinet.putString(StampParams::kStyleSystem, c.stored.c_str());
+        CTextStampDlg dialog(&cabinet, nullptr, {}, true);
+        auto* style = Child<QComboBox>(dialog, "fontStyleComboBox");
+        EXPECT_EQ(style->currentText().toStdString(), c.shown) << c.stored;
+        EXPECT_EQ(style->findText(QString::fromStdString(c.shown)), style->currentIndex()) << "listed once: " << c.stored;
+        PressOk(dialog);
+        EXPECT_EQ(cabinet.getString(StampParams::kStyleSystem), c.shown) << c.stored;
+        EXPECT_EQ(cabinet.getInteger(StampParams::kFontType), 1) << c.stored;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 
 #include "Services/UOrvindaleUtilsLastVisited.h"
+#include "Services/Widgets/ElidedLabel.h"
 #include "Vezavi/Engine/Creation/LinkCreationKeys.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
 #include "Vezavi/Ui/Shared/NamedDestinationList.h"
@@ -145,7 +146,8 @@ void CGetActionGotoRDlg::doOpenFile()
 void CGetActionGotoRDlg::ChooseFile(const QString& path)
 {
     mFilePath = path;
-    ui->fileNameLabel->setText(path);
+    // A path of any length keeps the picker's width; the tip shows it whole.
+    UOrvindaleUtils::ShowElided(ui->fileNameLabel, path, Qt::ElideMiddle);
     doUpdate();
 }
 
