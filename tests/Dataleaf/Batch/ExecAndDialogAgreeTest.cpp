@@ -33,7 +33,9 @@ const std::string kForm = testsupport::sourceDir() + "/samples/membership-form.p
 const std::string kRecords = testsupport::sourceDir() + "/samples/members.csv";
 
 // The document as qpdf writes it uncompressed, without what differs from
-// one run to the next: the file identifier and the dates.
+// one run to the next: the file identifier and the dates. (qpdf's static
+// identifier fixes only the second half of /ID; the first is the file's own,
+// which is new for each run.)
 std::string Comparable(const std::string& pdf)
 {
     std::string output;
@@ -42,7 +44,8 @@ std::string Comparable(const std::string& pdf)
                                       output),
               0);
     static const std::regex kDates("/(CreationDate|ModDate) *\\([^)]*\\)");
-    return std::regex_replace(output, kDates, "/$1 ()");
+    static const std::regex kIdentifier("/ID *\\[[^\\]]*\\]");
+    return std::regex_replace(std::regex_replace(output, kDates, "/$1 ()"), kIdentifier, "/ID []");
 }
 
 std::vector<std::string> Names(const fs::path& folder)
