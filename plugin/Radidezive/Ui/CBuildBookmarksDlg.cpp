@@ -5,12 +5,16 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <functional>
+#include <utility>
+
 #include "Platform/CString.h"
 #include "Platform/TFileSpecifier.h"
 #include "Radidezive/Engine/APIBookmarkBuilder.h"
 #include "Radidezive/Engine/BookmarkLog.h"
 #include "Radidezive/Engine/BuildLevels.h"
 #include "Radidezive/Engine/BuildRun.h"
+#include "Libraries/Corvale/Run/HostJob.h"
 #include "Radidezive/Ui/CBookmarkAttributesDlg.h"
 #include "Radidezive/Ui/UDialogUtils.h"
 #include "Services/RectangleSelectionTool.h"
@@ -27,6 +31,23 @@ constexpr const char* kLogCode = "BmkBuild";
 constexpr const char* kSettingsName = "CBuildBookmarks";
 constexpr const char* kImportKey = "BMK::BuildBmks::Import";
 constexpr const char* kExportKey = "BMK::BuildBmks::Export";
+
+// The build's job on the host, also stopped by the dialog's Stop button:
+// pending events are let through before each page, so that a press on
+// Stop reaches the run.
+class BuildDialogJob : public run::HostJob {
+public:
+    explicit BuildDialogJob(std::function<bool()> stop) : mStop(std::move(stop)) {}
+    bool CancelRequested() override
+    {
+        QCoreApplication::processEvents();
+        return mStop() || run::HostJob::CancelRequested();
+    }
+
+private:
+    std::function<bool()> mStop;
+};
+
 } // namespace
 
 CBuildBookmarksDlg::CBuildBookmarksDlg(QWidget* parent, Qt::WindowFlags flags, bool)
@@ -204,14 +225,11 @@ void CBuildBookmarksDlg::OnBuild()
     connect(ui->closeButton, &QPushButton::clicked, this, &CBuildBookmarksDlg::doStopBuilding);
     host::clearCancel();
     mStopRequested = false;
-    BuildResult result;
-    try {
-        void* clientData = nullptr;
-        const host::ASProgressMonitor monitor = host::documentProgressMonitor(&clientData);
-        MonitorBuildJob job(monitor, clientData, [this] { return mStopRequested; });
-        result = RunBookmarkBuild(mCab, doc, job);
-    } catch (const std::exception&) {
-    }
+    bookmarks::BuildOptions options;
+    options.settings = mCab;
+    options.document = doc;
+    BuildDialogJob job([this] { return mStopRequested; });
+    const run::Result result = bookmarks::RunBookmarkBuild(options, job);
     host::endProgressIfRunning();
     disconnect(ui->closeButton, &QPushButton::clicked, this, &CBuildBookmarksDlg::doStopBuilding);
     connect(ui->closeButton, &QPushButton::clicked, this, &CBuildBookmarksDlg::reject);
@@ -224,8 +242,8 @@ void CBuildBookmarksDlg::OnBuild()
     doUpdate();
     if (ui->buildButton->isEnabled())
         ui->buildButton->setFocus();
-    if (result.pages >= 0 && !result.stopped && result.headingsMade == 0)
-        UOrvindaleUtils::AlertNoteWithTitle(tr("Build Bookmarks"), tr(kNoHeadingFound));
+    if (result.outcome == run::Outcome::NothingDone || result.outcome == run::Outcome::Failed)
+        UOrvindaleUtils::AlertNoteWithTitle(tr("Build Bookmarks"), QString::fromStdString(result.Message()));
 }
 
 void CBuildBookmarksDlg::doStopBuilding() { mStopRequested = true; }
