@@ -271,6 +271,51 @@ TEST_F(BuildDialogs, OnTheDblatexManualAPickedSizeFindsItsHeadingsAndAMissKeepsE
     build->closeButton()->click();
 }
 
+// The settings the dialog builds with, given to the runner's BuilderCmd as
+// its parameters, make the same outline on the same manual.
+TEST_F(BuildDialogs, TheDialogAndTheRunnerBuildTheSameOutline)
+{
+    std::filesystem::copy_file(testsupport::dblatexManual(), folder.file("manual.pdf"));
+    ASSERT_NE(host::openDocFromFile(host::ASPathName(folder.file("manual.pdf"))), nullptr);
+    UBCallbacks::BuildBookmarksCommand(nullptr);
+    auto* build = Visible<CBuildBookmarksDlg>();
+    ASSERT_NE(build, nullptr);
+    const host::PDDoc doc = host::activeDoc()->pdDoc();
+    const host::PageWords words = host::wordFinderFor(doc)->pageWords(20);
+    const auto installing =
+        std::find_if(words.begin(), words.end(), [](const host::Word& word) { return word.text() == "Installing"; });
+    ASSERT_NE(installing, words.end());
+    build->levelButton(1)->click();
+    auto* level = dynamic_cast<CBookmarkAttributesDlg*>(lBookmarkAttributesDlg);
+    ASSERT_NE(level, nullptr);
+    level->OnSelectWord(*host::wordFinderFor(doc), *installing);
+    Child<QDoubleSpinBox>(level, "fontToleranceDoubleSpinBox")->setValue(0);
+    Child<QPushButton>(level, "okButton")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    host::clearRecordedAlerts();
+    build->buildButton()->click();
+    EXPECT_TRUE(testsupport::AlertMessages().empty());
+    host::cabinetWriteFile(*build->mCab, host::ASPathName(folder.file("settings.cab")));
+    const std::vector<outlinetest::Item> fromDialog = outlinetest::ReadOutline(SavedFront());
+    build->closeButton()->click();
+
+    std::string output;
+    ASSERT_EQ(testsupport::runBatch(folder, "--command BuilderCmd --params settings.cab --output-dir out manual.pdf",
+                                    output),
+              0)
+        << output;
+    const std::vector<outlinetest::Item> fromRunner = outlinetest::ReadOutline(folder.file("out/manual.pdf"));
+    ASSERT_GT(outlinetest::CountItems(fromDialog), 0);
+    EXPECT_EQ(outlinetest::Shape(fromRunner), outlinetest::Shape(fromDialog));
+    EXPECT_EQ(outlinetest::Depths(fromRunner), outlinetest::Depths(fromDialog));
+    std::vector<int> dialogPages, runnerPages;
+    for (const outlinetest::Item& item : fromDialog)
+        dialogPages.push_back(item.page);
+    for (const outlinetest::Item& item : fromRunner)
+        runnerPages.push_back(item.page);
+    EXPECT_EQ(runnerPages, dialogPages);
+}
+
 TEST_F(BuildDialogs, LevelKeepsLargeSizesAndLengthsAcrossUnitChanges)
 {
     const TUnits before = units;

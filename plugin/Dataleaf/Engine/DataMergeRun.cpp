@@ -107,7 +107,7 @@ MergeResult RunDataMerge(const host::ASCab& settings, const host::PDDoc& form, M
         field->column = settings.getInteger(FieldColumnKey(i).c_str(), -1);
         field->isDate = settings.getBoolean(FieldDateKey(i).c_str(), false);
     }
-    if (settings.getBoolean(kAutoMap, absent::kAutoMap))
+    if (SettingsKeys().Boolean(settings, kAutoMap))
         AutoMapFields(fields, columns);
 
     // The merged file named by a column takes the column's name as the data

@@ -4,6 +4,7 @@
 // that property of each link as it is.
 #pragma once
 
+#include "Libraries/Corvale/Run/KeyTable.h"
 #include "host/annotations.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
@@ -19,6 +20,9 @@ inline constexpr const char* kPILStyleColorValue0 = "kPILStyleColorValue0"; // 0
 inline constexpr const char* kPILStyleColorValue1 = "kPILStyleColorValue1";
 inline constexpr const char* kPILStyleColorValue2 = "kPILStyleColorValue2";
 inline constexpr const char* kPILStyleColorValue3 = "kPILStyleColorValue3";
+
+// The keys SetLinkPropsInDoc reads, with their kinds and defaults.
+const run::KeyTable& LinkPropsKeys();
 
 class CLinkProps {
 public:
