@@ -74,7 +74,7 @@ std::string CheckAfterReading(const host::ASCab& settings, int records, int page
 
 } // namespace
 
-MergeResult RunDataMerge(const host::ASCab& settings, const host::PDDoc& form, MergeJob& job)
+MergeResult RunDataMerge(const host::ASCab& settings, const host::PDDoc& form, run::Job& job)
 {
     MergeResult result;
     result.outcome = MergeResult::Failed;

@@ -12,7 +12,7 @@
 #include "Dataleaf/Engine/CFieldsArray.h"
 #include "Dataleaf/Engine/DataRecords.h"
 #include "Dataleaf/Engine/DataleafParams.h"
-#include "Dataleaf/Engine/HostMergeJob.h"
+#include "Libraries/Corvale/Run/HostJob.h"
 #include "Platform/TFileSpecifier.h"
 #include "Services/CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
@@ -209,7 +209,8 @@ void COptionsDlg::onStart()
     }
     MergeResult result;
     {
-        HostMergeJob job;
+        run::HostJob job;
+        job.LetEventsThrough();
         result = RunDataMerge(*mpCabinet, doc, job);
     }
     if (result.outcome == MergeResult::Failed) {

@@ -5,9 +5,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include <functional>
-#include <utility>
-
 #include "Platform/CString.h"
 #include "Platform/TFileSpecifier.h"
 #include "Radidezive/Engine/APIBookmarkBuilder.h"
@@ -31,22 +28,6 @@ constexpr const char* kLogCode = "BmkBuild";
 constexpr const char* kSettingsName = "CBuildBookmarks";
 constexpr const char* kImportKey = "BMK::BuildBmks::Import";
 constexpr const char* kExportKey = "BMK::BuildBmks::Export";
-
-// The build's job on the host, also stopped by the dialog's Stop button:
-// pending events are let through before each page, so that a press on
-// Stop reaches the run.
-class BuildDialogJob : public run::HostJob {
-public:
-    explicit BuildDialogJob(std::function<bool()> stop) : mStop(std::move(stop)) {}
-    bool CancelRequested() override
-    {
-        QCoreApplication::processEvents();
-        return mStop() || run::HostJob::CancelRequested();
-    }
-
-private:
-    std::function<bool()> mStop;
-};
 
 } // namespace
 
@@ -228,7 +209,9 @@ void CBuildBookmarksDlg::OnBuild()
     bookmarks::BuildOptions options;
     options.settings = mCab;
     options.document = doc;
-    BuildDialogJob job([this] { return mStopRequested; });
+    // The dialog's Stop button stops the build too.
+    run::HostJob job;
+    job.LetEventsThrough([this] { return mStopRequested; });
     const run::Result result = bookmarks::RunBookmarkBuild(options, job);
     host::endProgressIfRunning();
     disconnect(ui->closeButton, &QPushButton::clicked, this, &CBuildBookmarksDlg::doStopBuilding);
