@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <optional>
 
 #include "AppDataScope.h"
 #include "BookmarkTestSupport.h"
@@ -83,6 +84,23 @@ protected:
         host::saveDocumentAsNewFile(host::activeDoc()->pdDoc(), host::ASPathName(path), host::saveflags::Full,
                                     host::SaveMode::WriteCopy);
         return path;
+    }
+    // The dblatex manual in front with its Build Bookmarks dialog open (null
+    // when it is not); `installing` receives the word "Installing" of page
+    // 21, a chapter title.
+    CBuildBookmarksDlg* OpenManualBuild(std::optional<host::Word>& installing)
+    {
+        std::filesystem::copy_file(testsupport::dblatexManual(), folder.file("manual.pdf"));
+        if (!host::openDocFromFile(host::ASPathName(folder.file("manual.pdf"))))
+            return nullptr;
+        UBCallbacks::BuildBookmarksCommand(nullptr);
+        const host::PageWords words = host::wordFinderFor(host::activeDoc()->pdDoc())->pageWords(20);
+        for (const host::Word& word : words)
+            if (word.text() == "Installing") {
+                installing = word;
+                break;
+            }
+        return Visible<CBuildBookmarksDlg>();
     }
     std::string FrontShape() { return outlinetest::Shape(outlinetest::ReadOutline(SavedFront())); }
     testsupport::AppDataScope scope;
@@ -225,16 +243,11 @@ TEST_F(BuildDialogs, PickedWordFillsTheLevelAndOnlyOkWritesIt)
 
 TEST_F(BuildDialogs, OnTheDblatexManualAPickedSizeFindsItsHeadingsAndAMissKeepsEveryBookmark)
 {
-    std::filesystem::copy_file(testsupport::dblatexManual(), folder.file("manual.pdf"));
-    ASSERT_NE(host::openDocFromFile(host::ASPathName(folder.file("manual.pdf"))), nullptr);
-    UBCallbacks::BuildBookmarksCommand(nullptr);
-    auto* build = Visible<CBuildBookmarksDlg>();
+    std::optional<host::Word> installing;
+    auto* build = OpenManualBuild(installing);
     ASSERT_NE(build, nullptr);
+    ASSERT_TRUE(installing);
     const host::PDDoc doc = host::activeDoc()->pdDoc();
-    const host::PageWords words = host::wordFinderFor(doc)->pageWords(20);
-    const auto installing =
-        std::find_if(words.begin(), words.end(), [](const host::Word& word) { return word.text() == "Installing"; });
-    ASSERT_NE(installing, words.end());
 
     // Level 1 from the word "Installing" (page 21) at tolerance 0; the
     // first time with a size no heading has.
@@ -275,16 +288,11 @@ TEST_F(BuildDialogs, OnTheDblatexManualAPickedSizeFindsItsHeadingsAndAMissKeepsE
 // its parameters, make the same outline on the same manual.
 TEST_F(BuildDialogs, TheDialogAndTheRunnerBuildTheSameOutline)
 {
-    std::filesystem::copy_file(testsupport::dblatexManual(), folder.file("manual.pdf"));
-    ASSERT_NE(host::openDocFromFile(host::ASPathName(folder.file("manual.pdf"))), nullptr);
-    UBCallbacks::BuildBookmarksCommand(nullptr);
-    auto* build = Visible<CBuildBookmarksDlg>();
+    std::optional<host::Word> installing;
+    auto* build = OpenManualBuild(installing);
     ASSERT_NE(build, nullptr);
+    ASSERT_TRUE(installing);
     const host::PDDoc doc = host::activeDoc()->pdDoc();
-    const host::PageWords words = host::wordFinderFor(doc)->pageWords(20);
-    const auto installing =
-        std::find_if(words.begin(), words.end(), [](const host::Word& word) { return word.text() == "Installing"; });
-    ASSERT_NE(installing, words.end());
     build->levelButton(1)->click();
     auto* level = dynamic_cast<CBookmarkAttributesDlg*>(lBookmarkAttributesDlg);
     ASSERT_NE(level, nullptr);
