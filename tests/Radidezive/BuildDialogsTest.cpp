@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <optional>
 
 #include "AppDataScope.h"
 #include "BookmarkTestSupport.h"
@@ -83,6 +84,23 @@ protected:
         host::saveDocumentAsNewFile(host::activeDoc()->pdDoc(), host::ASPathName(path), host::saveflags::Full,
                                     host::SaveMode::WriteCopy);
         return path;
+    }
+    // The dblatex manual in front with its Build Bookmarks dialog open (null
+    // when it is not); `installing` receives the word "Installing" of page
+    // 21, a chapter title.
+    CBuildBookmarksDlg* OpenManualBuild(std::optional<host::Word>& installing)
+    {
+        std::filesystem::copy_file(testsupport::dblatexManual(), folder.file("manual.pdf"));
+        if (!host::openDocFromFile(host::ASPathName(folder.file("manual.pdf"))))
+            return nullptr;
+        UBCallbacks::BuildBookmarksCommand(nullptr);
+        const host::PageWords words = host::wordFinderFor(host::activeDoc()->pdDoc())->pageWords(20);
+        for (const host::Word& word : words)
+            if (word.text() == "Installing") {
+                installing = word;
+                break;
+            }
+        return Visible<CBuildBookmarksDlg>();
     }
     std::string FrontShape() { return outlinetest::Shape(outlinetest::ReadOutline(SavedFront())); }
     testsupport::AppDataScope scope;
@@ -225,16 +243,11 @@ TEST_F(BuildDialogs, PickedWordFillsTheLevelAndOnlyOkWritesIt)
 
 TEST_F(BuildDialogs, OnTheDblatexManualAPickedSizeFindsItsHeadingsAndAMissKeepsEveryBookmark)
 {
-    std::filesystem::copy_file(testsupport::dblatexManual(), folder.file("manual.pdf"));
-    ASSERT_NE(host::openDocFromFile(host::ASPathName(folder.file("manual.pdf"))), nullptr);
-    UBCallbacks::BuildBookmarksCommand(nullptr);
-    auto* build = Visible<CBuildBookmarksDlg>();
+    std::optional<host::Word> installing;
+    auto* build = OpenManualBuild(installing);
     ASSERT_NE(build, nullptr);
+    ASSERT_TRUE(installing);
     const host::PDDoc doc = host::activeDoc()->pdDoc();
-    const host::PageWords words = host::wordFinderFor(doc)->pageWords(20);
-    const auto installing =
-        std::find_if(words.begin(), words.end(), [](const host::Word& word) { return word.text() == "Installing"; });
-    ASSERT_NE(installing, words.end());
 
     // Level 1 from the word "Installing" (page 21) at tolerance 0; the
     // first time with a size no heading has.
@@ -269,6 +282,46 @@ TEST_F(BuildDialogs, OnTheDblatexManualAPickedSizeFindsItsHeadingsAndAMissKeepsE
     ASSERT_NE(heading, rebuilt.end()) << outlinetest::Shape(rebuilt);
     EXPECT_EQ(heading->page, 20);
     build->closeButton()->click();
+}
+
+// The settings the dialog builds with, given to the runner's BuilderCmd as
+// its parameters, make the same outline on the same manual.
+TEST_F(BuildDialogs, TheDialogAndTheRunnerBuildTheSameOutline)
+{
+    std::optional<host::Word> installing;
+    auto* build = OpenManualBuild(installing);
+    ASSERT_NE(build, nullptr);
+    ASSERT_TRUE(installing);
+    const host::PDDoc doc = host::activeDoc()->pdDoc();
+    build->levelButton(1)->click();
+    auto* level = dynamic_cast<CBookmarkAttributesDlg*>(lBookmarkAttributesDlg);
+    ASSERT_NE(level, nullptr);
+    level->OnSelectWord(*host::wordFinderFor(doc), *installing);
+    Child<QDoubleSpinBox>(level, "fontToleranceDoubleSpinBox")->setValue(0);
+    Child<QPushButton>(level, "okButton")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    host::clearRecordedAlerts();
+    build->buildButton()->click();
+    EXPECT_TRUE(testsupport::AlertMessages().empty());
+    host::cabinetWriteFile(*build->mCab, host::ASPathName(folder.file("settings.cab")));
+    const std::vector<outlinetest::Item> fromDialog = outlinetest::ReadOutline(SavedFront());
+    build->closeButton()->click();
+
+    std::string output;
+    ASSERT_EQ(testsupport::runBatch(folder, "--command BuilderCmd --params settings.cab --output-dir out manual.pdf",
+                                    output),
+              0)
+        << output;
+    const std::vector<outlinetest::Item> fromRunner = outlinetest::ReadOutline(folder.file("out/manual.pdf"));
+    ASSERT_GT(outlinetest::CountItems(fromDialog), 0);
+    EXPECT_EQ(outlinetest::Shape(fromRunner), outlinetest::Shape(fromDialog));
+    EXPECT_EQ(outlinetest::Depths(fromRunner), outlinetest::Depths(fromDialog));
+    std::vector<int> dialogPages, runnerPages;
+    for (const outlinetest::Item& item : fromDialog)
+        dialogPages.push_back(item.page);
+    for (const outlinetest::Item& item : fromRunner)
+        runnerPages.push_back(item.page);
+    EXPECT_EQ(runnerPages, dialogPages);
 }
 
 TEST_F(BuildDialogs, LevelKeepsLargeSizesAndLengthsAcrossUnitChanges)

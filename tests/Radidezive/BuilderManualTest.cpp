@@ -72,7 +72,8 @@ TEST(BuilderManual, RebuildsTheOriginalOutline)
 
     bmktest::OpenPdf pdf(folder.file("manual.pdf"));
     auto cab = ManualCriteria(pdf.doc(), outlinetest::ReadOutline(Manual()));
-    ASSERT_EQ(ApplyBookmarkSettings(cab.get(), pdf.doc(), nullptr, nullptr), host::pageCount(pdf.doc()));
+    run::Job job;
+    ASSERT_EQ(bookmarks::RunBookmarkBuild({cab.get(), pdf.doc()}, job).outcome, run::Outcome::Done);
     const std::vector<Entry> rebuilt = TopTwoLevels(pdf.SavedOutline());
     const double share = ShareInOrder(original, rebuilt);
     EXPECT_GE(share, 0.95) << "rebuilt " << outlinetest::Shape(pdf.SavedOutline());
@@ -110,11 +111,11 @@ TEST(BuilderDblatexManual, ABuildThatFindsNothingLeavesEveryBookmarkAndSaysSo)
     PutSizeLevel(*cab, 1, 50);
     {
         bmktest::OpenPdf pdf(folder.file("manual.pdf"));
-        int made = -1;
-        bool stopped = true;
-        ASSERT_EQ(ApplyBookmarkSettings(cab.get(), pdf.doc(), nullptr, nullptr, &stopped, &made), 143);
-        EXPECT_FALSE(stopped);
-        EXPECT_EQ(made, 0);
+        run::Job job;
+        const run::Result result = bookmarks::RunBookmarkBuild({cab.get(), pdf.doc()}, job);
+        EXPECT_EQ(result.outcome, run::Outcome::NothingDone);
+        EXPECT_EQ(result.Count("pages"), 143);
+        EXPECT_EQ(result.Count("headings"), 0);
         EXPECT_EQ(outlinetest::CountItems(pdf.SavedOutline()), 339);
     }
 
@@ -143,9 +144,10 @@ TEST(BuilderDblatexManual, ASizeTakenFromAHeadingMatchesThatHeadingAtToleranceZe
     auto cab = bmktest::Cab();
     PutSizeLevel(*cab, 1, shown);
     cab->putDouble(LevelKey(levelkeys::FontSizeTol, 1), 0.0);
-    int made = 0;
-    ASSERT_EQ(ApplyBookmarkSettings(cab.get(), pdf.doc(), nullptr, nullptr, nullptr, &made), 143);
-    EXPECT_GT(made, 0);
+    run::Job job;
+    const run::Result result = bookmarks::RunBookmarkBuild({cab.get(), pdf.doc()}, job);
+    ASSERT_EQ(result.outcome, run::Outcome::Done);
+    EXPECT_GT(result.Count("headings"), 0);
     const std::vector<outlinetest::Item> rebuilt = pdf.SavedOutline();
     const auto installing = std::find_if(rebuilt.begin(), rebuilt.end(), [](const outlinetest::Item& item) {
         return item.title == "Installing the Package";

@@ -46,10 +46,15 @@ protected:
         return *pdf;
     }
     void TearDown() override { host::clearCancel(); }
-    int Build(const host::ASCab& cab, host::ASProgressMonitor monitor = nullptr, void* data = nullptr,
-              bool* stopped = nullptr)
+    // The page count of a build that ended Done or NothingDone, else -1.
+    int Build(const host::ASCab& cab, run::Job* job = nullptr, run::Result* result = nullptr)
     {
-        return ApplyBookmarkSettings(&cab, pdf->doc(), monitor, data, stopped);
+        run::Job quiet;
+        const run::Result ended = bookmarks::RunBookmarkBuild({&cab, pdf->doc()}, job ? *job : quiet);
+        if (result)
+            *result = ended;
+        const bool built = ended.outcome == run::Outcome::Done || ended.outcome == run::Outcome::NothingDone;
+        return built ? static_cast<int>(ended.Count("pages")) : -1;
     }
     void AddOutline(const std::vector<std::string>& titles)
     {
@@ -299,29 +304,36 @@ TEST_F(Builder, MaskAndExcludedKeywordsFilterHeadings)
     EXPECT_EQ(pdf->SavedShape(), "Chapter One(Appendix) Chapter Two");
 }
 
-struct ProgressLog {
+// A job that records what it was told and cancels when asked before page
+// `stopAt` (0-based), as the dialog's Stop button does.
+class RecordingJob : public run::Job {
+public:
+    explicit RecordingJob(int stopAt = -1) : mStopAt(stopAt) {}
+    void Begin(long steps, const std::string&) override { events.push_back("begin " + std::to_string(steps)); }
+    void Reach(long value) override
+    {
+        values.push_back(static_cast<int>(value));
+        events.push_back("page " + std::to_string(value - 1));
+    }
+    void SetText(const std::string& text) override { texts.push_back(text); }
+    void End() override { events.push_back("end"); }
+    bool CancelRequested() override { return mAsked++ == mStopAt; }
+    std::vector<std::string> events;
     std::vector<std::string> texts;
     std::vector<int> values;
-};
 
-host::ASProgressMonitorRec LoggingMonitor()
-{
-    host::ASProgressMonitorRec monitor;
-    monitor.setCurrValue = [](int32_t value, void* data) { static_cast<ProgressLog*>(data)->values.push_back(value); };
-    monitor.setText = [](const host::ASText* text, void* data) {
-        static_cast<ProgressLog*>(data)->texts.push_back(text->utf8());
-    };
-    return monitor;
-}
+private:
+    int mStopAt;
+    int mAsked = 0;
+};
 
 TEST_F(Builder, ProgressNamesEveryPage)
 {
     Open({{H1("A")}, {H1("B")}, {H1("C")}});
-    const host::ASProgressMonitorRec monitor = LoggingMonitor();
-    ProgressLog log;
-    ASSERT_EQ(Build(*TwoLevels(), &monitor, &log), 3);
-    EXPECT_EQ(log.texts, (std::vector<std::string>{"Building page 1 of 3", "Building page 2 of 3", "Building page 3 of 3"}));
-    EXPECT_EQ(log.values, (std::vector<int>{0, 1, 2, 3}));
+    RecordingJob job;
+    ASSERT_EQ(Build(*TwoLevels(), &job), 3);
+    EXPECT_EQ(job.texts, (std::vector<std::string>{"Building page 1 of 3", "Building page 2 of 3", "Building page 3 of 3"}));
+    EXPECT_EQ(job.values, (std::vector<int>{1, 2, 3}));
     EXPECT_FALSE(CAPIBookmarkBuilder::AnyAtWork());
 }
 
@@ -355,63 +367,39 @@ TEST_F(Builder, CancelLeavesTheOutlineAsItWasAndTheBuilderFree)
     AddOutline({"X", "Y"});
     auto cab = TwoLevels(); // Overwrite
     // A user who presses Cancel while page 10 is being built.
-    host::ASProgressMonitorRec monitor = LoggingMonitor();
-    monitor.setCurrValue = [](int32_t value, void* data) {
-        static_cast<ProgressLog*>(data)->values.push_back(value);
-        if (value == 10)
-            host::requestCancel();
-    };
-    ProgressLog log;
-    host::clearCancel();
-    bool stopped = false;
-    Build(*cab, &monitor, &log, &stopped);
-    EXPECT_TRUE(stopped);
-    EXPECT_EQ(log.values.back(), 10);
+    RecordingJob job(10);
+    run::Result result;
+    EXPECT_EQ(Build(*cab, &job, &result), -1);
+    EXPECT_EQ(result.outcome, run::Outcome::Cancelled);
+    EXPECT_EQ(job.values.back(), 10);
     EXPECT_FALSE(CAPIBookmarkBuilder::AnyAtWork());
     EXPECT_EQ(pdf->SavedShape(), "X Y");
 
-    host::clearCancel();
-    const host::ASProgressMonitorRec quiet = LoggingMonitor();
-    ASSERT_EQ(Build(*cab, &quiet, &log, &stopped), 100);
-    EXPECT_FALSE(stopped);
+    ASSERT_EQ(Build(*cab, nullptr, &result), 100);
+    EXPECT_EQ(result.outcome, run::Outcome::Done);
+    EXPECT_EQ(result.Count("headings"), 100);
     const auto outline = pdf->SavedOutline();
     ASSERT_EQ(outline.size(), 100u);
     EXPECT_EQ(outline[99].title, "Chapter 100");
     EXPECT_EQ(outline[99].page, 99);
 }
 
-// A job that stops the build when asked before page `stopAt`, as the
-// dialog's Stop button does, and records what it was told.
-class StoppingJob : public BuildJob {
-public:
-    explicit StoppingJob(int stopAt) : mStopAt(stopAt) {}
-    void Begin(int pages) override { events.push_back("begin " + std::to_string(pages)); }
-    void PageStarted(int page, int) override { events.push_back("page " + std::to_string(page)); }
-    bool CheckForCancel() override { return mAsked++ == mStopAt; }
-    void End() override { events.push_back("end"); }
-    std::vector<std::string> events;
-
-private:
-    int mStopAt;
-    int mAsked = 0;
-};
-
 TEST_F(Builder, AJobThatStopsLeavesTheOutlineAsItWas)
 {
     Open({{H1("A")}, {H1("B")}, {H1("C")}, {H1("D")}});
     AddOutline({"X", "Y"});
-    StoppingJob job(2);
-    const BuildResult stopped = RunBookmarkBuild(TwoLevels().get(), pdf->doc(), job);
-    EXPECT_TRUE(stopped.stopped);
-    EXPECT_EQ(stopped.pages, 4);
+    RecordingJob job(2);
+    run::Result stopped;
+    Build(*TwoLevels(), &job, &stopped);
+    EXPECT_EQ(stopped.outcome, run::Outcome::Cancelled);
     EXPECT_EQ(job.events, (std::vector<std::string>{"begin 4", "page 0", "page 1", "end"}));
     EXPECT_EQ(pdf->SavedShape(), "X Y");
     EXPECT_FALSE(CAPIBookmarkBuilder::AnyAtWork());
 
-    StoppingJob never(-1);
-    const BuildResult whole = RunBookmarkBuild(TwoLevels().get(), pdf->doc(), never);
-    EXPECT_FALSE(whole.stopped);
-    EXPECT_EQ(whole.headingsMade, 4);
+    run::Result whole;
+    ASSERT_EQ(Build(*TwoLevels(), nullptr, &whole), 4);
+    EXPECT_EQ(whole.outcome, run::Outcome::Done);
+    EXPECT_EQ(whole.Count("headings"), 4);
     EXPECT_EQ(pdf->SavedShape(), "A B C D");
 }
 
@@ -428,7 +416,7 @@ TEST_F(Builder, CancelledBatchBuildLeavesTheOutlineAsItWas)
     ASSERT_EQ(host::commandSetParams(command, *TwoLevels()), host::CommandReady);
 
     host::clearCancel();
-    host::requestCancelAfterSteps(11); // the start value, then pages 1 to 10
+    host::requestCancelAfterSteps(10); // pages 1 to 10
     EXPECT_EQ(host::commandRunOnDocument(command, pdf->doc(), nullptr), host::CommandCancelled);
     EXPECT_EQ(pdf->SavedShape(), "X Y");
     EXPECT_FALSE(CAPIBookmarkBuilder::AnyAtWork());
@@ -468,13 +456,17 @@ TEST_F(Builder, ABuildThatFindsNoHeadingKeepsTheOutlineWhateverThePlacement)
             if (withLevel)
                 PutSizeLevel(*cab, 1, 30); // no line in 30 points
             cab->putInteger(kBuilderInsertionKey, placement);
-            int made = -1;
-            ASSERT_EQ(ApplyBookmarkSettings(cab.get(), pdf->doc(), nullptr, nullptr, nullptr, &made), 1);
-            EXPECT_EQ(made, 0);
+            run::Result result;
+            ASSERT_EQ(Build(*cab, nullptr, &result), 1);
+            EXPECT_EQ(result.outcome, run::Outcome::NothingDone);
+            EXPECT_EQ(result.Message(), kNoHeadingFound);
             EXPECT_EQ(pdf->SavedShape(), "X") << placement << " " << withLevel;
         }
     }
-    EXPECT_EQ(ApplyBookmarkSettings(nullptr, pdf->doc(), nullptr, nullptr), -1);
+    run::Job quiet;
+    const run::Result none = bookmarks::RunBookmarkBuild({nullptr, pdf->doc()}, quiet);
+    EXPECT_EQ(none.outcome, run::Outcome::Failed);
+    EXPECT_FALSE(none.Message().empty());
 }
 
 } // namespace

@@ -231,7 +231,7 @@ TEST(TocMaster, TenFilesToANewFile)
     std::unique_ptr<CPDFDoc> doc;
     {
         CPDFToc writer(&cabinet, root, gQuiet);
-        ASSERT_TRUE(writer.ApplyStamp()) << static_cast<const char*>(writer.GetErrorText());
+        ASSERT_TRUE(writer.WriteContentsPages()) << static_cast<const char*>(writer.GetErrorText());
         doc.reset(writer.GetPDFDoc());
     }
     UTocUtils::ReleasePayloads(root);
@@ -275,7 +275,7 @@ TEST(TocWriter, KeepsAnExistingFileThatIsNoPdf)
     QStandardItem* item = UTocUtils::AddNewChild(model.invisibleRootItem(), CString("Entry"));
     {
         CPDFToc writer(&cabinet, model.invisibleRootItem(), gQuiet);
-        EXPECT_FALSE(writer.ApplyStamp());
+        EXPECT_FALSE(writer.WriteContentsPages());
         delete writer.GetPDFDoc();
     }
     delete UTocUtils::GetData(item);
@@ -317,7 +317,7 @@ protected:
         {
             CPDFToc writer(&cabinet, model.invisibleRootItem(), gQuiet);
             writer.SetPDFDoc(&doc);
-            EXPECT_TRUE(writer.ApplyStamp());
+            EXPECT_TRUE(writer.WriteContentsPages());
         }
         UTocUtils::ReleasePayloads(model.invisibleRootItem());
         EXPECT_TRUE(doc.SaveDoc(folder.file("page.pdf").c_str()));

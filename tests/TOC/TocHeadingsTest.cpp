@@ -128,7 +128,7 @@ TEST_F(Headings, AGeneratedDocumentGivesExactlyItsHeadings)
         CPDFDoc wrapper(doc);
         CPDFToc writer(&cabinet, root, gQuiet);
         writer.SetPDFDoc(&wrapper);
-        ASSERT_TRUE(writer.ApplyStamp()) << static_cast<const char*>(writer.GetErrorText());
+        ASSERT_TRUE(writer.WriteContentsPages()) << static_cast<const char*>(writer.GetErrorText());
     }
     UTocUtils::ReleasePayloads(root);
     CPDFDoc saver(doc);

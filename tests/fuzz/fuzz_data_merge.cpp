@@ -14,7 +14,7 @@
 #include "Dataleaf/Engine/CFieldDoubleList.h"
 #include "Dataleaf/Engine/CFieldsArray.h"
 #include "Dataleaf/Engine/DataleafParams.h"
-#include "Dataleaf/Engine/MergeJob.h"
+#include "Libraries/Corvale/Run/Job.h"
 #include "Dataleaf/Engine/RangeTexts.h"
 #include "FuzzRequire.h"
 #include "FuzzScratch.h"
@@ -25,11 +25,7 @@
 
 namespace {
 
-class QuietJob : public MergeJob {
-public:
-    void Progress(const std::string&, int, int) override {}
-    bool CheckForCancel() override { return false; }
-};
+class QuietJob : public run::Job {};
 
 void FuzzRecords(const uint8_t* data, size_t size)
 {

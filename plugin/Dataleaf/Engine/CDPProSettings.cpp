@@ -64,7 +64,7 @@ int CDPProSettings::GetFormFieldNameIndex() const
 
 bool CDPProSettings::GetHighlightOn() const
 {
-    return mCabinet.getBoolean(kHighlight, absent::kHighlight);
+    return SettingsKeys().Boolean(mCabinet, kHighlight);
 }
 
 std::string CDPProSettings::GetHighlightString() const
@@ -74,7 +74,7 @@ std::string CDPProSettings::GetHighlightString() const
 
 bool CDPProSettings::GetHighlightBlankFields() const
 {
-    return mCabinet.getBoolean(kNBlankFields, absent::kNBlankFields);
+    return SettingsKeys().Boolean(mCabinet, kNBlankFields);
 }
 
 int CDPProSettings::GetHighlightColor() const
@@ -89,12 +89,12 @@ int CDPProSettings::GetHighlightColorIndex() const
 
 bool CDPProSettings::GetReadOnly() const
 {
-    return mCabinet.getBoolean(kReadOnly, absent::kReadOnly);
+    return SettingsKeys().Boolean(mCabinet, kReadOnly);
 }
 
 bool CDPProSettings::GetCreateSeparateFiles() const
 {
-    return mCabinet.getBoolean(kSaveSeparate, absent::kSaveSeparate);
+    return SettingsKeys().Boolean(mCabinet, kSaveSeparate);
 }
 
 std::string CDPProSettings::GetRecordRange() const
@@ -109,7 +109,7 @@ bool CDPProSettings::GetPrintAllRecords() const
 
 bool CDPProSettings::GetFlattenPages() const
 {
-    return mCabinet.getBoolean(kFlattenOutput, absent::kFlattenOutput);
+    return SettingsKeys().Boolean(mCabinet, kFlattenOutput);
 }
 
 std::string CDPProSettings::GetPageRange() const

@@ -10,7 +10,6 @@
 #include "CMergeDoc.h"
 #include "FieldScripts.h"
 #include "FieldValues.h"
-#include "MergeJob.h"
 #include "UFieldUtils.h"
 #include "host/text_drawing.h"
 #include "host/core.h"
@@ -41,7 +40,7 @@ private:
 } // namespace
 
 CDataMerger::CDataMerger(const CDPProSettings& settings, const CFieldsArray& fields, const CFieldDoubleList& records,
-                         MergeJob& job)
+                         run::Job& job)
     : mSettings(settings), mFields(fields), mRecords(records), mJob(job)
 {
 }
@@ -129,6 +128,16 @@ std::string CDataMerger::FillInFields(const host::PDDoc& templ, int row)
     return name ? name->toStdString() : std::string();
 }
 
+namespace {
+
+// Ends the job's stage however the merge ends.
+struct StageEnd {
+    run::Job& job;
+    ~StageEnd() { job.End(); }
+};
+
+} // namespace
+
 void CDataMerger::Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult& result)
 {
     const bool separate = mSettings.GetCreateSeparateFiles();
@@ -136,17 +145,19 @@ void CDataMerger::Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult
     for (const CRange& run : mRecordRuns)
         total += run.GetRange();
     output.PreMerge(separate ? 1 : total + 1);
+    mJob.Begin(total, kProgressText);
+    const StageEnd stageEnd{mJob};
     int done = 0;
     for (size_t r = 0; r < mRecordRuns.size(); ++r) {
         const CRange& run = mRecordRuns[r];
         for (int row = run.start; row <= run.end; ++row) {
-            if (mJob.CheckForCancel()) {
+            if (mJob.CancelRequested()) {
                 result.outcome = MergeResult::Cancelled;
                 return;
             }
             const std::string value = FillInFields(templ, row);
             output.FinishRecord();
-            mJob.Progress(kProgressText, ++done, total);
+            mJob.Reach(++done);
             if (!separate)
                 continue;
             std::string name = mSettings.GetFilenameSettings() ? value : "_" + std::to_string(row);

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "RangeTexts.h"
+#include "Libraries/Corvale/Run/Job.h"
 #include "host/pd.h"
 
 class CDPProSettings;
 class CFieldDoubleList;
 class CFieldsArray;
 class CMergeDoc;
-class MergeJob;
 
 struct MergeResult {
     enum Outcome { Done, Failed, Cancelled };
@@ -31,7 +31,7 @@ class CDataMerger {
 public:
     // None is owned; all must outlive the merger.
     CDataMerger(const CDPProSettings& settings, const CFieldsArray& fields, const CFieldDoubleList& records,
-                MergeJob& job);
+                run::Job& job);
     virtual ~CDataMerger() = default;
 
     // A merge that fails or is cancelled removes what it wrote.
@@ -54,7 +54,7 @@ private:
     const CDPProSettings& mSettings;
     const CFieldsArray& mFields;
     const CFieldDoubleList& mRecords;
-    MergeJob& mJob;
+    run::Job& mJob;
     host::PDDoc mTempForm;
     std::vector<CRange> mRecordRuns;
     std::vector<int> mPages;

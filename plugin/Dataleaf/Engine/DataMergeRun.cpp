@@ -74,7 +74,7 @@ std::string CheckAfterReading(const host::ASCab& settings, int records, int page
 
 } // namespace
 
-MergeResult RunDataMerge(const host::ASCab& settings, const host::PDDoc& form, MergeJob& job)
+MergeResult RunDataMerge(const host::ASCab& settings, const host::PDDoc& form, run::Job& job)
 {
     MergeResult result;
     result.outcome = MergeResult::Failed;
@@ -107,7 +107,7 @@ MergeResult RunDataMerge(const host::ASCab& settings, const host::PDDoc& form, M
         field->column = settings.getInteger(FieldColumnKey(i).c_str(), -1);
         field->isDate = settings.getBoolean(FieldDateKey(i).c_str(), false);
     }
-    if (settings.getBoolean(kAutoMap, absent::kAutoMap))
+    if (SettingsKeys().Boolean(settings, kAutoMap))
         AutoMapFields(fields, columns);
 
     // The merged file named by a column takes the column's name as the data

@@ -10,7 +10,9 @@
 namespace host {
 class ASCab;
 }
-class MergeJob;
+namespace run {
+class Job;
+}
 
 // Checks the settings' values (the record range, the data source, the
 // custom name, the output folder, the page range, in that order), reads the data source once (holding only the
@@ -18,7 +20,7 @@ class MergeJob;
 // columns (the settings' pairs, or by name when automatic mapping is on),
 // takes the name of the naming column from the data and merges. The form is
 // not changed. A failed or cancelled run leaves no file.
-MergeResult RunDataMerge(const host::ASCab& settings, const host::PDDoc& form, MergeJob& job);
+MergeResult RunDataMerge(const host::ASCab& settings, const host::PDDoc& form, run::Job& job);
 
 // What a finished run did, for the person who started it: how many
 // documents, how many records and where.

@@ -3,47 +3,26 @@
 #include "host/cabinet.h"
 
 namespace dataleaf {
-namespace {
 
-enum class Kind { Integer, Boolean, String };
-
-struct KeyKind {
-    const char* key;
-    Kind kind;
-};
-
-// clang-format off
-const KeyKind kKeyKinds[] = {
-    {kSourcePath, Kind::String},       {kDelimiter, Kind::Integer},       {kQualifier, Kind::Integer},
-    {kOutputPath, Kind::String},       {kSaveSeparate, Kind::Boolean},    {kFilenameCombo, Kind::Integer},
-    {kCustomFilename, Kind::String},   {kFormFieldCombo, Kind::Integer},  {kFormFieldName, Kind::String},
-    {kPrintRangeRadio, Kind::Boolean}, {kPrintRangeText, Kind::String},   {kPrintRecords, Kind::String},
-    {kPageRangeRadio, Kind::Boolean},  {kPageRangeText, Kind::String},    {kPrintCombo, Kind::Integer},
-    {kAutoMap, Kind::Boolean},         {kHighlight, Kind::Boolean},       {kFlattenOutput, Kind::Boolean},
-    {kReadOnly, Kind::Boolean},        {kRemoveNums, Kind::Boolean},      {kHideEmpty, Kind::Boolean},
-    {kFormatDates, Kind::Boolean},     {kDatesInCombo, Kind::Integer},    {kDatesOutCombo, Kind::Integer},
-    {kNofFormFields, Kind::Integer},   {kNBlankFields, Kind::Boolean},    {kFieldText, Kind::String},
-    {kHighlightColorIndex, Kind::Integer}, {kHighlightColor, Kind::Integer},
-    {"key#", Kind::Integer},           {"dateKey#", Kind::Boolean},
-};
-// clang-format on
-
-} // namespace
-
-void PutKeyKinds(host::ASCab& keys)
+const run::KeyTable& SettingsKeys()
 {
-    for (const KeyKind& entry : kKeyKinds)
-        switch (entry.kind) {
-        case Kind::Integer:
-            keys.putInteger(entry.key, 0);
-            break;
-        case Kind::Boolean:
-            keys.putBoolean(entry.key, false);
-            break;
-        case Kind::String:
-            keys.putString(entry.key, "");
-            break;
-        }
+    using run::Key;
+    // clang-format off
+    static const run::KeyTable table{
+        Key::String(kSourcePath),        Key::Integer(kDelimiter, kComma),  Key::Integer(kQualifier, kNoQualifier),
+        Key::String(kOutputPath),        Key::Boolean(kSaveSeparate, false), Key::Integer(kFilenameCombo),
+        Key::String(kCustomFilename),    Key::Integer(kFormFieldCombo),     Key::String(kFormFieldName),
+        Key::Boolean(kPrintRangeRadio),  Key::String(kPrintRangeText),      Key::String(kPrintRecords),
+        Key::Boolean(kPageRangeRadio),   Key::String(kPageRangeText),       Key::Integer(kPrintCombo),
+        Key::Boolean(kAutoMap, true),    Key::Boolean(kHighlight, false),   Key::Boolean(kFlattenOutput, true),
+        Key::Boolean(kReadOnly, true),   Key::Boolean(kRemoveNums),         Key::Boolean(kHideEmpty),
+        Key::Boolean(kFormatDates),      Key::Integer(kDatesInCombo),       Key::Integer(kDatesOutCombo),
+        Key::Integer(kNofFormFields),    Key::Boolean(kNBlankFields, true), Key::String(kFieldText),
+        Key::Integer(kHighlightColorIndex), Key::Integer(kHighlightColor),
+        Key::Integer("key#"),            Key::Boolean("dateKey#"),
+    };
+    // clang-format on
+    return table;
 }
 
 std::string FieldColumnKey(int index)

@@ -5,9 +5,7 @@
 
 #include <string>
 
-namespace host {
-class ASCab;
-}
+#include "Libraries/Corvale/Run/KeyTable.h"
 
 namespace dataleaf {
 
@@ -45,10 +43,11 @@ inline constexpr const char* kHighlightColor = "mDHighlightColor";
 std::string FieldColumnKey(int index);
 std::string FieldDateKey(int index);
 
-// Puts every key above with a value of the kind it is read as (the
-// per-field keys as "key#" and "dateKey#"): the table values given to the
-// merge dialog are held against.
-void PutKeyKinds(host::ASCab& keys);
+// Every key above with the kind it is read as and its default (the
+// per-field keys as "key#" and "dateKey#"): the engine and the dialog read
+// the settings through it, and values given to the merge dialog are held
+// against it.
+const run::KeyTable& SettingsKeys();
 
 // Values of "mDDelimiter", "mDQualifier", "mDFilenameCombo", "mDPrintCombo".
 enum Delimiter { kComma = 0, kTab = 1, kSemicolon = 2, kSpace = 3 };
@@ -63,15 +62,5 @@ char QualifierChar(int index);
 
 // The name the "Defaults" button gives the custom file name.
 inline constexpr const char* kDefaultCustomFilename = "MailMergeOutput";
-
-// Reading a key that is absent gives these.
-namespace absent {
-inline constexpr bool kSaveSeparate = false;
-inline constexpr bool kAutoMap = true;
-inline constexpr bool kHighlight = false;
-inline constexpr bool kFlattenOutput = true;
-inline constexpr bool kReadOnly = true;
-inline constexpr bool kNBlankFields = true;
-} // namespace absent
 
 } // namespace dataleaf

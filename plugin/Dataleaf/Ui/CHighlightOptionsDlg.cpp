@@ -31,7 +31,7 @@ CHighlightOptionsDlg::CHighlightOptionsDlg(QWidget* parent, host::ASCab* cabinet
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     connect(ui->okButton, &QPushButton::clicked, this, &CHighlightOptionsDlg::accept);
     connect(ui->cancelButton, &QPushButton::clicked, this, &CHighlightOptionsDlg::reject);
-    const bool blank = mCabinet->getBoolean(kNBlankFields, absent::kNBlankFields);
+    const bool blank = SettingsKeys().Boolean(*mCabinet, kNBlankFields);
     ui->blankFieldsRadioButton->setChecked(blank);
     ui->specificFieldRadioButton->setChecked(!blank);
     ui->fieldTextLineEdit->setText(QString::fromUtf8(mCabinet->getString(kFieldText, "")));

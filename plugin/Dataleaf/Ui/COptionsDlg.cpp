@@ -12,7 +12,7 @@
 #include "Dataleaf/Engine/CFieldsArray.h"
 #include "Dataleaf/Engine/DataRecords.h"
 #include "Dataleaf/Engine/DataleafParams.h"
-#include "Dataleaf/Engine/HostMergeJob.h"
+#include "Libraries/Corvale/Run/HostJob.h"
 #include "Platform/TFileSpecifier.h"
 #include "Services/CReportsSystem.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
@@ -92,7 +92,7 @@ void COptionsDlg::load()
     ui->delimiterComboBox->setCurrentIndex(cab.getInteger(kDelimiter, kComma));
     ui->qualifierComboBox->setCurrentIndex(cab.getInteger(kQualifier, kNoQualifier));
     ui->savePathLineEdit->setText(Text(cab, kOutputPath));
-    ui->saveSeparatePdfCheckBox->setChecked(cab.getBoolean(kSaveSeparate, absent::kSaveSeparate));
+    ui->saveSeparatePdfCheckBox->setChecked(SettingsKeys().Boolean(cab, kSaveSeparate));
     ui->filenameComboBox->setCurrentIndex(cab.getInteger(kFilenameCombo, kCustomName));
     ui->customNameLineEdit->setText(Text(cab, kCustomFilename));
     ui->formFieldComboBox->setCurrentIndex(cab.getInteger(kFormFieldCombo, 0));
@@ -106,10 +106,10 @@ void COptionsDlg::load()
     ui->allPageRadioButton->setChecked(!pageRange);
     ui->pageRangeLineEdit->setText(Text(cab, kPageRangeText));
     ui->printComboBox->setCurrentIndex(cab.getInteger(kPrintCombo, kEvenPages));
-    ui->automapCheckBox->setChecked(cab.getBoolean(kAutoMap, absent::kAutoMap));
-    ui->highlightCheckBox->setChecked(cab.getBoolean(kHighlight, absent::kHighlight));
-    ui->flattenOutputCheckBox->setChecked(cab.getBoolean(kFlattenOutput, absent::kFlattenOutput));
-    ui->readOnlyCheckBox->setChecked(cab.getBoolean(kReadOnly, absent::kReadOnly));
+    ui->automapCheckBox->setChecked(SettingsKeys().Boolean(cab, kAutoMap));
+    ui->highlightCheckBox->setChecked(SettingsKeys().Boolean(cab, kHighlight));
+    ui->flattenOutputCheckBox->setChecked(SettingsKeys().Boolean(cab, kFlattenOutput));
+    ui->readOnlyCheckBox->setChecked(SettingsKeys().Boolean(cab, kReadOnly));
     ui->removeNumsCheckBox->setChecked(cab.getBoolean(kRemoveNums, true));
     ui->formatDatesCheckBox->setChecked(cab.getBoolean(kFormatDates, true));
     ui->datesInComboBox->setCurrentIndex(cab.getInteger(kDatesInCombo, 0));
@@ -209,7 +209,8 @@ void COptionsDlg::onStart()
     }
     MergeResult result;
     {
-        HostMergeJob job;
+        run::HostJob job;
+        job.LetEventsThrough();
         result = RunDataMerge(*mpCabinet, doc, job);
     }
     if (result.outcome == MergeResult::Failed) {
@@ -390,7 +391,7 @@ void COptionsDlg::reject()
     CHostModalDlg::reject();
 }
 
-void COptionsDlg::PutUnattendedKeys(host::ASCab& keys) const { PutKeyKinds(keys); }
+const run::KeyTable* COptionsDlg::UnattendedKeys() const { return &SettingsKeys(); }
 
 bool COptionsDlg::TakeUnattendedValues(const host::ASCab& values)
 {

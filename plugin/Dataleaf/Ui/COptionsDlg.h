@@ -53,7 +53,7 @@ public slots:
     void reject() override;
 
 protected:
-    void PutUnattendedKeys(host::ASCab& keys) const override;
+    const run::KeyTable* UnattendedKeys() const override;
     bool TakeUnattendedValues(const host::ASCab& values) override;
     bool AcceptUnattended() override;
 

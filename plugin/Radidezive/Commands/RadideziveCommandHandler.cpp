@@ -183,13 +183,10 @@ host::AVCommandStatus BookmarkCommands::Work(host::AVCommand command)
     if (which == Which::Builder) {
         host::AVCommandStatus status = host::CommandInError;
         try {
-            status = BuilderCommandWork(command, doc, params, *state,
-                                        host::commandStatus(command) == host::CommandReady, why);
+            status = BuilderCommandWork(doc, params, why);
         } catch (const std::exception& error) {
             why = error.what();
         }
-        if (status == host::CommandWorking)
-            return status;
         ResetCommand(command, host::CommandReady);
         if (status == host::CommandInError)
             ReportError(command, host::errors::General, why);

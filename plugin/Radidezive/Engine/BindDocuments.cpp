@@ -279,16 +279,28 @@ private:
 
 } // namespace
 
+const run::KeyTable& BindKeys()
+{
+    using run::Key;
+    static const run::KeyTable table{
+        Key::Integer(kPITreeInsertion, kTreeAfter), Key::Boolean(kPIAddTree, true),
+        Key::Boolean(kPIBindRelativePaths, true),   Key::String(kPIBindRootFolder),
+        Key::String(kPIBindSavePath),
+    };
+    return table;
+}
+
 BindOptions BindOptions::FromCabinet(const host::ASCab& cabinet)
 {
+    const run::KeyTable& keys = BindKeys();
     BindOptions options;
-    options.insertion = cabinet.getInteger(kPITreeInsertion, kTreeAfter);
+    options.insertion = keys.Integer(cabinet, kPITreeInsertion);
     if (options.insertion < kTreeOverwrite || options.insertion > kTreeBefore)
         options.insertion = kTreeAfter;
-    options.addTree = cabinet.getBoolean(kPIAddTree, true);
-    options.relativePaths = cabinet.getBoolean(kPIBindRelativePaths, true);
-    options.rootFolder = QString::fromUtf8(cabinet.getString(kPIBindRootFolder, ""));
-    options.savePath = QString::fromUtf8(cabinet.getString(kPIBindSavePath, ""));
+    options.addTree = keys.Boolean(cabinet, kPIAddTree);
+    options.relativePaths = keys.Boolean(cabinet, kPIBindRelativePaths);
+    options.rootFolder = QString::fromStdString(keys.String(cabinet, kPIBindRootFolder));
+    options.savePath = QString::fromStdString(keys.String(cabinet, kPIBindSavePath));
     return options;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "Libraries/Corvale/Run/KeyTable.h"
 #include "host/cabinet.h"
 
 // Keys of the "CFolderBookmarks" settings cabinet. The tree keys
@@ -19,6 +20,9 @@ inline constexpr const char* kPIBindRootFolder = "mRootFolder";
 inline constexpr const char* kPIBindSavePath = "mSavePath";
 inline constexpr const char* kPIBindRelativePaths = "mRelativePaths";
 inline constexpr const char* kBindSettingsName = "CFolderBookmarks";
+
+// The keys BindOptions reads, their kinds and defaults.
+const run::KeyTable& BindKeys();
 
 struct BindOptions {
     QString rootFolder;

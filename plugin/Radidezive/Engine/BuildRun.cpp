@@ -1,26 +1,28 @@
 #include "Radidezive/Engine/BuildRun.h"
 
-#include <QCoreApplication>
-
 #include <exception>
 #include <string>
 
 #include "Radidezive/Engine/APIBookmarkBuilder.h"
 #include "host/outlines.h"
-#include "host/text.h"
+
+namespace bookmarks {
 
 namespace {
 
-// Ends the job however the run ends.
-class JobGuard {
+// Ends the job's stage however the run ends.
+class StageGuard {
 public:
-    explicit JobGuard(BuildJob& job) : mJob(job) {}
-    ~JobGuard() { mJob.End(); }
+    explicit StageGuard(run::Job& job) : mJob(job) {}
+    ~StageGuard() { mJob.End(); }
+    StageGuard(const StageGuard&) = delete;
+    StageGuard& operator=(const StageGuard&) = delete;
 
 private:
-    BuildJob& mJob;
+    run::Job& mJob;
 };
 
+// Shows the new outline closed and open again, so that a view draws it.
 void Refresh(const host::PDDoc& doc)
 {
     const host::PDBookmark root = host::outlineRoot(doc);
@@ -32,87 +34,39 @@ void Refresh(const host::PDDoc& doc)
 
 } // namespace
 
-void ProcessMessages()
+run::Result RunBookmarkBuild(const BuildOptions& options, run::Job& job)
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
-
-MonitorBuildJob::MonitorBuildJob(host::ASProgressMonitor monitor, void* clientData, std::function<bool()> stop)
-    : mMonitor(monitor), mClientData(clientData), mStop(std::move(stop))
-{
-}
-
-void MonitorBuildJob::Begin(int pages)
-{
-    if (mMonitor && mMonitor->beginOperation)
-        mMonitor->beginOperation(mClientData);
-    if (mMonitor && mMonitor->setDuration)
-        mMonitor->setDuration(pages, mClientData);
-    if (mMonitor && mMonitor->setCurrValue)
-        mMonitor->setCurrValue(0, mClientData);
-}
-
-void MonitorBuildJob::PageStarted(int page, int pages)
-{
-    if (mMonitor && mMonitor->setCurrValue)
-        mMonitor->setCurrValue(page + 1, mClientData);
-    if (mMonitor && mMonitor->setText) {
-        const host::ASText text =
-            host::ASText::fromUtf8("Building page " + std::to_string(page + 1) + " of " + std::to_string(pages));
-        mMonitor->setText(&text, mClientData);
-    }
-}
-
-bool MonitorBuildJob::CheckForCancel()
-{
-    ProcessMessages();
-    return (mStop && mStop()) || host::cancelRequested();
-}
-
-void MonitorBuildJob::End()
-{
-    if (mMonitor && mMonitor->endOperation)
-        mMonitor->endOperation(mClientData);
-}
-
-BuildResult RunBookmarkBuild(const host::ASCab* cabinet, const host::PDDoc& doc, BuildJob& job)
-{
-    BuildResult result;
-    if (!cabinet || doc.isNull())
-        return result;
+    if (!options.settings || options.document.isNull())
+        return run::Result::Failure("There is no document or no build settings.");
+    const int pages = host::pageCount(options.document);
+    run::Result result;
+    result.SetCount("pages", pages);
     try {
-        const int pages = host::pageCount(doc);
         job.Begin(pages);
-        JobGuard guard(job);
-        CAPIBookmarkBuilder builder(doc, cabinet);
+        StageGuard stage(job);
+        // Destroyed before Finish (a failure, a cancel), the builder
+        // removes what it made.
+        CAPIBookmarkBuilder builder(options.document, options.settings);
         for (int page = 0; page < pages; ++page) {
-            if (job.CheckForCancel()) {
-                result.stopped = true;
-                result.pages = pages;
-                return result;
-            }
-            job.PageStarted(page, pages);
-            builder.BuildPageBookmarks(page);
+            if (job.CancelRequested())
+                return run::Result::Cancel();
+            job.Reach(page + 1);
+            job.SetText("Building page " + std::to_string(page + 1) + " of " + std::to_string(pages));
+            if (!builder.BuildPageBookmarks(page))
+                return run::Result::Failure("Page " + std::to_string(page + 1) + " could not be read.");
+        }
+        result.SetCount("headings", builder.HeadingsMade());
+        if (builder.HeadingsMade() == 0) {
+            result.outcome = run::Outcome::NothingDone;
+            result.messages.push_back(kNoHeadingFound);
+            return result;
         }
         builder.Finish();
-        result.headingsMade = builder.HeadingsMade();
-        Refresh(doc);
-        result.pages = pages;
-        return result;
-    } catch (const std::exception&) {
-        return BuildResult{};
+    } catch (const std::exception& error) {
+        return run::Result::Failure(error.what());
     }
+    Refresh(options.document);
+    return result;
 }
 
-int ApplyBookmarkSettings(const host::ASCab* cabinet, const host::PDDoc& doc, host::ASProgressMonitor monitor,
-                          void* clientData, bool* stopped, int* headingsMade)
-{
-    MonitorBuildJob job(monitor, clientData);
-    const BuildResult result = RunBookmarkBuild(cabinet, doc, job);
-    if (stopped)
-        *stopped = result.stopped;
-    if (headingsMade)
-        *headingsMade = result.headingsMade;
-    return result.pages;
-}
+} // namespace bookmarks

@@ -139,20 +139,31 @@ private:
 
 } // namespace
 
+const run::KeyTable& TocImportKeys()
+{
+    using run::Key;
+    static const run::KeyTable table{
+        Key::Boolean(kTocPredefinedRange, false), Key::Integer(kTocRangeCombo, 0), Key::String(kTocUserRange),
+        Key::Integer(kTocSeparatorType, 4),       Key::String(kTocUserSeparator),  Key::Boolean(kTocRemoveNumbers, false),
+    };
+    return table;
+}
+
 TocImportOptions TocImportOptions::FromCabinet(const host::ASCab& cabinet)
 {
+    const run::KeyTable& keys = TocImportKeys();
     TocImportOptions options;
-    options.predefinedRange = cabinet.getBoolean(kTocPredefinedRange, false);
-    options.rangeCombo = cabinet.getInteger(kTocRangeCombo, 0);
-    options.userRange = QString::fromUtf8(cabinet.getString(kTocUserRange, ""));
-    switch (cabinet.getInteger(kTocSeparatorType, 4)) {
+    options.predefinedRange = keys.Boolean(cabinet, kTocPredefinedRange);
+    options.rangeCombo = keys.Integer(cabinet, kTocRangeCombo);
+    options.userRange = QString::fromStdString(keys.String(cabinet, kTocUserRange));
+    switch (keys.Integer(cabinet, kTocSeparatorType)) {
     case 0: options.separator = "."; break;
     case 1: options.separator = "-"; break;
     case 2: options.separator = "_"; break;
-    case 3: options.separator = QString::fromLatin1(cabinet.getString(kTocUserSeparator, "")); break;
+    case 3: options.separator = QString::fromLatin1(keys.String(cabinet, kTocUserSeparator).c_str()); break;
     default: break;
     }
-    options.removeNumbers = cabinet.getBoolean(kTocRemoveNumbers, false);
+    options.removeNumbers = keys.Boolean(cabinet, kTocRemoveNumbers);
     return options;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <vector>
 
+#include "Libraries/Corvale/Run/KeyTable.h"
 #include "host/cabinet.h"
 #include "host/fixed.h"
 #include "host/pd.h"
@@ -20,6 +21,9 @@ inline constexpr const char* kTocUserRange = "userRange";
 inline constexpr const char* kTocSeparatorType = "separatorType";
 inline constexpr const char* kTocUserSeparator = "userSeparator";
 inline constexpr const char* kTocRemoveNumbers = "removeNumbers";
+
+// Those keys, their kinds and defaults.
+const run::KeyTable& TocImportKeys();
 
 struct TocImportOptions {
     bool predefinedRange = false;

@@ -504,6 +504,20 @@ void CAddBookmarksDlg::reject()
     CHostModalDlg::reject();
 }
 
+// The import keys with the tree's placement, collapse and import source
+// (the tree itself, "mtreePDF", is a document the dialog reads as one).
+const run::KeyTable* CAddBookmarksDlg::UnattendedKeys() const
+{
+    using run::Key;
+    static const run::KeyTable table = TocImportKeys().With({
+        Key::Integer(kPITreeInsertion, kTreeAfter),
+        Key::Boolean(kPITreeColapse, false),
+        Key::Integer(kPIIniState, kImportCurrentPdf),
+        Key::String(kPIIniFile),
+    });
+    return &table;
+}
+
 bool CAddBookmarksDlg::TakeUnattendedValues(const host::ASCab& values)
 {
     mUnattendedProblem.clear();

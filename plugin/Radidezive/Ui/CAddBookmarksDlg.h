@@ -68,6 +68,7 @@ protected:
     // choice ("mtreeIniState", "mtreeIniFile" and the contents-page keys),
     // with "mtreeInsertion" and "mtreeColapse"; OK then adds the tree to the
     // document in front.
+    const run::KeyTable* UnattendedKeys() const override;
     bool TakeUnattendedValues(const host::ASCab& values) override;
     bool AcceptUnattended() override;
 

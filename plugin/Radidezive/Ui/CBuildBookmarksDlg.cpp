@@ -12,6 +12,7 @@
 #include "Radidezive/Engine/BookmarkLog.h"
 #include "Radidezive/Engine/BuildLevels.h"
 #include "Radidezive/Engine/BuildRun.h"
+#include "Libraries/Corvale/Run/HostJob.h"
 #include "Radidezive/Ui/CBookmarkAttributesDlg.h"
 #include "Radidezive/Ui/UDialogUtils.h"
 #include "Services/RectangleSelectionTool.h"
@@ -28,6 +29,7 @@ constexpr const char* kLogCode = "BmkBuild";
 constexpr const char* kSettingsName = "CBuildBookmarks";
 constexpr const char* kImportKey = "BMK::BuildBmks::Import";
 constexpr const char* kExportKey = "BMK::BuildBmks::Export";
+
 } // namespace
 
 CBuildBookmarksDlg::CBuildBookmarksDlg(QWidget* parent, Qt::WindowFlags flags, bool)
@@ -206,14 +208,13 @@ void CBuildBookmarksDlg::OnBuild()
     connect(ui->closeButton, &QPushButton::clicked, this, &CBuildBookmarksDlg::doStopBuilding);
     host::clearCancel();
     mStopRequested = false;
-    BuildResult result;
-    try {
-        void* clientData = nullptr;
-        const host::ASProgressMonitor monitor = host::documentProgressMonitor(&clientData);
-        MonitorBuildJob job(monitor, clientData, [this] { return mStopRequested; });
-        result = RunBookmarkBuild(mCab, doc, job);
-    } catch (const std::exception&) {
-    }
+    bookmarks::BuildOptions options;
+    options.settings = mCab;
+    options.document = doc;
+    // The dialog's Stop button stops the build too.
+    run::HostJob job;
+    job.LetEventsThrough([this] { return mStopRequested; });
+    const run::Result result = bookmarks::RunBookmarkBuild(options, job);
     host::endProgressIfRunning();
     disconnect(ui->closeButton, &QPushButton::clicked, this, &CBuildBookmarksDlg::doStopBuilding);
     connect(ui->closeButton, &QPushButton::clicked, this, &CBuildBookmarksDlg::reject);
@@ -226,8 +227,8 @@ void CBuildBookmarksDlg::OnBuild()
     doUpdate();
     if (ui->buildButton->isEnabled())
         ui->buildButton->setFocus();
-    if (result.pages >= 0 && !result.stopped && result.headingsMade == 0)
-        UOrvindaleUtils::AlertNoteWithTitle(tr("Build Bookmarks"), tr(kNoHeadingFound));
+    if (result.outcome == run::Outcome::NothingDone || result.outcome == run::Outcome::Failed)
+        UOrvindaleUtils::AlertNoteWithTitle(tr("Build Bookmarks"), QString::fromStdString(result.Message()));
 }
 
 void CBuildBookmarksDlg::doStopBuilding() { mStopRequested = true; }

@@ -152,6 +152,8 @@ void CFolderBookmarkDlg::doStart()
         accept();
 }
 
+const run::KeyTable* CFolderBookmarkDlg::UnattendedKeys() const { return &BindKeys(); }
+
 bool CFolderBookmarkDlg::TakeUnattendedValues(const host::ASCab& values)
 {
     const BindOptions options = BindOptions::FromCabinet(values);

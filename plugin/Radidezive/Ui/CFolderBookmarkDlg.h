@@ -32,6 +32,7 @@ public slots:
     void reject() override;
 
 protected:
+    const run::KeyTable* UnattendedKeys() const override;
     bool TakeUnattendedValues(const host::ASCab& values) override;
     bool AcceptUnattended() override;
 

@@ -208,11 +208,7 @@ void CSplitDlg::accept()
     CHostModalDlg::accept();
 }
 
-void CSplitDlg::PutUnattendedKeys(host::ASCab& keys) const
-{
-    SplitParams::PutCreatedDefaults(keys);
-    SplitParams::PutKeysReadOnly(keys);
-}
+const run::KeyTable* CSplitDlg::UnattendedKeys() const { return &SplitParams::Keys(); }
 
 bool CSplitDlg::TakeUnattendedValues(const host::ASCab& values)
 {

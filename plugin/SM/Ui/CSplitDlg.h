@@ -36,7 +36,7 @@ public slots:
 protected:
     // Unattended, the values given go over the settings the dialog opened
     // with, keyed as the split command's parameters.
-    void PutUnattendedKeys(host::ASCab& keys) const override;
+    const run::KeyTable* UnattendedKeys() const override;
     bool TakeUnattendedValues(const host::ASCab& values) override;
     bool AcceptUnattended() override;
 

@@ -6,6 +6,7 @@
 
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Libraries/Corvale/Run/KeyTable.h"
 #include "Services/UnattendedRun.h"
 #include "host/command_keys.h"
 #include "host/view_alerts.h"
@@ -51,17 +52,6 @@ std::string SayNotAccepted(const QString& title, const char* why)
     request.icon = host::AlertIconError;
     host::alert(request);
     return request.message;
-}
-
-// What is wrong with values of kinds their keys are not read as; empty
-// when every value fits the table `keys`.
-std::string DescribeMisfits(const host::ASCab& keys, const host::ASCab& values)
-{
-    std::string said;
-    for (const host::KindMisfit& misfit : host::kindMisfits(keys, values))
-        said += (said.empty() ? "\"" : "; \"") + misfit.key + "\" is read as " + host::settingTypeName(misfit.wanted)
-                + ", not " + host::settingTypeName(misfit.given);
-    return said;
 }
 
 } // namespace
@@ -132,6 +122,12 @@ void CHostModalDlg::StopUnattended()
 
 bool CHostModalDlg::TakeUnattendedValues(const host::ASCab&) { return false; }
 
+void CHostModalDlg::PutUnattendedKeys(host::ASCab& keys) const
+{
+    if (const run::KeyTable* table = UnattendedKeys())
+        table->Put(keys);
+}
+
 void CHostModalDlg::SayValuesRefused(const QString& title, const QString& message)
 {
     if (IsUnattended()) {
@@ -152,7 +148,8 @@ int CHostModalDlg::ExecUnattended()
     std::string said;
     host::ASCab keys;
     PutUnattendedKeys(keys);
-    const std::string misfits = smUnattendedValues ? DescribeMisfits(keys, *smUnattendedValues) : std::string();
+    const std::string misfits =
+        smUnattendedValues ? run::DescribeMisfits(host::kindMisfits(keys, *smUnattendedValues)) : std::string();
     if (!misfits.empty()) {
         refused = misfits;
         smUnattendedMisfit = true;

@@ -10,6 +10,10 @@
 
 #include "host/cabinet.h"
 
+namespace run {
+class KeyTable;
+}
+
 // The host's modal state for the length of a scope, with a modal token of
 // its own. Inside a modal dialog of the plug-in that already holds the
 // state, it does nothing. A static file dialog is wrapped in one, and the
@@ -64,12 +68,15 @@ public:
     static bool UnattendedValuesMisfit() { return smUnattendedMisfit; }
 
 protected:
-    // Puts the keys the dialog reads from values given for an unattended
-    // run, each with a value of the kind it is read as (a table as
-    // host::CommandParamKeysProp describes). A given value of another kind
-    // is refused before any is taken. None (the default): the dialog takes
-    // the values as they come.
-    virtual void PutUnattendedKeys(host::ASCab&) const {}
+    // The keys the dialog reads from values given for an unattended run,
+    // with the kind each is read as. A given value of another kind is
+    // refused before any is taken. None (the default): the dialog takes the
+    // values as they come.
+    virtual const run::KeyTable* UnattendedKeys() const { return nullptr; }
+    // The same table as a cabinet of keys (as host::CommandParamKeysProp
+    // describes), for a dialog whose keys are those of its saved settings;
+    // by default UnattendedKeys().
+    virtual void PutUnattendedKeys(host::ASCab& keys) const;
     // Takes values given for an unattended run into the widgets; false when
     // the dialog cannot take values from a cabinet.
     virtual bool TakeUnattendedValues(const host::ASCab& values);

@@ -1,6 +1,6 @@
 // The one stamping run: the stamps of a profile's cabinet applied to one
 // document. Every road stamps through it: the Stamp Document items and the
-// manager's Stamp button (through USUtils::ApplyStamp), the batch command
+// manager's Stamp button (through USUtils::StampFrontDocument), the batch command
 // "StamperCmd", the manager's preview and the tests.
 #pragma once
 

@@ -85,7 +85,7 @@ bool CPDFToc::HasPageNumber(const CTocData& data) const
            && (data.mActionKind == CTocData::kPageHere || data.mActionKind == CTocData::kPageElsewhere);
 }
 
-bool CPDFToc::ApplyStamp()
+bool CPDFToc::WriteContentsPages()
 {
     mErrorText.Empty();
     if (!mpRoot || mpRoot->rowCount() == 0) {
@@ -100,7 +100,7 @@ bool CPDFToc::ApplyStamp()
         mMissing.clear();
         prepared = PrepareStamp();
         if (prepared) {
-            result = ApplyStampRecursively(mpRoot, 0);
+            result = WriteEntriesRecursively(mpRoot, 0);
             if (mCancelled) {
                 result = false;
                 mErrorText = kCancelled;
@@ -181,7 +181,7 @@ bool CPDFToc::ChooseDocument()
                     return false;
                 }
                 // The new document is saved under the path once its pages
-                // are written (ApplyStamp).
+                // are written (WriteContentsPages).
                 ready = doc->CreateNewDoc() && doc->DeleteAllPages();
                 if (ready && *path)
                     mNewFilePath = path;
@@ -359,7 +359,7 @@ void CPDFToc::CalculatePageNumWidthRecursively(QStandardItem* item, int level)
         CalculatePageNumWidthRecursively(item->child(row), level <= 4 ? level + 1 : level);
 }
 
-bool CPDFToc::ApplyStampRecursively(QStandardItem* item, int level)
+bool CPDFToc::WriteEntriesRecursively(QStandardItem* item, int level)
 {
     bool result = false;
     try {
@@ -371,7 +371,7 @@ bool CPDFToc::ApplyStampRecursively(QStandardItem* item, int level)
     if (mJob.CancelRequested())
         mCancelled = true;
     for (int row = 0; row < item->rowCount() && !mCancelled; ++row)
-        ApplyStampRecursively(item->child(row), level < 5 ? level + 1 : 5);
+        WriteEntriesRecursively(item->child(row), level < 5 ? level + 1 : 5);
     return result;
 }
 

@@ -52,16 +52,16 @@ public:
 
     // The whole job; false leaves the document as it was, with the reason
     // in GetErrorText.
-    bool ApplyStamp();
+    bool WriteContentsPages();
     // The document written into: the one given, or the one the job chose
     // (the caller takes it over); null when none was chosen.
     CPDFDoc* GetPDFDoc() const { return mPDFDoc; }
     const CString& GetErrorText() const { return mErrorText; }
-    // Whether the user cancelled the last ApplyStamp.
+    // Whether the user cancelled the last WriteContentsPages.
     bool WasCancelled() const { return mCancelled; }
-    // The contents pages the last ApplyStamp added (0 when it failed).
+    // The contents pages the last WriteContentsPages added (0 when it failed).
     int32_t PagesAdded() const { return mCurrentPage - mFirstInsertAfter; }
-    // The path of the new document the last ApplyStamp made and saved;
+    // The path of the new document the last WriteContentsPages made and saved;
     // empty when it wrote into a document that was there.
     const CString& NewFilePath() const { return mNewFilePath; }
     // The document whose first page gives the "Autosize" page size, when
@@ -87,7 +87,7 @@ private:
     void DestroyPreparedStamp();
     void RemoveInsertedPages();
 
-    bool ApplyStampRecursively(QStandardItem* item, int level);
+    bool WriteEntriesRecursively(QStandardItem* item, int level);
     bool InsertTocObject(QStandardItem* item, int level);
     // Draws the lines of `text` that fit on the current page and leaves the
     // rest in `text`; the width of the last line drawn (0 when none).

@@ -89,7 +89,7 @@ void WritePages(const ContentsOptions& options, ContentsTree& tree, run::Job& jo
     } else if (!options.document.isNull()) {
         writer.SetPDFDoc(&given.emplace(options.document));
     }
-    const bool written = writer.ApplyStamp();
+    const bool written = writer.WriteContentsPages();
     if (!options.into && options.document.isNull())
         chosen.reset(writer.GetPDFDoc());
     if (written) {

@@ -18,7 +18,7 @@
 #include "Dataleaf/Engine/DataMergeRun.h"
 #include "Dataleaf/Engine/DataRecords.h"
 #include "Dataleaf/Engine/DataleafParams.h"
-#include "Dataleaf/Engine/MergeJob.h"
+#include "Libraries/Corvale/Run/Job.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
 #include "host/cabinet.h"
@@ -32,14 +32,11 @@ namespace fs = std::filesystem;
 inline const std::string kForm = testsupport::sourceDir() + "/samples/membership-form.pdf";
 inline const std::string kRecords = testsupport::sourceDir() + "/samples/members.csv";
 
-class RecordingJob : public MergeJob {
+class RecordingJob : public run::Job {
 public:
-    void Progress(const std::string&, int current, int maximum) override
-    {
-        last = current;
-        max = maximum;
-    }
-    bool CheckForCancel() override { return cancelAfter >= 0 && last >= cancelAfter; }
+    void Begin(long steps, const std::string&) override { max = static_cast<int>(steps); }
+    void Reach(long value) override { last = static_cast<int>(value); }
+    bool CancelRequested() override { return cancelAfter >= 0 && last >= cancelAfter; }
     int last = 0;
     int max = 0;
     int cancelAfter = -1;

@@ -1,5 +1,7 @@
 #include "Libraries/Corvale/Run/HostJob.h"
 
+#include <QCoreApplication>
+
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "host/view_alerts.h"
@@ -40,8 +42,11 @@ void HostJob::End()
 
 bool HostJob::CancelRequested()
 {
-    if (!mCancelled)
-        mCancelled = UCheckForAbort::CheckForAbort();
+    if (mCancelled)
+        return true;
+    if (mLetEventsThrough && QCoreApplication::instance())
+        QCoreApplication::processEvents();
+    mCancelled = (mStop && mStop()) || UCheckForAbort::CheckForAbort();
     return mCancelled;
 }
 

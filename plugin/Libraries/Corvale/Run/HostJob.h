@@ -5,6 +5,7 @@
 // it as it is; a caller that shows its own failures overrides Fail.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +25,15 @@ public:
     void Reach(long value) override;
     void SetText(const std::string& text) override;
     void End() override;
+    // Cancel is polled: with LetEventsThrough, pending events are let
+    // through first (a window's Cancel or Stop press reaches the run), and
+    // `stop` (when given) stops the run as well.
     bool CancelRequested() override;
+    void LetEventsThrough(std::function<bool()> stop = {})
+    {
+        mLetEventsThrough = true;
+        mStop = std::move(stop);
+    }
     void Note(const std::string& message) override;
     bool Ask(const std::string& question, bool otherwise) override;
     void Fail(const std::string& message) override;
@@ -36,6 +45,8 @@ private:
     std::string mTitle;
     bool mRunning = false;
     bool mCancelled = false;
+    bool mLetEventsThrough = false;
+    std::function<bool()> mStop;
 };
 
 } // namespace run

@@ -7,12 +7,14 @@
 // created command is given, and the values every reader takes for a key
 // that is absent ("BookmarkState", "UseFileNameAsBase" and
 // "OutputFilenameOptions" differ between them, and a new command holds no
-// "ZeroesCount"). They are the two value columns of one table.
+// "ZeroesCount"). The key table holds the second; the first is the table
+// with the few values that differ.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "Libraries/Corvale/Run/KeyTable.h"
 #include "host/cabinet.h"
 
 namespace SplitParams {
@@ -64,35 +66,31 @@ enum FileNameOption : int32_t {
     kNameLetter = 4,
 };
 
-enum class Kind { Integer, Boolean, String };
+// Every key, in the order a newly created command puts them, with the
+// kind it is read as and what a reader takes when it is absent.
+const run::KeyTable& Keys();
 
-// One key with its two defaults (integers and booleans; strings are empty
-// in both columns).
-struct Entry {
+// The keys whose value in a newly created command differs from the
+// absent-key default.
+struct CreatedValue {
     const char* key;
-    Kind kind;
-    // What a newly created command holds.
-    int32_t created;
-    // What a reader takes when the key is absent.
-    int32_t absent;
-    // A newly created command holds this key.
-    bool inCreated = true;
+    int32_t value;
 };
-
-// Every key, in the order a newly created command puts them.
-extern const Entry kDefaults[20];
+extern const CreatedValue kCreatedDiffers[3];
+// The key a newly created command does not hold.
+inline constexpr const char* kNotInCreated = kZeroesCount;
 
 // Reads with the absent-key default of the key.
 int32_t GetInteger(const host::ASCab& params, const char* key);
 bool GetBoolean(const host::ASCab& params, const char* key);
 std::string GetString(const host::ASCab& params, const char* key);
 
-// Fills the cabinet with the created defaults.
 // Why the cabinet cannot be read as split parameters: the first key of
 // the table that holds a value of another kind (a number given as text, say),
 // which a reader would silently take as absent. Empty when every key fits.
 std::string WrongKind(const host::ASCab& params);
 
+// Fills the cabinet with the created defaults.
 void PutCreatedDefaults(host::ASCab& params);
 // The keys every reader takes that a new command does not start with
 // ("ZeroesCount"), each with a value of its type.

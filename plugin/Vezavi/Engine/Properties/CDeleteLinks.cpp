@@ -7,6 +7,7 @@
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Libraries/Pdf/Pdf/CPDFAnnot.h"
+#include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
 #include "Vezavi/Engine/DeadLinkTest/UPDFActionUtils.h"
 #include "host/annotations.h"
@@ -102,4 +103,11 @@ bool CDeleteLinks::DeleteLinksInDoc(const host::PDDoc& doc, uint16_t deadOnly)
     }
     UProgressMonitor::EndProcess();
     return answer;
+}
+
+const run::KeyTable& DeleteLinksKeys()
+{
+    using run::Key;
+    static const run::KeyTable table{Key::Boolean(kPILDeleteLinkType, false), Key::String(kPILPagesRange)};
+    return table;
 }

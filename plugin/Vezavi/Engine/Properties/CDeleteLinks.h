@@ -5,12 +5,17 @@
 
 #include <cstdint>
 
+#include "Libraries/Corvale/Run/KeyTable.h"
 #include "host/pd.h"
 
 class CPageRange;
 
 // Key of the delete-links settings: true deletes only dead links.
 inline constexpr const char* kPILDeleteLinkType = "kPILDeleteLinkType";
+
+// The keys of the delete-links settings (with the page range), their kinds
+// and defaults.
+const run::KeyTable& DeleteLinksKeys();
 
 class CDeleteLinks {
 public:

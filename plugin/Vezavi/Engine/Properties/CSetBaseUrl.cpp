@@ -85,3 +85,11 @@ bool CSetBaseUrl::AppendURLToWebLinksInDoc(const host::PDDoc& doc, const char* b
     UProgressMonitor::EndProcess();
     return true;
 }
+
+const run::KeyTable& BaseUrlKeys()
+{
+    using run::Key;
+    static const run::KeyTable table{Key::String(kPILBaseURL), Key::Boolean(kPILBaseURLDoc, false),
+                                     Key::Boolean(kPILBaseURLAppend, false)};
+    return table;
+}

@@ -5,12 +5,16 @@
 
 #include <string>
 
+#include "Libraries/Corvale/Run/KeyTable.h"
 #include "host/pd.h"
 
 // Keys of the Set Base URL dialog's settings.
 inline constexpr const char* kPILBaseURL = "kPILBaseURL";
 inline constexpr const char* kPILBaseURLDoc = "kPILBaseURLDoc";
 inline constexpr const char* kPILBaseURLAppend = "kPILBaseURLAppend";
+
+// Those keys, their kinds and defaults.
+const run::KeyTable& BaseUrlKeys();
 
 class CSetBaseUrl {
 public:

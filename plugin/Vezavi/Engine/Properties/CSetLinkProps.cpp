@@ -42,19 +42,37 @@ bool IsLink(const host::PDAnnot& annot)
 
 } // namespace
 
+const run::KeyTable& LinkPropsKeys()
+{
+    using run::Key;
+    static const run::KeyTable table{
+        Key::Integer(kPILMagnifFrom, 0),       Key::Integer(kPILMagnifTo, 0),
+        Key::Integer(kPILSizeHeight, -1),      Key::Integer(kPILSizeWidth, -1),
+        Key::Integer(kPILStyleType, -1),       Key::Integer(kPILStyleHigh, -1),
+        Key::Integer(kPILStyleWidth, -1),      Key::Integer(kPILStyleStyle, -1),
+        Key::Integer(kPILStyleColorSpace, 0),  Key::Integer(kPILStyleColorValue0, 0),
+        Key::Integer(kPILStyleColorValue1, 0), Key::Integer(kPILStyleColorValue2, 0),
+        Key::Integer(kPILStyleColorValue3, 0), Key::Integer(kLineColorC, 0),
+        Key::Boolean(kPILLock, false),         Key::Boolean(kPILVisibleOnly, false),
+        Key::Boolean(kPILPagesSelection, false), Key::Integer(kPILPagesDefined, 0),
+        Key::String(kPILPagesRange),
+    };
+    return table;
+}
+
 bool CLinkProps::SetLinkProps(CPDFLinkAnnot& link, const host::ASCab& settings)
 {
     const bool hasMagnifTo = settings.isKnown(kPILMagnifTo);
     const bool hasHeight = settings.isKnown(kPILSizeHeight);
     const bool hasWidth = settings.isKnown(kPILSizeWidth);
-    const int32_t type = settings.getInteger(kPILStyleType, -1);
-    const int32_t high = settings.getInteger(kPILStyleHigh, -1);
-    const int32_t width = settings.getInteger(kPILStyleWidth, -1);
-    const int32_t style = settings.getInteger(kPILStyleStyle, -1);
-    const host::ASFixed height = PointsToFixed(settings.getInteger(kPILSizeHeight, -1));
-    const host::ASFixed sizeWidth = PointsToFixed(settings.getInteger(kPILSizeWidth, -1));
+    const int32_t type = LinkPropsKeys().Integer(settings, kPILStyleType);
+    const int32_t high = LinkPropsKeys().Integer(settings, kPILStyleHigh);
+    const int32_t width = LinkPropsKeys().Integer(settings, kPILStyleWidth);
+    const int32_t style = LinkPropsKeys().Integer(settings, kPILStyleStyle);
+    const host::ASFixed height = PointsToFixed(LinkPropsKeys().Integer(settings, kPILSizeHeight));
+    const host::ASFixed sizeWidth = PointsToFixed(LinkPropsKeys().Integer(settings, kPILSizeWidth));
 
-    if (settings.getBoolean(kPILVisibleOnly, false) && link.GetBorderWidth() == 0)
+    if (LinkPropsKeys().Boolean(settings, kPILVisibleOnly) && link.GetBorderWidth() == 0)
         return true;
     // Height and width keep the bottom-left corner in place.
     if (hasHeight && height >= 0) {
@@ -80,14 +98,14 @@ bool CLinkProps::SetLinkProps(CPDFLinkAnnot& link, const host::ASCab& settings)
     if (settings.isKnown(kPILStyleColorSpace)) {
         host::PDColorValue color;
         color.space = host::PDColorSpace::RGB;
-        color.value = {ComponentToFixed(settings.getInteger(kPILStyleColorValue0, 0)),
-                       ComponentToFixed(settings.getInteger(kPILStyleColorValue1, 0)),
-                       ComponentToFixed(settings.getInteger(kPILStyleColorValue2, 0)),
-                       ComponentToFixed(settings.getInteger(kPILStyleColorValue3, 0))};
+        color.value = {ComponentToFixed(LinkPropsKeys().Integer(settings, kPILStyleColorValue0)),
+                       ComponentToFixed(LinkPropsKeys().Integer(settings, kPILStyleColorValue1)),
+                       ComponentToFixed(LinkPropsKeys().Integer(settings, kPILStyleColorValue2)),
+                       ComponentToFixed(LinkPropsKeys().Integer(settings, kPILStyleColorValue3))};
         link.SetColor(color);
     }
     if (settings.isKnown(kLineColorC)) {
-        const uint32_t packed = static_cast<uint32_t>(settings.getInteger(kLineColorC, 0));
+        const uint32_t packed = static_cast<uint32_t>(LinkPropsKeys().Integer(settings, kLineColorC));
         host::PDColorValue color;
         color.space = host::PDColorSpace::RGB;
         color.value = {ComponentToFixed(packed & 0xFF), ComponentToFixed((packed >> 8) & 0xFF),
@@ -96,7 +114,7 @@ bool CLinkProps::SetLinkProps(CPDFLinkAnnot& link, const host::ASCab& settings)
     }
     if (settings.isKnown(kPILLock)) {
         try {
-            link.SetLocked(settings.getBoolean(kPILLock, false));
+            link.SetLocked(LinkPropsKeys().Boolean(settings, kPILLock));
         } catch (const host::HostError&) {
         }
     }
@@ -190,7 +208,7 @@ bool CLinkProps::SetLinkPropsInDoc(const host::PDDoc& doc, const host::ASCab& se
     if (doc.isNull())
         return false;
     bool answer = true;
-    if (settings.getBoolean(kPILPagesSelection, false)) {
+    if (LinkPropsKeys().Boolean(settings, kPILPagesSelection)) {
         const long count = static_cast<long>(selectedLinks.size());
         UProgressMonitor::StartProcess(kWatchCursor, count);
         for (long i = 0; i < count; ++i) {
@@ -207,7 +225,7 @@ bool CLinkProps::SetLinkPropsInDoc(const host::PDDoc& doc, const host::ASCab& se
         range.SetPageRange(CPageRange::kPageRangeText);
         range.SetPageRange(settings.getString(kPILPagesRange, ""));
     } else {
-        range.SetPageRange(settings.getInteger(kPILPagesDefined, 0));
+        range.SetPageRange(LinkPropsKeys().Integer(settings, kPILPagesDefined));
     }
     for (int i = 0; i < range.GetTotalIntervals(); ++i) {
         const CInterval* interval = range.GetInterval(i);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "Libraries/Corvale/Run/KeyTable.h"
 #include "host/annotations.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
@@ -21,6 +22,9 @@ inline constexpr const char* kPILStyleColorValue0 = "kPILStyleColorValue0"; // 0
 inline constexpr const char* kPILStyleColorValue1 = "kPILStyleColorValue1";
 inline constexpr const char* kPILStyleColorValue2 = "kPILStyleColorValue2";
 inline constexpr const char* kPILStyleColorValue3 = "kPILStyleColorValue3";
+
+// The keys SetLinkPropsInDoc reads, with their kinds and defaults.
+const run::KeyTable& LinkPropsKeys();
 
 class CLinkProps {
 public:

@@ -71,6 +71,8 @@ void CDeleteLinksDlg::doStart()
         accept();
 }
 
+const run::KeyTable* CDeleteLinksDlg::UnattendedKeys() const { return &DeleteLinksKeys(); }
+
 bool CDeleteLinksDlg::TakeUnattendedValues(const host::ASCab& values)
 {
     ui->deleteDeadCheckBox->setChecked(values.getBoolean(kPILDeleteLinkType, false));

@@ -28,6 +28,7 @@ public slots:
 protected:
     // "kPILDeleteLinkType" (dead links only) and "kPILPagesRange" (a range
     // instead of the whole document).
+    const run::KeyTable* UnattendedKeys() const override;
     bool TakeUnattendedValues(const host::ASCab& values) override;
     bool AcceptUnattended() override;
 

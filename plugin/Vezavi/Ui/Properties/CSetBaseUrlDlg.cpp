@@ -57,6 +57,8 @@ void CSetBaseUrlDlg::doAccept()
 
 void CSetBaseUrlDlg::doCancel() { reject(); }
 
+const run::KeyTable* CSetBaseUrlDlg::UnattendedKeys() const { return &BaseUrlKeys(); }
+
 bool CSetBaseUrlDlg::TakeUnattendedValues(const host::ASCab& values)
 {
     if (const char* url = values.getString(kPILBaseURL, nullptr))

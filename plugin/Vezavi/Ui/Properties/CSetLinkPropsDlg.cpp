@@ -160,6 +160,8 @@ void CSetLinkPropsDlg::reject()
     CHostModalDlg::reject();
 }
 
+const run::KeyTable* CSetLinkPropsDlg::UnattendedKeys() const { return &LinkPropsKeys(); }
+
 bool CSetLinkPropsDlg::TakeUnattendedValues(const host::ASCab& values)
 {
     mUnattendedValues = values.duplicate();

@@ -34,6 +34,7 @@ protected:
     // Unattended, the values given are applied over the form's defaults: a
     // link-properties cabinet ("kPILPagesRange" or "kPILPagesDefined"
     // choose pages instead of the selection).
+    const run::KeyTable* UnattendedKeys() const override;
     bool TakeUnattendedValues(const host::ASCab& values) override;
     bool AcceptUnattended() override;
 
