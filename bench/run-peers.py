@@ -35,8 +35,11 @@ Inputs:
          the unattended entry, saved), each against pdftotext -bbox on the
          same file;
   start  orvindale-batch --list-commands (load the plug-in, list its
-         commands, unload) against qpdf --show-npages and mutool info on a
-         one-page letter (start, open a small file, answer);
+         commands, unload) against qpdf --version and mutool -v (start and
+         answer), and against qpdf --show-npages and mutool info on a
+         one-page letter (start, open a small file, answer); every process
+         of this row is started by /usr/bin/time, whose -f %M is its peak
+         memory (one started from this script would carry the script's);
   side   8 runners at once, one per file, over 300 letters (2,000 without
          --quick) with xargs -P 8 -n 1: orvindale-batch --mark 1=first
          --output-dir out against qpdf IN out/IN (a plain rewrite) the same
@@ -75,8 +78,15 @@ def load_samples():
     return module
 
 
-def run_once(command, cwd):
-    """Runs COMMAND in CWD with a fresh out/ folder; answers (seconds, peak KB)."""
+def run_once(command, cwd, small_launcher=False):
+    """Runs COMMAND in CWD with a fresh out/ folder; answers (seconds, peak KB).
+
+    With SMALL_LAUNCHER the command is started by /usr/bin/time, and the peak
+    is what it reports: a process started from this script keeps the
+    script's resident size as its own peak if that is larger."""
+    peak_file = os.path.join(cwd, "peak.txt")
+    if small_launcher:
+        command = ["/usr/bin/time", "-f", "%M", "-o", peak_file, *command]
     out = os.path.join(cwd, "out")
     shutil.rmtree(out, ignore_errors=True)
     os.mkdir(out)
@@ -91,6 +101,9 @@ def run_once(command, cwd):
     process.returncode = os.waitstatus_to_exitcode(status)
     if process.returncode != 0:
         sys.exit("failed (%d): %s" % (process.returncode, " ".join(command[:6])))
+    if small_launcher:
+        with open(peak_file) as text:
+            return seconds, int(text.read().split()[-1])
     return seconds, usage.ru_maxrss
 
 
@@ -102,14 +115,14 @@ def outputs(cwd):
     return "%d files" % len(os.listdir(os.path.join(cwd, "out")))
 
 
-def paired(ours, peer, cwd, repeat):
-    run_once(ours, cwd)
-    run_once(peer, cwd)
+def paired(ours, peer, cwd, repeat, small_launcher=False):
+    run_once(ours, cwd, small_launcher)
+    run_once(peer, cwd, small_launcher)
     mine, theirs, ratios, peaks = [], [], [], [0, 0]
     for _ in range(repeat):
-        a, peak_a = run_once(ours, cwd)
+        a, peak_a = run_once(ours, cwd, small_launcher)
         left = outputs(cwd)
-        b, peak_b = run_once(peer, cwd)
+        b, peak_b = run_once(peer, cwd, small_launcher)
         right = outputs(cwd)
         mine.append(a)
         theirs.append(b)
@@ -288,10 +301,10 @@ def main():
             os.mkdir(folder)
             samples.letter(os.path.join(folder, "one.pdf"), 1, 1)
             ours = [BATCH, "--list-commands"]
-            row("orvindale-batch --list-commands", "qpdf --show-npages",
-                paired(ours, ["qpdf", "--show-npages", "one.pdf"], folder, args.repeat), 1)
-            row("orvindale-batch --list-commands", "mutool info",
-                paired(ours, ["mutool", "info", "one.pdf"], folder, args.repeat), 1)
+            for name, peer in (("qpdf --version", ["qpdf", "--version"]), ("mutool -v", ["mutool", "-v"]),
+                               ("qpdf --show-npages", ["qpdf", "--show-npages", "one.pdf"]),
+                               ("mutool info", ["mutool", "info", "one.pdf"])):
+                row("orvindale-batch --list-commands", name, paired(ours, peer, folder, args.repeat, True), 1)
         if "side" in rows:
             count = 300 if args.quick else 2000
             folder = os.path.join(work, "side-%d" % count)

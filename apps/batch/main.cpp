@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,12 @@ int main(int argc, char** argv)
     cancelOnInterrupt();
     host::failWritesPastFileSizeLimit();
 
-    // Headless: the plug-in's widgets are made but never shown, unless
+    // A run that makes no widgets has a core application: no platform
+    // plug-in, style or screen to set up. One that does has the widgets'
+    // application, headless (its widgets made but never shown) unless
     // commands may show their dialogs.
-    if (!options.dialog)
+    const bool widgets = runMakesWidgets(options);
+    if (widgets && !options.dialog)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Without a desktop session there is no runtime folder; Qt would make the
     // usual private one itself, with a warning on every run.
@@ -53,7 +57,8 @@ int main(int argc, char** argv)
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
     }
     int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+    const std::unique_ptr<QCoreApplication> application =
+        widgets ? std::make_unique<QApplication>(qtArgc, argv) : std::make_unique<QCoreApplication>(qtArgc, argv);
     answerAlertsOnStderr(options.answers);
     showProgressOnTerminal();
 

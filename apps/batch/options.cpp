@@ -225,4 +225,6 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& problem)
     return checkCombination(options, problem);
 }
 
+bool runMakesWidgets(const Options& options) { return options.dialog || options.action == Action::Exec; }
+
 } // namespace batchcli

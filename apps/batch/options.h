@@ -37,4 +37,9 @@ extern const std::string kUsage;
 // one orvindale-batch runs.
 bool parseOptions(int argc, char** argv, Options& options, std::string& problem);
 
+// Whether the run may make widgets: commands that show their dialogs, and
+// menu items, whose dialogs are made and answered unattended. Every other
+// run does without them.
+bool runMakesWidgets(const Options& options);
+
 } // namespace batchcli

@@ -86,7 +86,8 @@ void pageViewDrawRectOutline(AVPageView* view, const AVDevRect& rect, AVDevCoord
 // Inverts the pixels of the rectangle (highlight or not, the same here).
 void pageViewInvertRect(AVPageView* view, const AVDevRect& rect, bool highlight);
 // Text in the current colour, wrapped inside the rectangle from its top
-// left, lines broken at newlines; what does not fit is cut.
+// left, lines broken at newlines; what does not fit is cut. Drawn only in a
+// program with a GUI application (fonts need one).
 void pageViewDrawText(AVPageView* view, const AVDevRect& rect, std::string_view utf8, int pointSize);
 
 // Page-view drawing procedures: called after every draw of a page view

@@ -1,6 +1,7 @@
 #include "host/view_drawing.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPen>
 #include <QString>
@@ -202,7 +203,10 @@ void pageViewInvertRect(AVPageView* view, const AVDevRect& rect, bool)
 
 void pageViewDrawText(AVPageView* view, const AVDevRect& rect, std::string_view utf8, int pointSize)
 {
-    if (!view)
+    // Text is laid out with Qt's fonts, which only a GUI application has. A
+    // program without one (the batch runner when no widget can be needed)
+    // shows no page view: its surfaces go without text.
+    if (!view || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     PageViewSurface& surface = view->surface();
     const QRect area = qrectOfDeviceRect(rect);

@@ -81,6 +81,40 @@ TEST(BatchLibraries, PopplerIsMappedOnlyByRunsThatReadPages)
     }
 }
 
+// The window system's platform plug-in (offscreen, headless) is started by
+// the widgets' application alone: a run that makes no widgets does without
+// it, a menu item's run, whose dialogs are made unattended, has it and
+// works.
+TEST(BatchLibraries, OnlyRunsThatMakeWidgetsStartThePlatformPlugin)
+{
+    struct Case {
+        const char* arguments;
+        bool makesWidgets;
+        const char* written; // a file the run must leave in the folder
+    };
+    const Case cases[] = {
+        {"--list-commands", false, nullptr},
+        {"--merge merged.pdf a.pdf b.pdf", false, "merged.pdf"},
+        {"--mark 1=first --output-dir out a.pdf", false, "out/a.pdf"},
+        {"--command ZEMO_CreatePageLinksCmd --output-dir out a.pdf", false, "out/a.pdf"},
+        {"--exec Tolvek::SMSplitMenuItemIName --set PagesPerFile:int=1 --set SaveAsSource:bool=false "
+         "--set TargetFolderName:string=out/ a.pdf",
+         true, "out/a_1.pdf"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.arguments);
+        testsupport::ScratchFolder folder;
+        fs::create_directories(folder.path() / "out");
+        testsupport::PdfBuilder().pages(2).write(folder.file("a.pdf"));
+        testsupport::PdfBuilder().pages(1).write(folder.file("b.pdf"));
+        const LoadedLibraries run = runLogged(folder, testsupport::binDir() + "/orvindale-batch", test.arguments);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(maps(run, "libqoffscreen.so"), test.makesWidgets) << run.loaded;
+        if (test.written)
+            EXPECT_TRUE(fs::exists(folder.path() / test.written)) << run.output;
+    }
+}
+
 TEST(BatchLibraries, WithoutThePageReaderAFileThatNeedsItFailsWithAMessageAndStaysAsItWas)
 {
     // The runner and the host library laid out as installed, without the
