@@ -21,7 +21,7 @@ namespace host::detail {
 // file and the ToUnicode map are written.
 struct GlyphUse {
     std::mutex mutex;
-    std::map<unsigned, std::u32string> text; // glyph -> characters
+    std::map<unsigned, std::u32string> text; // CID -> characters
     std::map<unsigned, int> widths;          // glyph -> 1/1000 em
     // The last subset made, and the glyph count it was made for.
     std::string subset;
@@ -116,9 +116,9 @@ std::string toUnicodeMap(GlyphUse& use)
                        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     std::vector<std::pair<unsigned, const std::u32string*>> entries;
-    for (const auto& [glyph, text] : use.text)
+    for (const auto& [cid, text] : use.text)
         if (!text.empty())
-            entries.emplace_back(glyph, &text);
+            entries.emplace_back(cid, &text);
     for (size_t start = 0; start < entries.size(); start += 100) {
         const size_t count = std::min<size_t>(100, entries.size() - start);
         cmap += std::to_string(count) + " beginbfchar\n";
@@ -198,7 +198,11 @@ DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face,
                           QPDFObjectHandle::newInteger(metric(face, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, -200)));
     descriptor.replaceKey("/CapHeight", QPDFObjectHandle::newInteger(metric(face, HB_OT_METRICS_TAG_CAP_HEIGHT, 700)));
     descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
-    descriptor.replaceKey("/FontFile2", m_file);
+    // TrueType outlines go in as a TrueType file; CFF ones as the OpenType
+    // file itself, whose CFF table the reader takes.
+    if (face.cff)
+        m_file.getDict().replaceKey("/Subtype", name("OpenType"));
+    descriptor.replaceKey(face.cff ? "/FontFile3" : "/FontFile2", m_file);
 
     QPDFObjectHandle systemInfo = QPDFObjectHandle::newDictionary();
     systemInfo.replaceKey("/Registry", QPDFObjectHandle::newString("Adobe"));
@@ -208,13 +212,14 @@ DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face,
     m_widths = qpdf.makeIndirectObject(QPDFObjectHandle::newArray());
     QPDFObjectHandle cidFont = QPDFObjectHandle::newDictionary();
     cidFont.replaceKey("/Type", name("Font"));
-    cidFont.replaceKey("/Subtype", name("CIDFontType2"));
+    cidFont.replaceKey("/Subtype", name(face.cff ? "CIDFontType0" : "CIDFontType2"));
     cidFont.replaceKey("/BaseFont", name(baseName));
     cidFont.replaceKey("/CIDSystemInfo", systemInfo);
     cidFont.replaceKey("/FontDescriptor", qpdf.makeIndirectObject(descriptor));
     cidFont.replaceKey("/DW", QPDFObjectHandle::newInteger(1000));
     cidFont.replaceKey("/W", m_widths);
-    cidFont.replaceKey("/CIDToGIDMap", name("Identity"));
+    if (!face.cff)
+        cidFont.replaceKey("/CIDToGIDMap", name("Identity"));
 
     QPDFObjectHandle type0 = QPDFObjectHandle::newDictionary();
     type0.replaceKey("/Type", name("Font"));
@@ -265,7 +270,7 @@ bool DocumentFallbackFont::record(unsigned glyph, const std::u32string& text, bo
         const int width = static_cast<int>(std::lround(advance));
         m_use->widths.emplace(glyph, width);
         // Entries "c [w]" may come in any order.
-        m_widths.appendItem(QPDFObjectHandle::newInteger(glyph));
+        m_widths.appendItem(QPDFObjectHandle::newInteger(cidOf(m_face, glyph)));
         QPDFObjectHandle one = QPDFObjectHandle::newArray();
         one.appendItem(QPDFObjectHandle::newInteger(width));
         m_widths.appendItem(one);
@@ -273,7 +278,7 @@ bool DocumentFallbackFont::record(unsigned glyph, const std::u32string& text, bo
     }
     if (glyph == 0)
         return text.empty();
-    auto [entry, added] = m_use->text.emplace(glyph, text);
+    auto [entry, added] = m_use->text.emplace(cidOf(m_face, glyph), text);
     if (added) {
         changed = true;
         return true;
