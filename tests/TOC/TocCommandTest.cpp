@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <QImage>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -54,6 +55,25 @@ std::vector<LinkAnnot> ContentsLinks(const std::string& path, int count)
         all.insert(all.end(), links.begin(), links.end());
     }
     return all;
+}
+
+// The lines of the first contents page as pdftotext reads them (entries in
+// fonts of different heights stay one line each).
+std::vector<std::string> ContentsTextLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : testsupport::pdfTextLines(path, 1, 1))
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+// Whether the line is the entry `title`, its leader and `number`.
+bool IsEntry(const std::string& line, const std::string& title, int number)
+{
+    const std::string end = " " + std::to_string(number);
+    return line.rfind(title, 0) == 0 && line.find("....", title.size()) != std::string::npos &&
+           line.size() > end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
 }
 
 class TocCommand : public ::testing::Test {
@@ -349,6 +369,96 @@ TEST_F(TocCommand, SystemFontsAreEmbedded)
     ASSERT_EQ(lines2.size(), 1u);
     EXPECT_EQ(lines2[0].text, "Caf\xC3\xA9 au lait");
     EXPECT_EQ(lines2[0].number, "3");
+}
+
+// An entry holding a character no installed font has is drawn with the
+// missing-glyph box, reads back as it was, and is named under the file's
+// result line; entries every font draws are not named.
+TEST_F(TocCommand, AnEntryWithACharacterNoFontHasIsNamed)
+{
+    const std::string odd = "Odd \xCD\xB8 sign"; // U+0378, assigned to no character
+    testsupport::PdfBuilder().pages(3).bookmark("Plain", 1).bookmark(odd, 2).write(folder.file("odd.pdf"));
+    ASSERT_EQ(Run("--command TocCmd --save-as out.pdf odd.pdf"), 0) << output;
+    EXPECT_NE(output.find("odd.pdf: Entry \"" + odd +
+                          "\": no installed font has U+0378 '\xCD\xB8'; drawn as the missing-glyph box\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("\"Plain\""), std::string::npos) << output;
+    const std::vector<std::string> lines = ContentsTextLines(folder.file("out.pdf"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(IsEntry(lines[1], "Plain", 3)) << lines[1];
+    EXPECT_TRUE(IsEntry(lines[2], odd, 4)) << lines[2];
+}
+
+// A machine whose fonts for Greek, Cyrillic, Chinese and Japanese have CFF
+// outlines only (fontconfig shown only the OpenType folders) still draws
+// them: each fallback goes in as a CIDFontType0 subset of its OpenType
+// file with a ToUnicode map, and the entries read back and show.
+TEST_F(TocCommand, FallbackFontsWithCffOutlinesAreEmbedded)
+{
+    const std::string urw = "/usr/share/fonts/opentype/urw-base35", noto = "/usr/share/fonts/opentype/noto";
+    ASSERT_TRUE(std::filesystem::exists(noto + "/NotoSansCJK-Regular.ttc")) << "scripts/install-deps installs fonts-noto-cjk";
+    std::ofstream(folder.file("fonts.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << urw << "</dir><dir>" << noto
+                                             << "</dir><cachedir>" << folder.file("fontcache") << "</cachedir></fontconfig>\n";
+    const std::vector<std::string> titles = {"\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1",
+                                             "\xD0\xA1\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C", "\xE4\xB8\xAD\xE6\x96\x87\xE7\x9B\xAE\xE5\xBD\x95",
+                                             "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88"};
+    testsupport::PdfBuilder builder;
+    builder.pages(5);
+    for (size_t i = 0; i < titles.size(); ++i)
+        builder.bookmark(titles[i], static_cast<int>(i + 1));
+    builder.write(folder.file("scripts.pdf"));
+    ASSERT_EQ(testsupport::runCommand("cd " + testsupport::shellQuoted(folder.path().string()) + " && FONTCONFIG_FILE=" +
+                                          testsupport::shellQuoted(folder.file("fonts.conf")) + " " + testsupport::binDir() +
+                                          "/orvindale-batch --plugin-dir " + testsupport::shellQuoted(testsupport::pluginDir()) +
+                                          " --command TocCmd --set kBuildLeft:double=0 --save-as out.pdf scripts.pdf",
+                                      output),
+              0)
+        << output;
+    const std::string out = folder.file("out.pdf");
+    ASSERT_TRUE(testsupport::qpdfCheck(out));
+
+    const std::vector<std::string> lines = ContentsTextLines(out);
+    ASSERT_EQ(lines.size(), titles.size() + 1);
+    for (size_t i = 0; i < titles.size(); ++i)
+        EXPECT_TRUE(IsEntry(lines[i + 1], titles[i], static_cast<int>(i + 3))) << lines[i + 1];
+
+    std::string fonts;
+    ASSERT_EQ(testsupport::runCommand("pdffonts " + testsupport::shellQuoted(out), fonts), 0);
+    int cff = 0;
+    std::istringstream fontLines(fonts);
+    for (std::string line; std::getline(fontLines, line);) {
+        if (line.find("CID ") == std::string::npos)
+            continue;
+        ++cff;
+        EXPECT_EQ(line[6], '+') << "a subset: " << line;
+        EXPECT_NE(line.find("CID Type 0C (OT)"), std::string::npos) << line;
+        EXPECT_NE(line.find("Identity-H       yes yes yes"), std::string::npos) << line;
+    }
+    EXPECT_GE(cff, 2) << fonts;
+
+    // Each entry line shows ink (an empty or unreadable font file shows none).
+    std::string render;
+    ASSERT_EQ(testsupport::runCommand("pdftoppm -r 144 -gray -f 1 -l 1 " + testsupport::shellQuoted(out) + " " +
+                                          testsupport::shellQuoted(folder.file("page")),
+                                      render),
+              0)
+        << render;
+    const QImage page(QString::fromStdString(folder.file("page-1.pgm")));
+    ASSERT_FALSE(page.isNull());
+    const std::vector<TextLine> shown = ReadLines(out, 1);
+    for (const std::string& title : titles) {
+        const auto line = std::find_if(shown.begin(), shown.end(), [&](const TextLine& line) {
+            return !line.words.empty() && line.words.front().rfind(title, 0) == 0;
+        });
+        ASSERT_NE(line, shown.end()) << title;
+        // The title's glyphs, left of the leader.
+        int dark = 0;
+        for (int y = int(line->yMin * 2); y < int(line->yMin * 2) + 24 && y < page.height(); ++y)
+            for (int x = 0; x < 100; ++x)
+                dark += qGray(page.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 100) << title;
+    }
 }
 
 // An outline deeper than the levels the contents read: contents from it
