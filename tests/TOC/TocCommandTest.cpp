@@ -14,6 +14,7 @@
 #include "DamagedPdf.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
+#include "ScriptSamples.h"
 #include "TestPaths.h"
 #include "TocReadBack.h"
 
@@ -69,11 +70,14 @@ std::vector<std::string> ContentsTextLines(const std::string& path)
 }
 
 // Whether the line is the entry `title`, its leader and `number`.
-bool IsEntry(const std::string& line, const std::string& title, int number)
+bool IsEntry(std::string line, const std::string& title, int number)
 {
-    const std::string end = " " + std::to_string(number);
-    return line.rfind(title, 0) == 0 && line.find("....", title.size()) != std::string::npos &&
-           line.size() > end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+    line.erase(0, line.find_first_not_of(' '));
+    const std::string end = std::to_string(number);
+    if (line.rfind(title, 0) != 0 || line.find("....", title.size()) == std::string::npos || line.size() <= end.size() + 1)
+        return false;
+    const char before = line[line.size() - end.size() - 1];
+    return line.compare(line.size() - end.size(), end.size(), end) == 0 && (before == ' ' || before == '.');
 }
 
 class TocCommand : public ::testing::Test {
@@ -388,6 +392,46 @@ TEST_F(TocCommand, AnEntryWithACharacterNoFontHasIsNamed)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(IsEntry(lines[1], "Plain", 3)) << lines[1];
     EXPECT_TRUE(IsEntry(lines[2], odd, 4)) << lines[2];
+}
+
+// Bookmarks in ten scripts become contents lines that read back as they
+// were written (right-to-left ones in logical order), drawn with subsets of
+// system fonts that carry ToUnicode maps.
+TEST_F(TocCommand, BookmarksInEveryScriptReadBackAsWritten)
+{
+    const std::vector<testsupport::ScriptSample>& samples = testsupport::scriptSamples();
+    testsupport::PdfBuilder builder;
+    builder.pages(static_cast<int>(samples.size()) + 1);
+    for (size_t i = 0; i < samples.size(); ++i)
+        builder.bookmark(samples[i].text, static_cast<int>(i + 1));
+    builder.write(folder.file("scripts.pdf"));
+    ASSERT_EQ(Run("--command TocCmd --set kBuildTop:double=72 --set kBuildLeft:double=60 --set kBuildRight:double=60 "
+                  "--save-as out.pdf scripts.pdf"),
+              0)
+        << output;
+    EXPECT_EQ(output.find("no installed font"), std::string::npos) << output;
+    const std::vector<std::string> lines = ContentsTextLines(folder.file("out.pdf"));
+    ASSERT_EQ(lines.size(), samples.size() + 1);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        // Entries from bookmarks straighten typographic quotes (the French
+        // sample's apostrophe); every other character stays.
+        std::string expected = samples[i].text;
+        for (size_t at = expected.find("\xE2\x80\x99"); at != std::string::npos; at = expected.find("\xE2\x80\x99"))
+            expected.replace(at, 3, "'");
+        EXPECT_TRUE(IsEntry(lines[i + 1], expected, static_cast<int>(i + 3))) << samples[i].language << ": " << lines[i + 1];
+    }
+    std::string fonts;
+    ASSERT_EQ(testsupport::runCommand("pdffonts " + testsupport::shellQuoted(folder.file("out.pdf")), fonts), 0);
+    int fallbacks = 0;
+    std::istringstream fontLines(fonts);
+    for (std::string line; std::getline(fontLines, line);) {
+        if (line.find("CID ") == std::string::npos)
+            continue;
+        ++fallbacks;
+        EXPECT_EQ(line[6], '+') << "a subset: " << line;
+        EXPECT_NE(line.find("Identity-H       yes yes yes"), std::string::npos) << line;
+    }
+    EXPECT_GE(fallbacks, 3) << fonts;
 }
 
 // A machine whose fonts for Greek, Cyrillic, Chinese and Japanese have CFF
