@@ -17,20 +17,13 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "BenchSupport.h"
-#include "Libraries/Corvale/Run/Job.h"
-#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "ContentsBench.h"
 #include "ScriptSamples.h"
-#include "TOC/Engine/CPDFToc.h"
-#include "TOC/Engine/CTocBuilder.h"
-#include "TOC/Engine/TocBuilderFactory.h"
 #include "TOC/Engine/TocKeys.h"
-#include "TOC/Engine/UTocUtils.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
 
 namespace {
-
-run::Job gQuiet;
 
 constexpr int kPages = 100;
 
@@ -57,11 +50,7 @@ std::vector<std::string> Titles(int entries, bool mixed)
 void GenerateOutline(const std::string& path, const std::vector<std::string>& titles)
 {
     QPDF pdf;
-    pdf.emptyPDF();
-    const QPDFObjectHandle resources = bench::sharedFontResources(pdf);
-    for (int i = 0; i < kPages; ++i)
-        bench::appendPage(pdf, resources, "BT /F1 12 Tf 72 720 Td (Page " + std::to_string(i + 1) + ") Tj ET");
-    const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+    const std::vector<QPDFObjectHandle> pages = bench::numberedPages(pdf, kPages);
     QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
     for (size_t i = 0; i < titles.size(); ++i) {
         QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
@@ -89,26 +78,7 @@ int RunOne(const std::string& in, const std::string& out)
     host::ASCab cabinet;
     for (const char* key : {toc::kBuildTop, toc::kBuildLeft, toc::kBuildBottom, toc::kBuildRight})
         cabinet.putDouble(key, 50.0);
-    const host::PDDoc doc = host::openDocument(host::ASPathName(in));
-    int entries = 0;
-    const double seconds = bench::bestTime(1, [&] {
-        std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet, gQuiet);
-        builder->SetDocument(doc);
-        if (!builder->BuildTree())
-            std::exit(2);
-        QStandardItem* root = builder->Model()->invisibleRootItem();
-        entries = bench::countDescendants(root);
-        CPDFDoc wrapper(doc);
-        CPDFToc writer(&cabinet, root, gQuiet);
-        writer.SetPDFDoc(&wrapper);
-        if (!writer.ApplyStamp())
-            std::exit(3);
-        UTocUtils::ReleasePayloads(root);
-    });
-    host::saveDocument(doc, host::ASPathName(out), host::saveflags::Full, host::SaveMode::WriteCopy);
-    host::closeDocument(doc);
-    std::printf("%.3f %d\n", seconds, entries);
-    return 0;
+    return bench::buildContentsMeasured(cabinet, in, out);
 }
 
 struct FileParts {
