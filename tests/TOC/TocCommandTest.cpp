@@ -83,6 +83,23 @@ bool IsEntry(std::string line, const std::string& title, int number)
 class TocCommand : public ::testing::Test {
 protected:
     int Run(const std::string& arguments) { return testsupport::runBatch(folder, arguments, output); }
+    // Runs orvindale-batch on a machine whose only fonts are those of the
+    // folders `fontFolders`.
+    int RunWithFonts(const std::vector<std::string>& fontFolders, const std::string& arguments)
+    {
+        const std::string config = folder.file("fonts.conf");
+        std::ofstream file(config);
+        file << "<?xml version=\"1.0\"?>\n<fontconfig>";
+        for (const std::string& fonts : fontFolders)
+            file << "<dir>" << fonts << "</dir>";
+        file << "<cachedir>" << folder.file("fontcache") << "</cachedir></fontconfig>\n";
+        file.close();
+        return testsupport::runCommand("cd " + testsupport::shellQuoted(folder.path().string()) +
+                                           " && FONTCONFIG_FILE=" + testsupport::shellQuoted(config) + " " +
+                                           testsupport::binDir() + "/orvindale-batch --plugin-dir " +
+                                           testsupport::shellQuoted(testsupport::pluginDir()) + " " + arguments,
+                                       output);
+    }
     testsupport::ScratchFolder folder;
     std::string output;
 };
@@ -436,14 +453,13 @@ TEST_F(TocCommand, BookmarksInEveryScriptReadBackAsWritten)
 
 // A machine whose fonts for Greek, Cyrillic, Chinese and Japanese have CFF
 // outlines only (fontconfig shown only the OpenType folders) still draws
-// them: each fallback goes in as a CIDFontType0 subset of its OpenType
-// file with a ToUnicode map, and the entries read back and show.
+// them: each fallback goes in as a CIDFontType0 subset (the OpenType file,
+// or the bare CFF table of a CID-keyed font) with a ToUnicode map, and the
+// entries read back and show.
 TEST_F(TocCommand, FallbackFontsWithCffOutlinesAreEmbedded)
 {
     const std::string urw = "/usr/share/fonts/opentype/urw-base35", noto = "/usr/share/fonts/opentype/noto";
     ASSERT_TRUE(std::filesystem::exists(noto + "/NotoSansCJK-Regular.ttc")) << "scripts/install-deps installs fonts-noto-cjk";
-    std::ofstream(folder.file("fonts.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << urw << "</dir><dir>" << noto
-                                             << "</dir><cachedir>" << folder.file("fontcache") << "</cachedir></fontconfig>\n";
     const std::vector<std::string> titles = {"\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1",
                                              "\xD0\xA1\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C", "\xE4\xB8\xAD\xE6\x96\x87\xE7\x9B\xAE\xE5\xBD\x95",
                                              "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88"};
@@ -452,12 +468,7 @@ TEST_F(TocCommand, FallbackFontsWithCffOutlinesAreEmbedded)
     for (size_t i = 0; i < titles.size(); ++i)
         builder.bookmark(titles[i], static_cast<int>(i + 1));
     builder.write(folder.file("scripts.pdf"));
-    ASSERT_EQ(testsupport::runCommand("cd " + testsupport::shellQuoted(folder.path().string()) + " && FONTCONFIG_FILE=" +
-                                          testsupport::shellQuoted(folder.file("fonts.conf")) + " " + testsupport::binDir() +
-                                          "/orvindale-batch --plugin-dir " + testsupport::shellQuoted(testsupport::pluginDir()) +
-                                          " --command TocCmd --set kBuildLeft:double=0 --save-as out.pdf scripts.pdf",
-                                      output),
-              0)
+    ASSERT_EQ(RunWithFonts({urw, noto}, "--command TocCmd --set kBuildLeft:double=0 --save-as out.pdf scripts.pdf"), 0)
         << output;
     const std::string out = folder.file("out.pdf");
     ASSERT_TRUE(testsupport::qpdfCheck(out));
@@ -476,7 +487,7 @@ TEST_F(TocCommand, FallbackFontsWithCffOutlinesAreEmbedded)
             continue;
         ++cff;
         EXPECT_EQ(line[6], '+') << "a subset: " << line;
-        EXPECT_NE(line.find("CID Type 0C (OT)"), std::string::npos) << line;
+        EXPECT_NE(line.find("CID Type 0C"), std::string::npos) << line;
         EXPECT_NE(line.find("Identity-H       yes yes yes"), std::string::npos) << line;
     }
     EXPECT_GE(cff, 2) << fonts;
@@ -503,6 +514,54 @@ TEST_F(TocCommand, FallbackFontsWithCffOutlinesAreEmbedded)
                 dark += qGray(page.pixel(x, y)) < 128;
         EXPECT_GT(dark, 100) << title;
     }
+}
+
+// A CFF font whose CIDs are not its glyph ids (a cut of Noto Sans CJK made
+// with HarfBuzz's subsetter, which keeps each glyph's CID): the contents
+// select its glyphs by CID, so the page looks as it does with the whole
+// font, whose CIDs are its glyph ids, and reads back the same.
+TEST_F(TocCommand, ACffFontWhoseCidsAreNotItsGlyphIdsShowsTheRightGlyphs)
+{
+    const std::string noto = "/usr/share/fonts/opentype/noto";
+    ASSERT_TRUE(std::filesystem::exists(noto + "/NotoSansCJK-Regular.ttc")) << "scripts/install-deps installs fonts-noto-cjk";
+    const std::string cut = folder.file("cut");
+    std::filesystem::create_directories(cut);
+    std::filesystem::copy_file(testsupport::sourceDir() + "/tests/data/fonts/cid-keyed-cjk-subset.otf", cut + "/cjk.otf");
+    const std::vector<std::string> titles = {"\xE4\xB8\xAD\xE6\x96\x87\xE7\x9B\xAE\xE5\xBD\x95",
+                                             "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88"};
+    testsupport::PdfBuilder().pages(3).bookmark(titles[0], 1).bookmark(titles[1], 2).write(folder.file("cjk.pdf"));
+    const std::string arguments = "--command TocCmd --set kBuildLeft:double=0 --set kBuildTop:double=0 --save-as ";
+    ASSERT_EQ(RunWithFonts({cut}, arguments + "cut.pdf cjk.pdf"), 0) << output;
+    ASSERT_EQ(RunWithFonts({noto}, arguments + "whole.pdf cjk.pdf"), 0) << output;
+    for (const char* name : {"cut.pdf", "whole.pdf"}) {
+        const std::vector<std::string> lines = ContentsTextLines(folder.file(name));
+        ASSERT_EQ(lines.size(), 3u) << name;
+        EXPECT_TRUE(IsEntry(lines[1], titles[0], 3)) << name << ": " << lines[1];
+        EXPECT_TRUE(IsEntry(lines[2], titles[1], 4)) << name << ": " << lines[2];
+    }
+    std::string render;
+    for (const char* name : {"cut", "whole"})
+        ASSERT_EQ(testsupport::runCommand("pdftoppm -r 144 -gray -f 1 -l 1 " + testsupport::shellQuoted(folder.file(name + std::string(".pdf"))) +
+                                              " " + testsupport::shellQuoted(folder.file(name)) + "-page",
+                                          render),
+                  0)
+            << render;
+    const QImage cutPage(QString::fromStdString(folder.file("cut-page-1.pgm")));
+    const QImage wholePage(QString::fromStdString(folder.file("whole-page-1.pgm")));
+    ASSERT_EQ(cutPage.size(), wholePage.size());
+    // The two titles' glyphs, left of the leaders: dark in both, alike.
+    int ink = 0, different = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const int a = qGray(cutPage.pixel(x, y)), b = qGray(wholePage.pixel(x, y));
+            ink += a < 128;
+            different += std::abs(a - b) > 96;
+        }
+    EXPECT_GT(ink, 200);
+    EXPECT_LT(different, ink / 20) << "of " << ink << " dark pixels";
+    // The whole font's 65,535 glyphs leave only the dozen used (with the
+    // empty glyphs kept, the file held 120 kB of them).
+    EXPECT_LT(std::filesystem::file_size(folder.file("whole.pdf")), 20000u);
 }
 
 // An outline deeper than the levels the contents read: contents from it

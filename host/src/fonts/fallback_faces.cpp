@@ -68,17 +68,17 @@ class CffReader {
 public:
     CffReader(const char* data, size_t length) : m_data(reinterpret_cast<const uint8_t*>(data)), m_length(length) {}
 
-    // The CID of every glyph when the font is CID-keyed; empty when it is
-    // not or the table cannot be read.
-    std::vector<uint16_t> glyphCids(unsigned glyphCount) const
+    // The CID of every glyph when the font is CID-keyed (`cidKeyed`);
+    // empty when it is not or the table cannot be read.
+    std::vector<uint16_t> glyphCids(unsigned glyphCount, bool& cidKeyed) const
     {
+        cidKeyed = false;
         if (m_length < 4)
             return {};
         size_t topStart = 0, topEnd = 0;
         const size_t afterNames = indexEnd(m_data[2]);
         if (afterNames == 0 || !firstOfIndex(afterNames, topStart, topEnd))
             return {};
-        bool cidKeyed = false;
         long charset = 0;
         std::vector<long> operands;
         for (size_t at = topStart; at < topEnd;) {
@@ -196,14 +196,15 @@ private:
     size_t m_length;
 };
 
-// The CIDs of a CID-keyed CFF face's glyphs; empty when they are the glyph
-// ids.
-std::vector<uint16_t> cffGlyphCids(hb_face_t* face)
+// The CIDs of a CID-keyed CFF face's glyphs (`cidKeyed`); empty when they
+// are the glyph ids.
+std::vector<uint16_t> cffGlyphCids(hb_face_t* face, bool& cidKeyed)
 {
     hb_blob_t* table = hb_face_reference_table(face, HB_TAG('C', 'F', 'F', ' '));
     unsigned length = 0;
     const char* data = hb_blob_get_data(table, &length);
-    std::vector<uint16_t> cids = data ? CffReader(data, length).glyphCids(hb_face_get_glyph_count(face))
+    cidKeyed = false;
+    std::vector<uint16_t> cids = data ? CffReader(data, length).glyphCids(hb_face_get_glyph_count(face), cidKeyed)
                                       : std::vector<uint16_t>();
     hb_blob_destroy(table);
     bool identity = true;
@@ -316,7 +317,7 @@ private:
             return nullptr;
         }
         if (face->cff)
-            face->cids = cffGlyphCids(face->face);
+            face->cids = cffGlyphCids(face->face, face->cidKeyed);
         face->font = hb_font_create(face->face);
         hb_font_set_scale(face->font, static_cast<int>(face->unitsPerEm), static_cast<int>(face->unitsPerEm));
         hb_font_make_immutable(face->font);

@@ -20,6 +20,7 @@ struct FallbackFace {
     hb_font_t* font = nullptr; // scaled to the font's units per em
     unsigned unitsPerEm = 1000;
     bool cff = false; // CFF outlines (an OpenType font file), not TrueType
+    bool cidKeyed = false; // a CFF font whose glyphs are selected by CID
     // The CID of each glyph of a CID-keyed CFF font whose CIDs are not its
     // glyph ids; empty when they are.
     std::vector<uint16_t> cids;

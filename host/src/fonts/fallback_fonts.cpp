@@ -70,8 +70,8 @@ long long metric(const FallbackFace& face, hb_ot_metrics_tag_t tag, double fallb
     return static_cast<long long>(std::round(value));
 }
 
-// The font file cut down to the glyphs used, glyph ids kept, so that the
-// CIDs the pages show stay the glyph ids.
+// The font file cut down to the glyphs used, selected as the pages select
+// them.
 std::string subsetFile(const FallbackFace& face, GlyphUse& use)
 {
     std::lock_guard lock(use.mutex);
@@ -84,7 +84,12 @@ std::string subsetFile(const FallbackFace& face, GlyphUse& use)
     hb_set_add(glyphs, 0);
     for (const auto& [glyph, width] : use.widths)
         hb_set_add(glyphs, glyph);
-    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    // The pages select glyphs by glyph id, so ids are kept; a CID-keyed
+    // font's by CID, which the cut keeps in its CID table, so its glyphs
+    // may close up (keeping tens of thousands of empty glyphs would cost
+    // more than the glyphs used).
+    if (!face.cidKeyed)
+        hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
     // The layout tables served the shaping; a PDF reader never reads them.
     hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
     for (const hb_tag_t tag : {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'),
@@ -95,7 +100,9 @@ std::string subsetFile(const FallbackFace& face, GlyphUse& use)
     hb_subset_input_destroy(input);
     std::string bytes;
     if (cut) {
-        hb_blob_t* blob = hb_face_reference_blob(cut);
+        // A CID-keyed CFF font goes in as its bare CFF table, which readers
+        // take through its own CID table; others as the whole file.
+        hb_blob_t* blob = face.cidKeyed ? hb_face_reference_table(cut, HB_TAG('C', 'F', 'F', ' ')) : hb_face_reference_blob(cut);
         unsigned length = 0;
         const char* data = hb_blob_get_data(blob, &length);
         if (data)
@@ -198,10 +205,10 @@ DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face,
                           QPDFObjectHandle::newInteger(metric(face, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, -200)));
     descriptor.replaceKey("/CapHeight", QPDFObjectHandle::newInteger(metric(face, HB_OT_METRICS_TAG_CAP_HEIGHT, 700)));
     descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
-    // TrueType outlines go in as a TrueType file; CFF ones as the OpenType
-    // file itself, whose CFF table the reader takes.
+    // TrueType outlines go in as a TrueType file; CFF ones as the bare CFF
+    // table when it is CID-keyed, otherwise as the OpenType file itself.
     if (face.cff)
-        m_file.getDict().replaceKey("/Subtype", name("OpenType"));
+        m_file.getDict().replaceKey("/Subtype", name(face.cidKeyed ? "CIDFontType0C" : "OpenType"));
     descriptor.replaceKey(face.cff ? "/FontFile3" : "/FontFile2", m_file);
 
     QPDFObjectHandle systemInfo = QPDFObjectHandle::newDictionary();
