@@ -14,7 +14,6 @@
 #include <QTreeView>
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 #include "DialogDriving.h"
 #include "PageContents.h"
@@ -213,16 +212,7 @@ TEST_F(StampRoads, TextTypedInTheDialogIsReadBackFromTheStampedPages)
         for (const std::string& line : lines)
             EXPECT_NE(std::find(read.begin(), read.end(), line), read.end()) << "page " << page << " lacks " << line;
     }
-    std::string fonts;
-    ASSERT_EQ(testsupport::runCommand("pdffonts " + testsupport::shellQuoted(folder.file("out/a.pdf")), fonts), 0);
-    int fallbacks = 0;
-    std::istringstream fontLines(fonts);
-    for (std::string line; std::getline(fontLines, line);) {
-        if (line.find("CID ") == std::string::npos)
-            continue;
-        ++fallbacks;
-        EXPECT_EQ(line[6], '+') << "a subset: " << line;
-        EXPECT_NE(line.find("Identity-H       yes yes yes"), std::string::npos) << line;
-    }
-    EXPECT_GE(fallbacks, 3) << fonts;
+    const testsupport::CompositeFonts fonts = testsupport::pdfCompositeFonts(folder.file("out/a.pdf"));
+    EXPECT_GE(fonts.lines.size(), 3u);
+    EXPECT_TRUE(fonts.lacking.empty()) << fonts.lacking.front();
 }

@@ -437,18 +437,9 @@ TEST_F(TocCommand, BookmarksInEveryScriptReadBackAsWritten)
             expected.replace(at, 3, "'");
         EXPECT_TRUE(IsEntry(lines[i + 1], expected, static_cast<int>(i + 3))) << samples[i].language << ": " << lines[i + 1];
     }
-    std::string fonts;
-    ASSERT_EQ(testsupport::runCommand("pdffonts " + testsupport::shellQuoted(folder.file("out.pdf")), fonts), 0);
-    int fallbacks = 0;
-    std::istringstream fontLines(fonts);
-    for (std::string line; std::getline(fontLines, line);) {
-        if (line.find("CID ") == std::string::npos)
-            continue;
-        ++fallbacks;
-        EXPECT_EQ(line[6], '+') << "a subset: " << line;
-        EXPECT_NE(line.find("Identity-H       yes yes yes"), std::string::npos) << line;
-    }
-    EXPECT_GE(fallbacks, 3) << fonts;
+    const testsupport::CompositeFonts fonts = testsupport::pdfCompositeFonts(folder.file("out.pdf"));
+    EXPECT_GE(fonts.lines.size(), 3u);
+    EXPECT_TRUE(fonts.lacking.empty()) << fonts.lacking.front();
 }
 
 // A machine whose fonts for Greek, Cyrillic, Chinese and Japanese have CFF
@@ -478,19 +469,11 @@ TEST_F(TocCommand, FallbackFontsWithCffOutlinesAreEmbedded)
     for (size_t i = 0; i < titles.size(); ++i)
         EXPECT_TRUE(IsEntry(lines[i + 1], titles[i], static_cast<int>(i + 3))) << lines[i + 1];
 
-    std::string fonts;
-    ASSERT_EQ(testsupport::runCommand("pdffonts " + testsupport::shellQuoted(out), fonts), 0);
-    int cff = 0;
-    std::istringstream fontLines(fonts);
-    for (std::string line; std::getline(fontLines, line);) {
-        if (line.find("CID ") == std::string::npos)
-            continue;
-        ++cff;
-        EXPECT_EQ(line[6], '+') << "a subset: " << line;
+    const testsupport::CompositeFonts fonts = testsupport::pdfCompositeFonts(out);
+    EXPECT_GE(fonts.lines.size(), 2u);
+    EXPECT_TRUE(fonts.lacking.empty()) << fonts.lacking.front();
+    for (const std::string& line : fonts.lines)
         EXPECT_NE(line.find("CID Type 0C"), std::string::npos) << line;
-        EXPECT_NE(line.find("Identity-H       yes yes yes"), std::string::npos) << line;
-    }
-    EXPECT_GE(cff, 2) << fonts;
 
     // Each entry line shows ink (an empty or unreadable font file shows none).
     std::string render;
