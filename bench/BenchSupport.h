@@ -122,6 +122,17 @@ inline void appendPage(QPDF& pdf, const QPDFObjectHandle& resources, const std::
     pdf.addPage(pdf.makeIndirectObject(page), false);
 }
 
+// Makes `pdf` an empty document of `count` pages, each with only its
+// number ("Page 1" ...) in Helvetica; answers the pages.
+inline std::vector<QPDFObjectHandle> numberedPages(QPDF& pdf, int count)
+{
+    pdf.emptyPDF();
+    const QPDFObjectHandle resources = sharedFontResources(pdf);
+    for (int i = 0; i < count; ++i)
+        appendPage(pdf, resources, "BT /F1 12 Tf 72 720 Td (Page " + std::to_string(i + 1) + ") Tj ET");
+    return pdf.getAllPages();
+}
+
 // How many items lie below `item`, at every depth.
 inline int countDescendants(const QStandardItem* item)
 {

@@ -48,11 +48,7 @@ std::string Title(unsigned& seed)
 void Generate(const std::string& path, int bookmarks, bool flat)
 {
     QPDF pdf;
-    pdf.emptyPDF();
-    const QPDFObjectHandle resources = bench::sharedFontResources(pdf);
-    for (int i = 0; i < kPages; ++i)
-        bench::appendPage(pdf, resources, "BT /F1 12 Tf 72 720 Td (Page " + std::to_string(i + 1) + ") Tj ET");
-    const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+    const std::vector<QPDFObjectHandle> pages = bench::numberedPages(pdf, kPages);
     QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
     unsigned seed = 7;
     int made = 0;

@@ -15,23 +15,15 @@
 #include <memory>
 #include <string>
 
-#include "Libraries/Corvale/Run/Job.h"
 #include "BenchSupport.h"
-#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "ContentsBench.h"
 #include "TOC/Engine/CLevelEntry.h"
-#include "TOC/Engine/CPDFToc.h"
-#include "TOC/Engine/CTocBuilder.h"
-#include "TOC/Engine/TocBuilderFactory.h"
 #include "TOC/Engine/TocKeys.h"
-#include "TOC/Engine/UTocUtils.h"
 #include "host/cabinet.h"
 #include "host/fixed.h"
 #include "host/pd.h"
 
 namespace {
-
-// Progress and cancel nobody shows.
-run::Job gQuiet;
 
 constexpr int kOutlinePages = 500;
 constexpr int kFanout = 4; // children of each item of levels 1 and 2
@@ -40,11 +32,7 @@ constexpr int kFanout = 4; // children of each item of levels 1 and 2
 void GenerateOutline(const std::string& path, int entries)
 {
     QPDF pdf;
-    pdf.emptyPDF();
-    const QPDFObjectHandle resources = bench::sharedFontResources(pdf);
-    for (int i = 0; i < kOutlinePages; ++i)
-        bench::appendPage(pdf, resources, "BT /F1 12 Tf 72 720 Td (Page " + std::to_string(i + 1) + ") Tj ET");
-    const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+    const std::vector<QPDFObjectHandle> pages = bench::numberedPages(pdf, kOutlinePages);
     QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
     int made = 0;
     std::function<void(QPDFObjectHandle, int, int)> fill = [&](QPDFObjectHandle parent, int level, int count) {
@@ -110,26 +98,7 @@ int RunOne(const std::string& source, const std::string& in, const std::string& 
         DefineLevel(cabinet, 0, 18);
         DefineLevel(cabinet, 1, 14);
     }
-    const host::PDDoc doc = host::openDocument(host::ASPathName(in));
-    int entries = 0;
-    const double seconds = bench::bestTime(1, [&] {
-        std::unique_ptr<CTocBuilder> builder = MakeTocBuilder(&cabinet, gQuiet);
-        builder->SetDocument(doc);
-        if (!builder->BuildTree())
-            std::exit(2);
-        QStandardItem* root = builder->Model()->invisibleRootItem();
-        entries += bench::countDescendants(root);
-        CPDFDoc wrapper(doc);
-        CPDFToc writer(&cabinet, root, gQuiet);
-        writer.SetPDFDoc(&wrapper);
-        if (!writer.ApplyStamp())
-            std::exit(3);
-        UTocUtils::ReleasePayloads(root);
-    });
-    host::saveDocument(doc, host::ASPathName(out), host::saveflags::Full, host::SaveMode::WriteCopy);
-    host::closeDocument(doc);
-    std::printf("%.3f %d\n", seconds, entries);
-    return 0;
+    return bench::buildContentsMeasured(cabinet, in, out);
 }
 
 } // namespace

@@ -585,6 +585,23 @@ std::string pdfText(const std::string& path, int firstPage, int lastPage)
     return folded;
 }
 
+CompositeFonts pdfCompositeFonts(const std::string& path)
+{
+    CompositeFonts fonts;
+    std::string output;
+    runCommand("pdffonts " + shellQuoted(path), output);
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" CID ") == std::string::npos)
+            continue;
+        fonts.lines.push_back(line);
+        // "ABCDEF+Name ... Identity-H  yes yes yes": a subset, embedded, with ToUnicode.
+        if (line.size() < 7 || line[6] != '+' || line.find("Identity-H       yes yes yes") == std::string::npos)
+            fonts.lacking.push_back(line);
+    }
+    return fonts;
+}
+
 std::vector<std::string> pdfTextLines(const std::string& path, int firstPage, int lastPage)
 {
     std::string command = "pdftotext -q";

@@ -150,6 +150,13 @@ std::string pdfText(const std::string& path, int firstPage = 0, int lastPage = 0
 // trimmed, empty lines left out, and without the embedding marks
 // (U+202A to U+202E) it puts around right-to-left lines.
 std::vector<std::string> pdfTextLines(const std::string& path, int firstPage = 0, int lastPage = 0);
+// The composite (CID) fonts pdffonts lists for the file, one line each, and
+// those of them that are not embedded subsets with a ToUnicode map.
+struct CompositeFonts {
+    std::vector<std::string> lines;
+    std::vector<std::string> lacking;
+};
+CompositeFonts pdfCompositeFonts(const std::string& path);
 // The page count pdfinfo reports; -1 when it fails.
 int pdfInfoPages(const std::string& path);
 // How many objects stored in the file, whether anything refers to them or

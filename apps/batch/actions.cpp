@@ -62,7 +62,7 @@ host::BatchRunOptions runOptions(const Options& options)
 // The result line of a file ("FILE: done", "FILE: done, nothing to change"
 // when a save was asked of a document the run did not change, "FILE:
 // failed: REASON", "FILE: cancelled"), and a note when a change was not
-// written or an output was written unchanged.
+// written or an output was written unchanged, and what the commands noted.
 void printResult(const host::FileResult& result)
 {
     switch (result.outcome) {
@@ -86,6 +86,8 @@ void printResult(const host::FileResult& result)
         printLine(stdout, result.file + ": failed: " + result.reason);
         break;
     }
+    for (const std::string& note : result.notes)
+        complain(result.file + ": " + note);
 }
 
 // 3 when a file was cancelled, else 1 when one failed, else 0.

@@ -42,11 +42,6 @@ TEST(PrintMarksText, DescriptionsInEveryScriptReadBack)
     for (const std::string& line : testsupport::pdfTextLines(path))
         read += line + "\n";
     for (const testsupport::ScriptSample& sample : testsupport::scriptSamples()) {
-        // Devanagari reorders glyphs within a cluster; without a marked
-        // span of its own text (the page content layer writes none) a
-        // reader pieces it together from the glyphs, not always right.
-        if (std::string(sample.language) == "Hindi")
-            continue;
         EXPECT_NE(read.find("file " + sample.text + ".pdf\n"), std::string::npos) << sample.language << ": " << read;
     }
     EXPECT_EQ(read.find('?'), std::string::npos) << read;

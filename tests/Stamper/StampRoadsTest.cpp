@@ -12,12 +12,14 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 
 #include "DialogDriving.h"
 #include "PageContents.h"
 #include "PdfFixtures.h"
 #include "Services/Widgets/CPreviewWidget.h"
+#include "ScriptSamples.h"
 #include "StampFixture.h"
 #include "Stamper/Ui/CStampsManagerDlg.h"
 #include "Stamper/Ui/CTextStampDlg.h"
@@ -173,16 +175,19 @@ TEST_F(StampRoads, AnUnattendedItemThatCannotStampFailsWithItsReason)
 }
 
 // Text typed into the text stamp dialog, in scripts beyond the standard
-// fonts' reach, is what a reader finds on the stamped pages.
+// fonts' reach (the table of ten scripts too), is what a reader finds on the
+// stamped pages, line by line, drawn with subsets that carry ToUnicode maps.
 TEST_F(StampRoads, TextTypedInTheDialogIsReadBackFromTheStampedPages)
 {
     testsupport::PdfBuilder().pages(2).write(folder.file("a.pdf"));
     std::filesystem::create_directories(folder.file("out"));
-    const std::vector<std::string> lines = {
+    std::vector<std::string> lines = {
         "Draft \xE2\x80\x93 \xE2\x80\x9C" "final\xE2\x80\x9D \xE2\x82\xAC 12",
         "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1",
         "\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C",
     };
+    for (const testsupport::ScriptSample& sample : testsupport::scriptSamples())
+        lines.push_back(sample.text);
     std::unique_ptr<host::ASCab> stamp = TextStamp("", 72, 200);
     {
         CTextStampDlg dialog(stamp.get(), nullptr, {}, true);
@@ -203,8 +208,11 @@ TEST_F(StampRoads, TextTypedInTheDialogIsReadBackFromTheStampedPages)
               0)
         << output;
     for (int page = 1; page <= 2; ++page) {
-        const std::string text = testsupport::pdfText(folder.file("out/a.pdf"), page, page);
+        const std::vector<std::string> read = testsupport::pdfTextLines(folder.file("out/a.pdf"), page, page);
         for (const std::string& line : lines)
-            EXPECT_NE(text.find(line), std::string::npos) << "page " << page << " lacks " << line << ":\n" << text;
+            EXPECT_NE(std::find(read.begin(), read.end(), line), read.end()) << "page " << page << " lacks " << line;
     }
+    const testsupport::CompositeFonts fonts = testsupport::pdfCompositeFonts(folder.file("out/a.pdf"));
+    EXPECT_GE(fonts.lines.size(), 3u);
+    EXPECT_TRUE(fonts.lacking.empty()) << fonts.lacking.front();
 }

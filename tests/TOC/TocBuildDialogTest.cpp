@@ -33,8 +33,11 @@
 #include "TOC/Ui/UTocCallbacks.h"
 #include "TestPaths.h"
 #include "TocReadBack.h"
+#include "Services/COrvindalePrefs.h"
+#include "Services/CReportsSystem.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "host/batch.h"
+#include "host/view_alerts.h"
 #include "host/files.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
@@ -421,6 +424,38 @@ TEST_F(TocBuildDialog, BuildFromTheMenuWritesTheContentsIntoTheFrontDocument)
     }
     const std::vector<LinkAnnot> links = ReadLinks(out, 0);
     EXPECT_EQ(links.size(), expected.size());
+}
+
+// A build whose entries hold a character no installed font has says which
+// in a note and in the application log, and still writes the contents.
+TEST_F(TocBuildDialog, EntriesNoFontDrawsAreNamedInANoteAndTheLog)
+{
+    testsupport::PdfBuilder().pages(2).bookmark("Odd \xCD\xB8 sign", 1).write(scratch.file("odd.pdf"));
+    host::AVDoc* doc = host::openDocFromFile(host::pathFromText(scratch.file("odd.pdf")));
+    ASSERT_NE(doc, nullptr);
+    COrvindalePrefs prefs;
+    prefs.LogSetStatus(true);
+    smOrvindalePreferences = &prefs;
+    QStringList log;
+    UOrvindaleUtils::gReportsSystem.SetLineListener([&log](const QString& line) { log << line; });
+    host::clearRecordedAlerts();
+
+    UTocCallbacks::TocExec(nullptr);
+    auto* dialog = qobject_cast<CBuildTOCDlg*>(CBuildTOCDlg::smDialog);
+    ASSERT_NE(dialog, nullptr);
+    Child<QCheckBox>(*dialog, "previewCheckBox")->setChecked(false);
+    EXPECT_TRUE(ClickAccept(*dialog).isEmpty());
+    UOrvindaleUtils::gReportsSystem.SetLineListener({});
+    smOrvindalePreferences = nullptr;
+
+    const std::string named = "Entry \"Odd \xCD\xB8 sign\": no installed font has U+0378 '\xCD\xB8'; drawn as the missing-glyph box";
+    ASSERT_EQ(host::recordedAlerts().size(), 1u);
+    EXPECT_EQ(host::recordedAlerts()[0].request.title, "Contents");
+    EXPECT_EQ(host::recordedAlerts()[0].request.message, named);
+    // The log quotes its fields; the entry and the character are in one line.
+    EXPECT_EQ(log.filter("Odd \u0378 sign").filter("no installed font has U+0378").size(), 1)
+        << log.join("\n").toStdString();
+    EXPECT_EQ(host::pageCount(doc->pdDoc()), 3);
 }
 
 // The batch command's dialog: modal, no preview, "Save" stores the

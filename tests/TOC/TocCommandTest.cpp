@@ -7,12 +7,14 @@
 #include <fstream>
 #include <sstream>
 
+#include <QImage>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include "DamagedPdf.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
+#include "ScriptSamples.h"
 #include "TestPaths.h"
 #include "TocReadBack.h"
 
@@ -56,9 +58,48 @@ std::vector<LinkAnnot> ContentsLinks(const std::string& path, int count)
     return all;
 }
 
+// The lines of the first contents page as pdftotext reads them (entries in
+// fonts of different heights stay one line each).
+std::vector<std::string> ContentsTextLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : testsupport::pdfTextLines(path, 1, 1))
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+// Whether the line is the entry `title`, its leader and `number`.
+bool IsEntry(std::string line, const std::string& title, int number)
+{
+    line.erase(0, line.find_first_not_of(' '));
+    const std::string end = std::to_string(number);
+    if (line.rfind(title, 0) != 0 || line.find("....", title.size()) == std::string::npos || line.size() <= end.size() + 1)
+        return false;
+    const char before = line[line.size() - end.size() - 1];
+    return line.compare(line.size() - end.size(), end.size(), end) == 0 && (before == ' ' || before == '.');
+}
+
 class TocCommand : public ::testing::Test {
 protected:
     int Run(const std::string& arguments) { return testsupport::runBatch(folder, arguments, output); }
+    // Runs orvindale-batch on a machine whose only fonts are those of the
+    // folders `fontFolders`.
+    int RunWithFonts(const std::vector<std::string>& fontFolders, const std::string& arguments)
+    {
+        const std::string config = folder.file("fonts.conf");
+        std::ofstream file(config);
+        file << "<?xml version=\"1.0\"?>\n<fontconfig>";
+        for (const std::string& fonts : fontFolders)
+            file << "<dir>" << fonts << "</dir>";
+        file << "<cachedir>" << folder.file("fontcache") << "</cachedir></fontconfig>\n";
+        file.close();
+        return testsupport::runCommand("cd " + testsupport::shellQuoted(folder.path().string()) +
+                                           " && FONTCONFIG_FILE=" + testsupport::shellQuoted(config) + " " +
+                                           testsupport::binDir() + "/orvindale-batch --plugin-dir " +
+                                           testsupport::shellQuoted(testsupport::pluginDir()) + " " + arguments,
+                                       output);
+    }
     testsupport::ScratchFolder folder;
     std::string output;
 };
@@ -349,6 +390,161 @@ TEST_F(TocCommand, SystemFontsAreEmbedded)
     ASSERT_EQ(lines2.size(), 1u);
     EXPECT_EQ(lines2[0].text, "Caf\xC3\xA9 au lait");
     EXPECT_EQ(lines2[0].number, "3");
+}
+
+// An entry holding a character no installed font has is drawn with the
+// missing-glyph box, reads back as it was, and is named under the file's
+// result line; entries every font draws are not named.
+TEST_F(TocCommand, AnEntryWithACharacterNoFontHasIsNamed)
+{
+    const std::string odd = "Odd \xCD\xB8 sign"; // U+0378, assigned to no character
+    testsupport::PdfBuilder().pages(3).bookmark("Plain", 1).bookmark(odd, 2).write(folder.file("odd.pdf"));
+    ASSERT_EQ(Run("--command TocCmd --save-as out.pdf odd.pdf"), 0) << output;
+    EXPECT_NE(output.find("odd.pdf: Entry \"" + odd +
+                          "\": no installed font has U+0378 '\xCD\xB8'; drawn as the missing-glyph box\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("\"Plain\""), std::string::npos) << output;
+    const std::vector<std::string> lines = ContentsTextLines(folder.file("out.pdf"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(IsEntry(lines[1], "Plain", 3)) << lines[1];
+    EXPECT_TRUE(IsEntry(lines[2], odd, 4)) << lines[2];
+}
+
+// Bookmarks in ten scripts become contents lines that read back as they
+// were written (right-to-left ones in logical order), drawn with subsets of
+// system fonts that carry ToUnicode maps.
+TEST_F(TocCommand, BookmarksInEveryScriptReadBackAsWritten)
+{
+    const std::vector<testsupport::ScriptSample>& samples = testsupport::scriptSamples();
+    testsupport::PdfBuilder builder;
+    builder.pages(static_cast<int>(samples.size()) + 1);
+    for (size_t i = 0; i < samples.size(); ++i)
+        builder.bookmark(samples[i].text, static_cast<int>(i + 1));
+    builder.write(folder.file("scripts.pdf"));
+    ASSERT_EQ(Run("--command TocCmd --set kBuildTop:double=72 --set kBuildLeft:double=60 --set kBuildRight:double=60 "
+                  "--save-as out.pdf scripts.pdf"),
+              0)
+        << output;
+    EXPECT_EQ(output.find("no installed font"), std::string::npos) << output;
+    const std::vector<std::string> lines = ContentsTextLines(folder.file("out.pdf"));
+    ASSERT_EQ(lines.size(), samples.size() + 1);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        // Entries from bookmarks straighten typographic quotes (the French
+        // sample's apostrophe); every other character stays.
+        std::string expected = samples[i].text;
+        for (size_t at = expected.find("\xE2\x80\x99"); at != std::string::npos; at = expected.find("\xE2\x80\x99"))
+            expected.replace(at, 3, "'");
+        EXPECT_TRUE(IsEntry(lines[i + 1], expected, static_cast<int>(i + 3))) << samples[i].language << ": " << lines[i + 1];
+    }
+    const testsupport::CompositeFonts fonts = testsupport::pdfCompositeFonts(folder.file("out.pdf"));
+    EXPECT_GE(fonts.lines.size(), 3u);
+    EXPECT_TRUE(fonts.lacking.empty()) << fonts.lacking.front();
+}
+
+// A machine whose fonts for Greek, Cyrillic, Chinese and Japanese have CFF
+// outlines only (fontconfig shown only the OpenType folders) still draws
+// them: each fallback goes in as a CIDFontType0 subset (the OpenType file,
+// or the bare CFF table of a CID-keyed font) with a ToUnicode map, and the
+// entries read back and show.
+TEST_F(TocCommand, FallbackFontsWithCffOutlinesAreEmbedded)
+{
+    const std::string urw = "/usr/share/fonts/opentype/urw-base35", noto = "/usr/share/fonts/opentype/noto";
+    ASSERT_TRUE(std::filesystem::exists(noto + "/NotoSansCJK-Regular.ttc")) << "scripts/install-deps installs fonts-noto-cjk";
+    const std::vector<std::string> titles = {"\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1",
+                                             "\xD0\xA1\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C", "\xE4\xB8\xAD\xE6\x96\x87\xE7\x9B\xAE\xE5\xBD\x95",
+                                             "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88"};
+    testsupport::PdfBuilder builder;
+    builder.pages(5);
+    for (size_t i = 0; i < titles.size(); ++i)
+        builder.bookmark(titles[i], static_cast<int>(i + 1));
+    builder.write(folder.file("scripts.pdf"));
+    ASSERT_EQ(RunWithFonts({urw, noto}, "--command TocCmd --set kBuildLeft:double=0 --save-as out.pdf scripts.pdf"), 0)
+        << output;
+    const std::string out = folder.file("out.pdf");
+    ASSERT_TRUE(testsupport::qpdfCheck(out));
+
+    const std::vector<std::string> lines = ContentsTextLines(out);
+    ASSERT_EQ(lines.size(), titles.size() + 1);
+    for (size_t i = 0; i < titles.size(); ++i)
+        EXPECT_TRUE(IsEntry(lines[i + 1], titles[i], static_cast<int>(i + 3))) << lines[i + 1];
+
+    const testsupport::CompositeFonts fonts = testsupport::pdfCompositeFonts(out);
+    EXPECT_GE(fonts.lines.size(), 2u);
+    EXPECT_TRUE(fonts.lacking.empty()) << fonts.lacking.front();
+    for (const std::string& line : fonts.lines)
+        EXPECT_NE(line.find("CID Type 0C"), std::string::npos) << line;
+
+    // Each entry line shows ink (an empty or unreadable font file shows none).
+    std::string render;
+    ASSERT_EQ(testsupport::runCommand("pdftoppm -r 144 -gray -f 1 -l 1 " + testsupport::shellQuoted(out) + " " +
+                                          testsupport::shellQuoted(folder.file("page")),
+                                      render),
+              0)
+        << render;
+    const QImage page(QString::fromStdString(folder.file("page-1.pgm")));
+    ASSERT_FALSE(page.isNull());
+    const std::vector<TextLine> shown = ReadLines(out, 1);
+    for (const std::string& title : titles) {
+        const auto line = std::find_if(shown.begin(), shown.end(), [&](const TextLine& line) {
+            return !line.words.empty() && line.words.front().rfind(title, 0) == 0;
+        });
+        ASSERT_NE(line, shown.end()) << title;
+        // The title's glyphs, left of the leader.
+        int dark = 0;
+        for (int y = int(line->yMin * 2); y < int(line->yMin * 2) + 24 && y < page.height(); ++y)
+            for (int x = 0; x < 100; ++x)
+                dark += qGray(page.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 100) << title;
+    }
+}
+
+// A CFF font whose CIDs are not its glyph ids (a cut of Noto Sans CJK made
+// with HarfBuzz's subsetter, which keeps each glyph's CID): the contents
+// select its glyphs by CID, so the page looks as it does with the whole
+// font, whose CIDs are its glyph ids, and reads back the same.
+TEST_F(TocCommand, ACffFontWhoseCidsAreNotItsGlyphIdsShowsTheRightGlyphs)
+{
+    const std::string noto = "/usr/share/fonts/opentype/noto";
+    ASSERT_TRUE(std::filesystem::exists(noto + "/NotoSansCJK-Regular.ttc")) << "scripts/install-deps installs fonts-noto-cjk";
+    const std::string cut = folder.file("cut");
+    std::filesystem::create_directories(cut);
+    std::filesystem::copy_file(testsupport::sourceDir() + "/tests/data/fonts/cid-keyed-cjk-subset.otf", cut + "/cjk.otf");
+    const std::vector<std::string> titles = {"\xE4\xB8\xAD\xE6\x96\x87\xE7\x9B\xAE\xE5\xBD\x95",
+                                             "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88"};
+    testsupport::PdfBuilder().pages(3).bookmark(titles[0], 1).bookmark(titles[1], 2).write(folder.file("cjk.pdf"));
+    const std::string arguments = "--command TocCmd --set kBuildLeft:double=0 --set kBuildTop:double=0 --save-as ";
+    ASSERT_EQ(RunWithFonts({cut}, arguments + "cut.pdf cjk.pdf"), 0) << output;
+    ASSERT_EQ(RunWithFonts({noto}, arguments + "whole.pdf cjk.pdf"), 0) << output;
+    for (const char* name : {"cut.pdf", "whole.pdf"}) {
+        const std::vector<std::string> lines = ContentsTextLines(folder.file(name));
+        ASSERT_EQ(lines.size(), 3u) << name;
+        EXPECT_TRUE(IsEntry(lines[1], titles[0], 3)) << name << ": " << lines[1];
+        EXPECT_TRUE(IsEntry(lines[2], titles[1], 4)) << name << ": " << lines[2];
+    }
+    std::string render;
+    for (const char* name : {"cut", "whole"})
+        ASSERT_EQ(testsupport::runCommand("pdftoppm -r 144 -gray -f 1 -l 1 " + testsupport::shellQuoted(folder.file(name + std::string(".pdf"))) +
+                                              " " + testsupport::shellQuoted(folder.file(name)) + "-page",
+                                          render),
+                  0)
+            << render;
+    const QImage cutPage(QString::fromStdString(folder.file("cut-page-1.pgm")));
+    const QImage wholePage(QString::fromStdString(folder.file("whole-page-1.pgm")));
+    ASSERT_EQ(cutPage.size(), wholePage.size());
+    // The two titles' glyphs, left of the leaders: dark in both, alike.
+    int ink = 0, different = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const int a = qGray(cutPage.pixel(x, y)), b = qGray(wholePage.pixel(x, y));
+            ink += a < 128;
+            different += std::abs(a - b) > 96;
+        }
+    EXPECT_GT(ink, 200);
+    EXPECT_LT(different, ink / 20) << "of " << ink << " dark pixels";
+    // The whole font's 65,535 glyphs leave only the dozen used (with the
+    // empty glyphs kept, the file held 120 kB of them).
+    EXPECT_LT(std::filesystem::file_size(folder.file("whole.pdf")), 20000u);
 }
 
 // An outline deeper than the levels the contents read: contents from it

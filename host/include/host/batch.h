@@ -126,7 +126,10 @@ AVDoc* commandAVDoc(AVCommand command);
 ASProgressMonitor commandProgressMonitor(AVCommand command, void** clientData);
 ASCancelProc commandCancelProc(AVCommand command, void** clientData);
 
-// Reports from a command to the host: kind 2 is an error with its code.
+// Reports from a command to the host: kind 2 is an error with its code;
+// kind 1 a note on a run that still did its work (something the user
+// should know about the result), kept until the host takes it.
+constexpr int CommandReportNote = 1;
 constexpr int CommandReportError = 2;
 using AVCommandReportProc = void (*)(int kind, ErrorCode code, const ASText* message, const ASText* first,
                                      const ASText* second, void* clientData);
@@ -135,6 +138,9 @@ AVCommandReportProc commandReportProc(AVCommand command, void** clientData);
 // The last error the command reported or that escaped from its procedures,
 // as text; empty when there was none since the last reset.
 std::string commandLastError(AVCommand command);
+// The notes the command reported since they were last taken, in order;
+// forgets them.
+std::vector<std::string> commandTakeNotes(AVCommand command);
 
 // ---- Running ------------------------------------------------------------------
 

@@ -65,6 +65,9 @@ struct FileResult {
     std::string file;
     FileOutcome outcome = FileOutcome::Done;
     std::string reason;  // why it failed
+    // What the commands noted about the file while doing their work, in
+    // order (prefixed with the step's name when the sequence has several).
+    std::vector<std::string> notes;
     bool changed = false;
     // A save was asked and the commands found nothing to change: the
     // document is written as it was to a named output, the input is left.

@@ -309,6 +309,10 @@ CosObj pdeFormGetCosObj(PDEForm form);
 PDEContent pdeFormGetContent(PDEForm form);
 
 // A marked-content sequence around the elements of its own content.
+// `properties` is the BDC operand as it is to be written (a resource name
+// such as "/MC0" or a dictionary such as "<< /ActualText (x) >>"); empty
+// writes BMC. Its content starts empty.
+PDEContainer pdeContainerCreate(ASAtom tag, std::string_view properties);
 ASAtom pdeContainerGetTag(PDEContainer container);
 PDEContent pdeContainerGetContent(PDEContainer container);
 

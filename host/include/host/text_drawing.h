@@ -6,7 +6,9 @@
 // a system font that has them, found through fontconfig, shaped with
 // HarfBuzz and set in visual order (right-to-left runs reversed, as the
 // bidirectional algorithm places them). Such a font goes into the document
-// once, as a Type 0 font (Identity-H, CIDFontType2) with a ToUnicode map;
+// once, as a Type 0 font (Identity-H; CIDFontType2 for TrueType outlines,
+// CIDFontType0 for CFF ones, used only where no TrueType font has the
+// characters) with a ToUnicode map;
 // its file is cut down to the glyphs the document uses when the document
 // is written, so that any number of texts share one subset per system font.
 //
@@ -98,6 +100,11 @@ std::u32string charactersWithoutFont(std::string_view utf8);
 // The characters as "U+0915 'क'" descriptions separated by commas, for
 // messages that name what no installed font has.
 std::string describeCharacters(const std::u32string& characters);
+
+// The properties of a /Span marked-content sequence that gives `utf8` as the
+// text of what it encloses ("<< /ActualText <FEFF...> >>"), for pieces whose
+// glyphs alone would not give their text back.
+std::string actualTextProperties(std::string_view utf8);
 
 // The resource name under which the Font dictionary `fontResources` holds
 // `font`, entering it under `prefix` and the first free number when it is

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "core/command_state.h"
 
@@ -20,9 +21,16 @@ auto findCab(AVCommand command, std::string_view name)
 
 void reportFromCommand(int kind, ErrorCode code, const ASText* message, const ASText*, const ASText*, void* clientData)
 {
-    if (kind != CommandReportError || !isLiveCommand(clientData))
+    if (!isLiveCommand(clientData))
         return;
     auto* command = static_cast<AVCommand>(clientData);
+    if (kind == CommandReportNote) {
+        if (message && !message->isEmpty())
+            command->notes.push_back(message->utf8());
+        return;
+    }
+    if (kind != CommandReportError)
+        return;
     command->lastError = message && !message->isEmpty() ? message->utf8() : errorMessage(code);
 }
 
@@ -134,5 +142,7 @@ AVCommandReportProc commandReportProc(AVCommand command, void** clientData)
 }
 
 std::string commandLastError(AVCommand command) { return command->lastError; }
+
+std::vector<std::string> commandTakeNotes(AVCommand command) { return std::exchange(command->notes, {}); }
 
 } // namespace host

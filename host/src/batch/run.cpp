@@ -22,6 +22,7 @@ AVCommandStatus commandShowDialog(AVCommand command)
 AVCommandStatus commandReset(AVCommand command)
 {
     command->lastError.clear();
+    command->notes.clear();
     const AVCommandStatus answer = callStatus(command, command->handler->procs.reset, CommandReady);
     commandPutCab(command, CommandStateCab, nullptr);
     settle(command, CommandReady);

@@ -157,6 +157,8 @@ void runSteps(const std::vector<PreparedStep>& steps, AVDoc* doc, FileResult& re
     for (const PreparedStep& step : steps) {
         const AVCommandStatus status = commandRunOnDocument(step.command, doc->pdDoc(), doc);
         runAllIdleProcsNow();
+        for (std::string& note : commandTakeNotes(step.command))
+            result.notes.push_back((steps.size() > 1 ? step.name + ": " : std::string()) + std::move(note));
         if (status == CommandCancelled) {
             result.outcome = FileOutcome::Cancelled;
             return;

@@ -31,6 +31,7 @@ public:
     PDDoc doc;
     AVDoc* avDoc = nullptr;
     std::string lastError;
+    std::vector<std::string> notes;
     bool global = false;
 };
 

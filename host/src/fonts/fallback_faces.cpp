@@ -2,10 +2,12 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,31 +19,200 @@ struct Candidate {
     int index = 0;
     std::string postScriptName;
     FcCharSet* characters = nullptr; // owned (a copy)
+    bool cff = false;
 };
 
-// Collections ("ttcf") and single TrueType files; CFF outlines cannot be a
-// CIDFontType2.
-bool hasTrueTypeOutlines(const std::string& file, int index)
+uint32_t bigEndian32(const unsigned char* bytes)
+{
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
+}
+
+enum class Outlines { None, TrueType, Cff };
+
+// What outlines the face has, read from its table directory (in a
+// collection, the face's own). TrueType outlines become a CIDFontType2, CFF
+// ones a CIDFontType0; CFF2 (variable) outlines have no place in a PDF.
+Outlines outlinesOf(const std::string& file, int index)
 {
     std::ifstream in(file, std::ios::binary);
-    char tag[4] = {};
-    if (!in.read(tag, 4))
-        return false;
-    const std::string_view magic(tag, 4);
+    unsigned char header[12] = {};
+    if (!in.read(reinterpret_cast<char*>(header), 12))
+        return Outlines::None;
+    if (std::string_view(reinterpret_cast<char*>(header), 4) == "ttcf") {
+        unsigned char offset[4] = {};
+        in.seekg(12 + 4 * index);
+        if (!in.read(reinterpret_cast<char*>(offset), 4))
+            return Outlines::None;
+        in.seekg(bigEndian32(offset));
+        if (!in.read(reinterpret_cast<char*>(header), 12))
+            return Outlines::None;
+    }
+    const std::string_view magic(reinterpret_cast<char*>(header), 4);
     if (magic == std::string_view("\0\1\0\0", 4) || magic == "true")
+        return Outlines::TrueType;
+    if (magic != "OTTO")
+        return Outlines::None;
+    const int tables = (header[4] << 8) | header[5];
+    for (int i = 0; i < tables; ++i) {
+        unsigned char record[16] = {};
+        if (!in.read(reinterpret_cast<char*>(record), 16))
+            return Outlines::None;
+        if (std::string_view(reinterpret_cast<char*>(record), 4) == "CFF ")
+            return Outlines::Cff;
+    }
+    return Outlines::None;
+}
+
+// Reads the parts of a CFF table that say which CID each glyph has.
+class CffReader {
+public:
+    CffReader(const char* data, size_t length) : m_data(reinterpret_cast<const uint8_t*>(data)), m_length(length) {}
+
+    // The CID of every glyph when the font is CID-keyed (`cidKeyed`);
+    // empty when it is not or the table cannot be read.
+    std::vector<uint16_t> glyphCids(unsigned glyphCount, bool& cidKeyed) const
+    {
+        cidKeyed = false;
+        if (m_length < 4)
+            return {};
+        size_t topStart = 0, topEnd = 0;
+        const size_t afterNames = indexEnd(m_data[2]);
+        if (afterNames == 0 || !firstOfIndex(afterNames, topStart, topEnd))
+            return {};
+        long charset = 0;
+        std::vector<long> operands;
+        for (size_t at = topStart; at < topEnd;) {
+            const uint8_t b0 = m_data[at];
+            if (b0 <= 21) {
+                int op = b0;
+                if (b0 == 12 && at + 1 < topEnd)
+                    op = 1200 + m_data[++at];
+                ++at;
+                if (op == 1230) // ROS
+                    cidKeyed = true;
+                if (op == 15 && !operands.empty())
+                    charset = operands.back();
+                operands.clear();
+            } else if (!operand(at, topEnd, operands)) {
+                return {};
+            }
+        }
+        if (!cidKeyed || charset <= 2 || static_cast<size_t>(charset) >= m_length)
+            return {};
+        std::vector<uint16_t> cids(glyphCount, 0);
+        size_t at = static_cast<size_t>(charset);
+        const uint8_t format = m_data[at++];
+        for (unsigned glyph = 1; glyph < glyphCount;) {
+            if (format == 0) {
+                if (at + 2 > m_length)
+                    return {};
+                cids[glyph++] = read16(at);
+                at += 2;
+                continue;
+            }
+            const size_t size = format == 1 ? 3 : 4;
+            if ((format != 1 && format != 2) || at + size > m_length)
+                return {};
+            const unsigned first = read16(at);
+            const unsigned left = format == 1 ? m_data[at + 2] : read16(at + 2);
+            at += size;
+            for (unsigned i = 0; i <= left && glyph < glyphCount; ++i)
+                cids[glyph++] = static_cast<uint16_t>(first + i);
+        }
+        return cids;
+    }
+
+private:
+    unsigned read16(size_t at) const { return (m_data[at] << 8) | m_data[at + 1]; }
+
+    size_t readOffset(size_t at, int size) const
+    {
+        size_t value = 0;
+        for (int i = 0; i < size; ++i)
+            value = (value << 8) | m_data[at + i];
+        return value;
+    }
+
+    // Where the INDEX at `at` ends; 0 when it runs past the table.
+    size_t indexEnd(size_t at) const
+    {
+        if (at + 2 > m_length)
+            return 0;
+        const unsigned count = read16(at);
+        if (count == 0)
+            return at + 2;
+        if (at + 3 > m_length)
+            return 0;
+        const int size = m_data[at + 2];
+        const size_t offsets = at + 3;
+        if (size < 1 || size > 4 || offsets + (count + 1) * size > m_length)
+            return 0;
+        const size_t end = offsets + (count + 1) * size - 1 + readOffset(offsets + count * size, size);
+        return end <= m_length ? end : 0;
+    }
+
+    bool firstOfIndex(size_t at, size_t& start, size_t& end) const
+    {
+        if (indexEnd(at) == 0 || read16(at) == 0)
+            return false;
+        const int size = m_data[at + 2];
+        const size_t base = at + 3 + (read16(at) + 1) * size - 1;
+        start = base + readOffset(at + 3, size);
+        end = base + readOffset(at + 3 + size, size);
+        return start <= end && end <= m_length;
+    }
+
+    bool operand(size_t& at, size_t end, std::vector<long>& operands) const
+    {
+        const uint8_t b0 = m_data[at];
+        if (b0 >= 32 && b0 <= 246) {
+            operands.push_back(b0 - 139);
+            at += 1;
+        } else if (b0 >= 247 && b0 <= 254 && at + 1 < end) {
+            const long magnitude = (b0 <= 250 ? b0 - 247 : b0 - 251) * 256 + m_data[at + 1] + 108;
+            operands.push_back(b0 <= 250 ? magnitude : -magnitude);
+            at += 2;
+        } else if (b0 == 28 && at + 2 < end) {
+            operands.push_back(static_cast<int16_t>(read16(at + 1)));
+            at += 3;
+        } else if (b0 == 29 && at + 4 < end) {
+            operands.push_back(static_cast<int32_t>(readOffset(at + 1, 4)));
+            at += 5;
+        } else if (b0 == 30) {
+            // A real: nibbles up to the end nibble 0xf; no operator here
+            // takes one that matters.
+            ++at;
+            while (at < end && (m_data[at] & 0x0F) != 0x0F && (m_data[at] >> 4) != 0x0F)
+                ++at;
+            ++at;
+            operands.push_back(0);
+        } else {
+            return false;
+        }
         return true;
-    if (magic != "ttcf")
-        return false;
-    // The face's own table directory says what its outlines are.
-    unsigned char header[8] = {};
-    in.seekg(12 + 4 * index);
-    unsigned char offset[4] = {};
-    if (!in.read(reinterpret_cast<char*>(offset), 4))
-        return false;
-    in.seekg((offset[0] << 24) | (offset[1] << 16) | (offset[2] << 8) | offset[3]);
-    if (!in.read(reinterpret_cast<char*>(header), 4))
-        return false;
-    return std::string_view(reinterpret_cast<char*>(header), 4) == std::string_view("\0\1\0\0", 4);
+    }
+
+    const uint8_t* m_data;
+    size_t m_length;
+};
+
+// The CIDs of a CID-keyed CFF face's glyphs (`cidKeyed`); empty when they
+// are the glyph ids.
+std::vector<uint16_t> cffGlyphCids(hb_face_t* face, bool& cidKeyed)
+{
+    hb_blob_t* table = hb_face_reference_table(face, HB_TAG('C', 'F', 'F', ' '));
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(table, &length);
+    cidKeyed = false;
+    std::vector<uint16_t> cids = data ? CffReader(data, length).glyphCids(hb_face_get_glyph_count(face), cidKeyed)
+                                      : std::vector<uint16_t>();
+    hb_blob_destroy(table);
+    bool identity = true;
+    for (size_t glyph = 0; glyph < cids.size() && identity; ++glyph)
+        identity = cids[glyph] == glyph;
+    if (identity)
+        cids.clear();
+    return cids;
 }
 
 class FaceStore {
@@ -52,13 +223,19 @@ public:
         auto& cache = m_byCharacter[serif ? 1 : 0];
         if (const auto found = cache.find(character); found != cache.end())
             return found->second;
+        // TrueType faces first: a CFF face only draws what no TrueType
+        // face has (a machine whose only CJK font is an OpenType one).
         const FallbackFace* face = nullptr;
-        for (const Candidate& candidate : candidates(serif)) {
-            if (FcCharSetHasChar(candidate.characters, character)) {
-                face = open(candidate);
-                if (face)
-                    break;
+        for (const bool cff : {false, true}) {
+            for (const Candidate& candidate : candidates(serif)) {
+                if (candidate.cff == cff && FcCharSetHasChar(candidate.characters, character)) {
+                    face = open(candidate);
+                    if (face)
+                        break;
+                }
             }
+            if (face)
+                break;
         }
         cache.emplace(character, face);
         return face;
@@ -67,9 +244,11 @@ public:
     const FallbackFace* lastResort(bool serif)
     {
         std::lock_guard lock(m_mutex);
-        for (const Candidate& candidate : candidates(serif))
-            if (const FallbackFace* face = open(candidate))
-                return face;
+        for (const bool cff : {false, true})
+            for (const Candidate& candidate : candidates(serif))
+                if (candidate.cff == cff)
+                    if (const FallbackFace* face = open(candidate))
+                        return face;
         return nullptr;
     }
 
@@ -102,12 +281,13 @@ private:
             if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable)
                 continue;
             const std::string path = reinterpret_cast<const char*>(file);
-            if (!hasTrueTypeOutlines(path, index))
+            const Outlines outlines = outlinesOf(path, index);
+            if (outlines == Outlines::None)
                 continue;
             FcChar8* postScript = nullptr;
             FcPatternGetString(font, FC_POSTSCRIPT_NAME, 0, &postScript);
             list.push_back({path, index, postScript ? reinterpret_cast<const char*>(postScript) : "Fallback",
-                            FcCharSetCopy(characters)});
+                            FcCharSetCopy(characters), outlines == Outlines::Cff});
         }
         FcFontSetDestroy(set);
         return list;
@@ -127,6 +307,7 @@ private:
         face->file = candidate.file;
         face->index = candidate.index;
         face->postScriptName = candidate.postScriptName;
+        face->cff = candidate.cff;
         face->face = hb_face_create(blob, static_cast<unsigned>(candidate.index));
         hb_blob_destroy(blob);
         face->unitsPerEm = hb_face_get_upem(face->face);
@@ -135,6 +316,8 @@ private:
             m_faces.emplace(key, nullptr);
             return nullptr;
         }
+        if (face->cff)
+            face->cids = cffGlyphCids(face->face, face->cidKeyed);
         face->font = hb_font_create(face->face);
         hb_font_set_scale(face->font, static_cast<int>(face->unitsPerEm), static_cast<int>(face->unitsPerEm));
         hb_font_make_immutable(face->font);
@@ -161,6 +344,11 @@ FaceStore& store()
 const FallbackFace* fallbackFaceFor(char32_t character, bool serif) { return store().faceFor(character, serif); }
 
 const FallbackFace* lastResortFace(bool serif) { return store().lastResort(serif); }
+
+unsigned cidOf(const FallbackFace& face, unsigned glyph)
+{
+    return glyph < face.cids.size() ? face.cids[glyph] : glyph;
+}
 
 bool faceHas(const FallbackFace& face, char32_t character)
 {

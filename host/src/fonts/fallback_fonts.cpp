@@ -21,7 +21,7 @@ namespace host::detail {
 // file and the ToUnicode map are written.
 struct GlyphUse {
     std::mutex mutex;
-    std::map<unsigned, std::u32string> text; // glyph -> characters
+    std::map<unsigned, std::u32string> text; // CID -> characters
     std::map<unsigned, int> widths;          // glyph -> 1/1000 em
     // The last subset made, and the glyph count it was made for.
     std::string subset;
@@ -70,8 +70,8 @@ long long metric(const FallbackFace& face, hb_ot_metrics_tag_t tag, double fallb
     return static_cast<long long>(std::round(value));
 }
 
-// The font file cut down to the glyphs used, glyph ids kept, so that the
-// CIDs the pages show stay the glyph ids.
+// The font file cut down to the glyphs used, selected as the pages select
+// them.
 std::string subsetFile(const FallbackFace& face, GlyphUse& use)
 {
     std::lock_guard lock(use.mutex);
@@ -84,7 +84,12 @@ std::string subsetFile(const FallbackFace& face, GlyphUse& use)
     hb_set_add(glyphs, 0);
     for (const auto& [glyph, width] : use.widths)
         hb_set_add(glyphs, glyph);
-    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    // The pages select glyphs by glyph id, so ids are kept; a CID-keyed
+    // font's by CID, which the cut keeps in its CID table, so its glyphs
+    // may close up (keeping tens of thousands of empty glyphs would cost
+    // more than the glyphs used).
+    if (!face.cidKeyed)
+        hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
     // The layout tables served the shaping; a PDF reader never reads them.
     hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
     for (const hb_tag_t tag : {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'),
@@ -95,7 +100,9 @@ std::string subsetFile(const FallbackFace& face, GlyphUse& use)
     hb_subset_input_destroy(input);
     std::string bytes;
     if (cut) {
-        hb_blob_t* blob = hb_face_reference_blob(cut);
+        // A CID-keyed CFF font goes in as its bare CFF table, which readers
+        // take through its own CID table; others as the whole file.
+        hb_blob_t* blob = face.cidKeyed ? hb_face_reference_table(cut, HB_TAG('C', 'F', 'F', ' ')) : hb_face_reference_blob(cut);
         unsigned length = 0;
         const char* data = hb_blob_get_data(blob, &length);
         if (data)
@@ -116,9 +123,9 @@ std::string toUnicodeMap(GlyphUse& use)
                        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     std::vector<std::pair<unsigned, const std::u32string*>> entries;
-    for (const auto& [glyph, text] : use.text)
+    for (const auto& [cid, text] : use.text)
         if (!text.empty())
-            entries.emplace_back(glyph, &text);
+            entries.emplace_back(cid, &text);
     for (size_t start = 0; start < entries.size(); start += 100) {
         const size_t count = std::min<size_t>(100, entries.size() - start);
         cmap += std::to_string(count) + " beginbfchar\n";
@@ -198,7 +205,11 @@ DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face,
                           QPDFObjectHandle::newInteger(metric(face, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, -200)));
     descriptor.replaceKey("/CapHeight", QPDFObjectHandle::newInteger(metric(face, HB_OT_METRICS_TAG_CAP_HEIGHT, 700)));
     descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
-    descriptor.replaceKey("/FontFile2", m_file);
+    // TrueType outlines go in as a TrueType file; CFF ones as the bare CFF
+    // table when it is CID-keyed, otherwise as the OpenType file itself.
+    if (face.cff)
+        m_file.getDict().replaceKey("/Subtype", name(face.cidKeyed ? "CIDFontType0C" : "OpenType"));
+    descriptor.replaceKey(face.cff ? "/FontFile3" : "/FontFile2", m_file);
 
     QPDFObjectHandle systemInfo = QPDFObjectHandle::newDictionary();
     systemInfo.replaceKey("/Registry", QPDFObjectHandle::newString("Adobe"));
@@ -208,13 +219,14 @@ DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face,
     m_widths = qpdf.makeIndirectObject(QPDFObjectHandle::newArray());
     QPDFObjectHandle cidFont = QPDFObjectHandle::newDictionary();
     cidFont.replaceKey("/Type", name("Font"));
-    cidFont.replaceKey("/Subtype", name("CIDFontType2"));
+    cidFont.replaceKey("/Subtype", name(face.cff ? "CIDFontType0" : "CIDFontType2"));
     cidFont.replaceKey("/BaseFont", name(baseName));
     cidFont.replaceKey("/CIDSystemInfo", systemInfo);
     cidFont.replaceKey("/FontDescriptor", qpdf.makeIndirectObject(descriptor));
     cidFont.replaceKey("/DW", QPDFObjectHandle::newInteger(1000));
     cidFont.replaceKey("/W", m_widths);
-    cidFont.replaceKey("/CIDToGIDMap", name("Identity"));
+    if (!face.cff)
+        cidFont.replaceKey("/CIDToGIDMap", name("Identity"));
 
     QPDFObjectHandle type0 = QPDFObjectHandle::newDictionary();
     type0.replaceKey("/Type", name("Font"));
@@ -265,7 +277,7 @@ bool DocumentFallbackFont::record(unsigned glyph, const std::u32string& text, bo
         const int width = static_cast<int>(std::lround(advance));
         m_use->widths.emplace(glyph, width);
         // Entries "c [w]" may come in any order.
-        m_widths.appendItem(QPDFObjectHandle::newInteger(glyph));
+        m_widths.appendItem(QPDFObjectHandle::newInteger(cidOf(m_face, glyph)));
         QPDFObjectHandle one = QPDFObjectHandle::newArray();
         one.appendItem(QPDFObjectHandle::newInteger(width));
         m_widths.appendItem(one);
@@ -273,7 +285,7 @@ bool DocumentFallbackFont::record(unsigned glyph, const std::u32string& text, bo
     }
     if (glyph == 0)
         return text.empty();
-    auto [entry, added] = m_use->text.emplace(glyph, text);
+    auto [entry, added] = m_use->text.emplace(cidOf(m_face, glyph), text);
     if (added) {
         changed = true;
         return true;

@@ -1,6 +1,7 @@
 // The fallback fonts of one document: one Type 0 font (Identity-H over a
-// CIDFontType2, glyph ids as CIDs) per system font, whose font file and
-// ToUnicode map are made from the glyphs used when the document is written.
+// CIDFontType2 with glyph ids as CIDs, or over a CIDFontType0 for CFF
+// outlines) per system font, whose font file and ToUnicode map are made
+// from the glyphs used when the document is written.
 #pragma once
 
 #include <map>

@@ -102,14 +102,6 @@ std::string escapedString(const std::string& bytes)
     return out + ")";
 }
 
-std::string utf16Hex(const std::string& utf8)
-{
-    std::string hex = "<FEFF";
-    for (const char32_t c : decodeUtf8(utf8))
-        detail::appendUtf16Hex(hex, c);
-    return hex + ">";
-}
-
 } // namespace
 
 struct TextDrawer::State {
@@ -273,9 +265,10 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
         if (infos[g].codepoint == 0)
             exact = false;
         Glyph glyph;
-        glyph.id = infos[g].codepoint;
+        // The code shown is the glyph's CID (its id but in some CFF fonts).
+        glyph.id = detail::cidOf(face, infos[g].codepoint);
         const double advance = positions[g].x_advance * scale;
-        glyph.adjustAfter = font.widthOf(glyph.id) - advance;
+        glyph.adjustAfter = font.widthOf(infos[g].codepoint) - advance;
         glyph.xOffset = positions[g].x_offset * scale;
         glyph.yOffset = positions[g].y_offset * scale;
         glyphs.push_back(glyph);
@@ -427,6 +420,14 @@ ShapedText TextDrawer::shape(std::string_view utf8) const
     return m_state->cache.emplace(key, m_state->shape(chars)).first->second;
 }
 
+std::string actualTextProperties(std::string_view utf8)
+{
+    std::string hex = "<< /ActualText <FEFF";
+    for (const char32_t c : decodeUtf8(utf8))
+        detail::appendUtf16Hex(hex, c);
+    return hex + "> >>";
+}
+
 double TextDrawer::width(std::string_view utf8, double size) const { return shape(utf8).width * size; }
 
 bool TextDrawer::chosenDraws(std::string_view utf8) const { return !shape(utf8).usesFallback(); }
@@ -454,7 +455,7 @@ std::string TextDrawer::showOperators(const ShapedText& line, std::string_view c
             show.replace(at, close - at + 1, detail::contentNumber(rise));
         }
         if (piece.needsActualText)
-            ops += "/Span << /ActualText " + utf16Hex(piece.text) + " >> BDC " + show + " EMC ";
+            ops += "/Span " + actualTextProperties(piece.text) + " BDC " + show + " EMC ";
         else
             ops += show + " ";
     }

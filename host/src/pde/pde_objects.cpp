@@ -788,6 +788,15 @@ PDEContent pdeFormGetContent(PDEForm form)
     return data->content.get();
 }
 
+PDEContainer pdeContainerCreate(ASAtom tag, std::string_view properties)
+{
+    auto* container = new ContainerData;
+    container->tag = tag;
+    container->properties = std::string(properties);
+    container->content = Ref<ContentData>::adopt(new ContentData);
+    return container;
+}
+
 ASAtom pdeContainerGetTag(PDEContainer container)
 {
     return checked<ContainerData>(container, container && container->type == pdetype::Container)->tag;

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Sets the document's "Stamp" to the "Text" parameter, one page per call;
-// fails when the parameter "Fail" is true.
+// fails when the parameter "Fail" is true; once done, reports the "Note"
+// parameter as a note when there is one.
 AVCommandHandlerRec infoHandler()
 {
     AVCommandHandlerRec handler;
@@ -40,6 +41,10 @@ AVCommandHandlerRec infoHandler()
         if (page < pageCount(commandPDDoc(command)))
             return CommandWorking;
         setInfoText(commandPDDoc(command), "Stamp", params ? params->getString("Text", "") : "");
+        if (const std::string note = params ? params->getString("Note", "") : ""; !note.empty()) {
+            const ASText text = ASText::fromUtf8(note);
+            commandReportProc(command, &data)(CommandReportNote, 0, &text, nullptr, nullptr, data);
+        }
         return CommandDone;
     };
     return handler;
@@ -182,6 +187,24 @@ TEST_F(RunnerTest, AFailingStepNamesItselfAndTheDocumentStaysUnsaved)
     EXPECT_EQ(results[0].outcome, FileOutcome::Failed);
     EXPECT_EQ(results[0].reason, "Test_Info: " + errorMessage(errors::PDBadObject));
     EXPECT_EQ(stampOf(input), "");
+}
+
+// A note a command makes while doing its work belongs to the file it was
+// made on, once, named by its step when the sequence has several.
+TEST_F(RunnerTest, NotesStayWithTheFileTheyWereMadeOn)
+{
+    BatchSequence sequence = oneStep("noted");
+    sequence.steps.back().params->putString("Note", "saw something");
+    const auto results = runSequence(sequence, {pdf("a.pdf"), pdf("b.pdf")}, BatchRunOptions());
+    ASSERT_EQ(results.size(), 2u);
+    for (const FileResult& result : results) {
+        EXPECT_EQ(result.outcome, FileOutcome::Done);
+        EXPECT_EQ(result.notes, std::vector<std::string>{"saw something"}) << result.file;
+    }
+    sequence.steps.push_back({"Test_Info", std::make_unique<ASCab>()});
+    const auto steps = runSequence(sequence, {pdf("c.pdf")}, BatchRunOptions());
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].notes, std::vector<std::string>{"Test_Info: saw something"});
 }
 
 TEST_F(RunnerTest, AnUnknownCommandStopsTheRunBeforeAnyFile)

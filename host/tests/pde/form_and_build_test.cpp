@@ -253,6 +253,54 @@ TEST(BuiltElements, AnExtendedGraphicStateEndsWithTheElementThatUsesIt)
     EXPECT_GT(qRed(image.pixel(150, 50)), 240);
 }
 
+TEST(BuiltElements, AMarkedSpanGivesItsTextInPlaceOfItsGlyphs)
+{
+    PDDoc doc = createDocument();
+    PDPage page = createPage(doc, -1, ASFixedRect{0, fixedFromInt(200), fixedFromInt(400), 0});
+    PDEFontElement courier = pdeFontCreateFromCosObj(makeStandardFontDictionary(cosDocOf(doc), "Courier"));
+    PDEContent content = pdePageAcquireContent(page);
+    const PDETextState zero{};
+    const auto addText = [&](PDEContent into, const char* bytes, int y) {
+        PDEText text = pdeTextCreate();
+        pdeTextAdd(text, 0, bytes, courier, nullptr, &zero,
+                   ASFixedMatrix{12 * FixedOne, 0, 0, 12 * FixedOne, fixedFromInt(20), fixedFromInt(y)});
+        pdeContentAddElem(into, -1, text);
+        pdeRelease(text);
+    };
+    // The glyphs "xyz" stand for a Greek word; a plain sequence is only marked.
+    PDEContainer span = pdeContainerCreate(atomFromString("Span"), "<< /ActualText <FEFF039B03CC03B303BF03C2> >>");
+    addText(pdeContainerGetContent(span), "xyz", 150);
+    pdeContentAddElem(content, -1, span);
+    pdeRelease(span);
+    PDEContainer plain = pdeContainerCreate(atomFromString("Note"), "");
+    addText(pdeContainerGetContent(plain), "plain", 100);
+    pdeContentAddElem(content, -1, plain);
+    pdeRelease(plain);
+    pdeRelease(courier);
+    pdePageSetContent(page, content);
+    pdeRelease(content);
+    const std::string bytes = saveDocumentToMemory(doc);
+    closeDocument(doc);
+
+    const std::string stream = pdetest::pageContentText(bytes, 0);
+    EXPECT_NE(stream.find("/Note BMC"), std::string::npos) << stream;
+    const std::string text = pdetest::pdfTextOf(bytes);
+    EXPECT_NE(text.find("\u039b\u03cc\u03b3\u03bf\u03c2"), std::string::npos) << text;
+    EXPECT_EQ(text.find("xyz"), std::string::npos) << text;
+    EXPECT_NE(text.find("plain"), std::string::npos) << text;
+
+    // Read again, the sequences are containers holding their text.
+    PDDoc again = openDocumentFromMemory(bytes, "again.pdf");
+    PDEContent read = pdePageAcquireContent(acquirePage(again, 0));
+    ASSERT_EQ(pdeContentGetNumElems(read), 2);
+    PDEElement first = pdeContentGetElem(read, 0);
+    ASSERT_EQ(pdeGetType(first), pdetype::Container);
+    EXPECT_STREQ(atomToString(pdeContainerGetTag(first)), "Span");
+    EXPECT_EQ(pdeGetType(pdeContentGetElem(pdeContainerGetContent(first), 0)), pdetype::Text);
+    pdeRelease(read);
+    closeDocument(again);
+}
+
 TEST(PageForms, NewResourcesNeverTakeANameInUse)
 {
     PDDoc doc = createDocument();

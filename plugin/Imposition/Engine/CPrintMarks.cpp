@@ -435,7 +435,16 @@ void CPrintMarks::AddText(PDEContent content, const std::string& text, double a,
         advance += piece.width;
         PDEText element = pdeTextCreate();
         pdeTextAdd(element, 0, piece.bytes, font, &mMarksGState, &zeroState, toFixed(at));
-        pdeContentAddElem(content, -1, element);
+        if (piece.needsActualText) {
+            // Glyphs that cannot give their text back (a Devanagari cluster,
+            // the missing-glyph box) are marked with the text they stand for.
+            PDEContainer span = pdeContainerCreate(atomFromString("Span"), actualTextProperties(piece.text));
+            pdeContentAddElem(pdeContainerGetContent(span), -1, element);
+            pdeContentAddElem(content, -1, span);
+            pdeRelease(span);
+        } else {
+            pdeContentAddElem(content, -1, element);
+        }
         pdeRelease(element);
     }
 }

@@ -133,6 +133,8 @@ host::AVCommandStatus TocCommand::Work(host::AVCommand command)
         ReportError(command, host::errors::General, result.Message());
         return host::CommandInError;
     }
+    for (const std::string& message : result.messages)
+        batchcommand::ReportNote(command, message);
     return host::CommandDone;
 }
 

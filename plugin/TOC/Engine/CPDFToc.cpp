@@ -573,8 +573,24 @@ void CPDFToc::InsertContentLine(const std::string& text, int level, double x, do
     std::u32string missing;
     mContent += mFonts[level]->ShowTextOperators(text.c_str(), mFormats[level].mSize, PageFonts(mCurrentPage), &missing);
     mContent += " ET ";
-    if (!missing.empty())
-        mMissing.push_back(mEntryText + ": " + host::describeCharacters(missing));
+    if (missing.empty())
+        return;
+    // The lines of one entry are named once.
+    if (mMissing.empty() || mMissing.back().entry != mEntryText)
+        mMissing.push_back({mEntryText, {}});
+    std::u32string& characters = mMissing.back().characters;
+    for (const char32_t c : missing)
+        if (characters.find(c) == std::u32string::npos)
+            characters += c;
+}
+
+std::vector<std::string> CPDFToc::GetMissingCharacters() const
+{
+    std::vector<std::string> messages;
+    for (const MissingInEntry& missing : mMissing)
+        messages.push_back("Entry \"" + missing.entry + "\": no installed font has " +
+                           host::describeCharacters(missing.characters) + "; drawn as the missing-glyph box");
+    return messages;
 }
 
 host::CosObj CPDFToc::PageFonts(int32_t page)

@@ -12,6 +12,7 @@
 
 #include <QStandardItem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Libraries/Pdf/Pdf/CPDFElement.h"
@@ -72,9 +73,10 @@ public:
     // The UTF-8 text of an entry as drawn: a tab is a blank, other control
     // characters but line breaks are left out.
     static std::string DrawnText(const QString& text);
-    // The entries whose text holds characters no installed font has, each
-    // as "ENTRY: U+XXXX 'c', ..." (drawn as the missing-glyph box).
-    const std::vector<std::string>& GetMissingCharacters() const { return mMissing; }
+    // The entries whose text holds characters no installed font has (drawn
+    // as the missing-glyph box), one message each: Entry "TEXT": no
+    // installed font has U+XXXX 'c', ...; drawn as the missing-glyph box.
+    std::vector<std::string> GetMissingCharacters() const;
 
 private:
     bool PrepareStamp();
@@ -130,7 +132,11 @@ private:
     CString mNewFilePath;
     CString mErrorText;
     bool mCancelled = false;
-    std::vector<std::string> mMissing;
+    struct MissingInEntry {
+        std::string entry;
+        std::u32string characters;
+    };
+    std::vector<MissingInEntry> mMissing;
     // The entry being drawn, for naming what it cannot show.
     std::string mEntryText;
 };

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Services/CReportsSystem.h"
 #include "TOC/Engine/CPDFToc.h"
 #include "TOC/Engine/CTocBuilder.h"
 #include "TOC/Engine/TocBuilderFactory.h"
@@ -20,6 +21,9 @@ QStandardItemModel* ContentsTree::Model() const { return mBuilder->Model(); }
 QStandardItem* ContentsTree::Root() const { return mBuilder->Model()->invisibleRootItem(); }
 
 namespace {
+
+// The contents' lines in the application log.
+constexpr const char* kLogCategory = "TOC";
 
 long CountEntries(const QStandardItem* item)
 {
@@ -94,6 +98,13 @@ void WritePages(const ContentsOptions& options, ContentsTree& tree, run::Job& jo
         chosen.reset(writer.GetPDFDoc());
     if (written) {
         result.SetCount("pages", writer.PagesAdded());
+        // Entries drawn with the missing-glyph box are named to the user
+        // and in the log.
+        for (const std::string& missing : writer.GetMissingCharacters()) {
+            result.messages.push_back(missing);
+            UOrvindaleUtils::gReportsSystem.UpdateLog(
+                UOrvindaleUtils::gReportsSystem.ConstructLogInfo(kLogCategory, QString::fromStdString(missing)));
+        }
         if (!writer.NewFilePath().IsEmpty())
             result.outputs.push_back(Text(writer.NewFilePath()));
         outcome.document = std::move(chosen);

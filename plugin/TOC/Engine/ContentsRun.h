@@ -57,6 +57,8 @@ struct ContentsOptions {
 struct ContentsOutcome {
     // Done, Failed or Cancelled; counts "entries" (the tree's entries) and
     // "pages" (the contents pages added); the new file saved, in outputs.
+    // A run that is done names in its messages each entry drawn with a
+    // character no installed font has.
     run::Result result;
     // The document the run chose and wrote into (the front document or the
     // new file), which the caller takes over; null when the run wrote into

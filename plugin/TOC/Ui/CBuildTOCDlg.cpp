@@ -20,6 +20,7 @@
 #include "TOC/Ui/CSetHeadingLevelsDlg.h"
 #include "TOC/Ui/CSetTOCTitleDlg.h"
 #include "TOC/Ui/CTOCPreviewDlg.h"
+#include "TOC/Ui/ContentsNotes.h"
 #include "TOC/Engine/ContentsRun.h"
 #include "TOC/Engine/TocKeys.h"
 #include "TOC/Engine/TocOptions.h"
@@ -331,6 +332,7 @@ bool CBuildTOCDlg::BuildContents()
         return false;
     }
     ShowDocument(std::move(outcome.document));
+    toc::ShowContentsNotes(outcome.result);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "Services/Widgets/CHostModalDlg.h"
 #include "TOC/Ui/CEditTOCDlg.h"
+#include "TOC/Ui/ContentsNotes.h"
 #include "Libraries/Corvale/Run/HostJob.h"
 #include "TOC/Engine/UTocUtils.h"
 #include "host/pd.h"
@@ -244,6 +245,7 @@ bool CTOCPreviewDlg::Save()
     ContentsOutcome outcome = toc::RunContents(options, job);
     if (outcome.result.Done()) {
         mpResultDoc = outcome.document.release();
+        toc::ShowContentsNotes(outcome.result);
         return true;
     }
     QMessageBox::critical(this, "Error", QString::fromStdString(outcome.result.Message()), QMessageBox::Ok);

@@ -71,13 +71,27 @@ host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatu
     }
 }
 
-void ReportError(host::AVCommand command, host::ErrorCode code, const std::string& message)
+namespace {
+
+void Report(host::AVCommand command, int kind, host::ErrorCode code, const std::string& message)
 {
     void* clientData = nullptr;
     if (const host::AVCommandReportProc report = host::commandReportProc(command, &clientData)) {
         const host::ASText text = host::ASText::fromUtf8(message);
-        report(host::CommandReportError, code, message.empty() ? nullptr : &text, nullptr, nullptr, clientData);
+        report(kind, code, message.empty() ? nullptr : &text, nullptr, nullptr, clientData);
     }
+}
+
+} // namespace
+
+void ReportError(host::AVCommand command, host::ErrorCode code, const std::string& message)
+{
+    Report(command, host::CommandReportError, code, message);
+}
+
+void ReportNote(host::AVCommand command, const std::string& message)
+{
+    Report(command, host::CommandReportNote, 0, message);
 }
 
 host::AVCommandStatus StoreParams(host::AVCommand command, const host::ASCab* params)

@@ -52,6 +52,9 @@ host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatu
 void ReportError(host::AVCommand command, host::ErrorCode code, const std::string& message);
 // The same with the general error code.
 void ReportError(host::AVCommand command, const std::string& message);
+// Tells the host something the user should know about a run that did its
+// work (the batch runner prints it under the file's result line).
+void ReportNote(host::AVCommand command, const std::string& message);
 
 // The one check every command that changes a document makes before it
 // changes anything: whether the document's security lets it be changed (an
