@@ -6,7 +6,13 @@
 
 #include <filesystem>
 
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include "AppDataScope.h"
+#include "BoundedRun.h"
 #include "Imposition/Engine/ImpositionMedia.h"
 #include "Imposition/Ui/CImpositionMainDlg.h"
 #include "Imposition/Ui/ImpositionWindowTitle.h"
@@ -15,6 +21,7 @@
 #include "PdfWordBoxes.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "TestPaths.h"
+#include "TextPdf.h"
 #include "host/pd.h"
 
 using testsupport::PdfBuilder;
@@ -234,4 +241,68 @@ TEST(ImpositionCommandTest, ARefusedOrDeclinedRunMakesNothingAndIsNotRemembered)
     EXPECT_EQ(FileBytes(CImpositionMainDlg::LastUsedFile().toStdString()), remembered);
     ASSERT_EQ(testsupport::runBatch(folder, kExec + "--save-as again.pdf nine.pdf", output), 0) << output;
     EXPECT_EQ(testsupport::pdfInfoPages(folder.file("again.pdf")), 5);
+}
+
+namespace {
+
+// `pdf` with the content of its first page split over four streams, the
+// second of them `megabytes` MB of spaces deflated twice: a few KB in the
+// file.
+std::string WithInflatingContent(const std::string& pdf, int megabytes)
+{
+    QPDF qpdf;
+    qpdf.processMemoryFile("source", pdf.data(), pdf.size());
+    QPDFObjectHandle page = qpdf.getAllPages().at(0);
+    Pl_Buffer twice("twice");
+    Pl_Flate outer("outer", &twice, Pl_Flate::a_deflate);
+    Pl_Flate inner("inner", &outer, Pl_Flate::a_deflate);
+    const std::string spaces(size_t(1) << 20, ' ');
+    for (int i = 0; i < megabytes; ++i)
+        inner.write(reinterpret_cast<const unsigned char*>(spaces.data()), spaces.size());
+    inner.finish();
+    std::unique_ptr<Buffer> deflated(twice.getBuffer());
+    QPDFObjectHandle bomb = QPDFObjectHandle::newStream(&qpdf);
+    bomb.replaceStreamData(std::string(reinterpret_cast<const char*>(deflated->getBuffer()), deflated->getSize()),
+                           QPDFObjectHandle::parse("[/FlateDecode /FlateDecode]"), QPDFObjectHandle::newNull());
+    QPDFObjectHandle parts = QPDFObjectHandle::newArray();
+    parts.appendItem(QPDFObjectHandle::newStream(&qpdf, "q\n"));
+    parts.appendItem(bomb);
+    parts.appendItem(page.getKey("/Contents"));
+    parts.appendItem(QPDFObjectHandle::newStream(&qpdf, "Q\n"));
+    page.replaceKey("/Contents", parts);
+    QPDFWriter writer(qpdf);
+    writer.setOutputMemory();
+    writer.setStreamDataMode(qpdf_s_preserve);
+    writer.write();
+    std::unique_ptr<Buffer> written(writer.getBuffer());
+    return std::string(reinterpret_cast<const char*>(written->getBuffer()), written->getSize());
+}
+
+} // namespace
+
+// A page drawn by several content streams, one of which inflates far beyond
+// the file: the pages are imposed in memory that follows the file, not the
+// inflated content, and still show everything the page draws.
+TEST(ImpositionCommandTest, APageWhoseContentInflatesFarIsImposedInLittleMemory)
+{
+    testsupport::AppDataScope appData;
+    const auto& folder = appData.scratch();
+    constexpr int kInflatedMegabytes = 384;
+    const std::string bomb = WithInflatingContent(PdfBuilder().labelPrefix("P").pages(2).bytes(), kInflatedMegabytes);
+    ASSERT_LT(bomb.size(), 64u * 1024);
+    testsupport::writeBytes(folder.file("bomb.pdf"), bomb);
+
+    const testsupport::RunBounds bounds;
+    const testsupport::BoundedRun run = testsupport::runBatchBounded(
+        folder,
+        {"--exec", "Tolvek::IMPMenuItemIName", "--set", "kImposType:int=0", "--set", "kHorCopies:int=2", "--set",
+         "kVertCopies:int=1", "--set", "kAutoSizeMedia:bool=true", "--save-as", "out.pdf", "bomb.pdf"},
+        bounds);
+    testsupport::expectRunEndedWithItsLine(run, "bomb.pdf", bounds);
+    ASSERT_NE(run.output.find("bomb.pdf: done"), std::string::npos) << run.output;
+    EXPECT_LT(run.peakKilobytes, kInflatedMegabytes * 1024 / 2) << "the inflated content was held whole";
+    EXPECT_EQ(testsupport::pdfInfoPages(folder.file("out.pdf")), 1);
+    const std::string text = testsupport::pdfText(folder.file("out.pdf"));
+    EXPECT_NE(text.find("P1"), std::string::npos) << text;
+    EXPECT_NE(text.find("P2"), std::string::npos) << text;
 }

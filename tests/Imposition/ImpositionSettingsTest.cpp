@@ -7,7 +7,11 @@
 #include <cmath>
 #include <functional>
 
+#include <QFile>
+
+#include "Imposition/Engine/ImpositionMedia.h"
 #include "Imposition/Engine/UImposition.h"
+#include "TestPaths.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 
 namespace {
@@ -270,4 +274,42 @@ TEST(ImpositionSettingsTest, AValueOutOfItsRangeIsRefusedWithItsKey)
     engine.LoadFromCab(bad);
     engine.LoadFromCab(good);
     EXPECT_EQ(engine.SettingsError(), "");
+}
+
+// The custom sizes file as the program writes it is read back; a value that
+// Qt would read through its binary stream as another type (a list claiming
+// billions of entries, as a damaged file can) makes the file unread and
+// left as it is, instead of an allocation of gigabytes.
+TEST(ImpositionCustomMediaTest, OnlySizesAreReadFromTheFile)
+{
+    testsupport::ScratchFolder folder;
+    const QString written = QString::fromStdString(folder.file("written.osetf"));
+    SaveCustomMedia(written, {{"Poster", QSizeF(1728, 2592)}, {"My A3, wide", QSizeF(1190.88, 841.68)}});
+    const std::vector<ImpositionMedia> read = LoadCustomMedia(written);
+    QFile writtenFile(written);
+    ASSERT_TRUE(writtenFile.open(QIODevice::ReadOnly));
+    ASSERT_EQ(read.size(), 2u) << writtenFile.readAll().toStdString();
+
+    const QByteArray damaged = "[General]\nPoster=@Variant(\\0\\0\\0\\t1a@\\x9b\\0\\0\\0\\0\\0\\0@\\xa4@\\0\\0\\0\\0\\0)\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a list of billions", damaged},
+        {"a size cut short", "[General]\nA=@Variant(\\0\\0\\0\\x16@\\x9b)\n"},
+        {"a date", "[General]\nA=@DateTime(\\0\\0\\0\\x10\\0)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QString::fromStdString(folder.file("damaged.osetf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        EXPECT_TRUE(LoadCustomMedia(path).empty());
+        SaveCustomMedia(path, {{"Poster", QSizeF(1728, 2592)}});
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.bytes) << "the file is left as it was";
+        file.close();
+    }
 }

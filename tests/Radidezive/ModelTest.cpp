@@ -160,7 +160,9 @@ TEST(MalformedOutlines, ACycleAndWrongCountsAreReadAsFarAsTheyAreSound)
         first.replaceKey("/Count", QPDFObjectHandle::newInteger(40));
         first.getKey("/First").removeKey("/Parent");
         first.getKey("/First").replaceKey("/Title", QPDFObjectHandle::newInteger(5));
-        QPDFWriter writer(pdf, folder.file("bad.pdf").c_str());
+        // The writer keeps the name's pointer until it writes.
+        const std::string path = folder.file("bad.pdf");
+        QPDFWriter writer(pdf, path.c_str());
         writer.write();
     }
     OpenPdf pdf(folder.file("bad.pdf"));

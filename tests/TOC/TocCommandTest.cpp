@@ -317,7 +317,9 @@ TEST_F(TocCommand, RunsInASequenceOnAnOutlineWithALoop)
         QPDFObjectHandle first = outlines.getKey("/First");
         // The last item points back at the first.
         outlines.getKey("/Last").replaceKey("/Next", first);
-        QPDFWriter writer(pdf, folder.file("loop.pdf").c_str());
+        // The writer keeps the name's pointer until it writes.
+        const std::string path = folder.file("loop.pdf");
+        QPDFWriter writer(pdf, path.c_str());
         writer.write();
     }
     std::ofstream(folder.file("toc.seq")) << "orvindale-sequence 1\n\ncommand TocCmd\n  set kBuildSeparator:int=1\n"

@@ -115,6 +115,51 @@ std::string deflated(std::string_view bytes)
     return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
 }
 
+namespace {
+
+// Passes what it is given on to the next pipeline, but leaves that open
+// when its own input ends: several streams pass through it in turn.
+class Joining : public Pipeline {
+public:
+    explicit Joining(Pipeline* next) : Pipeline("joined content", next) {}
+    void write(unsigned char const* data, size_t length) override { getNext()->write(data, length); }
+    void finish() override {}
+};
+
+} // namespace
+
+std::string deflatedContents(const CosObj& contents)
+{
+    Pl_Buffer buffer("pde content");
+    Pl_Flate deflate("pde deflate", &buffer, Pl_Flate::a_deflate);
+    Joining joining(&deflate);
+    const auto append = [&](const CosObj& part) {
+        QPDFObjectHandle stream = part.handle();
+        detail::translateErrors(errors::CosStream, [&] {
+            bool attempted = false;
+            const bool ok = stream.pipeStreamData(&joining, &attempted, 0, qpdf_dl_all, true, false);
+            if (!ok || (!attempted && stream.getDict().hasKey("/Filter")))
+                raise(errors::CosStream, "the stream's filters cannot be undone");
+        });
+    };
+    if (cosType(contents) == CosType::Stream) {
+        append(contents);
+    } else {
+        const int count = cosType(contents) == CosType::Array ? cosArrayLength(contents) : 0;
+        for (int i = 0; i < count; ++i) {
+            const CosObj part = cosArrayGet(contents, i);
+            if (cosType(part) != CosType::Stream)
+                continue;
+            append(part);
+            // Streams of one page join as if written one after the other.
+            joining.write(reinterpret_cast<const unsigned char*>("\n"), 1);
+        }
+    }
+    deflate.finish();
+    std::unique_ptr<Buffer> data(buffer.getBuffer());
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+}
+
 std::string decodedContents(const CosObj& contents)
 {
     if (cosType(contents) == CosType::Stream)
@@ -305,7 +350,9 @@ CosObj pdePageToFormXObject(const PDPage& page, const CosDoc& doc)
     // The page's own bytes: nothing to gain from reading them into
     // elements, and nothing can be lost. One content stream keeps its
     // bytes as encoded, under its own filters: a page whose content
-    // inflates to gigabytes costs no more than its file.
+    // inflates to gigabytes costs no more than its file. Several streams
+    // are joined as they are decoded, straight into a compressed stream,
+    // so that memory follows the compressed size, never the inflated one.
     const CosObj contents = cosDictGet(page.dict(), "Contents");
     const CosObj attributes = cosNewDict(doc, false);
     bool encoded = false;
@@ -319,7 +366,9 @@ CosObj pdePageToFormXObject(const PDPage& page, const CosDoc& doc)
         bytes = cosStreamData(contents, CosStreamMode::Raw);
         encoded = true;
     } else {
-        bytes = decodedContents(contents);
+        bytes = deflatedContents(contents);
+        cosDictPut(attributes, "Filter", cosNewName(doc, false, atomFromString("FlateDecode")));
+        encoded = true;
     }
     cosDictPut(attributes, "Type", cosNewName(doc, false, atomFromString("XObject")));
     cosDictPut(attributes, "Subtype", cosNewName(doc, false, atomFromString("Form")));

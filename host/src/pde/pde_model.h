@@ -265,6 +265,9 @@ WrittenContent writeContent(const ContentData& content, const CosDoc& doc);
 CosObj sharedCopy(const CosObj& object, const CosDoc& doc);
 
 std::string decodedContents(const CosObj& contents);
+// The same content compressed for FlateDecode as it is decoded: never held
+// inflated, however far its streams inflate.
+std::string deflatedContents(const CosObj& contents);
 // The bytes compressed for FlateDecode.
 std::string deflated(std::string_view bytes);
 

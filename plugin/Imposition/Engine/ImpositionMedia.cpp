@@ -1,6 +1,10 @@
 #include "ImpositionMedia.h"
 
+#include <QFile>
+#include <QMetaType>
 #include <QSettings>
+
+#include <cctype>
 
 const std::vector<ImpositionMedia>& PredefinedMedia()
 {
@@ -13,8 +17,73 @@ const std::vector<ImpositionMedia>& PredefinedMedia()
 
 QString CustomMediaFile(const QString& settingsFolder) { return settingsFolder + "/ImpositionCustomMedia.osetf"; }
 
+namespace {
+
+// The bytes a value written as @Variant(...) stands for, its escapes undone.
+QByteArray StreamedBytes(const QByteArray& escaped)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] != '\\' || i + 1 == escaped.size()) {
+            bytes += escaped[i];
+            continue;
+        }
+        const char next = escaped[++i];
+        if (next == '0') {
+            bytes += '\0';
+        } else if (next == 'x') {
+            // As Qt reads it: every hex digit that follows, the low byte kept.
+            unsigned value = 0;
+            while (i + 1 < escaped.size() && std::isxdigit(static_cast<unsigned char>(escaped[i + 1])))
+                value = value * 16 + static_cast<unsigned>(QByteArray(1, escaped[++i]).toUInt(nullptr, 16));
+            bytes += static_cast<char>(value & 0xFF);
+        } else {
+            bytes += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        }
+    }
+    return bytes;
+}
+
+// Whether every value Qt would read through a binary stream is a size
+// (a QSizeF: its type and two doubles), as this file is written.
+// Any other streamed value is read by Qt as whatever type it names, with
+// whatever length it claims: a damaged file could ask for gigabytes.
+bool HoldsOnlySizes(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return true;
+    constexpr qint64 kLargestFile = 1 << 20;
+    if (in.size() > kLargestFile)
+        return false;
+    // The type's number, as the stream writes it: four bytes, high first.
+    constexpr unsigned kSize = QMetaType::QSizeF;
+    static const QByteArray kSizeHeader = QByteArray(1, char(kSize >> 24)) + char((kSize >> 16) & 0xFF) +
+                                          char((kSize >> 8) & 0xFF) + char(kSize & 0xFF);
+    for (const QByteArray& line : in.readAll().split('\n')) {
+        if (line.contains("@DateTime("))
+            return false;
+        const qsizetype start = line.indexOf("@Variant(");
+        if (start < 0)
+            continue;
+        QByteArray escaped = line.mid(start + 9).trimmed();
+        if (escaped.endsWith('"'))
+            escaped.chop(1);
+        if (escaped.endsWith(')'))
+            escaped.chop(1);
+        const QByteArray bytes = StreamedBytes(escaped);
+        if (bytes.size() != kSizeHeader.size() + 16 || !bytes.startsWith(kSizeHeader))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::vector<ImpositionMedia> LoadCustomMedia(const QString& file)
 {
+    if (!HoldsOnlySizes(file))
+        return {};
     QSettings store(file, QSettings::IniFormat);
     std::vector<ImpositionMedia> media;
     for (const QString& key : store.allKeys()) {
@@ -26,6 +95,10 @@ std::vector<ImpositionMedia> LoadCustomMedia(const QString& file)
 
 void SaveCustomMedia(const QString& file, const std::vector<ImpositionMedia>& media)
 {
+    // A file that was not read is not written over: it may hold sizes the
+    // user still wants from another version.
+    if (!HoldsOnlySizes(file))
+        return;
     QSettings store(file, QSettings::IniFormat);
     store.clear();
     for (const ImpositionMedia& size : media)

@@ -157,6 +157,43 @@ TEST_F(BatchSideBySide, RunnersIntoOneFolderWriteEveryOutputAndKeepLogAndSetting
     EXPECT_EQ(Names(scratch.file("tmp")), std::vector<std::string>{}) << "temporary files left behind";
 }
 
+// The README's split, started many times at once on a data folder that does
+// not exist yet: each runner makes the settings folder, reads the Split
+// dialog's remembered values and the settings file while others write them,
+// and writes them back itself. Every run must start and split its file.
+TEST_F(BatchSideBySide, SplitsStartingTogetherOnOneFreshDataFolderEachSplitTheirFile)
+{
+    const std::vector<std::string> inputs = MakeInputs("in");
+    ASSERT_EQ(RunSideBySide(inputs, "--exec Tolvek::SMSplitMenuItemIName --set PagesPerFile:int=1", "fresh"), 0)
+        << Read(scratch.file("log"));
+    // Each run also tells where its files went; its result line is whole.
+    std::map<std::string, int> done;
+    for (const std::string& line : Lines(Read(scratch.file("log")))) {
+        EXPECT_EQ(line.find("orvindale-batch:"), std::string::npos) << line;
+        EXPECT_EQ(line.find(": failed"), std::string::npos) << line;
+        if (line.size() > 6 && line.compare(line.size() - 6, 6, ": done") == 0)
+            ++done[line.substr(0, line.size() - 6)];
+    }
+    for (const std::string& input : inputs)
+        EXPECT_EQ(done[input], 1) << input;
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < kFiles; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "f%04d.pdf", i);
+        expected.push_back(name);
+        for (int page = 1; page <= i % 3 + 1; ++page) {
+            std::snprintf(name, sizeof name, "f%04d_%d.pdf", i, page);
+            expected.push_back(name);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(scratch.file("in")), expected) << "missing, extra or temporary files beside the inputs";
+    EXPECT_EQ(Names(scratch.file("tmp")), std::vector<std::string>{}) << "temporary files left behind";
+    for (const std::string& name : Names(fs::path(scratch.file("fresh/Tolvek/PDF Orvindale/Settings"))))
+        EXPECT_EQ(name.find(".osetf."), std::string::npos) << "a settings file left half-written: " << name;
+}
+
 TEST_F(BatchSideBySide, ReportsOfRunsSideBySideEachGetANameOfTheirOwn)
 {
     const std::vector<std::string> inputs = MakeInputs("in");

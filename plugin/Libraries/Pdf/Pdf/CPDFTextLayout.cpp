@@ -16,10 +16,22 @@ constexpr double kLayoutPi = 3.1415926535;
 host::ASFixed F(double value) { return host::fixedFromDouble(value); }
 
 // The fixed value of a product or quotient computed in fixed units, its
-// fraction dropped.
-host::ASFixed Truncated(double fixedUnits) { return static_cast<host::ASFixed>(std::trunc(fixedUnits)); }
+// fraction dropped. A line or a block longer than fixed values reach (a
+// long line of large text, many lines) stops at the largest value, as the
+// conversions from real numbers do.
+host::ASFixed Truncated(double fixedUnits)
+{
+    if (std::isnan(fixedUnits))
+        return 0;
+    return static_cast<host::ASFixed>(std::clamp(std::trunc(fixedUnits), static_cast<double>(host::FixedMin),
+                                                 static_cast<double>(host::FixedMax)));
+}
 
-host::ASFixed WidthOf(const host::ASFixedRect& box) { return box.right - box.left; }
+// Measured between any two fixed values, whose difference may not be one.
+host::ASFixed WidthOf(const host::ASFixedRect& box)
+{
+    return Truncated(static_cast<double>(box.right) - static_cast<double>(box.left));
+}
 
 // Appends one line's operators: the first line's alone, every later one
 // after a blank.
@@ -207,7 +219,7 @@ bool CPDFTextLayout::StraightLayout(Result& result)
         } else if (mMatrix.mJustifyH != CPDFMatrix::kJustifyLeft) {
             dx += static_cast<float>(relativeSlack) / 2.0f;
             box.left = Truncated((widestFixedUnits - width) / 2);
-            box.right = box.left + width;
+            box.right = Truncated(static_cast<double>(box.left) + width);
         }
         CString move;
         move.Format("%f %f Td ", dx, dy);

@@ -85,7 +85,9 @@ protected:
         pages.at(0).replaceKey("/Annots", annots);
         if (more)
             more(pdf);
-        QPDFWriter writer(pdf, folder.file("in.pdf").c_str());
+        // The writer keeps the name's pointer until it writes.
+        const std::string path = folder.file("in.pdf");
+        QPDFWriter writer(pdf, path.c_str());
         writer.write();
 
         doc = host::openDocument(host::ASPathName(folder.file("in.pdf")));

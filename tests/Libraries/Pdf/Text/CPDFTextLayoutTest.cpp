@@ -182,6 +182,40 @@ TEST_F(TextLayout, JustificationMovesShorterLinesByTheirSlack)
     }
 }
 
+// Text a page cannot hold at the largest font size: one line far wider than
+// fixed values reach, or more lines than they reach in height. The boxes
+// stop at the largest value instead of wrapping round to negative ones.
+TEST_F(TextLayout, BlocksBeyondTheFixedRangeStopAtItsEnd)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts;
+        int horizontal;
+    };
+    const std::vector<std::string> manyLines(100, "ab");
+    const std::vector<Case> cases = {
+        {"one long line, right", {Repeat("a", 200)}, 1},
+        {"one long line, centred", {Repeat("a", 200)}, 2},
+        {"a long line under a short one, right", {"a", Repeat("a", 200)}, 1},
+        {"many lines", manyLines, 0},
+    };
+    size = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLines(c.texts);
+        matrix.SetJustify(c.horizontal, 1);
+        CPDFTextLayout::Result result;
+        ASSERT_TRUE(Layout(result, false, 1));
+        EXPECT_GT(result.frameRect.top, result.frameRect.bottom);
+        EXPECT_GE(result.frameRect.right, result.frameRect.left);
+        ASSERT_EQ(result.underlines.size(), c.texts.size());
+        for (const CPDFTextLayout::Underline& line : result.underlines) {
+            EXPECT_GE(line.rect.left, 0);
+            EXPECT_GE(line.rect.right, line.rect.left);
+        }
+    }
+}
+
 TEST_F(TextLayout, RotatedWrappedLinesEachHaveTheirMatrixAndStayInsideTheCropBox)
 {
     const std::string text = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor";
