@@ -38,7 +38,7 @@ inline int buildContentsMeasured(host::ASCab& cabinet, const std::string& in, co
         CPDFDoc wrapper(doc);
         CPDFToc writer(&cabinet, root, quiet);
         writer.SetPDFDoc(&wrapper);
-        if (!writer.ApplyStamp())
+        if (!writer.WriteContentsPages())
             std::exit(3);
         UTocUtils::ReleasePayloads(root);
     });

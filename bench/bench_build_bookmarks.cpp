@@ -90,7 +90,12 @@ int Build(const std::string& path)
     PutLevel(cab, 1, "Helvetica", 18, 1, 0, 0, 1);
     PutLevel(cab, 2, "Helvetica", 14, 0, 0, 0, 0);
     PutLevel(cab, 3, "Times-Roman", 12, 1, 1, 0, 0);
-    ApplyBookmarkSettings(&cab, doc, nullptr, nullptr);
+    run::Job quiet;
+    const run::Result result = bookmarks::RunBookmarkBuild({&cab, doc}, quiet);
+    if (result.outcome == run::Outcome::Failed) {
+        std::fprintf(stderr, "%s\n", result.Message().c_str());
+        std::exit(2);
+    }
     int made = 0;
     host::forEachBookmark(host::outlineRoot(doc), [&made](const host::PDBookmark&, int) { return ++made, true; });
     host::saveDocument(doc, host::ASPathName(path + ".out.pdf"), host::saveflags::Full, host::SaveMode::WriteCopy);

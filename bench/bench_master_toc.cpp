@@ -124,7 +124,7 @@ int RunOne(const std::string& what, const std::string& folder, const std::string
         QStandardItem* root = builder->Model()->invisibleRootItem();
         entries += bench::countDescendants(root);
         CPDFToc writer(&cabinet, root, gQuiet);
-        const bool written = writer.ApplyStamp();
+        const bool written = writer.WriteContentsPages();
         delete writer.GetPDFDoc();
         UTocUtils::ReleasePayloads(root);
         if (!written) {
