@@ -260,8 +260,6 @@ void CImpositionMainDlg::LoadLastUsed()
     InitFromCab(mCab.get());
 }
 
-void CImpositionMainDlg::SaveLastUsed() { WriteSettingsFile(LastUsedFile()); }
-
 void CImpositionMainDlg::RememberSettings(const host::ASCab& settings) { WriteCabinet(settings, LastUsedFile()); }
 
 void CImpositionMainDlg::doSaveSettings()

@@ -34,7 +34,6 @@ public:
     // True when "Autosize Media" is checked or a media row is current.
     bool Validate() const;
     void LoadLastUsed();
-    void SaveLastUsed();
 
     static QString LastUsedFile();
     // Keeps `settings` as the last-used ones; the command calls it once the
