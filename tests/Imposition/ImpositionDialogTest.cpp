@@ -216,20 +216,21 @@ TEST_F(ImpositionDialogTest, AnAbsentKeyShowsTheDialogsDefaultOfTheKeyTable)
     dialog.InitFromCab(&empty);
     host::ASCab written;
     dialog.SaveToCab(&written);
-    for (const ImpositionKey& entry : kImpositionKeys) {
-        const std::string key = entry.key;
-        if (key == kImpStr_HorSheetSize || key == kImpStr_VertSheetSize || entry.kind == ImpKeyKind::String)
+    for (const run::Key& entry : ImpositionKeyTable().Keys()) {
+        const std::string key = entry.name;
+        if (key == kImpStr_HorSheetSize || key == kImpStr_VertSheetSize || entry.kind == run::KeyKind::String)
             continue;
         SCOPED_TRACE(key);
+        const double shown = ImpDefault(entry.name, ImpReader::Dialog);
         switch (entry.kind) {
-        case ImpKeyKind::Integer:
-            EXPECT_EQ(written.getInteger(entry.key, -1), int(entry.shown));
+        case run::KeyKind::Integer:
+            EXPECT_EQ(written.getInteger(entry.name, -1), int(shown));
             break;
-        case ImpKeyKind::Boolean:
-            EXPECT_EQ(written.getBoolean(entry.key, entry.shown == 0), entry.shown != 0);
+        case run::KeyKind::Boolean:
+            EXPECT_EQ(written.getBoolean(entry.name, shown == 0), shown != 0);
             break;
         default:
-            EXPECT_DOUBLE_EQ(written.getDouble(entry.key, -1), entry.shown);
+            EXPECT_DOUBLE_EQ(written.getDouble(entry.name, -1), shown);
         }
     }
     EXPECT_EQ(written.getInteger(kImpStr_HorCopies), 2);

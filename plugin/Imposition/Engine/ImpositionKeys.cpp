@@ -2,62 +2,76 @@
 
 #include <cstring>
 
-namespace {
+// Each key with the value the engine takes when it is absent.
+const run::KeyTable& ImpositionKeyTable()
+{
+    static const run::KeyTable table{
+        run::Key::Integer(kImpStr_ImposType, kImpNUp),
+        run::Key::Integer(kImpStr_HorCopies, 0),
+        run::Key::Integer(kImpStr_VertCopies, 0),
+        run::Key::Boolean(kImpStrDlg_SaddleStiched, true),
+        run::Key::Integer(kImpStr_SheetsPerFold, 0),
+        run::Key::Double(kImpStr_HorGutter, 0),
+        run::Key::Double(kImpStr_VertGutter, 0),
+        run::Key::Double(kImpStr_Creep, 0),
+        run::Key::Boolean(kImpStr_DoubleSided, false),
+        run::Key::Integer(kImpStr_PageOrder, kOrderSequential),
+        run::Key::Double(kImpStr_HorSheetSize, 0),
+        run::Key::Double(kImpStr_VertSheetSize, 0),
+        // Only the dialog reads the sheet's name and the locked margins.
+        run::Key::String(kImpStrDlg_SheetName),
+        run::Key::Boolean(kImpStrDlg_AutoSizeMedia, false),
+        // Absent, the engine applies no orientation rule; the dialog shows
+        // "Auto Rotate".
+        run::Key::Integer(kImpStr_Orientation, kOrientNone),
+        run::Key::Boolean(kImpStrDlg_LockMargins, false),
+        run::Key::Boolean(kImpStrDlg_ScaleIsActive, true),
+        // Percent: absent, the engine fits the pages to the sheet.
+        run::Key::Double(kImpStr_HorScaling, 0),
+        run::Key::Double(kImpStr_VertScaling, 0),
+        run::Key::Double(kImpStr_MarginLeft, 0),
+        run::Key::Double(kImpStr_MarginRight, 0),
+        run::Key::Double(kImpStr_MarginTop, 0),
+        run::Key::Double(kImpStr_MarginBottom, 0),
+        run::Key::Integer(kImpStrDlg_CropMarksType, 0),
+        run::Key::Integer(kImpStrDlg_RegMarksType, 0),
+        run::Key::Double(kImpStr_Bleed, 0),
+        run::Key::Boolean(kImpStr_AddCropMarks, false),
+        run::Key::Boolean(kImpStr_AddRegMarks, false),
+        run::Key::Boolean(kImpStr_DrawInnerMarks, false),
+        run::Key::Boolean(kImpStr_AddDescription, false),
+        run::Key::Boolean(kImpStrDlg_ScaleLargePages, false),
+        run::Key::Boolean(kImpStrDlg_AddBleed, false),
+        run::Key::Boolean(kImpStr_AddMissingPages, false),
+        run::Key::Boolean(kImpStr_CenterContent, false),
+        run::Key::Boolean(kImpStr_FlipBacks, false),
+        run::Key::Integer(kImpStr_DoubleSideOrder, kSidesInterleaved),
+    };
+    return table;
+}
 
-using K = ImpKeyKind;
-
-} // namespace
-
-// key, kind, engine's default, dialog's default
-const ImpositionKey kImpositionKeys[36] = {
-    {kImpStr_ImposType, K::Integer, kImpNUp, kImpNUp},
-    {kImpStr_HorCopies, K::Integer, 0, 2},
-    {kImpStr_VertCopies, K::Integer, 0, 2},
-    {kImpStrDlg_SaddleStiched, K::Boolean, 1, 1},
-    {kImpStr_SheetsPerFold, K::Integer, 0, 0},
-    {kImpStr_HorGutter, K::Real, 0, 0},
-    {kImpStr_VertGutter, K::Real, 0, 0},
-    {kImpStr_Creep, K::Real, 0, 0},
-    {kImpStr_DoubleSided, K::Boolean, 0, 0},
-    {kImpStr_PageOrder, K::Integer, kOrderSequential, kOrderSequential},
-    {kImpStr_HorSheetSize, K::Real, 0, 0},
-    {kImpStr_VertSheetSize, K::Real, 0, 0},
-    // Only the dialog reads the sheet's name and the locked margins.
-    {kImpStrDlg_SheetName, K::String, 0, 0},
-    {kImpStrDlg_AutoSizeMedia, K::Boolean, 0, 0},
-    // Absent, the engine applies no orientation rule; the dialog shows
-    // "Auto Rotate".
-    {kImpStr_Orientation, K::Integer, kOrientNone, kOrientAuto},
-    {kImpStrDlg_LockMargins, K::Boolean, 0, 0},
-    {kImpStrDlg_ScaleIsActive, K::Boolean, 1, 1},
-    // Percent: absent, the engine fits the pages to the sheet.
-    {kImpStr_HorScaling, K::Real, 0, 100},
-    {kImpStr_VertScaling, K::Real, 0, 100},
-    {kImpStr_MarginLeft, K::Real, 0, 0},
-    {kImpStr_MarginRight, K::Real, 0, 0},
-    {kImpStr_MarginTop, K::Real, 0, 0},
-    {kImpStr_MarginBottom, K::Real, 0, 0},
-    {kImpStrDlg_CropMarksType, K::Integer, 0, 0},
-    {kImpStrDlg_RegMarksType, K::Integer, 0, 0},
-    {kImpStr_Bleed, K::Real, 0, 0},
-    {kImpStr_AddCropMarks, K::Boolean, 0, 1},
-    {kImpStr_AddRegMarks, K::Boolean, 0, 0},
-    {kImpStr_DrawInnerMarks, K::Boolean, 0, 1},
-    {kImpStr_AddDescription, K::Boolean, 0, 0},
-    {kImpStrDlg_ScaleLargePages, K::Boolean, 0, 1},
-    {kImpStrDlg_AddBleed, K::Boolean, 0, 0},
-    {kImpStr_AddMissingPages, K::Boolean, 0, 1},
-    {kImpStr_CenterContent, K::Boolean, 0, 1},
-    {kImpStr_FlipBacks, K::Boolean, 0, 0},
-    {kImpStr_DoubleSideOrder, K::Integer, kSidesInterleaved, kSidesInterleaved},
+// What the dialog shows for these keys when they are absent.
+const ImpositionShown kDialogShowsOtherwise[10] = {
+    {kImpStr_HorCopies, 2},
+    {kImpStr_VertCopies, 2},
+    {kImpStr_Orientation, kOrientAuto},
+    {kImpStr_HorScaling, 100},
+    {kImpStr_VertScaling, 100},
+    {kImpStr_AddCropMarks, 1},
+    {kImpStr_DrawInnerMarks, 1},
+    {kImpStrDlg_ScaleLargePages, 1},
+    {kImpStr_AddMissingPages, 1},
+    {kImpStr_CenterContent, 1},
 };
 
 double ImpDefault(const char* key, ImpReader reader)
 {
-    for (const ImpositionKey& entry : kImpositionKeys)
-        if (std::strcmp(entry.key, key) == 0)
-            return reader == ImpReader::Engine ? entry.absent : entry.shown;
-    return 0;
+    if (reader == ImpReader::Dialog)
+        for (const ImpositionShown& shown : kDialogShowsOtherwise)
+            if (std::strcmp(shown.key, key) == 0)
+                return shown.value;
+    const run::Key* entry = ImpositionKeyTable().Find(key);
+    return entry ? entry->number : 0;
 }
 
 int ImpInteger(const host::ASCab& cabinet, const char* key, ImpReader reader)

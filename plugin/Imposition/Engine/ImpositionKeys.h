@@ -5,9 +5,11 @@
 // Each key has two defaults, which differ on purpose: the value the engine
 // takes when the key is absent (an empty cabinet is 0 columns and "fit to
 // the sheet"), and the value the dialog shows for it (2 x 2 at 100 %, crop
-// marks on). They are the two value columns of one table, kImpositionKeys.
+// marks on). The key table holds the engine's; a table beside it the
+// dialog's where they differ.
 #pragma once
 
+#include "Libraries/Corvale/Run/KeyTable.h"
 #include "host/cabinet.h"
 
 inline constexpr const char* kImpStr_ImposType = "kImposType";
@@ -54,21 +56,17 @@ enum EPageOrder : int { kOrderSequential = 0, kOrderCutStacks = 1, kOrderSheetwi
 enum EOrientation : int { kOrientAuto = 0, kOrientPortrait = 1, kOrientLandscape = 2, kOrientNone = 3 };
 enum EDoubleSideOrder : int { kSidesInterleaved = 0, kSidesFrontsThenBacks = 1, kSidesFrontsThenBacksReversed = 2 };
 
-enum class ImpKeyKind { Integer, Boolean, Real, String };
+// Every key, in the order the dialog reads and writes them, with its kind
+// and the value the engine takes when it is absent.
+const run::KeyTable& ImpositionKeyTable();
 
-// One key with its two defaults (a boolean is 0 or 1; a string's defaults
-// are empty text).
-struct ImpositionKey {
+// The keys whose absent value the dialog shows otherwise (2 x 2 at 100 %,
+// crop and inner marks on, …).
+struct ImpositionShown {
     const char* key;
-    ImpKeyKind kind;
-    // What the engine takes when the key is absent.
-    double absent;
-    // What the dialog shows when the key is absent.
-    double shown;
+    double value;
 };
-
-// Every key, in the order the dialog reads and writes them.
-extern const ImpositionKey kImpositionKeys[36];
+extern const ImpositionShown kDialogShowsOtherwise[10];
 
 // Who reads a key, and so which default it takes when the key is absent.
 enum class ImpReader { Engine, Dialog };
