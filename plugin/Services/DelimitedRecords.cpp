@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include "DelimitedLine.h"
+#include "Utf8Text.h"
 #include "host/files.h"
 
 namespace {
@@ -34,21 +35,6 @@ QString DecodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
-// How many bytes at the end of `bytes` begin a UTF-8 sequence that goes on
-// past them.
-qsizetype OpenUtf8Tail(QByteArrayView bytes)
-{
-    const qsizetype size = bytes.size();
-    for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
-        const auto byte = static_cast<unsigned char>(bytes[size - back]);
-        if ((byte & 0xC0) == 0x80)
-            continue; // a continuation byte: look further back
-        const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? back : 0;
-    }
-    return 0;
-}
-
 } // namespace
 
 QString DecodeDelimitedText(std::string_view bytes)
@@ -60,11 +46,9 @@ QString DecodeDelimitedText(std::string_view bytes)
         return QStringDecoder(QStringDecoder::Utf16LE).decode(data.mid(2));
     if (data.startsWith("\xFE\xFF"))
         return QStringDecoder(QStringDecoder::Utf16BE).decode(data.mid(2));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    return DecodeWindows1252(data);
+    if (ClassifyEightBitText(bytes) == EightBitText::OlderEncoding)
+        return DecodeWindows1252(data);
+    return QString::fromUtf8(data);
 }
 
 DelimitedRecordReader::DelimitedRecordReader(QChar separator, QChar qualifier, Sink onRecord)
@@ -91,12 +75,31 @@ bool DelimitedRecordReader::EndValue()
     return true;
 }
 
+QChar DelimitedRecordReader::UnqualifiedQuote() const
+{
+    for (const QString& value : mRecord.values) {
+        const QChar first = value.isEmpty() ? QChar() : value.front();
+        if ((first == u'"' || first == u'\'') && !(mQualified && first == mQualifier))
+            return first;
+    }
+    return {};
+}
+
 void DelimitedRecordReader::EndRecord()
 {
     const qsizetype values = mRecord.values.size();
     if (mColumns >= 0 && values != mColumns) {
-        Fail(mRecord.line,
-             QStringLiteral("%1 values where the first line names %2 columns.").arg(values).arg(mColumns));
+        QString what = QStringLiteral("%1 values where the first line names %2 columns.").arg(values).arg(mColumns);
+        // A separator inside a quoted value splits it unless the quote is
+        // the qualifier.
+        const QChar quote = UnqualifiedQuote();
+        if (quote == u'"')
+            what += QStringLiteral(" A value on this line begins with a double quote (\"): with the Qualifier set to "
+                                   "Double-quote (\"), a separator inside the quotes stays part of the value.");
+        else if (quote == u'\'')
+            what += QStringLiteral(" A value on this line begins with a single quote ('): with the Qualifier set to "
+                                   "Single-quote ('), a separator inside the quotes stays part of the value.");
+        Fail(mRecord.line, what);
         return;
     }
     mColumns = values;
@@ -207,21 +210,48 @@ DelimitedRecords ReadDelimitedRecords(const QString& text, QChar separator, QCha
 namespace {
 
 constexpr qint64 kChunkBytes = 1 << 20;
+// Lines with bytes that are not UTF-8 named one by one; past these, counted.
+constexpr size_t kNamedFaultLines = 10;
 
 enum class FileEncoding { Utf8Marked, Utf8OrWindows1252, Windows1252, Utf16LE, Utf16BE };
 
-// Reads the open file from its start in the encoding; false when it was to
-// be UTF-8 and is not (the caller reads it again as Windows-1252).
-bool ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& reader)
+// Where UTF-8 text holds bytes that are not UTF-8: the lines, in order, and
+// the first such byte.
+struct Utf8Faults {
+    std::vector<int> lines;
+    unsigned char firstByte = 0;
+    bool sawMultibyte = false;
+};
+
+// Gives the reader the decoded text, noting the line of every U+FFFD that
+// stands for a byte that is not UTF-8 (only while the reader reads: bytes
+// past the end of the data do not count).
+void FeedMarkingFaults(DelimitedRecordReader& reader, const QString& text,
+                       const std::vector<Utf8PieceDecoder::Fault>& faults, Utf8Faults& found)
+{
+    qsizetype from = 0;
+    for (const Utf8PieceDecoder::Fault& fault : faults) {
+        if (!reader.Feed(QStringView(text).mid(from, fault.at - from)))
+            return;
+        if (found.lines.empty())
+            found.firstByte = fault.byte;
+        if (found.lines.empty() || found.lines.back() != reader.Line())
+            found.lines.push_back(reader.Line());
+        from = fault.at;
+    }
+    reader.Feed(QStringView(text).mid(from));
+}
+
+// Reads the open file from its start in the encoding, noting bytes that are
+// not UTF-8 when it is read as UTF-8.
+void ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& reader, Utf8Faults& faults)
 {
     file.seek(0);
     QStringDecoder utf16(encoding == FileEncoding::Utf16BE ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QByteArray carried;
+    Utf8PieceDecoder utf8;
     bool first = true;
     for (;;) {
-        QByteArray bytes = carried + file.read(kChunkBytes);
-        carried.clear();
+        QByteArray bytes = file.read(kChunkBytes);
         const bool atEnd = file.atEnd() || bytes.isEmpty();
         if (first) {
             first = false;
@@ -230,38 +260,51 @@ bool ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& r
                                                                                                         : 0;
             bytes.remove(0, mark);
         }
-        QString text;
         switch (encoding) {
         case FileEncoding::Utf16LE:
         case FileEncoding::Utf16BE:
-            text = utf16.decode(bytes);
+            reader.Feed(QString(utf16.decode(bytes)));
             break;
         case FileEncoding::Windows1252:
-            text = DecodeWindows1252(bytes);
+            reader.Feed(DecodeWindows1252(bytes));
             break;
         case FileEncoding::Utf8Marked:
         case FileEncoding::Utf8OrWindows1252: {
-            if (!atEnd) {
-                const qsizetype open = OpenUtf8Tail(bytes);
-                carried = bytes.right(open);
-                bytes.chop(open);
-            }
-            text = utf8.decode(bytes);
-            if (utf8.hasError() && encoding == FileEncoding::Utf8OrWindows1252)
-                return false;
+            std::vector<Utf8PieceDecoder::Fault> pieceFaults;
+            const QString text = utf8.Decode(bytes, atEnd, pieceFaults);
+            FeedMarkingFaults(reader, text, pieceFaults, faults);
             break;
         }
         }
-        if (!reader.Feed(text) || atEnd)
+        if (reader.Stopped() || atEnd)
             break;
     }
+    faults.sawMultibyte = utf8.SawMultibyte();
     reader.Finish();
-    return true;
 }
 
-} // namespace
-
-namespace {
+QString DescribeUtf8Faults(const Utf8Faults& faults)
+{
+    QString text = QStringLiteral("Line %1: the byte 0x%2 is not UTF-8, while the rest of the file is; correct the "
+                                  "line or save the file as UTF-8 again.")
+                       .arg(faults.lines.front())
+                       .arg(QString::number(faults.firstByte, 16).toUpper().rightJustified(2, u'0'));
+    const size_t further = faults.lines.size() - 1;
+    if (further == 0)
+        return text;
+    QStringList named;
+    for (size_t i = 1; i < faults.lines.size() && named.size() < static_cast<qsizetype>(kNamedFaultLines); ++i)
+        named.append(QString::number(faults.lines[i]));
+    const size_t unnamed = further - static_cast<size_t>(named.size());
+    if (unnamed > 0)
+        named.append(QStringLiteral("%1 more").arg(unnamed));
+    QString list = named.back();
+    if (named.size() > 1)
+        list = named.mid(0, named.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + named.back();
+    return text + (further == 1 ? QStringLiteral(" Line %1 holds such a byte too.")
+                                : QStringLiteral(" Lines %1 hold such bytes too."))
+                      .arg(list);
+}
 
 // Whether the file holds a NUL byte anywhere, read again from its start.
 bool HoldsNulBytes(QFile& file)
@@ -306,13 +349,30 @@ DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, 
         encoding = FileEncoding::Utf16BE;
     for (;;) {
         result.records.clear();
+        Utf8Faults faults;
+        // Records that end after a byte that is not UTF-8 are not kept or
+        // counted: reading goes on only to find the further lines with such
+        // bytes.
+        int countBeforeFault = 0;
         DelimitedRecordReader reader(separator, qualifier, [&](DelimitedRecord&& record) {
+            if (!faults.lines.empty())
+                return;
+            ++countBeforeFault;
             if (!keep || keep(record.number))
                 result.records.push_back(std::move(record));
         });
-        if (!ReadInEncoding(file, encoding, reader)) {
-            encoding = FileEncoding::Windows1252;
-            continue;
+        ReadInEncoding(file, encoding, reader, faults);
+        if (!faults.lines.empty()) {
+            // No UTF-8 character of several bytes anywhere: 8-bit text of
+            // the older encoding.
+            if (encoding == FileEncoding::Utf8OrWindows1252 && !faults.sawMultibyte) {
+                encoding = FileEncoding::Windows1252;
+                continue;
+            }
+            result.count = countBeforeFault;
+            result.error = DescribeUtf8Faults(faults);
+            result.errorLine = faults.lines.front();
+            return result;
         }
         result.count = reader.Count();
         result.error = reader.Error();

@@ -49,9 +49,14 @@ public:
     const QString& Error() const { return mError; }
     int ErrorLine() const { return mErrorLine; }
     int Count() const { return mCount; }
+    // The line the next character given would be on, counted from 1.
+    int Line() const { return mLine; }
 
 private:
     void Fail(int line, const QString& what);
+    // The quote character that begins a value of the record when it is not
+    // the qualifier in use; null when there is none.
+    QChar UnqualifiedQuote() const;
     bool EndValue();
     void EndRecord();
 
@@ -77,8 +82,9 @@ private:
 inline constexpr std::int64_t kMaxDelimitedFileBytes = std::int64_t(1) << 30;
 
 // The file's bytes as text: a UTF-8 or UTF-16 byte-order mark decides the
-// encoding; without one, valid UTF-8 is read as UTF-8 and anything else as
-// Windows-1252.
+// encoding; without one, text is UTF-8 unless it holds no UTF-8 character
+// of several bytes and bytes that are not UTF-8, which make it Windows-1252
+// (Utf8Text.h). Stray bytes in UTF-8 text become U+FFFD.
 QString DecodeDelimitedText(std::string_view bytes);
 
 // Splits the text into records at separator, honouring the qualifier (0 for
@@ -88,7 +94,9 @@ QString DecodeDelimitedText(std::string_view bytes);
 // Reading ends at the first empty line or the end of the text. A record
 // with more than kMaxDelimitedTokens values, a value over 1 MB, a qualified
 // value that is never closed, or a record whose number of values differs
-// from the header's stops reading with an error naming its line.
+// from the header's stops reading with an error naming its line (and, when
+// one of its values begins with a quote character that is not the
+// qualifier, saying that the qualifier keeps separators inside quotes).
 DelimitedRecords ReadDelimitedRecords(const QString& text, QChar separator, QChar qualifier);
 
 // The same for a file, read piece by piece: only the records `keep` takes
@@ -97,6 +105,10 @@ DelimitedRecords ReadDelimitedRecords(const QString& text, QChar separator, QCha
 // a device), a file larger than kMaxDelimitedFileBytes or one that cannot
 // be read gives an error with line 0, before anything is read. An error in
 // a file that holds NUL bytes and no byte-order mark says it may be UTF-16
-// without its mark.
+// without its mark. The encoding is that of DecodeDelimitedText; bytes that
+// are not UTF-8 in UTF-8 text stop reading with an error naming the first
+// line that holds one and the further lines of the data that do (the
+// records before that line stay, the values of every record read as they
+// are).
 DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, QChar qualifier,
                                           const std::function<bool(int number)>& keep = {});

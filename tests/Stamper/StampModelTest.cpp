@@ -97,6 +97,10 @@ TEST(StampModel, StampTextKeepsEveryCharacterAndTurnsCrLfIntoLf)
     EXPECT_STREQ(cab.getString(kText), "caf\xC3\xA9");
     cab.putString(kText, "caf\xE9");
     EXPECT_EQ(ReadStampText(cab), "caf\xC3\xA9");
+    // A UTF-8 text with one stray byte stays UTF-8: only that byte is lost,
+    // and the Greek reads as written.
+    cab.putString(kText, "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 \xA9 2024");
+    EXPECT_EQ(ReadStampText(cab), "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 \xEF\xBF\xBD 2024");
     // A cabinet without a text gives an empty one.
     EXPECT_EQ(StampOptions::FromCabinet(host::ASCab()).text, "");
 }

@@ -83,8 +83,7 @@ PageFileWriter::PageFileWriter(const ASPathName& path) : m_impl(std::make_unique
 {
     m_impl->target = absoluteTarget(path);
     // A folder that is missing fails the temporary file's creation.
-    m_impl->temporary =
-        (m_impl->target.parent_path() / ("." + m_impl->target.filename().string() + ".saving-XXXXXX")).string();
+    m_impl->temporary = detail::temporaryPatternBeside(m_impl->target.string());
     m_impl->descriptor = createTemporary(m_impl->temporary, 0666);
     if (m_impl->descriptor < 0) {
         m_impl->temporary.clear();

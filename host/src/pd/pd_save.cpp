@@ -267,7 +267,7 @@ std::string writeBeside(QPDF& qpdf, const fs::path& target, uint32_t flags, std:
     // A new file is created with its final mode at once. Replacing a file
     // keeps that file's mode, which the umask may narrow at creation: the
     // copy stays private until it is written and then gets the mode.
-    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".saving-XXXXXX")).string();
+    std::string temporary = detail::temporaryPatternBeside(target.string());
     const int descriptor = createTemporary(temporary, keptMode ? 0600 : 0666);
     if (descriptor < 0)
         raise(errors::PDDocSave, target.string() + ": " + std::strerror(errno));

@@ -3,14 +3,18 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <unistd.h>
 
 #include "host/core.h"
 #include "host/files.h"
+#include "host/text.h"
 
 namespace host::detail {
+
+namespace fs = std::filesystem;
 
 bool placeWithoutReplacing(const std::string& temporary, const std::string& target)
 {
@@ -38,6 +42,16 @@ int writeAll(int descriptor, unsigned char const* data, size_t length)
         length -= static_cast<size_t>(done);
     }
     return 0;
+}
+
+std::string temporaryPatternBeside(const std::string& target)
+{
+    // File systems take names of at most 255 bytes.
+    static constexpr size_t kLongestName = 255;
+    static const std::string kTail = ".saving-XXXXXX";
+    const fs::path path(target);
+    const std::string name = path.filename().string();
+    return (path.parent_path() / ("." + utf8Prefix(name, kLongestName - 1 - kTail.size()) + kTail)).string();
 }
 
 int createTemporary(std::string& pattern, mode_t mode)

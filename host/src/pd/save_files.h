@@ -20,6 +20,12 @@ int writeAll(int descriptor, unsigned char const* data, size_t length);
 // a failure to rename raises PDDocSave.
 bool placeWithoutReplacing(const std::string& temporary, const std::string& target);
 
+// The pattern of the temporary file written beside `target` before it takes
+// the target's name: "." + the target's name + ".saving-XXXXXX", the name
+// cut (whole characters) so that the temporary's name is no longer than
+// the target's may be.
+std::string temporaryPatternBeside(const std::string& target);
+
 // Creates a file of a new name made from `pattern` (its last six characters
 // are replaced) with `mode` less the umask; answers its descriptor and sets
 // `pattern` to its name.

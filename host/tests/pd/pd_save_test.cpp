@@ -164,6 +164,25 @@ TEST_F(PdSaveTest, ANewFileIsSavedOnlyUnderAFreeName)
               errors::PDDocSave);
 }
 
+// The temporary file written beside the target has a name of its own that
+// must fit too: a target of the longest name a file system takes saves.
+TEST_F(PdSaveTest, ATargetWithTheLongestNameAFileMayHaveSaves)
+{
+    std::string thai;
+    for (int i = 0; i < 83; ++i)
+        thai += "\xE0\xB8\x81";
+    const std::vector<std::string> names = {std::string(251, 'n') + ".pdf", thai + "_2.pdf"};
+    ASSERT_EQ(names[0].size(), 255u);
+    ASSERT_EQ(names[1].size(), 255u);
+    PDDoc doc = openDocumentFromMemory(testsupport::PdfBuilder().pages(1).bytes(), "doc");
+    EXPECT_TRUE(saveDocumentAsNewFile(doc, ASPathName(file(names[0])), saveflags::Full, SaveMode::WriteCopy));
+    saveDocument(doc, ASPathName(file(names[1])), saveflags::Full, SaveMode::WriteCopy);
+    saveDocument(doc, ASPathName(file(names[1])), saveflags::Full, SaveMode::WriteCopy);
+    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{names[0], names[1]}))
+        << "no temporary file is left";
+    EXPECT_TRUE(testsupport::qpdfCheck(file(names[1])));
+}
+
 // The decoded content streams of every page, as qpdf reads them.
 std::vector<std::string> decodedContents(const std::string& path)
 {

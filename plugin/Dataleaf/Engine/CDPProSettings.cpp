@@ -1,32 +1,14 @@
 #include "CDPProSettings.h"
 
-#include <QRegularExpression>
-#include <QString>
-
 #include "DataleafParams.h"
+#include "Services/OutputNames.h"
 #include "host/cabinet.h"
 
 using namespace dataleaf;
 
 std::string CleanOutputName(const std::string& utf8)
 {
-    static const QRegularExpression kKeptPunctuation(QStringLiteral("[\\^&'@{}\\[\\],$=!\\-#()%.+~_]"));
-    const QString name = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    // Letters, marks and digits of every script stay; other characters
-    // (blanks, separators, symbols) become one "_" each.
-    QString cleaned;
-    cleaned.reserve(name.size());
-    for (const char32_t c : name.toUcs4()) {
-        const bool ascii = c < 0x80;
-        const QString one = QString::fromUcs4(&c, 1);
-        const bool kept = ascii ? (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                      kKeptPunctuation.match(one).hasMatch()
-                                : QChar::isLetterOrNumber(c) || QChar::isMark(c);
-        cleaned += kept ? one : QStringLiteral("_");
-    }
-    if (cleaned.startsWith(u'.'))
-        cleaned[0] = u'_';
-    return cleaned.toStdString();
+    return outputname::CleanOutputName(utf8, outputname::Rules::PortableAscii);
 }
 
 CDPProSettings::CDPProSettings(const host::ASCab& cabinet) : mCabinet(cabinet)

@@ -8,9 +8,11 @@ namespace host {
 class ASCab;
 }
 
-// Letters, marks and digits of every script stay, as do , ^ & ' @ { } [ ]
-// $ = ! - # ( ) % . + ~ _; every other character becomes one "_" (so no
-// separator and no ".." path step survives), and a leading "." becomes "_".
+// The name cleaner every output name goes through (Services/OutputNames.h)
+// with the merge's rules: of ASCII only letters, digits and , ^ & ' @ { }
+// [ ] $ = ! - # ( ) % . + ~ _ stay, and blanks of every script become "_"
+// too; beyond ASCII every character a file system takes stays (letters,
+// marks, emoji, joiners), but no control or bidirectional control.
 std::string CleanOutputName(const std::string& utf8);
 
 class CDPProSettings {

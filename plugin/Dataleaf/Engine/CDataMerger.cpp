@@ -10,6 +10,7 @@
 #include "CMergeDoc.h"
 #include "FieldScripts.h"
 #include "FieldValues.h"
+#include "Services/OutputNames.h"
 #include "UFieldUtils.h"
 #include "host/text_drawing.h"
 #include "host/core.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr const char* kProgressText = "Merging data, please wait...";
 constexpr int kRecordsPerTempForm = 200;
+// Records whose shortened names a finished run tells one by one.
+constexpr size_t kNamedShortenings = 10;
 
 class StTempForm {
 public:
@@ -163,7 +166,7 @@ void CDataMerger::Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult
             std::string name = mSettings.GetFilenameSettings() ? value : "_" + std::to_string(row);
             if (name.empty())
                 name = "unknown_value_" + std::to_string(row);
-            output.PostMerge(CleanOutputName(name));
+            Save(output, CleanOutputName(name), row, result);
             const bool last = r + 1 == mRecordRuns.size() && row == run.end;
             if (last)
                 continue;
@@ -177,8 +180,31 @@ void CDataMerger::Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult
         }
     }
     if (!separate)
-        output.PostMerge(std::string());
+        Save(output, std::string(), 0, result);
     result.records = done;
+}
+
+void CDataMerger::Save(CMergeDoc& output, const std::string& name, int row, MergeResult& result)
+{
+    const std::string record =
+        row > 0 ? "Record " + std::to_string(row) + " (line " + std::to_string(mRecords.lineOf(row)) + ")" : "";
+    std::string path;
+    try {
+        path = output.PostMerge(name);
+    } catch (const host::PluginError& error) {
+        if (record.empty())
+            throw;
+        throw host::PluginError(error.code(), record + ": " + error.what());
+    }
+    if (!output.LastNameShortened())
+        return;
+    const std::string file = path.substr(path.rfind('/') + 1);
+    if (result.notes.size() < kNamedShortenings)
+        result.notes.push_back((record.empty() ? std::string("The document's name") : record + " gives a name that") +
+                               " is longer than a file name may be; the document was saved as " +
+                               outputname::Quoted(file) + ".");
+    else
+        ++mUnnamedShortenings;
 }
 
 MergeResult CDataMerger::MergeData(const host::PDDoc& templ)
@@ -194,6 +220,9 @@ MergeResult CDataMerger::MergeData(const host::PDDoc& templ)
         CreateTempForm(templ);
         output = std::make_unique<CMergeDoc>(mSettings, templ, mTempForm);
         Merge(templ, *output, result);
+        if (mUnnamedShortenings > 0)
+            result.notes.push_back("The names of " + std::to_string(mUnnamedShortenings) +
+                                   " further records were shortened the same way.");
         result.formErrors = FieldScripts::GetFormErrors(mTempForm, std::string());
     } catch (const std::exception& error) {
         result.outcome = MergeResult::Failed;

@@ -25,6 +25,9 @@ struct MergeResult {
     int records = 0;
     // What the form's scripts reported in their error note.
     std::string formErrors;
+    // What the person should know of a run that is done: records whose
+    // names had to be shortened.
+    std::vector<std::string> notes;
 };
 
 class CDataMerger {
@@ -50,6 +53,9 @@ private:
     // Fills the temporary form with the record; answers the record's name.
     std::string FillInFields(const host::PDDoc& templ, int row);
     void Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult& result);
+    // Saves the output document under the record's name (row 0: the one
+    // document of all records), noting a name that had to be shortened.
+    void Save(CMergeDoc& output, const std::string& name, int row, MergeResult& result);
 
     const CDPProSettings& mSettings;
     const CFieldsArray& mFields;
@@ -58,4 +64,5 @@ private:
     host::PDDoc mTempForm;
     std::vector<CRange> mRecordRuns;
     std::vector<int> mPages;
+    int mUnnamedShortenings = 0;
 };

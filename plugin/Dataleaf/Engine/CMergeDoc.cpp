@@ -2,9 +2,12 @@
 
 #include <QFile>
 #include <QString>
+#include <cerrno>
+#include <cstring>
 
 #include "CDPProSettings.h"
 #include "CFieldsArray.h"
+#include "Services/OutputNames.h"
 #include "host/core.h"
 #include "host/files.h"
 #include "host/forms.h"
@@ -77,7 +80,55 @@ std::string CMergeDoc::OutputPath(const std::string& name) const
     return path;
 }
 
-void CMergeDoc::PostMerge(const std::string& name)
+namespace {
+
+// What the host's save error says after the path it names, or all of it.
+std::string SaveReason(const std::string& error, const std::string& path)
+{
+    const size_t at = error.find(path + ": ");
+    if (at == std::string::npos)
+        return error;
+    std::string reason = error.substr(at + path.size() + 2);
+    if (!reason.empty() && reason.back() == ')')
+        reason.pop_back();
+    return reason;
+}
+
+bool Says(const std::string& reason, int code)
+{
+    return reason == std::strerror(code);
+}
+
+} // namespace
+
+std::string CMergeDoc::SaveFailure(const std::string& path, const std::string& error) const
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const std::string file = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string reason = SaveReason(error, path);
+    // Names a person typed can be typed again; names made from the data
+    // cannot, and limits of size or space are not the name's fault.
+    const bool nameFromData = mSettings.GetFilenameSettings();
+    std::string message = "The document cannot be saved as " + outputname::Quoted(file) + " in " +
+                          outputname::Quoted(folder) + ": " + outputname::Abridged(reason) + ".";
+    if (Says(reason, ENAMETOOLONG))
+        message += " The folder's path and the name together are longer than the system allows: choose an output "
+                   "folder with a shorter path.";
+    else if (Says(reason, EFBIG))
+        message += " The document is larger than one file may be on the output folder's disk, or for this account.";
+    else if (Says(reason, ENOSPC) || Says(reason, EDQUOT))
+        message += " The output folder's disk, or this account's share of it, is full.";
+    else if (Says(reason, EACCES) || Says(reason, EPERM) || Says(reason, EROFS))
+        message += " The output folder cannot be written to.";
+    else if ((Says(reason, EINVAL) || Says(reason, EILSEQ)) && !nameFromData)
+        message = "Merged document cannot be saved using the defined name. Please try different name. " + message;
+    else if (Says(reason, EINVAL) || Says(reason, EILSEQ))
+        message += " The output folder's disk does not take a character of the name the data gives.";
+    return message;
+}
+
+std::string CMergeDoc::PostMerge(const std::string& name)
 {
     Highlight();
     if (mSettings.GetReadOnly()) {
@@ -91,28 +142,41 @@ void CMergeDoc::PostMerge(const std::string& name)
     // those call go along.
     FieldScripts::AddScriptFunctions(mOutput);
 
+    // The name is cut, by whole characters, to what the file system takes,
+    // with room for the number that makes it free.
     const std::string path = OutputPath(name);
-    const std::string stem = path.size() > 4 ? path.substr(0, path.size() - 4) : path;
+    const size_t slash = path.rfind('/') + 1;
+    const std::string folder = path.substr(0, slash);
+    const std::string file = path.substr(slash);
+    const size_t extensionAt = file.size() >= 4 ? file.size() - 4 : file.size();
+    const std::string extension = file.substr(extensionAt);
+    const size_t limit = outputname::FileNameByteLimit(folder.empty() ? std::string(".") : folder);
+    mShortened = false;
     for (int attempt = 1; attempt <= 10000; ++attempt) {
-        const std::string candidate = attempt == 1 ? path : stem + "_" + std::to_string(attempt) + ".pdf";
+        const std::string number = attempt == 1 ? std::string() : "_" + std::to_string(attempt);
+        std::string stem = file.substr(0, extensionAt);
+        const size_t room = limit > number.size() + extension.size() ? limit - number.size() - extension.size() : 0;
+        const bool shortened = outputname::FitToBytes(stem, room);
+        const std::string candidate = folder + stem + number + extension;
         bool saved = false;
         try {
             saved = host::saveDocumentAsNewFile(mOutput, host::ASPathName(candidate),
                                                 host::saveflags::Full | host::saveflags::BinaryOK |
                                                     host::saveflags::RemoveUnreferenced);
         } catch (const host::HostError& error) {
-            throw host::PluginError(1, "Merged document cannot be saved using the defined name. Please try different name. (" +
-                                           candidate + ": " + error.what() + ")");
+            throw host::PluginError(1, SaveFailure(candidate, error.what()));
         }
         if (saved) {
+            mShortened = shortened;
             mSaved.push_back(candidate);
             host::closeDocument(mOutput);
             mOutput = host::PDDoc();
-            return;
+            return candidate;
         }
     }
-    throw host::PluginError(1, "Merged document cannot be saved using the defined name. Please try different name. (" +
-                                   path + ")");
+    throw host::PluginError(1, "The document cannot be saved as " + outputname::Quoted(file) + ": that name and "
+                                   "every name from it with a number up to 10000 are taken in " +
+                                   outputname::Quoted(folder) + ".");
 }
 
 void CMergeDoc::RemoveSavedFiles()

@@ -27,11 +27,15 @@ public:
     void FinishRecord();
     // A new temporary form to append from (the old one was closed).
     void SetTempForm(host::PDDoc tempForm) { mTempForm = std::move(tempForm); }
-    // Finishes the output document, saves it and closes it. `name` is the
-    // record's cleaned name (one document per record) or empty. A file that
-    // exists is never replaced: the name gets "_2", "_3", ... instead.
-    // Raises PluginError when the file cannot be written.
-    void PostMerge(const std::string& name);
+    // Finishes the output document, saves it and closes it; answers its
+    // path. `name` is the record's cleaned name (one document per record)
+    // or empty. A file that exists is never replaced: the name gets "_2",
+    // "_3", ... instead. A name longer than the file system takes is cut,
+    // by whole characters before the number and ".pdf". Raises PluginError
+    // saying why, with long names cut, when the file cannot be written.
+    std::string PostMerge(const std::string& name);
+    // The last saved name had to be cut.
+    bool LastNameShortened() const { return mShortened; }
 
     // The files saved so far, in order.
     const std::vector<std::string>& SavedFiles() const { return mSaved; }
@@ -41,6 +45,7 @@ public:
 private:
     void Highlight();
     std::string OutputPath(const std::string& name) const;
+    std::string SaveFailure(const std::string& path, const std::string& error) const;
 
     const CDPProSettings& mSettings;
     HighlightOptions mHighlight;
@@ -50,4 +55,5 @@ private:
     int mCopies = 1;
     FieldRenamer mRenamer;
     std::vector<std::string> mSaved;
+    bool mShortened = false;
 };

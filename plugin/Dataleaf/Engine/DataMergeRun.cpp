@@ -126,9 +126,16 @@ std::string DescribeMergeResult(const MergeResult& result)
     const std::string records = std::to_string(result.records) + (result.records == 1 ? " record" : " records");
     if (result.files.empty())
         return "The mail merge wrote no document.";
-    if (result.files.size() == 1)
-        return "The mail merge wrote 1 document of " + records + ": " + result.files.front();
-    const std::string folder = QFileInfo(QString::fromStdString(result.files.front())).absolutePath().toStdString();
-    return "The mail merge wrote " + std::to_string(result.files.size()) + " documents, one for each of " + records +
-           ", into " + folder + ".";
+    std::string text;
+    if (result.files.size() == 1) {
+        text = "The mail merge wrote 1 document of " + records + ": " + result.files.front();
+    } else {
+        const std::string folder =
+            QFileInfo(QString::fromStdString(result.files.front())).absolutePath().toStdString();
+        text = "The mail merge wrote " + std::to_string(result.files.size()) + " documents, one for each of " +
+               records + ", into " + folder + ".";
+    }
+    for (const std::string& note : result.notes)
+        text += "\n" + note;
+    return text;
 }

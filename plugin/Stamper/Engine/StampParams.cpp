@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "Services/Utf8Text.h"
 #include "host/text.h"
 
 #include <QString>
-#include <QStringDecoder>
 #include <cstring>
 
 namespace StampParams {
@@ -59,13 +59,6 @@ constexpr const char* kStandardFonts[kStandardFontCount] = {
     "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique", "Times-Roman", "Times-Bold",
     "Times-Italic", "Times-BoldItalic", "Symbol", "ZapfDingbats",
 };
-
-bool IsValidUtf8(const char* bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(QByteArrayView(bytes));
-    return !decoder.hasError();
-}
 
 } // namespace
 
@@ -121,8 +114,15 @@ const char* StandardFontName(int index)
 std::string ReadStampText(const host::ASCab& cab)
 {
     const char* stored = cab.getString(kText, "");
-    if (IsValidUtf8(stored))
+    switch (ClassifyEightBitText(stored)) {
+    case EightBitText::Utf8:
         return stored;
+    case EightBitText::Utf8WithFaults:
+        // Its characters stay as they are; only the stray bytes are lost.
+        return host::utf8Sanitized(stored);
+    case EightBitText::OlderEncoding:
+        break;
+    }
     return QString::fromLatin1(stored).toStdString();
 }
 

@@ -118,8 +118,10 @@ inline constexpr int kStandardFontCount = 14;
 const char* StandardFontName(int index);
 
 // The stamp text under "kTextE" is kept as UTF-8, every character as
-// typed. Profiles written earlier kept 8-bit Latin-1: text that is not
-// valid UTF-8 is read as Latin-1, so that they read as they did.
+// typed. Profiles written earlier kept 8-bit Latin-1: text with no UTF-8
+// character of several bytes that is not valid UTF-8 is read as Latin-1
+// whole, so that they read as they did; UTF-8 text with stray bytes stays
+// UTF-8, the stray bytes U+FFFD (Services/Utf8Text.h).
 std::string ReadStampText(const host::ASCab& cab);
 void WriteStampText(host::ASCab& cab, const std::string& utf8);
 

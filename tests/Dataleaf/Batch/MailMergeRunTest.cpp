@@ -41,6 +41,9 @@ TEST(MailMergeRun, BadInputFailsTheFileWithItsReasonAndWritesNothing)
         {"Name,City\nAnn,Graz\nBob\n", "Line 3: 1 values where the first line names 2 columns."},
         {"Name,City\nAnn,Graz\nBob,Linz,extra\n", "Line 3: 3 values where the first line names 2 columns."},
         {"Name,City\n\"Ann,Graz\nBob,Linz\n", "Line 2: a quoted value is not closed."},
+        // UTF-8 with one stray byte is not merged as another encoding.
+        {"Name,City\n\"\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1\",Graz\n\"one stray \xFF byte\",Linz\n",
+         "Line 3: the byte 0xFF is not UTF-8, while the rest of the file is"},
         {"", "The data source holds no records."},
     };
     for (const Case& c : cases) {

@@ -166,6 +166,74 @@ TEST(DataleafMerge, NamesFromAColumnStayInTheFolderAndNeverReplaceAFile)
     EXPECT_EQ(FieldValues(merge.out.file("out/_._x_2.pdf")).at("City"), "E");
 }
 
+// A value too long for a file name: the name is cut by whole characters
+// to what the file system takes (a number that makes it free included), the
+// finished run names the record, and every other record's file is kept.
+TEST(DataleafMerge, ANameTooLongForAFileIsShortenedAndTheOtherRecordsKeepTheirFiles)
+{
+    std::string thai;
+    for (int i = 0; i < 134; ++i)
+        thai += "\xE0\xB8\x81"; // 402 bytes
+    testsupport::ScratchFolder data;
+    const std::string csv = data.file("long.csv");
+    std::ofstream(csv) << "Name,City\nAnn,A\nBob,B\n" << thai << ",C\n" << thai << ",D\nEve,E\n";
+    Merge merge(csv);
+    merge.cab.putBoolean(kSaveSeparate, true);
+    merge.cab.putInteger(kFilenameCombo, kNameFromColumn);
+    merge.cab.putInteger(kFormFieldCombo, 0);
+    const MergeResult result = merge.Run();
+    ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
+    const std::vector<std::string> files = merge.Files();
+    ASSERT_EQ(files.size(), 5u);
+    // Whole three-byte letters within 255 bytes with ".pdf", and with
+    // "_2.pdf" for the second record of the same name.
+    const std::string first = thai.substr(0, 83 * 3) + ".pdf";
+    const std::string second = thai.substr(0, 83 * 3) + "_2.pdf";
+    EXPECT_EQ(files, (std::vector<std::string>{"Ann.pdf", "Bob.pdf", "Eve.pdf", first, second}));
+    EXPECT_EQ(FieldValues(merge.out.file(first)).at("City"), "C");
+    EXPECT_EQ(FieldValues(merge.out.file(second)).at("City"), "D");
+    ASSERT_EQ(result.notes.size(), 2u);
+    EXPECT_EQ(result.notes[0].rfind("Record 3 (line 4) gives a name that is longer than a file name may be", 0), 0u)
+        << result.notes[0];
+    EXPECT_EQ(result.notes[1].rfind("Record 4 (line 5)", 0), 0u) << result.notes[1];
+    const std::string told = DescribeMergeResult(result);
+    EXPECT_NE(told.find("wrote 5 documents"), std::string::npos) << told;
+    EXPECT_NE(told.find("Record 3 (line 4)"), std::string::npos) << told;
+}
+
+// A save the system refuses says why, with the name and the folder cut to
+// their first hundred characters, and gives no advice about names the data
+// made and the person cannot change.
+TEST(DataleafMerge, ASaveTheSystemRefusesSaysWhyInAShortMessage)
+{
+    testsupport::ScratchFolder data;
+    // A folder path near the system's limit: with the name it is too long.
+    fs::path folder = data.path();
+    while (folder.string().size() < 3900)
+        folder /= std::string(200, 'f');
+    ASSERT_TRUE(fs::create_directories(folder));
+    const std::string csv = data.file("deep.csv");
+    std::ofstream(csv) << "Name,City\n" << std::string(300, 'n') << ",A\n";
+    Merge merge(csv);
+    merge.cab.putString(kOutputPath, folder.string());
+    merge.cab.putBoolean(kSaveSeparate, true);
+    merge.cab.putInteger(kFilenameCombo, kNameFromColumn);
+    merge.cab.putInteger(kFormFieldCombo, 0);
+    const MergeResult result = merge.Run();
+    ASSERT_EQ(result.outcome, MergeResult::Failed);
+    EXPECT_EQ(result.message.rfind("Record 1 (line 2): The document cannot be saved as \"" + std::string(100, 'n') +
+                                       "\u2026\" in \"",
+                                   0),
+              0u)
+        << result.message;
+    EXPECT_NE(result.message.find(": File name too long. The folder's path and the name together are longer than"),
+              std::string::npos)
+        << result.message;
+    EXPECT_EQ(result.message.find("try different name"), std::string::npos) << result.message;
+    EXPECT_LT(result.message.size(), 600u) << result.message;
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
 TEST(DataleafMerge, LongRunsFillEveryRecordAfterTheFormIsRenewed)
 {
     // The temporary form is made afresh every few hundred records.
@@ -211,11 +279,10 @@ TEST(DataleafMerge, RecordsInEveryScriptKeepTheirNamesAndReadBackFlattened)
         ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
         ASSERT_EQ(merge.Files().size(), testsupport::scriptSamples().size());
         for (const testsupport::ScriptSample& sample : testsupport::scriptSamples()) {
-            // Letters of every script stay in the name (blanks and
-            // punctuation such as the apostrophe become "_").
+            // Letters of every script stay in the name, as does the
+            // typographic apostrophe; blanks become "_".
             const std::string name = CleanOutputName(sample.text);
-            EXPECT_EQ(std::count(name.begin(), name.end(), '_'), std::count(sample.text.begin(), sample.text.end(), ' ') +
-                                                                      (std::string(sample.language) == "French" ? 1 : 0));
+            EXPECT_EQ(std::count(name.begin(), name.end(), '_'), std::count(sample.text.begin(), sample.text.end(), ' '));
             const std::string path = merge.out.file(name + ".pdf");
             ASSERT_TRUE(fs::exists(path)) << sample.language;
             if (flatten) {

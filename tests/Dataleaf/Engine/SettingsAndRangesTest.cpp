@@ -52,8 +52,9 @@ TEST(DataleafSettings, CleanedNamesStayInTheirFolder)
         std::string expected;
     } cases[] = {
         {"A/B Co.", "A_B_Co."}, {".env", "_env"},         {"../x", "_._x"},         {"..", "_."},
-        {"a\\b:c", "a_b_c"},    {"Zoë Brontë", "Zoë_Brontë"}, {"emoji \xF0\x9F\x98\x80", "emoji__"},
-        // Letters of every script stay, so that records can be told apart.
+        {"a\\b:c", "a_b_c"},    {"Zoë Brontë", "Zoë_Brontë"}, {"emoji \xF0\x9F\x98\x80", "emoji_\xF0\x9F\x98\x80"},
+        // Letters of every script stay, so that records can be told apart,
+        // and so does every character a file system takes but blanks.
         {"Anna M\xC3\xBCller", "Anna_M\xC3\xBCller"}, {"\xE4\xB8\xAD\xE6\x96\x87", "\xE4\xB8\xAD\xE6\x96\x87"},
         {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D/x", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D_x"},
         {"\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D"},

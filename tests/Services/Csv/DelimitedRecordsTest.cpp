@@ -100,6 +100,89 @@ TEST(DelimitedRecordsTest, EncodingsByByteOrderMarkOrContent)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecodeDelimitedText(std::string_view(c.bytes.constData(), c.bytes.size())), expected) << c.what;
+    // UTF-8 with a stray byte keeps its characters.
+    EXPECT_EQ(DecodeDelimitedText("Zo\xC3\xAB,\xE2\x82\xAC\xFF"), expected + QChar(QChar::ReplacementCharacter));
+}
+
+// A value that holds the separator splits in two unless the qualifier is
+// set to the quote around it: the error says so when a value of the line
+// begins with a quote that is not the qualifier.
+TEST(DelimitedRecordsTest, TooManyValuesNameTheQualifierWhenTheLineHoldsAQuote)
+{
+    struct Case {
+        const char* text;
+        QChar qualifier;
+        const char* hint; // null: no word of qualifiers
+    } cases[] = {
+        {"Name,City\n\"Smith, John\",Boston\n", QChar(), "Double-quote (\")"},
+        {"Name,City\n'Smith, John',Boston\n", QChar(), "Single-quote (')"},
+        {"Name,City\n\"Smith, John\",Boston\n", u'\'', "Double-quote (\")"},
+        {"Name,City\nSmith,John,Boston\n", QChar(), nullptr},
+        {"Name,City\nO'Brien,Cork,IE\n", QChar(), nullptr},
+        {"Name,City\n\"Smith\",\"Bo\",\"ston\"\n", u'"', nullptr},
+    };
+    for (const Case& c : cases) {
+        const DelimitedRecords read = ReadDelimitedRecords(c.text, u',', c.qualifier);
+        ASSERT_TRUE(read.error.startsWith("Line 2: 3 values where the first line names 2 columns.")) << c.text;
+        EXPECT_EQ(read.error.contains("Qualifier"), c.hint != nullptr) << read.error.toStdString();
+        if (c.hint)
+            EXPECT_TRUE(read.error.contains(QString("with the Qualifier set to ") + c.hint)) << read.error.toStdString();
+    }
+}
+
+// UTF-8 with stray bytes stays UTF-8: the records before the first line
+// with such a byte read as they are, and the error names that line and the
+// further ones of the data. Only text without any UTF-8 character of
+// several bytes is read as Windows-1252.
+TEST(DelimitedRecordsTest, StrayBytesInUtf8NameTheirLinesAndNoValueIsReadAgain)
+{
+    const QString greek = QString::fromUtf8("Ελληνικά 中文");
+    const QByteArray greekBytes = greek.toUtf8();
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int line; // 0: no error
+        QString says;
+        QList<QStringList> records;
+        int count;
+    } cases[] = {
+        {"one stray byte after Greek", "Name,Note\n\"" + greekBytes + "\",ok\n\"one stray byte \xFF here\",x\nlast,y\n", 3,
+         "Line 3: the byte 0xFF is not UTF-8, while the rest of the file is; correct the line or save the file as UTF-8 "
+         "again.",
+         {{"Name", "Note"}, {greek, "ok"}}, 2},
+        {"the stray byte before any Greek", "Name,Note\na\x80,b\n" + greekBytes + ",c\n", 2, "Line 2: the byte 0x80",
+         {{"Name", "Note"}}, 1},
+        {"several lines, one inside a value over two lines",
+         "Name,Note\n" + greekBytes + ",a\nb\xFE,c\nd,\"two\nlines\xFF\"\ne\xFF\xFF,f\n", 3,
+         "Line 3: the byte 0xFE is not UTF-8, while the rest of the file is; correct the line or save the file as "
+         "UTF-8 again. Lines 5 and 6 hold such bytes too.",
+         {{"Name", "Note"}, {greek, "a"}}, 2},
+        {"a byte-order mark says UTF-8", "\xEF\xBB\xBFName\nAnn\nB\xE9" "a\n", 3, "Line 3: the byte 0xE9",
+         {{"Name"}, {"Ann"}}, 2},
+        {"past the empty line that ends the data", "Name\n" + greekBytes + "\n\nx\xFF\n", 0, "", {{"Name"}, {greek}}, 2},
+        {"Windows-1252 throughout", "Name,Note\nZo\xEB,\x80\n", 0, "",
+         {{"Name", "Note"}, {QString::fromUtf8("Zoë"), QString::fromUtf8("€")}}, 2},
+    };
+    testsupport::ScratchFolder folder;
+    for (const Case& c : cases) {
+        const std::string path = folder.file("data.csv");
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(c.bytes.constData(), c.bytes.size());
+        const DelimitedRecords read = ReadDelimitedRecordsFile(QString::fromStdString(path), u',', u'"');
+        EXPECT_EQ(read.errorLine, c.line) << c.what << ": " << read.error.toStdString();
+        EXPECT_TRUE(c.says.isEmpty() ? read.error.isEmpty() : read.error.startsWith(c.says))
+            << c.what << ": " << read.error.toStdString();
+        EXPECT_EQ(Values(read), c.records) << c.what;
+        EXPECT_EQ(read.count, c.count) << c.what;
+    }
+    // Past ten further lines the rest are counted.
+    QByteArray many = "Name\n" + greekBytes + "\n";
+    for (int line = 3; line <= 20; ++line)
+        many += "x\xFF\n";
+    const std::string path = folder.file("many.csv");
+    std::ofstream(path, std::ios::binary).write(many.constData(), many.size());
+    const DelimitedRecords read = ReadDelimitedRecordsFile(QString::fromStdString(path), u',', u'"');
+    EXPECT_TRUE(read.error.endsWith(" Lines 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 and 7 more hold such bytes too."))
+        << read.error.toStdString();
 }
 
 TEST(DelimitedRecordsTest, AFileIsReadInPiecesKeepingOnlyTheRecordsAsked)

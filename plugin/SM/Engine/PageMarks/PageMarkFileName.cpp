@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "SM/Engine/USMUtils.h"
+#include "Services/OutputNames.h"
 
 namespace pagemark {
 namespace {
@@ -38,9 +38,8 @@ bool CleanFileName(std::string& name)
     std::string last = name.substr(nameStart);
     if (last.empty() || last == "." || last == "..")
         return false;
-    // As the split filters the names it makes itself, full stops kept.
-    USMUtils::FilterIllegalCharactersFromThisFileName(last, false, true);
-    name = folder + last;
+    // Through the cleaner of every output name, full stops kept.
+    name = folder + outputname::CleanOutputName(last, outputname::Rules::Plain);
     return true;
 }
 

@@ -10,7 +10,8 @@ namespace pagemark {
 // Keeps the name only: a relative path loses its folders ("../x.pdf" and
 // "sub/x.pdf" become "x.pdf"), while an absolute path whose folders are
 // plain names keeps them, for the split that takes marks as full paths.
-// In the name, control characters and * ? " < > | : \ become '_'.
+// The name goes through the cleaner of every output name
+// (Services/OutputNames.h), full stops kept.
 // False (the text unchanged) when no usable name is left: empty, "." or
 // "..".
 bool CleanFileName(std::string& name);

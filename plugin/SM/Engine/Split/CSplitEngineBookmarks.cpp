@@ -5,6 +5,7 @@
 
 #include "SM/Engine/Split/SplitDestinations.h"
 #include "SM/Engine/USMUtils.h"
+#include "Services/OutputNames.h"
 #include "host/actions.h"
 #include "host/view_alerts.h"
 
@@ -50,9 +51,8 @@ std::string CSplitEngineBookmarks::FileNameFromTitle(const std::string& title)
 {
     // A title ends at a NUL, as it would as a C string; the NUL never
     // reaches the file name.
-    std::string name = FirstCharacters(title.substr(0, title.find('\0')), kTitleLimit);
-    USMUtils::FilterIllegalCharactersFromThisFileName(name, true, true);
-    return name + ".PDF";
+    const std::string name = FirstCharacters(title.substr(0, title.find('\0')), kTitleLimit);
+    return outputname::CleanOutputName(name, outputname::Rules::NoFullStops) + ".PDF";
 }
 
 void CSplitEngineBookmarks::PutThisNumberAtEndOfFileName(std::string& name, long number, int limit)

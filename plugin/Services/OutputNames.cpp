@@ -1,0 +1,152 @@
+#include "OutputNames.h"
+
+#include <QString>
+#include <QTextBoundaryFinder>
+#include <unistd.h>
+#include <vector>
+
+#include "Utf8Text.h"
+
+namespace outputname {
+namespace {
+
+constexpr size_t kCommonNameLimit = 255;
+constexpr qsizetype kQuotedCharacters = 100;
+
+bool IsControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+bool IsBidiControl(char32_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+bool IsRefusedAscii(char32_t c)
+{
+    switch (c) {
+    case '/':
+    case '\\':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsPortableAscii(char32_t c)
+{
+    static constexpr std::u32string_view kPunctuation = U",^&'@{}[]$=!-#()%.+~_";
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           kPunctuation.find(c) != std::u32string_view::npos;
+}
+
+bool Kept(char32_t c, Rules rules)
+{
+    if (IsControl(c) || IsBidiControl(c) || IsRefusedAscii(c))
+        return false;
+    switch (rules) {
+    case Rules::Plain:
+        return true;
+    case Rules::NoFullStops:
+        return c != '.';
+    case Rules::PortableAscii:
+        return c < 0x80 ? IsPortableAscii(c) : QChar::category(c) != QChar::Separator_Space;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string CleanOutputName(std::string_view utf8, Rules rules)
+{
+    std::vector<Utf8PieceDecoder::Fault> faults;
+    Utf8PieceDecoder decoder;
+    const QString text =
+        decoder.Decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())), true, faults);
+    QString cleaned;
+    cleaned.reserve(text.size());
+    size_t nextFault = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const bool faulty = nextFault < faults.size() && faults[nextFault].at == i;
+        if (faulty)
+            ++nextFault;
+        char32_t c = text[i].unicode();
+        qsizetype length = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            length = 2;
+        }
+        if (faulty || !Kept(c, rules))
+            cleaned += u'_';
+        else
+            cleaned += text.mid(i, length);
+        i += length;
+    }
+    if (cleaned.startsWith(u'.'))
+        cleaned[0] = u'_';
+    return cleaned.toStdString();
+}
+
+size_t FileNameByteLimit(const std::string& folder)
+{
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 && static_cast<size_t>(limit) < kCommonNameLimit ? static_cast<size_t>(limit)
+                                                                      : kCommonNameLimit;
+}
+
+bool FitToBytes(std::string& stem, size_t bytes)
+{
+    if (stem.size() <= bytes)
+        return false;
+    const QString text = QString::fromStdString(stem);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    size_t kept = 0;
+    qsizetype end = 0;
+    for (qsizetype next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
+        const size_t more = static_cast<size_t>(QStringView(text).mid(end, next - end).toUtf8().size());
+        if (kept + more > bytes)
+            break;
+        kept += more;
+        end = next;
+    }
+    // A single character longer than the room (a letter under hundreds of
+    // marks) is cut between its code points.
+    if (end == 0) {
+        while (end < text.size()) {
+            const qsizetype length = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+            const size_t more = static_cast<size_t>(QStringView(text).mid(end, length).toUtf8().size());
+            if (kept + more > bytes)
+                break;
+            kept += more;
+            end += length;
+        }
+    }
+    stem = text.left(end).toStdString();
+    return true;
+}
+
+std::string Abridged(std::string_view utf8)
+{
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    qsizetype end = 0;
+    for (qsizetype seen = 0; end < text.size() && seen < kQuotedCharacters; ++seen)
+        end += text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    if (end >= text.size())
+        return std::string(utf8);
+    return text.left(end).toStdString() + "\u2026";
+}
+
+std::string Quoted(std::string_view utf8)
+{
+    return "\"" + Abridged(utf8) + "\"";
+}
+
+} // namespace outputname

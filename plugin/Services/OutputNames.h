@@ -1,0 +1,48 @@
+// Output file names made from text a person or a document gives: bookmark
+// titles, data values, typed names, page marks. Every such name goes
+// through CleanOutputName, so that no output name shows other than it is,
+// leaves its folder or is refused by a file system for a character.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace outputname {
+
+enum class Rules {
+    // Only what no output name keeps (below).
+    Plain,
+    // Full stops become "_" too.
+    NoFullStops,
+    // Blanks of every script, and ASCII other than letters, digits and
+    // , ^ & ' @ { } [ ] $ = ! - # ( ) % . + ~ _ become "_" too.
+    PortableAscii,
+};
+
+// Each character no output name keeps becomes one "_": control characters
+// (C0 with tabs and line breaks, DEL, C1), the line and paragraph
+// separators, the bidirectional controls (embeddings, overrides, isolates
+// and the direction marks, with which "gnp.exe" shows as "exe.png"), the
+// path separators / \ and :, and * ? " < > |, which common file systems
+// refuse. A byte that is not UTF-8 becomes "_" as well, and so does a
+// leading "." (no hidden name, no step up a folder). Everything else stays:
+// letters, marks and digits of every script, symbols, emoji with their
+// variation selectors and joiners, the zero-width joiner and non-joiner.
+std::string CleanOutputName(std::string_view utf8, Rules rules);
+
+// The longest a file name may be, in bytes, in `folder` (255 where the file
+// system does not say).
+size_t FileNameByteLimit(const std::string& folder);
+
+// Shortens `stem` to at most `bytes` bytes of whole characters (a letter
+// keeps its marks, an emoji its selectors and joined parts); answers
+// whether it had to.
+bool FitToBytes(std::string& stem, size_t bytes);
+
+// A value shown in a message: itself, or its first hundred characters and
+// "…" when it is longer; Quoted puts it in double quotes.
+std::string Abridged(std::string_view utf8);
+std::string Quoted(std::string_view utf8);
+
+} // namespace outputname
