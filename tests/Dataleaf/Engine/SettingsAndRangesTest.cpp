@@ -59,6 +59,9 @@ TEST(DataleafSettings, CleanedNamesStayInTheirFolder)
         {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D/x", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D_x"},
         {"\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D"},
         {"\xF0\x9D\x90\x80", "\xF0\x9D\x90\x80"}, // a letter outside the BMP
+        // No control or bidirectional control: "gnp.exe" never shows as
+        // "exe.png".
+        {"Invoice\xE2\x80\xAEgnp.exe\x7F", "Invoice_gnp.exe_"},
         {"", ""},
     };
     for (const Case& c : cases) {
