@@ -3,6 +3,7 @@
 // and never holding a control or bidirectional control character.
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <QString>
 #include <string>
 
