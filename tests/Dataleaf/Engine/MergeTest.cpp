@@ -3,7 +3,9 @@
 // file, names that stay in their folder, and runs that fail or are
 // cancelled leaving nothing behind.
 #include <QString>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -232,6 +234,27 @@ TEST(DataleafMerge, ASaveTheSystemRefusesSaysWhyInAShortMessage)
     EXPECT_EQ(result.message.find("try different name"), std::string::npos) << result.message;
     EXPECT_LT(result.message.size(), 600u) << result.message;
     EXPECT_TRUE(fs::is_empty(folder));
+
+    // A limit on the size of files is no fault of a typed name either.
+    Merge limited;
+    limited.cab.putBoolean(kSaveSeparate, true);
+    limited.cab.putString(kCustomFilename, "Letter");
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const MergeResult tooLarge = limited.Run();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_EQ(tooLarge.outcome, MergeResult::Failed);
+    EXPECT_EQ(tooLarge.message.rfind("Record 1 (line 2): The document cannot be saved as \"Letter_1.pdf\" in \"", 0), 0u)
+        << tooLarge.message;
+    EXPECT_NE(tooLarge.message.find(": File too large. The document is larger than one file may be"), std::string::npos)
+        << tooLarge.message;
+    EXPECT_EQ(tooLarge.message.find("try different name"), std::string::npos) << tooLarge.message;
+    EXPECT_TRUE(limited.Files().empty());
 }
 
 TEST(DataleafMerge, LongRunsFillEveryRecordAfterTheFormIsRenewed)
