@@ -33,7 +33,11 @@ public:
     }
     void finish() override {}
     bool overflowed() const { return m_overflowed; }
-    void restart() { m_seen = 0; }
+    void restart()
+    {
+        m_seen = 0;
+        m_overflowed = false;
+    }
 
 private:
     size_t m_limit;

@@ -101,13 +101,16 @@ TEST(PdPageTest, ContentBeyondTheBoundIsNamedTooLarge)
 {
     const std::string content(3 * 1024 * 1024, ' ');
     PDDoc doc = createDocument();
+    createPage(doc, BeforeFirstPage, rect(0, 0, 200, 200));
     PDPage page = createPage(doc, BeforeFirstPage, rect(0, 0, 200, 200));
     cosDictPut(page.dict(), "Contents", cosNewStream(cosDocOf(doc), content + "0 0 m 10 10 l S", cosNewDict(cosDocOf(doc), false)));
-    EXPECT_TRUE(unreadablePageReasons(doc, {0}).empty());
-    const std::vector<UnreadablePage> bounded = unreadablePageReasons(doc, {0}, 2 * 1024 * 1024);
+    EXPECT_TRUE(unreadablePageReasons(doc, {0, 1}).empty());
+    // The page after the large one is judged on its own.
+    const std::vector<UnreadablePage> bounded = unreadablePageReasons(doc, {0, 1}, 2 * 1024 * 1024);
     ASSERT_EQ(bounded.size(), 1u);
+    EXPECT_EQ(bounded[0].index, 0);
     EXPECT_EQ(bounded[0].reason, "its content inflates to more than 2 MB");
-    EXPECT_TRUE(unreadablePageReasons(doc, {0}, 4 * 1024 * 1024).empty());
+    EXPECT_TRUE(unreadablePageReasons(doc, {0, 1}, 4 * 1024 * 1024).empty());
 }
 
 TEST(PdPageTest, BoxesFollowInheritanceAndDefaults)
