@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <vector>
 #include <stdexcept>
 
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
@@ -66,6 +69,102 @@ std::string withUnreadablePageContents(const std::string& pdf, int pageIndex)
     std::string damaged = pdf;
     damaged.replace(at + header.size() - 3, 3, "xyz");
     return damaged;
+}
+
+namespace {
+
+// Objects: 1 catalog, 2 pages, 3 the page, 4 its content (when `contents`
+// is given), 5 the font.
+std::string onePage(const std::string& contentsEntry, const std::string& contentObject)
+{
+    return pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+            + contentsEntry + " >>",
+        contentObject,
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+    });
+}
+
+std::string drawing(const std::string& text) { return "BT /F1 24 Tf 72 700 Td (" + text + ") Tj ET"; }
+
+std::string streamObject(const std::string& data, const std::string& length, const std::string& extra = "")
+{
+    return "<< /Length " + length + extra + " >>\nstream\n" + data + "\nendstream";
+}
+
+std::string intact(const std::string& text)
+{
+    const std::string data = drawing(text);
+    return onePage("/Contents 4 0 R", streamObject(data, std::to_string(data.size())));
+}
+
+// `pdf` with its text `from` (which must be there) replaced by `to`.
+std::string replaced(std::string pdf, const std::string& from, const std::string& to)
+{
+    const size_t at = pdf.find(from);
+    if (at == std::string::npos)
+        throw std::logic_error("damaged fixture: no \"" + from + "\"");
+    return pdf.replace(at, from.size(), to);
+}
+
+// The line of the cross-reference table for object `number`.
+std::string xrefLine(const std::string& pdf, int number)
+{
+    const size_t table = pdf.rfind("\nxref\n");
+    const size_t first = pdf.find('\n', pdf.find('\n', table + 6) + 1) + 1; // past "0 N" and object 0
+    return pdf.substr(first + size_t(number - 1) * 20, 20);
+}
+
+std::string deflatedBytes(const std::string& data)
+{
+    Pl_Buffer buffer("fixture");
+    Pl_Flate deflate("fixture deflate", &buffer, Pl_Flate::a_deflate);
+    deflate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    deflate.finish();
+    std::unique_ptr<Buffer> bytes(buffer.getBuffer());
+    return std::string(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
+}
+
+} // namespace
+
+std::vector<DamagedFile> recoverablyDamagedPdfs(const std::string& text)
+{
+    const std::string data = drawing(text);
+    const std::string good = intact(text);
+    // Object 4 starts where the table says; object 3 elsewhere.
+    const std::string entry4 = xrefLine(good, 4);
+    const std::string entry3 = xrefLine(good, 3);
+    return {
+        {"a /Length too short", onePage("/Contents 4 0 R", streamObject(data, "7"))},
+        {"a /Length past the data", onePage("/Contents 4 0 R", streamObject(data, std::to_string(data.size() + 40)))},
+        {"an object without endobj", replaced(good, "endstream\nendobj", "endstream\n      ")},
+        {"a cross-reference entry at another object", replaced(good, entry4, entry3)},
+        {"no cross-reference table", replaced(good, "\nxref\n", "\nxtab\n")},
+    };
+}
+
+std::vector<DamagedFile> contentlessPdfs()
+{
+    const std::string deleted = onePage("/Contents 4 0 R", "<< /Length 0 >>\nstream\n\nendstream");
+    return {
+        {"a page without /Contents", onePage("", "<< >>")},
+        {"a page whose /Contents names a deleted object",
+         replaced(deleted, xrefLine(deleted, 4), "0000000000 00001 f \n")},
+    };
+}
+
+std::vector<DamagedFile> unreadablyDamagedPdfs(const std::string& text)
+{
+    std::string corrupt = deflatedBytes(drawing(text));
+    for (size_t i = 2; i < corrupt.size(); i += 3)
+        corrupt[i] = char(corrupt[i] ^ 0x5A);
+    return {
+        {"compressed content that does not inflate",
+         onePage("/Contents 4 0 R", streamObject(corrupt, std::to_string(corrupt.size()), " /Filter /FlateDecode"))},
+        {"a content object whose header is garbled", withUnreadablePageContents(intact(text), 0)},
+    };
 }
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 // nothing; and the free window title of a new imposition.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <qpdf/Pl_Buffer.hh>
@@ -198,6 +199,68 @@ TEST(ImpositionCommandTest, UnattendedValuesAreTakenAsGiven)
               0)
         << output;
     EXPECT_EQ(testsupport::pdfInfoPages(folder.file("a3.pdf")), 2);
+}
+
+// A sheet named with --set is the sheet asked for: a new name with a size
+// becomes the user's own size, the same name with another size changes it
+// (as Edit does), a predefined name takes its own size or refuses another
+// naming both, and a name alone is its row whatever ran before.
+TEST(ImpositionCommandTest, ANamedSheetIsTheSheetAskedFor)
+{
+    testsupport::AppDataScope appData;
+    UOrvindaleUtils::SetupAppDataFolders();
+    const auto& folder = appData.scratch();
+    PdfBuilder().pages(2).write(folder.file("two.pdf"));
+    const std::string oneUp = "--set kImposType:int=0 --set kHorCopies:int=1 --set kVertCopies:int=1 "
+                              "--set kScaleIsActive:bool=false --set kAutoSizeMedia:bool=false "
+                              "--set kAddCropMarks:bool=false ";
+    const std::string alert = "does not exist";
+    struct Case {
+        const char* name;
+        std::string settings;
+        double width, height; // of the sheets made; 0: refused
+        std::string says;
+    } cases[] = {
+        {"a new name with its size", "--set kSheetName:string=Poster --set kHorSheetSize:double=1300 "
+                                     "--set kVertSheetSize:double=900",
+         1300, 900, ""},
+        {"the user's name with another size", "--set kSheetName:string=Poster --set kHorSheetSize:double=1500 "
+                                              "--set kVertSheetSize:double=1000",
+         1500, 1000, ""},
+        {"a predefined name with another size", "--set kSheetName:string=A4 --set kHorSheetSize:double=700 "
+                                                "--set kVertSheetSize:double=900",
+         0, 0, "The sheet \"A4\" is 595 x 842 pt, not the 700 x 900 pt given"},
+        {"a predefined name alone after other sizes", "--set kSheetName:string=Legal", 612, 1008, ""},
+        {"a predefined name with its own size", "--set kSheetName:string=A4 --set kHorSheetSize:double=595 "
+                                                "--set kVertSheetSize:double=842",
+         595, 842, ""},
+        {"the user's name alone", "--set kSheetName:string=Poster", 1500, 1000, ""},
+        {"a name no row has, alone", "--set kSheetName:string=Nowhere", 0, 0,
+         "There is no sheet named \"Nowhere\" in the media table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder.file("out.pdf"));
+        std::string output;
+        const int status = testsupport::runBatch(folder, kExec + oneUp + c.settings + " --save-as out.pdf two.pdf", output);
+        EXPECT_EQ(output.find(alert), std::string::npos) << output;
+        if (c.width == 0) {
+            EXPECT_EQ(status, 1) << output;
+            EXPECT_NE(output.find(c.says), std::string::npos) << output;
+            EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
+            continue;
+        }
+        ASSERT_EQ(status, 0) << output;
+        // Auto Rotate may turn the sheet.
+        const auto [width, height] = FirstSheetSize(folder.file("out.pdf"));
+        EXPECT_NEAR(std::min(width, height), std::min(c.width, c.height), 0.001);
+        EXPECT_NEAR(std::max(width, height), std::max(c.width, c.height), 0.001);
+    }
+    std::vector<std::string> kept;
+    for (const ImpositionMedia& media : LoadCustomMedia(CustomMediaFile(UOrvindaleUtils::GetSettingsFolder())))
+        kept.push_back(media.name.toStdString() + " " + std::to_string(int(media.points.width())) + "x"
+                       + std::to_string(int(media.points.height())));
+    EXPECT_EQ(kept, std::vector<std::string>{"Poster 1500x1000"});
 }
 
 TEST(ImpositionCommandTest, ARefusedOrDeclinedRunMakesNothingAndIsNotRemembered)

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "Imposition/Engine/ImpositionRun.h"
 #include "Imposition/Engine/UImposition.h"
 #include "DamagedPdf.h"
 #include "ImpositionTestSupport.h"
@@ -17,6 +18,7 @@
 #include "PdfWordBoxes.h"
 #include "TestPaths.h"
 #include "TextPdf.h"
+#include "host/cos.h"
 #include "host/files.h"
 #include "host/pd.h"
 #include "host/render.h"
@@ -335,17 +337,17 @@ TEST(ImpositionEngineTest, BadInputIsRefusedAndNothingIsMade)
          "The document's security settings do not allow changes, so it cannot be imposed."},
         {"grid larger than the sheet", letter, &tooBig,
          "The pages do not fit on the sheet: the layout needs 1836.00 x 2376.00 pt, the sheet is 612.00 x 792.00 pt. "
-         "To make them fit, choose \"Fit to media size\" (it shrinks the pages to the sheet), or a larger sheet, "
-         "fewer columns or rows, or smaller margins, gutters or scaling."},
+         "To make them fit, choose \"Fit to media size\" (it shrinks the pages to the sheet), choose a larger "
+         "sheet, choose fewer columns or rows, or make the margins, gutters or scaling smaller."},
         {"grid larger than the sheet, large pages scaled", letter, &tooBigScaled,
          "The pages do not fit on the sheet: the layout needs 1836.00 x 2376.00 pt, the sheet is 612.00 x 792.00 pt. "
-         "To make them fit, choose \"Fit to media size\" (it shrinks the pages to the sheet); \"Scale large "
-         "pages\" only evens out pages of different sizes, or a larger sheet, fewer columns or rows, or smaller "
-         "margins, gutters or scaling."},
+         "To make them fit, choose \"Fit to media size\" (it shrinks the pages to the sheet), choose a larger "
+         "sheet, choose fewer columns or rows, or make the margins, gutters or scaling smaller. (\"Scale large "
+         "pages\" does not make them fit: it only evens out pages of different sizes.)"},
         {"booklet larger than the sheet", letter, &bookletTooBig,
          "The pages do not fit on the sheet: the layout needs 1224.00 x 792.00 pt, the sheet is 1000.00 x 800.00 pt. "
-         "To make them fit, choose \"Fit to media size\" (it shrinks the pages to the sheet), or a larger sheet, "
-         "or smaller margins, gutters, creep or scaling."},
+         "To make them fit, choose \"Fit to media size\" (it shrinks the pages to the sheet), choose a larger "
+         "sheet, or make the margins, gutters, creep or scaling smaller."},
         {"margins larger than the sheet", letter, &wideMargins, "The margins are larger than the sheet."},
     };
     for (const Case& c : cases) {
@@ -370,7 +372,8 @@ TEST(ImpositionEngineTest, APageThatCannotBeReadIsLeftOutAndSaidSo)
     const std::string output = folder.file("booklet.pdf");
     const ImposedFile imposed = Impose(source, settings, output, job);
     ASSERT_EQ(imposed.result, run::Outcome::Done);
-    EXPECT_EQ(job.notes, std::vector<std::string>{"Page 2 could not be read and was left out."});
+    EXPECT_EQ(job.notes,
+              std::vector<std::string>{"Page 2 could not be read (its content is missing from the file) and was left out."});
     EXPECT_TRUE(testsupport::qpdfCheck(output));
     // Side 2 holds page 2 (left out) and page 3.
     const auto second = testsupport::pdfWordBoxes(output, 2);
@@ -543,4 +546,155 @@ TEST(ImpositionEngineTest, APageListedTwiceInThePageTreeIsImposedEachTime)
     for (const auto& word : words.words)
         text += (text.empty() ? "" : " ") + word.text;
     EXPECT_EQ(text, "Twice Once Twice");
+}
+
+namespace {
+
+// One page a sheet, the sheet sized to the page, no marks.
+void PutOneUpSettings(host::ASCab& settings)
+{
+    settings.putInteger("kImposType", kImpNUp);
+    settings.putInteger("kHorCopies", 1);
+    settings.putInteger("kVertCopies", 1);
+    settings.putBoolean("kAutoSizeMedia", true);
+    settings.putDouble("kHorScaling", 100);
+    settings.putDouble("kVertScaling", 100);
+}
+
+} // namespace
+
+// Damaged files are imposed as a recovering reader reads them: damage it
+// reads past leaves the page whole, a page without content is an empty
+// page; when no page can be read the run fails with why and makes nothing.
+TEST(ImpositionEngineTest, DamagedPagesAreImposedAsARecoveringReaderReadsThem)
+{
+    ScratchFolder folder;
+    host::ASCab settings;
+    PutOneUpSettings(settings);
+    struct Case {
+        testsupport::DamagedFile file;
+        std::string text;    // what the imposed page shows
+        std::string failure; // or why nothing is made
+    };
+    std::vector<Case> cases;
+    for (const auto& file : testsupport::recoverablyDamagedPdfs("Recovered"))
+        cases.push_back({file, "Recovered", ""});
+    for (const auto& file : testsupport::contentlessPdfs())
+        cases.push_back({file, "", ""});
+    const auto lost = testsupport::unreadablyDamagedPdfs("Lost");
+    cases.push_back({lost.at(0), "",
+                     "No page of the document could be read, so nothing was made (page 1: its content could not be "
+                     "decoded"});
+    cases.push_back({lost.at(1), "",
+                     "No page of the document could be read, so nothing was made (page 1: its content is missing "
+                     "from the file)."});
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.fault);
+        const std::string source = folder.file("damaged" + std::to_string(++number) + ".pdf");
+        const std::string output = folder.file("imposed" + std::to_string(number) + ".pdf");
+        testsupport::writeBytes(source, c.file.bytes);
+        RecordingJob job;
+        const ImposedFile imposed = Impose(source, settings, output, job);
+        if (!c.failure.empty()) {
+            EXPECT_EQ(imposed.result, run::Outcome::Failed);
+            EXPECT_EQ(imposed.message.substr(0, c.failure.size()), c.failure) << imposed.message;
+            EXPECT_FALSE(imposed.written);
+            continue;
+        }
+        ASSERT_EQ(imposed.result, run::Outcome::Done) << imposed.message;
+        EXPECT_TRUE(job.notes.empty()) << job.notes.front();
+        ASSERT_EQ(testsupport::pdfInfoPages(output), 1);
+        EXPECT_TRUE(testsupport::qpdfCheck(output));
+        const auto words = testsupport::pdfWordBoxes(output, 1);
+        if (c.text.empty()) {
+            EXPECT_TRUE(words.words.empty());
+        } else {
+            ASSERT_EQ(words.words.size(), 1u);
+            EXPECT_EQ(words.words[0].text, c.text);
+        }
+    }
+}
+
+// A page placed partly beyond the sheet (a negative margin allows it) is
+// cut off by the sheet's edge: the run says which pages.
+TEST(ImpositionEngineTest, PagesTheSheetCutsOffAreNamed)
+{
+    ScratchFolder folder;
+    const std::string source = folder.file("two.pdf");
+    PdfBuilder().labelPrefix("P").pages(2).write(source);
+    const std::string negative =
+        " A negative margin places the pages beyond the sheet: give margins of 0 or more to show them whole.";
+    struct Case {
+        const char* name;
+        double left, top, right, bottom;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"margins of 0", 0, 0, 0, 0, {}},
+        {"a negative left margin", -36, 0, 0, 0,
+         {"Page 1 reaches beyond the edge of the sheet, which cuts it off there." + negative}},
+        {"a negative top margin", 0, -20, 0, 0,
+         {"Pages 1, 2 reach beyond the edge of the sheet, which cuts them off there." + negative}},
+        {"positive margins", 36, 36, 36, 36, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two pages side by side on a Ledger sheet, at their size.
+        host::ASCab settings;
+        settings.putInteger("kImposType", kImpNUp);
+        settings.putInteger("kHorCopies", 2);
+        settings.putInteger("kVertCopies", 1);
+        settings.putDouble("kHorSheetSize", 1224 + 72);
+        settings.putDouble("kVertSheetSize", 792 + 72);
+        settings.putInteger("kOrientation", kOrientAuto);
+        settings.putDouble("kHorScaling", 100);
+        settings.putDouble("kVertScaling", 100);
+        settings.putDouble("kMarginLeft", c.left);
+        settings.putDouble("kMarginTop", c.top);
+        settings.putDouble("kMarginRight", c.right);
+        settings.putDouble("kMarginBottom", c.bottom);
+        RecordingJob job;
+        const ImposedFile imposed = Impose(source, settings, folder.file("sheet.pdf"), job);
+        ASSERT_EQ(imposed.result, run::Outcome::Done) << imposed.message;
+        EXPECT_EQ(job.notes, c.notes);
+    }
+}
+
+// A page whose content inflates beyond the run's bound is left out and
+// named too large, after no more than the bound was decoded; when it is the
+// only page the run fails saying so.
+TEST(ImpositionEngineTest, APageWhoseContentInflatesBeyondTheBoundIsNamedTooLarge)
+{
+    ScratchFolder folder;
+    // Page 2 draws 3 MB of spaces before its label.
+    const std::string large = folder.file("large.pdf");
+    {
+        host::PDDoc doc = host::openDocumentFromMemory(PdfBuilder().labelPrefix("P").pages(3).bytes(), "large");
+        host::PDPage page = host::acquirePage(doc, 1);
+        const host::CosObj contents = host::cosDictGet(page.dict(), "Contents");
+        const host::CosDoc cos = host::cosDocOf(doc);
+        host::cosDictPut(page.dict(), "Contents",
+                         host::cosNewStream(cos, std::string(3 << 20, ' ') + host::cosStreamData(contents, host::CosStreamMode::Decoded),
+                                            host::cosNewDict(cos, false)));
+        host::releasePage(page);
+        host::saveDocument(doc, host::ASPathName(large), host::saveflags::Full);
+        host::closeDocument(doc);
+    }
+    host::ASCab settings;
+    PutOneUpSettings(settings);
+    host::PDDoc source = host::openDocument(host::ASPathName(large));
+    RecordingJob job;
+    ImpositionOptions options{&settings, source};
+    options.mostPageContentBytes = 2 << 20;
+    ImpositionOutcome outcome = imposition::RunImposition(options, job);
+    EXPECT_EQ(outcome.result.outcome, run::Outcome::Done);
+    EXPECT_EQ(job.notes, std::vector<std::string>{
+                             "Page 2 could not be read (its content inflates to more than 2 MB) and was left out."});
+    // With room for it, the page is imposed.
+    RecordingJob roomy;
+    options.mostPageContentBytes = 4 << 20;
+    ImpositionOutcome whole = imposition::RunImposition(options, roomy);
+    EXPECT_EQ(whole.result.outcome, run::Outcome::Done);
+    EXPECT_TRUE(roomy.notes.empty());
+    host::closeDocument(source);
 }

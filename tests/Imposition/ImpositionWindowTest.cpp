@@ -6,19 +6,29 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "AppDataScope.h"
 #include "DialogDriving.h"
+#include "Imposition/Engine/ImpositionKeys.h"
 #include "Imposition/Ui/CImpositionMainDlg.h"
 #include "Imposition/Ui/UIMPCallbacks.h"
 #include "ImpositionTestSupport.h"
 #include "PdfFixtures.h"
 #include "RecordedAlerts.h"
 #include "Services/Widgets/CHostModalDlg.h"
+#include "Services/COrvindalePrefs.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "host/files.h"
 #include "host/pd.h"
@@ -118,4 +128,154 @@ TEST(ImpositionWindowTest, ACancelledRunShowsTheSidesMadeInTheWindowAndNothingUn
         }
         host::closeAllDocs();
     }
+}
+
+namespace {
+
+// A number as a refusal names it.
+std::string Named(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.12g", value);
+    return text;
+}
+
+} // namespace
+
+// Every number the imposition keys take has a range, and a value given
+// outside it refuses the run naming the key and the value as given: nothing
+// is imposed, nothing is remembered, and the next run without settings is
+// the last accepted one.
+TEST(ImpositionWindowTest, ANumberOutsideItsKeysRangeIsRefusedNamingKeyAndValue)
+{
+    testsupport::AppDataScope appData;
+    UOrvindaleUtils::SetupAppDataFolders();
+    const std::string source = appData.scratch().file("four.pdf");
+    testsupport::PdfBuilder().pages(4).write(source);
+    host::AVDoc* front = host::openDocFromFile(host::ASPathName(source));
+    ASSERT_NE(front, nullptr);
+    const auto run = [front](std::unique_ptr<host::ASCab> values) {
+        host::setActiveDoc(front);
+        CHostModalDlg::RunUnattended(std::move(values));
+        UIMPCallbacks::ImpositionExec(nullptr);
+        const std::string refusal = CHostModalDlg::UnattendedRefusal();
+        CHostModalDlg::StopUnattended();
+        return refusal;
+    };
+    // Accepted and remembered: two pages a side.
+    auto accepted = std::make_unique<host::ASCab>();
+    accepted->putInteger("kImposType", 0);
+    accepted->putInteger("kHorCopies", 2);
+    accepted->putInteger("kVertCopies", 1);
+    accepted->putBoolean("kAutoSizeMedia", true);
+    ASSERT_EQ(run(std::move(accepted)), "");
+    const std::string remembered = FileBytes(CImpositionMainDlg::LastUsedFile().toStdString());
+    ASSERT_FALSE(remembered.empty());
+
+    struct Case {
+        std::string key;
+        run::KeyKind kind;
+        double value;
+    };
+    // The faults first seen (each ran "done" with a value of its own),
+    // then both sides of every range of the key table.
+    std::vector<Case> cases = {
+        {"kPageOrder", run::KeyKind::Integer, 7},      {"kHorCopies", run::KeyKind::Integer, -3},
+        {"kVertCopies", run::KeyKind::Integer, 0},     {"kSheetsPerFold", run::KeyKind::Integer, INT_MIN},
+        {"kCreep", run::KeyKind::Double, -3},          {"kImposType", run::KeyKind::Integer, 9},
+        {"kMarginLeft", run::KeyKind::Double, NAN},
+    };
+    for (const run::Key& key : ImpositionKeyTable().Keys()) {
+        if (key.kind != run::KeyKind::Integer && key.kind != run::KeyKind::Double)
+            continue;
+        EXPECT_TRUE(key.ranged) << key.name << " takes any number";
+        const double step = key.kind == run::KeyKind::Integer ? 1 : 0.01;
+        cases.push_back({key.name, key.kind, key.low - step});
+        cases.push_back({key.name, key.kind, key.high + step});
+    }
+    const size_t windows = host::openDocs().size();
+    for (const Case& c : cases) {
+        const std::string value = Named(c.value);
+        SCOPED_TRACE(c.key + " = " + value);
+        auto values = std::make_unique<host::ASCab>();
+        if (c.kind == run::KeyKind::Integer)
+            values->putInteger(c.key, static_cast<int>(c.value));
+        else
+            values->putDouble(c.key, c.value);
+        const std::string refusal = run(std::move(values));
+        EXPECT_NE(refusal.find("The setting " + c.key + " is " + value + "; it must be "), std::string::npos)
+            << refusal;
+        EXPECT_EQ(host::openDocs().size(), windows) << "something was imposed";
+        EXPECT_EQ(FileBytes(CImpositionMainDlg::LastUsedFile().toStdString()), remembered);
+    }
+    // The next run without settings is the one accepted before.
+    ASSERT_EQ(run(nullptr), "");
+    ASSERT_EQ(host::openDocs().size(), windows + 1);
+    EXPECT_EQ(host::pageCount(host::openDocs().back()->pdDoc()), 2);
+    host::closeAllDocs();
+}
+
+// A layout the run would refuse is refused at OK: the dialog stays open
+// with what was typed and says why; once it is mended, OK imposes and the
+// dialog opens next time with the accepted values.
+TEST(ImpositionWindowTest, ALayoutRefusedAtOkKeepsTheDialogOpenWithWhatWasTyped)
+{
+    testsupport::AppDataScope appData;
+    UOrvindaleUtils::SetupAppDataFolders();
+    COrvindalePrefs prefs;
+    prefs.IMPSetUnits(3); // points
+    prefs.PrefsSync();
+    const std::string source = appData.scratch().file("nine.pdf");
+    testsupport::PdfBuilder().pages(9).write(source);
+    host::AVDoc* front = host::openDocFromFile(host::ASPathName(source));
+    ASSERT_NE(front, nullptr);
+    host::clearRecordedAlerts();
+
+    std::string said;
+    bool stayedOpen = false;
+    std::vector<double> marginsAfterRefusal;
+    const char* margins[] = {"mediaMarginLDSpinBox", "mediaMarginRDSpinBox", "mediaMarginTDSpinBox",
+                             "mediaMarginBDSpinBox"};
+    testsupport::WhenModal<CImpositionMainDlg>([&](CImpositionMainDlg* dialog) {
+        // One page a side of Letter, fitted, with margins wider than the
+        // sheet.
+        Child<QSpinBox>(dialog, "layoutColumnsSpinBox")->setValue(1);
+        Child<QSpinBox>(dialog, "layoutRowsSpinBox")->setValue(1);
+        Child<QComboBox>(dialog, "layoutPrintingComboBox")->setCurrentIndex(0);
+        Child<QCheckBox>(dialog, "mediaAutosizeMediaCheckBox")->setChecked(false);
+        Child<QRadioButton>(dialog, "mediaFitToMediaSizeRadioBtn")->setChecked(true);
+        auto* table = Child<QTableView>(dialog, "mediaTableView");
+        table->setCurrentIndex(table->model()->index(0, 0));
+        const double typed[] = {500, 400, 12.5, 7.25};
+        for (int i = 0; i < 4; ++i)
+            Child<QDoubleSpinBox>(dialog, margins[i])->setValue(typed[i]);
+        testsupport::WhenModal<QMessageBox>([&, dialog](QMessageBox* box) {
+            said = box->text().toStdString();
+            box->accept();
+            // After the message: still open, as typed; mended, OK goes on.
+            QTimer::singleShot(0, [&, dialog] {
+                stayedOpen = dialog->isVisible();
+                for (const char* name : margins)
+                    marginsAfterRefusal.push_back(Child<QDoubleSpinBox>(dialog, name)->value());
+                EXPECT_FALSE(std::filesystem::exists(CImpositionMainDlg::LastUsedFile().toStdString()))
+                    << "a refused layout was remembered";
+                Child<QDoubleSpinBox>(dialog, "mediaMarginLDSpinBox")->setValue(10);
+                Child<QDoubleSpinBox>(dialog, "mediaMarginRDSpinBox")->setValue(10);
+                Child<QPushButton>(dialog, "okButton")->click();
+            });
+        });
+        Child<QPushButton>(dialog, "okButton")->click();
+    });
+    host::setActiveDoc(front);
+    UIMPCallbacks::ImpositionExec(nullptr);
+    EXPECT_EQ(said, "The margins are larger than the sheet.");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(marginsAfterRefusal, (std::vector<double>{500, 400, 12.5, 7.25}));
+    ASSERT_EQ(host::openDocs().size(), 2u) << "the mended layout was not imposed";
+    EXPECT_EQ(host::pageCount(host::openDocs().back()->pdDoc()), 9);
+
+    CImpositionMainDlg reopened;
+    EXPECT_EQ(Child<QDoubleSpinBox>(reopened, "mediaMarginLDSpinBox")->value(), 10);
+    EXPECT_EQ(Child<QDoubleSpinBox>(reopened, "mediaMarginBDSpinBox")->value(), 7.25);
+    host::closeAllDocs();
 }

@@ -5,6 +5,7 @@
 #include "DamagedPdf.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
+#include "host/page_readable.h"
 #include "pd_test_helpers.h"
 
 using namespace host;
@@ -58,6 +59,58 @@ TEST(PdPageTest, PagesWhoseContentCannotBeReadAreNamed)
     PDDoc made = createDocument();
     createPage(made, BeforeFirstPage, rect(0, 0, 200, 200));
     EXPECT_EQ(unreadablePages(made, {0}), std::vector<int>{});
+}
+
+// Damage qpdf reads past with a warning leaves the page readable, as other
+// readers read it; a page without content is an empty page; content that
+// is gone or does not decode is named with why, every time it is asked.
+TEST(PdPageTest, DamageARecoveringReaderReadsPastLeavesThePageReadable)
+{
+    struct Case {
+        testsupport::DamagedFile file;
+        std::string reason;
+    };
+    std::vector<Case> cases;
+    for (auto& file : testsupport::recoverablyDamagedPdfs("Recovered"))
+        cases.push_back({file, ""});
+    for (auto& file : testsupport::contentlessPdfs())
+        cases.push_back({file, ""});
+    const auto unreadable = testsupport::unreadablyDamagedPdfs("Lost");
+    cases.push_back({unreadable.at(0), "its content could not be decoded"});
+    cases.push_back({unreadable.at(1), "its content is missing from the file"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.fault);
+        PDDoc doc = openDocumentFromMemory(c.file.bytes, "damaged");
+        ASSERT_EQ(pageCount(doc), 1);
+        for (int look = 0; look < 2; ++look) {
+            const std::vector<UnreadablePage> found = unreadablePageReasons(doc, {0});
+            if (c.reason.empty()) {
+                EXPECT_TRUE(found.empty()) << found.front().reason;
+            } else {
+                ASSERT_EQ(found.size(), 1u) << "look " << look;
+                EXPECT_EQ(found[0].reason.substr(0, c.reason.size()), c.reason);
+            }
+        }
+        closeDocument(doc);
+    }
+}
+
+// Content that inflates beyond the caller's bound is named as too large,
+// after decoding no more than the bound.
+TEST(PdPageTest, ContentBeyondTheBoundIsNamedTooLarge)
+{
+    const std::string content(3 * 1024 * 1024, ' ');
+    PDDoc doc = createDocument();
+    createPage(doc, BeforeFirstPage, rect(0, 0, 200, 200));
+    PDPage page = createPage(doc, BeforeFirstPage, rect(0, 0, 200, 200));
+    cosDictPut(page.dict(), "Contents", cosNewStream(cosDocOf(doc), content + "0 0 m 10 10 l S", cosNewDict(cosDocOf(doc), false)));
+    EXPECT_TRUE(unreadablePageReasons(doc, {0, 1}).empty());
+    // The page after the large one is judged on its own.
+    const std::vector<UnreadablePage> bounded = unreadablePageReasons(doc, {0, 1}, 2 * 1024 * 1024);
+    ASSERT_EQ(bounded.size(), 1u);
+    EXPECT_EQ(bounded[0].index, 0);
+    EXPECT_EQ(bounded[0].reason, "its content inflates to more than 2 MB");
+    EXPECT_TRUE(unreadablePageReasons(doc, {0, 1}, 4 * 1024 * 1024).empty());
 }
 
 TEST(PdPageTest, BoxesFollowInheritanceAndDefaults)

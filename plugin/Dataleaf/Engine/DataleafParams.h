@@ -43,11 +43,26 @@ inline constexpr const char* kHighlightColor = "mDHighlightColor";
 std::string FieldColumnKey(int index);
 std::string FieldDateKey(int index);
 
-// Every key above with the kind it is read as and its default (the
-// per-field keys as "key#" and "dateKey#"): the engine and the dialog read
-// the settings through it, and values given to the merge dialog are held
-// against it.
+// Every key above with the kind it is read as, its default (what an absent
+// key reads as, for the dialog and the merge alike) and, for a number, the
+// range a value must lie in (the per-field keys as "key#" and "dateKey#"):
+// the engine and the dialog read the settings through it, and values given
+// to the merge dialog are held against it.
 const run::KeyTable& SettingsKeys();
+
+// What the dialog's "Defaults" button puts into its controls where that
+// differs from the key table: a custom name, the record count shown, and
+// read-only fields, "remove .0" and date formatting off. A saved cabinet
+// then holds these, though an absent key reads as the key table says.
+const run::KeyTable& DefaultsButtonOtherwise();
+// The keys the "Defaults" button resets; the date formats, the field
+// mapping and the highlight options stay as they are.
+extern const char* const kDefaultsButtonResets[20];
+// The value the "Defaults" button gives `key` (one of those it resets).
+const run::Key& DefaultsButtonValue(const std::string& key);
+
+// The date formats "mDDatesInCombo" and "mDDatesOutCombo" choose from.
+inline constexpr int kDateFormatCount = 10;
 
 // Values of "mDDelimiter", "mDQualifier", "mDFilenameCombo", "mDPrintCombo".
 enum Delimiter { kComma = 0, kTab = 1, kSemicolon = 2, kSpace = 3 };

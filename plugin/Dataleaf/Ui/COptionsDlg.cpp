@@ -38,11 +38,6 @@ void Log(const char* message)
     log.UpdateLog(log.ConstructLogInfo(kLogCode, message));
 }
 
-QString Text(const host::ASCab& cab, const char* key)
-{
-    return QString::fromUtf8(cab.getString(key, ""));
-}
-
 } // namespace
 
 COptionsDlg::COptionsDlg(QWidget* parent, Qt::WindowFlags flags)
@@ -85,46 +80,53 @@ COptionsDlg::COptionsDlg(QWidget* parent, Qt::WindowFlags flags)
 
 COptionsDlg::~COptionsDlg() = default;
 
-void COptionsDlg::load()
+void COptionsDlg::load() { ShowSettings(*mpCabinet); }
+
+void COptionsDlg::save() { PutControls(*mpCabinet); }
+
+void COptionsDlg::ShowSettings(const host::ASCab& cab)
 {
-    const host::ASCab& cab = *mpCabinet;
-    ui->sourcePathLineEdit->setText(Text(cab, kSourcePath));
-    ui->delimiterComboBox->setCurrentIndex(cab.getInteger(kDelimiter, kComma));
-    ui->qualifierComboBox->setCurrentIndex(cab.getInteger(kQualifier, kNoQualifier));
-    ui->savePathLineEdit->setText(Text(cab, kOutputPath));
-    ui->saveSeparatePdfCheckBox->setChecked(SettingsKeys().Boolean(cab, kSaveSeparate));
-    ui->filenameComboBox->setCurrentIndex(cab.getInteger(kFilenameCombo, kCustomName));
-    ui->customNameLineEdit->setText(Text(cab, kCustomFilename));
-    ui->formFieldComboBox->setCurrentIndex(cab.getInteger(kFormFieldCombo, 0));
-    const bool recordRange = cab.getBoolean(kPrintRangeRadio, false);
+    // An absent key shows the key table's default.
+    const run::KeyTable& keys = SettingsKeys();
+    auto text = [&](const char* key) { return QString::fromStdString(keys.String(cab, key)); };
+    auto flag = [&](const char* key) { return keys.Boolean(cab, key); };
+    auto integer = [&](const std::string& key) { return keys.Integer(cab, key); };
+    ui->sourcePathLineEdit->setText(text(kSourcePath));
+    ui->delimiterComboBox->setCurrentIndex(integer(kDelimiter));
+    ui->qualifierComboBox->setCurrentIndex(integer(kQualifier));
+    ui->savePathLineEdit->setText(text(kOutputPath));
+    ui->saveSeparatePdfCheckBox->setChecked(flag(kSaveSeparate));
+    ui->filenameComboBox->setCurrentIndex(integer(kFilenameCombo));
+    ui->customNameLineEdit->setText(text(kCustomFilename));
+    ui->formFieldComboBox->setCurrentIndex(integer(kFormFieldCombo));
+    const bool recordRange = flag(kPrintRangeRadio);
     ui->rangePrintRadioButton->setChecked(recordRange);
     ui->allPrintRadioButton->setChecked(!recordRange);
-    ui->printRangeLineEdit->setText(Text(cab, kPrintRangeText));
-    ui->recordsLabel->setText(Text(cab, kPrintRecords));
-    const bool pageRange = cab.getBoolean(kPageRangeRadio, false);
+    ui->printRangeLineEdit->setText(text(kPrintRangeText));
+    ui->recordsLabel->setText(text(kPrintRecords));
+    const bool pageRange = flag(kPageRangeRadio);
     ui->rangePageRadioButton->setChecked(pageRange);
     ui->allPageRadioButton->setChecked(!pageRange);
-    ui->pageRangeLineEdit->setText(Text(cab, kPageRangeText));
-    ui->printComboBox->setCurrentIndex(cab.getInteger(kPrintCombo, kEvenPages));
-    ui->automapCheckBox->setChecked(SettingsKeys().Boolean(cab, kAutoMap));
-    ui->highlightCheckBox->setChecked(SettingsKeys().Boolean(cab, kHighlight));
-    ui->flattenOutputCheckBox->setChecked(SettingsKeys().Boolean(cab, kFlattenOutput));
-    ui->readOnlyCheckBox->setChecked(SettingsKeys().Boolean(cab, kReadOnly));
-    ui->removeNumsCheckBox->setChecked(cab.getBoolean(kRemoveNums, true));
-    ui->formatDatesCheckBox->setChecked(cab.getBoolean(kFormatDates, true));
-    ui->datesInComboBox->setCurrentIndex(cab.getInteger(kDatesInCombo, 0));
-    ui->datesOutComboBox->setCurrentIndex(cab.getInteger(kDatesOutCombo, 0));
-    const int stored = cab.getInteger(kNofFormFields, 0);
+    ui->pageRangeLineEdit->setText(text(kPageRangeText));
+    ui->printComboBox->setCurrentIndex(integer(kPrintCombo));
+    ui->automapCheckBox->setChecked(flag(kAutoMap));
+    ui->highlightCheckBox->setChecked(flag(kHighlight));
+    ui->flattenOutputCheckBox->setChecked(flag(kFlattenOutput));
+    ui->readOnlyCheckBox->setChecked(flag(kReadOnly));
+    ui->removeNumsCheckBox->setChecked(flag(kRemoveNums));
+    ui->formatDatesCheckBox->setChecked(flag(kFormatDates));
+    ui->datesInComboBox->setCurrentIndex(integer(kDatesInCombo));
+    ui->datesOutComboBox->setCurrentIndex(integer(kDatesOutCombo));
+    const int stored = integer(kNofFormFields);
     for (int i = 0; i < stored && i < mpFormFields->GetCount(); ++i) {
         tagFormField* field = mpFormFields->FetchItemAt(i);
-        field->column = cab.getInteger(FieldColumnKey(i), -1);
-        field->isDate = cab.getBoolean(FieldDateKey(i), false);
+        field->column = integer(FieldColumnKey(i));
+        field->isDate = keys.Boolean(cab, FieldDateKey(i));
     }
 }
 
-void COptionsDlg::save()
+void COptionsDlg::PutControls(host::ASCab& cab) const
 {
-    host::ASCab& cab = *mpCabinet;
     auto text = [&](const char* key, const QString& value) { cab.putString(key, value.toUtf8().toStdString()); };
     text(kSourcePath, ui->sourcePathLineEdit->text());
     cab.putInteger(kDelimiter, ui->delimiterComboBox->currentIndex());
@@ -230,28 +232,14 @@ void COptionsDlg::onStart()
 
 void COptionsDlg::onDefault()
 {
-    ui->sourcePathLineEdit->clear();
-    ui->delimiterComboBox->setCurrentIndex(kComma);
-    ui->qualifierComboBox->setCurrentIndex(kNoQualifier);
-    ui->savePathLineEdit->clear();
-    ui->saveSeparatePdfCheckBox->setChecked(false);
-    ui->filenameComboBox->setCurrentIndex(kCustomName);
-    ui->customNameLineEdit->setEnabled(true);
-    ui->customNameLineEdit->setText(kDefaultCustomFilename);
-    ui->formFieldComboBox->setEnabled(false);
-    ui->formFieldComboBox->setCurrentIndex(0);
-    ui->allPrintRadioButton->setChecked(true);
-    ui->printRangeLineEdit->clear();
-    ui->recordsLabel->setText("Number of Records: 0");
-    ui->allPageRadioButton->setChecked(true);
-    ui->pageRangeLineEdit->clear();
-    ui->printComboBox->setCurrentIndex(kEvenPages);
-    ui->automapCheckBox->setChecked(true);
-    ui->highlightCheckBox->setChecked(false);
-    ui->flattenOutputCheckBox->setChecked(true);
-    ui->readOnlyCheckBox->setChecked(false);
-    ui->removeNumsCheckBox->setChecked(false);
-    ui->formatDatesCheckBox->setChecked(false);
+    // The controls as they are, with the keys the button resets at its
+    // values; the cabinet takes them at the next save.
+    host::ASCab shown;
+    PutControls(shown);
+    for (const char* key : kDefaultsButtonResets)
+        run::PutDefault(shown, DefaultsButtonValue(key));
+    ShowSettings(shown);
+    doUpdate();
 }
 
 void COptionsDlg::onSaveSettings()

@@ -58,6 +58,10 @@ protected:
     bool AcceptUnattended() override;
 
 private:
+    // The settings of `cabinet` into the controls, an absent key as the
+    // key table's default; the controls into `cabinet`.
+    void ShowSettings(const host::ASCab& cabinet);
+    void PutControls(host::ASCab& cabinet) const;
     void Refuse(const QString& message);
     void ReadSource(bool tellErrors);
 

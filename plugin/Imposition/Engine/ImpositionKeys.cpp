@@ -2,50 +2,57 @@
 
 #include <cstring>
 
-// Each key with the value the engine takes when it is absent.
+// Each key with the value the engine takes when it is absent and, for a
+// number, the values the dialog offers, which are all a run takes (lengths
+// in points, scalings in percent).
 const run::KeyTable& ImpositionKeyTable()
 {
+    using run::Key;
+    constexpr double kSide = kLargestSheetSide;
     static const run::KeyTable table{
-        run::Key::Integer(kImpStr_ImposType, kImpNUp),
-        run::Key::Integer(kImpStr_HorCopies, 0),
-        run::Key::Integer(kImpStr_VertCopies, 0),
-        run::Key::Boolean(kImpStrDlg_SaddleStiched, true),
-        run::Key::Integer(kImpStr_SheetsPerFold, 0),
-        run::Key::Double(kImpStr_HorGutter, 0),
-        run::Key::Double(kImpStr_VertGutter, 0),
-        run::Key::Double(kImpStr_Creep, 0),
-        run::Key::Boolean(kImpStr_DoubleSided, false),
-        run::Key::Integer(kImpStr_PageOrder, kOrderSequential),
-        run::Key::Double(kImpStr_HorSheetSize, 0),
-        run::Key::Double(kImpStr_VertSheetSize, 0),
+        Key::Integer(kImpStr_ImposType, kImpNUp).Within(kImpNUp, kImp4UpBooklet),
+        Key::Integer(kImpStr_HorCopies, 0).Within(1, kMostCopies),
+        Key::Integer(kImpStr_VertCopies, 0).Within(1, kMostCopies),
+        Key::Boolean(kImpStrDlg_SaddleStiched, true),
+        Key::Integer(kImpStr_SheetsPerFold, 0).Within(0, kMostSheetsPerFold),
+        Key::Double(kImpStr_HorGutter, 0).Within(0, kSide),
+        Key::Double(kImpStr_VertGutter, 0).Within(0, kSide),
+        // A little negative creep pulls the pages towards the fold.
+        Key::Double(kImpStr_Creep, 0).Within(-2, kSide),
+        Key::Boolean(kImpStr_DoubleSided, false),
+        Key::Integer(kImpStr_PageOrder, kOrderSequential).Within(kOrderSequential, kOrderWorkAndTurn),
+        // 0: no sheet chosen (the sheet is sized to the content).
+        Key::Double(kImpStr_HorSheetSize, 0).Within(0, kSide),
+        Key::Double(kImpStr_VertSheetSize, 0).Within(0, kSide),
         // Only the dialog reads the sheet's name and the locked margins.
-        run::Key::String(kImpStrDlg_SheetName),
-        run::Key::Boolean(kImpStrDlg_AutoSizeMedia, false),
+        Key::String(kImpStrDlg_SheetName),
+        Key::Boolean(kImpStrDlg_AutoSizeMedia, false),
         // Absent, the engine applies no orientation rule; the dialog shows
         // "Auto Rotate".
-        run::Key::Integer(kImpStr_Orientation, kOrientNone),
-        run::Key::Boolean(kImpStrDlg_LockMargins, false),
-        run::Key::Boolean(kImpStrDlg_ScaleIsActive, true),
+        Key::Integer(kImpStr_Orientation, kOrientNone).Within(kOrientAuto, kOrientLandscape),
+        Key::Boolean(kImpStrDlg_LockMargins, false),
+        Key::Boolean(kImpStrDlg_ScaleIsActive, true),
         // Percent: absent, the engine fits the pages to the sheet.
-        run::Key::Double(kImpStr_HorScaling, 0),
-        run::Key::Double(kImpStr_VertScaling, 0),
-        run::Key::Double(kImpStr_MarginLeft, 0),
-        run::Key::Double(kImpStr_MarginRight, 0),
-        run::Key::Double(kImpStr_MarginTop, 0),
-        run::Key::Double(kImpStr_MarginBottom, 0),
-        run::Key::Integer(kImpStrDlg_CropMarksType, 0),
-        run::Key::Integer(kImpStrDlg_RegMarksType, 0),
-        run::Key::Double(kImpStr_Bleed, 0),
-        run::Key::Boolean(kImpStr_AddCropMarks, false),
-        run::Key::Boolean(kImpStr_AddRegMarks, false),
-        run::Key::Boolean(kImpStr_DrawInnerMarks, false),
-        run::Key::Boolean(kImpStr_AddDescription, false),
-        run::Key::Boolean(kImpStrDlg_ScaleLargePages, false),
-        run::Key::Boolean(kImpStrDlg_AddBleed, false),
-        run::Key::Boolean(kImpStr_AddMissingPages, false),
-        run::Key::Boolean(kImpStr_CenterContent, false),
-        run::Key::Boolean(kImpStr_FlipBacks, false),
-        run::Key::Integer(kImpStr_DoubleSideOrder, kSidesInterleaved),
+        Key::Double(kImpStr_HorScaling, 0).Within(0, 10000000),
+        Key::Double(kImpStr_VertScaling, 0).Within(0, 1000000),
+        // A negative margin places the pages partly beyond the sheet.
+        Key::Double(kImpStr_MarginLeft, 0).Within(-kSide, kSide),
+        Key::Double(kImpStr_MarginRight, 0).Within(-kSide, kSide),
+        Key::Double(kImpStr_MarginTop, 0).Within(-kSide, kSide),
+        Key::Double(kImpStr_MarginBottom, 0).Within(-kSide, kSide),
+        Key::Integer(kImpStrDlg_CropMarksType, 0).Within(0, 1),
+        Key::Integer(kImpStrDlg_RegMarksType, 0).Within(0, 1),
+        Key::Double(kImpStr_Bleed, 0).Within(0, 99.99),
+        Key::Boolean(kImpStr_AddCropMarks, false),
+        Key::Boolean(kImpStr_AddRegMarks, false),
+        Key::Boolean(kImpStr_DrawInnerMarks, false),
+        Key::Boolean(kImpStr_AddDescription, false),
+        Key::Boolean(kImpStrDlg_ScaleLargePages, false),
+        Key::Boolean(kImpStrDlg_AddBleed, false),
+        Key::Boolean(kImpStr_AddMissingPages, false),
+        Key::Boolean(kImpStr_CenterContent, false),
+        Key::Boolean(kImpStr_FlipBacks, false),
+        Key::Integer(kImpStr_DoubleSideOrder, kSidesInterleaved).Within(kSidesInterleaved, kSidesFrontsThenBacksReversed),
     };
     return table;
 }

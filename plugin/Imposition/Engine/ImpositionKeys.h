@@ -56,8 +56,16 @@ enum EPageOrder : int { kOrderSequential = 0, kOrderCutStacks = 1, kOrderSheetwi
 enum EOrientation : int { kOrientAuto = 0, kOrientPortrait = 1, kOrientLandscape = 2, kOrientNone = 3 };
 enum EDoubleSideOrder : int { kSidesInterleaved = 0, kSidesFrontsThenBacks = 1, kSidesFrontsThenBacksReversed = 2 };
 
-// Every key, in the order the dialog reads and writes them, with its kind
-// and the value the engine takes when it is absent.
+// The largest sheet side a PDF viewer is expected to show (200 inches), in
+// points; columns and rows a sheet may have; sheets nested in one fold.
+inline constexpr double kLargestSheetSide = 14400;
+inline constexpr int kMostCopies = 1000;
+inline constexpr int kMostSheetsPerFold = 100;
+
+// Every key, in the order the dialog reads and writes them, with its kind,
+// the value the engine takes when it is absent and, for a number, the range
+// a given value must lie in (the dialog's boxes offer that range, and a
+// value outside it refuses the run).
 const run::KeyTable& ImpositionKeyTable();
 
 // The keys whose absent value the dialog shows otherwise (2 x 2 at 100 %,

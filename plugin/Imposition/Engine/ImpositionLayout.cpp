@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include <QString>
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
@@ -13,13 +14,8 @@ namespace {
 double Width(const SheetRect& r) { return r.right - r.left; }
 double Height(const SheetRect& r) { return r.top - r.bottom; }
 
-// The largest sheet side a PDF viewer is expected to show (200 inches).
-constexpr double kLargestSheetSide = 14400;
 // Beyond any sheet, scaling or margin that makes sense; keeps every sum finite.
 constexpr double kLargestLength = 1e9;
-// Columns and rows, as the dialog offers them.
-constexpr int kMostCopies = 1000;
-constexpr int kMostSheetsPerFold = 1000;
 // Cells on one side of a sheet: a 100 x 100 grid. A million cells a sheet
 // took gigabytes before a page was written.
 constexpr int kMostCellsPerSheet = 10000;
@@ -238,7 +234,7 @@ bool UImposition::Prepare(const SheetRect& media, const SheetRect& crop, const S
         return false;
     }
     if (mHorCopies < 1 || mVertCopies < 1 || mHorCopies > kMostCopies || mVertCopies > kMostCopies) {
-        mError = "Columns and rows must each be between 1 and 1000.";
+        mError = QString("Columns and rows must each be between 1 and %1.").arg(kMostCopies).toStdString();
         return false;
     }
     if (int64_t(mHorCopies) * mVertCopies > kMostCellsPerSheet) {
@@ -251,7 +247,7 @@ bool UImposition::Prepare(const SheetRect& media, const SheetRect& crop, const S
         return false;
     }
     if (mSheetsPerFold < 0 || mSheetsPerFold > kMostSheetsPerFold) {
-        mError = "Sheets per fold must be between 0 and 1000.";
+        mError = QString("Sheets per fold must be between 0 and %1.").arg(kMostSheetsPerFold).toStdString();
         return false;
     }
     for (const double value : {mHorSheetSize, mVertSheetSize, mMarginLeft, mMarginTop, mMarginRight, mMarginBottom,
@@ -346,16 +342,21 @@ bool UImposition::CheckSheet()
 
 std::string UImposition::WhatWouldFit() const
 {
-    std::string text = "To make them fit, choose \"Fit to media size\" (it shrinks the pages to the sheet)";
-    if (mScaleLargePages)
-        text += "; \"Scale large pages\" only evens out pages of different sizes";
-    text += ", or a larger sheet";
+    // One remedy a clause, then what does not help.
+    std::vector<std::string> remedies = {"choose \"Fit to media size\" (it shrinks the pages to the sheet)",
+                                         "choose a larger sheet"};
     if (mImposType == kImpNUp || mImposType == kImpStepAndRepeat)
-        text += ", fewer columns or rows";
-    text += ", or smaller margins, gutters";
-    if (mImposType == kImp2UpBooklet || mImposType == kImp4UpBooklet)
-        text += ", creep";
-    return text + " or scaling.";
+        remedies.push_back("choose fewer columns or rows");
+    remedies.push_back(mImposType == kImp2UpBooklet || mImposType == kImp4UpBooklet
+                           ? "make the margins, gutters, creep or scaling smaller"
+                           : "make the margins, gutters or scaling smaller");
+    std::string text = "To make them fit, " + remedies.front();
+    for (size_t i = 1; i < remedies.size(); ++i)
+        text += (i + 1 == remedies.size() ? ", or " : ", ") + remedies[i];
+    text += ".";
+    if (mScaleLargePages)
+        text += " (\"Scale large pages\" does not make them fit: it only evens out pages of different sizes.)";
+    return text;
 }
 
 void UImposition::CalcPageIndex(int s, int c, int r, int fallback, int& p)

@@ -31,6 +31,7 @@ ImpositionOutcome RunImposition(const ImpositionOptions& options, run::Job& job)
     }
     UImposition engine;
     engine.LoadFromCab(*options.settings);
+    engine.mMostPageContentBytes = options.mostPageContentBytes;
     const int code = engine.Create(options.source, job);
     if (code == kImpFailed) {
         outcome.result = run::Result::Failure(engine.mError);
@@ -51,6 +52,15 @@ ImpositionOutcome RunImposition(const ImpositionOptions& options, run::Job& job)
         host::setDocumentSaveFolder(outcome.document,
                                     std::filesystem::path(from.path()).parent_path().string());
     return outcome;
+}
+
+std::string RefusalOf(const ImpositionOptions& options)
+{
+    if (!options.settings || options.source.isNull())
+        return {};
+    UImposition engine;
+    engine.LoadFromCab(*options.settings);
+    return engine.PrepareRun(options.source) == kImpDone ? std::string() : engine.mError;
 }
 
 } // namespace imposition

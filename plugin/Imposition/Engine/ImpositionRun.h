@@ -6,6 +6,7 @@
 // source is only read.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "Libraries/Corvale/Run/Job.h"
@@ -19,6 +20,11 @@ struct ImpositionOptions {
     const host::ASCab* settings = nullptr;
     // The document imposed.
     host::PDDoc source;
+    // A page whose content decodes to more bytes is left out and named
+    // too large: a page split over several content streams is placed
+    // decoded, and a few kilobytes of a file can inflate to gigabytes, each
+    // of them costing time.
+    size_t mostPageContentBytes = size_t(512) << 20;
 };
 
 // What a run answers. The new document is the caller's to take
@@ -49,5 +55,11 @@ struct ImpositionOutcome {
 namespace imposition {
 
 ImpositionOutcome RunImposition(const ImpositionOptions& options, run::Job& job);
+
+// Why a run with these options would be refused before it makes anything
+// (settings out of range, a grid or margins the sheet cannot hold with the
+// source's first page); empty when it would go ahead, or when there is no
+// source to judge by. Makes nothing and asks nothing: the dialog's OK.
+std::string RefusalOf(const ImpositionOptions& options);
 
 } // namespace imposition

@@ -11,6 +11,7 @@
 #include "ImpositionMessages.h"
 #include "host/core.h"
 #include "host/cos.h"
+#include "host/page_readable.h"
 #include "host/pde.h"
 
 using namespace host;
@@ -48,6 +49,23 @@ SheetRect Through(const DoubleMatrix& m, const SheetRect& r)
     return {std::min(x1, x2), std::max(y1, y2), std::max(x1, x2), std::min(y1, y2)};
 }
 
+// Whether `inner` lies within `outer`, give or take a hundredth of a point.
+bool Within(const SheetRect& inner, const SheetRect& outer)
+{
+    constexpr double kTolerance = 0.01;
+    return inner.left >= outer.left - kTolerance && inner.bottom >= outer.bottom - kTolerance
+           && inner.right <= outer.right + kTolerance && inner.top <= outer.top + kTolerance;
+}
+
+// Page numbers counted from 1, "1, 2, 5".
+std::string PageList(const std::vector<int>& indexes)
+{
+    std::string list;
+    for (const int index : indexes)
+        list += (list.empty() ? "" : ", ") + std::to_string(index + 1);
+    return list;
+}
+
 } // namespace
 
 UImposition::UImposition() = default;
@@ -66,11 +84,8 @@ int UImposition::Refuse(const std::string& why)
     return kImpFailed;
 }
 
-int UImposition::Create(const PDDoc& source, run::Job& job)
+int UImposition::PrepareRun(const PDDoc& source)
 {
-    if (!mOutDoc.isNull())
-        closeDocument(std::exchange(mOutDoc, PDDoc{}));
-    mForms.clear();
     mError.clear();
     if (!SettingsError().empty())
         return Refuse(SettingsError());
@@ -91,28 +106,37 @@ int UImposition::Create(const PDDoc& source, run::Job& job)
     } catch (const HostError&) {
         return Refuse(kImpFirstPageUnreadable);
     }
+    // As the sheets will be: with the blank pages the layout needs.
+    return Prepare(media, crop, bleed, trim, mSourcePages + BlankPagesNeeded(mSourcePages)) ? kImpDone : kImpFailed;
+}
 
+int UImposition::Create(const PDDoc& source, run::Job& job)
+{
+    if (!mOutDoc.isNull())
+        closeDocument(std::exchange(mOutDoc, PDDoc{}));
+    mForms.clear();
+    if (PrepareRun(source) != kImpDone)
+        return kImpFailed;
     const int blanks = BlankPagesNeeded(mSourcePages);
     if (blanks > 0 && !mAddMissingPages) {
         if (!job.Ask(QString::asprintf(kImpBlankPagesQuestion, blanks).toStdString(), false))
             return kImpDeclined;
         mAddMissingPages = true;
     }
-    if (!Prepare(media, crop, bleed, trim, mSourcePages + blanks))
-        return kImpFailed;
 
     NoteMarksOffTheSheet(job);
 
     mRotations.assign(mPageCount, 0);
     mRescale.assign(mSourcePages, PlacementMatrix{});
     mRescaled.assign(mSourcePages, false);
-    mUnreadable.assign(mSourcePages, false);
+    mUnreadable.assign(mSourcePages, std::string());
+    mClipped.assign(mSourcePages, false);
     std::vector<int> pages(mSourcePages);
     std::iota(pages.begin(), pages.end(), 0);
-    for (const int p : unreadablePages(source, pages))
-        mUnreadable[p] = true;
+    for (const UnreadablePage& page : unreadablePageReasons(source, pages, mMostPageContentBytes))
+        mUnreadable[page.index] = page.reason;
     for (int i = 0; i < mSourcePages; ++i) {
-        if (mUnreadable[i])
+        if (!mUnreadable[i].empty())
             continue;
         try {
             PDPage page = acquirePage(source, i);
@@ -120,16 +144,19 @@ int UImposition::Create(const PDDoc& source, run::Job& job)
             if (mScaleLargePages)
                 PrepareRescale(i, FromFixed(pageBox(page, PageBox::Trim)));
             releasePage(page);
-        } catch (const HostError&) {
-            mUnreadable[i] = true;
+        } catch (const HostError& error) {
+            mUnreadable[i] = error.what();
         }
     }
+    if (std::none_of(mUnreadable.begin(), mUnreadable.end(), [](const std::string& why) { return why.empty(); }))
+        return Refuse(NoPageReadable());
 
     mOutDoc = createDocument();
     mPrintMarks->Clear();
     mPrintMarks->PrepareDrawing(cosDocOf(mOutDoc));
     const int result = ImposeSheets(source, job);
     NoteUnreadablePages(job);
+    NoteClippedPages(job);
     const bool postSteps = mImposType != kImp4UpBooklet || mPageOrder == kOrderSheetwise;
     if (mDoubleSided && postSteps) {
         if (mFlipBacks)
@@ -153,16 +180,18 @@ int UImposition::ImposeSheets(const PDDoc& source, run::Job& job)
         PDEContent content = pdePageAcquireContent(sheet);
         const std::vector<Cell> cells = LayOutSheet(s, mRotations);
         for (const Cell& cell : cells) {
-            if (cell.page >= mSourcePages || mUnreadable[cell.page])
+            if (cell.page >= mSourcePages || !mUnreadable[cell.page].empty())
                 continue; // a blank page added for the layout, or one left out
             CosObj form;
             try {
                 form = FormOfPage(source, cell.page);
-            } catch (const HostError&) {
-                mUnreadable[cell.page] = true;
+            } catch (const HostError& error) {
+                mUnreadable[cell.page] = error.what();
                 continue;
             }
             const DoubleMatrix placement = ToDouble(cell.matrix);
+            if (!Within(Through(placement, mPageBox), mSheetRect))
+                mClipped[cell.page] = true;
             const DoubleMatrix matrix = mRescaled[cell.page]
                 ? doubleMatrixConcat(placement, ToDouble(mRescale[cell.page]))
                 : placement;
@@ -236,15 +265,48 @@ void UImposition::NoteUnreadablePages(run::Job& job) const
 {
     std::vector<int> left;
     for (int p = 0; p < mSourcePages; ++p)
-        if (mUnreadable[p])
-            left.push_back(p + 1);
+        if (!mUnreadable[p].empty())
+            left.push_back(p);
     if (left.empty())
         return;
-    std::string list;
-    for (size_t i = 0; i < left.size(); ++i)
-        list += (i == 0 ? "" : ", ") + std::to_string(left[i]);
-    job.Note(left.size() == 1 ? "Page " + list + " could not be read and was left out."
+    const std::string list = PageList(left);
+    const std::string why = left.size() == 1 ? " (" + mUnreadable[left.front()] + ")" : "";
+    job.Note(left.size() == 1 ? "Page " + list + " could not be read" + why + " and was left out."
                               : "Pages " + list + " could not be read and were left out.");
+}
+
+std::string UImposition::NoPageReadable() const
+{
+    // Why the pages could not be read; pages in a row that share a reason
+    // share its line ("pages 1-3: ...").
+    std::string said;
+    for (int first = 0; first < mSourcePages;) {
+        int last = first;
+        while (last + 1 < mSourcePages && mUnreadable[last + 1] == mUnreadable[first])
+            ++last;
+        said += (said.empty() ? "" : "; ")
+                + (first == last ? "page " + std::to_string(first + 1)
+                                 : "pages " + std::to_string(first + 1) + "-" + std::to_string(last + 1))
+                + ": " + mUnreadable[first];
+        first = last + 1;
+    }
+    return "No page of the document could be read, so nothing was made (" + said + ").";
+}
+
+void UImposition::NoteClippedPages(run::Job& job) const
+{
+    std::vector<int> clipped;
+    for (int p = 0; p < mSourcePages; ++p)
+        if (mClipped[p])
+            clipped.push_back(p);
+    if (clipped.empty())
+        return;
+    const bool one = clipped.size() == 1;
+    std::string note = (one ? "Page " : "Pages ") + PageList(clipped) + (one ? " reaches" : " reach")
+                       + " beyond the edge of the sheet, which cuts " + (one ? "it" : "them") + " off there.";
+    if (std::min({mMarginLeft, mMarginTop, mMarginRight, mMarginBottom}) < 0)
+        note += " A negative margin places the pages beyond the sheet: give margins of 0 or more to show them whole.";
+    job.Note(note);
 }
 
 CosObj UImposition::FormOfPage(const PDDoc& source, int p)

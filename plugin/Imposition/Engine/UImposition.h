@@ -9,6 +9,8 @@
 // cells show it; the source document is only read.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -39,6 +41,11 @@ public:
     // the run's piece that RunImposition (ImpositionRun.h) calls, which
     // every caller goes through.
     int Create(const host::PDDoc& source, run::Job& job);
+    // What Create checks before it makes anything: the settings, the
+    // source's pages and permission, and the layout on the sheet from the
+    // first page (with the blank pages a booklet needs). kImpDone, or
+    // kImpFailed with mError saying why. Makes nothing and asks nothing.
+    int PrepareRun(const host::PDDoc& source);
     // The document made by the last Create (null before, or when it made
     // none); the caller takes it over.
     host::PDDoc TakeOutput();
@@ -70,6 +77,9 @@ public:
         SheetRect allowance; // bleed allowances left, top, right, bottom
     };
     std::vector<Cell> LayOutSheet(int sheet, const std::vector<int>& rotations);
+
+    // A page whose content decodes to more is left out, named too large.
+    size_t mMostPageContentBytes = SIZE_MAX;
 
     int mPageCount = 0;
     int mSheetCount = 0;
@@ -108,6 +118,9 @@ private:
     host::CosObj FormOfPage(const host::PDDoc& source, int page);
     void PrepareRescale(int page, const SheetRect& trim);
     void NoteUnreadablePages(run::Job& job) const;
+    // Why no page of the source is left to impose.
+    std::string NoPageReadable() const;
+    void NoteClippedPages(run::Job& job) const;
     void NoteMarksOffTheSheet(run::Job& job) const;
     void FlipBacksSheets();
     void ReorderFrontsThenBacks();
@@ -119,5 +132,6 @@ private:
     std::vector<PlacementMatrix> mRescale; // per source page, for large pages
     std::vector<bool> mRescaled;
     std::vector<int> mRotations; // per page of the padded document
-    std::vector<bool> mUnreadable; // source pages left out
+    std::vector<std::string> mUnreadable; // per source page: why it is left out, or nothing
+    std::vector<bool> mClipped;           // per source page: cut by the sheet's edge
 };

@@ -8,16 +8,6 @@
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "Services/COrvindalePrefs.h"
 
-namespace {
-
-// What the dialog offers, and what the engine's arithmetic is safe with.
-constexpr int kMostCopiesRead = 1000;
-constexpr int kMostSheetsPerFold = 1000;
-// Lengths in points and scalings in percent: beyond any sheet, kept finite.
-constexpr double kLargestSetting = 1e9;
-
-} // namespace
-
 UImpositionData::UImpositionData() : mPrintMarks(std::make_unique<CPrintMarks>()) { Init(); }
 
 UImpositionData::~UImpositionData() = default;
@@ -47,44 +37,39 @@ UImpositionData& UImpositionData::Init()
     return *this;
 }
 
-void UImpositionData::Refuse(const char* key, const std::string& value, const std::string& range)
+bool UImpositionData::Admitted(const host::ASCab& cab, const char* key, double value)
 {
+    const run::Key& entry = *ImpositionKeyTable().Find(key);
+    // An absent key takes its default, which may stand for "not set".
+    if (!cab.isKnown(key) || entry.Admits(value))
+        return true;
     if (mSettingsError.empty())
-        mSettingsError = std::string("The setting ") + key + " is " + value + "; it must be " + range + ".";
+        mSettingsError = entry.Refusal(value);
+    return false;
 }
 
-int UImpositionData::ReadInteger(const host::ASCab& cab, const char* key, int low, int high)
+int UImpositionData::ReadInteger(const host::ASCab& cab, const char* key)
 {
-    const int absent = static_cast<int>(ImpDefault(key, ImpReader::Engine));
-    const int value = cab.getInteger(key, absent);
-    if (value >= low && value <= high)
-        return value;
-    Refuse(key, std::to_string(value), "between " + std::to_string(low) + " and " + std::to_string(high));
-    return absent;
+    const int value = ImpInteger(cab, key, ImpReader::Engine);
+    return Admitted(cab, key, value) ? value : static_cast<int>(ImpDefault(key, ImpReader::Engine));
 }
 
-double UImpositionData::ReadReal(const host::ASCab& cab, const char* key, double low, double high)
+double UImpositionData::ReadReal(const host::ASCab& cab, const char* key)
 {
     const double value = ImpReal(cab, key, ImpReader::Engine);
-    if (std::isfinite(value) && value >= low && value <= high)
-        return value;
-    Refuse(key, QString::number(value, 'g', 12).toStdString(),
-           "a number between " + QString::number(low, 'g', 12).toStdString() + " and "
-               + QString::number(high, 'g', 12).toStdString());
-    return 0.0;
+    return Admitted(cab, key, value) ? value : ImpDefault(key, ImpReader::Engine);
 }
 
 int UImpositionData::LoadFromCab(const host::ASCab& cab)
 {
     mSettingsError.clear();
-    const double L = kLargestSetting;
     auto flag = [&cab](const char* key) { return ImpBoolean(cab, key, ImpReader::Engine); };
-    mImposType = ReadInteger(cab, kImpStr_ImposType, kImpNUp, kImp4UpBooklet);
-    mHorCopies = ReadInteger(cab, kImpStr_HorCopies, 0, kMostCopiesRead);
-    mVertCopies = ReadInteger(cab, kImpStr_VertCopies, 0, kMostCopiesRead);
-    mHorSheetSize = ReadReal(cab, kImpStr_HorSheetSize, 0, L);
-    mVertSheetSize = ReadReal(cab, kImpStr_VertSheetSize, 0, L);
-    mOrientation = ReadInteger(cab, kImpStr_Orientation, kOrientAuto, kOrientNone);
+    mImposType = ReadInteger(cab, kImpStr_ImposType);
+    mHorCopies = ReadInteger(cab, kImpStr_HorCopies);
+    mVertCopies = ReadInteger(cab, kImpStr_VertCopies);
+    mHorSheetSize = ReadReal(cab, kImpStr_HorSheetSize);
+    mVertSheetSize = ReadReal(cab, kImpStr_VertSheetSize);
+    mOrientation = ReadInteger(cab, kImpStr_Orientation);
     if (mHorSheetSize > 0 && mVertSheetSize > 0) {
         if (mOrientation == kOrientPortrait && mHorSheetSize > mVertSheetSize)
             std::swap(mHorSheetSize, mVertSheetSize);
@@ -92,43 +77,42 @@ int UImpositionData::LoadFromCab(const host::ASCab& cab)
             std::swap(mHorSheetSize, mVertSheetSize);
     }
     mDoubleSided = flag(kImpStr_DoubleSided);
-    mMarginLeft = ReadReal(cab, kImpStr_MarginLeft, -L, L);
-    mMarginRight = ReadReal(cab, kImpStr_MarginRight, -L, L);
-    mMarginTop = ReadReal(cab, kImpStr_MarginTop, -L, L);
-    mMarginBottom = ReadReal(cab, kImpStr_MarginBottom, -L, L);
-    mHorScaling = ReadReal(cab, kImpStr_HorScaling, 0, L) / 100;
-    mVertScaling = ReadReal(cab, kImpStr_VertScaling, 0, L) / 100;
+    mMarginLeft = ReadReal(cab, kImpStr_MarginLeft);
+    mMarginRight = ReadReal(cab, kImpStr_MarginRight);
+    mMarginTop = ReadReal(cab, kImpStr_MarginTop);
+    mMarginBottom = ReadReal(cab, kImpStr_MarginBottom);
+    mHorScaling = ReadReal(cab, kImpStr_HorScaling) / 100;
+    mVertScaling = ReadReal(cab, kImpStr_VertScaling) / 100;
     // Autosized media is made to the pages at their scaling: there is no
     // media size to fit them to (the dialog turns "fit" off with autosize).
     if (!flag(kImpStrDlg_ScaleIsActive) && !flag(kImpStrDlg_AutoSizeMedia))
         mHorScaling = mVertScaling = 0.0;
-    mBleed = ReadReal(cab, kImpStr_Bleed, 0, L);
+    mBleed = ReadReal(cab, kImpStr_Bleed);
     if (!flag(kImpStrDlg_AddBleed))
         mBleed = 0;
-    mHorGutter = ReadReal(cab, kImpStr_HorGutter, 0, L);
-    mVertGutter = ReadReal(cab, kImpStr_VertGutter, 0, L);
-    mPageOrder = ReadInteger(cab, kImpStr_PageOrder, kOrderSequential, kOrderWorkAndTurn);
+    mHorGutter = ReadReal(cab, kImpStr_HorGutter);
+    mVertGutter = ReadReal(cab, kImpStr_VertGutter);
+    mPageOrder = ReadInteger(cab, kImpStr_PageOrder);
     mAddCropMarks = flag(kImpStr_AddCropMarks);
     mAddRegMarks = flag(kImpStr_AddRegMarks);
     mDrawInnerMarks = flag(kImpStr_DrawInnerMarks);
     mAddDescription = flag(kImpStr_AddDescription);
-    mSheetsPerFold = ReadInteger(cab, kImpStr_SheetsPerFold, 0, kMostSheetsPerFold);
+    mSheetsPerFold = ReadInteger(cab, kImpStr_SheetsPerFold);
     if (flag(kImpStrDlg_SaddleStiched))
         mSheetsPerFold = 0;
-    mCreep = ReadReal(cab, kImpStr_Creep, -L, L);
+    mCreep = ReadReal(cab, kImpStr_Creep);
     mAutoSizeMedia = flag(kImpStrDlg_AutoSizeMedia);
     if (mAutoSizeMedia)
         mHorSheetSize = mVertSheetSize = 0;
     mAddMissingPages = flag(kImpStr_AddMissingPages);
     mCenterContent = flag(kImpStr_CenterContent);
-    mDoubleSideOrder = ReadInteger(cab, kImpStr_DoubleSideOrder, kSidesInterleaved, kSidesFrontsThenBacksReversed);
+    mDoubleSideOrder = ReadInteger(cab, kImpStr_DoubleSideOrder);
     mScaleLargePages = flag(kImpStrDlg_ScaleLargePages);
     mFlipBacks = flag(kImpStr_FlipBacks);
 
     PrintMarkOptions marks;
-    // 2 draws none of the kind (no dialog choice gives it).
-    marks.cropMarksType = ReadInteger(cab, kImpStrDlg_CropMarksType, 0, 2);
-    marks.regMarksType = ReadInteger(cab, kImpStrDlg_RegMarksType, 0, 2);
+    marks.cropMarksType = ReadInteger(cab, kImpStrDlg_CropMarksType);
+    marks.regMarksType = ReadInteger(cab, kImpStrDlg_RegMarksType);
     marks.drawInnerMarks = mDrawInnerMarks;
     marks.addCropMarks = mAddCropMarks;
     marks.addRegMarks = mAddRegMarks;

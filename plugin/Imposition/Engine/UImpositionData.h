@@ -23,8 +23,9 @@ public:
     UImpositionData& Init();
     // Reads every key, an absent one taking the engine's default of the key
     // table (ImpositionKeys.h); returns 0.
-    // A value outside its key's range is not taken: the key keeps its
-    // default and SettingsError() names the first such key and value.
+    // A value outside its key's range (ImpositionKeyTable) is not taken:
+    // the key keeps its default and SettingsError() names the first such
+    // key and value.
     int LoadFromCab(const host::ASCab& cabinet);
     // Why the settings read last cannot be imposed; empty when they can.
     const std::string& SettingsError() const { return mSettingsError; }
@@ -61,9 +62,11 @@ public:
     std::unique_ptr<CPrintMarks> mPrintMarks;
 
 private:
-    int ReadInteger(const host::ASCab& cabinet, const char* key, int low, int high);
-    double ReadReal(const host::ASCab& cabinet, const char* key, double low, double high);
-    void Refuse(const char* key, const std::string& value, const std::string& range);
+    // Whether `value`, read for `key`, may be taken; one given outside
+    // the key's range becomes the settings' error (the first one only).
+    bool Admitted(const host::ASCab& cabinet, const char* key, double value);
+    int ReadInteger(const host::ASCab& cabinet, const char* key);
+    double ReadReal(const host::ASCab& cabinet, const char* key);
 
     std::string mSettingsError;
 };

@@ -3,8 +3,10 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QSpinBox>
 
 #include "Imposition/Engine/ImpositionKeys.h"
+#include "Imposition/Engine/ImpositionRun.h"
 #include "Imposition/Engine/UImpositionData.h"
 #include "Imposition/Ui/ImpositionMediaTable.h"
 #include "Imposition/Ui/ImpositionResources.h"
@@ -14,6 +16,7 @@
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "host/files.h"
+#include "host/view_documents.h"
 #include "host/view_alerts.h"
 #include "ui_CImpositionMainDlg.h"
 
@@ -36,6 +39,20 @@ void WriteCabinet(const host::ASCab& cabinet, const QString& path)
     }
 }
 
+const run::Key& KeyOf(const char* key) { return *ImpositionKeyTable().Find(key); }
+
+void OfferRange(QSpinBox* box, const char* key)
+{
+    const run::Key& entry = KeyOf(key);
+    box->setRange(static_cast<int>(entry.low), static_cast<int>(entry.high));
+}
+
+void OfferRange(QDoubleSpinBox* box, const char* key)
+{
+    const run::Key& entry = KeyOf(key);
+    box->setRange(entry.low, entry.high);
+}
+
 } // namespace
 
 CImpositionMainDlg::CImpositionMainDlg(std::unique_ptr<host::ASCab> cabinet, QWidget* parent, Qt::WindowFlags flags)
@@ -55,6 +72,7 @@ CImpositionMainDlg::CImpositionMainDlg(std::unique_ptr<host::ASCab> cabinet, QWi
     ui->mediaMarginGroupBox->setTitle("Margin " + bracketed);
 
     mMedia = std::make_unique<ImpositionMediaTable>(ui->mediaTableView, mUnits);
+    OfferKeyRanges();
 
     ui->mediaAutosizeMediaCheckBox->setChecked(true);
     LoadLastUsed();
@@ -67,6 +85,18 @@ CImpositionMainDlg::CImpositionMainDlg(std::unique_ptr<host::ASCab> cabinet, QWi
 CImpositionMainDlg::~CImpositionMainDlg() = default;
 
 QString CImpositionMainDlg::LastUsedFile() { return UOrvindaleUtils::GetSettingsFolder() + "/ImpLastUsed.osetf"; }
+
+void CImpositionMainDlg::OfferKeyRanges()
+{
+    OfferRange(ui->layoutColumnsSpinBox, kImpStr_HorCopies);
+    OfferRange(ui->layoutRowsSpinBox, kImpStr_VertCopies);
+    OfferRange(ui->layoutSheetsPerFoldSpinBox, kImpStr_SheetsPerFold);
+    OfferRange(ui->mediaScalingHDoubleSpinBox, kImpStr_HorScaling);
+    OfferRange(ui->mediaScalingVDoubleSpinBox, kImpStr_VertScaling);
+    // The length boxes keep the form's ranges, wide in every unit (their
+    // width sets the dialog's): a length outside its key's range is
+    // refused at OK, naming the key and its range.
+}
 
 double CImpositionMainDlg::FromPoints(double points) const
 {
@@ -308,6 +338,16 @@ void CImpositionMainDlg::accept()
                                                           "the Media tab.");
         return;
     }
+    // A layout the run would refuse keeps the dialog open with what was
+    // typed (unattended, the run itself says why).
+    if (!IsUnattended()) {
+        host::ASCab settings;
+        SaveToCab(&settings);
+        if (const std::string refused = imposition::RefusalOf({&settings, host::activePDDoc()}); !refused.empty()) {
+            SayValuesRefused("Imposition", QString::fromStdString(refused));
+            return;
+        }
+    }
     mMedia->SaveCustomMedia();
     CHostModalDlg::accept();
 }
@@ -341,8 +381,7 @@ void CImpositionMainDlg::reject()
     CHostModalDlg::reject();
 }
 
-// The settings the dialog keeps name every key it reads, with its kind.
-void CImpositionMainDlg::PutUnattendedKeys(host::ASCab& keys) const { SaveToCab(&keys); }
+const run::KeyTable* CImpositionMainDlg::UnattendedKeys() const { return &ImpositionKeyTable(); }
 
 bool CImpositionMainDlg::TakeUnattendedValues(const host::ASCab& values)
 {

@@ -55,11 +55,14 @@ public slots:
     void reject() override;
 
 protected:
-    void PutUnattendedKeys(host::ASCab& keys) const override;
+    const run::KeyTable* UnattendedKeys() const override;
     bool TakeUnattendedValues(const host::ASCab& values) override;
     bool AcceptUnattended() override;
 
 private:
+    // The count and scaling boxes offer the ranges of their keys
+    // (ImpositionKeyTable).
+    void OfferKeyRanges();
     double FromPoints(double points) const;
     double ToPoints(double value) const;
     // A value set from a cabinet is written back exactly as it came for as

@@ -20,8 +20,6 @@
 namespace {
 
 constexpr int kPointsRole = Qt::UserRole + 1;
-// The largest sheet side the engine makes (200 inches).
-constexpr double kLargestCustomSide = 14400;
 
 int FirstCustomRow() { return static_cast<int>(PredefinedMedia().size()); }
 
@@ -117,31 +115,77 @@ void ImpositionMediaTable::SelectRow(const QString& name, double widthPoints, do
                     "it or select another size from the Media list.");
 }
 
+int ImpositionMediaTable::RowNamed(const QString& name) const
+{
+    for (int row = 0; row < mModel->rowCount(); ++row)
+        if (mModel->item(row, 0)->text() == name)
+            return row;
+    return -1;
+}
+
+bool ImpositionMediaTable::RowHasSize(int row, double widthPoints, double heightPoints) const
+{
+    return std::abs(PointsOf(mModel->item(row, 1)) - widthPoints) < 0.01
+           && std::abs(PointsOf(mModel->item(row, 2)) - heightPoints) < 0.01;
+}
+
+void ImpositionMediaTable::PutRowSize(int row, host::ASCab& settings) const
+{
+    settings.putDouble(kImpStr_HorSheetSize, PointsOf(mModel->item(row, 1)));
+    settings.putDouble(kImpStr_VertSheetSize, PointsOf(mModel->item(row, 2)));
+}
+
 QString ImpositionMediaTable::TakeSheetSizeInPoints(const host::ASCab& given, host::ASCab& settings)
 {
-    if (!given.isKnown(kImpStr_HorSheetSize) && !given.isKnown(kImpStr_VertSheetSize))
+    const char* givenName = given.getString(kImpStrDlg_SheetName, nullptr);
+    QString name = givenName ? QString::fromUtf8(givenName) : QString();
+    const int named = name.isEmpty() ? -1 : RowNamed(name);
+    if (!given.isKnown(kImpStr_HorSheetSize) && !given.isKnown(kImpStr_VertSheetSize)) {
+        // A sheet named alone is the table's row of that name, whatever
+        // size the settings held before.
+        if (name.isEmpty())
+            return {};
+        if (named < 0)
+            return QString("There is no sheet named \"%1\" in the media table: give its size with kHorSheetSize and "
+                           "kVertSheetSize (in points).")
+                .arg(name);
+        PutRowSize(named, settings);
         return {};
+    }
     const double width = settings.getDouble(kImpStr_HorSheetSize, 0);
     const double height = settings.getDouble(kImpStr_VertSheetSize, 0);
-    if (!(width > 0) || !(height > 0) || width > kLargestCustomSide || height > kLargestCustomSide)
+    if (!(width > 0) || !(height > 0) || width > kLargestSheetSide || height > kLargestSheetSide)
         return QString("A sheet size of %1 x %2 pt cannot be used: each side must be more than 0 and at most %3 pt.")
             .arg(width)
             .arg(height)
-            .arg(kLargestCustomSide);
-    const char* given_name = given.getString(kImpStrDlg_SheetName, nullptr);
-    QString name = given_name ? QString::fromUtf8(given_name) : QString();
-    for (int row = 0; row < mModel->rowCount(); ++row) {
-        const bool sameSize = std::abs(PointsOf(mModel->item(row, 1)) - width) < 0.01
-                              && std::abs(PointsOf(mModel->item(row, 2)) - height) < 0.01;
-        // A row of that name decides (SelectRow says when its size
-        // differs); without a name, a row of that size is taken.
-        if (mModel->item(row, 0)->text() == name || (name.isEmpty() && sameSize)) {
-            settings.putString(kImpStrDlg_SheetName, mModel->item(row, 0)->text().toStdString());
+            .arg(kLargestSheetSide);
+    if (named >= 0) {
+        if (RowHasSize(named, width, height))
             return {};
-        }
+        if (!IsCustomRow(named))
+            return QString("The sheet \"%1\" is %2 x %3 pt, not the %4 x %5 pt given: give a size of your own "
+                           "another name, or leave out the size to use \"%1\".")
+                .arg(name)
+                .arg(PointsOf(mModel->item(named, 1)))
+                .arg(PointsOf(mModel->item(named, 2)))
+                .arg(width)
+                .arg(height);
+        // The user's own size given anew: its row takes the new size, as
+        // the Custom Media dialog's Edit does.
+        mModel->removeRow(named);
+        AppendRow(named, name, width, height, true);
+        SaveCustomMedia();
+        return {};
     }
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        // Without a name, a row of that size is taken.
+        for (int row = 0; row < mModel->rowCount(); ++row)
+            if (RowHasSize(row, width, height)) {
+                settings.putString(kImpStrDlg_SheetName, mModel->item(row, 0)->text().toStdString());
+                return {};
+            }
         name = QString("%1 x %2 pt").arg(width).arg(height);
+    }
     AppendRow(mModel->rowCount(), name, width, height, true);
     SaveCustomMedia();
     settings.putString(kImpStrDlg_SheetName, name.toStdString());

@@ -32,10 +32,16 @@ public:
     bool HasCurrentRow() const;
     // Whether `row` is one of the user's sizes (Edit and Remove act on it).
     bool IsCustomRow(int row) const;
-    // A sheet size in points given to an unattended run that no row has
-    // becomes a custom row and is kept in the file, as the Custom Media
-    // dialog makes one; the row's name is put into `settings`. Answers why
-    // the size cannot be taken, or nothing.
+    // The sheet given to an unattended run (`given`), over `settings`:
+    // - a name alone is its row, with the row's size;
+    // - a size in points with a name no row has, or with no name and a
+    //   size no row has, becomes a custom row kept in the file, as the
+    //   Custom Media dialog makes one (named "W x H pt" without a name);
+    // - a size with the name of one of the user's rows gives that row the
+    //   size, as Edit does; with the name of a predefined row it must be
+    //   that row's size.
+    // The row's name and size are put into `settings`. Answers why the
+    // sheet cannot be taken, or nothing.
     QString TakeSheetSizeInPoints(const host::ASCab& given, host::ASCab& settings);
 
     // Add, Edit and Remove: the custom media dialog on a new size or the
@@ -45,6 +51,10 @@ public:
     void RemoveCurrent();
 
 private:
+    // The first row of that name, -1 when none has it.
+    int RowNamed(const QString& name) const;
+    bool RowHasSize(int row, double widthPoints, double heightPoints) const;
+    void PutRowSize(int row, host::ASCab& settings) const;
     void AppendRow(int row, const QString& name, double widthPoints, double heightPoints, bool custom);
     QStringList CustomNames() const;
     void RunCustomMediaDialog(int editRow);

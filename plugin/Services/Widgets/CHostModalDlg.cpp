@@ -150,11 +150,21 @@ int CHostModalDlg::ExecUnattended()
     PutUnattendedKeys(keys);
     const std::string misfits =
         smUnattendedValues ? run::DescribeMisfits(host::kindMisfits(keys, *smUnattendedValues)) : std::string();
+    // Values of another kind than their key is read as, and numbers outside
+    // their key's range, are refused before any is taken.
+    const run::KeyTable* table = UnattendedKeys();
+    const std::string outOfRange = smUnattendedValues && table ? table->OutOfRange(*smUnattendedValues) : std::string();
     if (!misfits.empty()) {
         refused = misfits;
         smUnattendedMisfit = true;
-    } else if (smUnattendedValues && !TakeUnattendedValues(*smUnattendedValues)) {
-        refused = "it cannot take its values from a cabinet";
+    } else if (!outOfRange.empty()) {
+        // Refused before any is taken: nothing of them is kept.
+        refused = outOfRange;
+    } else if (smUnattendedValues && !(smUnattendedReason.clear(), TakeUnattendedValues(*smUnattendedValues))) {
+        // What the dialog said through SayValuesRefused, if anything.
+        refused = smUnattendedReason.empty() ? "it cannot take its values from a cabinet"
+                                             : "its values were refused: " + smUnattendedReason;
+        smUnattendedReason.clear();
     } else {
         const size_t alertsBefore = host::recordedAlerts().size();
         smUnattendedReason.clear();

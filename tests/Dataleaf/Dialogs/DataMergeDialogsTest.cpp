@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "AppDataScope.h"
 #include "DialogDriving.h"
@@ -27,7 +29,10 @@
 #include "Dataleaf/Ui/UDCallbacks.h"
 #include "PdfFixtures.h"
 #include "RecordedAlerts.h"
+#include "Platform/TFileSpecifier.h"
+#include "Services/SettingsCabinets.h"
 #include "Services/UOrvindaleUtilsFolders.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "TestPaths.h"
 #include "host/files.h"
 #include "host/view_alerts.h"
@@ -222,6 +227,132 @@ TEST_F(DataMergeDialogs, OkMergesKeepsTheSettingsAndTheNextDialogOpensWithThem)
     EXPECT_TRUE(Child<QCheckBox>(again, "saveSeparatePdfCheckBox")->isChecked());
     EXPECT_EQ(Child<QComboBox>(again, "formFieldComboBox")->count(), 7) << "the data file's columns";
     EXPECT_EQ(again.RecordCount(), 100);
+}
+
+// Every number the data-merge keys take has a range, and a value given
+// outside it refuses the run naming the key and the value as given, before
+// anything is merged or kept: the next run without settings is unchanged.
+TEST_F(DataMergeDialogs, ANumberOutsideItsKeysRangeIsRefusedNamingKeyAndValue)
+{
+    std::ofstream(mOut.file("data.csv")) << "Name,City\nAnn,Graz\n";
+    const auto run = [](std::unique_ptr<host::ASCab> values) {
+        CHostModalDlg::RunUnattended(std::move(values));
+        UDCallbacks::DataleafExec(nullptr);
+        const std::string refusal = CHostModalDlg::UnattendedRefusal();
+        CHostModalDlg::StopUnattended();
+        return refusal;
+    };
+    fs::create_directory(mOut.path() / "out");
+    auto accepted = std::make_unique<host::ASCab>();
+    accepted->putString(kSourcePath, mOut.file("data.csv"));
+    accepted->putString(kOutputPath, (mOut.path() / "out").string());
+    accepted->putString(kCustomFilename, "First");
+    ASSERT_EQ(run(std::move(accepted)), "");
+    TFileSpecifier kept("");
+    GetRegFileName(kept, "DataleafOptions");
+    const std::string keptPath = static_cast<const char*>(kept);
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string remembered = bytes(keptPath);
+    ASSERT_FALSE(remembered.empty());
+
+    struct Case {
+        std::string key;
+        int value;
+    };
+    std::vector<Case> cases = {{kDelimiter, 7}, {kDatesOutCombo, 10}, {"key3", -2}, {kHighlightColorIndex, 12}};
+    for (const run::Key& key : SettingsKeys().Keys()) {
+        if (key.kind == run::KeyKind::Double)
+            ADD_FAILURE() << key.name << ": data-merge numbers are whole";
+        if (key.kind != run::KeyKind::Integer)
+            continue;
+        EXPECT_TRUE(key.ranged) << key.name << " takes any number";
+        std::string name = key.name;
+        if (name.back() == '#')
+            name = name.substr(0, name.size() - 1) + "0";
+        if (key.low > INT_MIN)
+            cases.push_back({name, static_cast<int>(key.low) - 1});
+        if (key.high < INT_MAX)
+            cases.push_back({name, static_cast<int>(key.high) + 1});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " = " + std::to_string(c.value));
+        auto values = std::make_unique<host::ASCab>();
+        values->putInteger(c.key, c.value);
+        values->putString(kCustomFilename, "Refused");
+        const std::string refusal = run(std::move(values));
+        EXPECT_NE(refusal.find("The setting " + c.key + " is " + std::to_string(c.value) + "; it must be between "),
+                  std::string::npos)
+            << refusal;
+        EXPECT_EQ(bytes(keptPath), remembered);
+    }
+    // Nothing was merged but the accepted run; the next run without
+    // settings is that run again.
+    ASSERT_EQ(run(nullptr), "");
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(mOut.path() / "out"))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"First.pdf", "First_2.pdf"}));
+}
+
+// One home for the defaults: an absent key shows and reads as the key
+// table says, and the "Defaults" button differs from it only where its
+// table beside the key table says so.
+TEST_F(DataMergeDialogs, TheDialogShowsTheKeyTablesDefaultsAndTheButtonOnlyItsOwn)
+{
+    host::ASCab none;
+    COptionsDlg dialog;
+    host::ASCab shown;
+    dialog.save();
+    shown.copyFrom(dialog.Cabinet());
+    const run::KeyTable& keys = SettingsKeys();
+    // The keys whose controls show them as they are stored.
+    const char* shownKeys[] = {kDelimiter,     kQualifier,     kSaveSeparate,  kFilenameCombo, kPrintRangeRadio,
+                               kPageRangeRadio, kPrintCombo,   kAutoMap,       kHighlight,     kFlattenOutput,
+                               kRemoveNums,    kFormatDates,   kDatesInCombo,  kDatesOutCombo, kCustomFilename,
+                               kSourcePath,    kPrintRecords};
+    for (const char* key : shownKeys) {
+        SCOPED_TRACE(key);
+        const run::Key& entry = *keys.Find(key);
+        if (entry.kind == run::KeyKind::String)
+            EXPECT_EQ(keys.String(shown, key), keys.String(none, key));
+        else if (entry.kind == run::KeyKind::Boolean)
+            EXPECT_EQ(keys.Boolean(shown, key), keys.Boolean(none, key));
+        else
+            EXPECT_EQ(keys.Integer(shown, key), keys.Integer(none, key));
+    }
+    // Flattening unchecks and disables "read-only" whatever it holds.
+    EXPECT_FALSE(keys.Boolean(shown, kReadOnly));
+
+    // The button: its own values where listed, the key table's elsewhere;
+    // what it does not reset stays as it was.
+    testsupport::Choose(Child<QComboBox>(dialog, "datesInComboBox"), 4);
+    Child<QCheckBox>(dialog, "flattenOutputCheckBox")->setChecked(false);
+    Child<QCheckBox>(dialog, "readOnlyCheckBox")->setChecked(true);
+    Child<QCheckBox>(dialog, "removeNumsCheckBox")->setChecked(true);
+    Child<QPushButton>(dialog, "defaultsButton")->click();
+    dialog.save();
+    const host::ASCab& reset = dialog.Cabinet();
+    std::vector<std::string> differing;
+    for (const char* key : kDefaultsButtonResets) {
+        SCOPED_TRACE(key);
+        const run::Key& value = DefaultsButtonValue(key);
+        if (value.kind == run::KeyKind::String) {
+            EXPECT_EQ(keys.String(reset, key), value.text);
+            if (std::string(value.text) != keys.Find(key)->text)
+                differing.push_back(key);
+        } else {
+            const double stored = value.kind == run::KeyKind::Boolean ? keys.Boolean(reset, key) : keys.Integer(reset, key);
+            EXPECT_EQ(stored, value.number);
+            if (value.number != keys.Find(key)->number)
+                differing.push_back(key);
+        }
+    }
+    EXPECT_EQ(differing, (std::vector<std::string>{kCustomFilename, kPrintRecords, kReadOnly, kRemoveNums, kFormatDates}));
+    EXPECT_EQ(keys.Integer(reset, kDatesInCombo), 4) << "the button leaves the date formats";
 }
 
 TEST_F(DataMergeDialogs, TheMappingDialogWritesOnOkOnly)

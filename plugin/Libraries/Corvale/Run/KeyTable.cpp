@@ -1,6 +1,8 @@
 #include "Libraries/Corvale/Run/KeyTable.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "host/text.h"
@@ -54,7 +56,30 @@ bool Fits(const host::ASCab& settings, const std::string& key, KeyKind kind)
     return host::kindFits(CabinetKind(kind), settings.kindOf(key));
 }
 
+// A number as the refusals write it: whole numbers without a point, others
+// with up to 12 significant digits, "nan" and "inf" as such.
+std::string NumberText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.12g", value);
+    return text;
+}
+
 } // namespace
+
+bool Key::Admits(double value) const
+{
+    if (!ranged)
+        return true;
+    return std::isfinite(value) && value >= low && value <= high;
+}
+
+std::string Key::Refusal(double value, const std::string& given) const
+{
+    return "The setting " + (given.empty() ? std::string(name) : given) + " is " + NumberText(value) + "; it must be "
+           + (kind == KeyKind::Double ? "a number " : "") + "between " + NumberText(low) + " and "
+           + NumberText(high) + ".";
+}
 
 void PutDefault(host::ASCab& cabinet, const Key& key)
 {
@@ -145,6 +170,21 @@ std::vector<host::KindMisfit> KeyTable::Misfits(const host::ASCab& given) const
 }
 
 std::string KeyTable::WrongKinds(const host::ASCab& given) const { return DescribeMisfits(Misfits(given)); }
+
+std::string KeyTable::OutOfRange(const host::ASCab& given) const
+{
+    std::string said;
+    for (const std::string& key : given.keys()) {
+        const Key* entry = Find(key);
+        if (!entry || !entry->ranged || !Fits(given, key, entry->kind))
+            continue;
+        const double value = entry->kind == KeyKind::Integer ? double(given.getInteger(key, 0))
+                                                             : given.getDouble(key, 0);
+        if (!entry->Admits(value))
+            said += (said.empty() ? "" : " ") + entry->Refusal(value, key);
+    }
+    return said;
+}
 
 std::string DescribeMisfits(const std::vector<host::KindMisfit>& misfits)
 {

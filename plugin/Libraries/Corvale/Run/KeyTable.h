@@ -2,7 +2,8 @@
 // key's name, the kind it is read as and its default, written once. The
 // engine reads its values through the table (with the key's default), the
 // dialog and the batch command hold given values against it, and a value of
-// another kind is refused with one message naming the key.
+// another kind, or a number outside its key's range, is refused with one
+// message naming the key.
 //
 // A name ending in '#' stands for that text followed by any decimal number
 // ("key#" for "key1", "key2" ...).
@@ -27,11 +28,34 @@ struct Key {
     double number = 0;
     // The default of a string.
     const char* text = "";
+    // The numbers a given value may be, both ends included; a key without
+    // a range takes any (a default may lie outside: it stands for "not
+    // set").
+    bool ranged = false;
+    double low = 0;
+    double high = 0;
 
     static constexpr Key Integer(const char* name, int32_t value = 0) { return {name, KeyKind::Integer, double(value)}; }
     static constexpr Key Boolean(const char* name, bool value = false) { return {name, KeyKind::Boolean, value ? 1.0 : 0.0}; }
     static constexpr Key Double(const char* name, double value = 0) { return {name, KeyKind::Double, value}; }
     static constexpr Key String(const char* name, const char* value = "") { return {name, KeyKind::String, 0, value}; }
+
+    // This key with the range [from, to].
+    constexpr Key Within(double from, double to) const
+    {
+        Key ranged_key = *this;
+        ranged_key.ranged = true;
+        ranged_key.low = from;
+        ranged_key.high = to;
+        return ranged_key;
+    }
+    // Whether `value` may be given for this key: a finite number in its
+    // range, or any number for a key without one.
+    bool Admits(double value) const;
+    // Why `value` is refused: "The setting kHorCopies is -3; it must be
+    // between 1 and 1000." (a real: "... a number between ..."), naming the
+    // key as given (`given`: "key3" for "key#"), or the key's own name.
+    std::string Refusal(double value, const std::string& given = {}) const;
 };
 
 class KeyTable {
@@ -72,6 +96,11 @@ public:
     // Why `given` is refused: "\"KEY\" is read as bool, not int" for each
     // misfit, joined by "; "; empty when every value fits.
     std::string WrongKinds(const host::ASCab& given) const;
+    // The numbers of `given` outside their key's range, each refused as
+    // Key::Refusal words it, joined by " " in the order of `given`; empty
+    // when every number lies in its range. Values of another kind are left
+    // to Misfits.
+    std::string OutOfRange(const host::ASCab& given) const;
 
 private:
     std::vector<Key> mKeys;
