@@ -228,11 +228,10 @@ std::string JoinedAtDashes(const std::string& text)
                            token.find("even") == std::string::npos && !token.empty() &&
                            token.back() >= '0' && token.back() <= '9';
         }
-        if (beforeDash || afterDash || beforeParity) {
-            i = (next == std::string::npos ? text.size() : next) - 1;
-            continue;
-        }
-        joined += ' ';
+        // A run of blanks is looked at once, and kept as one blank.
+        i = (next == std::string::npos ? text.size() : next) - 1;
+        if (!beforeDash && !afterDash && !beforeParity)
+            joined += ' ';
     }
     return joined;
 }
