@@ -4,6 +4,8 @@
 // however many stamps use it.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <chrono>
 #include <functional>
 #include <filesystem>
