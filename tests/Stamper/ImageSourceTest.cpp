@@ -156,13 +156,13 @@ QImage Rendered(const testsupport::ScratchFolder& folder, const std::string& pdf
     return QImage(QString::fromStdString(base + ".png"));
 }
 
-// The box of what is not white.
-QRect Drawn(const QImage& image)
+// The box of what the stamp changed.
+QRect Drawn(const QImage& image, const QImage& before)
 {
     QRect box;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (QColor(image.pixel(x, y)).lightness() < 235)
+            if (image.pixel(x, y) != before.pixel(x, y))
                 box |= QRect(x, y, 1, 1);
     return box;
 }
@@ -194,6 +194,7 @@ TEST_F(StampEngine, ATurnedJpegKeepsItsDataAndIsPlacedTurned)
     const std::string in = folder.file("in.pdf");
     testsupport::PdfBuilder().page(200, 200).write(in);
     const auto inSize = std::filesystem::file_size(in);
+    const QImage unstamped = Rendered(folder, in).convertToFormat(QImage::Format_RGB32);
 
     for (int orientation = 1; orientation <= 8; ++orientation) {
         SCOPED_TRACE(orientation);
@@ -222,8 +223,8 @@ TEST_F(StampEngine, ATurnedJpegKeepsItsDataAndIsPlacedTurned)
         testsupport::runCommand("pdfimages -list " + testsupport::shellQuoted(out), images);
         EXPECT_NE(images.find("jpeg"), std::string::npos) << images;
 
-        const QImage render = Rendered(folder, out);
-        const QRect box = Drawn(render);
+        const QImage render = Rendered(folder, out).convertToFormat(QImage::Format_RGB32);
+        const QRect box = Drawn(render, unstamped);
         EXPECT_NEAR(box.width(), shown.width(), 2);
         EXPECT_NEAR(box.height(), shown.height(), 2);
         // Each quarter's middle shows the colour the viewer shows there.

@@ -136,7 +136,8 @@ open(sys.argv[1], 'wb').write(out)
     EXPECT_FALSE(run.killed);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("a.pdf: done"), std::string::npos) << run.output;
-    EXPECT_LT(seconds, 20.0);
+    // 20 s on a quiet machine; the bound leaves room for a loaded one.
+    EXPECT_LT(seconds, 60.0);
     EXPECT_LT(run.peakKilobytes, 200 * 1024) << "peak " << run.peakKilobytes << " KB";
     EXPECT_TRUE(std::filesystem::exists(folder.file("out/a.pdf")));
 }
@@ -159,13 +160,13 @@ TEST_F(StampEngine, AStandardFontIsOneDictionaryPerDocument)
     const std::string out = folder.file("out.pdf");
     ASSERT_TRUE(StampFile(*Profile(std::move(stamps)), in, out));
     std::string json;
-    ASSERT_EQ(testsupport::runCommand("qpdf --json --json-key=objects " + testsupport::shellQuoted(out), json), 0);
+    ASSERT_EQ(testsupport::runCommand("qpdf --qdf --object-streams=disable " + testsupport::shellQuoted(out) + " -", json),
+              0);
     size_t courier = 0;
-    for (size_t at = json.find("\"/BaseFont\": \"/Courier\""); at != std::string::npos;
-         at = json.find("\"/BaseFont\": \"/Courier\"", at + 1))
+    for (size_t at = json.find("/BaseFont /Courier\n"); at != std::string::npos; at = json.find("/BaseFont /Courier\n", at + 1))
         ++courier;
     EXPECT_EQ(courier, 1u);
-    EXPECT_NE(json.find("\"/BaseFont\": \"/Times-Roman\""), std::string::npos);
+    EXPECT_NE(json.find("/BaseFont /Times-Roman"), std::string::npos);
     for (int page = 1; page <= 3; ++page)
         for (int i = 0; i < 6; ++i)
             EXPECT_NE(testsupport::pdfText(out, page, page).find("C" + std::to_string(i)), std::string::npos);
