@@ -41,7 +41,9 @@
 #include "Stamper/Engine/ProfileRun.h"
 #include "Stamper/Engine/StampParams.h"
 #include "Stamper/Engine/StampRun.h"
+#include "host/cos.h"
 #include "host/fonts.h"
+#include "host/pd.h"
 #include "host/text.h"
 #include "host/view_documents.h"
 
@@ -353,6 +355,9 @@ TEST_P(StampDialog, ThePageTextsTheDialogKeepsAreTheOnesTheStampingTakes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pages);
         host::ASCab cabinet;
+        cabinet.putInteger(StampParams::kStampType, GetParam() == Kind::Text    ? StampParams::kTextStamp
+                                                    : GetParam() == Kind::Image ? StampParams::kImageStamp
+                                                                                : StampParams::kPdfStamp);
         if (GetParam() != Kind::Text)
             cabinet.putText(StampParams::kSelectFile, host::ASText::fromUtf8(source));
         auto dialog = Make(GetParam(), cabinet);
@@ -392,10 +397,18 @@ TEST_P(StampDialog, ThePageTextsTheDialogKeepsAreTheOnesTheStampingTakes)
         const std::string out = folder.file("out.pdf");
         host::saveDocument(doc, host::ASPathName(out), host::saveflags::Full, host::SaveMode::WriteCopy);
         host::closeDocument(doc);
+        // The pages that show the stamp: its text, or the placed page's form.
         std::vector<int> marked;
-        for (int page = 1; page <= 12; ++page)
-            if (testsupport::pdfText(out, page, page).find("Mark") != std::string::npos)
+        const host::PDDoc written = host::openDocument(host::ASPathName(out));
+        for (int page = 1; page <= 12; ++page) {
+            const host::CosObj dict = host::acquirePage(written, page - 1).dict();
+            const host::CosObj forms = host::cosDictGet(host::cosDictGet(dict, "Resources"), "XObject");
+            const bool placed = host::cosType(forms) == host::CosType::Dictionary && host::cosDictKnown(forms, "NxX0");
+            if (GetParam() == Kind::Text ? testsupport::pdfText(out, page, page).find("Mark") != std::string::npos
+                                         : placed)
                 marked.push_back(page);
+        }
+        host::closeDocument(written);
         EXPECT_EQ(marked, c.stamped);
     }
 }
