@@ -1,6 +1,7 @@
 #include "CPageRange.h"
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -104,6 +105,18 @@ bool CPageRange::SetPageRange(const char* text)
     return CreateIntervalList(text ? text : "");
 }
 
+bool CPageRange::CheckText(const char* text, CString* error)
+{
+    const int previousCurrent = sm_Curr;
+    CPageRange range(std::numeric_limits<int>::max());
+    range.mCheckOnly = true;
+    const bool ok = range.SetPageRange(text);
+    sm_Curr = previousCurrent;
+    if (!ok && error)
+        *error = range.GetError();
+    return ok;
+}
+
 CInterval* CPageRange::CreateInterval(int from, int to)
 {
     auto interval = std::make_unique<CInterval>();
@@ -143,6 +156,9 @@ bool CPageRange::AddInterval(const char* token)
         if (dash) {
             const std::string fromText(token, dash);
             const std::string toText(dash + 1);
+            // "1-5-7" names no range: it is refused rather than read as 1-5.
+            if (toText.find('-') != std::string::npos)
+                return false;
             std::unique_ptr<CInterval> interval(CreateInterval(fromText.c_str(), toText.c_str()));
             if (!interval)
                 return false;
@@ -180,12 +196,54 @@ bool CPageRange::AddInterval(const char* token)
     }
 }
 
+namespace {
+
+bool StartsWithParityWord(const std::string& text, size_t at)
+{
+    return text.compare(at, 3, "odd") == 0 || text.compare(at, 4, "even") == 0;
+}
+
+// The text with the blanks that do not separate taken out: blanks around
+// '-' ("3 - 4" is 3-4, as blanks around ',' belong to the comma), and
+// blanks between a range and the parity word after it ("1-20 odd" is
+// 1-20odd, the odd pages from 1 to 20, whether a comma follows or not).
+std::string JoinedAtDashes(const std::string& text)
+{
+    std::string joined;
+    joined.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != ' ') {
+            joined += text[i];
+            continue;
+        }
+        const size_t next = text.find_first_not_of(' ', i);
+        const bool beforeDash = next != std::string::npos && text[next] == '-';
+        const bool afterDash = !joined.empty() && joined.back() == '-';
+        bool beforeParity = false;
+        if (next != std::string::npos && StartsWithParityWord(text, next)) {
+            // Only after the end of a range, within the current token.
+            const size_t tokenStart = joined.find_last_of(", ");
+            const std::string token = joined.substr(tokenStart == std::string::npos ? 0 : tokenStart + 1);
+            beforeParity = token.find('-') != std::string::npos && token.find("odd") == std::string::npos &&
+                           token.find("even") == std::string::npos && !token.empty() &&
+                           token.back() >= '0' && token.back() <= '9';
+        }
+        // A run of blanks is looked at once, and kept as one blank.
+        i = (next == std::string::npos ? text.size() : next) - 1;
+        if (!beforeDash && !afterDash && !beforeParity)
+            joined += ' ';
+    }
+    return joined;
+}
+
+} // namespace
+
 bool CPageRange::CreateIntervalList(const char* text)
 {
     StartSetting(kPageRangeText);
     ClearIntervalList();
     bool ok = true;
-    const std::string work(text ? text : "");
+    const std::string work = JoinedAtDashes(text ? text : "");
     size_t cursor = 0;
     bool more = true;
     try {
@@ -265,12 +323,16 @@ void CPageRange::AppendInterval(CInterval* interval)
     if (!interval)
         return;
     std::unique_ptr<CInterval> owned(interval);
+    if (mCheckOnly)
+        return;
     mIntervals.AddItem(&interval);
     owned.release();
 }
 
 void CPageRange::AppendEverySecondPage(int start, int end, int step)
 {
+    if (mCheckOnly)
+        return;
     for (int64_t page = start; step > 0 ? page <= end : page >= end; page += step)
         AppendInterval(CreateInterval(static_cast<int>(page), static_cast<int>(page)));
 }

@@ -35,6 +35,10 @@ public:
     bool SetPageRangeEveryPage(int start, int step);
     // Parses a page-range text such as "1-3,5,8-12odd".
     bool SetPageRange(const char* text);
+    // Whether SetPageRange(text) accepts the text on a document long
+    // enough for every page it names: the check of a dialog that does not
+    // know the document yet. False with the message in `error`.
+    static bool CheckText(const char* text, CString* error = nullptr);
 
     // A new interval checked against the document, or null with the error
     // text set. The caller owns it.
@@ -67,6 +71,9 @@ private:
     void AppendEverySecondPage(int start, int end, int step);
 
     static int sm_Curr;
+
+    // Parses without keeping intervals and without a page count (CheckText).
+    bool mCheckOnly = false;
 
     CString mError;
     int mMode = kAllPages;

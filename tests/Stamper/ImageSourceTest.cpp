@@ -1,12 +1,18 @@
 // Image files as stamp sources: a JPEG goes into the page with its own
-// data, and the page is the image's size at the resolution its file gives,
-// 72 dots per inch when it gives none.
+// data (turned by the placing matrix when its orientation tag asks), and
+// the page is the image's size at the resolution its file gives, 72 dots
+// per inch when it gives none.
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QRect>
+#include <cstdlib>
+#include <filesystem>
 
+#include "PdfFixtures.h"
 #include "StampFixture.h"
 #include "Stamper/Engine/StampSource.h"
 #include "host/cos.h"
@@ -114,4 +120,119 @@ TEST_F(StampEngine, OtherImagesAreStoredLosslesslyAtTheResolutionTheyGive)
     const Placed unstated = PlacedImage(bare);
     EXPECT_NEAR(unstated.width, 144, 0.2);
     EXPECT_NEAR(unstated.height, 72, 0.2);
+}
+
+namespace {
+
+// The JPEG with an EXIF orientation tag after its JFIF marker.
+QByteArray WithOrientation(const QByteArray& jpeg, int orientation)
+{
+    QByteArray tiff("MM\0*\0\0\0\x08", 8);
+    tiff += QByteArray("\0\x01", 2);                       // one entry
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);    // Orientation, SHORT, 1
+    tiff += char(0);
+    tiff += char(orientation);
+    tiff += QByteArray(2, '\0');
+    tiff += QByteArray(4, '\0');                           // no next IFD
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char((body.size() + 2) >> 8);
+    segment += char((body.size() + 2) & 0xFF);
+    segment += body;
+    const int app0End = 4 + ((static_cast<unsigned char>(jpeg[4]) << 8) | static_cast<unsigned char>(jpeg[5]));
+    return jpeg.left(app0End) + segment + jpeg.mid(app0End);
+}
+
+// The first page of the PDF rendered at 72 dots per inch by pdftoppm.
+QImage Rendered(const testsupport::ScratchFolder& folder, const std::string& pdf)
+{
+    const std::string base = folder.file("render");
+    std::string output;
+    EXPECT_EQ(testsupport::runCommand("pdftoppm -r 72 -f 1 -l 1 -singlefile -png " + testsupport::shellQuoted(pdf) + " " +
+                                          testsupport::shellQuoted(base),
+                                      output),
+              0)
+        << output;
+    return QImage(QString::fromStdString(base + ".png"));
+}
+
+// The box of what the stamp changed.
+QRect Drawn(const QImage& image, const QImage& before)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != before.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+bool Near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) < 70 && std::abs(a.green() - b.green()) < 70 &&
+           std::abs(a.blue() - b.blue()) < 70;
+}
+
+} // namespace
+
+// A JPEG whose orientation tag asks for a turn or a mirror keeps its own
+// data; the placing matrix turns it: the stamp shows what a viewer that
+// follows the tag shows, and the file grows by the photo's size.
+TEST_F(StampEngine, ATurnedJpegKeepsItsDataAndIsPlacedTurned)
+{
+    // Four quarters of four colours: every turn and mirror moves them.
+    QImage photo(80, 40, QImage::Format_RGB32);
+    const QColor quarters[4] = {Qt::red, QColor(0, 160, 0), Qt::blue, QColor(230, 200, 0)};
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x)
+            photo.setPixelColor(x, y, quarters[(y < 20 ? 0 : 2) + (x < 40 ? 0 : 1)]);
+    photo.setDotsPerMeterX(2835); // 72 dots per inch
+    photo.setDotsPerMeterY(2835);
+    const std::string plain = folder.file("plain.jpg");
+    ASSERT_TRUE(photo.save(QString::fromStdString(plain), "JPEG", 95));
+    const QByteArray bytes = ReadAll(plain);
+    const std::string in = folder.file("in.pdf");
+    testsupport::PdfBuilder().page(200, 200).write(in);
+    const auto inSize = std::filesystem::file_size(in);
+    const QImage unstamped = Rendered(folder, in).convertToFormat(QImage::Format_RGB32);
+
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const std::string jpg = folder.file("turned" + std::to_string(orientation) + ".jpg");
+        const QByteArray turned = WithOrientation(bytes, orientation);
+        WriteAll(jpg, turned);
+        // What a viewer that follows the tag shows.
+        QImageReader reader(QString::fromStdString(jpg));
+        reader.setAutoTransform(true);
+        const QImage shown = reader.read();
+        ASSERT_FALSE(shown.isNull());
+        ASSERT_EQ(shown.size(), orientation >= 5 ? QSize(40, 80) : QSize(80, 40));
+
+        const Placed placed = PlacedImage(jpg);
+        EXPECT_EQ(placed.filter, "DCTDecode");
+        EXPECT_EQ(placed.raw, turned.toStdString());
+        EXPECT_NEAR(placed.width, shown.width(), 0.1);
+        EXPECT_NEAR(placed.height, shown.height(), 0.1);
+
+        std::vector<std::unique_ptr<host::ASCab>> stamps;
+        stamps.push_back(SourceStamp(kImageStamp, jpg, 50, 60));
+        const std::string out = folder.file("out" + std::to_string(orientation) + ".pdf");
+        ASSERT_TRUE(StampFile(*Profile(std::move(stamps)), in, out));
+        EXPECT_LE(std::filesystem::file_size(out), inSize + turned.size() + 5 * 1024);
+        std::string images;
+        testsupport::runCommand("pdfimages -list " + testsupport::shellQuoted(out), images);
+        EXPECT_NE(images.find("jpeg"), std::string::npos) << images;
+
+        const QImage render = Rendered(folder, out).convertToFormat(QImage::Format_RGB32);
+        const QRect box = Drawn(render, unstamped);
+        EXPECT_NEAR(box.width(), shown.width(), 2);
+        EXPECT_NEAR(box.height(), shown.height(), 2);
+        // Each quarter's middle shows the colour the viewer shows there.
+        for (const QPointF at : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
+            const QColor expected = shown.pixelColor(int(at.x() * shown.width()), int(at.y() * shown.height()));
+            const QColor got = render.pixelColor(box.left() + int(at.x() * box.width()), box.top() + int(at.y() * box.height()));
+            EXPECT_TRUE(Near(got, expected)) << at.x() << "," << at.y() << ": " << got.name().toStdString()
+                                             << " where the viewer shows " << expected.name().toStdString();
+        }
+    }
 }

@@ -122,7 +122,7 @@ TEST_F(StampEngine, AMissingSystemFontIsSaidAndTheStampStillDrawn)
     const std::string out = folder.file("out.pdf");
     EXPECT_FALSE(StampFile(*Profile(std::move(stamps)), in, out));
     EXPECT_TRUE(HasWord(testsupport::pdfWordBoxes(out, 1), "MARK"));
-    EXPECT_NE(LogText().find("Error in creating the system font NoSuchFontAnywhere\n\r"), std::string::npos)
+    EXPECT_NE(LogText().find("Error in creating the system font NoSuchFontAnywhere\n"), std::string::npos)
         << LogText();
 }
 

@@ -117,7 +117,7 @@ TEST_F(StampDocument, ACancelledRunLeavesTheDocumentAsItWas)
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_EQ(Render(shown.Doc()), original);
     EXPECT_EQ(shown.Records(), 0);
-    EXPECT_NE(LogText().find("Process was stoped by user\n\r\n\rProcessed Error"), std::string::npos) << LogText();
+    EXPECT_NE(LogText().find("Process was stoped by user\n\nProcessed Error"), std::string::npos) << LogText();
 }
 
 TEST_F(StampDocument, WithWriteToNewFileTheStampsGoOntoACopyAndACancelLeavesNone)

@@ -231,6 +231,15 @@ TEST_F(StampEngine, RefusedSourcesStopTheStampAndChangeNothing)
     ASSERT_TRUE(dwg.open(QIODevice::WriteOnly));
     dwg.write("AC1032 not a pdf");
     dwg.close();
+    const std::string empty = folder.file("empty.pdf");
+    const std::string garbage = folder.file("garbage.pdf");
+    for (const auto& [path, bytes] : {std::pair{empty, QByteArray()}, std::pair{garbage, QByteArray("no pdf at all")}}) {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const std::string noXref = folder.file("noxref.pdf");
+    testsupport::PdfBuilder().pages(1).damaged().write(noXref);
 
     struct Case {
         std::string path;
@@ -239,7 +248,13 @@ TEST_F(StampEngine, RefusedSourcesStopTheStampAndChangeNothing)
     } cases[] = {
         {folder.file("missing.pdf"), 1, "Source file " + folder.file("missing.pdf") + " does not exist"},
         {locked, 1, "Document cannot be modified. Please review security settings"},
-        {secret, 1, "Cannot open document " + secret + " (file maybe is locked or encrypted)"},
+        {secret, 1, "Cannot open document " + secret + ": it is encrypted and opens only with a password"},
+        // Files that are no PDF one can open are named for what they are.
+        {empty, 1, "Cannot open document " + empty + ": the file is empty"},
+        {garbage, 1,
+         "Cannot open document " + garbage + ": it is no PDF document (it does not begin as one), nor an image or an "
+                                             "Office document"},
+        {noXref, 1, "Cannot open document " + noXref + ": it is damaged ("},
         {three, 5, "PDF is referencing a page that does not exist"},
         {three, 0, "PDF is referencing a page that does not exist"},
         {drawing, 1, "Cannot open document " + drawing + ": this system cannot convert AutoCAD drawings to PDF"},
@@ -255,7 +270,7 @@ TEST_F(StampEngine, RefusedSourcesStopTheStampAndChangeNothing)
         stamp->SetRun(&run);
         EXPECT_FALSE(stamp->ApplyStamp(shown.Doc(), true));
         EXPECT_FALSE(stamp->CanContinue());
-        EXPECT_EQ(stamp->GetError(), c.error);
+        EXPECT_EQ(stamp->GetError().substr(0, c.error.size()), c.error);
         EXPECT_EQ(shown.Snapshot(1), before);
         EXPECT_EQ(shown.Records(), 0);
         EXPECT_NE(LogText().find(c.error), std::string::npos) << c.error;
@@ -306,10 +321,10 @@ TEST_F(StampEngine, TheLogHoldsTheRunsRecordAndSkipsUnknownKinds)
     EXPECT_TRUE(HasWord(words, "ONE") && HasWord(words, "TWO"));
     EXPECT_FALSE(HasWord(words, "SKIPPED"));
     const std::string text = LogText();
-    EXPECT_NE(text.find("Processing Profile: Test\n\rProcessing File: " + in + "\n\r" + std::string(74, '-')),
+    EXPECT_NE(text.find("Processing Profile: Test\nProcessing File: " + in + "\n" + std::string(74, '-')),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("\n\r\n\rProcessed OK\n\r" + std::string(74, '-') + "\n\r"), std::string::npos);
+    EXPECT_NE(text.find("\n\nProcessed OK\n" + std::string(74, '-') + "\n"), std::string::npos);
 
     // A source that is missing stops the profile: the stamps after it are
     // left out and the run ends in error.
@@ -321,5 +336,5 @@ TEST_F(StampEngine, TheLogHoldsTheRunsRecordAndSkipsUnknownKinds)
     const auto after = testsupport::pdfWordBoxes(out, 1);
     EXPECT_TRUE(HasWord(after, "FIRST"));
     EXPECT_FALSE(HasWord(after, "LATER"));
-    EXPECT_NE(LogText().find("does not exist\n\r\n\rProcessed Error"), std::string::npos);
+    EXPECT_NE(LogText().find("does not exist\n\nProcessed Error"), std::string::npos);
 }

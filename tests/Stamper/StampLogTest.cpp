@@ -1,5 +1,6 @@
 // The stamp log: written only while logging is on, a title block on a new
-// file once per load, every line ending LF CR, and text taken as text.
+// file once per load, every line ending LF, records written whole, and
+// text taken as text.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -50,23 +51,23 @@ TEST_F(StampLog, NothingIsWrittenWhileLoggingIsOff)
     EXPECT_TRUE(log.Path().endsWith("/StamperLogFile.txt"));
 }
 
-TEST_F(StampLog, ANewFileStartsWithTheTitleBlockAndLinesEndLfCr)
+TEST_F(StampLog, ANewFileStartsWithTheTitleBlockAndLinesEndLf)
 {
     smOrvindalePreferences->SSetEnableLogging(true);
     CSLogFile log;
     log.Log("Source file /tmp/100%s.pdf does not exist");
     log.LogDateTime();
     const QByteArray text = Read(log.Path());
-    EXPECT_TRUE(text.startsWith(kRuleEq + "\n\rStamp Log\n\r\n\r" + kRuleEq + "\n\r"));
-    EXPECT_TRUE(text.contains("Source file /tmp/100%s.pdf does not exist\n\rInformation: "));
-    EXPECT_TRUE(text.endsWith("\n\r"));
-    EXPECT_EQ(text.count("\n"), text.count("\n\r"));
+    EXPECT_TRUE(text.startsWith(kRuleEq + "\nStamp Log\n\n" + kRuleEq + "\n"));
+    EXPECT_TRUE(text.contains("Source file /tmp/100%s.pdf does not exist\nInformation: "));
+    EXPECT_TRUE(text.endsWith("\n"));
+    EXPECT_FALSE(text.contains('\r'));
 
     // Cleared while loaded: the next line starts a file without a title.
     log.DeleteSLogFile();
     EXPECT_FALSE(log.DoesLogFileExist());
     log.Log("Processed OK");
-    EXPECT_EQ(Read(log.Path()), QByteArray("Processed OK\n\r"));
+    EXPECT_EQ(Read(log.Path()), QByteArray("Processed OK\n"));
 
     // A log made when the file existed already writes its title once it is gone.
     CSLogFile later;
@@ -113,5 +114,45 @@ TEST_F(StampLog, OnlyARegularFileAtItsNameIsWritten)
     CSLogFile log;
     log.Log("Processed OK");
     EXPECT_EQ(log.Problem(), "");
-    EXPECT_TRUE(Read(path).endsWith("Processed OK\n\r"));
+    EXPECT_TRUE(Read(path).endsWith("Processed OK\n"));
+}
+
+// A record's lines are held while it is open and written together when it
+// closes (the outermost of nested records); a line outside any record is
+// written at once. Nothing is held while logging is off.
+TEST_F(StampLog, ARecordIsWrittenWholeWhenItCloses)
+{
+    smOrvindalePreferences->SSetEnableLogging(true);
+    CSLogFile log;
+    log.Log("before");
+    const QByteArray start = Read(log.Path());
+    {
+        CSLogFile::Record record(&log);
+        log.Log("Processing File: a.pdf");
+        {
+            CSLogFile::Record inner(&log);
+            log.Log("a failure");
+        }
+        log.LogDateTime();
+        EXPECT_EQ(Read(log.Path()), start);
+        CSLogFile other(log.Path());
+        other.Log("another run");
+        EXPECT_EQ(Read(log.Path()), start + "another run\n");
+    }
+    const QByteArray text = Read(log.Path());
+    EXPECT_TRUE(text.startsWith(start + "another run\nProcessing File: a.pdf\na failure\nInformation: ")) << text.toStdString();
+    {
+        // A null log is allowed.
+        CSLogFile::Record none(nullptr);
+    }
+    smOrvindalePreferences->SSetEnableLogging(false);
+    {
+        CSLogFile::Record record(&log);
+        log.Log("not kept");
+    }
+    smOrvindalePreferences->SSetEnableLogging(true);
+    {
+        CSLogFile::Record record(&log);
+    }
+    EXPECT_EQ(Read(log.Path()), text);
 }

@@ -1,10 +1,13 @@
 // The batch command "StamperCmd" through the batch program: Bates numbers
 // that go on across the run's documents, in their place on upright and
-// turned pages, totals counted over the run's own files, and profiles or
-// sources that are refused without writing anything.
+// turned pages, totals counted over the run's own files, profiles or
+// sources that are refused without writing anything, what is said under a
+// file's line, and runs side by side sharing the stamp log.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <filesystem>
 
 #include "PdfFixtures.h"
@@ -144,4 +147,109 @@ TEST_F(StamperCommand, RefusedProfilesAndSourcesWriteNothing)
         EXPECT_NE(output.find(c.says), std::string::npos) << output;
         EXPECT_FALSE(std::filesystem::exists(folder.file("out/a.pdf"))) << c.profile;
     }
+}
+
+// What a run that goes on should tell is said under the file's result
+// line: characters no installed font has (with the stamp and the pages),
+// a system font that is not installed, a stamp log that is not written.
+TEST_F(StamperCommand, WhatTheUserShouldKnowIsSaidUnderTheFilesLine)
+{
+    testsupport::PdfBuilder().pages(3).write(folder.file("a.pdf"));
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    auto odd = TextStamp("Odd \xCD\xB8 sign");
+    odd->putString(kStampName, "Odd sign");
+    odd->putInteger(kPages, kPagesByText);
+    odd->putText(kPagesText, host::ASText::fromUtf8("1,3"));
+    stamps.push_back(std::move(odd));
+    auto font = TextStamp("FONT");
+    font->putString(kStampName, "Named font");
+    font->putInteger(kFontType, 1);
+    font->putString(kStyleSystem, "NoSuchFontAnywhere");
+    stamps.push_back(std::move(font));
+    stamps.push_back(TextStamp("PLAIN"));
+    SaveProfile(*Profile(std::move(stamps)), "notes.nxp");
+
+    std::string output;
+    ASSERT_EQ(testsupport::runBatch(folder, "--command StamperCmd --params notes.nxp --output-dir out a.pdf", output), 0)
+        << output;
+    EXPECT_NE(output.find("a.pdf: Stamp \"Odd sign\", pages 1, 3: no installed font has U+0378 '\xCD\xB8'; drawn as "
+                          "the missing-glyph box\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("a.pdf: Stamp \"Named font\": the system font NoSuchFontAnywhere is not installed; the "
+                          "stamp is drawn in the default font\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("\"Text\""), std::string::npos) << output;
+    // The log names them too.
+    EXPECT_NE(LogText().find("Odd sign, pages 1, 3: no installed font has U+0378"), std::string::npos) << LogText();
+
+    // A stamp log that is a folder is not written, and that is said.
+    ASSERT_TRUE(QFile::remove(log->Path()));
+    ASSERT_TRUE(QDir().mkdir(log->Path()));
+    ASSERT_EQ(testsupport::runBatch(folder, "--command StamperCmd --params notes.nxp --output-dir out2 a.pdf", output), 0)
+        << output;
+    const size_t said = output.find("a.pdf: The stamp log is not written: ");
+    ASSERT_NE(said, std::string::npos) << output;
+    EXPECT_NE(output.find("StamperLogFile.txt is a folder\n", said), std::string::npos) << output;
+}
+
+// Runs side by side share the stamp log: each document's record is written
+// whole, never cut by another run's lines, and every line ends with LF.
+TEST_F(StamperCommand, RunsSideBySideWriteWholeRecords)
+{
+    constexpr int kRuns = 8;
+    constexpr int kDocuments = 12;
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    // Three lesser failures: three lines of every document's record.
+    for (int i = 0; i < 3; ++i) {
+        auto font = TextStamp("F");
+        font->putInteger(kFontType, 1);
+        font->putString(kStyleSystem, "NoSuchFont" + std::to_string(i));
+        stamps.push_back(std::move(font));
+    }
+    SaveProfile(*Profile(std::move(stamps)), "fonts.nxp");
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        QStringList arguments{"--plugin-dir", QString::fromStdString(testsupport::pluginDir()), "--command",
+                              "StamperCmd", "--params", "fonts.nxp", "--output-dir",
+                              QString("out%1").arg(run)};
+        for (int document = 0; document < kDocuments; ++document) {
+            const std::string name = "r" + std::to_string(run) + "d" + std::to_string(document) + ".pdf";
+            testsupport::PdfBuilder().pages(1).write(folder.file(name));
+            arguments << QString::fromStdString(name);
+        }
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        runs.back()->setProcessChannelMode(QProcess::MergedChannels);
+        runs.back()->start(QString::fromStdString(testsupport::binDir() + "/orvindale-batch"), arguments);
+    }
+    for (auto& run : runs) {
+        ASSERT_TRUE(run->waitForFinished(300000));
+        EXPECT_EQ(run->exitCode(), 0) << run->readAll().toStdString();
+    }
+
+    const std::string text = LogText();
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    const std::string dashes(CSLogFile::kRuleLength, '-');
+    int records = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("Processing File: ", 0) != 0)
+            continue;
+        ++records;
+        SCOPED_TRACE(lines[i]);
+        // The document's whole record, as one run writes it.
+        const std::vector<std::string> expected = {
+            "Error in creating the system font NoSuchFont0", "Error in creating the system font NoSuchFont1",
+            "Error in creating the system font NoSuchFont2", "", dashes, "Processed OK", dashes};
+        ASSERT_GE(i, 1u);
+        EXPECT_EQ(lines[i - 1], dashes);
+        ASSERT_LE(i + expected.size(), lines.size() - 1);
+        for (size_t k = 0; k < expected.size(); ++k)
+            EXPECT_EQ(lines[i + 1 + k], expected[k]) << "line " << k + 1 << " after it";
+    }
+    EXPECT_EQ(records, kRuns * kDocuments);
 }

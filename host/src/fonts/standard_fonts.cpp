@@ -1,11 +1,16 @@
 // The 14 standard fonts: their names, the spellings that mean them, and
 // their metrics from the AFM files of the URW faces made to match them.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "fonts/afm.h"
+#include "fonts/own_encoding.h"
 #include "fonts/win_ansi.h"
 #include "host/files.h"
 #include "host/fonts.h"
@@ -103,6 +108,45 @@ double glyphEdge(const AfmFont& afm, const char* glyph, int edge, double fallbac
     return found != afm.glyphs.end() ? found->second.box[edge] : fallback;
 }
 
+// The characters a font with its own encoding has, each with its code:
+// FreeType reads the font file's glyph names as characters, the metrics
+// give each name's code.
+std::unordered_map<char32_t, uint8_t> ownCodes(const AfmFont& afm, const std::string& fontFile)
+{
+    std::unordered_map<char32_t, uint8_t> codes;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return codes;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, fontFile.c_str(), 0, &face) == 0) {
+        if (FT_HAS_GLYPH_NAMES(face) && FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
+            FT_UInt index = 0;
+            for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0; c = FT_Get_Next_Char(face, c, &index)) {
+                char name[64] = {};
+                if (FT_Get_Glyph_Name(face, index, name, sizeof name) != 0)
+                    continue;
+                const auto found = afm.glyphs.find(name);
+                if (found != afm.glyphs.end() && found->second.code > 0 && found->second.code < 256)
+                    codes.emplace(static_cast<char32_t>(c), static_cast<uint8_t>(found->second.code));
+            }
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    // Glyph names that stand for two characters, of which FreeType gives one.
+    const struct {
+        const char* glyph;
+        char32_t characters[2];
+    } twoNames[] = {{"Omega", {0x03A9, 0x2126}}, {"Delta", {0x0394, 0x2206}}, {"mu", {0x03BC, 0x00B5}}};
+    for (const auto& [glyph, characters] : twoNames) {
+        const auto found = afm.glyphs.find(glyph);
+        if (found != afm.glyphs.end() && found->second.code > 0 && found->second.code < 256)
+            for (const char32_t c : characters)
+                codes.emplace(c, static_cast<uint8_t>(found->second.code));
+    }
+    return codes;
+}
+
 FontMetrics metricsFromAfm(const AfmFont& afm, const StandardFace& face)
 {
     FontMetrics metrics;
@@ -135,6 +179,26 @@ FontMetrics metricsFromAfm(const AfmFont& afm, const StandardFace& face)
 }
 
 } // namespace
+
+const std::unordered_map<char32_t, uint8_t>& ownEncodingCodes(std::string_view fontName)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::unordered_map<char32_t, uint8_t>> known;
+    const std::lock_guard<std::mutex> lock(mutex);
+    const std::string name(fontName);
+    auto found = known.find(name);
+    if (found != known.end())
+        return found->second;
+    std::unordered_map<char32_t, uint8_t> codes;
+    const StandardFace* face = faceNamed(name);
+    if (face && (face->flags & Symbolic)) {
+        const ASPathName path(std::string(AfmFolder) + face->urwFile + ".afm");
+        if (fileExists(path))
+            if (const std::optional<AfmFont> afm = parseAfm(readWholeFile(path)))
+                codes = ownCodes(*afm, std::string(AfmFolder) + face->urwFile + ".t1");
+    }
+    return known.emplace(name, std::move(codes)).first->second;
+}
 
 const std::vector<std::string>& standardFontNames()
 {

@@ -2,6 +2,8 @@
 // draw, in visual order, shaped; and the content operators that show them.
 #include "host/text_drawing.h"
 
+#include "fonts/own_encoding.h"
+
 #include <hb.h>
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
@@ -107,6 +109,8 @@ std::string escapedString(const std::string& bytes)
 struct TextDrawer::State {
     CosDoc doc;
     FontMetrics chosen;
+    // The chosen font's own codes, when it keeps its own encoding.
+    const std::unordered_map<char32_t, uint8_t>* ownCodes = nullptr;
     bool serif = false;
     std::mutex mutex;
     std::unordered_map<std::string, ShapedText> cache;
@@ -121,8 +125,19 @@ struct TextDrawer::State {
     {
         if (c == ' ')
             return true;
-        const std::optional<uint8_t> code = winAnsiCode(c);
+        const std::optional<uint8_t> code = chosenCode(c);
         return code && chosen.widths[*code] > 0;
+    }
+    // The code of a character in the chosen font's encoding: WinAnsi, or
+    // the font's own.
+    std::optional<uint8_t> chosenCode(char32_t c) const
+    {
+        if (chosen.winAnsi)
+            return winAnsiCode(c);
+        const auto found = ownCodes->find(c);
+        if (found != ownCodes->end())
+            return found->second;
+        return c == ' ' ? std::optional<uint8_t>(0x20) : std::nullopt;
     }
 };
 
@@ -135,6 +150,8 @@ TextDrawer::TextDrawer(const CosDoc& doc, const FontMetrics& chosen, bool serif)
 {
     m_state->doc = doc;
     m_state->chosen = chosen;
+    if (!chosen.winAnsi)
+        m_state->ownCodes = &ownEncodingCodes(chosen.name);
     m_state->serif = serif;
 }
 
@@ -142,8 +159,6 @@ std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const st
                                                                        std::u32string& missing) const
 {
     std::vector<const detail::FallbackFace*> faces(chars.size(), nullptr);
-    if (!chosen.winAnsi)
-        return faces;
     for (size_t i = 0; i < chars.size(); ++i) {
         const char32_t c = chars[i];
         const bool attached = i > 0 && (isMark(c) || isFormatCharacter(c));
@@ -190,20 +205,12 @@ TextPiece TextDrawer::State::chosenPiece(const std::u32string& chars, size_t sta
         char32_t c = reversed ? text[text.size() - 1 - k] : text[k];
         if (reversed)
             c = static_cast<char32_t>(u_charMirror(static_cast<UChar32>(c)));
-        if (!chosen.winAnsi) {
-            std::string one;
-            appendUtf8(one, c);
-            bytes += utf8ToWinAnsi(one);
-            continue;
-        }
-        const std::optional<uint8_t> code = winAnsiCode(c);
+        const std::optional<uint8_t> code = chosenCode(c);
         if (!code)
             continue; // controls and format characters draw nothing
         bytes += static_cast<char>(*code);
         piece.width += chosen.widths[*code] / 1000.0;
     }
-    if (!chosen.winAnsi)
-        piece.width = fixedToDouble(textRunBox(chosen, bytes, 1).right);
     piece.operators = escapedString(bytes) + " Tj";
     piece.bytes = bytes;
     piece.text = toUtf8(text);

@@ -164,7 +164,8 @@ private:
 
 // The stamps of the parameters on one document, through the one stamping
 // run; page and Bates numbers go on from the documents before it.
-bool StampOneDocument(host::AVCommand command, const host::ASCab& params, const host::PDDoc& doc, std::string& why)
+bool StampOneDocument(host::AVCommand command, const host::ASCab& params, const host::PDDoc& doc, std::string& why,
+                      std::vector<std::string>& notes)
 {
     host::ASCab& runCab = RunCab(command);
     StampRun run = StampRun::FromPrefs();
@@ -186,6 +187,7 @@ bool StampOneDocument(host::AVCommand command, const host::ASCab& params, const 
     // A lesser failure (an action that cannot be bound) stamps all the same
     // and is in the log; a stamp left out fails the document.
     why = run.error;
+    notes = run.notes;
     return !run.stopped;
 }
 
@@ -203,6 +205,19 @@ host::AVCommandStatus StampCommand::Work(host::AVCommand command)
         batchcommand::ResetCommand(command, host::CommandDone, true);
         return host::CommandDone;
     }
+    // The document's block goes into the stamp log whole, whatever other
+    // runs write; what the user should know of it is said under its line.
+    CSLogFile* stampLog = USAppInfo::StampLog();
+    CSLogFile::Record record(stampLog);
+    std::vector<std::string> notes;
+    auto tell = [&](host::AVCommandStatus status) {
+        record.End();
+        if (stampLog && !stampLog->Problem().empty())
+            notes.push_back("The stamp log is not written: " + stampLog->Problem());
+        for (const std::string& note : notes)
+            batchcommand::ReportNote(command, note);
+        return status;
+    };
     try {
         const int32_t pages = host::pageCount(doc);
         batchcommand::BeginProgress(command, std::max(1, pages * std::max(1, ProfileFile::StampCount(*params))));
@@ -219,17 +234,17 @@ host::AVCommandStatus StampCommand::Work(host::AVCommand command)
         CPDFDoc(doc).WrapContents();
         CountTotalsOnce(command, *params, doc);
         std::string why;
-        if (!StampOneDocument(command, *params, doc, why)) {
+        if (!StampOneDocument(command, *params, doc, why, notes)) {
             LogEnd("Processed Error");
             if (host::cancelRequested())
-                return Reset(command, host::CommandCancelled);
-            return Fail(command, why);
+                return tell(Reset(command, host::CommandCancelled));
+            return tell(Fail(command, why));
         }
         batchcommand::ResetCommand(command, host::CommandDone, true);
         host::ASCab& run = RunCab(command);
         run.putInteger(kContinuousNumber, run.getInteger(kContinuousNumber, 0) + pages);
         LogEnd("Processed OK");
-        return host::CommandDone;
+        return tell(host::CommandDone);
     } catch (const host::HostError& error) {
         return Fail(command, error.what());
     }
@@ -265,6 +280,7 @@ host::AVCommandStatus StampCommand::Reset(host::AVCommand command, host::AVComma
 host::AVCommandStatus StampCommand::PreflightSequence(host::AVCommand command)
 {
     try {
+        CSLogFile::Record record(USAppInfo::StampLog());
         Log("");
         Log("");
         LogRule('=');

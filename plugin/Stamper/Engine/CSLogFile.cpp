@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,10 +46,45 @@ bool CSLogFile::Enabled()
     return smOrvindalePreferences && smOrvindalePreferences->SGetEnableLogging();
 }
 
-void CSLogFile::Append(std::string_view line) const
+CSLogFile::Record::Record(CSLogFile* log) : mLog(log)
+{
+    if (mLog)
+        ++mLog->mOpenRecords;
+}
+
+CSLogFile::Record::~Record()
+{
+    End();
+}
+
+void CSLogFile::Record::End()
+{
+    if (!mLog)
+        return;
+    CSLogFile* log = mLog;
+    mLog = nullptr;
+    if (--log->mOpenRecords > 0)
+        return;
+    std::string held;
+    held.swap(log->mHeld);
+    if (!held.empty())
+        log->Write(held);
+}
+
+void CSLogFile::Append(std::string_view line)
 {
     if (!Enabled())
         return;
+    std::string withEnd(line);
+    withEnd += kLineEnd;
+    if (mOpenRecords > 0)
+        mHeld += withEnd;
+    else
+        Write(withEnd);
+}
+
+void CSLogFile::Write(const std::string& lines)
+{
     const std::string path = mLogPath.toStdString();
     // The rule of every output: no missing folder, nothing but a regular
     // file at the name. The log is appended to at a fixed name, so a link
@@ -56,14 +92,24 @@ void CSLogFile::Append(std::string_view line) const
     // blocks the run.
     std::string refusal = host::checkOutput(path, host::ExistingOutput::Keep).refusal;
     int descriptor = -1;
+    struct stat status {};
     if (refusal.empty()) {
         descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-        struct stat status {};
         if (descriptor < 0)
             refusal = path + (errno == ELOOP ? std::string(" is a link; the stamp log is not written through it")
                                              : ": " + std::string(std::strerror(errno)));
         else if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
             refusal = path + " is not a regular file; not writing over it";
+    }
+    // Runs side by side take turns: one record at a time.
+    if (refusal.empty()) {
+        int locked;
+        while ((locked = ::flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (locked != 0)
+            refusal = path + ": cannot be locked for writing: " + std::strerror(errno);
+        else if (::fstat(descriptor, &status) != 0)
+            refusal = path + ": " + std::strerror(errno);
     }
     if (!refusal.empty()) {
         if (descriptor >= 0)
@@ -75,14 +121,22 @@ void CSLogFile::Append(std::string_view line) const
         return;
     }
     mProblem.clear();
-    std::string bytes(line);
-    bytes += "\n\r";
+    std::string bytes;
+    if (!mTitleWritten && status.st_size == 0) {
+        mTitleWritten = true;
+        const std::string rule(kRuleLength, '=');
+        bytes = rule + kLineEnd + "Stamp Log" + kLineEnd + kLineEnd + rule + kLineEnd;
+    }
+    bytes += lines;
     for (size_t written = 0; written < bytes.size();) {
         const ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            mProblem = path + ": " + (n < 0 ? std::strerror(errno) : "nothing more could be written");
+            Report("SLog", ("The stamp log is not written whole: " + mProblem).c_str());
             break;
+        }
         written += static_cast<size_t>(n);
     }
     ::close(descriptor);
@@ -90,14 +144,6 @@ void CSLogFile::Append(std::string_view line) const
 
 void CSLogFile::Log(std::string_view line)
 {
-    if (!mTitleWritten && !DoesLogFileExist()) {
-        mTitleWritten = true;
-        const std::string rule(kRuleLength, '=');
-        Append(rule);
-        Append("Stamp Log");
-        Append("");
-        Append(rule);
-    }
     Append(line);
 }
 

@@ -1,7 +1,12 @@
 // The stamp log: "StamperLogFile.txt" in the settings folder, appended to
 // by every stamping run while "S:EnableLogging" is on. Each line ends with
-// LF then CR. A new file begins with a title block (74 "=", "Stamp Log",
-// an empty line, 74 "="), written once while the plug-in is loaded.
+// LF. A new file begins with a title block (74 "=", "Stamp Log", an empty
+// line, 74 "="), written once while the plug-in is loaded.
+//
+// Runs side by side share the file: the lines of a record (a Record in
+// scope) are written together, in one append under an exclusive lock, so
+// that no other run's lines come between them; a line outside a record is
+// a record of its own.
 //
 // Lines are taken as they are: a path or name holding '%' is text, never a
 // format. The file follows the rule of every output: anything but a regular
@@ -17,10 +22,27 @@ class CSLogFile {
 public:
     static constexpr const char* kFileName = "/StamperLogFile.txt";
     static constexpr int kRuleLength = 74;
+    static constexpr const char* kLineEnd = "\n";
 
     // The log in the settings folder; `path` instead for a test.
     CSLogFile();
     explicit CSLogFile(QString path);
+
+    // Holds the lines logged while it lives and writes them as one record
+    // when it goes (records may nest: the outermost writes). A null log
+    // is allowed and writes nothing.
+    class Record {
+    public:
+        explicit Record(CSLogFile* log);
+        ~Record();
+        Record(const Record&) = delete;
+        Record& operator=(const Record&) = delete;
+        // Writes what is held now rather than when the record goes.
+        void End();
+
+    private:
+        CSLogFile* mLog;
+    };
 
     // One line (the title block first on a new file).
     void Log(std::string_view line);
@@ -35,17 +57,25 @@ public:
     bool ViewSLogFile() const;
     void DeleteSLogFile() const;
     const QString& Path() const { return mLogPath; }
-    // Why the last line could not be written (something other than a
+    // Why the last record could not be written (something other than a
     // regular file at the name, a missing folder); empty when it was.
     const std::string& Problem() const { return mProblem; }
 
 private:
     static bool Enabled();
-    void Append(std::string_view line) const;
+    // Keeps the line for the open record, or writes it as a record.
+    void Append(std::string_view line);
+    // Appends the lines, each with its line end, in one write under an
+    // exclusive lock; the title block first when the file is empty and no
+    // title was written since the plug-in was loaded.
+    void Write(const std::string& lines);
 
     QString mLogPath;
     bool mTitleWritten = false;
-    mutable std::string mProblem;
+    // The lines of the open record, and how deeply records are open.
+    std::string mHeld;
+    int mOpenRecords = 0;
+    std::string mProblem;
 };
 
 // The module's one stamp log, made at start-up; null before and after.

@@ -80,6 +80,30 @@ void CStamp::Fail(std::string message)
         Run().log->Log(mError);
 }
 
+void CStamp::Note(const std::string& what)
+{
+    if (mPreview)
+        return;
+    Run().notes.push_back(std::string("Stamp \"") + (GetName() ? GetName() : "") + "\"" + what);
+}
+
+std::string CStamp::PageList(const std::vector<int>& pages)
+{
+    std::string list;
+    for (size_t i = 0; i < pages.size();) {
+        size_t last = i;
+        while (last + 1 < pages.size() && pages[last + 1] == pages[last] + 1)
+            ++last;
+        if (!list.empty())
+            list += ", ";
+        list += std::to_string(pages[i]);
+        if (last > i)
+            list += "-" + std::to_string(pages[last]);
+        i = last + 1;
+    }
+    return list;
+}
+
 bool CStamp::ReadOptions()
 {
     std::string problem;
@@ -360,6 +384,7 @@ bool CStamp::ApplyStamp(const host::PDDoc& doc, bool undo)
     } catch (const host::HostError&) {
         stopped = true;
     }
+    AfterPages();
     if (stopped) {
         result = false;
         mCanContinue = false;

@@ -64,8 +64,15 @@ public:
     // Sets the page up; false, with the error kept, stops the stamp.
     virtual bool BeforeInsert(const host::PDDoc& doc, long page);
     // After the stamp went onto the 0-based page: what the writer has to
-    // tell about it goes to the log.
+    // tell about it is kept.
     virtual void AfterInsert(long /*page*/) {}
+    // After the last page ApplyStamp stamped: what was kept is told (the
+    // log, the run's notes).
+    virtual void AfterPages() {}
+
+    // 1-based pages in ascending order as the shortest list of single
+    // pages and ranges ("1-3, 5").
+    static std::string PageList(const std::vector<int>& pages);
 
 protected:
     CStamp(host::ASCab* cab, bool own);
@@ -79,6 +86,10 @@ protected:
     bool ReadOptions();
     // Keeps the message, writes it to the log outside preview.
     void Fail(std::string message);
+    // Something the user should know of a stamp that is drawn all the
+    // same, told under the document's result outside preview: "Stamp
+    // "NAME"" followed by `what`.
+    void Note(const std::string& what);
     StampRun& Run();
 
     host::ASCab* mCab;
@@ -116,10 +127,16 @@ public:
     CStampText(host::ASCab* cab, bool own);
     bool PrepareStamp(const host::PDDoc& doc) override;
     bool BeforeInsert(const host::PDDoc& doc, long page) override;
-    // Names the characters no installed font has (drawn as boxes).
+    // Keeps the characters no installed font has (drawn as boxes) and the
+    // page they are on.
     void AfterInsert(long page) override;
+    // Names them once, with their pages, in the log and the run's notes.
+    void AfterPages() override;
 
 private:
+    std::u32string mMissing;
+    std::vector<int> mMissingPages;
+
     // The text with its dynamic text for the current page; false with
     // mError set when it would be too long.
     bool GiveText();

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QFileInfo>
 
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
@@ -5,6 +6,9 @@
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Stamper/Engine/CStamp.h"
 #include "Stamper/Engine/StampSource.h"
+#include "host/core.h"
+#include "host/files.h"
+#include "host/pd.h"
 
 using namespace StampParams;
 
@@ -20,17 +24,58 @@ CStampImage::CStampImage(host::ASCab* cab, bool own) : CStampPDF(cab, own) {}
 
 namespace {
 
+// The source PDF opened for the writer, or null with the message naming
+// what is wrong with the file: empty, no PDF, needing a password, damaged.
+host::PDDoc OpenPdf(const QString& path, std::string& error)
+{
+    const std::string name = path.toStdString();
+    const std::string prefix = "Cannot open document " + name + ": ";
+    if (QFileInfo(path).size() == 0) {
+        error = prefix + "the file is empty";
+        return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = prefix + file.errorString().toStdString();
+        return {};
+    }
+    if (!file.peek(1024).contains("%PDF-")) {
+        error = prefix + "it is no PDF document (it does not begin as one), nor an image or an Office document";
+        return {};
+    }
+    file.close();
+    try {
+        host::OpenOptions options;
+        options.allowRepair = false;
+        return host::openDocument(host::pathFromText(name, host::PathSpecType::CString), options);
+    } catch (const host::HostError& e) {
+        switch (e.code()) {
+        case host::errors::PDDocPassword:
+            error = prefix + "it is encrypted and opens only with a password";
+            break;
+        case host::errors::PDDocDamaged:
+            error = prefix + "it is damaged (" + e.what() + ")";
+            break;
+        default:
+            error = prefix + e.what();
+            break;
+        }
+    }
+    return {};
+}
+
 // Opens the source into the writer: a PDF as it is, other files converted.
 // False with the message in `error`.
 bool OpenSource(CPDFPdf& pdf, const QString& path, std::string& error)
 {
-    const std::string locked = "Cannot open document " + path.toStdString() + " (file maybe is locked or encrypted)";
     switch (StampSource::KindOf(path)) {
-    case StampSource::Kind::Pdf:
-        if (pdf.OpenDoc(path.toUtf8().constData(), 0))
-            return true;
-        error = locked;
-        return false;
+    case StampSource::Kind::Pdf: {
+        const host::PDDoc doc = OpenPdf(path, error);
+        if (doc.isNull())
+            return false;
+        pdf.SetPDDoc(doc, true);
+        return true;
+    }
     case StampSource::Kind::Unconvertible:
         error = StampSource::UnconvertibleReason(path);
         return false;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
 #include "Libraries/Pdf/Pdf/CPDFText.h"
 #include "Stamper/Engine/CSLogFile.h"
@@ -69,9 +71,11 @@ bool CStampText::PrepareStamp(const host::PDDoc& doc)
         if (mOptions.fontType != 0) {
             // A font the system does not have leaves the default font in
             // place: the stamp is drawn, and the failure is said.
-            if (!host::findSystemFont(mOptions.styleSystem) ||
-                !text->SetFontNameEmbedded(mOptions.styleSystem.c_str(), mOptions.embed)) {
+            const bool installed = host::findSystemFont(mOptions.styleSystem).has_value();
+            if (!installed || !text->SetFontNameEmbedded(mOptions.styleSystem.c_str(), mOptions.embed)) {
                 Fail("Error in creating the system font " + mOptions.styleSystem);
+                Note(": the system font " + mOptions.styleSystem +
+                     (installed ? " cannot be used" : " is not installed") + "; the stamp is drawn in the default font");
                 result = false;
             }
         } else if (const char* name = StandardFontName(mOptions.styleStandard)) {
@@ -105,11 +109,29 @@ bool CStampText::PrepareStamp(const host::PDDoc& doc)
 void CStampText::AfterInsert(long page)
 {
     const std::u32string& missing = static_cast<CPDFText*>(mElement.get())->GetMissingCharacters();
-    if (missing.empty() || mPreview || !Run().log)
+    if (missing.empty())
         return;
-    Run().log->Log(std::string(GetName() ? GetName() : "Text stamp") + ", page " + std::to_string(page + 1) +
-                   ": no installed font has " + host::describeCharacters(missing) +
-                   "; drawn as the missing-glyph box");
+    for (const char32_t c : missing)
+        if (mMissing.find(c) == std::u32string::npos)
+            mMissing.push_back(c);
+    mMissingPages.push_back(static_cast<int>(page) + 1);
+}
+
+void CStampText::AfterPages()
+{
+    if (mMissing.empty())
+        return;
+    // Once for the stamp: its characters and the pages they are on.
+    std::sort(mMissingPages.begin(), mMissingPages.end());
+    mMissingPages.erase(std::unique(mMissingPages.begin(), mMissingPages.end()), mMissingPages.end());
+    const std::string message = std::string(mMissingPages.size() == 1 ? "page " : "pages ") +
+                                PageList(mMissingPages) + ": no installed font has " +
+                                host::describeCharacters(mMissing) + "; drawn as the missing-glyph box";
+    if (!mPreview && Run().log)
+        Run().log->Log(std::string(GetName() ? GetName() : "Text stamp") + ", " + message);
+    Note(", " + message);
+    mMissing.clear();
+    mMissingPages.clear();
 }
 
 bool CStampText::BeforeInsert(const host::PDDoc&, long page)

@@ -16,7 +16,10 @@ bool Apply(const host::ASCab& profile, const std::string& profileName, const hos
     run.error.clear();
     run.stopped = false;
     run.cancelled = false;
+    run.notes.clear();
     CSLogFile* log = run.IsPreview() || !run.logRecord ? nullptr : run.log;
+    // The run's lines go into the log together, whatever other runs write.
+    CSLogFile::Record record(log);
     auto line = [log](std::string_view text) {
         if (log)
             log->Log(text);
@@ -75,8 +78,12 @@ bool Apply(const host::ASCab& profile, const std::string& profileName, const hos
     }
     line("");
     line(result ? "Processed OK" : "Processed Error");
-    if (log)
+    if (log) {
         log->LogRule('-');
+        record.End();
+        if (!log->Problem().empty())
+            run.notes.push_back("The stamp log is not written: " + log->Problem());
+    }
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <memory>
 
+#include "Libraries/Corvale/Run/HostJob.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoController.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoData.h"
@@ -116,11 +117,18 @@ FrontStamping StampFrontDocument(const host::ASCab& profile, const std::string& 
         outcome.stopped = run.stopped;
         outcome.cancelled = run.cancelled;
         outcome.error = run.error;
+        outcome.notes = run.notes;
     } catch (const std::exception& error) {
         outcome.stamped = false;
         outcome.error = error.what();
     }
     USProgressMonitor::EndProcess();
+    if (!outcome.cancelled && !outcome.notes.empty()) {
+        std::string told;
+        for (const std::string& note : outcome.notes)
+            told += (told.empty() ? "" : "\n") + note;
+        run::HostJob().Note(told);
+    }
     if (outcome.cancelled) {
         // A cancelled run leaves no half-stamped document behind.
         UndoDownTo(target, before, false);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/cabinet.h"
 #include "host/view_types.h"
@@ -25,6 +26,8 @@ struct FrontStamping {
     bool refused = false;
     // Why it failed; empty when it did not.
     std::string error;
+    // What the user was told of a run that went on (StampRun::notes).
+    std::vector<std::string> notes;
 };
 
 // The road of the Stamp Document items and of the manager's Stamp button:
@@ -33,8 +36,10 @@ struct FrontStamping {
 // with the watch cursor, progress, the stamp log and undo records. A
 // document whose security forbids changes is refused. A run the user
 // cancels takes back what it added (a new document is closed again), so
-// nothing is left half stamped. The caller clears the stamp-abort flag
-// before (a Cancel pressed as the run starts stops it).
+// nothing is left half stamped. What the user should know of a run that
+// went on (characters no font has, a missing font, a log not written) is
+// said in one note. The caller clears the stamp-abort flag before (a
+// Cancel pressed as the run starts stops it).
 FrontStamping StampFrontDocument(const host::ASCab& profile, const std::string& profileName);
 
 // Whether the document has stamps to take back.

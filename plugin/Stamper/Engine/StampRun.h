@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <string>
+#include <vector>
 
 #include "Stamper/Engine/DynamicText.h"
 #include "host/pd.h"
@@ -59,6 +60,10 @@ struct StampRun {
     std::string error;
     bool stopped = false;
     bool cancelled = false;
+    // What the user should be told of a run that went on all the same
+    // (characters no font has, a font that is not installed, a stamp log
+    // that could not be written), in the order met.
+    std::vector<std::string> notes;
 
     // Style and placement setting from the preferences, the module's log.
     static StampRun FromPrefs();

@@ -114,8 +114,44 @@ struct JpegHeader {
     bool app14 = false;
     double dpiX = 0;
     double dpiY = 0;
+    // The EXIF orientation tag, 1 (as stored) when there is none.
+    int orientation = 1;
     bool placeable = false;
 };
+
+// The orientation tag (0x0112) of an EXIF APP1 body ("Exif\0\0" and a TIFF
+// structure); 1 when it gives none or a value outside 1 to 8.
+int ExifOrientation(const unsigned char* body, qsizetype length)
+{
+    if (length < 14 || std::memcmp(body, "Exif\0\0", 6) != 0)
+        return 1;
+    const unsigned char* tiff = body + 6;
+    const qsizetype size = length - 6;
+    const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+    if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
+        return 1;
+    const auto u16 = [&](qsizetype at) -> unsigned {
+        return little ? tiff[at] | (tiff[at + 1] << 8) : (tiff[at] << 8) | tiff[at + 1];
+    };
+    const auto u32 = [&](qsizetype at) -> quint32 {
+        return little ? quint32(u16(at)) | (quint32(u16(at + 2)) << 16) : (quint32(u16(at)) << 16) | u16(at + 2);
+    };
+    const quint32 ifd = u32(4);
+    if (ifd < 8 || ifd > quint32(size - 2))
+        return 1;
+    const unsigned entries = u16(ifd);
+    for (unsigned i = 0; i < entries; ++i) {
+        const qsizetype entry = qsizetype(ifd) + 2 + qsizetype(i) * 12;
+        if (entry + 12 > size)
+            return 1;
+        // A SHORT, count 1: the value in the entry's first two value bytes.
+        if (u16(entry) == 0x0112 && u16(entry + 2) == 3 && u32(entry + 4) == 1) {
+            const unsigned value = u16(entry + 8);
+            return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+        }
+    }
+    return 1;
+}
 
 JpegHeader ReadJpegHeader(const QByteArray& bytes)
 {
@@ -151,6 +187,8 @@ JpegHeader ReadJpegHeader(const QByteArray& bytes)
                 header.dpiX = x * perInch;
                 header.dpiY = y * perInch;
             }
+        } else if (marker == 0xE1 && header.orientation == 1) {
+            header.orientation = ExifOrientation(b + body, length - 2);
         } else if (marker == 0xEE && length >= 7 && std::memcmp(b + body, "Adobe", 5) == 0) {
             header.app14 = true;
         } else if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
@@ -207,14 +245,43 @@ void PngResolution(const QByteArray& bytes, double& dpiX, double& dpiY)
     }
 }
 
-// A one-page PDF of the image stream, the page the image's size at its
-// resolution.
+// How an image's orientation tag (EXIF values 1 to 8) turns or mirrors it
+// for display: the displayed position, in fractions of the displayed
+// width and height measured from the top-left corner, of the stored
+// position (sx, sy) measured the same way:
+// dx = x[0] sx + x[1] sy + x[2], dy = y[0] sx + y[1] sy + y[2].
+struct Orientation {
+    double x[3];
+    double y[3];
+    // The displayed width is the stored height (a quarter turn).
+    bool swapsSides;
+};
+
+const Orientation kOrientations[8] = {
+    {{1, 0, 0}, {0, 1, 0}, false},   // 1: as stored
+    {{-1, 0, 1}, {0, 1, 0}, false},  // 2: mirrored left to right
+    {{-1, 0, 1}, {0, -1, 1}, false}, // 3: half a turn
+    {{1, 0, 0}, {0, -1, 1}, false},  // 4: mirrored top to bottom
+    {{0, 1, 0}, {1, 0, 0}, true},    // 5: mirrored along the diagonal
+    {{0, -1, 1}, {1, 0, 0}, true},   // 6: a quarter turn clockwise
+    {{0, -1, 1}, {-1, 0, 1}, true},  // 7: mirrored along the other diagonal
+    {{0, 1, 0}, {-1, 0, 1}, true},   // 8: a quarter turn counter-clockwise
+};
+
+// A one-page PDF of the image stream, the page the displayed image's size
+// at its resolution; the orientation (1 to 8) turns the stored samples
+// into place through the placing matrix.
 host::PDDoc PageOfImage(const host::PDDoc& doc, const host::CosObj& imageStream, int w, int h, double dpiX,
-                        double dpiY)
+                        double dpiY, int orientation = 1)
 {
+    const Orientation& turn = kOrientations[orientation >= 1 && orientation <= 8 ? orientation - 1 : 0];
     const host::CosDoc cos = host::cosDocOf(doc);
-    const double widthPt = w * 72.0 / (dpiX > 0 ? dpiX : kUnstatedDpi);
-    const double heightPt = h * 72.0 / (dpiY > 0 ? dpiY : kUnstatedDpi);
+    const int shownW = turn.swapsSides ? h : w;
+    const int shownH = turn.swapsSides ? w : h;
+    const double shownDpiX = turn.swapsSides ? dpiY : dpiX;
+    const double shownDpiY = turn.swapsSides ? dpiX : dpiY;
+    const double widthPt = shownW * 72.0 / (shownDpiX > 0 ? shownDpiX : kUnstatedDpi);
+    const double heightPt = shownH * 72.0 / (shownDpiY > 0 ? shownDpiY : kUnstatedDpi);
     host::ASFixedRect box;
     box.right = host::fixedFromDouble(widthPt);
     box.top = host::fixedFromDouble(heightPt);
@@ -224,16 +291,32 @@ host::PDDoc PageOfImage(const host::PDDoc& doc, const host::CosObj& imageStream,
     host::cosDictPut(xobjects, "Im0", imageStream);
     host::cosDictPut(resources, "XObject", xobjects);
     host::cosDictPut(page.dict(), "Resources", resources);
-    const std::string content = "q " + QString::number(widthPt, 'f', 4).toStdString() + " 0 0 " +
-                                QString::number(heightPt, 'f', 4).toStdString() + " 0 0 cm /Im0 Do Q";
+    // The image's unit square (u, v) holds the stored position (u, 1 - v);
+    // the page point of a displayed position (dx, dy) is
+    // (dx widthPt, (1 - dy) heightPt).
+    const auto place = [&](double u, double v, double& px, double& py) {
+        const double sx = u;
+        const double sy = 1 - v;
+        px = (turn.x[0] * sx + turn.x[1] * sy + turn.x[2]) * widthPt;
+        py = (1 - (turn.y[0] * sx + turn.y[1] * sy + turn.y[2])) * heightPt;
+    };
+    double ex = 0, ey = 0, ax = 0, ay = 0, cx = 0, cy = 0;
+    place(0, 0, ex, ey);
+    place(1, 0, ax, ay);
+    place(0, 1, cx, cy);
+    const auto number = [](double value) { return QString::number(value, 'f', 4).toStdString(); };
+    const std::string content = "q " + number(ax - ex) + " " + number(ay - ey) + " " + number(cx - ex) + " " +
+                                number(cy - ey) + " " + number(ex) + " " + number(ey) + " cm /Im0 Do Q";
     host::cosDictPut(page.dict(), "Contents", host::cosNewStream(cos, content, host::cosNewNull()));
     host::releasePage(page);
     return doc;
 }
 
 // A JPEG file that a PDF reader takes as it is, placed with its own data
-// (DCTDecode): no decoding, no larger lossless copy. Null when the file is
-// not such a JPEG, or its orientation tag asks for it to be turned.
+// (DCTDecode): no decoding, no larger lossless copy. An orientation tag
+// that asks for it to be turned or mirrored is followed by the placing
+// matrix (PDF readers leave the tag alone). Null when the file is not such
+// a JPEG.
 host::PDDoc JpegToPdf(const QString& path)
 {
     QFile file(path);
@@ -242,9 +325,6 @@ host::PDDoc JpegToPdf(const QString& path)
     const QByteArray bytes = file.readAll();
     const JpegHeader header = ReadJpegHeader(bytes);
     if (!header.placeable)
-        return {};
-    QImageReader reader(path);
-    if (reader.transformation() != QImageIOHandler::TransformationNone)
         return {};
     host::PDDoc doc = host::createDocument();
     const host::CosDoc cos = host::cosDocOf(doc);
@@ -258,7 +338,7 @@ host::PDDoc JpegToPdf(const QString& path)
         host::cosDictPut(dict, "Decode", decode);
     }
     const host::CosObj stream = host::cosNewStream(cos, std::string_view(bytes.constData(), bytes.size()), dict);
-    return PageOfImage(doc, stream, header.width, header.height, header.dpiX, header.dpiY);
+    return PageOfImage(doc, stream, header.width, header.height, header.dpiX, header.dpiY, header.orientation);
 }
 
 } // namespace

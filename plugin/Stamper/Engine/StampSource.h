@@ -20,7 +20,9 @@ Kind KindOf(const QString& path);
 
 // A one-page PDF of the image, the page the image's size at its
 // resolution (72 dots per inch when it gives none). A JPEG goes in with its
-// own data (DCTDecode); other images are read by Qt and stored losslessly.
+// own data (DCTDecode), turned as its orientation tag asks by the matrix
+// that places it; other images are read by Qt, turned, and stored
+// losslessly.
 // Null with the reason in `error` when Qt cannot read it.
 host::PDDoc ImageToPdf(const QString& path, std::string& error);
 

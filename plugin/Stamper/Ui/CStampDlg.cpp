@@ -220,9 +220,11 @@ bool CStampDlg::Validate()
                     stampnames::ForbiddenCharactersMessage(QStringLiteral("stamp name")));
         return false;
     }
-    if (mPagesChoice->isChecked() && !stampnames::PageTextMakesSense(mPagesText->text())) {
-        ShowMessage(this, QStringLiteral("Tolvek PDF Orvindale"), QString::fromLatin1(stampnames::kPageTextMessage));
-        return false;
+    if (mPagesChoice->isChecked()) {
+        if (const QString refusal = stampnames::PageTextRefusal(mPagesText->text()); !refusal.isEmpty()) {
+            ShowMessage(this, QStringLiteral("Tolvek PDF Orvindale"), refusal);
+            return false;
+        }
     }
     return true;
 }

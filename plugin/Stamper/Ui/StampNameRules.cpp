@@ -3,6 +3,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "Services/CPageRange.h"
+#include "host/quoted_value.h"
+
 QString stampnames::ForbiddenCharactersMessage(const QString& what)
 {
     QStringList listed;
@@ -30,4 +33,18 @@ bool stampnames::PageTextMakesSense(const QString& text)
                 return false;
     }
     return true;
+}
+
+QString stampnames::PageTextRefusal(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    CString error;
+    if (!CPageRange::CheckText(utf8.constData(), &error))
+        return QString::fromUtf8(static_cast<const char*>(error)) + QStringLiteral("\n\n") +
+               QString::fromLatin1(kPageTextMessage);
+    if (!PageTextMakesSense(text))
+        return QStringLiteral("The page range %1 must be well defined.\n\n")
+                   .arg(QString::fromStdString(host::quotedExcerpt(utf8.toStdString()))) +
+               QString::fromLatin1(kPageTextMessage);
+    return QString();
 }

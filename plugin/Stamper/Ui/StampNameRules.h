@@ -19,5 +19,10 @@ bool PageTextMakesSense(const QString& text);
 inline constexpr const char* kPageTextMessage =
     "What you have typed for the page numbers does not make sense. Type page numbers or page ranges separated by "
     "commas.  Use 'even' and 'odd' to modify. Examples: '1-20 odd' or '1-5,8,12-30 even, 40-45'";
+// Why a page text of the "Pages" choice cannot be kept: the message naming
+// the text when the page-range reader every stamping uses refuses it (an
+// empty text among them) or its pieces make no sense, followed by
+// kPageTextMessage; empty when the text is accepted.
+QString PageTextRefusal(const QString& text);
 
 } // namespace stampnames

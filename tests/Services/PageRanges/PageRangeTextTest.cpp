@@ -44,8 +44,13 @@ TEST(PageRangeTextTest, ParsesEveryFormOfToken)
         // Commas separate first: the token "1 3" reads as 1.
         {"1 3,5", Pages({1, 5})},
         {"1-6odd", Pages({1, 3, 5})},
-        // No comma, so the space separates "odd" into a token of its own.
-        {"1-6 odd", Join({{1, 6}}, PagesFrom(1, 19, 2))},
+        // A parity word after a range belongs to it, comma after it or not.
+        {"1-6 odd", Pages({1, 3, 5})},
+        {"1-20 odd", PagesFrom(1, 19, 2)},
+        {"2 - 9  even", Pages({2, 4, 6, 8})},
+        {"1-3 odd 8", Pages({1, 3, 8})},
+        // After a single page it stands alone: that page and every odd page.
+        {"4 odd", Join(Pages({4}), PagesFrom(1, 19, 2))},
         {"1-6 odd,9", Pages({1, 3, 5, 9})},
         {"6-1even", Pages({6, 4, 2})},
         {"9-2odd", Pages({9, 7, 5, 3})},
@@ -61,6 +66,11 @@ TEST(PageRangeTextTest, ParsesEveryFormOfToken)
         {"4-4odd", {}},
         {"5-5odd", Pages({5})},
         {" 2 - 4 ,7", {{2, 4}, {7, 7}}},
+        // Blanks around '-' are taken like blanks around ','.
+        {"3 - 4", {{3, 4}}},
+        {"3- 4", {{3, 4}}},
+        {"3 -4", {{3, 4}}},
+        {"1 - 2 5 - 6", {{1, 2}, {5, 6}}},
         {"20", Pages({20})},
         // Blanks after a separator belong to it.
         {"1-5, 8", {{1, 5}, {8, 8}}},
@@ -80,6 +90,8 @@ TEST(PageRangeTextTest, MalformedTextsAnswerTheWellDefinedMessage)
     const char* texts[] = {
         "", "1,2,", "1,2 ", "1,,2", "0", "abc", "-5", "5-", "ODD", "21", "1-21", "21-1", "0-3",
         "3-0", "1, ", "1, ,2", "99999999999999999999",
+        // A second '-' makes no range of the token; nor does a missing end.
+        "1-5-7", "1-5-7odd", "2-3-", "2,", "-3", "7-", "3 - ", " - 4", "-",
     };
     for (const char* text : texts) {
         CPageRange range(20);
@@ -124,6 +136,33 @@ TEST(PageRangeTextTest, AFailedTextReplacesTheIntervals)
     // A successful setting keeps the last message.
     EXPECT_TRUE(range.SetPageRange("2"));
     EXPECT_STREQ(range.GetError(), "The page range x must be well defined.");
+}
+
+} // namespace
+
+namespace {
+
+// The check of a dialog that does not know the document answers as the
+// reader does on a document long enough for the text.
+TEST(PageRangeTextTest, TheCheckWithoutADocumentAnswersAsTheReader)
+{
+    const char* texts[] = {"1-20 odd", "3 - 4", "1-5,8,12-30 even, 40-45", "99999", "odd", "20-1", "3x",
+                           "", "2,", "-3", "7-", "1-5-7", "0", "ODD", "1,,2", "3 - "};
+    for (const char* text : texts) {
+        CPageRange range(100000);
+        const bool reader = range.SetPageRange(text);
+        CString error;
+        EXPECT_EQ(CPageRange::CheckText(text, &error), reader) << text;
+        if (!reader)
+            EXPECT_STREQ(static_cast<const char*>(error), range.GetError()) << text;
+    }
+    // The check leaves the current-page flag as it was and keeps no pages:
+    // "odd" over no document's length ends at once.
+    CPageRange current(3);
+    current.SetPageRange(static_cast<int>(CPageRange::kCurrentPage));
+    ASSERT_EQ(CPageRange::GetCurrentPageOn(), 1);
+    EXPECT_TRUE(CPageRange::CheckText("odd,even,1-2000000000 odd"));
+    EXPECT_EQ(CPageRange::GetCurrentPageOn(), 1);
 }
 
 } // namespace

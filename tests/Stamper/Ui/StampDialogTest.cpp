@@ -35,8 +35,15 @@
 #include "Stamper/Ui/CPDFStampDlg.h"
 #include "Stamper/Ui/CTextStampDlg.h"
 #include "ScriptSamples.h"
+#include "PdfFixtures.h"
+#include "PdfWordBoxes.h"
+#include "Stamper/Engine/ProfileFile.h"
+#include "Stamper/Engine/ProfileRun.h"
 #include "Stamper/Engine/StampParams.h"
+#include "Stamper/Engine/StampRun.h"
+#include "host/cos.h"
 #include "host/fonts.h"
+#include "host/pd.h"
 #include "host/text.h"
 #include "host/view_documents.h"
 
@@ -241,7 +248,11 @@ TEST_P(StampDialog, ValidationRefusesBadNamesAndPageTexts)
         {"p", true, "1-20 odd", nullptr},
         {"p", true, "1-5,8,12-30 even, 40-45", nullptr},
         {"p", true, "20-1", nullptr},
-        {"p", true, "", nullptr},
+        {"p", true, "3 - 4", nullptr},
+        // Texts the stamping refuses are refused at OK.
+        {"p", true, "", "Tolvek PDF Orvindale"},
+        {"p", true, "1-5-7", "Tolvek PDF Orvindale"},
+        {"p", true, "2,", "Tolvek PDF Orvindale"},
         {"p", true, "1-5 Odd", "Tolvek PDF Orvindale"},
         {"p", true, "1;2", "Tolvek PDF Orvindale"},
         {"p", true, "1.5", "Tolvek PDF Orvindale"},
@@ -263,6 +274,11 @@ TEST_P(StampDialog, ValidationRefusesBadNamesAndPageTexts)
         PressOk(*dialog);
         if (c.refusal) {
             EXPECT_EQ(catcher.title, c.refusal);
+            // A refused page text is named.
+            if (c.pagesChosen)
+                EXPECT_TRUE(catcher.text.startsWith(QStringLiteral("The page range ") + QString::fromUtf8(c.pages) +
+                                                    QStringLiteral(" must be well defined.")))
+                    << catcher.text.toStdString();
             EXPECT_TRUE(dialog->isVisible());
             EXPECT_EQ(cabinet.count(), 0u);
         } else {
@@ -302,6 +318,99 @@ TEST_P(StampDialog, ACancelledColourChooserKeepsTheFormerColour)
     Choose(Child<QComboBox>(*again, "borderColorComboBox"), 11);
     PressOk(*again);
     EXPECT_EQ(cabinet.getInteger(StampParams::kColor), 1 + 2 * 256 + 3 * 65536);
+}
+
+// Every page text the dialog keeps is one the stamping takes, for the
+// pages the text names; every text the stamping refuses the dialog refuses.
+TEST_P(StampDialog, ThePageTextsTheDialogKeepsAreTheOnesTheStampingTakes)
+{
+    testsupport::ScratchFolder folder;
+    const std::string source = folder.file("source.pdf");
+    testsupport::PdfBuilder().labelPrefix("Mark").pages(1).write(source);
+    const std::string target = folder.file("target.pdf");
+    testsupport::PdfBuilder().pages(12).write(target);
+    struct Case {
+        const char* pages;
+        bool kept;
+        std::vector<int> stamped; // empty: this document's stamping refuses it
+    } cases[] = {
+        // Pages beyond the document: kept, refused by this one's stamping.
+        {"1-20 odd", true, {}},
+        {"1-12 odd", true, {1, 3, 5, 7, 9, 11}},
+        {"1-5,8,10-12 even, 4", true, {1, 2, 3, 4, 5, 8, 10, 12}},
+        {"3 - 4", true, {3, 4}},
+        {"3- 4", true, {3, 4}},
+        {"12-10", true, {10, 11, 12}},
+        {"odd", true, {1, 3, 5, 7, 9, 11}},
+        {"2,", false, {}},
+        {"-3", false, {}},
+        {"7-", false, {}},
+        {"1-5-7", false, {}},
+        {"", false, {}},
+        {"0", false, {}},
+        // Read as page 3 by the stamping, but no page text the dialog keeps.
+        {"3x", false, {}},
+        {"1;2", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pages);
+        host::ASCab cabinet;
+        cabinet.putInteger(StampParams::kStampType, GetParam() == Kind::Text    ? StampParams::kTextStamp
+                                                    : GetParam() == Kind::Image ? StampParams::kImageStamp
+                                                                                : StampParams::kPdfStamp);
+        if (GetParam() != Kind::Text)
+            cabinet.putText(StampParams::kSelectFile, host::ASText::fromUtf8(source));
+        auto dialog = Make(GetParam(), cabinet);
+        dialog->show();
+        Child<QLineEdit>(*dialog, "stampNameLineEdit")->setText("p");
+        if (GetParam() == Kind::Text)
+            Child<QPlainTextEdit>(*dialog, "stampTextEdit")->setPlainText("Mark");
+        Child<QRadioButton>(*dialog, "pagesRadioBtn")->click();
+        Child<QLineEdit>(*dialog, "pagesLineEdit")->setText(QString::fromUtf8(c.pages));
+        BoxCatcher catcher;
+        if (!c.kept)
+            catcher.Arm();
+        PressOk(*dialog);
+        const bool kept = dialog->result() == QDialog::Accepted;
+        EXPECT_EQ(kept, c.kept) << catcher.text.toStdString();
+        if (!kept) {
+            // Named in the refusal.
+            EXPECT_TRUE(catcher.text.contains(QStringLiteral("The page range ") + QString::fromUtf8(c.pages) + " "))
+                << catcher.text.toStdString();
+            continue;
+        }
+        host::ASCab profile;
+        profile.putInteger(StampParams::kNumberOfStamps, 0);
+        ProfileFile::AppendStamp(profile, cabinet);
+        host::PDDoc doc = host::openDocument(host::ASPathName(target));
+        StampRun run = StampRun::FromPrefs();
+        run.StartDocument(doc);
+        const bool stamped = ProfileRun::Apply(profile, "p", doc, false, run);
+        if (c.stamped.empty()) {
+            // Pages beyond this document: refused by its stamping alone.
+            EXPECT_FALSE(stamped);
+            EXPECT_NE(run.error.find("Cannot set the selected page range"), std::string::npos) << run.error;
+            host::closeDocument(doc);
+            continue;
+        }
+        EXPECT_TRUE(stamped) << run.error;
+        const std::string out = folder.file("out.pdf");
+        host::saveDocument(doc, host::ASPathName(out), host::saveflags::Full, host::SaveMode::WriteCopy);
+        host::closeDocument(doc);
+        // The pages that show the stamp: its text, or the placed page's form.
+        std::vector<int> marked;
+        const host::PDDoc written = host::openDocument(host::ASPathName(out));
+        for (int page = 1; page <= 12; ++page) {
+            const host::CosObj dict = host::acquirePage(written, page - 1).dict();
+            const host::CosObj forms = host::cosDictGet(host::cosDictGet(dict, "Resources"), "XObject");
+            const bool placed = host::cosType(forms) == host::CosType::Dictionary && host::cosDictKnown(forms, "NxX0");
+            if (GetParam() == Kind::Text ? testsupport::pdfText(out, page, page).find("Mark") != std::string::npos
+                                         : placed)
+                marked.push_back(page);
+        }
+        host::closeDocument(written);
+        EXPECT_EQ(marked, c.stamped);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllThree, StampDialog, ::testing::Values(Kind::Text, Kind::Image, Kind::Pdf),

@@ -1,7 +1,9 @@
 #include "Libraries/Pdf/Pdf/CPDFFont.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Libraries/Corvale/Acrobat/StAcroAcquirePage.h"
@@ -41,6 +43,41 @@ host::CosObj CopyScalar(const host::CosObj& value, const host::CosDoc& doc)
     default:
         return host::CosObj();
     }
+}
+
+// The copies of standard fonts made in each document, so that every text
+// set in one standard font shares one dictionary, whichever writer made it.
+struct StandardCopy {
+    std::weak_ptr<void> document;
+    std::string font;
+    host::CosObj copy;
+};
+
+std::vector<StandardCopy>& StandardCopies()
+{
+    static std::vector<StandardCopy> copies;
+    return copies;
+}
+
+// The name of a standard font with its encoding ("Courier/WinAnsi").
+std::string StandardKey(const host::PDEFont& font)
+{
+    const host::FontMetrics& metrics = font.metrics();
+    return metrics.name + (metrics.winAnsi ? "/WinAnsi" : "/Builtin");
+}
+
+host::CosObj KnownStandardCopy(const host::CosDoc& cosDoc, const std::string& font)
+{
+    std::vector<StandardCopy>& copies = StandardCopies();
+    // Copies of closed documents go.
+    copies.erase(std::remove_if(copies.begin(), copies.end(),
+                                [](const StandardCopy& known) { return known.document.expired(); }),
+                 copies.end());
+    for (const StandardCopy& known : copies)
+        if (known.font == font && known.document.lock() == cosDoc.state() &&
+            host::cosType(known.copy) == host::CosType::Dictionary)
+            return known.copy;
+    return host::CosObj();
 }
 
 void Store(const CPDFFont::FontCopyContext& context, const host::CosObj& key, const host::CosObj& copy)
@@ -131,6 +168,14 @@ host::CosObj CPDFFont::FontCopyIn(const host::CosDoc& cosDoc, bool& made)
     const std::shared_ptr<void> copiedInto = mCopiedInto.lock();
     if (copiedInto && copiedInto == cosDoc.state() && host::cosType(mCopy) == host::CosType::Dictionary)
         return mCopy;
+    const std::string standardKey = mIsStandard ? StandardKey(mPDEFont) : std::string();
+    if (mIsStandard) {
+        if (const host::CosObj known = KnownStandardCopy(cosDoc, standardKey); !known.isNull()) {
+            mCopiedInto = cosDoc.state();
+            mCopy = known;
+            return known;
+        }
+    }
 
     const host::CosObj copy = host::cosNewDict(cosDoc, true, 1);
     FontCopyContext context{cosDoc, copy, kDestDictionary, 0, this};
@@ -140,6 +185,8 @@ host::CosObj CPDFFont::FontCopyIn(const host::CosDoc& cosDoc, bool& made)
     mCopiedInto = cosDoc.state();
     mCopy = copy;
     made = true;
+    if (mIsStandard)
+        StandardCopies().push_back({cosDoc.state(), standardKey, copy});
     return copy;
 }
 

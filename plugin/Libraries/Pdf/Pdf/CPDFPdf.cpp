@@ -13,6 +13,7 @@
 #include "Libraries/Pdf/Pdf/CPDFElementUndoData.h"
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
 #include "host/page_resources.h"
+#include "host/pde.h"
 
 namespace {
 
@@ -27,6 +28,19 @@ host::CosObj Number(const host::CosDoc& doc, host::ASFixed value) { return host:
 
 // A whole, positive number of points.
 double WholePoints(host::ASFixed length) { return std::fabs(std::trunc(UFixedUtils::FixedToReal(length))); }
+
+// Whether a /Filter entry names the Crypt filter, whose raw bytes depend on
+// the source's encryption.
+bool NamesCryptFilter(const host::CosObj& filter)
+{
+    if (host::cosType(filter) == host::CosType::Name)
+        return std::string_view(host::atomToString(host::cosNameValue(filter))) == "Crypt";
+    const int count = host::cosType(filter) == host::CosType::Array ? host::cosArrayLength(filter) : 0;
+    for (int i = 0; i < count; ++i)
+        if (NamesCryptFilter(host::cosArrayGet(filter, i)))
+            return true;
+    return false;
+}
 
 bool SameDocument(const std::weak_ptr<void>& remembered, const host::CosDoc& doc)
 {
@@ -51,48 +65,39 @@ bool CPDFPdf::CreatePageContent(int32_t pageNumber)
     const host::PDDoc source = *this;
     if (source.isNull() || pageNumber < 0)
         return false;
-    mContents.Extend(pageNumber);
-    CString& text = *mContents[pageNumber];
-    text.Empty();
+    mContents.erase(pageNumber);
     ForgetForms();
-    bool result = true;
     try {
         RequirePageHost();
         const StAcroAcquirePage page(source, pageNumber);
         const host::CosObj contents = host::cosDictGet(host::PDPage(page).dict(), "Contents");
-        switch (host::cosType(contents)) {
-        case host::CosType::Array:
-            for (int index = 0; result && index < host::cosArrayLength(contents); ++index)
-                result = AddContentStream(host::cosArrayGet(contents, index), text);
-            break;
-        case host::CosType::Stream:
-            result = AddContentStream(contents, text);
-            break;
-        default:
-            break;
+        StoredContent stored;
+        if (host::cosType(contents) == host::CosType::Stream &&
+            !NamesCryptFilter(host::cosDictGet(host::cosStreamAttributes(contents), "Filter"))) {
+            // One stream: its bytes as they are, under its own filters.
+            const host::CosObj attributes = host::cosStreamAttributes(contents);
+            stored.bytes = host::cosStreamData(contents, host::CosStreamMode::Raw);
+            stored.filter = host::cosDictGet(attributes, "Filter");
+            stored.parms = host::cosDictGet(attributes, "DecodeParms");
+        } else if (host::cosType(contents) == host::CosType::Stream || host::cosType(contents) == host::CosType::Array) {
+            // Several streams, joined as the host joins a page's streams into
+            // a form: decoded and compressed as they go, in a document of
+            // its own that holds nothing else.
+            const host::PDDoc scratch = host::createDocument();
+            try {
+                const host::CosObj form = host::pdePageToFormXObject(page, host::cosDocOf(scratch));
+                const host::CosObj attributes = host::cosStreamAttributes(form);
+                stored.bytes = host::cosStreamData(form, host::CosStreamMode::Raw);
+                if (!host::cosDictGet(attributes, "Filter").isNull())
+                    stored.filter = Name(host::cosDocOf(source), "FlateDecode");
+            } catch (...) {
+                host::closeDocument(scratch);
+                throw;
+            }
+            host::closeDocument(scratch);
         }
+        mContents[pageNumber] = std::move(stored);
         // The source page is only read: nothing of it changed.
-    } catch (const host::HostError& error) {
-        KeepError(error);
-        result = false;
-    }
-    return result;
-}
-
-bool CPDFPdf::AddContentStream(const host::CosObj& stream, CString& text)
-{
-    try {
-        if (host::cosType(stream) != host::CosType::Stream)
-            return false;
-        const host::CosObj length = host::cosDictGet(stream, "Length");
-        if (host::cosType(length) != host::CosType::Integer || host::cosIntegerValue(length) == 0)
-            return false;
-        const std::string data = host::cosStreamData(stream, host::CosStreamMode::Decoded);
-        // Appended by length, so that zero bytes inside the data stay.
-        const int start = text.GetLength();
-        char* buffer = text.GetBuffer(start + static_cast<int>(data.size()));
-        std::memcpy(buffer + start, data.data(), data.size());
-        text.ReleaseBuffer(start + static_cast<int>(data.size()));
     } catch (const host::HostError& error) {
         KeepError(error);
         return false;
@@ -111,13 +116,14 @@ bool CPDFPdf::InsertResources()
     try {
         RequirePageHost();
         if (mSourcePageNum < 0 || mSourcePageNum >= host::pageCount(source) ||
-            mSourcePageNum >= static_cast<int32_t>(mContents.GetCount()))
+            mContents.count(mSourcePageNum) == 0)
             return false;
         const StAcroAcquirePage page(source, mSourcePageNum);
         const host::CosObj resources = host::pageResources(page);
-        if (resources.isNull())
-            return false;
-        mResources = host::cosCopyObject(resources, *mPDFDoc);
+        // A page without resources draws with none.
+        mResources = host::cosType(resources) == host::CosType::Dictionary
+                         ? host::cosCopyObject(resources, *mPDFDoc)
+                         : host::cosNewDict(*mPDFDoc, true, 1);
         result = !mResources.isNull();
         if (result)
             RecordUndo(static_cast<long>(CPDFElementUndoData::kNoPage), CPDFElementUndoAdd::kResources, mResources,
@@ -165,9 +171,14 @@ host::CosObj CPDFPdf::FormFor(const host::CosDoc& cosDoc, const host::ASFixedMat
         RecordUndo(static_cast<long>(CPDFElementUndoData::kNoPage), CPDFElementUndoAdd::kResources, own, "",
                    "Resources");
     }
-    const CString& text = *mContents[mSourcePageNum];
-    const host::CosObj stream =
-        host::cosNewStream(cosDoc, std::string_view(text, static_cast<size_t>(text.GetLength())), form);
+    const StoredContent& stored = mContents.at(mSourcePageNum);
+    if (!stored.filter.isNull()) {
+        // The bytes stay encoded: the form names their filters.
+        host::cosDictPut(form, "Filter", host::cosCopyObject(stored.filter, cosDoc));
+        if (!stored.parms.isNull())
+            host::cosDictPut(form, "DecodeParms", host::cosCopyObject(stored.parms, cosDoc));
+    }
+    const host::CosObj stream = host::cosNewStream(cosDoc, stored.bytes, form);
     mForms.push_back(PlacedForm{cosDoc.state(), mSourcePageNum, mResources, matrix, stream});
     made = true;
     return stream;
@@ -177,7 +188,7 @@ bool CPDFPdf::Insert(long targetPageNumber)
 {
     const host::PDDoc source = *this;
     if (!mPDFDoc || host::PDDoc(*mPDFDoc).isNull() || !mPDFMatrix || source.isNull() ||
-        static_cast<uint32_t>(mSourcePageNum) >= mContents.GetCount() || mContents[mSourcePageNum]->IsEmpty())
+        mContents.count(mSourcePageNum) == 0)
         return false;
     bool result = true;
     try {

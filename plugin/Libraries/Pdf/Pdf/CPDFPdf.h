@@ -8,16 +8,20 @@
 // element its settings, SetSourcePageNum(n), CreatePageContent(n),
 // InsertResources(), then Insert(k) for each target page k.
 //
-// The source page is read, decoded and its resources copied into the
-// target once. Its content goes into the target once for every distinct
-// placement: pages on which it lands the same way share one form XObject.
+// The source page's content is taken as it is stored (still encoded, so
+// that a page whose content inflates to gigabytes costs no more than its
+// file) and its resources copied into the target once. Its content goes
+// into the target once for every distinct placement: pages on which it
+// lands the same way share one form XObject. A page without content or
+// resources is placed all the same, as a blank page.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
-#include "Libraries/Pdf/Pdf/CContentArray.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFElement.h"
 #include "Platform/CString.h"
@@ -31,22 +35,20 @@ public:
 
     // The 0-based source page to place; always true.
     bool SetSourcePageNum(int32_t pageNumber);
-    // Reads and decodes the content of the source page into the text of
-    // that page number. False for a page that is not there, when one of
-    // its content streams has a stored length of 0 (the streams before it
-    // stay in the text), or on a host error. A page without content gives
-    // an empty text and true.
+    // Reads the content of the source page as stored: one content stream
+    // with its own bytes and filters, several joined into one compressed
+    // stream (decoded and compressed piece by piece, never whole in
+    // memory). False for a page that is not there or on a host error (a
+    // stream of several that cannot be decoded). A page without content,
+    // or with empty content, is a blank page and true.
     bool CreatePageContent(int32_t pageNumber);
-    // Appends the decoded bytes of one content stream to the text. False,
-    // nothing appended, for an object that is no stream or a stream whose
-    // stored length is 0.
-    bool AddContentStream(const host::CosObj& stream, CString& text);
     // Copies the source page's resources (its own, or the nearest
-    // ancestor's) with everything they refer to into the target document.
+    // ancestor's) with everything they refer to into the target document;
+    // a page without any gets empty resources.
     bool InsertResources();
     // Places the prepared source page on the 0-based target page. False,
-    // touching nothing, without a target, a matrix, a source, a prepared
-    // text or resources; false when the page has no free resource name left
+    // touching nothing, without a target, a matrix, a source, prepared
+    // content or resources; false when the page has no free resource name left
     // or the host fails (what was added by then stays, recorded for undo).
     bool Insert(long targetPageNumber) override;
 
@@ -67,8 +69,17 @@ private:
                          const host::ASFixedRect& cropBox, bool& made);
     void ForgetForms() { mForms.clear(); }
 
+    // A source page's content as stored: the bytes, encoded as `filter`
+    // (with `parms`) says; null for none. The two are objects of the
+    // source, copied into the target with each form.
+    struct StoredContent {
+        std::string bytes;
+        host::CosObj filter;
+        host::CosObj parms;
+    };
+
     int32_t mSourcePageNum;
-    CContentArray mContents;
+    std::map<int32_t, StoredContent> mContents;
     // The copy of the source page's resources in the target document.
     host::CosObj mResources;
     std::vector<PlacedForm> mForms;

@@ -180,8 +180,8 @@ TEST_F(PlacedPage, TheSizeIsTheCropBoxInWholePoints)
 TEST_F(PlacedPage, PreparationFailures)
 {
     HandMadeSource source;
-    // Page 0: no content. Page 1: a stream of stored length 0 after one
-    // that holds something. Page 2: content, but no resources anywhere.
+    // Page 0: no content. Page 1: a stream of stored length 0 between two
+    // that hold something. Page 2: content, but no resources anywhere.
     source.AddPage();
     const host::CosObj second = source.AddPage();
     const host::CosObj array = host::cosNewArray(source.cos, true);
@@ -201,27 +201,32 @@ TEST_F(PlacedPage, PreparationFailures)
     ASSERT_TRUE(placed.OpenDoc(folder.file("odd.pdf").c_str(), 0));
     placed.SetPDFDoc(&targetWrapper);
     placed.SetPDFMatrix(&matrix);
-    // No content: an empty text, and nothing to place.
+    // No content: a blank page, placed as a blank form.
     ASSERT_TRUE(placed.SetSourcePageNum(0));
     EXPECT_TRUE(placed.CreatePageContent(0));
     EXPECT_TRUE(placed.InsertResources()); // its empty resources
-    EXPECT_FALSE(placed.Insert(0));
+    ASSERT_TRUE(placed.Insert(2));
+    EXPECT_EQ(host::cosStreamData(host::cosDictGet(Category(PageDict(2), "XObject"), "NxX0"),
+                                  host::CosStreamMode::Decoded),
+              "");
 
-    // A stream of length 0 ends the reading with what came before.
+    // A stream of length 0 among others adds nothing; the rest is read.
     ASSERT_TRUE(placed.SetSourcePageNum(1));
-    EXPECT_FALSE(placed.CreatePageContent(1));
+    EXPECT_TRUE(placed.CreatePageContent(1));
     EXPECT_TRUE(placed.InsertResources());
     ASSERT_TRUE(placed.Insert(0));
     const host::CosObj form = host::cosDictGet(Category(PageDict(0), "XObject"), "NxX0");
-    EXPECT_EQ(host::cosStreamData(form, host::CosStreamMode::Decoded), "1 0 0 RG");
+    const std::string joined = host::cosStreamData(form, host::CosStreamMode::Decoded);
+    EXPECT_NE(joined.find("1 0 0 RG"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("0 0 m 5 5 l S"), std::string::npos) << joined;
 
-    // No resources anywhere.
+    // No resources anywhere: placed with empty ones.
     ASSERT_TRUE(placed.SetSourcePageNum(2));
     EXPECT_TRUE(placed.CreatePageContent(2));
-    EXPECT_FALSE(placed.InsertResources());
+    EXPECT_TRUE(placed.InsertResources());
     const size_t streams = contentTexts(PageDict(1)).size();
-    EXPECT_FALSE(placed.Insert(1));
-    EXPECT_EQ(contentTexts(PageDict(1)).size(), streams);
+    EXPECT_TRUE(placed.Insert(1));
+    EXPECT_GT(contentTexts(PageDict(1)).size(), streams);
 
     // Pages that are not there.
     EXPECT_FALSE(placed.CreatePageContent(3));
@@ -398,4 +403,41 @@ TEST_F(PlacedPage, EachPreparedPageKeepsItsOwnForm)
     EXPECT_EQ(testsupport::pdfText(path, 1, 1), "Source1 Target1");
     EXPECT_EQ(testsupport::pdfText(path, 2, 2), "Source2 Target2");
     EXPECT_EQ(testsupport::pdfText(path, 3, 3), "Source1 Target3");
+}
+
+// The content goes into the form as the source stores it: the same bytes
+// under the same filters, never decoded on the way.
+TEST_F(PlacedPage, TheContentGoesInAsStored)
+{
+    HandMadeSource source;
+    const host::CosObj page = source.AddPage();
+    const std::string drawing = "0 0 m 150 80 l S\n";
+    const host::CosObj attributes = host::cosNewDict(source.cos, false);
+    host::cosDictPut(attributes, "Filter", host::cosNewName(source.cos, false, host::atomFromString("ASCIIHexDecode")));
+    std::string hex;
+    for (const unsigned char c : drawing) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    hex += ">";
+    host::cosDictPut(page, "Contents", host::cosNewStream(source.cos, hex, attributes));
+    host::cosDictPut(page, "Resources", host::cosNewDict(source.cos, false));
+    source.Save(folder.file("hex.pdf"));
+    // What the saved source holds.
+    const host::PDDoc saved = host::openDocument(host::ASPathName(folder.file("hex.pdf")));
+    const host::CosObj stored = host::cosDictGet(host::acquirePage(saved, 0).dict(), "Contents");
+    const std::string raw = host::cosStreamData(stored, host::CosStreamMode::Raw);
+    const std::string filter =
+        host::atomToString(host::cosNameValue(host::cosDictGet(host::cosStreamAttributes(stored), "Filter")));
+    host::closeDocument(saved);
+
+    CPDFPdf placed;
+    Prepare(placed, folder.file("hex.pdf"));
+    ASSERT_TRUE(placed.Insert(0));
+    const host::CosObj form = host::cosDictGet(Category(PageDict(0), "XObject"), "NxX0");
+    EXPECT_EQ(host::cosStreamData(form, host::CosStreamMode::Raw), raw);
+    EXPECT_EQ(host::atomToString(host::cosNameValue(host::cosDictGet(host::cosStreamAttributes(form), "Filter"))),
+              filter);
+    EXPECT_EQ(host::cosStreamData(form, host::CosStreamMode::Decoded), drawing);
 }

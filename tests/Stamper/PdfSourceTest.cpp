@@ -1,0 +1,206 @@
+// Pages of other PDFs as stamps: a blank page is a blank stamp, its content
+// goes in as stored (a page whose content inflates to a gigabyte costs what
+// its file costs), and a standard font is one dictionary per document
+// however many stamps use it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <chrono>
+#include <functional>
+#include <filesystem>
+#include <set>
+
+#include "BoundedRun.h"
+#include "PageContents.h"
+#include "PdfFixtures.h"
+#include "StampFixture.h"
+#include "TextPdf.h"
+#include "host/cos.h"
+#include "host/fixed.h"
+
+using namespace stamptest;
+
+namespace {
+
+// A one-page source whose page is blank in one of the ways a page can be.
+std::string BlankSource(const testsupport::ScratchFolder& folder, const std::string& name,
+                        const std::function<void(const host::CosDoc&, const host::CosObj&)>& shape)
+{
+    host::PDDoc doc = host::createDocument();
+    const host::CosDoc cos = host::cosDocOf(doc);
+    const host::CosObj page = host::createPage(doc, host::AfterLastPage, testsupport::fixedRect(0, 0, 200, 100)).dict();
+    shape(cos, page);
+    const std::string path = folder.file(name);
+    host::saveDocument(doc, host::ASPathName(path), host::saveflags::Full);
+    host::closeDocument(doc);
+    return path;
+}
+
+} // namespace
+
+TEST_F(StampEngine, ABlankSourcePageIsABlankStamp)
+{
+    const std::string in = folder.file("in.pdf");
+    testsupport::PdfBuilder().pages(2).write(in);
+    struct Case {
+        const char* name;
+        std::function<void(const host::CosDoc&, const host::CosObj&)> shape;
+    } cases[] = {
+        {"no-contents.pdf", [](const host::CosDoc&, const host::CosObj& page) { host::cosDictRemove(page, "Contents"); }},
+        {"empty-contents.pdf",
+         [](const host::CosDoc& cos, const host::CosObj& page) {
+             host::cosDictPut(page, "Contents", host::cosNewStream(cos, "", host::CosObj()));
+         }},
+        {"empty-array.pdf",
+         [](const host::CosDoc& cos, const host::CosObj& page) {
+             host::cosDictPut(page, "Contents", host::cosNewArray(cos, true));
+         }},
+        {"no-resources.pdf",
+         [](const host::CosDoc& cos, const host::CosObj& page) {
+             host::cosDictPut(page, "Contents", host::cosNewStream(cos, "0 0 m 50 50 l S", host::CosObj()));
+             host::cosDictRemove(page, "Resources");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = BlankSource(folder, c.name, c.shape);
+        auto cab = SourceStamp(kPdfStamp, source);
+        cab->putInteger(kColor, 0xFF);
+        cab->putDouble(kWeight, 2.0);
+        std::vector<std::unique_ptr<host::ASCab>> stamps;
+        stamps.push_back(std::move(cab));
+        const std::string out = folder.file(std::string("out-") + c.name);
+        EXPECT_TRUE(StampFile(*Profile(std::move(stamps)), in, out));
+        EXPECT_TRUE(testsupport::qpdfCheck(out));
+        // Each page holds the placed page and its border.
+        host::PDDoc stamped = host::openDocument(host::ASPathName(out));
+        for (int page = 0; page < 2; ++page) {
+            const host::CosObj dict = host::acquirePage(stamped, page).dict();
+            const host::CosObj form =
+                host::cosDictGet(host::cosDictGet(host::cosDictGet(dict, "Resources"), "XObject"), "NxX0");
+            EXPECT_EQ(host::cosType(form), host::CosType::Stream) << page;
+        }
+        host::closeDocument(stamped);
+    }
+    EXPECT_EQ(LogText().find("corrupted"), std::string::npos) << LogText();
+}
+
+// The source page's content inflates to a gigabyte from a file of a few
+// kilobytes: the stamp takes it as stored, within bounds of time and
+// memory that the file's size, not the inflated one, sets.
+TEST_F(StampEngine, ASourcePageThatInflatesToAGigabyteCostsWhatItsFileCosts)
+{
+    const std::string bomb = folder.file("bomb.pdf");
+    std::string output;
+    // Made here, never stored: a page of 1 GB of blanks, deflated twice.
+    const std::string script = R"(
+import sys, zlib
+c = zlib.compressobj(9)
+chunk = b' ' * (1 << 20)
+once = b''.join(c.compress(chunk) for _ in range(1024)) + c.flush()
+twice = zlib.compress(once, 9)
+objects = [b'<< /Type /Catalog /Pages 2 0 R >>',
+           b'<< /Type /Pages /Kids [3 0 R] /Count 1 >>',
+           b'<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << >> /Contents 4 0 R >>',
+           b'<< /Length %d /Filter [/FlateDecode /FlateDecode] >>\nstream\n' % len(twice) + twice + b'\nendstream']
+out = bytearray(b'%PDF-1.4\n')
+offsets = []
+for number, body in enumerate(objects, 1):
+    offsets.append(len(out))
+    out += b'%d 0 obj\n' % number + body + b'\nendobj\n'
+xref = len(out)
+out += b'xref\n0 %d\n0000000000 65535 f \n' % (len(objects) + 1)
+for offset in offsets:
+    out += b'%010d 00000 n \n' % offset
+out += b'trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n' % (len(objects) + 1, xref)
+open(sys.argv[1], 'wb').write(out)
+)";
+    const std::string scriptPath = folder.file("bomb.py");
+    testsupport::writeBytes(scriptPath, script);
+    ASSERT_EQ(testsupport::runCommand("python3 " + scriptPath + " " + bomb, output), 0) << output;
+    ASSERT_LT(std::filesystem::file_size(bomb), 20000u);
+
+    testsupport::PdfBuilder().pages(3).write(folder.file("a.pdf"));
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    stamps.push_back(SourceStamp(kPdfStamp, bomb));
+    std::string error;
+    ASSERT_TRUE(ProfileFile::Save(*Profile(std::move(stamps)), QString::fromStdString(folder.file("bomb.nxp")), error))
+        << error;
+    smOrvindalePreferences->PrefsSync();
+
+    const auto start = std::chrono::steady_clock::now();
+    const testsupport::BoundedRun run = testsupport::runBatchBounded(
+        folder, {"--command", "StamperCmd", "--params", "bomb.nxp", "--output-dir", "out", "a.pdf"});
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(run.killed);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("a.pdf: done"), std::string::npos) << run.output;
+    // 20 s on a quiet machine; the bound leaves room for a loaded one.
+    EXPECT_LT(seconds, 60.0);
+    EXPECT_LT(run.peakKilobytes, 200 * 1024) << "peak " << run.peakKilobytes << " KB";
+    EXPECT_TRUE(std::filesystem::exists(folder.file("out/a.pdf")));
+}
+
+// Six stamps in one standard font share one font dictionary in the
+// document; another font is another dictionary.
+TEST_F(StampEngine, AStandardFontIsOneDictionaryPerDocument)
+{
+    const std::string in = folder.file("in.pdf");
+    testsupport::PdfBuilder().pages(3).write(in);
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    for (int i = 0; i < 6; ++i) {
+        auto cab = TextStamp("C" + std::to_string(i), 72, 72 + 20 * i);
+        cab->putInteger(kStyleStandard, 0); // Courier
+        stamps.push_back(std::move(cab));
+    }
+    auto times = TextStamp("T", 300, 72);
+    times->putInteger(kStyleStandard, 8);
+    stamps.push_back(std::move(times));
+    const std::string out = folder.file("out.pdf");
+    ASSERT_TRUE(StampFile(*Profile(std::move(stamps)), in, out));
+    std::string json;
+    ASSERT_EQ(testsupport::runCommand("qpdf --qdf --object-streams=disable " + testsupport::shellQuoted(out) + " -", json),
+              0);
+    size_t courier = 0;
+    for (size_t at = json.find("/BaseFont /Courier\n"); at != std::string::npos; at = json.find("/BaseFont /Courier\n", at + 1))
+        ++courier;
+    EXPECT_EQ(courier, 1u);
+    EXPECT_NE(json.find("/BaseFont /Times-Roman"), std::string::npos);
+    for (int page = 1; page <= 3; ++page)
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NE(testsupport::pdfText(out, page, page).find("C" + std::to_string(i)), std::string::npos);
+}
+
+// A Symbol stamp draws what Symbol encodes itself, the rest through the
+// fallback fonts: every character reads back as written.
+TEST_F(StampEngine, SymbolAndZapfDingbatsStampsReadBackAsWritten)
+{
+    const std::string in = folder.file("in.pdf");
+    testsupport::PdfBuilder().pages(1).write(in);
+    struct Case {
+        int font;
+        std::string text;
+        // Symbol draws it all itself: no fallback font is used.
+        bool ownFontOnly;
+    } cases[] = {
+        {12, "\xCE\xB1\xCE\xB2\xCE\xB3\xE2\x88\x91\xE2\x88\x9E", true}, // αβγ∑∞
+        {12, "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC \xE4\xB8\xAD\xE6\x96\x87 abc", false},
+        {13, "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC \xE4\xB8\xAD\xE6\x96\x87 abc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto cab = TextStamp(c.text);
+        cab->putInteger(kStyleStandard, c.font);
+        std::vector<std::unique_ptr<host::ASCab>> stamps;
+        stamps.push_back(std::move(cab));
+        const std::string out = folder.file("out.pdf");
+        ASSERT_TRUE(StampFile(*Profile(std::move(stamps)), in, out));
+        const std::string text = testsupport::pdfText(out, 1, 1);
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
+        EXPECT_EQ(text.find('?'), std::string::npos) << text;
+        std::string fonts;
+        testsupport::runCommand("pdffonts " + testsupport::shellQuoted(out), fonts);
+        EXPECT_EQ(fonts.find("CID") == std::string::npos, c.ownFontOnly) << fonts;
+    }
+}
