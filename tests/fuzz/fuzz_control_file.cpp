@@ -12,17 +12,18 @@
 #include "FuzzRequire.h"
 #include "PdfFixtures.h"
 #include "SM/Engine/Merge/CControlFileMerge.h"
-#include "SM/Engine/Merge/MergeProgress.h"
+#include "SM/Engine/Merge/MergeHostJob.h"
 #include "host/view_alerts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class QuietProgress : public MergeProgress {
+class QuietProgress : public MergeHostJob {
 public:
-    void SetMaximum(int maximum) override { mMaximum = maximum; }
-    void SetValue(int value) override { Require(value >= 0 && value <= mMaximum); }
+    void Begin(long maximum, const std::string& = {}) override { mMaximum = static_cast<int>(maximum); }
+    void Reach(long value) override { Require(value >= 0 && value <= mMaximum); }
+    void End() override {}
     bool CancelRequested() override { return false; }
 
 private:

@@ -11,15 +11,16 @@
 #include "SM/Engine/Merge/CListMerge.h"
 #include "SM/Engine/Merge/CMergeFile.h"
 #include "SM/Engine/Merge/MergeDocuments.h"
-#include "SM/Engine/Merge/MergeProgress.h"
+#include "SM/Engine/Merge/MergeHostJob.h"
 #include "host/pd.h"
 
 namespace {
 
-class NoProgress : public MergeProgress {
+class NoProgress : public MergeHostJob {
 public:
-    void SetMaximum(int) override {}
-    void SetValue(int) override {}
+    void Begin(long, const std::string& = {}) override {}
+    void Reach(long) override {}
+    void End() override {}
     bool CancelRequested() override { return false; }
 };
 

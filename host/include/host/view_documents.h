@@ -34,7 +34,8 @@ public:
     const PDDoc& pdDoc() const { return m_doc; }
     AVPageView* pageView() { return m_view.get(); }
     // The temporary title given when opened, else the file name, else
-    // "Untitled".
+    // "Untitled" ("Untitled 2", "Untitled 3" ... while that title is taken
+    // by an open window).
     const std::string& title() const { return m_title; }
 
 private:

@@ -23,12 +23,29 @@ DocumentState& state()
     return *instance;
 }
 
+// A document without a file of its own is "Untitled"; while a window of
+// that title is open, the next is "Untitled 2", then "Untitled 3" (the
+// first number free), so that windows of new documents can be told apart.
+std::string untitled()
+{
+    const auto taken = [](const std::string& title) {
+        for (const auto& owned : state().open)
+            if (owned->title() == title)
+                return true;
+        return false;
+    };
+    std::string title = "Untitled";
+    for (int number = 2; taken(title); ++number)
+        title = "Untitled " + std::to_string(number);
+    return title;
+}
+
 std::string titleFor(const PDDoc& doc, const std::string& tempTitle)
 {
     if (!tempTitle.empty())
         return tempTitle;
     const ASPathName path = documentPath(doc);
-    return path.isNull() ? "Untitled" : path.fileName();
+    return path.isNull() ? untitled() : path.fileName();
 }
 
 PageSource pagesOf(const PDDoc& doc)

@@ -123,6 +123,27 @@ TEST_F(DocumentsTest, ADocumentHasOneWindowAndThatWindowComesToTheFront)
     EXPECT_EQ(openDocFromPDDoc(PDDoc()), nullptr);
 }
 
+TEST_F(DocumentsTest, WindowsOfNewDocumentsCanBeToldApart)
+{
+    std::vector<AVDoc*> windows;
+    for (int index = 0; index < 3; ++index)
+        windows.push_back(openDocFromPDDoc(createDocument()));
+    AVDoc* named = openDocFromPDDoc(createDocument(), "New Imposition");
+    std::vector<std::string> titles;
+    for (AVDoc* window : windows)
+        titles.push_back(window->title());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Untitled", "Untitled 2", "Untitled 3"}));
+    EXPECT_EQ(named->title(), "New Imposition");
+
+    // The first free number is taken again; a saved document is named by
+    // its file.
+    closeDoc(windows[1]);
+    EXPECT_EQ(openDocFromPDDoc(createDocument())->title(), "Untitled 2");
+    saveDocument(windows[0]->pdDoc(), ASPathName(folder.file("kept.pdf")), saveflags::Full);
+    EXPECT_EQ(windows[0]->title(), "kept.pdf");
+    EXPECT_EQ(openDocFromPDDoc(createDocument())->title(), "Untitled");
+}
+
 TEST_F(DocumentsTest, SavesAndPageChangesOfAWindowsDocumentAreNotified)
 {
     AVDoc* window = openDocFromFile(ASPathName(pdf("changes.pdf", 2)));

@@ -6,23 +6,13 @@
 
 #include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
-#include "SM/Engine/PageMarks/PageMarkDocument.h"
-#include "SM/Engine/PageMarks/PageMarkTextFile.h"
+#include "Libraries/Corvale/Run/Job.h"
+#include "SM/Engine/PageMarks/PageMarkRun.h"
 #include "host/batch.h"
-#include "host/files.h"
 
 namespace {
 
 using namespace pagemarkcommand;
-
-// What one run asks for, checked against the document.
-struct Request {
-    bool remove = false;
-    std::vector<pagemark::Record> marks; // the file's, then the given ones
-    std::string exportFile;
-
-    bool changesDocument() const { return remove || !marks.empty(); }
-};
 
 // The reason the run cannot go on, for the batch runner to print.
 class Refusal {
@@ -34,25 +24,11 @@ private:
     std::string mWhy;
 };
 
-void ReadImportFile(const std::string& path, int pageCount, Request& request)
+// The marks given as parameters, in key order; page and values are checked
+// by the import.
+std::vector<pagemark::Record> GivenMarks(const host::ASCab& given)
 {
-    std::string text;
-    try {
-        text = host::readWholeFile(host::ASPathName(path));
-    } catch (const host::HostError& error) {
-        throw Refusal(path + ": " + error.what());
-    }
-    std::vector<pagemark::ImportLine> lines;
-    int badLine = 0;
-    std::string reason;
-    if (!pagemark::ParseText(text, pageCount, lines, badLine, reason))
-        throw Refusal(path + ", line " + std::to_string(badLine) + ": " + reason);
-    for (pagemark::ImportLine& line : lines)
-        request.marks.push_back(std::move(line.record));
-}
-
-void ReadGivenMarks(const host::ASCab& given, int pageCount, Request& request)
-{
+    std::vector<pagemark::Record> marks;
     int number = 0;
     for (const std::string& key : given.keys()) {
         ++number;
@@ -63,43 +39,33 @@ void ReadGivenMarks(const host::ASCab& given, int pageCount, Request& request)
         mark.page = entry->getInteger(kPage, 0);
         for (int i = 0; i < pagemark::kValueCount; ++i)
             mark.values[i] = entry->getString(kValueKeys[i], "");
-        std::string reason;
-        if (!pagemark::CheckImportedRecord(mark, pageCount, reason))
-            throw Refusal("mark " + std::to_string(number) + ": " + reason);
-        request.marks.push_back(std::move(mark));
+        marks.push_back(std::move(mark));
     }
+    return marks;
 }
 
-Request ReadRequest(const host::ASCab& params, const host::PDDoc& doc)
+// Removes, imports and marks (one import run), then exports.
+void Carry(const host::ASCab& params, const host::PDDoc& doc)
 {
-    Request request;
-    const int pageCount = host::pageCount(doc);
-    request.remove = params.getBoolean(kRemoveMarks, false);
-    if (const char* path = params.getString(kImportFile, nullptr); path && *path)
-        ReadImportFile(path, pageCount, request);
+    pagemark::ImportOptions import;
+    import.document = doc;
+    import.removeFirst = params.getBoolean(kRemoveMarks, false);
+    if (const char* path = params.getString(kImportFile, nullptr))
+        import.file = path;
     if (const host::ASCab* given = params.getCabinet(kMarks))
-        ReadGivenMarks(*given, pageCount, request);
-    request.exportFile = params.getString(kExportFile, "");
-    if (request.changesDocument() && !pagemark::MayChangeMarks(doc))
-        throw Refusal(pagemark::kNoPermissionMessage);
-    return request;
-}
-
-void Carry(const Request& request, const host::PDDoc& doc)
-{
-    if (request.remove)
-        pagemark::RemoveAllMarks(doc);
-    for (const pagemark::Record& mark : request.marks)
-        if (!pagemark::WriteMark(doc, mark))
-            throw Refusal("page " + std::to_string(mark.page) + " could not be marked");
-    if (request.exportFile.empty())
+        import.marks = GivenMarks(*given);
+    run::Job job;
+    if (import.removeFirst || !import.file.empty() || !import.marks.empty()) {
+        const pagemark::ImportResult imported = pagemark::RunImport(import, job);
+        if (!imported.result.Done())
+            throw Refusal(imported.result.Message());
+    }
+    const std::string exportFile = params.getString(kExportFile, "");
+    if (exportFile.empty())
         return;
-    if (!pagemark::HasAnyMark(doc))
-        throw Refusal("There are no Page Marks in this Document!");
-    std::string text;
-    for (const pagemark::Record& mark : pagemark::CollectMarks(doc))
-        text += pagemark::FormatRecord(mark);
-    host::writeFileAtomically(host::ASPathName(request.exportFile), text);
+    const run::Result exported = pagemark::RunExport({doc, exportFile}, job);
+    if (!exported.Done())
+        throw Refusal(exported.Message());
 }
 
 // The command has no dialog, no properties, and is not listed among the
@@ -125,7 +91,7 @@ host::AVCommandStatus PageMarkCommand::Work(host::AVCommand command)
         if (doc.isNull())
             return host::CommandInError;
         host::ASCab none;
-        Carry(ReadRequest(params ? *params : none, doc), doc);
+        Carry(params ? *params : none, doc);
         return host::CommandDone;
     } catch (const Refusal& refusal) {
         batchcommand::ReportError(command, refusal.why());

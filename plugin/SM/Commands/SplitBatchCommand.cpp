@@ -1,37 +1,82 @@
 #include "SM/Commands/SplitBatchCommand.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 #include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 #include "SM/Ui/CSplitDlg.h"
-#include "SM/Engine/Split/CSplitEngineBookmarks.h"
-#include "SM/Engine/Split/CSplitEnginePageGroups.h"
-#include "SM/Engine/Split/CSplitEnginePageMarks.h"
-#include "SM/Engine/Split/CSplitEnginePageRange.h"
+#include "SM/Engine/Split/SplitRun.h"
 #include "SM/Engine/Split/SplitParams.h"
 #include "SM/Engine/Split/SplitParamsDescription.h"
+#include "Libraries/Corvale/Run/Job.h"
+#include "host/text.h"
+#include "host/view_alerts.h"
+#include "host/view_progress.h"
 
 namespace {
 
 constexpr const char* kPIGroupTitle = "Tolvek PDF Split & Merge";
 constexpr const char* kPImyCmdCmdTitle = "Split";
 
-// The engine of a method; null for what is no method at all.
-std::unique_ptr<CSplitEngine> MakeEngine(int32_t method)
-{
-    switch (method) {
-    case SplitParams::kMethodPageGroups:
-        return std::make_unique<CSplitEnginePageGroups>();
-    case SplitParams::kMethodPageMarks:
-        return std::make_unique<CSplitEnginePageMarks>();
-    case SplitParams::kMethodBookmarks:
-        return std::make_unique<CSplitEngineBookmarks>();
-    case SplitParams::kMethodPageRange:
-        return std::make_unique<CSplitEnginePageRange>();
-    default:
-        return nullptr;
+// The job of a split run by the command: the command's progress monitor
+// and cancel (the host's own when the command has none), pending events let
+// through before each cancel poll, and the host's note alerts.
+class SplitCommandJob : public run::Job {
+public:
+    explicit SplitCommandJob(host::AVCommand command) : mCommand(command)
+    {
+        mMonitor = host::commandProgressMonitor(mCommand, &mMonitorData);
+        if (!mMonitor || !mMonitor->setText)
+            mMonitor = host::documentProgressMonitor(&mMonitorData);
     }
-}
+    ~SplitCommandJob() override { End(); }
+
+    void Begin(long steps, const std::string& text) override
+    {
+        End();
+        if (!mMonitor)
+            return;
+        if (mMonitor->setDuration)
+            mMonitor->setDuration(static_cast<int32_t>(steps), mMonitorData);
+        if (mMonitor->beginOperation)
+            mMonitor->beginOperation(mMonitorData);
+        mRunning = true;
+        if (!text.empty())
+            SetText(text);
+    }
+    void Reach(long value) override
+    {
+        if (mRunning && mMonitor->setCurrValue)
+            mMonitor->setCurrValue(static_cast<int32_t>(value), mMonitorData);
+    }
+    void SetText(const std::string& text) override
+    {
+        if (mRunning && mMonitor->setText) {
+            const host::ASText asText = host::ASText::fromUtf8(text);
+            mMonitor->setText(&asText, mMonitorData);
+        }
+    }
+    void End() override
+    {
+        if (mRunning && mMonitor->endOperation)
+            mMonitor->endOperation(mMonitorData);
+        mRunning = false;
+    }
+    bool CancelRequested() override
+    {
+        void* cancelData = nullptr;
+        const host::ASCancelProc cancel = host::commandCancelProc(mCommand, &cancelData);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return cancel && cancel(cancelData);
+    }
+    void Note(const std::string& message) override { host::alertNote(message); }
+
+private:
+    host::AVCommand mCommand;
+    host::ASProgressMonitor mMonitor = nullptr;
+    void* mMonitorData = nullptr;
+    bool mRunning = false;
+};
 
 // A command whose parameters were set by a batch sequence is edited with
 // them; a new one (still holding the created defaults) with the dialog's
@@ -117,38 +162,16 @@ host::AVCommandStatus SplitCommand::Work(host::AVCommand command)
         const host::PDDoc document = host::commandPDDoc(command);
         if (!params || document.isNull())
             return host::CommandInError;
-        // A value the split would not use is no success: it is said.
-        const std::string wrongKind = SplitParams::WrongKind(*params);
-        if (!wrongKind.empty()) {
-            batchcommand::ReportError(command, wrongKind);
-            return host::CommandInError;
-        }
-        // What the menu item asks of the front document, asked in a batch run
-        // too: the split copies the document's content into new files.
-        if (!(host::documentPermissions(document) & (host::permissions::Copy | host::permissions::Owner))) {
-            batchcommand::ReportError(command, "Document security does not permit 'Copying of content', which the split "
-                                        "needs; nothing was split.");
-            return host::CommandInError;
-        }
-        const int32_t method = SplitParams::GetInteger(*params, SplitParams::kSplitOperation);
-        std::unique_ptr<CSplitEngine> engine = MakeEngine(method);
-        if (!engine) {
-            batchcommand::ReportError(command, "SplitOperation " + std::to_string(method) +
-                                            " is no split method (0 page groups, 1 page marks, 2 bookmark levels, 3 "
-                                            "page-range text); nothing was split.");
-            return host::CommandInError;
-        }
-        engine->InitParams(*params, document, command);
-        const bool split = engine->Split();
+        SplitCommandJob job(command);
+        const run::Result result = split::RunSplit({params, document}, job);
         auto outputs = std::make_unique<host::ASCab>();
-        for (const std::string& path : engine->SavedFiles())
+        for (const std::string& path : result.outputs)
             outputs->putString(outputs->nextNumberKey(), path);
         host::commandPutCab(command, kSplitOutputsCab, std::move(outputs));
-        // An output that failed, or a cancel, is never reported as done.
-        if (engine->GetOutcome() == CSplitEngine::Outcome::Cancelled)
+        if (result.outcome == run::Outcome::Cancelled)
             return host::CommandCancelled;
-        if (!split || engine->GetOutcome() == CSplitEngine::Outcome::Failed) {
-            batchcommand::ReportError(command, engine->FailureMessage().empty() ? "The split failed." : engine->FailureMessage());
+        if (!result.Done()) {
+            batchcommand::ReportError(command, result.Message());
             return host::CommandInError;
         }
         return host::CommandDone;

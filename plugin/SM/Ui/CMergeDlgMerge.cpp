@@ -6,10 +6,10 @@
 #include "Services/DialogStartFolder.h"
 #include "Platform/CString.h"
 #include "SM/Engine/Merge/CControlFileMerge.h"
-#include "SM/Engine/Merge/CListMerge.h"
 #include "SM/Ui/CMergeDlg.h"
 #include "SM/Engine/Merge/CMergeFile.h"
 #include "SM/Engine/Merge/MergeMessages.h"
+#include "SM/Engine/Merge/MergeRun.h"
 #include "SM/Ui/MergeProgressDialog.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "ui_CMergeDlg.h"
@@ -30,21 +30,23 @@ void CMergeDlg::doMerge()
     const int rows = mModel->rowCount();
     if (rows == 0)
         return;
-    std::vector<CMergeFile*> entries;
+    merge::ListMergeOptions options;
     for (int row = 0; row < rows; ++row)
         if (CMergeFile* entry = EntryOfRow(row))
-            entries.push_back(entry);
-    MergeProgressDialog progress(this);
-    const ListMergeOutcome outcome = CListMerge::Merge(entries, progress);
+            options.entries.push_back(entry);
+    merge::ListResult merged;
+    {
+        MergeProgressDialog job(this);
+        merged = merge::RunListMerge(options, job);
+    }
     // A stopped run keeps the dialog open with its list, to be mended.
-    if (outcome.stopped)
+    if (merged.stopped)
         return;
-    CListMerge::SayHowItEnded(outcome);
     // The entries' page counts may have changed.
     for (int row = 0; row < rows; ++row)
         if (CMergeFile* entry = EntryOfRow(row))
             mModel->item(row, 1)->setText(QString::fromUtf8(entry->GetDisplayOptions()));
-    mDocToOpen = outcome.document;
+    mDocToOpen = merged.document;
     accept();
 }
 
@@ -84,15 +86,16 @@ void CMergeDlg::doAddCF()
 
 void CMergeDlg::ControlFileMerge()
 {
-    if (mInputCount <= 0)
-        return;
-    ControlFileOutcome outcome;
+    merge::ControlFileResult merged;
     {
-        MergeProgressDialog progress(this);
-        outcome = CControlFileMerge::Merge(mControlFilePath, mInputCount, progress);
+        MergeProgressDialog job(this);
+        merged = merge::RunControlFileMerge({mControlFilePath, mInputCount}, job);
     }
-    mInputCount = outcome.inputLinesRead;
+    // Nothing to merge: the dialog stays as it is.
+    if (merged.result.outcome == run::Outcome::NothingDone)
+        return;
+    mInputCount = merged.files.inputLinesRead;
     mDocToOpen = {};
-    if (!outcome.lastSaveFailed)
+    if (!merged.files.lastSaveFailed)
         accept();
 }

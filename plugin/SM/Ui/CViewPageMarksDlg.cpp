@@ -1,4 +1,5 @@
 #include "SM/Ui/CViewPageMarksDlg.h"
+#include "SM/Ui/USMCallbacks.h"
 
 #include <QStandardItemModel>
 #include <algorithm>
@@ -101,7 +102,7 @@ bool CViewPageMarksDlg::MayChangeMarks() const
 {
     ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
     const host::AVDoc* front = host::activeDoc();
-    return front && pagemark::PassesMarkPermissionTest(front->pdDoc());
+    return front && USMCallbacks::PassesMarkPermissionTest(front->pdDoc());
 }
 
 void CViewPageMarksDlg::doEditPageMark()

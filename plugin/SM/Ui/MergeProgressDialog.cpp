@@ -9,9 +9,18 @@ MergeProgressDialog::MergeProgressDialog(QWidget* parent)
 {
 }
 
-void MergeProgressDialog::SetMaximum(int maximum) { mDialog.setMaximum(maximum); }
+void MergeProgressDialog::Begin(long steps, const std::string& text)
+{
+    mDialog.setMaximum(static_cast<int>(steps));
+    if (!text.empty())
+        SetText(text);
+}
 
-void MergeProgressDialog::SetValue(int value) { mDialog.setValue(value); }
+void MergeProgressDialog::Advance(long steps) { mDialog.setValue(mDialog.value() + static_cast<int>(steps)); }
+
+void MergeProgressDialog::Reach(long value) { mDialog.setValue(static_cast<int>(value)); }
+
+void MergeProgressDialog::SetText(const std::string& text) { mDialog.setLabelText(QString::fromStdString(text)); }
 
 bool MergeProgressDialog::CancelRequested()
 {

@@ -28,10 +28,19 @@ host::AVDoc* FrontDocument()
 bool FrontDocumentMayBeMarked()
 {
     host::AVDoc* front = FrontDocument();
-    return front && pagemark::PassesMarkPermissionTest(front->pdDoc());
+    return front && USMCallbacks::PassesMarkPermissionTest(front->pdDoc());
 }
 
 } // namespace
+
+bool USMCallbacks::PassesMarkPermissionTest(const host::PDDoc& doc)
+{
+    if (pagemark::MayChangeMarks(doc))
+        return true;
+    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
+    host::alertNote(pagemark::kNoPermissionMessage);
+    return false;
+}
 
 bool USMCallbacks::DoesActiveDocumentExistandIsUnsecured()
 {

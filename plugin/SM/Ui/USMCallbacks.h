@@ -3,6 +3,8 @@
 // data (always null, never read).
 #pragma once
 
+#include "host/pd.h"
+
 class USMCallbacks {
 public:
     // "Split": the split batch command on the front document, its dialog
@@ -29,4 +31,7 @@ public:
     // A front document whose permissions allow copying content (0x10) or
     // give owner access (0x8000).
     static bool DoesActiveDocumentExistandIsUnsecured();
+    // The document allows changing its marks (pagemark::MayChangeMarks);
+    // when it does not, the host's note says so.
+    static bool PassesMarkPermissionTest(const host::PDDoc& doc);
 };

@@ -2,22 +2,23 @@
 // to and from a page-mark text file.
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QProgressDialog>
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "Services/Widgets/CHostModalDlg.h"
 #include "Services/DialogStartFolder.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Libraries/Corvale/Run/Job.h"
 #include "SM/Engine/PageMarks/PageMarkDocument.h"
 #include "SM/Engine/PageMarks/PageMarkLog.h"
-#include "SM/Engine/PageMarks/PageMarkTextFile.h"
+#include "SM/Engine/PageMarks/PageMarkRun.h"
 #include "SM/Engine/PageMarks/USMPageMarkUtils.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
-#include "host/files.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 
@@ -26,7 +27,6 @@ namespace {
 const QString kExportLocation = QStringLiteral("SM::PageMark::Export");
 const QString kImportLocation = QStringLiteral("SM::PageMark::Import");
 const QString kFilter = QStringLiteral("Text files(*.txt)");
-constexpr const char* kNoMarks = "There are no Page Marks in this Document!";
 
 enum class Chooser { Save, Open };
 
@@ -45,13 +45,26 @@ QString ChooseFile(Chooser chooser, const QString& caption, const QString& remem
     return path;
 }
 
-std::string ExportText(const host::PDDoc& doc)
-{
-    std::string text;
-    for (const pagemark::Record& mark : pagemark::CollectMarks(doc))
-        text += pagemark::FormatRecord(mark);
-    return text;
-}
+// The import's progress: a dialog over the window, without a Cancel
+// button (an import runs to its end).
+class ImportProgress : public run::Job {
+public:
+    void Begin(long steps, const std::string& text) override
+    {
+        mDialog = std::make_unique<QProgressDialog>(QString::fromStdString(text), QString(), 0,
+                                                    static_cast<int>(std::min<long>(steps, INT_MAX)),
+                                                    QApplication::activeWindow(), Qt::CustomizeWindowHint);
+    }
+    void Reach(long value) override
+    {
+        if (mDialog)
+            mDialog->setValue(static_cast<int>(std::min<long>(value, mDialog->maximum())));
+    }
+    void End() override { mDialog.reset(); }
+
+private:
+    std::unique_ptr<QProgressDialog> mDialog;
+};
 
 } // namespace
 
@@ -62,6 +75,7 @@ void USMPageMarkUtils::ExportPageMarks()
     host::AVDoc* front = host::activeDoc();
     if (!front)
         return;
+    // No file is asked for when there is nothing to write into it.
     bool anyMark = false;
     try {
         anyMark = pagemark::HasAnyMark(front->pdDoc());
@@ -71,27 +85,25 @@ void USMPageMarkUtils::ExportPageMarks()
     }
     if (!anyMark) {
         Write(kExport, kFailed);
-        UOrvindaleUtils::EndWithNothingDone(QStringLiteral("Export Page Marks"), QString::fromUtf8(kNoMarks));
+        UOrvindaleUtils::EndWithNothingDone(QStringLiteral("Export Page Marks"), QString::fromUtf8(pagemark::kNoMarks));
         return;
     }
-    try {
-        const host::PDDoc doc = front->pdDoc();
-        QString path = ChooseFile(Chooser::Save, QStringLiteral("Export Page Marks"),
-                                  UOrvindaleUtils::GetLastVisitedLocation(kExportLocation));
-        if (path.isEmpty()) {
-            Write(kExport, kFailed);
-            return;
-        }
-        if (path.right(4).toLower() != QStringLiteral(".txt"))
-            path += QStringLiteral(".txt");
-        // Written whole or not at all: a failure leaves an earlier file as
-        // it was.
-        host::writeFileAtomically(host::ASPathName(path.toStdString()), ExportText(doc));
-        UOrvindaleUtils::SaveLastVisitedLocation(kExportLocation, path);
-        Write(kExport, kSucceeded);
-    } catch (const host::HostError&) {
+    QString path = ChooseFile(Chooser::Save, QStringLiteral("Export Page Marks"),
+                              UOrvindaleUtils::GetLastVisitedLocation(kExportLocation));
+    if (path.isEmpty()) {
         Write(kExport, kFailed);
+        return;
     }
+    if (path.right(4).toLower() != QStringLiteral(".txt"))
+        path += QStringLiteral(".txt");
+    run::Job job;
+    const run::Result result = pagemark::RunExport({front->pdDoc(), path.toStdString()}, job);
+    if (!result.Done()) {
+        Write(kExport, kFailed);
+        return;
+    }
+    UOrvindaleUtils::SaveLastVisitedLocation(kExportLocation, path);
+    Write(kExport, kSucceeded);
 }
 
 void USMPageMarkUtils::ImportPageMarks()
@@ -101,43 +113,18 @@ void USMPageMarkUtils::ImportPageMarks()
                                     UOrvindaleUtils::GetLastVisitedLocation(kImportLocation));
     ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
     host::AVDoc* front = host::activeDoc();
-    QFile file(path);
-    if (!front || path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    if (!front || path.isEmpty() || !QFileInfo(path).isReadable()) {
         Write(kImport, kFailed);
         return;
     }
     UOrvindaleUtils::SaveLastVisitedLocation(kImportLocation, path);
-    const QByteArray text = file.readAll();
-    try {
-        const host::PDDoc doc = front->pdDoc();
-        // Every line is checked before any page is touched: a file that
-        // cannot be imported whole changes nothing.
-        std::vector<pagemark::ImportLine> lines;
-        int badLine = 0;
-        std::string reason;
-        if (!pagemark::ParseText(std::string_view(text.constData(), static_cast<size_t>(text.size())),
-                                 host::pageCount(doc), lines, badLine, reason)) {
-            host::alertNote("Line " + std::to_string(badLine) + " of the page-mark file cannot be imported: " +
-                            reason + ". No page mark was imported.");
-            Write(kImport, kFailed);
-            return;
-        }
-        // Over the window, not at a corner of the screen.
-        QProgressDialog progress(QStringLiteral("Importing Page Marks..."), QString(), 0,
-                                 static_cast<int>(std::min<qint64>(file.size(), INT_MAX)), QApplication::activeWindow(),
-                                 Qt::CustomizeWindowHint);
-        progress.setValue(1);
-        int done = 0;
-        for (const pagemark::ImportLine& line : lines) {
-            done += line.length + 2;
-            progress.setValue(std::min(done, progress.maximum()));
-            if (!pagemark::WriteMark(doc, line.record)) {
-                Write(kImport, kFailed);
-                return;
-            }
-        }
-        Write(kImport, kSucceeded);
-    } catch (const host::HostError&) {
-        Write(kImport, kFailed);
-    }
+    pagemark::ImportOptions options;
+    options.document = front->pdDoc();
+    options.file = path.toStdString();
+    ImportProgress job;
+    const pagemark::ImportResult imported = pagemark::RunImport(options, job);
+    if (imported.badLine > 0)
+        host::alertNote("Line " + std::to_string(imported.badLine) + " of the page-mark file cannot be imported: " +
+                        imported.reason + ". No page mark was imported.");
+    Write(kImport, imported.result.Done() ? kSucceeded : kFailed);
 }

@@ -68,7 +68,7 @@ TEST_F(CListMergeTest, PagesOfEachRowInOrderWithTheFirstInputsInformation)
     EXPECT_EQ(mergetest::PdfInfoEntry(merged, "Title"), "Alpha");
     EXPECT_EQ(mergetest::PdfInfoEntry(merged, "Author"), "") << "B's author does not join A's title";
     EXPECT_TRUE(AlertMessages().empty()) << "the merge is not done until its document is where it goes";
-    CListMerge::SayHowItEnded(outcome);
+    host::alertNote(CListMerge::HowItEnded(outcome));
     EXPECT_EQ(AlertMessages(), std::vector<std::string>{"The files have been successfully merged."});
     EXPECT_EQ(progress.mMaximum, 2);
     EXPECT_EQ(progress.mValues, (std::vector<int>{1, 1, 2}));
@@ -218,7 +218,7 @@ TEST_F(CListMergeTest, APageThatCannotBeReadIsLeftOutAndReported)
 
     EXPECT_FALSE(outcome.stopped);
     EXPECT_EQ(outcome.inputsWithMissingPages, std::vector<std::string>{file("damaged.pdf")});
-    CListMerge::SayHowItEnded(outcome);
+    host::alertNote(CListMerge::HowItEnded(outcome));
     EXPECT_EQ(AlertMessages(), std::vector<std::string>{"The merge did not complete. What became of each file:\n"
                                                         "Pages of '" + file("damaged.pdf") + "' could not be inserted."});
     const std::string merged = Save(outcome);

@@ -16,8 +16,8 @@ using mergetest::MergeTest;
 // Keeps what the merge tells instead of showing it.
 class ListeningJob : public mergetest::ScriptedProgress {
 public:
-    void Tell(const std::string& message) override { told.push_back(message); }
-    void TellFailed(const std::string& details) override { failed.push_back(details); }
+    void Note(const std::string& message) override { told.push_back(message); }
+    void Fail(const std::string& message) override { failed.push_back(message); }
     std::vector<std::string> told;
     std::vector<std::string> failed;
 };
@@ -56,7 +56,7 @@ TEST_F(MergeJobTest, EveryNoteAndFailureGoesToTheJobAndTheHostShowsNothing)
     ListeningJob noPage;
     EXPECT_TRUE(MergeList({"one.pdf"}, CMergeFile::kEvenPages, noPage).document.isNull());
     EXPECT_TRUE(noPage.told.empty());
-    EXPECT_EQ(noPage.failed, std::vector<std::string>{""});
+    EXPECT_EQ(noPage.failed, std::vector<std::string>{"There was an error in merging the files."});
 
     std::ofstream(file("control.txt"), std::ios::binary)
         << "-f " + file("out.pdf") + "\n" + file("gone.pdf") + "\n";

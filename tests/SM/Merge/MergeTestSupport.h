@@ -17,18 +17,21 @@
 #include "DamagedPdf.h"
 #include "PdfFixtures.h"
 #include "RecordedAlerts.h"
-#include "SM/Engine/Merge/MergeProgress.h"
+#include "SM/Engine/Merge/MergeHostJob.h"
 #include "TestPaths.h"
 #include "host/view_alerts.h"
 
 namespace mergetest {
 
-class ScriptedProgress : public MergeProgress {
+// A merge's job that records its progress and plays a user who cancels;
+// its notes and failures are the merge's alerts.
+class ScriptedProgress : public MergeHostJob {
 public:
     // Cancel is asked once `checks` questions have been answered.
     explicit ScriptedProgress(int cancelAfterChecks = -1) : mCancelAfter(cancelAfterChecks) {}
-    void SetMaximum(int maximum) override { mMaximum = maximum; }
-    void SetValue(int value) override { mValues.push_back(value); }
+    void Begin(long steps, const std::string& = {}) override { mMaximum = static_cast<int>(steps); }
+    void Reach(long value) override { mValues.push_back(static_cast<int>(value)); }
+    void End() override {}
     bool CancelRequested() override { return mCancelAfter >= 0 && ++mChecks >= mCancelAfter; }
 
     int mMaximum = -1;

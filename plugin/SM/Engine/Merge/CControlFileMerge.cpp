@@ -6,11 +6,11 @@
 
 #include "Services/CPageRange.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Libraries/Corvale/Run/Job.h"
 #include "Platform/CString.h"
 #include "SM/Engine/Merge/HLXSpreadsheet.h"
 #include "SM/Engine/Merge/MergeDocuments.h"
 #include "SM/Engine/Merge/MergeMessages.h"
-#include "SM/Engine/Merge/MergeProgress.h"
 #include "SM/Engine/Merge/MergeReports.h"
 
 namespace fs = std::filesystem;
@@ -50,8 +50,8 @@ std::string Formatted(const char* format, const std::string& text)
 
 class ControlFileRun {
 public:
-    ControlFileRun(const std::string& controlFilePath, MergeProgress& progress)
-        : mControlFile(controlFilePath), mControlFolder(fs::path(controlFilePath).parent_path()), mProgress(progress)
+    ControlFileRun(const std::string& controlFilePath, run::Job& job)
+        : mControlFile(controlFilePath), mControlFolder(fs::path(controlFilePath).parent_path()), mJob(job)
     {
     }
 
@@ -78,7 +78,7 @@ private:
 
     std::string mControlFile;
     fs::path mControlFolder;
-    MergeProgress& mProgress;
+    run::Job& mJob;
     ControlFileOutcome mOutcome;
 
     host::PDDoc mOutput;
@@ -155,11 +155,11 @@ ControlFileRun::Finish ControlFileRun::FinishOutput()
         isAnInput = isAnInput || target == input;
     Finish finish = Finish::Written;
     if (!mOutputHasPages) {
-        mProgress.TellAboutFile(kTargetWithoutPages, mOutputPath);
+        MergeReports::NoteAboutFile(mJob, kTargetWithoutPages, mOutputPath);
         Record(host::FileOutcome::Failed, std::string(kNotWritten) + kNoPages, false);
         finish = Finish::Refused;
     } else if (isAnInput) {
-        mProgress.TellAboutFile(kTargetIsAnInput, mOutputPath);
+        MergeReports::NoteAboutFile(mJob, kTargetIsAnInput, mOutputPath);
         Record(host::FileOutcome::Failed, std::string(kNotWritten) + kOneOfTheInputs, false);
         finish = Finish::Refused;
     } else {
@@ -168,7 +168,7 @@ ControlFileRun::Finish ControlFileRun::FinishOutput()
             // taken (by an earlier block or anything else) is not written.
             if (!host::saveDocumentAsNewFile(mOutput, host::pathFromText(mOutputPath, host::PathSpecType::CString),
                                              kOutputSaveFlags)) {
-                mProgress.TellAboutFile(kTargetExists, mOutputPath);
+                MergeReports::NoteAboutFile(mJob, kTargetExists, mOutputPath);
                 Record(host::FileOutcome::Failed, std::string(kNotWritten) + kAlreadyExists, false);
                 MergeDocuments::CloseQuietly(mOutput);
                 mOutput = {};
@@ -181,7 +181,7 @@ ControlFileRun::Finish ControlFileRun::FinishOutput()
             else
                 Record(host::FileOutcome::Done, {}, true);
         } catch (const host::HostError& error) {
-            mProgress.Tell(kTargetCannotBeSaved);
+            mJob.Note(kTargetCannotBeSaved);
             Record(host::FileOutcome::Failed, kNotWritten + std::string(error.what()), false);
             finish = Finish::SaveFailed;
         }
@@ -195,7 +195,7 @@ void ControlFileRun::OutputLine(const std::string& field, bool cut)
 {
     if (cut) {
         // A path cut short would name another file.
-        mProgress.Tell(MergeMessages::kControlFileMalformed);
+        mJob.Note(MergeMessages::kControlFileMalformed);
         Stop(MergeMessages::kControlFileMalformed);
         return;
     }
@@ -215,23 +215,23 @@ void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first
         path = second;
         pathCut = secondCut;
     }
-    mProgress.SetValue(mOutcome.inputLinesRead);
+    mJob.Reach(mOutcome.inputLinesRead);
     if (pathCut || (!pages.empty() && firstCut)) {
-        mProgress.Tell(MergeMessages::kControlFileMalformed);
+        mJob.Note(MergeMessages::kControlFileMalformed);
         Stop(MergeMessages::kControlFileMalformed);
         return;
     }
 
     path = Resolved(path);
     std::string said;
-    MergeDocuments::OpenedInput input(mProgress.OpenInputOrTell(path, &said));
+    MergeDocuments::OpenedInput input(MergeReports::OpenInputOrNote(mJob, path, &said));
     if (input.Get().isNull()) {
         Stop(said);
         return;
     }
     // The same permissions as the list merge asks of its files.
     if (!MergeDocuments::MayBeMerged(input.Get())) {
-        Stop(mProgress.TellAboutFile(MergeMessages::kMergeNotPermitted, path));
+        Stop(MergeReports::NoteAboutFile(mJob, MergeMessages::kMergeNotPermitted, path));
         return;
     }
     mOutputInputs.push_back(Canonical(path));
@@ -239,12 +239,12 @@ void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first
     try {
         pageCount = host::pageCount(input.Get());
     } catch (const host::HostError&) {
-        Stop(mProgress.TellAboutFile(MergeMessages::kFileMalformed, path));
+        Stop(MergeReports::NoteAboutFile(mJob, MergeMessages::kFileMalformed, path));
         return;
     }
     CPageRange range(pageCount);
     if (!pages.empty() && !range.SetPageRange(pages.c_str())) {
-        mProgress.Tell(range.GetError());
+        mJob.Note(range.GetError());
         Stop(range.GetError());
         return;
     }
@@ -257,7 +257,7 @@ void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first
     }
     if (mInfo.IsEmpty())
         mInfo.ReadFrom(input.Get());
-    if (mProgress.CancelRequested())
+    if (mJob.CancelRequested())
         Stop(MergeMessages::kCancelled, true);
 }
 
@@ -270,7 +270,7 @@ void ControlFileRun::ReadLines(HLXFileInfoStruct& info)
         bool cut = false;
         if (!HLXReadOneField(&info, field, kFieldBuffer, &cut)) {
             // The end of the file where a line should begin.
-            mProgress.Tell(MergeMessages::kControlFileMalformed);
+            mJob.Note(MergeMessages::kControlFileMalformed);
             break;
         }
         if (IsOutputLine(field))
@@ -294,26 +294,28 @@ ControlFileOutcome ControlFileRun::Run(int inputCount)
     try {
         mOutput = host::createDocument();
     } catch (const host::HostError& error) {
-        mProgress.TellFailed(error.what());
+        mJob.Fail(MergeReports::FailureText(error.what()));
         return mOutcome;
     }
-    mProgress.SetMaximum(inputCount);
-    mProgress.SetValue(1);
+    mJob.Begin(inputCount, MergeMessages::kMergingFiles);
+    mJob.Reach(1);
 
     OpenFile file(std::fopen(mControlFile.c_str(), "rb"));
     if (file) {
         HLXFileInfoStruct info;
+        info.job = &mJob;
         HLXStartUsingMacFile(file.get(), &info);
         try {
             ReadLines(info);
         } catch (const host::HostError& error) {
-            mProgress.Tell(error.what());
+            mJob.Note(error.what());
             Stop(error.what());
         }
     } else {
-        Stop(mProgress.TellAboutFile(MergeMessages::kFileDoesNotExist, mControlFile));
+        Stop(MergeReports::NoteAboutFile(mJob, MergeMessages::kFileDoesNotExist, mControlFile));
     }
     file.reset();
+    mJob.End();
 
     if (mOutputPath.empty())
         DropOutputWithoutTarget();
@@ -340,13 +342,13 @@ void ControlFileRun::SayHowItEnded()
     }
     const std::vector<std::string> lines = CControlFileMerge::DescribeOutputs(mOutcome.outputs);
     if (allDone)
-        mProgress.Tell(MergeMessages::kMergeSucceeded);
+        mJob.Note(MergeMessages::kMergeSucceeded);
     else if (!anyWritten)
-        mProgress.TellFailed(MergeReports::JoinLines(lines));
+        mJob.Fail(MergeReports::FailureText(MergeReports::JoinLines(lines)));
     else {
         std::vector<std::string> message{MergeMessages::kMergeIncomplete};
         message.insert(message.end(), lines.begin(), lines.end());
-        mProgress.Tell(MergeReports::JoinLines(message));
+        mJob.Note(MergeReports::JoinLines(message));
     }
 }
 
@@ -379,9 +381,9 @@ ControlFileCounts CControlFileMerge::CountLines(const std::string& controlFilePa
     return counts;
 }
 
-ControlFileOutcome CControlFileMerge::Merge(const std::string& controlFilePath, int inputCount, MergeProgress& progress)
+ControlFileOutcome CControlFileMerge::Merge(const std::string& controlFilePath, int inputCount, run::Job& job)
 {
-    return ControlFileRun(controlFilePath, progress).Run(inputCount);
+    return ControlFileRun(controlFilePath, job).Run(inputCount);
 }
 
 std::vector<std::string> CControlFileMerge::DescribeOutputs(const std::vector<host::FileResult>& outputs)

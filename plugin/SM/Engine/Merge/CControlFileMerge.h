@@ -2,8 +2,8 @@
 // begins with "-f" (the path from the field's fourth character on), and the
 // input lines after it name its inputs, each as "path" or as "pages TAB
 // path". The merge builds each output in memory and saves it, linearized,
-// when the next output line or the end of the file comes; it tells the user
-// how each output ended and runs without the dialog.
+// when the next output line or the end of the file comes; it tells its job
+// how each output ended. A piece of the merge's run (MergeRun.h).
 #pragma once
 
 #include <string>
@@ -11,7 +11,9 @@
 
 #include "host/batch_sequence.h"
 
-class MergeProgress;
+namespace run {
+class Job;
+}
 
 struct ControlFileCounts {
     int inputs = 0;
@@ -42,7 +44,7 @@ public:
     // Runs the control file; nothing happens when `inputCount` (the input
     // lines counted) is 0 or less. Relative paths are found from the control
     // file's folder.
-    static ControlFileOutcome Merge(const std::string& controlFilePath, int inputCount, MergeProgress& progress);
+    static ControlFileOutcome Merge(const std::string& controlFilePath, int inputCount, run::Job& job);
 
     // The lines that say what became of each output.
     static std::vector<std::string> DescribeOutputs(const std::vector<host::FileResult>& outputs);

@@ -2,14 +2,29 @@
 
 #include "Services/CPageRange.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Libraries/Corvale/Run/Job.h"
 #include "Platform/CString.h"
 #include "SM/Engine/Merge/CMergeFile.h"
 #include "SM/Engine/Merge/MergeDocuments.h"
 #include "SM/Engine/Merge/MergeMessages.h"
-#include "SM/Engine/Merge/MergeProgress.h"
 #include "SM/Engine/Merge/MergeReports.h"
 
 namespace {
+
+// Opens an input whose permissions were never asked: null, without a word,
+// when it cannot be opened or may not be merged.
+host::PDDoc OpenAskingPermissions(const std::string& path)
+{
+    host::PDDoc doc;
+    try {
+        doc = MergeDocuments::OpenInput(host::ASPathName(path));
+        if (MergeDocuments::MayBeMerged(doc))
+            return doc;
+    } catch (const host::HostError&) {
+    }
+    MergeDocuments::CloseQuietly(doc);
+    return {};
+}
 
 // Sets the entry's page choice on `range` (made for the input's page
 // count); false when it does not fit the input.
@@ -41,25 +56,22 @@ bool CListMerge::ChosenPages(CMergeFile& entry, const host::PDDoc& input, std::v
     return true;
 }
 
-void CListMerge::SayHowItEnded(const ListMergeOutcome& outcome)
+std::string CListMerge::HowItEnded(const ListMergeOutcome& outcome)
 {
-    // A run without a document has said so already.
     if (outcome.document.isNull())
-        return;
-    if (outcome.inputsWithMissingPages.empty()) {
-        MergeReports::Note(MergeMessages::kMergeSucceeded);
-        return;
-    }
+        return {};
+    if (outcome.inputsWithMissingPages.empty())
+        return MergeMessages::kMergeSucceeded;
     std::vector<std::string> lines{MergeMessages::kMergeIncomplete};
     for (const std::string& path : outcome.inputsWithMissingPages) {
         CString line;
         line.Format(MergeMessages::kPagesNotInserted, path.c_str());
         lines.emplace_back(static_cast<const char*>(line));
     }
-    MergeReports::Note(MergeReports::JoinLines(lines));
+    return MergeReports::JoinLines(lines);
 }
 
-ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, MergeProgress& progress)
+ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, run::Job& job, ListInputs inputs)
 {
     ListMergeOutcome outcome;
     if (entries.empty())
@@ -69,22 +81,25 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, Merg
     try {
         merged = host::createDocument();
     } catch (const host::HostError& error) {
-        progress.TellFailed(error.what());
+        job.Fail(MergeReports::FailureText(error.what()));
         outcome.stopReason = error.what();
         outcome.stopped = true;
         return outcome;
     }
     bool inserted = false;
     MergeDocuments::DocumentInfo info;
-    progress.SetMaximum(static_cast<int>(entries.size()));
-    progress.SetValue(1);
+    job.Begin(static_cast<long>(entries.size()), MergeMessages::kMergingFiles);
+    job.Reach(1);
 
     for (size_t row = 0; row < entries.size(); ++row) {
-        progress.SetValue(static_cast<int>(row) + 1);
+        job.Reach(static_cast<long>(row) + 1);
         CMergeFile& entry = *entries[row];
         const std::string path = entry.GetASPathName().path();
-        MergeDocuments::OpenedInput input(progress.OpenInputOrTell(path, &outcome.stopReason));
+        MergeDocuments::OpenedInput input(inputs == ListInputs::Accepted
+                                              ? MergeReports::OpenInputOrNote(job, path, &outcome.stopReason)
+                                              : OpenAskingPermissions(path));
         if (input.Get().isNull()) {
+            outcome.refused = inputs == ListInputs::AskedOnOpening;
             outcome.stopped = true;
             break;
         }
@@ -93,12 +108,12 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, Merg
         try {
             chosen = ChosenPages(entry, input.Get(), pages, outcome.stopReason);
         } catch (const host::HostError&) {
-            outcome.stopReason = progress.TellAboutFile(MergeMessages::kFileMalformed, path);
+            outcome.stopReason = MergeReports::NoteAboutFile(job, MergeMessages::kFileMalformed, path);
             outcome.stopped = true;
             break;
         }
         if (!chosen) {
-            progress.Tell(outcome.stopReason);
+            job.Note(outcome.stopReason);
             outcome.stopped = true;
             break;
         }
@@ -110,12 +125,13 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, Merg
         }
         if (info.IsEmpty())
             info.ReadFrom(input.Get());
-        if (progress.CancelRequested()) {
+        if (job.CancelRequested()) {
             outcome.cancelled = true;
             break;
         }
     }
 
+    job.End();
     if (outcome.stopped) {
         // The document under construction is never offered.
         MergeDocuments::CloseQuietly(merged);
@@ -126,7 +142,7 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, Merg
         outcome.document = merged;
     } else {
         MergeDocuments::CloseQuietly(merged);
-        progress.TellFailed({});
+        job.Fail(MergeReports::FailureText());
     }
     return outcome;
 }

@@ -12,7 +12,21 @@
 #include "host/pd.h"
 
 class CMergeFile;
-class MergeProgress;
+
+namespace run {
+class Job;
+}
+
+// How the inputs of a list merge are taken.
+enum class ListInputs {
+    // Each was accepted when it was listed (CMergeFile::Initialize); one that
+    // cannot be opened now stops the run with a note that says why.
+    Accepted,
+    // Each is opened, and its permissions asked, for the first time by the
+    // merge; one that is refused stops the run without a word (`refused`),
+    // for the run to find out which and say so.
+    AskedOnOpening,
+};
 
 struct ListMergeOutcome {
     // The merged document, which the caller then owns; null when no page was
@@ -23,6 +37,8 @@ struct ListMergeOutcome {
     bool stopped = false;
     // What the user was told when the run stopped.
     std::string stopReason;
+    // An input taken AskedOnOpening was refused (the run stopped).
+    bool refused = false;
     // The user stopped the run; the document holds the inputs done so far.
     bool cancelled = false;
     // Inputs whose pages the host could not insert (the document lacks them).
@@ -33,10 +49,11 @@ class CListMerge {
 public:
     // Nothing happens for an empty list. The entries' page counts are
     // refreshed from the opened inputs.
-    static ListMergeOutcome Merge(const std::vector<CMergeFile*>& entries, MergeProgress& progress);
-    // Tells the user how a run that made a document ended: merged, or
-    // merged without some pages.
-    static void SayHowItEnded(const ListMergeOutcome& outcome);
+    static ListMergeOutcome Merge(const std::vector<CMergeFile*>& entries, run::Job& job,
+                                  ListInputs inputs = ListInputs::Accepted);
+    // How a run that made a document ended: merged, or merged without some
+    // pages; empty for a run without a document (which has said so).
+    static std::string HowItEnded(const ListMergeOutcome& outcome);
     // The pages of the entry's open input its choice takes, in the order
     // they are merged; the entry learns the input's page count. False, with
     // `problem` saying why, when the choice does not fit the input; a page

@@ -5,26 +5,32 @@
 #include "SM/Engine/Merge/CListMerge.h"
 #include "SM/Engine/Merge/CMergeFile.h"
 #include "SM/Engine/Merge/MergeDocuments.h"
-#include "SM/Engine/Merge/MergeProgress.h"
+#include "SM/Engine/Merge/MergeMessages.h"
+#include "Libraries/Corvale/Run/Job.h"
 #include "host/files.h"
 #include "host/page_files.h"
 
 namespace DirectListMerge {
 
-Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output, MergeProgress& progress)
+Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output, run::Job& job)
 {
     if (entries.empty() || host::fileExists(host::ASPathName(output)))
         return Outcome::NotDirect;
+    // The stage ends however the merge ends.
+    struct Stage {
+        run::Job& job;
+        ~Stage() { job.End(); }
+    } stage{job};
     try {
         host::PageFileWriter writer{host::ASPathName(output)};
         host::PageFileWriter::SourceOptions options;
         options.sourceBookmarks = true;
         options.namedDestinations = true;
         MergeDocuments::DocumentInfo info;
-        progress.SetMaximum(static_cast<int>(entries.size()));
-        progress.SetValue(1);
+        job.Begin(static_cast<long>(entries.size()), MergeMessages::kMergingFiles);
+        job.Reach(1);
         for (size_t row = 0; row < entries.size(); ++row) {
-            progress.SetValue(static_cast<int>(row) + 1);
+            job.Reach(static_cast<long>(row) + 1);
             CMergeFile& entry = *entries[row];
             MergeDocuments::OpenedInput input(MergeDocuments::OpenInput(entry.GetASPathName()));
             if (!MergeDocuments::MayBeMerged(input.Get()))
@@ -40,7 +46,7 @@ Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output
                 return Outcome::NotDirect;
             if (info.IsEmpty())
                 info.ReadFrom(input.Get());
-            if (progress.CancelRequested())
+            if (job.CancelRequested())
                 return Outcome::Cancelled;
         }
         // A merge of no page is the general way's to report.

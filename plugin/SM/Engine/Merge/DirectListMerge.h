@@ -13,7 +13,10 @@
 #include <vector>
 
 class CMergeFile;
-class MergeProgress;
+
+namespace run {
+class Job;
+}
 
 namespace DirectListMerge {
 
@@ -28,6 +31,6 @@ enum class Outcome {
 
 // Merges the entries into a new file at `output`, a name no entry has;
 // never replaces an entry (NotDirect when one is there).
-Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output, MergeProgress& progress);
+Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output, run::Job& job);
 
 } // namespace DirectListMerge

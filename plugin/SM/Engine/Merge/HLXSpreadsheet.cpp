@@ -2,11 +2,20 @@
 
 #include <cerrno>
 
+#include "Libraries/Corvale/Run/Job.h"
 #include "Platform/CString.h"
 #include "SM/Engine/Merge/MergeMessages.h"
 #include "SM/Engine/Merge/MergeReports.h"
 
 namespace {
+
+void Tell(const HLXFileInfoStruct* info, const std::string& message)
+{
+    if (info->job)
+        info->job->Note(message);
+    else
+        MergeReports::Note(message);
+}
 
 constexpr int16_t kCR = 13;
 constexpr int16_t kLF = 10;
@@ -60,7 +69,7 @@ int16_t HLXReadNextCharFromFile(HLXFileInfoStruct* info)
     if (std::ferror(info->fileRef)) {
         CString message;
         message.Format(MergeMessages::kReadError, errno);
-        MergeReports::Note(static_cast<const char*>(message));
+        Tell(info, static_cast<const char*>(message));
     }
     return kHLXEndOfFile;
 }
@@ -107,7 +116,7 @@ int32_t HLXGetFilePosition(HLXFileInfoStruct* info)
 {
     const long mark = info->fileRef ? std::ftell(info->fileRef) : -1;
     if (mark < 0) {
-        MergeReports::Note(MergeMessages::kPositionError);
+        Tell(info, MergeMessages::kPositionError);
         return 0;
     }
     long position = mark - 3;

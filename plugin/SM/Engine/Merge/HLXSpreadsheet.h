@@ -15,6 +15,10 @@
 // to -1), or the end marker, which no byte equals.
 constexpr int16_t kHLXEndOfFile = 512;
 
+namespace run {
+class Job;
+}
+
 struct HLXFileInfoStruct {
     std::FILE* fileRef = nullptr;
     // 0 while the file can be read; 1 once its end or a read error was met.
@@ -23,6 +27,9 @@ struct HLXFileInfoStruct {
     int16_t currentChar = kHLXEndOfFile;
     int16_t nextChar = kHLXEndOfFile;
     int16_t followingChar = kHLXEndOfFile;
+    // Who hears of a read error: the merge's job; without one, the host's
+    // note alert.
+    run::Job* job = nullptr;
 };
 
 // Line ends are CR and LF, the separator is TAB; the tests look at the low

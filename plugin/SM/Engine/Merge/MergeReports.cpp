@@ -1,5 +1,6 @@
 #include "SM/Engine/Merge/MergeReports.h"
 
+#include "Libraries/Corvale/Run/Job.h"
 #include "Platform/CString.h"
 #include "SM/Engine/Merge/MergeDocuments.h"
 #include "SM/Engine/Merge/MergeMessages.h"
@@ -24,12 +25,20 @@ std::string NoteAboutFile(const char* format, const std::string& path)
     return message;
 }
 
-void MergeFailed(const std::string& details)
+std::string FailureText(const std::string& details)
+{
+    std::string message = MergeMessages::kMergeFailed;
+    if (!details.empty())
+        message += "\n\n" + details;
+    return message;
+}
+
+void MergeFailed(const std::string& details) { ShowFailure(FailureText(details)); }
+
+void ShowFailure(const std::string& message)
 {
     host::AlertRequest request;
-    request.message = MergeMessages::kMergeFailed;
-    if (!details.empty())
-        request.message += "\n\n" + details;
+    request.message = message;
     request.icon = 2;
     request.beep = false;
     request.buttons = {MergeMessages::kMergeFailedButton};
@@ -57,6 +66,25 @@ host::PDDoc OpenInput(const std::string& path, std::string& why)
         }
     }
     return {};
+}
+
+std::string NoteAboutFile(run::Job& job, const char* format, const std::string& path)
+{
+    const std::string message = AboutFile(format, path);
+    job.Note(message);
+    return message;
+}
+
+host::PDDoc OpenInputOrNote(run::Job& job, const std::string& path, std::string* said)
+{
+    std::string why;
+    host::PDDoc doc = OpenInput(path, why);
+    if (!why.empty()) {
+        job.Note(why);
+        if (said)
+            *said = why;
+    }
+    return doc;
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)

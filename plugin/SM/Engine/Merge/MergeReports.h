@@ -1,13 +1,18 @@
 // What a merge shows the user through the host's alerts, and opening an
 // input with the message that says why it could not be opened. A merge
-// engine says these through its job (MergeProgress), whose defaults come
-// here.
+// says what went wrong through its job (run::Job): a note, or the failure
+// whose text FailureText makes; the jobs of the window and of the batch
+// show them with the alerts here.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "host/pd.h"
+
+namespace run {
+class Job;
+}
 
 namespace MergeReports {
 
@@ -17,14 +22,25 @@ void Note(const std::string& message);
 std::string AboutFile(const char* format, const std::string& path);
 // Note() of that message; answers it.
 std::string NoteAboutFile(const char* format, const std::string& path);
-// The host's general alert "There was an error in merging the files." with
-// its one button "Ok"; `details` (when given) follow after a blank line.
+// "There was an error in merging the files.", with `details` (when given)
+// after a blank line: what a merge that made nothing tells its job's Fail.
+std::string FailureText(const std::string& details = {});
+// The host's general alert with `message` (a FailureText) and its one
+// button "Ok".
+void ShowFailure(const std::string& message);
+// The host's general alert of FailureText(details).
 void MergeFailed(const std::string& details = {});
 
 // Opens an input of a merge: a missing file, a file this host cannot
 // convert into PDF and one that cannot be opened answer the null document
 // with `why` set to the message that names the file.
 host::PDDoc OpenInput(const std::string& path, std::string& why);
+
+// The job's note of that message; answers it.
+std::string NoteAboutFile(run::Job& job, const char* format, const std::string& path);
+// Opens an input (OpenInput); why it could not be opened is the job's note,
+// and `said` (when given) receives it.
+host::PDDoc OpenInputOrNote(run::Job& job, const std::string& path, std::string* said = nullptr);
 
 // Lines joined by line feeds.
 std::string JoinLines(const std::vector<std::string>& lines);

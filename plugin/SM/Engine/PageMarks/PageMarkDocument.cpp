@@ -3,7 +3,6 @@
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "host/annotations.h"
 #include "host/text.h"
-#include "host/view_alerts.h"
 
 namespace pagemark {
 namespace {
@@ -107,14 +106,6 @@ bool MayChangeMarks(const host::PDDoc& doc)
     return (host::documentPermissions(doc) & (host::permissions::EditNotes | host::permissions::Owner)) != 0;
 }
 
-bool PassesMarkPermissionTest(const host::PDDoc& doc)
-{
-    if (MayChangeMarks(doc))
-        return true;
-    ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
-    host::alertNote(kNoPermissionMessage);
-    return false;
-}
 
 // ---- One page ----------------------------------------------------------------
 

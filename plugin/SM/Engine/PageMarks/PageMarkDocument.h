@@ -49,7 +49,5 @@ bool RemoveAllMarks(const host::PDDoc& doc, const std::function<bool(int page)>&
 // The document allows adding and changing annotations (permission bit
 // 0x20, or owner access 0x8000).
 bool MayChangeMarks(const host::PDDoc& doc);
-// The same, telling the user in the host's note when it does not.
-bool PassesMarkPermissionTest(const host::PDDoc& doc);
 
 } // namespace pagemark

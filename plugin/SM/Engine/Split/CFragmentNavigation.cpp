@@ -9,7 +9,6 @@
 #include "SM/Engine/USMUtils.h"
 #include "host/annotations.h"
 #include "host/files.h"
-#include "host/view_alerts.h"
 
 namespace {
 
@@ -167,7 +166,7 @@ bool CFragment::FixPageActions()
     }
     // Told once per output; the pages after such a page are still fixed.
     if (mUnfixedPages > 0)
-        host::alertNote("Problem: source doc and target have different number of annotations.");
+        mJob.Note("Problem: source doc and target have different number of annotations.");
     return true;
 }
 

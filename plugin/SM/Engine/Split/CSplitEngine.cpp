@@ -1,6 +1,5 @@
 #include "SM/Engine/Split/CSplitEngine.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QDir>
 #include <algorithm>
@@ -13,7 +12,6 @@
 #include "SM/Engine/Split/CFragment.h"
 #include "SM/Engine/Split/SplitOutputFiles.h"
 #include "SM/Engine/Split/SplitParams.h"
-#include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
 
@@ -21,9 +19,13 @@ CSplitEngine::CSplitEngine() = default;
 
 CSplitEngine::~CSplitEngine() { Cleanup(); }
 
-void CSplitEngine::InitParams(const host::ASCab& params, const host::PDDoc& document, host::AVCommand command)
+void CSplitEngine::InitParams(const host::ASCab& params, const host::PDDoc& document, run::Job* job)
 {
-    mCommand = command;
+    mJob = job;
+    if (!mJob) {
+        mHostJob.LetEventsThrough();
+        mJob = &mHostJob;
+    }
     mPlan.sourceDoc = document;
     if (document.isNull())
         return;
@@ -56,6 +58,8 @@ bool CSplitEngine::BeginSplit()
     mCancel = false;
     mFailed = false;
     mFailureMessage.clear();
+    if (!mJob)
+        mJob = &mHostJob;
     if (!mInitialized) {
         ReportFailure("Engine not initialized");
         return false;
@@ -113,7 +117,7 @@ void CSplitEngine::ReportFailure(const std::string& message)
     mFailed = true;
     if (mFailureMessage.empty())
         mFailureMessage = message;
-    host::alertNote(message);
+    mJob->Note(message);
 }
 
 // ---- Tables ---------------------------------------------------------------------
@@ -396,33 +400,21 @@ bool CSplitEngine::Cleanup()
 
 void CSplitEngine::ProgMonStart()
 {
-    mProgMon = nullptr;
-    mProgMonData = nullptr;
-    if (mCommand)
-        mProgMon = host::commandProgressMonitor(mCommand, &mProgMonData);
-    if (!mProgMon || !mProgMon->setText)
-        mProgMon = host::documentProgressMonitor(&mProgMonData);
-    if (!mProgMon)
-        return;
-    if (mProgMon->setDuration)
-        mProgMon->setDuration(Options().updateNavigationalElements ? mNumFrags + 1 : mNumFrags, mProgMonData);
-    if (mProgMon->beginOperation)
-        mProgMon->beginOperation(mProgMonData);
+    mJob->Begin(Options().updateNavigationalElements ? mNumFrags + 1 : mNumFrags);
     mProgMonRunning = true;
-    if (mProgMon->setCurrValue)
-        mProgMon->setCurrValue(0, mProgMonData);
+    mJob->Reach(0);
 }
 
 void CSplitEngine::ProgMonStop()
 {
-    if (mProgMon && mProgMonRunning && mProgMon->endOperation)
-        mProgMon->endOperation(mProgMonData);
+    if (mProgMonRunning)
+        mJob->End();
     mProgMonRunning = false;
 }
 
 void CSplitEngine::ProgMonUpdate()
 {
-    if (!mProgMon || !mProgMonRunning)
+    if (!mProgMonRunning)
         return;
     std::string text = "Splitting...";
     if (Options().showProgressReport) {
@@ -439,12 +431,8 @@ void CSplitEngine::ProgMonUpdate()
         }
         text = host::utf8Prefix(line, sizeof line - 1);
     }
-    if (mProgMon->setText) {
-        const host::ASText asText = host::ASText::fromUtf8(text);
-        mProgMon->setText(&asText, mProgMonData);
-    }
-    if (mProgMon->setCurrValue)
-        mProgMon->setCurrValue(mCurrentFrag, mProgMonData);
+    mJob->SetText(text);
+    mJob->Reach(mCurrentFrag);
 }
 
 void CSplitEngine::ProgMonSetTask(const std::string& text, bool isSubTask)
@@ -460,41 +448,38 @@ void CSplitEngine::ProgMonSetTask(const std::string& text, bool isSubTask)
     ProgMonUpdate();
 }
 
-void CSplitEngine::SetProgMonValue(int32_t value, bool isSubTask, int32_t& subValue,
-                                   void (*setOnMonitor)(int32_t value, void* clientData))
+void CSplitEngine::SetProgMonValue(int32_t value, bool isSubTask, int32_t& subValue)
 {
     if (isSubTask) {
         subValue = value;
         ProgMonUpdate();
-    } else if (setOnMonitor) {
-        setOnMonitor(value, mProgMonData);
+    } else if (mProgMonRunning) {
+        mJob->Reach(value);
     }
     CheckForCancel();
 }
 
 void CSplitEngine::ProgMonSetDuration(int32_t value, bool isSubTask)
 {
-    SetProgMonValue(value, isSubTask, mSubDuration, mProgMon ? mProgMon->setDuration : nullptr);
+    // The whole split's length is set when it begins.
+    if (isSubTask)
+        SetProgMonValue(value, isSubTask, mSubDuration);
+    else
+        CheckForCancel();
 }
 
 void CSplitEngine::ProgMonSetCurrValue(int32_t value, bool isSubTask)
 {
-    SetProgMonValue(value, isSubTask, mSubCurrValue, mProgMon ? mProgMon->setCurrValue : nullptr);
+    SetProgMonValue(value, isSubTask, mSubCurrValue);
 }
 
 bool CSplitEngine::CheckForCancel()
 {
-    void* cancelData = nullptr;
-    const host::ASCancelProc cancel =
-        mCommand ? host::commandCancelProc(mCommand, &cancelData) : host::cancelProc(&cancelData);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (!mCancel && cancel && cancel(cancelData)) {
+    if (!mCancel && mJob->CancelRequested()) {
         mCancel = true;
         ProgMonSetTask("Cancelling... please wait", false);
-        if (mProgMon && mProgMonRunning && mProgMon->setText) {
-            const host::ASText text = host::ASText::fromUtf8("Canceling...");
-            mProgMon->setText(&text, mProgMonData);
-        }
+        if (mProgMonRunning)
+            mJob->SetText("Canceling...");
     }
     return mCancel;
 }

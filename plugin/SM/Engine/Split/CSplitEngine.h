@@ -1,14 +1,15 @@
-// The driver of one split. The batch command's work procedure makes the
-// variant of the chosen method, hands it the parameters, the document and
-// the command (InitParams) and runs Split.
+// The driver of one split. The split's run (SplitRun.h) makes the variant
+// of the chosen method, hands it the parameters, the document and the job
+// (InitParams) and runs Split.
 //
 // InitParams reads the options once from the cabinet into a value
 // (SplitOptions) that nothing changes afterwards. The base keeps what the
 // variants share in one plan (SplitPlan): the options, the document the
 // pages come from, the tables of which source page goes into which output
 // and the output file names. Each output (CFragment) reads that plan and
-// reports through the engine's narrow job interface (SplitJob: progress,
-// cancel, failure); it never sees the engine itself.
+// reports through the engine's job (SplitJob, a run::Job: progress,
+// cancel, notes, failure); it never sees the engine itself. The engine
+// tells its caller's job, and the user learns nothing but through it.
 //
 // A variant supplies how many outputs there are (CalculateNumFrags), which
 // pages go where (TransposePages) and the loop that makes them
@@ -35,7 +36,8 @@
 #include "host/cabinet.h"
 #include "host/files.h"
 #include "host/pd.h"
-#include "host/view_progress.h"
+#include "Libraries/Corvale/Run/HostJob.h"
+#include "host/text.h"
 
 class CSplitEngine : public SplitJob {
 public:
@@ -47,8 +49,9 @@ public:
     CSplitEngine& operator=(const CSplitEngine&) = delete;
 
     // Reads every option from `params`, once. With a null document the
-    // engine stays uninitialised.
-    void InitParams(const host::ASCab& params, const host::PDDoc& document, host::AVCommand command);
+    // engine stays uninitialised. The engine reports to `job`; without one,
+    // to the host (run::HostJob, letting events through).
+    void InitParams(const host::ASCab& params, const host::PDDoc& document, run::Job* job = nullptr);
 
     // The whole split: the checks before it (BeginSplit), then
     // CalculateNumFrags, the tables, TransposePages, the names and the
@@ -70,6 +73,15 @@ public:
     // The files the last Split wrote, in the order written.
     const std::vector<std::string>& SavedFiles() const { return mSavedFiles; }
     void NoteSavedFile(const std::string& path) override { mSavedFiles.push_back(path); }
+
+    // The job the engine reports to, as a run::Job.
+    void Begin(long steps, const std::string& text = {}) override { mJob->Begin(steps, text); }
+    void Advance(long steps = 1) override { mJob->Advance(steps); }
+    void Reach(long value) override { mJob->Reach(value); }
+    void SetText(const std::string& text) override { mJob->SetText(text); }
+    void End() override { mJob->End(); }
+    void Note(const std::string& message) override { mJob->Note(message); }
+    bool Ask(const std::string& question, bool otherwise) override { return mJob->Ask(question, otherwise); }
 
 protected:
     // ---- Tables ------------------------------------------------------------
@@ -117,18 +129,17 @@ protected:
     void ProgMonSetTask(const std::string& text, bool isSubTask) override;
     void ProgMonSetDuration(int32_t value, bool isSubTask) override;
     void ProgMonSetCurrValue(int32_t value, bool isSubTask) override;
-    // Polls the host's cancel procedure (after processing pending Qt events)
-    // and answers the cancel flag.
+    // Polls the job's cancel and answers the cancel flag.
     bool CheckForCancel() override;
     bool DoCancel() const override { return mCancel; }
 
-    // A note alert that also becomes the failure of the run.
+    // The job's note that also becomes the failure of the run.
     void ReportFailure(const std::string& message) override;
 
     // What the variants and the outputs read. The options are set once by
     // InitParams; the tables and names are filled by the split.
     SplitPlan mPlan;
-    host::AVCommand mCommand = nullptr;
+    run::Job* mJob = nullptr;
     host::AVDoc* mSourceViewDoc = nullptr;
     // Where the outputs go and the name they are made from, once the
     // source's own folder and name are applied.
@@ -174,15 +185,13 @@ private:
     // Every output's lowest and highest source page from the page tables,
     // in one pass; an output with no page gets the page count and 0.
     void TakeFragSpansFromTables();
-    void SetProgMonValue(int32_t value, bool isSubTask, int32_t& subValue,
-                         void (*setOnMonitor)(int32_t value, void* clientData));
+    void SetProgMonValue(int32_t value, bool isSubTask, int32_t& subValue);
     SplitFileNames::Scheme NamingScheme() const;
 
     bool mInitialized = false;
     bool mCancel = false;
     bool mPathArrayAllocated = false;
-    host::ASProgressMonitor mProgMon = nullptr;
-    void* mProgMonData = nullptr;
+    run::HostJob mHostJob;
     bool mProgMonRunning = false;
     std::string mTaskText;
     std::string mSubTaskText;

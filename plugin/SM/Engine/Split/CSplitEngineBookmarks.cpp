@@ -7,7 +7,6 @@
 #include "SM/Engine/USMUtils.h"
 #include "Services/OutputNames.h"
 #include "host/actions.h"
-#include "host/view_alerts.h"
 
 namespace {
 
@@ -90,7 +89,7 @@ void CSplitEngineBookmarks::FixDuplicateTitlesInBookmarkArray(int limit)
     }
     // The outputs are still saved: a repeated name takes the next free
     // "name(n).pdf".
-    host::alertNote("Some duplicate bookmark names could not be fixed.  Some files with duplicate names will be missing.");
+    Note("Some duplicate bookmark names could not be fixed.  Some files with duplicate names will be missing.");
 }
 
 // ---- The outline ------------------------------------------------------------------------

@@ -5,7 +5,6 @@
 #include "SM/Engine/PageMarks/PageMarkDocument.h"
 #include "SM/Engine/PageMarks/PageMarkFileName.h"
 #include "host/text.h"
-#include "host/view_alerts.h"
 
 namespace {
 
@@ -109,7 +108,7 @@ bool CSplitEnginePageMarks::CalculateNumFrags()
     // Pages before the first mark go into no output: the user hears which.
     const int firstMarked = MarkRecord(0)->page;
     if (firstMarked > 0)
-        host::alertNote(firstMarked == 1 ? std::string("Page 1 comes before the first page mark and is in no file.")
+        Note(firstMarked == 1 ? std::string("Page 1 comes before the first page mark and is in no file.")
                                          : "Pages 1 to " + std::to_string(firstMarked) +
                                                " come before the first page mark and are in no file.");
     return true;
