@@ -8,6 +8,7 @@
 
 #include "RangeTexts.h"
 #include "Libraries/Corvale/Run/Job.h"
+#include "Libraries/Corvale/Run/MissingCharacters.h"
 #include "host/pd.h"
 
 class CDPProSettings;
@@ -25,6 +26,10 @@ struct MergeResult {
     int records = 0;
     // What the form's scripts reported in their error note.
     std::string formErrors;
+    // The record's fields whose values hold characters no installed font
+    // has, one message each (their appearances show the missing-glyph box);
+    // or, for a flattened merge that stopped there, the one that stopped it.
+    std::vector<std::string> missingCharacters;
 };
 
 class CDataMerger {
@@ -56,6 +61,7 @@ private:
     const CFieldDoubleList& mRecords;
     run::Job& mJob;
     host::PDDoc mTempForm;
+    run::MissingCharacters mMissing;
     std::vector<CRange> mRecordRuns;
     std::vector<int> mPages;
 };
