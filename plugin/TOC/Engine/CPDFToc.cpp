@@ -554,7 +554,7 @@ double CPDFToc::FallbackHeight(const host::CosObj& font)
             if (number.isNull())
                 return 0.0;
             return host::cosType(number) == host::CosType::Integer ? double(host::cosIntegerValue(number))
-                   : host::cosType(number) == host::CosType::Real  ? host::cosRealValue(number)
+                   : host::cosType(number) == host::CosType::Fixed ? host::cosRealValue(number)
                                                                    : 0.0;
         };
         height = (value("Ascent") - value("Descent")) / 1000.0;
