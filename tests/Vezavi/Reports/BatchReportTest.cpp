@@ -293,8 +293,8 @@ TEST(BatchReports, DependenciesListEveryFileAndWebAddressTheActionsName)
 namespace {
 
 // The bookmarks report of titles in Arabic and with a character no font
-// has: the lines read left to right with their titles in place, and the
-// character is named under the file's result line.
+// has: the lines read left to right, the title before the arrow and the
+// reason after it, and the character is named under the file's result line.
 TEST(BatchReports, BookmarkTitlesOfAnyScriptStandInTheirLines)
 {
     testsupport::ScratchFolder folder;
@@ -341,7 +341,9 @@ TEST(BatchReports, BookmarkTitlesOfAnyScriptStandInTheirLines)
         EXPECT_TRUE(std::none_of(word->text.begin(), word->text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
             << shown;
     ASSERT_GT(line.end() - arrow, 1) << shown;
-    EXPECT_EQ(line.back().text.back(), '.') << shown;
+    for (auto word = arrow + 1; word != line.end(); ++word)
+        EXPECT_TRUE(std::all_of(word->text.begin(), word->text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            << shown;
 }
 
 } // namespace
