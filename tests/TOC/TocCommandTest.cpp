@@ -3,6 +3,7 @@
 // qpdf.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "BoundedRun.h"
 #include "DamagedPdf.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
@@ -411,6 +413,31 @@ TEST_F(TocCommand, AnEntryWithACharacterNoFontHasIsNamed)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(IsEntry(lines[1], "Plain", 3)) << lines[1];
     EXPECT_TRUE(IsEntry(lines[2], odd, 4)) << lines[2];
+}
+
+// A bookmark title of 200,000 characters costs what its lines cost: the
+// run's memory grows with the title about as its pages do, not with its
+// square, and every character reaches the pages.
+TEST_F(TocCommand, ALongTitleCostsWhatItsLinesCost)
+{
+    const size_t kShort = 20000, kLong = 200000;
+    testsupport::PdfBuilder().pages(2).bookmark(std::string(kShort, 'x'), 0).bookmark("second", 1).write(
+        folder.file("short.pdf"));
+    testsupport::PdfBuilder().pages(2).bookmark(std::string(kLong, 'x'), 0).bookmark("second", 1).write(
+        folder.file("long.pdf"));
+    testsupport::RunBounds bounds;
+    bounds.addressSpace = rlim_t(4) << 30;
+    const testsupport::BoundedRun small = testsupport::runBatchBounded(
+        folder, {"--command", "TocCmd", "--save-as", "short-out.pdf", "short.pdf"}, bounds);
+    const testsupport::BoundedRun large = testsupport::runBatchBounded(
+        folder, {"--command", "TocCmd", "--save-as", "long-out.pdf", "long.pdf"}, bounds);
+    ASSERT_EQ(small.status, 0) << small.output;
+    ASSERT_EQ(large.status, 0) << large.output;
+    EXPECT_LT(large.peakKilobytes - small.peakKilobytes, 100 * 1024)
+        << "peak " << large.peakKilobytes << " KB against " << small.peakKilobytes << " KB";
+    EXPECT_LT(large.peakKilobytes, 200 * 1024);
+    const std::string text = testsupport::pdfText(folder.file("long-out.pdf"));
+    EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), 'x')), kLong);
 }
 
 // Bookmarks in ten scripts become contents lines that read back as they

@@ -6,10 +6,12 @@
 #include <QStandardItemModel>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "Libraries/Corvale/Run/Job.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "PdfFixtures.h"
+#include "PageContents.h"
 #include "PdfWordBoxes.h"
 #include "ScriptSamples.h"
 #include "TOC/Engine/CPDFToc.h"
@@ -22,6 +24,8 @@
 #include "TestPaths.h"
 #include "TocReadBack.h"
 #include "host/cabinet.h"
+#include "host/cos.h"
+#include "host/files.h"
 #include "host/pd.h"
 
 using namespace toctest;
@@ -392,6 +396,82 @@ TEST_F(TocPage, AThousandEntriesInManyScriptsAddOnlyTheirSubsetsAndText)
     // The subsets of this text are below 60 kB together; the text adds a
     // few bytes per character.
     EXPECT_LT(mixedSize - latinSize, 60000u + 1000u * 20u) << latinSize << " " << mixedSize;
+}
+
+// The baselines of the text drawn on page 1, top to bottom, once each.
+std::vector<double> Baselines(const std::string& path)
+{
+    const host::PDDoc doc = host::openDocument(host::ASPathName(path));
+    host::PDPage page = host::acquirePage(doc, 0);
+    std::vector<double> ys;
+    for (const std::string& content : testsupport::contentTexts(page.dict())) {
+        std::istringstream in(content);
+        std::vector<std::string> tokens;
+        for (std::string token; in >> token;)
+            tokens.push_back(token);
+        for (size_t i = 2; i < tokens.size(); ++i)
+            if (tokens[i] == "Td") {
+                const double y = std::stod(tokens[i - 1]);
+                if (std::none_of(ys.begin(), ys.end(), [y](double known) { return std::abs(known - y) < 0.001; }))
+                    ys.push_back(y);
+            }
+    }
+    host::releasePage(page);
+    host::closeDocument(doc);
+    std::sort(ys.rbegin(), ys.rend());
+    return ys;
+}
+
+// Ascent to descent, in ems, of the tallest fallback font page 1 names.
+double TallestFallback(const std::string& path)
+{
+    const host::PDDoc doc = host::openDocument(host::ASPathName(path));
+    host::PDPage page = host::acquirePage(doc, 0);
+    double tallest = 0;
+    const host::CosObj fonts = host::cosDictGet(host::cosDictGet(page.dict(), "Resources"), "Font");
+    host::cosEnumerate(fonts, [&](const host::CosObj&, const host::CosObj& font) {
+        const host::CosObj descendants = host::cosDictGet(font, "DescendantFonts");
+        if (descendants.isNull())
+            return true;
+        const host::CosObj descriptor = host::cosDictGet(host::cosArrayGet(descendants, 0), "FontDescriptor");
+        const double ascent = host::cosIntegerValue(host::cosDictGet(descriptor, "Ascent"));
+        const double descent = host::cosIntegerValue(host::cosDictGet(descriptor, "Descent"));
+        tallest = std::max(tallest, (ascent - descent) / 1000);
+        return true;
+    });
+    host::releasePage(page);
+    host::closeDocument(doc);
+    return tallest;
+}
+
+// Lines stand apart by the chosen font's height (at 10 points, 9.9 points
+// with single spacing), or by a fallback font's where one draws them and
+// is taller: stacked marks and tall scripts do not touch.
+TEST_F(TocPage, LinesStandApartByTheTallestFontThatDrawsThem)
+{
+    const struct {
+        const char* name;
+        QString entry;
+        bool fallback;
+    } cases[] = {
+        {"Latin", QStringLiteral("Introduction and overview"), false},
+        {"Vietnamese", QString::fromUtf8("Ti\xE1\xBA\xBFng Vi\xE1\xBB\x87t c\xC3\xB3 d\xE1\xBA\xA5u \xE1\xBB\x86"), true},
+        {"Hindi", QString::fromStdString(testsupport::scriptSamples().back().text), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteFile({c.entry, c.entry, c.entry});
+        const std::vector<double> baselines = Baselines(path);
+        ASSERT_EQ(baselines.size(), 4u) << "the title and three entries";
+        const double expected = c.fallback ? 1.1 * 10 * TallestFallback(path) : 9.9;
+        if (c.fallback)
+            EXPECT_GT(expected, 9.9 + 1);
+        EXPECT_NEAR(baselines[1] - baselines[2], expected, 0.01);
+        EXPECT_NEAR(baselines[2] - baselines[3], expected, 0.01);
+    }
+    // A Latin page is where it always was: the first entry 72 points below
+    // the top of a Letter page, less the title's line.
+    EXPECT_NEAR(Baselines(WriteFile({QStringLiteral("Alpha"), QStringLiteral("Beta")}))[1], 792 - 72 - 2 * 9.9, 0.01);
 }
 
 TEST_F(TocPage, LongTextsWrapAndTheNumberEndsTheLastLine)

@@ -23,6 +23,11 @@ constexpr int kRecordsPerTempForm = 200;
 // Records whose shortened names a finished run tells one by one.
 constexpr size_t kNamedShortenings = 10;
 
+// A flattened value that no installed font can draw.
+struct MissingCharacterStop : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 class StTempForm {
 public:
     explicit StTempForm(host::PDDoc& doc) : mDoc(doc) {}
@@ -115,13 +120,20 @@ std::string CDataMerger::FillInFields(const host::PDDoc& templ, int row)
                                            std::to_string(mRecords.lineOf(row)) +
                                            "): " + DescribeRefusedValue(record->name, given, match) + ".");
         const std::string& text = *match.value;
-        // Flattened, a character no font can draw would be gone from the
-        // output: the run stops and names it rather than lose it.
-        if (mSettings.GetFlattenPages())
-            if (const std::u32string missing = host::charactersWithoutFont(text); !missing.empty())
-                throw std::runtime_error("Record " + std::to_string(row) + ", field \"" + record->name +
-                                         "\": no installed font has " + host::describeCharacters(missing) +
-                                         "; nothing was merged.");
+        // Unflattened, the field keeps the character and its appearance
+        // shows the missing-glyph box: the run names it. Flattened, only
+        // the appearance would be left: the run stops at the record rather
+        // than lose it (a merge writes every record it was given or none).
+        if (const std::u32string missing = host::charactersWithoutFont(text); !missing.empty()) {
+            const std::string place = "Record " + std::to_string(row) + " (line " +
+                                      std::to_string(mRecords.lineOf(row)) + "), field " +
+                                      run::MissingCharacters::Quoted(record->name);
+            if (mSettings.GetFlattenPages())
+                throw MissingCharacterStop(place + ": no installed font has " + host::describeCharacters(missing) +
+                                           "; a flattened document would lose it, so the merge stopped at this "
+                                           "record and wrote no document.");
+            mMissing.Note(place, missing);
+        }
         if (highlight.on && !highlight.blankFields)
             UFieldUtils::HighlightField(highlight, templ, mTempForm, record->name, field, text);
         host::setFieldValueText(field, text);
@@ -216,6 +228,7 @@ MergeResult CDataMerger::MergeData(const host::PDDoc& templ)
     }
     StTempForm closeTempForm(mTempForm);
     std::unique_ptr<CMergeDoc> output;
+    mMissing.Clear();
     try {
         CreateTempForm(templ);
         output = std::make_unique<CMergeDoc>(mSettings, templ, mTempForm);
@@ -224,10 +237,16 @@ MergeResult CDataMerger::MergeData(const host::PDDoc& templ)
             result.notes.push_back("The names of " + std::to_string(mUnnamedShortenings) +
                                    " further records were shortened the same way.");
         result.formErrors = FieldScripts::GetFormErrors(mTempForm, std::string());
+    } catch (const MissingCharacterStop& stop) {
+        result.outcome = MergeResult::Failed;
+        result.message = stop.what();
+        result.missingCharacters = {result.message};
     } catch (const std::exception& error) {
         result.outcome = MergeResult::Failed;
         result.message = error.what();
     }
+    if (result.outcome == MergeResult::Done)
+        result.missingCharacters = mMissing.Take();
     if (result.outcome != MergeResult::Done) {
         if (output)
             output->RemoveSavedFiles();

@@ -8,6 +8,7 @@
 
 #include "RangeTexts.h"
 #include "Libraries/Corvale/Run/Job.h"
+#include "Libraries/Corvale/Run/MissingCharacters.h"
 #include "host/pd.h"
 
 class CDPProSettings;
@@ -28,6 +29,10 @@ struct MergeResult {
     // What the person should know of a run that is done: records whose
     // names had to be shortened.
     std::vector<std::string> notes;
+    // The record's fields whose values hold characters no installed font
+    // has, one message each (their appearances show the missing-glyph box);
+    // or, for a flattened merge that stopped there, the one that stopped it.
+    std::vector<std::string> missingCharacters;
 };
 
 class CDataMerger {
@@ -62,6 +67,7 @@ private:
     const CFieldDoubleList& mRecords;
     run::Job& mJob;
     host::PDDoc mTempForm;
+    run::MissingCharacters mMissing;
     std::vector<CRange> mRecordRuns;
     std::vector<int> mPages;
     int mUnnamedShortenings = 0;

@@ -10,11 +10,15 @@
 #include "DataleafParams.h"
 #include "RangeTexts.h"
 #include "host/cabinet.h"
+#include "Services/MissingCharactersLog.h"
 #include "host/core.h"
 
 using namespace dataleaf;
 
 namespace {
+
+// The mail merge's lines in the application log.
+constexpr const char* kLogCategory = "MailMerge";
 
 // Record numbers are read with at most nine digits.
 constexpr int kAnyRecordCount = 999999999;
@@ -118,24 +122,28 @@ MergeResult RunDataMerge(const host::ASCab& settings, const host::PDDoc& form, r
     used.putString(kFormFieldName, naming >= 0 && naming < columns.size() ? columns[naming].toStdString() : "");
     const CDPProSettings view(used);
     CDataMerger merger(view, fields, *read.table, job);
-    return merger.MergeData(form);
+    MergeResult merged = merger.MergeData(form);
+    UOrvindaleUtils::LogMissingCharacters(kLogCategory, merged.missingCharacters);
+    return merged;
 }
 
 std::string DescribeMergeResult(const MergeResult& result)
 {
     const std::string records = std::to_string(result.records) + (result.records == 1 ? " record" : " records");
-    if (result.files.empty())
-        return "The mail merge wrote no document.";
-    std::string text;
-    if (result.files.size() == 1) {
-        text = "The mail merge wrote 1 document of " + records + ": " + result.files.front();
+    std::string said;
+    if (result.files.empty()) {
+        said = "The mail merge wrote no document.";
+    } else if (result.files.size() == 1) {
+        said = "The mail merge wrote 1 document of " + records + ": " + result.files.front();
     } else {
         const std::string folder =
             QFileInfo(QString::fromStdString(result.files.front())).absolutePath().toStdString();
-        text = "The mail merge wrote " + std::to_string(result.files.size()) + " documents, one for each of " +
+        said = "The mail merge wrote " + std::to_string(result.files.size()) + " documents, one for each of " +
                records + ", into " + folder + ".";
     }
     for (const std::string& note : result.notes)
-        text += "\n" + note;
-    return text;
+        said += "\n" + note;
+    for (const std::string& missing : result.missingCharacters)
+        said += "\n" + missing;
+    return said;
 }

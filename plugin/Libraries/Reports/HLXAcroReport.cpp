@@ -3,8 +3,12 @@
 #include "host/fonts.h"
 #include "host/text_drawing.h"
 
+#include <QChar>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "Libraries/Corvale/Utilities/TextClusters.h"
 
 #include "host/view_alerts.h"
 #include "Libraries/Reports/HLXAcroStuff.h"
@@ -66,17 +70,254 @@ host::CosObj SharedFont(const host::PDDoc& doc, const char* resourceName)
     return font;
 }
 
+using Runs = std::vector<HLXReportStruct::Run>;
+
+// Every Courier character's advance, in ems: the widths the report's wrap
+// widths are counted in.
+constexpr double kCourierAdvance = 0.6;
+
+// The pieces a stretch of the writer's own text is shaped in, left to
+// right, so that the line keeps reading left to right: a right-to-left
+// stretch before the first left-to-right character (with the numbers and
+// marks that go with it) stands apart, as in a left-to-right line; the rest
+// begins left to right. A document's text is one piece in its own direction.
+std::vector<std::string_view> Pieces(std::string_view text, bool isolated)
+{
+    if (isolated || text.empty())
+        return {text};
+    size_t firstRtl = std::string_view::npos;
+    for (size_t at = 0, next = 0; at < text.size(); at = next) {
+        const QChar::Direction direction = QChar::direction(textclusters::DecodeAt(text, at, next));
+        if (direction == QChar::DirL)
+            return {text};
+        if (direction == QChar::DirR || direction == QChar::DirAL) {
+            firstRtl = at;
+            break;
+        }
+    }
+    if (firstRtl == std::string_view::npos)
+        return {text};
+    size_t end = firstRtl;
+    for (size_t at = firstRtl, next = 0; at < text.size(); at = next) {
+        const QChar::Direction direction = QChar::direction(textclusters::DecodeAt(text, at, next));
+        if (direction == QChar::DirL)
+            break;
+        if (direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirEN ||
+            direction == QChar::DirAN || direction == QChar::DirNSM)
+            end = next;
+    }
+    std::vector<std::string_view> pieces;
+    if (firstRtl > 0)
+        pieces.push_back(text.substr(0, firstRtl));
+    pieces.push_back(text.substr(firstRtl, end - firstRtl));
+    if (end < text.size())
+        pieces.push_back(text.substr(end));
+    return pieces;
+}
+
+double RunsWidth(const host::TextDrawer& drawer, const Runs& runs, double size)
+{
+    double width = 0;
+    for (const HLXReportStruct::Run& run : runs)
+        for (const std::string_view piece : Pieces(run.text, run.isolated))
+            if (!piece.empty())
+                width += drawer.width(piece, size);
+    return width;
+}
+
+// The operators that show the runs at the current text position, the
+// chosen font set under `resource`; what no font has is added to `missing`.
+std::string RunsOperators(const host::TextDrawer& drawer, const Runs& runs, const char* resource, double size,
+                          const host::CosObj& fonts, std::u32string& missing)
+{
+    std::string operators;
+    for (const HLXReportStruct::Run& run : runs)
+        for (const std::string_view piece : Pieces(run.text, run.isolated)) {
+            if (piece.empty())
+                continue;
+            const host::ShapedText shaped = drawer.shape(piece);
+            operators += drawer.showOperators(shaped, resource, size, fonts);
+            missing += shaped.missing;
+        }
+    return operators;
+}
+
+std::string Joined(const Runs& runs)
+{
+    std::string text;
+    for (const HLXReportStruct::Run& run : runs)
+        text += run.text;
+    return text;
+}
+
+// The runs before (`before`) or from the byte `offset` of their joined text.
+Runs Split(const Runs& runs, size_t offset, bool before)
+{
+    Runs part;
+    size_t start = 0;
+    for (const HLXReportStruct::Run& run : runs) {
+        const size_t end = start + run.text.size();
+        if (before && start < offset)
+            part.push_back({run.text.substr(0, std::min(run.text.size(), offset - start)), run.isolated});
+        else if (!before && end > offset)
+            part.push_back({run.text.substr(offset > start ? offset - start : 0), run.isolated});
+        start = end;
+    }
+    return part;
+}
+
+// Where the first line of `runs` ends, as a byte offset of their joined
+// text; npos when none ends within them. A line ends after the character
+// that begins at a width of `hard` or more, or after one of `breaks` that
+// begins past `soft` (at `soft` too when `atSoft`). A character keeps its
+// marks and joiners.
+size_t FirstLineEnd(const host::TextDrawer& drawer, const Runs& runs, double size, double soft, double hard,
+                    std::string_view breaks, bool atSoft)
+{
+    const std::string text = Joined(runs);
+    std::vector<size_t> starts;
+    for (size_t at = 0; at < text.size(); at = textclusters::NextCut(text, at))
+        starts.push_back(at);
+    // Printable ASCII is Courier's alone: its width is counted.
+    size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] >= 0x20 && text[ascii] < 0x7F)
+        ++ascii;
+    auto widthBefore = [&](size_t k) {
+        const size_t offset = starts[k];
+        return offset <= ascii ? static_cast<double>(offset) * kCourierAdvance * size
+                               : RunsWidth(drawer, Split(runs, offset, true), size);
+    };
+    constexpr double kTolerance = 1e-6;
+    std::vector<size_t> indexes(starts.size());
+    for (size_t k = 0; k < indexes.size(); ++k)
+        indexes[k] = k;
+    const size_t hardAt = static_cast<size_t>(
+        std::partition_point(indexes.begin(), indexes.end(),
+                             [&](size_t k) { return widthBefore(k) < hard - kTolerance; }) -
+        indexes.begin());
+    const size_t softAt = static_cast<size_t>(
+        std::partition_point(indexes.begin(), indexes.end(),
+                             [&](size_t k) {
+                                 const double width = widthBefore(k);
+                                 return atSoft ? width < soft - kTolerance : width <= soft + kTolerance;
+                             }) -
+        indexes.begin());
+    size_t end = hardAt;
+    for (size_t k = softAt; k < hardAt; ++k) {
+        const size_t next = k + 1 < starts.size() ? starts[k + 1] : text.size();
+        if (next - starts[k] == 1 && breaks.find(text[starts[k]]) != std::string_view::npos) {
+            end = k;
+            break;
+        }
+    }
+    if (end >= starts.size())
+        return std::string::npos;
+    return end + 1 < starts.size() ? starts[end + 1] : text.size();
+}
+
+// Draws one line of runs on the page as a content stream of its own, at
+// (x, y) (fixed point); what no font has is noted at `place`.
+void DrawLine(HLXReportStruct* report, const host::PDDoc& doc, int pageIndex, int fontSize, const Runs& runs,
+              bool bold, host::ASFixed x, host::ASFixed y, const std::string& place)
+{
+    try {
+        host::PDPage page = host::acquirePage(doc, pageIndex);
+        const host::DoubleMatrix m = host::toDouble(host::pageDefaultMatrix(page));
+        double p = 1, q = 0, tx = m.h, ty = m.v;
+        switch (host::pageRotation(page)) {
+        case 0:
+            break;
+        case 90:
+            p = 0, q = 1, tx = m.v, ty = m.h;
+            break;
+        case 180:
+            p = -1, q = 0;
+            break;
+        case 270:
+            p = 0, q = -1, tx = m.v, ty = m.h;
+            break;
+        default:
+            host::alertNote("Should not reach here!");
+            break;
+        }
+        char head[200];
+        const char* resource = bold ? kBoldFont : kRegularFont;
+        std::snprintf(head, sizeof head, "%f %f %f %f %f %f cm BT /%s %d Tf ", p, q, q == 0 ? 0.0 : -q, p, tx, ty,
+                      resource, fontSize);
+        AddFontResourcesToPage(page);
+        // Courier draws what WinAnsi encodes; system fonts go into the
+        // page's fonts beside it.
+        host::TextDrawer drawer = report ? (bold ? report->boldDrawer : report->regularDrawer) : host::TextDrawer();
+        if (drawer.isNull())
+            drawer = host::TextDrawer(host::cosDocOf(doc), host::standardFontMetrics(bold ? "Courier-Bold" : "Courier"));
+        const host::CosObj fonts = host::cosDictGet(host::cosDictGet(page.dict(), "Resources"), "Font");
+        std::u32string missing;
+        const std::string content = head + FixedText(x) + " " + FixedText(y) + " TD " +
+                                    RunsOperators(drawer, runs, resource, fontSize, fonts, missing) + "ET";
+        AddThisBufferToPageAsStream(page, content);
+        host::releasePage(page);
+        if (report)
+            report->missing.Note(place, missing);
+    } catch (const std::exception&) {
+        // The line is missing from the page; the report goes on.
+    }
+}
+
+std::string PagePlace(long page) { return "Report page " + std::to_string(page + 1); }
+
 void WriteLine(HLXReportStruct* report, bool bold)
 {
     if (ReportPageIsFull(report))
         AddNewReportPage(report, host::pageCount(report->pdDoc) - 1);
     report->linesOnPage += 1;
     const host::ASFixed y = report->innerRect.top - Points(report->linesOnPage * report->lineHeight);
-    AddLineOfText(report->pdDoc, static_cast<int>(report->pageIndex), static_cast<int>(report->lineHeight),
-                  report->lineBuffer, bold, report->innerRect.left, y);
+    DrawLine(report, report->pdDoc, static_cast<int>(report->pageIndex), static_cast<int>(report->lineHeight),
+             report->lineBuffer, bold, report->innerRect.left, y,
+             PagePlace(report->pageIndex) + ", line " + std::to_string(report->linesOnPage));
     report->lastLineBox = {report->innerRect.left, y + Points(report->lineHeight - 2), report->innerRect.right,
                            y - Points(2)};
     report->lineBuffer.clear();
+}
+
+// Writes the lines that the wrap ends within the line being assembled.
+void WriteWrappedLines(HLXReportStruct* report, bool bold)
+{
+    const double size = static_cast<double>(report->lineHeight);
+    const double wrap = IsPortrait(report->pageRect) ? 90 : 120;
+    const host::TextDrawer& drawer = bold ? report->boldDrawer : report->regularDrawer;
+    for (;;) {
+        const size_t end = FirstLineEnd(drawer, report->lineBuffer, size, wrap * kCourierAdvance * size,
+                                        (wrap + 15) * kCourierAdvance * size, " /_", false);
+        if (end == std::string::npos)
+            return;
+        Runs rest = Split(report->lineBuffer, end, false);
+        report->lineBuffer = Split(report->lineBuffer, end, true);
+        WriteLine(report, bold);
+        report->lineBuffer = std::move(rest);
+    }
+}
+
+void AddText(const char* text, HLXReportStruct* report, bool bold, bool isolated)
+{
+    if (!report || !text || report->pdDoc.isNull())
+        return;
+    const std::string_view all(text);
+    for (size_t begin = 0;;) {
+        const size_t stop = all.find('\r', begin);
+        const std::string_view piece = all.substr(begin, stop == std::string_view::npos ? all.npos : stop - begin);
+        if (!piece.empty()) {
+            Runs& line = report->lineBuffer;
+            if (!isolated && !line.empty() && !line.back().isolated)
+                line.back().text += piece;
+            else
+                line.push_back({std::string(piece), isolated});
+            WriteWrappedLines(report, bold);
+        }
+        if (stop == std::string_view::npos)
+            return;
+        WriteLine(report, bold);
+        begin = stop + 1;
+    }
 }
 
 } // namespace
@@ -118,43 +359,7 @@ void AddThisBufferToPageAsStream(const host::PDPage& page, const std::string& co
 void AddLineOfText(const host::PDDoc& doc, int pageIndex, int fontSize, const std::string& text, bool bold,
                    host::ASFixed x, host::ASFixed y)
 {
-    try {
-        host::PDPage page = host::acquirePage(doc, pageIndex);
-        const host::DoubleMatrix m = host::toDouble(host::pageDefaultMatrix(page));
-        double p = 1, q = 0, tx = m.h, ty = m.v;
-        switch (host::pageRotation(page)) {
-        case 0:
-            break;
-        case 90:
-            p = 0, q = 1, tx = m.v, ty = m.h;
-            break;
-        case 180:
-            p = -1, q = 0;
-            break;
-        case 270:
-            p = 0, q = -1, tx = m.v, ty = m.h;
-            break;
-        default:
-            host::alertNote("Should not reach here!");
-            break;
-        }
-        char head[200];
-        const char* resource = bold ? kBoldFont : kRegularFont;
-        std::snprintf(head, sizeof head, "%f %f %f %f %f %f cm BT /%s %d Tf ", p, q, q == 0 ? 0.0 : -q, p, tx, ty,
-                      resource, fontSize);
-        AddFontResourcesToPage(page);
-        // Courier draws what WinAnsi encodes; system fonts go into the
-        // page's fonts beside it.
-        const host::CosDoc cosDoc = host::cosDocOf(doc);
-        const host::TextDrawer drawer(cosDoc, host::standardFontMetrics(bold ? "Courier-Bold" : "Courier"));
-        const host::CosObj fonts = host::cosDictGet(host::cosDictGet(page.dict(), "Resources"), "Font");
-        const std::string content = head + FixedText(x) + " " + FixedText(y) + " TD " +
-                                    drawer.showOperators(drawer.shape(text), resource, fontSize, fonts) + "ET";
-        AddThisBufferToPageAsStream(page, content);
-        host::releasePage(page);
-    } catch (const std::exception&) {
-        // The line is missing from the page; the report goes on.
-    }
+    DrawLine(nullptr, doc, pageIndex, fontSize, {{text, false}}, bold, x, y, std::string());
 }
 
 void AddNewReportPage(HLXReportStruct* report, long afterIndex)
@@ -173,8 +378,8 @@ void AddNewReportPage(HLXReportStruct* report, long afterIndex)
             footer += "  ";
             footer += date;
         }
-        AddLineOfText(report->pdDoc, host::pageNumber(page), 12, footer, true, Points(72),
-                      Points(28));
+        DrawLine(report, report->pdDoc, host::pageNumber(page), 12, {{footer, false}}, true, Points(72), Points(28),
+                 PagePlace(host::pageNumber(page)) + ", footer");
     }
     host::releasePage(page);
     report->linesOnPage = 0;
@@ -197,30 +402,36 @@ void CreateReportDoc(const char* title, const char* heading1, const char* headin
     report->footerText = footerText ? std::string(footerText).substr(0, kReportFooterLimit) : std::string();
 
     report->pdDoc = host::createDocument();
+    report->regularDrawer = host::TextDrawer(host::cosDocOf(report->pdDoc), host::standardFontMetrics("Courier"));
+    report->boldDrawer = host::TextDrawer(host::cosDocOf(report->pdDoc), host::standardFontMetrics("Courier-Bold"));
+    report->missing.Clear();
     report->pageIndex = -1;
     AddNewReportPage(report, -1);
 
-    const bool portrait = IsPortrait(pageRect);
     const host::ASFixed x = pageRect.left + Points(72);
+    const std::string heading = PagePlace(0) + ", heading";
     if (heading1)
-        AddLineOfText(report->pdDoc, 0, 18, heading1, true, x, pageRect.top - Points(46));
+        DrawLine(report, report->pdDoc, 0, 18, {{heading1, false}}, true, x, pageRect.top - Points(46), heading);
     if (heading2)
-        AddLineOfText(report->pdDoc, 0, 14, heading2, true, x, pageRect.top - Points(61));
+        DrawLine(report, report->pdDoc, 0, 14, {{heading2, false}}, true, x, pageRect.top - Points(61), heading);
     if (pathText) {
-        const std::string path = std::string(pathText).substr(0, kReportPathLimit);
-        const size_t wrap = portrait ? 65 : 95;
-        std::string line;
-        long k = 0;
-        for (size_t n = 0; n < path.size(); ++n) {
-            const char c = path[n];
-            const size_t i = line.size();
-            line.push_back(c);
-            if ((i >= wrap && (c == '/' || c == ' ')) || i == wrap + 15 || n + 1 == path.size()) {
-                AddLineOfText(report->pdDoc, 0, 10, line, true, x,
-                              pageRect.top - Points(74 + 10 * k));
-                line.clear();
-                ++k;
-            }
+        // The first characters of the path, cut into lines after a "/" or
+        // a blank past P characters' width, or at P + 15.
+        std::string_view path(pathText);
+        size_t end = 0;
+        for (size_t n = 0; n < kReportPathLimit && end < path.size(); ++n)
+            textclusters::DecodeAt(path, end, end);
+        Runs rest{{std::string(path.substr(0, end)), false}};
+        const double wrap = IsPortrait(pageRect) ? 65 : 95;
+        const double size = 10;
+        for (long k = 0; !rest.empty() && !rest.front().text.empty(); ++k) {
+            size_t cut = FirstLineEnd(report->boldDrawer, rest, size, wrap * kCourierAdvance * size,
+                                      (wrap + 15) * kCourierAdvance * size, "/ ", true);
+            if (cut == std::string::npos)
+                cut = rest.front().text.size();
+            DrawLine(report, report->pdDoc, 0, 10, Split(rest, cut, true), true, x, pageRect.top - Points(74 + 10 * k),
+                     heading);
+            rest = Split(rest, cut, false);
         }
     }
 
@@ -236,25 +447,11 @@ void CreateReportDoc(const char* title, const char* heading1, const char* headin
     report->avDoc = window;
 }
 
-void ReportString(const char* text, HLXReportStruct* report, bool bold)
+void ReportString(const char* text, HLXReportStruct* report, bool bold) { AddText(text, report, bold, false); }
+
+void ReportIsolatedString(const char* text, HLXReportStruct* report, bool bold)
 {
-    if (!report || !text || report->pdDoc.isNull())
-        return;
-    const size_t wrap = IsPortrait(report->pageRect) ? 90 : 120;
-    for (const char* at = text; *at; ++at) {
-        const char c = *at;
-        if (c == '\r') {
-            WriteLine(report, bold);
-            continue;
-        }
-        const size_t length = report->lineBuffer.size();
-        // A character of several bytes is never cut by the hard limit.
-        const bool whole = (static_cast<unsigned char>(at[1]) & 0xC0) != 0x80;
-        const bool breaks = whole && (length >= wrap + 15 || (length > wrap && (c == ' ' || c == '/' || c == '_')));
-        report->lineBuffer.push_back(c);
-        if (breaks)
-            WriteLine(report, bold);
-    }
+    AddText(text, report, bold, true);
 }
 
 void ReportInt32(long value, HLXReportStruct* report, bool bold)
@@ -268,8 +465,9 @@ void ReportPreString(const char* text, HLXReportStruct* report, bool bold)
         return;
     const host::ASFixed y = report->innerRect.top - Points(report->linesOnPage * report->lineHeight);
     const host::ASFixed x = report->innerRect.left - Points(10);
-    AddLineOfText(report->pdDoc, static_cast<int>(report->pageIndex), static_cast<int>(report->lineHeight),
-                  text, bold, x, y);
+    DrawLine(report, report->pdDoc, static_cast<int>(report->pageIndex), static_cast<int>(report->lineHeight),
+             {{text, false}}, bold, x, y,
+             PagePlace(report->pageIndex) + ", line " + std::to_string(report->linesOnPage));
     report->lastLineBox = {x, y + Points(report->lineHeight - 2), report->innerRect.right, y - Points(2)};
 }
 
@@ -307,6 +505,11 @@ void GetBoxOverLastReportedLine(const HLXReportStruct* report, host::ASFixedRect
 }
 
 void DoneWithReportDoc(HLXReportStruct*, bool) {}
+
+std::vector<std::string> TakeMissingCharacters(HLXReportStruct* report)
+{
+    return report ? report->missing.Take() : std::vector<std::string>();
+}
 
 void CloseReportDoc(HLXReportStruct* report)
 {

@@ -7,10 +7,19 @@
 // Text is UTF-8 and shown in Courier and Courier-Bold (resources KibFont and
 // KibBFont, WinAnsi encoding) where they encode it, in system fonts (see
 // host/text_drawing.h) elsewhere; every line is a content stream of its own
-// inside a q ... Q pair.
+// inside a q ... Q pair. Lines wrap by the width the drawing fonts give
+// them, in Courier's character widths: a body line of W characters wraps as
+// a line of W Courier characters would. A line reads left to right; a
+// document's text in it (a title) is laid out in its own direction, so that
+// a right-to-left title leaves the rest of the line where it stands.
+// Characters no installed font has are noted by report page and line.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "Libraries/Corvale/Run/MissingCharacters.h"
+#include "host/text_drawing.h"
 
 #include "host/cos.h"
 #include "host/fixed.h"
@@ -27,13 +36,24 @@ struct HLXReportStruct {
     long linesOnPage = 0;
     // The current page: always the last; -1 before the first exists.
     long pageIndex = -1;
-    // The body line being assembled (UTF-8).
-    std::string lineBuffer;
+    // A stretch of the body line being assembled (UTF-8): the writer's own
+    // text, or a document's text that keeps its own direction.
+    struct Run {
+        std::string text;
+        bool isolated = false;
+    };
+    std::vector<Run> lineBuffer;
     std::string footerText;
     bool addPageNumber = false;
     bool addDate = false;
     host::ASFixedRect lastLineBox{};
     std::string docTitle;
+    // What draws the text in Courier and Courier-Bold, and in system fonts
+    // beside them.
+    host::TextDrawer regularDrawer;
+    host::TextDrawer boldDrawer;
+    // Characters no installed font has, by report page and line.
+    run::MissingCharacters missing;
 };
 
 inline constexpr size_t kReportTitleLimit = 299;
@@ -51,6 +71,9 @@ void CreateReportDoc(const char* title, const char* heading1, const char* headin
 void AddNewReportPage(HLXReportStruct* report, long afterIndex);
 // Adds text to the current line; a carriage return or a wrap writes it.
 void ReportString(const char* text, HLXReportStruct* report, bool bold);
+// Adds a document's text (a title) to the current line as a stretch laid
+// out in its own direction, left of what follows it.
+void ReportIsolatedString(const char* text, HLXReportStruct* report, bool bold);
 void ReportInt32(long value, HLXReportStruct* report, bool bold);
 // A short marker 10 points left of the text area beside the last line.
 void ReportPreString(const char* text, HLXReportStruct* report, bool bold);
@@ -65,6 +88,10 @@ void SetBoxOverLastReportedLine(HLXReportStruct* report, long left, long top, lo
 void GetBoxOverLastReportedLine(const HLXReportStruct* report, host::ASFixedRect* box);
 // Marks the end of a report; text still in the line buffer is dropped.
 void DoneWithReportDoc(HLXReportStruct* report, bool flag);
+// The messages naming what the report drew since the last call with a
+// character no installed font has ("Report page 2, line 14: no installed
+// font has ..."), handed over once.
+std::vector<std::string> TakeMissingCharacters(HLXReportStruct* report);
 // Closes the report unsaved, its window with it, and empties the record: a
 // report that was stopped leaves nothing open.
 void CloseReportDoc(HLXReportStruct* report);

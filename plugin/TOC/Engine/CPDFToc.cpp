@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "Libraries/Corvale/Utilities/TextClusters.h"
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "TOC/Engine/CTocData.h"
@@ -97,7 +98,7 @@ bool CPDFToc::WriteContentsPages()
     bool prepared = false;
     try {
         mPendingNumbers.clear();
-        mMissing.clear();
+        mMissing.Clear();
         prepared = PrepareStamp();
         if (prepared) {
             result = WriteEntriesRecursively(mpRoot, 0);
@@ -385,33 +386,39 @@ bool CPDFToc::InsertTocObject(QStandardItem* item, int level)
     const std::string numberText = std::to_string(numbered ? static_cast<long>(data.mPageNum) + 1 : 1L);
     const host::ASFixedRect numberBox = TextBox(numberText, level);
     const double numberWidth = host::fixedToDouble(numberBox.right) - host::fixedToDouble(numberBox.left);
-    const double lineHeight =
-        std::trunc(host::fixedToDouble(numberBox.top) - host::fixedToDouble(numberBox.bottom));
     const double descent = host::fixedToDouble(numberBox.bottom);
     const double indent = level > 0 ? format.mIndent : 0;
+
+    const std::string text = level == 0 ? DrawnText(QString::fromUtf8(static_cast<const char*>(format.mText)))
+                                        : DrawnText(item->text());
+    mEntryPlace = "Entry " + run::MissingCharacters::Quoted(text);
+    const std::vector<std::string> lines = WrapLines(text, level);
+    // The chosen font's height, or a taller fallback font's where one draws
+    // the entry.
+    const double lineHeight = EntryLineHeight(
+        lines, level, std::trunc(host::fixedToDouble(numberBox.top) - host::fixedToDouble(numberBox.bottom)));
 
     mLinkRect.left = host::fixedFromDouble(mLeftMargin + indent);
     mLinkRect.right = host::fixedFromDouble(mPageWidth - mRightMargin);
     mLinkRect.top = mLinkRect.bottom = host::fixedFromDouble(mCurY + descent);
 
-    // An entry starts on the next page when not even its first line fits.
-    if (mCurY - mLineSpacing * lineHeight < mBottomMargin && mCurY < host::fixedToDouble(mPageRect.top) - mTopMargin) {
+    // An entry that does not fit in the room left on a page that already
+    // holds entries moves whole to the next page; only an entry longer than
+    // a whole page is carried over part by part.
+    if (!AtPageTop() && !FitsOnPage(lines.size(), lineHeight)) {
         if (!AddContentToPage() || !InsertEmptyPage())
             return false;
         mLinkRect.top = mLinkRect.bottom = host::fixedFromDouble(mCurY + descent);
     }
-    std::string text = level == 0 ? DrawnText(QString::fromUtf8(static_cast<const char*>(format.mText)))
-                                  : DrawnText(item->text());
-    mEntryText = text;
-    double lastWidth = InsertTitle(text, level, lineHeight);
-    while (!text.empty()) {
-        const size_t before = text.size();
+    size_t next = 0;
+    double lastWidth = DrawLines(lines, next, level, lineHeight);
+    while (next < lines.size()) {
+        if (AtPageTop())
+            return false; // nothing fits even on an empty page
         if (!AddContentToPage() || !InsertEmptyPage())
             return false;
         mLinkRect.top = mLinkRect.bottom = host::fixedFromDouble(mCurY + descent);
-        lastWidth = InsertTitle(text, level, lineHeight);
-        if (text.size() >= before)
-            return false; // nothing fits even on an empty page
+        lastWidth = DrawLines(lines, next, level, lineHeight);
     }
 
     if (level > 0 && numbered && lastWidth > 0) {
@@ -438,104 +445,145 @@ bool CPDFToc::InsertTocObject(QStandardItem* item, int level)
     return InsertTocObjectAction(data);
 }
 
-double CPDFToc::InsertTitle(std::string& text, int level, double lineHeight)
+std::vector<std::string> CPDFToc::WrapLines(const std::string& text, int level) const
 {
     const CTextFormatEntry& format = mFormats[level];
     const double indent = level > 0 ? format.mIndent : 0;
     const double room = mPageWidth - mLeftMargin - indent - mRightMargin - mMaxPageNumWidth - format.mLeaderWidth;
+    auto fits = [&](std::string_view piece) { return TextWidth(std::string(piece), level) <= room; };
 
     // Hard lines at carriage returns (a line feed after one belongs to the
     // break), then each wrapped at blanks, or by characters for a word
-    // wider than the room.
+    // wider than the room. Only prefixes about as long as a line are ever
+    // measured, so that a long text costs what its lines cost.
     std::vector<std::string> lines;
-    {
-        std::vector<std::string> hard;
-        std::string current;
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r' || text[i] == '\n') {
-                hard.push_back(current);
-                current.clear();
-                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                    ++i;
-            } else {
-                current.push_back(text[i]);
+    std::vector<std::string_view> hard;
+    const std::string_view all(text);
+    for (size_t begin = 0;;) {
+        const size_t stop = all.find_first_of("\r\n", begin);
+        if (stop == std::string_view::npos) {
+            hard.push_back(all.substr(begin));
+            break;
+        }
+        hard.push_back(all.substr(begin, stop - begin));
+        begin = stop + (all[stop] == '\r' && stop + 1 < all.size() && all[stop + 1] == '\n' ? 2 : 1);
+    }
+    for (size_t h = 0; h < hard.size(); ++h) {
+        std::string_view rest = hard[h];
+        if (h + 1 < hard.size())
+            while (!rest.empty() && rest.back() == ' ')
+                rest.remove_suffix(1);
+        do {
+            // The shortest prefix found too wide, doubling its length; the
+            // whole rest when it fits.
+            size_t limit = 0;
+            for (size_t cuts = 64;; cuts *= 2) {
+                for (size_t n = 0; n < cuts && limit < rest.size(); ++n)
+                    limit = textclusters::NextCut(rest, limit);
+                if (!fits(rest.substr(0, limit)))
+                    break;
+                if (limit == rest.size())
+                    break;
             }
-        }
-        hard.push_back(current);
-        for (size_t h = 0; h < hard.size(); ++h) {
-            std::string rest = hard[h];
-            if (h + 1 < hard.size())
-                while (!rest.empty() && rest.back() == ' ')
-                    rest.pop_back();
-            do {
-                if (TextWidth(rest, level) <= room) {
-                    lines.push_back(rest);
-                    break;
-                }
-                // The longest prefix ending before a blank that fits; else
-                // the longest prefix of characters.
-                size_t cut = std::string::npos;
-                for (size_t blank = rest.find(' ', 1); blank != std::string::npos; blank = rest.find(' ', blank + 1)) {
-                    if (TextWidth(rest.substr(0, blank), level) > room)
-                        break;
-                    cut = blank;
-                }
-                if (cut != std::string::npos) {
-                    lines.push_back(rest.substr(0, cut));
-                    rest = rest.substr(cut + 1);
-                    continue;
-                }
-                // Whole characters only: a UTF-8 sequence is never cut.
-                auto nextChar = [&rest](size_t at) {
-                    ++at;
-                    while (at < rest.size() && (static_cast<unsigned char>(rest[at]) & 0xC0) == 0x80)
-                        ++at;
-                    return at;
-                };
-                size_t chars = 0;
-                while (chars < rest.size() && TextWidth(rest.substr(0, nextChar(chars)), level) <= room)
-                    chars = nextChar(chars);
-                if (chars == 0) {
-                    rest.clear(); // not even one character fits: dropped
-                    break;
-                }
-                lines.push_back(rest.substr(0, chars));
-                rest = rest.substr(chars);
-                while (!rest.empty() && rest.front() == ' ')
-                    rest.erase(rest.begin());
-            } while (!rest.empty());
-        }
+            if (limit == rest.size() && fits(rest)) {
+                lines.emplace_back(rest);
+                break;
+            }
+            // The longest prefix ending before a blank that fits; else the
+            // longest prefix of whole characters.
+            std::vector<size_t> blanks;
+            for (size_t blank = rest.find(' ', 1); blank != std::string_view::npos && blank < limit;
+                 blank = rest.find(' ', blank + 1))
+                blanks.push_back(blank);
+            const auto firstTooWide = std::partition_point(
+                blanks.begin(), blanks.end(), [&](size_t blank) { return fits(rest.substr(0, blank)); });
+            if (firstTooWide != blanks.begin()) {
+                const size_t cut = *(firstTooWide - 1);
+                lines.emplace_back(rest.substr(0, cut));
+                rest.remove_prefix(cut + 1);
+                continue;
+            }
+            std::vector<size_t> cuts;
+            for (size_t at = 0; at < limit;) {
+                at = textclusters::NextCut(rest, at);
+                if (at < limit)
+                    cuts.push_back(at);
+            }
+            const auto tooWide = std::partition_point(cuts.begin(), cuts.end(),
+                                                      [&](size_t cut) { return fits(rest.substr(0, cut)); });
+            if (tooWide == cuts.begin())
+                break; // not even one character fits: dropped
+            const size_t cut = *(tooWide - 1);
+            lines.emplace_back(rest.substr(0, cut));
+            rest.remove_prefix(cut);
+            while (!rest.empty() && rest.front() == ' ')
+                rest.remove_prefix(1);
+        } while (!rest.empty());
     }
-    text.clear();
+    return lines;
+}
 
-    // An entry that does not fit in the room left on a page that already
-    // holds entries moves whole to the next page; only an entry longer than
-    // a whole page is carried over part by part.
-    if (!AtPageTop() && !FitsOnPage(lines.size(), lineHeight)) {
-        for (size_t j = 0; j < lines.size(); ++j)
-            text += lines[j] + (j + 1 < lines.size() ? "\r" : "");
-        return 0;
+double CPDFToc::EntryLineHeight(const std::vector<std::string>& lines, int level, double chosenHeight)
+{
+    const host::TextDrawer drawer = mFonts[level] ? mFonts[level]->GetTextDrawer() : host::TextDrawer();
+    if (drawer.isNull())
+        return chosenHeight;
+    double height = chosenHeight;
+    for (const std::string& line : lines)
+        for (const host::TextPiece& piece : drawer.shape(line).pieces)
+            if (!piece.font.isNull())
+                height = std::max(height, FallbackHeight(piece.font) * mFormats[level].mSize);
+    return height;
+}
+
+double CPDFToc::FallbackHeight(const host::CosObj& font)
+{
+    const int number = host::cosIsIndirect(font) ? host::cosObjectNumber(font) : 0;
+    if (const auto known = mFallbackHeights.find(number); number && known != mFallbackHeights.end())
+        return known->second;
+    // Ascent to descent of the font's descriptor, in ems.
+    double height = 0;
+    try {
+        host::CosObj descriptor = host::cosDictGet(font, "FontDescriptor");
+        const host::CosObj descendants = host::cosDictGet(font, "DescendantFonts");
+        if (descriptor.isNull() && !descendants.isNull() && host::cosType(descendants) == host::CosType::Array &&
+            host::cosArrayLength(descendants) > 0)
+            descriptor = host::cosDictGet(host::cosArrayGet(descendants, 0), "FontDescriptor");
+        auto value = [&](const char* key) {
+            const host::CosObj number = descriptor.isNull() ? host::CosObj() : host::cosDictGet(descriptor, key);
+            if (number.isNull())
+                return 0.0;
+            return host::cosType(number) == host::CosType::Integer ? double(host::cosIntegerValue(number))
+                   : host::cosType(number) == host::CosType::Fixed ? host::cosRealValue(number)
+                                                                   : 0.0;
+        };
+        height = (value("Ascent") - value("Descent")) / 1000.0;
+    } catch (const std::exception&) {
+        height = 0;
     }
+    if (number)
+        mFallbackHeights[number] = height;
+    return height;
+}
 
+double CPDFToc::DrawLines(const std::vector<std::string>& lines, size_t& next, int level, double lineHeight)
+{
+    const CTextFormatEntry& format = mFormats[level];
+    const double indent = level > 0 ? format.mIndent : 0;
     double lastWidth = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (mCurY - mLineSpacing * lineHeight < mBottomMargin) {
-            for (size_t j = i; j < lines.size(); ++j) {
-                text += lines[j];
-                if (j + 1 < lines.size())
-                    text += '\r';
-            }
+    for (; next < lines.size(); ++next) {
+        if (mCurY - mLineSpacing * lineHeight < mBottomMargin)
             return lastWidth;
-        }
         mCurY -= mLineSpacing * lineHeight;
-        const double width = TextWidth(lines[i], level);
+        const std::string& line = lines[next];
+        const double width = TextWidth(line, level);
         double x = mLeftMargin + indent;
         if (level == 0 && format.mAlignment == CTextFormatEntry::kRight)
             x = mPageWidth - mRightMargin - width;
         else if (level == 0 && format.mAlignment == CTextFormatEntry::kCentred)
             x = mLeftMargin + ((mPageWidth - mRightMargin) - mLeftMargin - width) / 2;
-        if (!lines[i].empty())
-            InsertContentLine(lines[i], level, x, mCurY);
+        if (!line.empty())
+            InsertContentLine(line, level, x, mCurY);
         lastWidth = width;
     }
     return lastWidth;
@@ -573,25 +621,10 @@ void CPDFToc::InsertContentLine(const std::string& text, int level, double x, do
     std::u32string missing;
     mContent += mFonts[level]->ShowTextOperators(text.c_str(), mFormats[level].mSize, PageFonts(mCurrentPage), &missing);
     mContent += " ET ";
-    if (missing.empty())
-        return;
-    // The lines of one entry are named once.
-    if (mMissing.empty() || mMissing.back().entry != mEntryText)
-        mMissing.push_back({mEntryText, {}});
-    std::u32string& characters = mMissing.back().characters;
-    for (const char32_t c : missing)
-        if (characters.find(c) == std::u32string::npos)
-            characters += c;
+    mMissing.Note(mEntryPlace, missing);
 }
 
-std::vector<std::string> CPDFToc::GetMissingCharacters() const
-{
-    std::vector<std::string> messages;
-    for (const MissingInEntry& missing : mMissing)
-        messages.push_back("Entry \"" + missing.entry + "\": no installed font has " +
-                           host::describeCharacters(missing.characters) + "; drawn as the missing-glyph box");
-    return messages;
-}
+std::vector<std::string> CPDFToc::GetMissingCharacters() const { return mMissing.Messages(); }
 
 host::CosObj CPDFToc::PageFonts(int32_t page)
 {

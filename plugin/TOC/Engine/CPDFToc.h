@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QStandardItem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "Platform/CString.h"
 #include "TOC/Engine/CTextFormatEntry.h"
 #include "Libraries/Corvale/Run/Job.h"
+#include "Libraries/Corvale/Run/MissingCharacters.h"
 #include "TOC/Engine/TocOptions.h"
 #include "host/cabinet.h"
 #include "host/fixed.h"
@@ -91,9 +93,17 @@ private:
 
     bool WriteEntriesRecursively(QStandardItem* item, int level);
     bool InsertTocObject(QStandardItem* item, int level);
-    // Draws the lines of `text` that fit on the current page and leaves the
-    // rest in `text`; the width of the last line drawn (0 when none).
-    double InsertTitle(std::string& text, int level, double lineHeight);
+    // The lines of an entry's text as they fit between its indent and the
+    // page-number column.
+    std::vector<std::string> WrapLines(const std::string& text, int level) const;
+    // The advance of an entry's lines: `chosenHeight`, or the height of the
+    // tallest fallback font that draws some of them.
+    double EntryLineHeight(const std::vector<std::string>& lines, int level, double chosenHeight);
+    // Ascent to descent of a fallback font, in ems.
+    double FallbackHeight(const host::CosObj& font);
+    // Draws lines from `next` on while they fit on the current page, moving
+    // `next` past them; the width of the last line drawn (0 when none).
+    double DrawLines(const std::vector<std::string>& lines, size_t& next, int level, double lineHeight);
     // Whether nothing has been written on the current page yet.
     bool AtPageTop() const;
     // Whether `lineCount` lines of `lineHeight` fit between the current
@@ -132,11 +142,9 @@ private:
     CString mNewFilePath;
     CString mErrorText;
     bool mCancelled = false;
-    struct MissingInEntry {
-        std::string entry;
-        std::u32string characters;
-    };
-    std::vector<MissingInEntry> mMissing;
+    run::MissingCharacters mMissing;
     // The entry being drawn, for naming what it cannot show.
-    std::string mEntryText;
+    std::string mEntryPlace;
+    // Fallback fonts' heights by object number.
+    std::map<int, double> mFallbackHeights;
 };

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Services/CReportsSystem.h"
+#include "Services/MissingCharactersLog.h"
 #include "TOC/Engine/CPDFToc.h"
 #include "TOC/Engine/CTocBuilder.h"
 #include "TOC/Engine/TocBuilderFactory.h"
@@ -100,11 +100,9 @@ void WritePages(const ContentsOptions& options, ContentsTree& tree, run::Job& jo
         result.SetCount("pages", writer.PagesAdded());
         // Entries drawn with the missing-glyph box are named to the user
         // and in the log.
-        for (const std::string& missing : writer.GetMissingCharacters()) {
-            result.messages.push_back(missing);
-            UOrvindaleUtils::gReportsSystem.UpdateLog(
-                UOrvindaleUtils::gReportsSystem.ConstructLogInfo(kLogCategory, QString::fromStdString(missing)));
-        }
+        const std::vector<std::string> missing = writer.GetMissingCharacters();
+        result.messages.insert(result.messages.end(), missing.begin(), missing.end());
+        UOrvindaleUtils::LogMissingCharacters(kLogCategory, missing);
         if (!writer.NewFilePath().IsEmpty())
             result.outputs.push_back(Text(writer.NewFilePath()));
         outcome.document = std::move(chosen);

@@ -14,6 +14,8 @@
 #include "MergeFixture.h"
 #include "PdfFixtures.h"
 #include "ScriptSamples.h"
+#include "Services/COrvindalePrefs.h"
+#include "Services/CReportsSystem.h"
 #include "TestPaths.h"
 #include "host/cabinet.h"
 #include "host/files.h"
@@ -327,19 +329,71 @@ TEST(DataleafMerge, RecordsInEveryScriptKeepTheirNamesAndReadBackFlattened)
     }
 }
 
-TEST(DataleafMerge, AFlattenedValueNoFontCanDrawStopsTheRunNamingRecordAndField)
+// The application log switched on for one test, its lines collected.
+class LogLines {
+public:
+    LogLines()
+    {
+        smOrvindalePreferences = new COrvindalePrefs;
+        smOrvindalePreferences->LogSetStatus(true);
+        UOrvindaleUtils::gReportsSystem.SetLineListener([this](const QString& line) { mLines.push_back(line); });
+    }
+    ~LogLines()
+    {
+        UOrvindaleUtils::gReportsSystem.SetLineListener({});
+        delete smOrvindalePreferences;
+        smOrvindalePreferences = nullptr;
+    }
+    // A line of the category that ends in the text.
+    bool Logged(const char* category, const std::string& text) const
+    {
+        for (const QString& line : mLines)
+            if (line.contains(QStringLiteral("\"%1\"").arg(category)) &&
+                line.endsWith(QStringLiteral("\"%1\"").arg(QString::fromStdString(text))))
+                return true;
+        return false;
+    }
+
+private:
+    std::vector<QString> mLines;
+};
+
+// A value holding a character no installed font has: unflattened, the
+// field keeps it and the run names record and field; flattened, the
+// appearance alone would be left, so the run stops at that record, names
+// it, and leaves nothing half done. Both are in the log.
+TEST(DataleafMerge, AValueNoFontCanDrawIsNamedAndStopsOnlyAFlattenedRun)
 {
     testsupport::ScratchFolder data;
     const std::string csv = data.file("unassigned.csv");
-    std::ofstream(csv) << "Name,City\nAnn,A\nB\xCD\xB8" "b,B\n";
-    Merge merge(csv);
-    merge.cab.putBoolean(kSaveSeparate, true);
-    merge.cab.putBoolean(kFlattenOutput, true);
-    const MergeResult result = merge.Run();
-    EXPECT_EQ(result.outcome, MergeResult::Failed);
-    EXPECT_NE(result.message.find("Record 2, field \"Name\": no installed font has U+0378"), std::string::npos)
-        << result.message;
-    EXPECT_TRUE(merge.Files().empty()) << "nothing is left half done";
+    std::ofstream(csv) << "Name,City\nAnn,A\nB\xCD\xB8" "b,B\nCy,C\xCD\xB8\n";
+    const std::string named = "Record 2 (line 3), field \"Name\": no installed font has U+0378 '\xCD\xB8'";
+    for (const bool flatten : {false, true}) {
+        SCOPED_TRACE(flatten ? "flattened" : "unflattened");
+        LogLines log;
+        Merge merge(csv);
+        merge.cab.putBoolean(kSaveSeparate, true);
+        merge.cab.putBoolean(kFlattenOutput, flatten);
+        const MergeResult result = merge.Run();
+        if (flatten) {
+            EXPECT_EQ(result.outcome, MergeResult::Failed);
+            EXPECT_EQ(result.message.rfind(named + "; a flattened document would lose it, so the merge stopped at "
+                                                   "this record and wrote no document.", 0), 0u)
+                << result.message;
+            EXPECT_TRUE(merge.Files().empty()) << "nothing is left half done";
+            EXPECT_TRUE(log.Logged("MailMerge", result.message));
+            continue;
+        }
+        ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
+        EXPECT_EQ(merge.Files().size(), 3u);
+        const std::string cityField = "Record 3 (line 4), field \"City\": no installed font has U+0378 '\xCD\xB8'";
+        const std::string box = "; drawn as the missing-glyph box";
+        EXPECT_EQ(result.missingCharacters, (std::vector<std::string>{named + box, cityField + box}));
+        EXPECT_NE(DescribeMergeResult(result).find("\n" + named + box + "\n" + cityField + box), std::string::npos)
+            << DescribeMergeResult(result);
+        EXPECT_TRUE(log.Logged("MailMerge", named + box));
+        EXPECT_TRUE(log.Logged("MailMerge", cityField + box));
+    }
 }
 
 TEST(DataleafMerge, FailedAndCancelledRunsLeaveNoOutput)

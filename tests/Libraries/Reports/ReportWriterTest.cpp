@@ -3,10 +3,15 @@
 // q ... Q grouping of every appended content stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "PdfFixtures.h"
+#include "PdfWordBoxes.h"
 #include "ScriptSamples.h"
 #include "TestPaths.h"
 #include "Libraries/Reports/HLXAcroReport.h"
@@ -99,7 +104,7 @@ TEST(ReportWriter, LinesInEveryScriptReadBackAndLongOnesAreCutBetweenCharacters)
                     kPortrait, 8, &report);
     for (const testsupport::ScriptSample& sample : testsupport::scriptSamples())
         ReportString((sample.text + "\r").c_str(), &report, false);
-    // 150 two-byte letters: the hard limit falls inside one of them.
+    // 150 two-byte letters: wrapped between whole letters.
     std::string greek;
     for (int i = 0; i < 150; ++i)
         greek += "\xCE\xB1";
@@ -109,15 +114,157 @@ TEST(ReportWriter, LinesInEveryScriptReadBackAndLongOnesAreCutBetweenCharacters)
     EXPECT_TRUE(testsupport::qpdfCheck(path));
     const std::vector<std::string> lines = testsupport::pdfTextLines(path, 1, 1);
     std::string all;
-    for (const std::string& line : lines)
+    std::string alphas;
+    int alphaLines = 0;
+    for (const std::string& line : lines) {
         all += line + "\n";
+        if (line.rfind("\xCE\xB1", 0) == 0) {
+            alphas += line;
+            ++alphaLines;
+        }
+    }
     EXPECT_NE(all.find("Links of \xE4\xB8\xAD\xE6\x96\x87.pdf\n"), std::string::npos) << all;
     for (const testsupport::ScriptSample& sample : testsupport::scriptSamples())
         EXPECT_NE(all.find("\n" + sample.text + "\n"), std::string::npos) << sample.language << all;
-    // The Greek line is cut at the hard limit between whole letters.
-    EXPECT_NE(all.find("\n" + greek.substr(0, 106) + "\n" + greek.substr(106, 106) + "\n" + greek.substr(212) + "\n"),
-              std::string::npos)
-        << all;
+    EXPECT_EQ(alphas, greek) << all;
+    EXPECT_EQ(alphaLines, 2) << all;
+}
+
+// The words of the line of page 1 that holds `word`, left to right.
+std::vector<testsupport::WordBox> LineWith(const std::string& path, const std::string& word)
+{
+    const std::vector<testsupport::WordBox> words = testsupport::pdfWordBoxes(path, 1).words;
+    const auto found = std::find_if(words.begin(), words.end(), [&](const auto& box) { return box.text == word; });
+    std::vector<testsupport::WordBox> line;
+    if (found == words.end())
+        return line;
+    for (const testsupport::WordBox& box : words)
+        if (std::abs(box.yMax - found->yMax) < 2)
+            line.push_back(box);
+    std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+    return line;
+}
+
+bool IsAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool HasLatinLetter(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+}
+
+TEST(ReportWriter, RightToLeftTextLeavesTheLineReadingLeftToRight)
+{
+    const std::string arabic = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85";
+    const std::string hebrew = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+    struct Case {
+        const char* name;
+        std::function<void(HLXReportStruct&)> write;
+    };
+    const std::vector<Case> cases = {
+        {"a bookmark's Arabic title",
+         [&](HLXReportStruct& r) {
+             ReportString("::", &r, false);
+             ReportIsolatedString(arabic.c_str(), &r, false);
+             ReportString(" -> Destination page does not exist.\r", &r, false);
+         }},
+        {"a Hebrew title ending in a full stop of its own",
+         [&](HLXReportStruct& r) {
+             ReportIsolatedString((hebrew + ".").c_str(), &r, false);
+             ReportString(" -> Destination page does not exist.\r", &r, false);
+         }},
+        {"the writer's own text beginning in Arabic",
+         [&](HLXReportStruct& r) { ReportString((arabic + " -> Destination page does not exist.\r").c_str(), &r, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchFolder folder;
+        HLXReportStruct report;
+        CreateReportDoc("Bidi", nullptr, nullptr, nullptr, nullptr, false, false, kPortrait, 8, &report);
+        c.write(report);
+        DoneWithReportDoc(&report, false);
+        const std::vector<testsupport::WordBox> line = LineWith(Saved(report, folder), "->");
+        ASSERT_GE(line.size(), 5u);
+        std::string words;
+        for (const auto& word : line)
+            words += "[" + word.text + "]";
+        SCOPED_TRACE(words);
+        // The title stands left of the arrow, which still points right, and
+        // the full stop ends the line.
+        const auto arrow = std::find_if(line.begin(), line.end(), [](const auto& w) { return w.text == "->"; });
+        for (auto word = line.begin(); word != arrow; ++word)
+            EXPECT_FALSE(HasLatinLetter(word->text)) << word->text;
+        for (auto word = arrow + 1; word != line.end(); ++word)
+            EXPECT_TRUE(IsAscii(word->text)) << word->text;
+        EXPECT_EQ(line.back().text, "exist.");
+        EXPECT_EQ(std::count_if(line.begin(), line.end(), [](const auto& w) { return w.text == "<-"; }), 0);
+    }
+}
+
+// Body lines wrap where the fonts that draw them reach the wrap width, in
+// any script: a blank past 90 Courier characters' width ends a line, and
+// one that has none ends at 105.
+TEST(ReportWriter, WrapsByTheWidthOfTheFontsThatDraw)
+{
+    const struct {
+        const char* script;
+        std::string word;
+        bool blanks;
+    } cases[] = {
+        {"Latin", "word", true},
+        {"Greek", "\xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5", true},
+        {"Hindi", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", true},
+        {"Chinese", "\xE4\xB8\xAD\xE6\x96\x87\xE7\x9B\xAE\xE5\xBD\x95", false},
+    };
+    const double left = 72, soft = 90 * 4.8, hard = 105 * 4.8;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        testsupport::ScratchFolder folder;
+        HLXReportStruct report;
+        CreateReportDoc("Wrap", nullptr, nullptr, nullptr, nullptr, false, false, kPortrait, 8, &report);
+        std::string text;
+        for (int i = 0; i < 120; ++i)
+            text += c.word + (c.blanks ? " " : "");
+        ReportString((text + "end\r").c_str(), &report, false);
+        DoneWithReportDoc(&report, false);
+        // Each line's right edge, top to bottom (words of one line in
+        // different fonts stand a little apart in height).
+        std::vector<testsupport::WordBox> words = testsupport::pdfWordBoxes(Saved(report, folder), 1).words;
+        std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.yMax < b.yMax; });
+        std::map<long, double> rights;
+        double lineTop = -100;
+        for (const testsupport::WordBox& word : words) {
+            if (word.yMax - lineTop > 4)
+                lineTop = word.yMax;
+            rights[std::lround(lineTop)] = std::max(rights[std::lround(lineTop)], word.xMax);
+        }
+        std::string shown;
+        for (const auto& [y, right] : rights)
+            shown += " " + std::to_string(y) + ":" + std::to_string(right);
+        ASSERT_GE(rights.size(), 3u) << shown;
+        rights.erase(std::prev(rights.end())); // the last line ends where the text does
+        for (const auto& [y, right] : rights) {
+            EXPECT_GT(right, left + 0.9 * soft) << "line at " << y << shown;
+            EXPECT_LT(right, left + hard + 10) << "line at " << y << shown;
+        }
+    }
+}
+
+TEST(ReportWriter, NamesCharactersNoFontHasByPageAndLine)
+{
+    HLXReportStruct report;
+    CreateReportDoc("Odd", nullptr, nullptr, nullptr, nullptr, false, false, kPortrait, 8, &report);
+    ReportString("plain\r", &report, false);
+    ReportString("odd \xCD\xB8 sign, twice \xCD\xB8\r", &report, false);
+    EXPECT_EQ(TakeMissingCharacters(&report),
+              (std::vector<std::string>{"Report page 1, line 4: no installed font has U+0378 '\xCD\xB8'; drawn as the "
+                                        "missing-glyph box"}));
+    // Handed over once; lines every font draws are not named.
+    ReportString("plain again\r", &report, false);
+    EXPECT_TRUE(TakeMissingCharacters(&report).empty());
+    CloseReportDoc(&report);
 }
 
 TEST(ReportWriter, PreStringMarksTheLastLineWithoutStartingAPage)

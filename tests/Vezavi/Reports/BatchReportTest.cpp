@@ -8,12 +8,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "PdfFixtures.h"
+#include "PdfWordBoxes.h"
 #include "ReportFixture.h"
 #include "TestPaths.h"
 #include "host/actions.h"
@@ -283,6 +286,64 @@ TEST(BatchReports, DependenciesListEveryFileAndWebAddressTheActionsName)
     // The web address ends the look along its chain: tool.exe is not named.
     EXPECT_EQ(text.find("tool.exe"), std::string::npos) << text;
     EXPECT_EQ(text.find("No external dependencies"), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace {
+
+// The bookmarks report of titles in Arabic and with a character no font
+// has: the lines read left to right, the title before the arrow and the
+// reason after it, and the character is named under the file's result line.
+TEST(BatchReports, BookmarkTitlesOfAnyScriptStandInTheirLines)
+{
+    testsupport::ScratchFolder folder;
+    const std::string arabic = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85";
+    testsupport::PdfBuilder().pages(2).write(folder.file("plain.pdf"));
+    {
+        host::PDDoc doc = host::openDocument(host::ASPathName(folder.file("plain.pdf")));
+        const host::CosDoc cos = host::cosDocOf(doc);
+        for (const std::string& title : {arabic, std::string("Odd \xCD\xB8 sign")}) {
+            const host::PDBookmark mark = host::addNewChild(host::outlineRoot(doc), title);
+            host::setBookmarkAction(mark, host::actionFromCosObj(reporttest::GoToFile(cos, "missing.pdf", 0)));
+        }
+        host::saveDocument(doc, host::ASPathName(folder.file("titles.pdf")), host::saveflags::Full);
+        host::closeDocument(doc);
+    }
+    std::string output;
+    ASSERT_EQ(runBatch(folder, "--command ReportBadBookmarksCmd --set ReportFile:string=titles-report.pdf " +
+                                   shellQuoted(folder.file("titles.pdf")),
+                       output),
+              0)
+        << output;
+    EXPECT_NE(output.find(folder.file("titles.pdf") + ": Report page 1, line "), std::string::npos) << output;
+    EXPECT_NE(output.find(": no installed font has U+0378 '\xCD\xB8'; drawn as the missing-glyph box"),
+              std::string::npos)
+        << output;
+
+    // The Arabic title's line: the title, then the arrow pointing right,
+    // then the reason ending in its full stop.
+    const std::vector<testsupport::WordBox> words = testsupport::pdfWordBoxes(folder.file("titles-report.pdf"), 1).words;
+    std::vector<testsupport::WordBox> line;
+    for (const testsupport::WordBox& word : words)
+        if (word.text.find("\xD8") != std::string::npos || word.text.find("\xD9") != std::string::npos)
+            for (const testsupport::WordBox& same : words)
+                if (std::abs(same.yMax - word.yMax) < 2 &&
+                    std::none_of(line.begin(), line.end(), [&](const auto& known) { return known.xMin == same.xMin; }))
+                    line.push_back(same);
+    std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+    std::string shown;
+    for (const auto& word : line)
+        shown += "[" + word.text + "]";
+    const auto arrow = std::find_if(line.begin(), line.end(), [](const auto& word) { return word.text == "->"; });
+    ASSERT_NE(arrow, line.end()) << shown;
+    for (auto word = line.begin(); word != arrow; ++word)
+        EXPECT_TRUE(std::none_of(word->text.begin(), word->text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+            << shown;
+    ASSERT_GT(line.end() - arrow, 1) << shown;
+    for (auto word = arrow + 1; word != line.end(); ++word)
+        EXPECT_TRUE(std::all_of(word->text.begin(), word->text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            << shown;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 #include "Services/COrvindalePrefs.h"
+#include "Services/MissingCharactersLog.h"
 #include "Vezavi/Engine/Reports/CLinkReports.h"
 #include "Libraries/Reports/HLXAcroReport.h"
 #include "Libraries/Reports/HLXLog.h"
@@ -355,6 +356,12 @@ host::AVCommandStatus ReportCommands::Work(host::AVCommand command)
     long page = state->getInteger(kCurrentPage, 0);
     try {
         ReportOneStep(entry->which, doc, page);
+        // The report's lines drawn with the missing-glyph box, under the
+        // file they report on and in the log.
+        const std::vector<std::string> missing = TakeMissingCharacters(&mReport);
+        for (const std::string& message : missing)
+            batchcommand::ReportNote(command, message);
+        UOrvindaleUtils::LogMissingCharacters("LnkReports", missing);
     } catch (const host::HostError& error) {
         ReportError(command, error.code(), "page " + std::to_string(page + 1) + ": " + error.what());
         return host::CommandInError;

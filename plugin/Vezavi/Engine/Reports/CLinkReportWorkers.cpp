@@ -33,13 +33,23 @@ void CsvRow(const host::PDDoc& doc, const std::string& rest)
 
 // ---- Bookmarks ----
 
-std::string BookmarkLine(const host::PDBookmark& bookmark, int level)
+// A bookmark's level marks and its title (at most 495 bytes, cut between
+// characters).
+struct BookmarkLine {
+    std::string marks;
+    std::string title;
+};
+
+BookmarkLine BookmarkLineOf(const host::PDBookmark& bookmark, int level)
 {
-    std::string line(level > 1 ? static_cast<size_t>(level - 1) : 0, ':');
-    std::string title = host::bookmarkTitle(bookmark);
-    if (title.size() > 495)
-        title.resize(495);
-    return line + title;
+    BookmarkLine line{std::string(level > 1 ? static_cast<size_t>(level - 1) : 0, ':'), host::bookmarkTitle(bookmark)};
+    if (line.title.size() > 495) {
+        size_t cut = 495;
+        while (cut > 0 && (static_cast<unsigned char>(line.title[cut]) & 0xC0) == 0x80)
+            --cut;
+        line.title.resize(cut);
+    }
+    return line;
 }
 
 // What a walk over the outline counts.
@@ -74,11 +84,14 @@ void JudgeBookmark(const host::PDDoc& doc, HLXReportStruct* report, const host::
         return;
     ++tally.bad;
     const std::string reason = check.ReasonText();
-    const std::string line = BookmarkLine(bookmark, level);
+    const BookmarkLine line = BookmarkLineOf(bookmark, level);
     if (settings.useCsv) {
-        CsvRow(doc, "," + CsvField(line + " -> " + reason) + ",,");
+        CsvRow(doc, "," + CsvField(line.marks + line.title + " -> " + reason) + ",,");
     } else if (report) {
-        Line(report, line + " -> " + reason + "\r", false);
+        // The title keeps its own direction; the line reads left to right.
+        ReportString(line.marks.c_str(), report, false);
+        ReportIsolatedString(line.title.c_str(), report, false);
+        Line(report, " -> " + reason + "\r", false);
     }
 }
 
@@ -469,7 +482,8 @@ constexpr const char* kTriggerKeys[] = {"E", "X", "D", "U", "Fo", "Bl", "PO", "P
 
 // The prefix, the string's text (at most 995 bytes, NUL shown as a blank)
 // and the line end.
-void ReportThisString(const host::CosObj& text, const std::string& prefix, HLXReportStruct* report)
+void ReportThisString(const host::CosObj& text, const std::string& prefix, HLXReportStruct* report,
+                      const std::string& title)
 {
     if (text.isNull() || host::cosType(text) != host::CosType::String || !report)
         return;
@@ -479,6 +493,8 @@ void ReportThisString(const host::CosObj& text, const std::string& prefix, HLXRe
     for (char& c : bytes)
         if (c == '\0' || c == '\r')
             c = ' ';
+    if (!title.empty())
+        ReportIsolatedString(title.c_str(), report, false);
     Line(report, prefix + bytes + "\r", false);
 }
 
@@ -486,7 +502,7 @@ void ReportThisString(const host::CosObj& text, const std::string& prefix, HLXRe
 // reported) a web address, with a link over it; otherwise looks along its
 // Next chain. Answers whether a line was written.
 bool ReportDependencyOfThisAction(const host::CosObj& action, const std::string& prefix, HLXReportStruct* report,
-                                  bool webLinks, std::set<int>& seen)
+                                  bool webLinks, std::set<int>& seen, const std::string& title)
 {
     if (action.isNull() || host::cosType(action) != host::CosType::Dictionary)
         return false;
@@ -498,34 +514,37 @@ bool ReportDependencyOfThisAction(const host::CosObj& action, const std::string&
         if (!file.isNull() && host::cosType(file) == host::CosType::Dictionary && host::cosDictKnown(file, "F"))
             file = host::cosDictGet(file, "F");
         if (!file.isNull() && host::cosType(file) == host::CosType::String) {
-            ReportThisString(file, line + "File: ", report);
+            ReportThisString(file, line + "File: ", report, title);
             PutThisActionOverLastReportedLine(report, action);
             return true;
         }
         const host::CosObj uri = host::cosDictGet(action, "URI");
         if (!uri.isNull() && host::cosType(uri) == host::CosType::String && webLinks) {
-            ReportThisString(uri, line + "URL:", report);
+            ReportThisString(uri, line + "URL:", report, title);
             PutThisActionOverLastReportedLine(report, action);
             return true;
         }
         const host::CosObj next = host::cosDictGet(action, "Next");
         bool wrote = false;
         if (!next.isNull() && host::cosType(next) == host::CosType::Dictionary)
-            wrote = ReportDependencyOfThisAction(next, prefix, report, webLinks, seen);
+            wrote = ReportDependencyOfThisAction(next, prefix, report, webLinks, seen, title);
         else if (!next.isNull() && host::cosType(next) == host::CosType::Array)
             for (int i = 0; i < host::cosArrayLength(next); ++i)
-                wrote = ReportDependencyOfThisAction(host::cosArrayGet(next, i), prefix, report, webLinks, seen) || wrote;
+                wrote = ReportDependencyOfThisAction(host::cosArrayGet(next, i), prefix, report, webLinks, seen, title) ||
+                        wrote;
         return wrote;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-// `webLinks`: web addresses are dependencies too.
-bool DescribeAction(const host::CosObj& action, const std::string& prefix, HLXReportStruct* report, bool webLinks)
+// `webLinks`: web addresses are dependencies too. A bookmark's `title`
+// leads its lines in its own direction.
+bool DescribeAction(const host::CosObj& action, const std::string& prefix, HLXReportStruct* report, bool webLinks,
+                    const std::string& title = std::string())
 {
     std::set<int> seen;
-    return ReportDependencyOfThisAction(action, prefix, report, webLinks, seen);
+    return ReportDependencyOfThisAction(action, prefix, report, webLinks, seen, title);
 }
 
 bool DescribeAdditionalAction(const host::CosObj& aa, const char* key, const std::string& prefix,
@@ -598,7 +617,7 @@ void LinkReportRun::ReportDependency(const host::PDDoc& doc, long page, HLXRepor
                     if (title.size() > 1019)
                         title.resize(1019);
                     const host::CosObj dict = host::bookmarkCosObj(item);
-                    if (DescribeAction(host::cosDictGet(dict, "A"), title + " ", report, webLinks))
+                    if (DescribeAction(host::cosDictGet(dict, "A"), " ", report, webLinks, title))
                         noBookmarkDependencies = false;
                 }
                 return true;

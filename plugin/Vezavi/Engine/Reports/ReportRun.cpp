@@ -4,6 +4,7 @@
 
 #include "Libraries/Reports/HLXAcroReport.h"
 #include "Libraries/Reports/HLXLog.h"
+#include "Services/MissingCharactersLog.h"
 
 namespace linkreports {
 
@@ -21,6 +22,7 @@ void RunWorker(Report report, LinkReportRun& run, const host::PDDoc& doc, HLXRep
 }
 
 constexpr const char* kNotWritten = "The report could not be written.";
+constexpr const char* kLogCategory = "LnkReports";
 
 } // namespace
 
@@ -66,7 +68,12 @@ run::Result RunReport(const ReportOptions& options, run::Job& job)
     }
     if (!csv) {
         DoneWithReportDoc(&report, false);
-        return {};
+        // Lines drawn with the missing-glyph box are named to the user and
+        // in the log.
+        run::Result done;
+        done.messages = TakeMissingCharacters(&report);
+        UOrvindaleUtils::LogMissingCharacters(kLogCategory, done.messages);
+        return done;
     }
     std::string problem;
     const std::string written = HLXCloseLogFile(&problem);

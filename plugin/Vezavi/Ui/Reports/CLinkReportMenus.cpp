@@ -76,6 +76,9 @@ void Run(const ReportMenu& menu)
         options.csvPath = ChooseCsvReport(DocumentFolder(options.document));
     run::HostJob job(menu.windowTitle);
     const run::Result result = linkreports::RunReport(options, job);
+    // A report drawn with characters no installed font has names them.
+    if (!csv && result.Done() && !result.messages.empty())
+        UOrvindaleUtils::AlertNoteWithTitle(menu.windowTitle, QString::fromStdString(result.Message()));
     // A file written out of sight: say where it went.
     if (!csv || result.outcome == run::Outcome::NothingDone || result.outcome == run::Outcome::Cancelled)
         return;

@@ -1,0 +1,52 @@
+#include "Libraries/Corvale/Run/MissingCharacters.h"
+
+#include <algorithm>
+
+#include "host/text_drawing.h"
+
+namespace run {
+
+void MissingCharacters::Note(const std::string& place, const std::u32string& characters)
+{
+    if (characters.empty())
+        return;
+    // The last place is the one usually noted again (the lines of one entry).
+    auto found = std::find_if(mPlaces.rbegin(), mPlaces.rend(), [&](const Place& p) { return p.name == place; });
+    Place& at = found != mPlaces.rend() ? *found : mPlaces.emplace_back(Place{place, {}});
+    for (const char32_t c : characters)
+        if (at.characters.find(c) == std::u32string::npos)
+            at.characters += c;
+}
+
+std::vector<std::string> MissingCharacters::Messages() const
+{
+    std::vector<std::string> messages;
+    messages.reserve(mPlaces.size());
+    for (const Place& place : mPlaces)
+        messages.push_back(place.name + ": no installed font has " + host::describeCharacters(place.characters) +
+                           "; drawn as the missing-glyph box");
+    return messages;
+}
+
+std::vector<std::string> MissingCharacters::Take()
+{
+    std::vector<std::string> messages = Messages();
+    mPlaces.clear();
+    return messages;
+}
+
+std::string MissingCharacters::Quoted(std::string_view text, size_t limit)
+{
+    size_t end = 0;
+    size_t characters = 0;
+    while (end < text.size() && characters < limit) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            ++end;
+        ++characters;
+    }
+    std::string quoted = "\"" + std::string(text.substr(0, end));
+    return quoted + (end < text.size() ? "...\"" : "\"");
+}
+
+} // namespace run

@@ -1,0 +1,38 @@
+// What a writer could not draw: the characters no installed font has (drawn
+// as the missing-glyph box), gathered by where they stand ("Entry
+// \"Intro\"", "Record 3, field \"Name\"", "Report page 2, line 7"), so that
+// every writer names them to the user and in the log in the same words.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace run {
+
+class MissingCharacters {
+public:
+    // Notes the characters at `place`; a place is named once, in the order
+    // first met, with each of its characters once.
+    void Note(const std::string& place, const std::u32string& characters);
+    bool Empty() const { return mPlaces.empty(); }
+    void Clear() { mPlaces.clear(); }
+    // One message a place: "PLACE: no installed font has U+0378 '...'; drawn
+    // as the missing-glyph box".
+    std::vector<std::string> Messages() const;
+    // Hands the messages over and forgets them.
+    std::vector<std::string> Take();
+
+    // `text` in double quotes for a place name, cut after `limit` characters
+    // with "..." so that a long text still makes a readable line.
+    static std::string Quoted(std::string_view text, size_t limit = 60);
+
+private:
+    struct Place {
+        std::string name;
+        std::u32string characters;
+    };
+    std::vector<Place> mPlaces;
+};
+
+} // namespace run

@@ -1,0 +1,52 @@
+#include "Libraries/Corvale/Utilities/TextClusters.h"
+
+#include <QChar>
+
+namespace textclusters {
+
+char32_t DecodeAt(std::string_view text, size_t at, size_t& next)
+{
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const int length = byte < 0xC0 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : byte < 0xF8 ? 4 : 1;
+    char32_t c = length == 1 ? byte : length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
+    size_t end = at + 1;
+    for (int k = 1; k < length; ++k, ++end) {
+        if (end >= text.size() || (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80) {
+            next = at + 1;
+            return byte;
+        }
+        c = (c << 6) | (static_cast<unsigned char>(text[end]) & 0x3F);
+    }
+    next = end;
+    return c;
+}
+
+bool JoinsPrevious(char32_t previous, char32_t c)
+{
+    constexpr char32_t kZeroWidthJoiner = 0x200D;
+    if (previous == kZeroWidthJoiner || c == kZeroWidthJoiner || c == 0x200C)
+        return true;
+    if (c >= 0x1F3FB && c <= 0x1F3FF) // skin tones
+        return true;
+    if (c >= 0xE0020 && c <= 0xE007F) // tags of flag sequences
+        return true;
+    // Marks include the variation selectors.
+    return QChar::isMark(static_cast<char32_t>(c));
+}
+
+size_t NextCut(std::string_view text, size_t at)
+{
+    size_t next = at;
+    char32_t previous = DecodeAt(text, at, next);
+    while (next < text.size()) {
+        size_t after = next;
+        const char32_t c = DecodeAt(text, next, after);
+        if (!JoinsPrevious(previous, c))
+            break;
+        previous = c;
+        next = after;
+    }
+    return next;
+}
+
+} // namespace textclusters
