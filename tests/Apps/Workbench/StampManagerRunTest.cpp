@@ -5,6 +5,7 @@
 // stays open with Close back, and its next Stamp stamps and closes it.
 #include <QApplication>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
