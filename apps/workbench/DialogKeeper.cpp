@@ -125,8 +125,11 @@ void DialogKeeper::place(QWidget* dialog)
     if (dialog->property(kPlacedProperty).toBool())
         return;
     dialog->setProperty(kPlacedProperty, true);
-    // Modal dialogs are answered at once; they open where Qt centres them.
-    if (dialog->isModal() || dialog->windowModality() != Qt::NonModal)
+    // Modal dialogs are answered at once; they open where Qt centres them,
+    // and so does a window that stands over one (the progress of the job a
+    // modal dialog runs).
+    const QWindow* over = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+    if (dialog->isModal() || dialog->windowModality() != Qt::NonModal || (over && over->modality() != Qt::NonModal))
         return;
     QScreen* screen = m_window->screen();
     if (!screen)

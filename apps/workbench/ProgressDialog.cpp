@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace workbench {
 namespace {
@@ -48,9 +49,25 @@ void ProgressDialog::began(const host::ProgressState& state)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_busyCursor = true;
     }
+    standOver(QApplication::activeModalWidget());
     QDialog::show();
     raise();
     takePendingEvents(true);
+}
+
+void ProgressDialog::standOver(QWidget* modal)
+{
+    const bool overDialog = modal && modal != this && modal->isVisible() && modal->windowHandle();
+    setWindowModality(overDialog ? Qt::NonModal : Qt::ApplicationModal);
+    if (!windowHandle())
+        create();
+    QWidget* below = overDialog ? modal : (parentWidget() ? parentWidget()->window() : nullptr);
+    windowHandle()->setTransientParent(below ? below->windowHandle() : nullptr);
+    // Centred over what it stands over, each time it shows.
+    if (!testAttribute(Qt::WA_Resized))
+        adjustSize();
+    if (below)
+        adjustPosition(below);
 }
 
 void ProgressDialog::changed(const host::ProgressState& state)

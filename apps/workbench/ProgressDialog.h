@@ -5,6 +5,11 @@
 // the job reports progress: that is when Cancel, Escape or closing the
 // window reach it. Each of them requests cancel; the job polls for it and
 // ends the operation, which closes the dialog.
+//
+// It holds every window of the program while it shows, except a modal
+// dialog that runs the job (the stamp profile manager's Stamp): over such
+// a dialog it stands as the dialog's child and holds nothing the dialog
+// does not hold already, so the dialog's own Cancel reaches the job too.
 #pragma once
 
 #include <QDialog>
@@ -36,6 +41,9 @@ public slots:
     void reject() override;
 
 private:
+    // Modal over the whole program, or the child of the modal dialog that
+    // is open (none: the main window's child).
+    void standOver(QWidget* modal);
     void show(const host::ProgressState& state);
     void takePendingEvents(bool now);
 

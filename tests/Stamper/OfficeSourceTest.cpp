@@ -25,6 +25,13 @@ std::string WriteRtf(const testsupport::ScratchFolder& folder)
     return path;
 }
 
+// LibreOffice's first start on a busy machine can take minutes; the bound
+// is there for a conversion that hangs, not to time a slow one.
+struct GenerousConversionBound {
+    GenerousConversionBound() { StampSource::SetOfficeConversionBound(8 * 60); }
+    ~GenerousConversionBound() { StampSource::SetOfficeConversionBound(2 * 60); }
+};
+
 } // namespace
 
 TEST_F(StampEngine, AnOfficeSourceWithoutLibreOfficeNamesIt)
@@ -50,6 +57,7 @@ TEST_F(StampEngine, AnOfficeSourceIsConvertedAndPlaced)
 {
     if (QStandardPaths::findExecutable("soffice").isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps installs it)";
+    const GenerousConversionBound bound;
     const std::string rtf = WriteRtf(folder);
     const std::string in = folder.file("in.pdf");
     testsupport::PdfBuilder().pages(2).write(in);
@@ -68,6 +76,7 @@ TEST_F(StampEngine, AnOfficeSourceIsConvertedOnceForEveryDocumentItStamps)
 {
     if (QStandardPaths::findExecutable("soffice").isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps installs it)";
+    const GenerousConversionBound bound;
     const std::string rtf = WriteRtf(folder);
     const std::string in = folder.file("in.pdf");
     testsupport::PdfBuilder().pages(1).write(in);

@@ -14,6 +14,7 @@
 #include "StampFixture.h"
 #include "Stamper/Engine/CProfile.h"
 #include "Stamper/Engine/StampDocument.h"
+#include "Stamper/Engine/StampingRun.h"
 #include "Stamper/Ui/StamperMenus.h"
 #include "UndoableDocument.h"
 #include "host/menus.h"
@@ -37,13 +38,18 @@ protected:
         return path;
     }
     // The road of the Stamp Document items with the profile file's stamps.
-    static USUtils::FrontStamping StampWith(const QString& path)
+    static StampingOutcome StampWith(const QString& path)
     {
         std::string error;
         const auto profile = ProfileFile::Load(path, error);
         EXPECT_TRUE(profile) << error;
-        return profile ? USUtils::StampFrontDocument(*profile, CProfile(path).GetName().toStdString())
-                       : USUtils::FrontStamping{};
+        if (!profile)
+            return {};
+        StampingOptions options;
+        options.use = StampingOptions::Use::FrontDocument;
+        options.profile = profile.get();
+        options.profileName = CProfile(path).GetName().toStdString();
+        return stamping::RunStamping(options, *stamping::FrontDocumentJob());
     }
     static std::vector<QImage> Render(const host::PDDoc& doc)
     {
@@ -74,17 +80,16 @@ TEST_F(StampDocument, UndoTakesBackEveryStampingSinceTheLastSave)
     std::vector<Qt::CursorShape> cursorsShown;
     host::setCursorPresenter([&cursorsShown](host::AVCursor cursor) { cursorsShown.push_back(cursor->shape()); });
     const host::AVCursor before = host::currentCursor();
-    ASSERT_TRUE(StampWith(first).stamped);
+    ASSERT_TRUE(StampWith(first).Flawless());
     EXPECT_EQ(cursorsShown.front(), Qt::WaitCursor);
     EXPECT_EQ(host::currentCursor(), before);
     const auto afterFirst = Render(shown.Doc());
     EXPECT_NE(afterFirst, original);
     // A profile whose stamp cannot be prepared adds nothing and says why.
-    const USUtils::FrontStamping failed = StampWith(second);
-    EXPECT_FALSE(failed.stamped);
-    EXPECT_TRUE(failed.stopped);
-    EXPECT_NE(failed.error.find("nonexistent.png"), std::string::npos) << failed.error;
-    ASSERT_TRUE(StampWith(third).stamped);
+    const StampingOutcome failed = StampWith(second);
+    EXPECT_EQ(failed.result.outcome, run::Outcome::Failed);
+    EXPECT_NE(failed.result.Message().find("nonexistent.png"), std::string::npos) << failed.result.Message();
+    ASSERT_TRUE(StampWith(third).Flawless());
     EXPECT_NE(Render(shown.Doc()), afterFirst);
 
     // One Undo takes back both stampings, newest first, and clears the records.
@@ -111,10 +116,9 @@ TEST_F(StampDocument, ACancelledRunLeavesTheDocumentAsItWas)
     testsupport::UndoableDocument shown(testsupport::PdfBuilder().pages(6).bytes());
     const auto original = Render(shown.Doc());
     host::requestCancelAfterSteps(3);
-    const USUtils::FrontStamping outcome = StampWith(path);
+    const StampingOutcome outcome = StampWith(path);
     host::clearCancel();
-    EXPECT_FALSE(outcome.stamped);
-    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.result.outcome, run::Outcome::Cancelled);
     EXPECT_EQ(Render(shown.Doc()), original);
     EXPECT_EQ(shown.Records(), 0);
     EXPECT_NE(LogText().find("Process was stoped by user\n\nProcessed Error"), std::string::npos) << LogText();
@@ -126,7 +130,7 @@ TEST_F(StampDocument, WithWriteToNewFileTheStampsGoOntoACopyAndACancelLeavesNone
     smOrvindalePreferences->SSetWriteToNewFile(true);
     testsupport::UndoableDocument shown(testsupport::PdfBuilder().pages(3).bytes());
     const auto original = Render(shown.Doc());
-    ASSERT_TRUE(StampWith(path).stamped);
+    ASSERT_TRUE(StampWith(path).Flawless());
     ASSERT_EQ(host::openDocs().size(), 2u);
     host::AVDoc* copy = host::activeDoc();
     ASSERT_NE(copy->pdDoc(), shown.Doc());
@@ -137,9 +141,9 @@ TEST_F(StampDocument, WithWriteToNewFileTheStampsGoOntoACopyAndACancelLeavesNone
 
     // A cancelled run closes its new document again.
     host::requestCancelAfterSteps(2);
-    const USUtils::FrontStamping outcome = StampWith(path);
+    const StampingOutcome outcome = StampWith(path);
     host::clearCancel();
-    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.result.outcome, run::Outcome::Cancelled);
     EXPECT_EQ(host::openDocs().size(), 1u);
     EXPECT_EQ(Render(shown.Doc()), original);
 }

@@ -1,8 +1,9 @@
 // One stamping run behind every road: the same profile through the batch
 // command, through a "Stamp Document" item run by --exec, through the
 // profile manager's Stamp button and through its preview gives the same
-// pages; an --exec item whose profile is damaged or whose source is gone
-// fails with the reason and writes nothing.
+// pages; an --exec item or the command whose profile is damaged or whose
+// source is gone fails with the reason, a cancelled one ends as cancelled,
+// and neither writes anything.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -16,15 +17,24 @@
 #include <filesystem>
 
 #include "DialogDriving.h"
+#include "Libraries/Pdf/Pdf/CPDFElementUndoController.h"
 #include "PageContents.h"
+#include "PdfContent.h"
 #include "PdfFixtures.h"
+#include "Services/Widgets/CHostModalDlg.h"
 #include "Services/Widgets/CPreviewWidget.h"
 #include "ScriptSamples.h"
 #include "StampFixture.h"
+#include "Stamper/Commands/StamperCommand.h"
 #include "Stamper/Ui/CStampsManagerDlg.h"
 #include "Stamper/Ui/CTextStampDlg.h"
+#include "Stamper/Ui/StamperMenus.h"
 #include "TestPaths.h"
+#include "host/batch_sequence.h"
+#include "host/menus.h"
 #include "host/render.h"
+#include "host/view_alerts.h"
+#include "host/view_progress.h"
 
 using namespace stamptest;
 
@@ -78,6 +88,8 @@ TEST_F(StampRoads, EveryRoadGivesTheSamePages)
     odd->putString(kPagesText, "1,3");
     stamps.push_back(std::move(odd));
     stamps.push_back(SourceStamp(kPdfStamp, folder.file("letterhead.pdf"), 200, 200));
+    // The batch counters each road sets up: the same numbers for one file.
+    stamps.push_back(TextStamp("B$BatesNo[1] of $BatchTotalPages", 300, 700));
     SaveProfile("Agree", std::move(stamps));
     const std::string profilePath = ProfileFile::PathFor("Agree").toStdString();
 
@@ -123,6 +135,7 @@ TEST_F(StampRoads, EveryRoadGivesTheSamePages)
         EXPECT_NE(byCommand.text.find("Page " + std::to_string(page) + " of 3"), std::string::npos) << byCommand.text;
         EXPECT_EQ(byCommand.text.find("ODD") != std::string::npos, page != 2) << byCommand.text;
         EXPECT_NE(byCommand.text.find("LETTERHEAD"), std::string::npos) << byCommand.text;
+        EXPECT_NE(byCommand.text.find("B00000" + std::to_string(page) + " of 3"), std::string::npos) << byCommand.text;
         for (const std::string& other : {folder.file("exec.pdf"), dialog}) {
             SCOPED_TRACE(other);
             const Page byOther = ReadPage(other, page);
@@ -215,4 +228,105 @@ TEST_F(StampRoads, TextTypedInTheDialogIsReadBackFromTheStampedPages)
     const testsupport::CompositeFonts fonts = testsupport::pdfCompositeFonts(folder.file("out/a.pdf"));
     EXPECT_GE(fonts.lines.size(), 3u);
     EXPECT_TRUE(fonts.lacking.empty()) << fonts.lacking.front();
+}
+
+// The two unattended roads end alike whatever stops them: a source that is
+// gone and a damaged profile fail the file with the reason, a cancel (the
+// runner's Ctrl+C, here after a few pages) ends it as cancelled, never as
+// a failure; none of them writes anything. The runner's own calls, as
+// --exec Tolvek:Stamp<Name> and --command StamperCmd make them.
+TEST_F(StampRoads, BothUnattendedRoadsFailOrCancelAlikeAndWriteNothing)
+{
+    host::AVMenu* submenu = host::menuNew("Stamp Document", USProfilesMenu::kSubmenuName);
+    host::menubar().addMenu(submenu);
+    PIInitializeStampCommandHandler();
+    // What the plug-in's start-up makes: the stamps are recorded for undo.
+    const auto undo = std::make_unique<CPDFElementUndoController>();
+    testsupport::PdfBuilder().pages(6).write(folder.file("a.pdf"));
+    const std::string original = testsupport::pdfContent(folder.file("a.pdf"));
+
+    std::vector<std::unique_ptr<host::ASCab>> missing;
+    missing.push_back(TextStamp("FIRST"));
+    missing.push_back(SourceStamp(kPdfStamp, folder.file("gone.pdf")));
+    SaveProfile("Missing", std::move(missing));
+    // Three stamps said, two there.
+    std::vector<std::unique_ptr<host::ASCab>> damaged;
+    damaged.push_back(TextStamp("ONE"));
+    damaged.push_back(TextStamp("TWO"));
+    auto damagedProfile = Profile(std::move(damaged));
+    damagedProfile->putInteger(kNumberOfStamps, 3);
+    {
+        std::string error;
+        ASSERT_TRUE(ProfileFile::Save(*damagedProfile, ProfileFile::PathFor("Damaged"), error)) << error;
+    }
+    std::vector<std::unique_ptr<host::ASCab>> numbers;
+    numbers.push_back(TextStamp("Page $PageNo[1]"));
+    SaveProfile("Numbers", std::move(numbers));
+    USProfilesMenu::RefreshStampDocMenuItems();
+
+    enum class Road { Exec, Command };
+    struct Case {
+        const char* profile;
+        int cancelAfterSteps;
+        host::FileOutcome outcome;
+        std::string exec;    // what the reason holds (--exec)
+        std::string command; // (--command)
+    } cases[] = {
+        {"Missing", 0, host::FileOutcome::Failed, "Source file " + folder.file("gone.pdf") + " does not exist",
+         "Source file " + folder.file("gone.pdf") + " does not exist"},
+        {"Damaged", 0, host::FileOutcome::Failed, "The stamp profile Damaged.nxp cannot be read: stamp 3 of 3 is missing",
+         "The stamp profile cannot be used: stamp 3 of 3 is missing"},
+        {"Numbers", 3, host::FileOutcome::Cancelled, "", ""},
+    };
+    CHostModalDlg::RunUnattended(nullptr);
+    for (const Case& c : cases) {
+        for (const Road road : {Road::Exec, Road::Command}) {
+            const std::string name = std::string(c.profile) + (road == Road::Exec ? " by --exec" : " by --command");
+            SCOPED_TRACE(name);
+            const std::string out = folder.file("out");
+            std::filesystem::remove_all(out);
+            host::clearRecordedAlerts();
+            host::requestCancelAfterSteps(c.cancelAfterSteps);
+            host::FileResult result;
+            if (road == Road::Exec) {
+                host::BatchRunOptions options;
+                options.save = host::ChangedDocuments::SaveAs;
+                options.saveTarget = out + ".pdf";
+                result = host::executeMenuItemOnFile(std::string("Tolvek:Stamp") + c.profile, folder.file("a.pdf"),
+                                                     options);
+            } else {
+                // The profile's cabinet as --params gives it (the damaged one
+                // is no file the profile reader would take).
+                std::string error;
+                host::BatchSequence sequence;
+                sequence.steps.push_back({kStamperCommandName, std::string(c.profile) == "Damaged"
+                                                                   ? damagedProfile->duplicate()
+                                                                   : ProfileFile::Load(ProfileFile::PathFor(c.profile), error)});
+                ASSERT_TRUE(sequence.steps.back().params) << error;
+                host::BatchRunOptions options;
+                options.save = host::ChangedDocuments::SaveIntoFolder;
+                options.saveTarget = out;
+                const std::vector<host::FileResult> results = host::runSequence(sequence, {folder.file("a.pdf")}, options);
+                ASSERT_EQ(results.size(), 1u);
+                result = results.front();
+            }
+            host::requestCancelAfterSteps(0);
+            host::clearCancel();
+            EXPECT_EQ(result.outcome, c.outcome) << result.reason;
+            const std::string& says = road == Road::Exec ? c.exec : c.command;
+            EXPECT_NE(result.reason.find(says), std::string::npos) << result.reason;
+            // A cancel says nothing through an error alert.
+            const auto& alerts = host::recordedAlerts();
+            const bool errorAlert = std::any_of(alerts.begin(), alerts.end(), [](const host::AlertRecord& alert) {
+                return alert.request.icon == host::AlertIconError;
+            });
+            EXPECT_EQ(errorAlert, road == Road::Exec && c.outcome == host::FileOutcome::Failed);
+            EXPECT_FALSE(std::filesystem::exists(out + ".pdf"));
+            EXPECT_FALSE(std::filesystem::exists(out + "/a.pdf"));
+            EXPECT_EQ(testsupport::pdfContent(folder.file("a.pdf")), original) << "the input is left alone";
+        }
+    }
+    CHostModalDlg::StopUnattended();
+    PITerminateStampCommandHandler();
+    host::menubar().removeMenu(submenu);
 }

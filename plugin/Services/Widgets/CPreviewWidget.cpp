@@ -52,6 +52,9 @@ void CPreviewWidget::paintEvent(QPaintEvent* event)
     } catch (const host::HostError&) {
         return;
     }
+    QPoint at(0, 0);
+    if (mCentred)
+        at = QPoint(std::max(0, (width() - page.width()) / 2), std::max(0, (height() - page.height()) / 2));
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), page);
+    painter.drawImage(at, page);
 }

@@ -1,10 +1,10 @@
 // The batch command "StamperCmd" ("Stamp Document" in the group "Tolvek PDF
 // Stamper Commands"): its parameters are a copy of a stamp profile's
-// cabinet, and it stamps every document of the run with it through the one
-// stamping run (ProfileRun::Apply), a whole document per call of its work
-// procedure. Page numbers of the batch
-// ("$BatchPageNo[", "$BatesNo[") go on from one document to the next, and
-// the batch totals count the pages of the run's own files.
+// cabinet, and it stamps every document of the run with it through the
+// stamping run (stamping::RunStamping, as a batch document), a whole
+// document per call of its work procedure; the command keeps the counters
+// that go on from one document to the next (batch and Bates numbers, the
+// batch total) between its calls.
 #pragma once
 
 #include <functional>

@@ -372,8 +372,8 @@ bool CStamp::ApplyStamp(const host::PDDoc& doc, bool undo)
             }
             AfterInsert(counted);
             if (run.job) {
-                run.job->PageStamped(doc);
-                if (run.job->CancelRequested()) {
+                run.PageStamped(doc);
+                if (run.CancelRequested()) {
                     mError = "Process was stoped by user";
                     run.cancelled = true;
                     stopped = true;

@@ -1,10 +1,9 @@
 #include "Stamper/Engine/ProfileRun.h"
 
-#include <QCoreApplication>
-
 #include "Stamper/Engine/CSLogFile.h"
 #include "Stamper/Engine/CStamp.h"
 #include "Stamper/Engine/ProfileFile.h"
+#include "Stamper/Engine/StampLogRecords.h"
 #include "Stamper/Engine/StampRun.h"
 #include "host/files.h"
 
@@ -20,24 +19,14 @@ bool Apply(const host::ASCab& profile, const std::string& profileName, const hos
     CSLogFile* log = run.IsPreview() || !run.logRecord ? nullptr : run.log;
     // The run's lines go into the log together, whatever other runs write.
     CSLogFile::Record record(log);
-    auto line = [log](std::string_view text) {
-        if (log)
-            log->Log(text);
-    };
     bool result = true;
     if (log) {
-        line("");
-        line("");
-        log->LogRule('=');
-        log->LogDateTime();
-        line("Processing Profile: " + profileName);
         std::string path;
         try {
             path = host::documentPath(doc).path();
         } catch (const host::HostError&) {
         }
-        line("Processing File: " + path);
-        log->LogRule('-');
+        stamplog::ProfileRunBegins(log, profileName, path);
     }
     auto failed = [&](const std::string& why) {
         result = false;
@@ -53,8 +42,7 @@ bool Apply(const host::ASCab& profile, const std::string& profileName, const hos
             if (!stamp)
                 continue;
             stamp->SetRun(&run);
-            if (run.job)
-                run.job->StampStarting();
+            run.StampStarting();
             if (!stamp->ApplyStamp(doc, undo))
                 failed(stamp->GetError());
             if (!stamp->CanContinue() || run.cancelled) {
@@ -62,24 +50,20 @@ bool Apply(const host::ASCab& profile, const std::string& profileName, const hos
                 failed(stamp->GetError());
                 break;
             }
-            if (undo) {
-                QCoreApplication::processEvents();
-                if (run.job && run.job->CancelRequested()) {
-                    line("Process was stoped by user");
-                    run.cancelled = run.stopped = true;
-                    failed("Process was stoped by user");
-                    break;
-                }
+            // Between stamps too (the job lets a window's Cancel through).
+            if (undo && run.CancelRequested()) {
+                stamplog::Line(log, "Process was stoped by user");
+                run.cancelled = run.stopped = true;
+                failed("Process was stoped by user");
+                break;
             }
         }
     } catch (const std::exception& error) {
         run.stopped = true;
         failed(error.what());
     }
-    line("");
-    line(result ? "Processed OK" : "Processed Error");
+    stamplog::ProfileRunEnds(log, result);
     if (log) {
-        log->LogRule('-');
         record.End();
         if (!log->Problem().empty())
             run.notes.push_back("The stamp log is not written: " + log->Problem());

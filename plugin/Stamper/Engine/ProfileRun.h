@@ -1,7 +1,6 @@
-// The one stamping run: the stamps of a profile's cabinet applied to one
-// document. Every road stamps through it: the Stamp Document items and the
-// manager's Stamp button (through USUtils::StampFrontDocument), the batch command
-// "StamperCmd", the manager's preview and the tests.
+// The stamps of a profile's cabinet applied to one document: the piece of
+// the stamping run (StampingRun.h) that every road goes through, the front
+// document, a batch document and the preview alike.
 #pragma once
 
 #include <string>
@@ -13,8 +12,8 @@ struct StampRun;
 
 namespace ProfileRun {
 
-// Applies the stamps in order; `undo` keeps undo records and processes
-// pending events between stamps, so that a Cancel button can be pressed.
+// Applies the stamps in order; `undo` keeps undo records and polls the
+// run's cancel between stamps too.
 // Writes the run's record to the stamp log around the stamps (unless the
 // run is a preview or writes its own record): the header with the
 // profile's name and the document's path, each failure, and "Processed OK"

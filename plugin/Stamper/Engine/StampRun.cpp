@@ -2,6 +2,7 @@
 
 #include "Services/COrvindalePrefs.h"
 #include "Stamper/Engine/CSLogFile.h"
+#include "Stamper/Engine/StampProgress.h"
 
 StampRun StampRun::FromPrefs()
 {
@@ -20,4 +21,13 @@ void StampRun::StartDocument(const host::PDDoc& doc)
     counters.pageCount = pages;
     counters.continuousCount = pages;
     counters.startOnPage = 0;
+}
+
+void StampRun::PageStamped(const host::PDDoc& doc)
+{
+    if (!job)
+        return;
+    job->Advance(1);
+    job->SetText(USProgressMonitor::StatusText(true, mRunning, doc.isNull() ? 0 : host::pageCount(doc)));
+    ++mRunning;
 }

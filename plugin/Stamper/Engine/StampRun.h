@@ -2,28 +2,19 @@
 // dynamic text, how numbers are written, the clock, the placement setting,
 // the stamp log, the job through which a run reports progress and asks
 // whether the user cancelled, and what kind of run it is (a preview, a
-// batch). Every road stamps through one run, ProfileRun::Apply.
+// batch). Every road stamps through one run (StampingRun.h), whose pieces
+// are ProfileRun::Apply and the stamps.
 #pragma once
 
 #include <QDateTime>
 #include <string>
 #include <vector>
 
+#include "Libraries/Corvale/Run/Job.h"
 #include "Stamper/Engine/DynamicText.h"
 #include "host/pd.h"
 
 class CSLogFile;
-
-class StampJob {
-public:
-    virtual ~StampJob() = default;
-    // One page of `doc` was stamped.
-    virtual void PageStamped(const host::PDDoc& doc) { (void)doc; }
-    // Polled after each page, and between stamps.
-    virtual bool CancelRequested() { return false; }
-    // A stamp of the profile begins.
-    virtual void StampStarting() {}
-};
 
 struct StampRun {
     DynamicTextCounters counters;
@@ -33,7 +24,9 @@ struct StampRun {
     bool ignorePageRotation = false;
     // Where failures are written; null writes nowhere.
     CSLogFile* log = nullptr;
-    StampJob* job = nullptr;
+    // Progress ("Stamping page 3 of 10", counted from 1 for each stamp)
+    // and cancel; null: none.
+    run::Job* job = nullptr;
 
     // A preview: of a document of `total` pages only the 1-based `page` is
     // drawn, onto the first page of the (one-page) target, and only by the
@@ -69,4 +62,16 @@ struct StampRun {
     static StampRun FromPrefs();
     // The counters for stamping `doc` on its own (not in a batch).
     void StartDocument(const host::PDDoc& doc);
+
+    // A stamp of the profile begins: its pages count from 1 again.
+    void StampStarting() { mRunning = 1; }
+    // One page of `doc` was stamped: the job goes on by a step and shows
+    // which page of how many.
+    void PageStamped(const host::PDDoc& doc);
+    // Whether the user asked to stop (polled after each page, and between
+    // the stamps of a run that keeps undo records).
+    bool CancelRequested() const { return job && job->CancelRequested(); }
+
+private:
+    int32_t mRunning = 1;
 };

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -435,12 +436,28 @@ std::vector<Converted>& ConvertedCache()
 }
 
 std::atomic<int> sgConversions{0};
+std::atomic<int> sgConversionBoundSeconds{120};
+
+// "two minutes", "90 seconds".
+std::string BoundText(int seconds)
+{
+    if (seconds % 60 != 0)
+        return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+    const int minutes = seconds / 60;
+    return minutes == 1 ? std::string("one minute") : minutes == 2 ? std::string("two minutes")
+                                                                    : std::to_string(minutes) + " minutes";
+}
 
 } // namespace
 
 int OfficeConversions()
 {
     return sgConversions.load();
+}
+
+void SetOfficeConversionBound(int seconds)
+{
+    sgConversionBoundSeconds = std::clamp(seconds, 1, 24 * 60 * 60);
 }
 
 host::PDDoc OfficeToPdf(const QString& path, std::string& error)
@@ -487,13 +504,14 @@ host::PDDoc OfficeToPdf(const QString& path, std::string& error)
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(soffice, {"-env:UserInstallation=" + QString::fromLatin1(QUrl::fromLocalFile(profile.path()).toEncoded()), "--headless",
                             "--convert-to", "pdf", "--outdir", out.path(), path});
-    const bool finished = process.waitForFinished(120000);
+    const int bound = sgConversionBoundSeconds.load();
+    const bool finished = process.waitForFinished(bound * 1000);
     if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         if (process.processId() > 0)
             ::kill(-static_cast<pid_t>(process.processId()), SIGKILL);
         process.waitForFinished(5000);
         error = "Cannot open document " + path.toStdString() + ": LibreOffice could not convert it" +
-                (finished ? "" : " within two minutes") + ": " +
+                (finished ? "" : " within " + BoundText(bound)) + ": " +
                 QString::fromLocal8Bit(process.readAll()).simplified().left(300).toStdString();
         return {};
     }

@@ -35,6 +35,10 @@ host::PDDoc ImageToPdf(const QString& path, std::string& error);
 host::PDDoc OfficeToPdf(const QString& path, std::string& error);
 // The conversions LibreOffice made in this process.
 int OfficeConversions();
+// How long one conversion may take before it is taken for hung and ended
+// (two minutes unless set); a slow machine, where LibreOffice's first
+// start takes longer, sets more.
+void SetOfficeConversionBound(int seconds);
 
 // Empty when a regular file is at the path; else the message naming what
 // is there instead: nothing ("Source file %s does not exist"), a folder, a

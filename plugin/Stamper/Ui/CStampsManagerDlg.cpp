@@ -24,10 +24,9 @@
 #include "Stamper/Engine/CClipboard.h"
 #include "Stamper/Engine/CProfile.h"
 #include "Stamper/Engine/ProfileFile.h"
-#include "Stamper/Engine/ProfileRun.h"
 #include "Stamper/Engine/StampParams.h"
 #include "Stamper/Engine/StampDocument.h"
-#include "Stamper/Engine/StampRun.h"
+#include "Stamper/Engine/StampingRun.h"
 #include "Stamper/Ui/StamperMenus.h"
 #include "Stamper/Ui/CImageStampDlg.h"
 #include "Stamper/Ui/CPDFStampDlg.h"
@@ -35,6 +34,7 @@
 #include "Stamper/Ui/StampNameRules.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
+#include "host/view_progress.h"
 #include "ui_CStampsManagerDlg.h"
 
 namespace {
@@ -133,6 +133,9 @@ CStampsManagerDlg::CStampsManagerDlg(QWidget* parent, Qt::WindowFlags flags, boo
     connect(ui->showPreviewBtn, &QPushButton::clicked, this, &CStampsManagerDlg::doShowPreview);
     connect(ui->previewPageSpinBox, &QSpinBox::valueChanged, this, &CStampsManagerDlg::doUpdatePreview);
     ui->groupBox_2->setVisible(false);
+    // The page stands in the middle of the preview, as the zoom that fits it
+    // centres it.
+    ui->previewDrawWidget->SetCentred(true);
     doUpdateDialog();
     USAppLog::Report("SManage", "Started");
 }
@@ -358,42 +361,25 @@ void CStampsManagerDlg::doUpdatePreview()
     mPreviewDoc->CloseDoc();
     if (!mPreviewDoc->CreateNewDoc())
         return;
-    const host::PDDoc preview = *mPreviewDoc;
-    int page = ui->previewPageSpinBox->value();
-    int total = 1;
-    bool fromDocument = false;
-    try {
-        host::AVDoc* front = host::activeDoc();
-        if (front && USUtils::CheckEnabled()) {
-            total = std::max(host::pageCount(front->pdDoc()), 1);
-            ui->previewPageSpinBox->setMaximum(total);
-            page = std::min(page, total);
-            host::insertPages(preview, -1, front->pdDoc(), page - 1, 1, 0);
-            host::deletePages(preview, 1, 1);
-            fromDocument = true;
-        }
-    } catch (const std::exception&) {
-        // A page that cannot be copied previews on an empty one.
-        fromDocument = false;
-        total = 1;
+    // What the manager shows, also when a file could not be saved.
+    const std::unique_ptr<host::ASCab> selected = PreviewCabinet();
+    StampingOptions options;
+    options.use = StampingOptions::Use::Preview;
+    options.profile = selected.get();
+    host::AVDoc* front = host::activeDoc();
+    if (front && USUtils::CheckEnabled())
+        options.document = front->pdDoc();
+    options.previewInto = *mPreviewDoc;
+    options.previewPage = ui->previewPageSpinBox->value();
+    run::Job quiet;
+    const StampingOutcome outcome = stamping::RunStamping(options, quiet);
+    {
+        const QSignalBlocker quietBox(ui->previewPageSpinBox);
+        if (outcome.previewOfDocument)
+            ui->previewPageSpinBox->setMaximum(outcome.previewTotal);
+        ui->previewPageSpinBox->setValue(outcome.previewPage);
     }
-    if (!fromDocument && page > 1) {
-        page = 1;
-        const QSignalBlocker quiet(ui->previewPageSpinBox);
-        ui->previewPageSpinBox->setValue(1);
-    }
-    try {
-        StampRun run = StampRun::FromPrefs();
-        run.log = nullptr;
-        run.StartDocument(preview);
-        run.counters.pageCount = total;
-        run.counters.continuousCount = total;
-        run.preview = {page, total, fromDocument};
-        // What the manager shows, also when a file could not be saved.
-        ProfileRun::Apply(*PreviewCabinet(), std::string(), preview, false, run);
-    } catch (const std::exception&) {
-    }
-    ui->previewDrawWidget->mpPreviewDoc = preview;
+    ui->previewDrawWidget->mpPreviewDoc = *mPreviewDoc;
     ui->previewDrawWidget->update();
 }
 
@@ -433,22 +419,30 @@ void CStampsManagerDlg::doStamp()
     }
     if (!host::activeDoc())
         return;
+    // A new run: a cancel of the last one (the progress window's) is over.
+    host::clearCancel();
     PrepareForStamp();
     // The road of the Stamp Document items: a new file when the settings
-    // say so, progress, a cancel takes the run back.
-    USUtils::FrontStamping outcome;
+    // say so, progress, a cancel takes the run back; the Cancel button
+    // stops it through the stamp-abort flag.
+    const std::unique_ptr<host::ASCab> cabinet = ProfileCabinet(profile);
+    StampingOptions options;
+    options.use = StampingOptions::Use::FrontDocument;
+    options.profile = cabinet.get();
+    options.profileName = profile->text().toStdString();
+    StampingOutcome outcome;
     try {
-        outcome = USUtils::StampFrontDocument(*ProfileCabinet(profile), profile->text().toStdString());
+        outcome = stamping::RunStamping(options, *stamping::FrontDocumentJob());
     } catch (const std::exception& error) {
-        outcome.error = error.what();
+        outcome.result = run::Result::Failure(error.what());
     }
-    if (outcome.stamped) {
+    if (outcome.Flawless()) {
         accept();
         return;
     }
     doUpdateDialog();
     if (outcome.refused)
-        Inform(windowTitle(), QString::fromStdString(outcome.error));
+        Inform(windowTitle(), QString::fromStdString(outcome.result.Message()));
 }
 
 void CStampsManagerDlg::PrepareForStamp()
@@ -785,7 +779,8 @@ void CStampsManagerDlg::AddStamp(int type)
                                                             : QStringLiteral("Text");
     mNewStamp->putString(StampParams::kStampName, BasicName(profile, base).toUtf8().toStdString());
     mNewStampProfile = profile->index();
-    mNewStampRow = AsStamp(current) ? current->row() : -1;
+    // After the current stamp (stamped over it), or after the profile's last.
+    mNewStampRow = AsStamp(current) ? current->row() + 1 : -1;
     OpenStampDialog(mNewStamp.get(), false);
 }
 

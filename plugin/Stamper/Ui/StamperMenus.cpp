@@ -17,8 +17,10 @@
 #include "Stamper/Engine/CSLogFile.h"
 #include "Stamper/Engine/ProfileFile.h"
 #include "Stamper/Engine/StampDocument.h"
+#include "Stamper/Engine/StampingRun.h"
 #include "host/menus.h"
 #include "host/view_documents.h"
+#include "host/view_progress.h"
 
 namespace {
 
@@ -51,12 +53,21 @@ void SStampDocument(void* profilePath)
         return;
     }
     UOrvindaleUtils::SetStampAborted(false);
-    const USUtils::FrontStamping outcome = USUtils::StampFrontDocument(*cabinet, profile.GetName().toStdString());
-    // In the window the stamp log keeps the reason; unattended (--exec) a
-    // stamping that left stamps out fails the item with it, rather than
-    // ending as done with a document stamped short.
-    if (outcome.stopped && unattendedrun::Active())
-        throw std::runtime_error(outcome.error);
+    StampingOptions options;
+    options.use = StampingOptions::Use::FrontDocument;
+    options.profile = cabinet.get();
+    options.profileName = profile.GetName().toStdString();
+    const StampingOutcome outcome = stamping::RunStamping(options, *stamping::FrontDocumentJob());
+    // In the window the stamp log keeps the reason. Unattended (--exec) a
+    // cancelled run ends as cancelled, and one that left stamps out fails
+    // the item with its reason, rather than ending as done with a document
+    // stamped short.
+    if (!unattendedrun::Active())
+        return;
+    if (outcome.result.outcome == run::Outcome::Cancelled)
+        host::requestCancel();
+    else if (outcome.result.outcome == run::Outcome::Failed)
+        throw std::runtime_error(outcome.result.Message());
 }
 
 bool SStampEnabled(void* profilePath)

@@ -87,3 +87,32 @@ TEST(CPreviewWidget, APageTurnedByItsRotationFitsAsItIsDisplayed)
     EXPECT_NEAR(painted.height(), 612.0 * 200 / 792, 1.5);
     host::closeDocument(doc);
 }
+
+TEST(CPreviewWidget, ACentredPageSharesTheFreeSpaceOnBothSides)
+{
+    testsupport::ScratchFolder folder;
+    struct Case {
+        const char* name;
+        double width;
+        double height;
+        QPoint inside;  // a point of the page
+        QPoint outside; // a point of the free space, top left
+    } cases[] = {
+        // 612 x 792 fits 200 high and 155 wide: 22 free on the left.
+        {"portrait", 612, 792, QPoint(100, 5), QPoint(5, 100)},
+        // 792 x 612 fits 200 wide and 155 high: 22 free at the top.
+        {"landscape", 792, 612, QPoint(5, 100), QPoint(100, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::PDDoc doc = OpenFixture(folder, testsupport::PdfBuilder().page(c.width, c.height));
+        Preview preview;
+        preview.widget.SetCentred(true);
+        preview.widget.mpPreviewDoc = doc;
+        const QImage image = preview.Grab();
+        EXPECT_EQ(image.pixelColor(c.inside), QColor(Qt::white));
+        EXPECT_EQ(image.pixelColor(c.outside), kBackground);
+        EXPECT_EQ(image.pixelColor(199 - c.outside.x(), 199 - c.outside.y()), kBackground) << "on both sides";
+        host::closeDocument(doc);
+    }
+}

@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QImage>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -612,4 +613,82 @@ TEST_F(StampsManager, DeleteAsksAboutWhatIsSelected)
               "Tolvek PDF Orvindale: Are you sure you want to delete this profile and corresponding stamps?");
     EXPECT_FALSE(QFile::exists(ProfilePath("Beta")));
     EXPECT_EQ(manager.Model()->rowCount(), 1);
+}
+
+// A new stamp goes right after the stamp that is current (the row order is
+// the stamping order, so it is drawn over that one), or after the last
+// stamp when the profile is current; it becomes current itself.
+TEST_F(StampsManager, ANewStampGoesRightAfterTheCurrentStamp)
+{
+    struct Case {
+        const char* name;
+        int current; // -1: the profile row
+        QStringList stamps;
+    } cases[] = {
+        {"first of three current", 0, {"One", "New", "Two", "Three"}},
+        {"last of three current", 2, {"One", "Two", "Three", "New"}},
+        {"the profile current", -1, {"One", "Two", "Three", "New"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProfile("Alpha", {"One", "Two", "Three"});
+        CStampsManagerDlg manager(nullptr, {}, false);
+        QStandardItem* alpha = Profile(manager, "Alpha");
+        Select(manager, c.current < 0 ? alpha : alpha->child(c.current));
+        manager.doAddTextStamp();
+        CStampDlg* dialog = manager.OpenStampDialog();
+        ASSERT_NE(dialog, nullptr);
+        Child<QLineEdit>(dialog, "stampNameLineEdit")->setText("New");
+        Child<QPlainTextEdit>(dialog, "stampTextEdit")->setPlainText("NEW");
+        Child<QPushButton>(dialog, "okButton")->click();
+        ASSERT_EQ(manager.OpenStampDialog(), nullptr);
+        EXPECT_EQ(StampsIn("Alpha"), c.stamps);
+        const QModelIndex current = Child<QTreeView>(manager, "profilesTree")->currentIndex();
+        EXPECT_EQ(current.data().toString(), "New");
+        EXPECT_EQ(current.row(), c.stamps.indexOf("New"));
+    }
+}
+
+// The preview draws the page in the middle of its area: a wide page with
+// the free height, a tall one with the free width, shared on both sides.
+TEST_F(StampsManager, ThePreviewCentresThePage)
+{
+    WriteProfile("Alpha", {});
+    const QColor background(10, 20, 200);
+    struct Case {
+        const char* name;
+        double width;
+        double height;
+    } cases[] = {{"wide", 900, 200}, {"tall", 150, 900}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::PdfBuilder().page(c.width, c.height).write(folder.file("page.pdf"));
+        ASSERT_NE(host::openDocFromFile(host::ASPathName(folder.file("page.pdf"))), nullptr);
+        CStampsManagerDlg manager(nullptr, {}, false);
+        manager.show();
+        Select(manager, Profile(manager, "Alpha"));
+        Child<QPushButton>(manager, "showPreviewBtn")->click();
+        auto* preview = Child<CPreviewWidget>(manager, "previewDrawWidget");
+        preview->setAutoFillBackground(true);
+        QPalette palette = preview->palette();
+        palette.setColor(QPalette::Window, background);
+        preview->setPalette(palette);
+        ASSERT_FALSE(preview->mpPreviewDoc.isNull());
+        const QImage image = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QRect page;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != background)
+                    page |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(page.isEmpty());
+        const int left = page.left(), right = image.width() - 1 - page.right();
+        const int top = page.top(), bottom = image.height() - 1 - page.bottom();
+        EXPECT_LE(std::abs(left - right), 1) << left << " " << right;
+        EXPECT_LE(std::abs(top - bottom), 1) << top << " " << bottom;
+        // It fits: one pair of sides touches the area's edges.
+        EXPECT_TRUE(std::min(left, right) == 0 || std::min(top, bottom) == 0);
+        EXPECT_GT(std::max(left, top), 10) << "the free space is shared, not left at one side";
+        manager.reject();
+        host::closeAllDocs();
+    }
 }

@@ -1,0 +1,73 @@
+#include "Stamper/Engine/StampLogRecords.h"
+
+#include "Stamper/Engine/CSLogFile.h"
+
+namespace stamplog {
+namespace {
+
+constexpr const char* kOk = "Processed OK";
+constexpr const char* kError = "Processed Error";
+
+// Two empty lines, a rule of "=" and the date line.
+void RecordBegins(CSLogFile& log)
+{
+    log.Log("");
+    log.Log("");
+    log.LogRule('=');
+    log.LogDateTime();
+}
+
+} // namespace
+
+void Line(CSLogFile* log, std::string_view text)
+{
+    if (log)
+        log->Log(text);
+}
+
+void ProfileRunBegins(CSLogFile* log, const std::string& profileName, const std::string& documentPath)
+{
+    if (!log)
+        return;
+    RecordBegins(*log);
+    log->Log("Processing Profile: " + profileName);
+    log->Log("Processing File: " + documentPath);
+    log->LogRule('-');
+}
+
+void ProfileRunEnds(CSLogFile* log, bool ok)
+{
+    if (!log)
+        return;
+    log->Log("");
+    log->Log(ok ? kOk : kError);
+    log->LogRule('-');
+}
+
+void BatchSequenceBegins(CSLogFile* log)
+{
+    if (!log)
+        return;
+    RecordBegins(*log);
+    log->Log("Batch sequence");
+}
+
+void BatchDocumentBegins(CSLogFile* log, const std::string& fileName)
+{
+    if (!log)
+        return;
+    log->LogRule('-');
+    log->Log("Processing File: " + fileName);
+}
+
+void BatchDocumentEnds(CSLogFile* log, bool ok)
+{
+    if (!log)
+        return;
+    log->Log("");
+    log->LogRule('-');
+    log->Log(ok ? kOk : kError);
+    log->LogRule('-');
+}
+
+} // namespace stamplog

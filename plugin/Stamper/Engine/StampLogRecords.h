@@ -1,0 +1,34 @@
+// The two shapes of record a stamping writes to the stamp log.
+//
+// A profile run on one document (the Stamp Document items, the manager's
+// Stamp button):
+//     (two empty lines) ====== (74) / date line / "Processing Profile: %s" /
+//     "Processing File: %s" (the path) / ------ (74) / each failure /
+//     (empty line) / "Processed OK" or "Processed Error" / ------ (74)
+// A batch sequence ("StamperCmd"):
+//     (two empty lines) ====== / date line / "Batch sequence", then for each
+//     document: ------ / "Processing File: %s" (the file name) / each failure
+//     / (empty line) / ------ / "Processed OK" or "Processed Error" / ------
+// A document the batch refuses before stamping (its profile or its
+// security) ends after its "Processing File" line.
+//
+// Every call writes nothing for a null log.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class CSLogFile;
+
+namespace stamplog {
+
+void Line(CSLogFile* log, std::string_view text);
+
+void ProfileRunBegins(CSLogFile* log, const std::string& profileName, const std::string& documentPath);
+void ProfileRunEnds(CSLogFile* log, bool ok);
+
+void BatchSequenceBegins(CSLogFile* log);
+void BatchDocumentBegins(CSLogFile* log, const std::string& fileName);
+void BatchDocumentEnds(CSLogFile* log, bool ok);
+
+} // namespace stamplog
