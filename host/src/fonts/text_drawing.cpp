@@ -317,19 +317,20 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
     piece.font = CosObj(font.dictionary());
     piece.text = toUtf8(std::u32string(chars.begin() + static_cast<long>(start), chars.begin() + static_cast<long>(end)));
     const double scale = 1000.0 / face.unitsPerEm;
-    piece.operatorsMarked = true;
+    // Left to right, a piece whose glyphs would not give its text back is
+    // marked whole; right to left, cluster by cluster (see below).
+    piece.operatorsMarked = rightToLeft;
     if (missing) {
-        // Nothing to shape: the missing-glyph box, one per character,
-        // marked with the characters they stand for (one by one from right
-        // to left, for the reason given below).
+        // Nothing to shape: the missing-glyph box, one per character.
         for (size_t k = start; k < end; ++k) {
             const size_t i = rightToLeft ? end - 1 - (k - start) : k; // in visual order
             font.use(0, std::u32string());
             const double width = font.widthOf(0);
             Glyph glyph;
-            if (rightToLeft || k == start)
-                glyph.spanText = rightToLeft ? toUtf8(std::u32string(1, chars[i])) : piece.text;
-            glyph.endsSpan = rightToLeft || k + 1 == end;
+            if (rightToLeft) {
+                glyph.spanText = toUtf8(std::u32string(1, chars[i]));
+                glyph.endsSpan = true;
+            }
             glyphs.push_back(glyph);
             piece.width += width / 1000.0;
         }
@@ -361,19 +362,21 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
     };
     // A cluster reads back through the ToUnicode map when it is one glyph
     // for one or two characters (a ligature of two) that stands for them
-    // alone; any other is marked with its characters. Marking clusters one
-    // by one, not the whole piece, keeps a right-to-left piece in the
-    // order readers expect: they take the glyphs of a right-to-left run,
-    // and any text they are given for one, as set from right to left.
+    // alone; any other needs its characters given. Right to left, each
+    // such cluster is marked on its own: readers take a right-to-left
+    // run's glyphs, and the text given for a marked stretch of it, as set
+    // from right to left, so a whole piece marked would read backwards.
     size_t clusterFirst = 0;
     bool clusterExact = true;
     std::u32string clusterChars;
     auto endCluster = [&] {
         if (clusterExact || clusterFirst >= glyphs.size())
             return;
+        piece.needsActualText = true;
+        if (!rightToLeft)
+            return;
         glyphs[clusterFirst].spanText = toUtf8(clusterChars);
         glyphs.back().endsSpan = true;
-        piece.needsActualText = true;
     };
     for (unsigned g = 0; g < count; ++g) {
         const unsigned cluster = infos[g].cluster;

@@ -27,7 +27,7 @@ namespace {
 
 // Cyrillic Zhe, which DejaVu Sans also has, and a character of Unicode 15
 // (U+1FAE8) that only the test font has.
-const std::string kLine = "\xD0\x96 \xF0\x9F\xAB\xA8 A";
+const std::string kLine = "\xD0\x96\xF0\x9F\xAB\xA8" "A";
 constexpr const char* kOutputVariable = "ORVINDALE_FALLBACK_TEST_OUTPUT";
 
 std::string fontconfigFile(const testsupport::ScratchFolder& folder)

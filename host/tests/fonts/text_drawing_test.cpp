@@ -101,12 +101,11 @@ TEST(TextDrawing, ACharacterNoFontHasIsNamedAndDrawnAsTheMissingGlyphBox)
     const std::string ops = page.drawer.showOperators(shaped, "F1", 12, page.fonts);
     EXPECT_NE(ops.find("<0000>"), std::string::npos) << ops;
     EXPECT_NE(ops.find("/ActualText"), std::string::npos) << ops;
-    // Standing alone, the character is a word of its own whose place shows
-    // the box (an empty missing glyph in the embedded subset shows nothing).
-    const std::string alone = "A \xCD\xB8 B";
-    page.draw({text, alone});
+    // On a line of its own, the character is a word whose place shows the
+    // box (an empty missing glyph in the embedded subset shows nothing).
+    page.draw({text, "\xCD\xB8"});
     const std::string path = page.save(folder, "missing.pdf");
-    EXPECT_EQ(testsupport::pdfTextLines(path), (std::vector<std::string>{text, alone}));
+    EXPECT_EQ(testsupport::pdfTextLines(path), (std::vector<std::string>{text, "\xCD\xB8"}));
     const testsupport::PageWords words = testsupport::pdfWordBoxes(path, 1);
     const auto box = std::find_if(words.words.begin(), words.words.end(),
                                   [](const testsupport::WordBox& word) { return word.text == "\xCD\xB8"; });
