@@ -89,6 +89,38 @@ TEST(TextDrawing, RightToLeftRunsAreDrawnInVisualOrder)
     EXPECT_EQ(hebrew.pieces.back().text, "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");
 }
 
+// Right-to-left lines with characters whose glyphs alone would not give
+// them back (a joiner drawn as another character's glyph, a bracket drawn
+// as its mirror image) read back in their logical order: each is marked on
+// its own, as readers take a marked stretch of a right-to-left run from
+// right to left. (A cluster of several characters, such as a Hebrew letter
+// with two points drawn as two glyphs, is marked whole: pdftotext gives its
+// characters reversed.)
+TEST(TextDrawing, RightToLeftLinesReadBackInTheirOrder)
+{
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"Persian words with zero-width non-joiners",
+         "\xD9\x85\xDB\x8C\xE2\x80\x8C\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85 \xDA\xA9\xD8\xAA\xD8\xA7\xD8\xA8\xE2\x80\x8C"
+         "\xD9\x87\xD8\xA7"},
+        {"Hebrew in brackets", "(\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D) \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D!"},
+        {"Arabic and digits", "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 123"},
+    };
+    testsupport::ScratchFolder folder;
+    DrawnPage page;
+    std::vector<std::string> lines;
+    for (const auto& c : cases)
+        lines.push_back(c.text);
+    page.draw(lines);
+    const std::string path = page.save(folder, "rtl.pdf");
+    const std::vector<std::string> read = testsupport::pdfTextLines(path);
+    ASSERT_EQ(read.size(), lines.size()) << testsupport::pdfText(path);
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(read[i], lines[i]) << cases[i].name;
+}
+
 TEST(TextDrawing, ACharacterNoFontHasIsNamedAndDrawnAsTheMissingGlyphBox)
 {
     testsupport::ScratchFolder folder;
