@@ -156,6 +156,24 @@ bool isMark(char32_t c)
 // Characters that only steer shaping: they go with their neighbours' font.
 bool isFormatCharacter(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR; }
 
+// The operators with each text rise "@rise@" (in 1/1000 em) scaled by the
+// size: rises are in text space.
+std::string withRisesScaled(const std::string& operators, double size)
+{
+    std::string out;
+    for (size_t from = 0;;) {
+        const size_t at = operators.find('@', from);
+        const size_t close = at == std::string::npos ? at : operators.find('@', at + 1);
+        if (close == std::string::npos) {
+            out.append(operators, from, std::string::npos);
+            return out;
+        }
+        out.append(operators, from, at - from);
+        out += detail::contentNumber(std::atof(operators.substr(at + 1, close - at - 1).c_str()) * size / 1000.0);
+        from = close + 1;
+    }
+}
+
 std::string escapedString(const std::string& bytes)
 {
     std::string out = "(";
@@ -580,20 +598,9 @@ std::string TextDrawer::showOperators(const ShapedText& line, std::string_view c
         } else if (!inChosen) {
             ops += "/" + fontResourceNameFor(fontResources, piece.font, "OrvFB") + " " + detail::contentNumber(size) + " Tf ";
         }
-        // Text rises are in text space: scaled by the size here.
-        std::string show;
-        for (size_t from = 0;;) {
-            const size_t at = piece.operators.find('@', from);
-            const size_t close = at == std::string::npos ? at : piece.operators.find('@', at + 1);
-            if (close == std::string::npos) {
-                show.append(piece.operators, from, std::string::npos);
-                break;
-            }
-            show.append(piece.operators, from, at - from);
-            const double rise = std::atof(piece.operators.substr(at + 1, close - at - 1).c_str()) * size / 1000.0;
-            show += detail::contentNumber(rise);
-            from = close + 1;
-        }
+        // Only a fallback piece has text rises; the chosen font's text may
+        // hold "@" of its own.
+        const std::string show = piece.font.isNull() ? piece.operators : withRisesScaled(piece.operators, size);
         if (piece.needsActualText && !piece.operatorsMarked)
             ops += "/Span " + actualTextProperties(piece.text) + " BDC " + show + " EMC ";
         else

@@ -71,6 +71,23 @@ TEST(TextDrawing, WidthsComeFromTheFontsThatDrawAndLatinStaysInTheChosenFont)
     EXPECT_EQ(page.fonts.handle().getKeys().size(), 2u);
 }
 
+// Characters that mean something in content operators, or to the drawer
+// inside them, are drawn and read back as typed, in the chosen font and
+// beside fallback text.
+TEST(TextDrawing, TextThatLooksLikeOperatorsIsDrawnAsTyped)
+{
+    const std::vector<std::string> lines = {
+        "mail a@b.org or c@d.org",
+        "(1) \\ [x] @5@ Ts",
+        "\xE4\xB8\xAD\xE6\x96\x87 @2@ \xE7\x9B\xAE (a)",
+    };
+    testsupport::ScratchFolder folder;
+    DrawnPage page;
+    page.draw(lines);
+    const std::string path = page.save(folder, "operators.pdf");
+    EXPECT_EQ(testsupport::pdfTextLines(path), lines);
+}
+
 TEST(TextDrawing, RightToLeftRunsAreDrawnInVisualOrder)
 {
     DrawnPage page;

@@ -151,6 +151,15 @@ bool CPDFTextLayout::WrapLine(std::string_view line, const PieceFits& fits, cons
     }
 }
 
+void CPDFTextLayout::ReplaceLines(const std::vector<std::string>& lines)
+{
+    mLines.FreeAll();
+    for (const std::string& line : lines) {
+        char* copy = CCharArray::NewLine(line);
+        mLines.AddItem(&copy);
+    }
+}
+
 // ---- The straight layout ------------------------------------------------------------
 
 bool CPDFTextLayout::StraightLayout(Result& result)
@@ -178,11 +187,7 @@ bool CPDFTextLayout::StraightLayout(Result& result)
         for (int i = 0; i < LineCount(); ++i)
             if (!WrapLine(mLines[i], fits, [&](std::string_view line) { wrapped.emplace_back(line); }, false))
                 break; // it and all later lines are gone
-        mLines.FreeAll();
-        for (const std::string& line : wrapped) {
-            char* copy = CCharArray::NewLine(line);
-            mLines.AddItem(&copy);
-        }
+        ReplaceLines(wrapped);
     }
     const int count = LineCount();
     if (count == 0)
@@ -332,7 +337,9 @@ bool CPDFTextLayout::RotatedLayout(Result& result)
         mMatrix.SetCorrection(1);
     };
     // Draws a piece that fits, where the last measure placed it.
+    std::vector<std::string> drawn;
     const LineOut draw = [&](std::string_view piece) {
+        drawn.emplace_back(piece);
         const host::ASFixedRect& crop = mMatrix.mCropBox;
         if (right) {
             const double x = UFixedUtils::FixedToReal(crop.right - reference.h);
@@ -372,6 +379,7 @@ bool CPDFTextLayout::RotatedLayout(Result& result)
         if (!whole)
             break; // it and all later lines are gone
     }
+    ReplaceLines(drawn);
     if (written == 0)
         return false;
     result.straight = false;

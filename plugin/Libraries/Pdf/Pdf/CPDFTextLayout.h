@@ -93,6 +93,8 @@ private:
     // the measure that placed it; false when a piece cannot hold even its
     // first character. With `measureEmpty` an empty piece is measured too.
     static bool WrapLine(std::string_view line, const PieceFits& fits, const LineOut& out, bool measureEmpty);
+    // The lines become `lines`: those the layout drew.
+    void ReplaceLines(const std::vector<std::string>& lines);
     int LineCount() const;
     // mElementRect transformed by the newly calculated matrix.
     void PlaceMeasuredBox();
