@@ -428,6 +428,15 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
 ShapedText TextDrawer::State::shape(const std::u32string& chars)
 {
     ShapedText shaped;
+    // Text the chosen font draws whole (its encoding has no right-to-left
+    // letters) is one piece: nothing to place in another order or font.
+    if (chosen.winAnsi && !chars.empty() &&
+        std::all_of(chars.begin(), chars.end(), [&](char32_t c) { return chosenHas(c); })) {
+        TextPiece piece = chosenPiece(chars, 0, chars.size(), false);
+        shaped.width = piece.width;
+        shaped.pieces.push_back(std::move(piece));
+        return shaped;
+    }
     std::unordered_set<char32_t> missingSet;
     const std::vector<const detail::FallbackFace*> faces = assignFonts(chars, shaped.missing, missingSet);
     auto isMissing = [&](size_t i) { return faces[i] && missingSet.count(chars[i]) > 0; };
