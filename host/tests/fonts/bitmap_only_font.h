@@ -7,10 +7,6 @@
 
 namespace fonttest {
 
-struct BitmapFontGlyph {
-    char32_t character;
-};
-
 // The bytes of the font "OrvBitmapTest": a bitmap for each character, no
 // outline for any. With `emptyOutlines` it also has glyf and loca tables
 // whose glyphs are all empty (a font that looks outlined until its glyphs

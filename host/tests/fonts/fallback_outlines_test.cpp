@@ -13,11 +13,8 @@
 
 #include "PdfFixtures.h"
 #include "TestPaths.h"
-#include "TextPdf.h"
 #include "bitmap_only_font.h"
 #include "drawn_page.h"
-#include "host/cos.h"
-#include "host/fonts.h"
 #include "host/pd.h"
 #include "host/text_drawing.h"
 
