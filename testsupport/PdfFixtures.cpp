@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -599,7 +600,38 @@ CompositeFonts pdfCompositeFonts(const std::string& path)
         if (line.size() < 7 || line[6] != '+' || line.find("Identity-H       yes yes yes") == std::string::npos)
             fonts.lacking.push_back(line);
     }
+    fonts.sharedTags = subsetTagsSharedByDifferentFonts(path);
     return fonts;
+}
+
+std::vector<std::string> subsetTagsSharedByDifferentFonts(const std::string& path)
+{
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(path.c_str());
+    std::map<std::string, std::set<std::string>> filesByName;
+    for (Handle object : pdf.getAllObjects()) {
+        if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/FontDescriptor") ||
+            !object.getKey("/FontName").isName())
+            continue;
+        const std::string fontName = object.getKey("/FontName").getName().substr(1);
+        const bool tagged = fontName.size() > 7 && fontName[6] == '+' &&
+                            std::all_of(fontName.begin(), fontName.begin() + 6, [](char c) { return c >= 'A' && c <= 'Z'; });
+        if (!tagged)
+            continue;
+        for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"}) {
+            Handle file = object.getKey(key);
+            if (!file.isStream())
+                continue;
+            const std::shared_ptr<Buffer> data = file.getStreamData(qpdf_dl_all);
+            filesByName[fontName].insert(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+        }
+    }
+    std::vector<std::string> shared;
+    for (const auto& [fontName, files] : filesByName)
+        if (files.size() > 1)
+            shared.push_back(fontName + " (" + std::to_string(files.size()) + " different font files)");
+    return shared;
 }
 
 std::vector<std::string> pdfTextLines(const std::string& path, int firstPage, int lastPage)

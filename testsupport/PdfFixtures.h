@@ -151,12 +151,18 @@ std::string pdfText(const std::string& path, int firstPage = 0, int lastPage = 0
 // (U+202A to U+202E) it puts around right-to-left lines.
 std::vector<std::string> pdfTextLines(const std::string& path, int firstPage = 0, int lastPage = 0);
 // The composite (CID) fonts pdffonts lists for the file, one line each, and
-// those of them that are not embedded subsets with a ToUnicode map.
+// those of them that are not embedded subsets with a ToUnicode map; and the
+// subset names ("ABCDEF+Name") the file gives to different font files.
 struct CompositeFonts {
     std::vector<std::string> lines;
     std::vector<std::string> lacking;
+    std::vector<std::string> sharedTags;
 };
 CompositeFonts pdfCompositeFonts(const std::string& path);
+// The subset names of embedded fonts ("ABCDEF+Name") that the file gives to
+// more than one different font file (readers take fonts of one name for
+// one font), once each; empty when every subset has a tag of its own.
+std::vector<std::string> subsetTagsSharedByDifferentFonts(const std::string& path);
 // The page count pdfinfo reports; -1 when it fails.
 int pdfInfoPages(const std::string& path);
 // How many objects stored in the file, whether anything refers to them or

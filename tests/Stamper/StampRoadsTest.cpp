@@ -228,6 +228,7 @@ TEST_F(StampRoads, TextTypedInTheDialogIsReadBackFromTheStampedPages)
     const testsupport::CompositeFonts fonts = testsupport::pdfCompositeFonts(folder.file("out/a.pdf"));
     EXPECT_GE(fonts.lines.size(), 3u);
     EXPECT_TRUE(fonts.lacking.empty()) << fonts.lacking.front();
+    EXPECT_TRUE(fonts.sharedTags.empty()) << fonts.sharedTags.front();
 }
 
 // The two unattended roads end alike whatever stops them: a source that is

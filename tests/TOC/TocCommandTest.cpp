@@ -469,6 +469,7 @@ TEST_F(TocCommand, BookmarksInEveryScriptReadBackAsWritten)
     const testsupport::CompositeFonts fonts = testsupport::pdfCompositeFonts(folder.file("out.pdf"));
     EXPECT_GE(fonts.lines.size(), 3u);
     EXPECT_TRUE(fonts.lacking.empty()) << fonts.lacking.front();
+    EXPECT_TRUE(fonts.sharedTags.empty()) << fonts.sharedTags.front();
 }
 
 // A machine whose fonts for Greek, Cyrillic, Chinese and Japanese have CFF
@@ -501,6 +502,7 @@ TEST_F(TocCommand, FallbackFontsWithCffOutlinesAreEmbedded)
     const testsupport::CompositeFonts fonts = testsupport::pdfCompositeFonts(out);
     EXPECT_GE(fonts.lines.size(), 2u);
     EXPECT_TRUE(fonts.lacking.empty()) << fonts.lacking.front();
+    EXPECT_TRUE(fonts.sharedTags.empty()) << fonts.sharedTags.front();
     for (const std::string& line : fonts.lines)
         EXPECT_NE(line.find("CID Type 0C"), std::string::npos) << line;
 

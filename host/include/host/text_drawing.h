@@ -47,7 +47,13 @@ struct TextPiece {
     // them back; written as the piece's ActualText when its glyphs alone
     // would not give them.
     std::string text;
+    // Whether the piece's glyphs alone would not give `text` back (a
+    // cluster of several glyphs, a glyph that stands for other characters
+    // elsewhere, the missing-glyph box), for writers that place `bytes`.
     bool needsActualText = false;
+    // Whether `operators` mark, cluster by cluster, the text of what needs
+    // it themselves, so that nothing is to be added around them.
+    bool operatorsMarked = false;
 };
 
 struct ShapedText {

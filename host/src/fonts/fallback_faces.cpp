@@ -1,6 +1,7 @@
 #include "fonts/fallback_faces.h"
 
 #include <fontconfig/fontconfig.h>
+#include <unicode/uchar.h>
 
 #include <cstdint>
 #include <fstream>
@@ -31,7 +32,9 @@ enum class Outlines { None, TrueType, Cff };
 
 // What outlines the face has, read from its table directory (in a
 // collection, the face's own). TrueType outlines become a CIDFontType2, CFF
-// ones a CIDFontType0; CFF2 (variable) outlines have no place in a PDF.
+// ones a CIDFontType0; CFF2 (variable) outlines have no place in a PDF, and
+// a font of bitmaps alone (a colour emoji font: a TrueType header, but no
+// glyf table) draws nothing there.
 Outlines outlinesOf(const std::string& file, int index)
 {
     std::ifstream in(file, std::ios::binary);
@@ -48,19 +51,55 @@ Outlines outlinesOf(const std::string& file, int index)
             return Outlines::None;
     }
     const std::string_view magic(reinterpret_cast<char*>(header), 4);
-    if (magic == std::string_view("\0\1\0\0", 4) || magic == "true")
-        return Outlines::TrueType;
-    if (magic != "OTTO")
+    const bool trueType = magic == std::string_view("\0\1\0\0", 4) || magic == "true";
+    if (!trueType && magic != "OTTO")
         return Outlines::None;
     const int tables = (header[4] << 8) | header[5];
     for (int i = 0; i < tables; ++i) {
         unsigned char record[16] = {};
         if (!in.read(reinterpret_cast<char*>(record), 16))
             return Outlines::None;
-        if (std::string_view(reinterpret_cast<char*>(record), 4) == "CFF ")
+        const std::string_view tag(reinterpret_cast<char*>(record), 4);
+        if (trueType && tag == "glyf")
+            return Outlines::TrueType;
+        if (!trueType && tag == "CFF ")
             return Outlines::Cff;
     }
     return Outlines::None;
+}
+
+// Characters that show no ink, whose glyph is rightly empty.
+bool showsNoInk(char32_t c)
+{
+    const auto code = static_cast<UChar32>(c);
+    return u_isUWhiteSpace(code) || u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+           c == 0x2800; // the blank Braille pattern
+}
+
+// Counts the drawing steps of a glyph's outline.
+hb_draw_funcs_t* stepCounter()
+{
+    static hb_draw_funcs_t* funcs = [] {
+        hb_draw_funcs_t* made = hb_draw_funcs_create();
+        hb_draw_funcs_set_line_to_func(
+            made, [](hb_draw_funcs_t*, void* steps, hb_draw_state_t*, float, float, void*) { ++*static_cast<size_t*>(steps); },
+            nullptr, nullptr);
+        hb_draw_funcs_set_quadratic_to_func(
+            made,
+            [](hb_draw_funcs_t*, void* steps, hb_draw_state_t*, float, float, float, float, void*) {
+                ++*static_cast<size_t*>(steps);
+            },
+            nullptr, nullptr);
+        hb_draw_funcs_set_cubic_to_func(
+            made,
+            [](hb_draw_funcs_t*, void* steps, hb_draw_state_t*, float, float, float, float, float, float, void*) {
+                ++*static_cast<size_t*>(steps);
+            },
+            nullptr, nullptr);
+        hb_draw_funcs_make_immutable(made);
+        return made;
+    }();
+    return funcs;
 }
 
 // Reads the parts of a CFF table that say which CID each glyph has.
@@ -220,18 +259,28 @@ public:
     const FallbackFace* faceFor(char32_t character, bool serif)
     {
         std::lock_guard lock(m_mutex);
-        auto& cache = m_byCharacter[serif ? 1 : 0];
+        const int kind = serif ? 1 : 0;
+        auto& cache = m_byCharacter[kind];
         if (const auto found = cache.find(character); found != cache.end())
             return found->second;
+        candidates(serif);
+        // A character no font lists is answered at once (and not kept: a
+        // text of many such characters must not grow the cache).
+        if (!m_anyHas[kind] || !FcCharSetHasChar(m_anyHas[kind], character))
+            return nullptr;
         // TrueType faces first: a CFF face only draws what no TrueType
-        // face has (a machine whose only CJK font is an OpenType one).
+        // face has (a machine whose only CJK font is an OpenType one). A
+        // face that lists the character but has no outline for it (its
+        // glyph is a bitmap) is passed over.
         const FallbackFace* face = nullptr;
         for (const bool cff : {false, true}) {
-            for (const Candidate& candidate : candidates(serif)) {
+            for (const Candidate& candidate : m_candidates[kind]) {
                 if (candidate.cff == cff && FcCharSetHasChar(candidate.characters, character)) {
-                    face = open(candidate);
-                    if (face)
+                    const FallbackFace* opened = open(candidate);
+                    if (opened && faceHas(*opened, character)) {
+                        face = opened;
                         break;
+                    }
                 }
             }
             if (face)
@@ -247,7 +296,7 @@ public:
         for (const bool cff : {false, true})
             for (const Candidate& candidate : candidates(serif))
                 if (candidate.cff == cff)
-                    if (const FallbackFace* face = open(candidate))
+                    if (const FallbackFace* face = open(candidate); face && glyphHasOutline(*face, 0))
                         return face;
         return nullptr;
     }
@@ -288,6 +337,9 @@ private:
             FcPatternGetString(font, FC_POSTSCRIPT_NAME, 0, &postScript);
             list.push_back({path, index, postScript ? reinterpret_cast<const char*>(postScript) : "Fallback",
                             FcCharSetCopy(characters), outlines == Outlines::Cff});
+            if (!m_anyHas[serif ? 1 : 0])
+                m_anyHas[serif ? 1 : 0] = FcCharSetCreate();
+            FcCharSetMerge(m_anyHas[serif ? 1 : 0], characters, nullptr);
         }
         FcFontSetDestroy(set);
         return list;
@@ -318,6 +370,8 @@ private:
         }
         if (face->cff)
             face->cids = cffGlyphCids(face->face, face->cidKeyed);
+        face->glyphCount = hb_face_get_glyph_count(face->face);
+        face->outlined = std::make_unique<std::atomic<uint8_t>[]>(face->glyphCount);
         face->font = hb_font_create(face->face);
         hb_font_set_scale(face->font, static_cast<int>(face->unitsPerEm), static_cast<int>(face->unitsPerEm));
         hb_font_make_immutable(face->font);
@@ -329,6 +383,8 @@ private:
     std::mutex m_mutex;
     bool m_listed[2] = {false, false};
     std::vector<Candidate> m_candidates[2];
+    // Every character some candidate lists.
+    FcCharSet* m_anyHas[2] = {nullptr, nullptr};
     std::unordered_map<char32_t, const FallbackFace*> m_byCharacter[2];
     std::map<std::pair<std::string, int>, std::unique_ptr<FallbackFace>> m_faces;
 };
@@ -350,10 +406,26 @@ unsigned cidOf(const FallbackFace& face, unsigned glyph)
     return glyph < face.cids.size() ? face.cids[glyph] : glyph;
 }
 
+bool glyphHasOutline(const FallbackFace& face, unsigned glyph)
+{
+    if (glyph >= face.glyphCount || !face.outlined)
+        return false;
+    std::atomic<uint8_t>& known = face.outlined[glyph];
+    uint8_t state = known.load(std::memory_order_relaxed);
+    if (state == 0) {
+        size_t steps = 0;
+        hb_font_get_glyph_shape(face.font, glyph, stepCounter(), &steps);
+        state = steps > 0 ? 1 : 2;
+        known.store(state, std::memory_order_relaxed);
+    }
+    return state == 1;
+}
+
 bool faceHas(const FallbackFace& face, char32_t character)
 {
     hb_codepoint_t glyph = 0;
-    return hb_font_get_nominal_glyph(face.font, character, &glyph) && glyph != 0;
+    return hb_font_get_nominal_glyph(face.font, character, &glyph) && glyph != 0 &&
+           (showsNoInk(character) || glyphHasOutline(face, glyph));
 }
 
 } // namespace host::detail

@@ -6,7 +6,9 @@
 
 #include <hb.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,17 +26,25 @@ struct FallbackFace {
     // The CID of each glyph of a CID-keyed CFF font whose CIDs are not its
     // glyph ids; empty when they are.
     std::vector<uint16_t> cids;
+    // Whether each glyph has an outline: 0 not known yet, 1 it has, 2 it
+    // has none (an empty glyph, or one drawn only as a bitmap).
+    std::unique_ptr<std::atomic<uint8_t>[]> outlined;
+    unsigned glyphCount = 0;
 };
 
-// The face that has `character`, preferring serif faces when `serif`; null
-// when no installed font has it.
+// The face that draws `character` with an outline, preferring serif faces
+// when `serif`; null when no installed font does (a font that has only a
+// bitmap for it, such as a colour emoji font, cannot draw it in a PDF).
 const FallbackFace* fallbackFaceFor(char32_t character, bool serif);
-// The face a character no font has is drawn with (its missing-glyph box);
-// null when there is no usable font at all.
+// The face a character no font has is drawn with: the first whose
+// missing-glyph box has an outline; null when there is no usable font.
 const FallbackFace* lastResortFace(bool serif);
 // The CID that selects `glyph` in the face's font in a PDF.
 unsigned cidOf(const FallbackFace& face, unsigned glyph);
-// Whether the face has a glyph for `character`.
+// Whether the face draws `character`: it maps it to a glyph, and that glyph
+// has an outline unless the character shows no ink (a blank, a joiner).
 bool faceHas(const FallbackFace& face, char32_t character);
+// Whether `glyph` of the face has an outline.
+bool glyphHasOutline(const FallbackFace& face, unsigned glyph);
 
 } // namespace host::detail

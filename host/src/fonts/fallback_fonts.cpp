@@ -23,6 +23,9 @@ struct GlyphUse {
     std::mutex mutex;
     std::map<unsigned, std::u32string> text; // CID -> characters
     std::map<unsigned, int> widths;          // glyph -> 1/1000 em
+    // A sum over the glyphs used of a hash of each, for the subset tag: it
+    // does not depend on the order glyphs come in.
+    uint64_t glyphsHash = 0;
     // The last subset made, and the glyph count it was made for.
     std::string subset;
     size_t subsetGlyphs = 0;
@@ -88,8 +91,10 @@ std::string subsetFile(const FallbackFace& face, GlyphUse& use)
     // font's by CID, which the cut keeps in its CID table, so its glyphs
     // may close up (keeping tens of thousands of empty glyphs would cost
     // more than the glyphs used).
-    if (!face.cidKeyed)
-        hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    // The missing-glyph box keeps its outline: it is what a character no
+    // installed font has is drawn with.
+    hb_subset_input_set_flags(input, face.cidKeyed ? HB_SUBSET_FLAGS_NOTDEF_OUTLINE
+                                                   : HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
     // The layout tables served the shaping; a PDF reader never reads them.
     hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
     for (const hb_tag_t tag : {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'),
@@ -144,13 +149,25 @@ std::string toUnicodeMap(GlyphUse& use)
     return cmap;
 }
 
-// Six capital letters for the subset tag, from the font's name and the
-// count of fallback fonts before it in the document.
-std::string subsetTag(const std::string& fontName, size_t ordinal)
+uint64_t mixed(uint64_t value)
 {
-    uint32_t hash = 2166136261u;
-    for (const char c : fontName + std::to_string(ordinal))
-        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    value ^= value >> 33;
+    value *= 0xff51afd7ed558ccdULL;
+    value ^= value >> 33;
+    value *= 0xc4ceb9fe1a85ec53ULL;
+    return value ^ (value >> 33);
+}
+
+// Six capital letters for the subset tag, from the font file and the
+// glyphs the subset keeps: subsets of one font that differ (a document
+// made of pages that several runs drew) have different tags, as readers
+// expect; the same subset has the same tag.
+std::string subsetTag(const FallbackFace& face, uint64_t glyphsHash)
+{
+    uint64_t hash = 1469598103934665603ULL;
+    for (const char c : face.file + "#" + std::to_string(face.index))
+        hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ULL;
+    hash = mixed(hash ^ glyphsHash);
     std::string tag;
     for (int i = 0; i < 6; ++i, hash /= 26)
         tag += static_cast<char>('A' + hash % 26);
@@ -184,10 +201,10 @@ std::string contentNumber(double value)
     return text == "-0" || text.empty() ? "0" : text;
 }
 
-DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face, const std::string& tag)
+DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face)
     : m_face(face), m_use(std::make_shared<GlyphUse>())
 {
-    const std::string baseName = tag + "+" + cleanName(face.postScriptName);
+    const std::string baseName = subsetTag(face, 0) + "+" + cleanName(face.postScriptName);
 
     m_file = QPDFObjectHandle::newStream(&qpdf);
     m_toUnicode = QPDFObjectHandle::newStream(&qpdf);
@@ -222,7 +239,8 @@ DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face,
     cidFont.replaceKey("/Subtype", name(face.cff ? "CIDFontType0" : "CIDFontType2"));
     cidFont.replaceKey("/BaseFont", name(baseName));
     cidFont.replaceKey("/CIDSystemInfo", systemInfo);
-    cidFont.replaceKey("/FontDescriptor", qpdf.makeIndirectObject(descriptor));
+    m_descriptor = qpdf.makeIndirectObject(descriptor);
+    cidFont.replaceKey("/FontDescriptor", m_descriptor);
     cidFont.replaceKey("/DW", QPDFObjectHandle::newInteger(1000));
     cidFont.replaceKey("/W", m_widths);
     if (!face.cff)
@@ -234,7 +252,8 @@ DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face,
     type0.replaceKey("/BaseFont", name(baseName));
     type0.replaceKey("/Encoding", name("Identity-H"));
     QPDFObjectHandle descendants = QPDFObjectHandle::newArray();
-    descendants.appendItem(qpdf.makeIndirectObject(cidFont));
+    m_cidFont = qpdf.makeIndirectObject(cidFont);
+    descendants.appendItem(m_cidFont);
     type0.replaceKey("/DescendantFonts", descendants);
     type0.replaceKey("/ToUnicode", m_toUnicode);
     m_type0 = qpdf.makeIndirectObject(type0);
@@ -281,6 +300,8 @@ bool DocumentFallbackFont::record(unsigned glyph, const std::u32string& text, bo
         QPDFObjectHandle one = QPDFObjectHandle::newArray();
         one.appendItem(QPDFObjectHandle::newInteger(width));
         m_widths.appendItem(one);
+        m_use->glyphsHash += mixed(glyph + 1);
+        rename();
         changed = true;
     }
     if (glyph == 0)
@@ -298,6 +319,14 @@ bool DocumentFallbackFont::record(unsigned glyph, const std::u32string& text, bo
     return entry->second == text || text.empty();
 }
 
+void DocumentFallbackFont::rename()
+{
+    const QPDFObjectHandle baseName = name(subsetTag(m_face, m_use->glyphsHash) + "+" + cleanName(m_face.postScriptName));
+    m_type0.replaceKey("/BaseFont", baseName);
+    m_cidFont.replaceKey("/BaseFont", baseName);
+    m_descriptor.replaceKey("/FontName", baseName);
+}
+
 double DocumentFallbackFont::widthOf(unsigned glyph) const
 {
     std::lock_guard lock(m_use->mutex);
@@ -311,8 +340,7 @@ DocumentFallbackFont& fallbackFontIn(DocState& state, const FallbackFace& face)
     auto found = cache.fonts.find(&face);
     if (found != cache.fonts.end())
         return *found->second;
-    auto font = std::make_unique<DocumentFallbackFont>(state.document(), face,
-                                                       subsetTag(face.postScriptName, cache.fonts.size()));
+    auto font = std::make_unique<DocumentFallbackFont>(state.document(), face);
     DocumentFallbackFont& made = *font;
     cache.fonts.emplace(&face, std::move(font));
     state.touch();

@@ -18,7 +18,7 @@ struct GlyphUse;
 
 class DocumentFallbackFont {
 public:
-    DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face, const std::string& tag);
+    DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face);
 
     // The Type 0 font dictionary (indirect).
     const QPDFObjectHandle& dictionary() const { return m_type0; }
@@ -37,9 +37,13 @@ private:
     // once glyphs were added.
     void provideData();
     bool record(unsigned glyph, const std::u32string& text, bool& changed);
+    // Names the font after the glyphs it now keeps (its subset tag).
+    void rename();
 
     const FallbackFace& m_face;
     QPDFObjectHandle m_type0;
+    QPDFObjectHandle m_cidFont;
+    QPDFObjectHandle m_descriptor;
     QPDFObjectHandle m_file;
     QPDFObjectHandle m_toUnicode;
     QPDFObjectHandle m_widths;

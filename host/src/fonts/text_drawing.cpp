@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "cos/doc_state.h"
 #include "fonts/fallback_faces.h"
@@ -28,7 +29,16 @@ namespace {
 
 using detail::appendUtf8;
 
+// The shaped lines kept: at most this many, and this many bytes of text
+// and operators between them.
 constexpr size_t kCacheLimit = 8192;
+constexpr size_t kCacheBytes = size_t(64) << 20;
+// HarfBuzz shapes a stretch of one font in segments of at most this many
+// characters, cut after a blank where there is one; a combining mark past
+// this many on one character starts a cluster of its own. Both keep the
+// work linear in the text, however it is made.
+constexpr size_t kMostShapedCharacters = 1024;
+constexpr size_t kMostMarksOnOneCharacter = 32;
 
 // One glyph of a fallback piece, positions in 1/1000 em.
 struct Glyph {
@@ -36,6 +46,66 @@ struct Glyph {
     double adjustAfter = 0; // the TJ number after the glyph
     double xOffset = 0;
     double yOffset = 0;
+    // The first glyph of a cluster whose glyphs alone would not give its
+    // characters back carries them, and its last glyph ends their span.
+    std::string spanText;
+    bool endsSpan = false;
+};
+
+// A TJ sequence written glyph by glyph, closed and opened again around the
+// operators that cannot stand inside its array.
+class ShowWriter {
+public:
+    void glyph(unsigned id)
+    {
+        open();
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "%04X", id);
+        m_hex += buffer;
+    }
+    void adjust(double amount)
+    {
+        open();
+        flushHex();
+        m_ops += " " + detail::contentNumber(amount) + " ";
+    }
+    void operators(const std::string& text)
+    {
+        close();
+        m_ops += text;
+    }
+    std::string finish()
+    {
+        close();
+        while (!m_ops.empty() && m_ops.back() == ' ')
+            m_ops.pop_back();
+        return m_ops;
+    }
+
+private:
+    void open()
+    {
+        if (!m_open)
+            m_ops += "[";
+        m_open = true;
+    }
+    void close()
+    {
+        if (!m_open)
+            return;
+        flushHex();
+        m_ops += "] TJ ";
+        m_open = false;
+    }
+    void flushHex()
+    {
+        if (!m_hex.empty())
+            m_ops += "<" + m_hex + ">";
+        m_hex.clear();
+    }
+    std::string m_ops;
+    std::string m_hex;
+    bool m_open = false;
 };
 
 std::u32string decodeUtf8(std::string_view utf8)
@@ -88,6 +158,24 @@ bool isMark(char32_t c)
 // Characters that only steer shaping: they go with their neighbours' font.
 bool isFormatCharacter(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR; }
 
+// The operators with each text rise "@rise@" (in 1/1000 em) scaled by the
+// size: rises are in text space.
+std::string withRisesScaled(const std::string& operators, double size)
+{
+    std::string out;
+    for (size_t from = 0;;) {
+        const size_t at = operators.find('@', from);
+        const size_t close = at == std::string::npos ? at : operators.find('@', at + 1);
+        if (close == std::string::npos) {
+            out.append(operators, from, std::string::npos);
+            return out;
+        }
+        out.append(operators, from, at - from);
+        out += detail::contentNumber(std::atof(operators.substr(at + 1, close - at - 1).c_str()) * size / 1000.0);
+        from = close + 1;
+    }
+}
+
 std::string escapedString(const std::string& bytes)
 {
     std::string out = "(";
@@ -114,9 +202,11 @@ struct TextDrawer::State {
     bool serif = false;
     std::mutex mutex;
     std::unordered_map<std::string, ShapedText> cache;
+    size_t cacheBytes = 0;
 
     // Which font draws each character: null for the chosen font.
-    std::vector<const detail::FallbackFace*> assignFonts(const std::u32string& chars, std::u32string& missing) const;
+    std::vector<const detail::FallbackFace*> assignFonts(const std::u32string& chars, std::u32string& missing,
+                                                         std::unordered_set<char32_t>& missingSet) const;
     ShapedText shape(const std::u32string& chars);
     TextPiece chosenPiece(const std::u32string& chars, size_t start, size_t end, bool reversed) const;
     TextPiece fallbackPiece(const detail::FallbackFace& face, const std::u32string& chars, size_t start, size_t end,
@@ -156,7 +246,8 @@ TextDrawer::TextDrawer(const CosDoc& doc, const FontMetrics& chosen, bool serif)
 }
 
 std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const std::u32string& chars,
-                                                                       std::u32string& missing) const
+                                                                       std::u32string& missing,
+                                                                       std::unordered_set<char32_t>& missingSet) const
 {
     std::vector<const detail::FallbackFace*> faces(chars.size(), nullptr);
     for (size_t i = 0; i < chars.size(); ++i) {
@@ -182,7 +273,7 @@ std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const st
         const detail::FallbackFace* face = detail::fallbackFaceFor(c, serif);
         if (!face) {
             face = detail::lastResortFace(serif);
-            if (missing.find(c) == std::u32string::npos)
+            if (missingSet.insert(c).second)
                 missing.push_back(c);
         }
         faces[i] = face;
@@ -201,17 +292,38 @@ TextPiece TextDrawer::State::chosenPiece(const std::u32string& chars, size_t sta
     TextPiece piece;
     std::string bytes;
     std::u32string text(chars.begin() + static_cast<long>(start), chars.begin() + static_cast<long>(end));
+    // Reversed (right to left), each character reads back through the
+    // font's encoding as readers reverse the run again; one drawn as its
+    // mirror image ("(" for ")") is marked with the character it stands for.
+    std::string operators;
+    std::string run;
     for (size_t k = 0; k < text.size(); ++k) {
-        char32_t c = reversed ? text[text.size() - 1 - k] : text[k];
-        if (reversed)
-            c = static_cast<char32_t>(u_charMirror(static_cast<UChar32>(c)));
+        const char32_t typed = reversed ? text[text.size() - 1 - k] : text[k];
+        const char32_t c = reversed ? static_cast<char32_t>(u_charMirror(static_cast<UChar32>(typed))) : typed;
         const std::optional<uint8_t> code = chosenCode(c);
         if (!code)
             continue; // controls and format characters draw nothing
         bytes += static_cast<char>(*code);
         piece.width += chosen.widths[*code] / 1000.0;
+        if (c == typed) {
+            run += static_cast<char>(*code);
+            continue;
+        }
+        if (!run.empty())
+            operators += escapedString(run) + " Tj ";
+        run.clear();
+        std::string original;
+        appendUtf8(original, typed);
+        operators += "/Span " + actualTextProperties(original) + " BDC " +
+                     escapedString(std::string(1, static_cast<char>(*code))) + " Tj EMC ";
+        piece.needsActualText = true;
     }
-    piece.operators = escapedString(bytes) + " Tj";
+    piece.operatorsMarked = true;
+    if (!run.empty() || operators.empty())
+        operators += escapedString(run) + " Tj";
+    while (!operators.empty() && operators.back() == ' ')
+        operators.pop_back();
+    piece.operators = operators;
     piece.bytes = bytes;
     piece.text = toUtf8(text);
     return piece;
@@ -225,12 +337,21 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
     piece.font = CosObj(font.dictionary());
     piece.text = toUtf8(std::u32string(chars.begin() + static_cast<long>(start), chars.begin() + static_cast<long>(end)));
     const double scale = 1000.0 / face.unitsPerEm;
+    // Left to right, a piece whose glyphs would not give its text back is
+    // marked whole; right to left, cluster by cluster (see below).
+    piece.operatorsMarked = rightToLeft;
     if (missing) {
         // Nothing to shape: the missing-glyph box, one per character.
-        for (size_t i = start; i < end; ++i) {
+        for (size_t k = start; k < end; ++k) {
+            const size_t i = rightToLeft ? end - 1 - (k - start) : k; // in visual order
             font.use(0, std::u32string());
             const double width = font.widthOf(0);
-            glyphs.push_back({0, 0, 0, 0});
+            Glyph glyph;
+            if (rightToLeft) {
+                glyph.spanText = toUtf8(std::u32string(1, chars[i]));
+                glyph.endsSpan = true;
+            }
+            glyphs.push_back(glyph);
             piece.width += width / 1000.0;
         }
         piece.needsActualText = true;
@@ -259,18 +380,38 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
         const size_t stop = at == starts.end() ? end : *at;
         return std::u32string(chars.begin() + cluster, chars.begin() + static_cast<long>(stop));
     };
-    bool exact = true;
+    // A cluster reads back through the ToUnicode map when it is one glyph
+    // for one or two characters (a ligature of two) that stands for them
+    // alone; any other needs its characters given. Right to left, each
+    // such cluster is marked on its own: readers take a right-to-left
+    // run's glyphs, and the text given for a marked stretch of it, as set
+    // from right to left, so a whole piece marked would read backwards.
+    size_t clusterFirst = 0;
+    bool clusterExact = true;
+    std::u32string clusterChars;
+    auto endCluster = [&] {
+        if (clusterExact || clusterFirst >= glyphs.size())
+            return;
+        piece.needsActualText = true;
+        if (!rightToLeft)
+            return;
+        glyphs[clusterFirst].spanText = toUtf8(clusterChars);
+        glyphs.back().endsSpan = true;
+    };
     for (unsigned g = 0; g < count; ++g) {
         const unsigned cluster = infos[g].cluster;
         const bool firstOfCluster = g == 0 || infos[g - 1].cluster != cluster;
-        const bool alone = firstOfCluster && (g + 1 == count || infos[g + 1].cluster != cluster);
-        const std::u32string text = clusterText(cluster);
-        if (!alone || text.size() != 1)
-            exact = exact && alone && !text.empty() && text.size() <= 2; // ligatures of two read back well
-        if (!font.use(infos[g].codepoint, firstOfCluster ? text : std::u32string()))
-            exact = false;
+        if (firstOfCluster) {
+            endCluster();
+            clusterFirst = glyphs.size();
+            clusterChars = clusterText(cluster);
+            const bool alone = g + 1 == count || infos[g + 1].cluster != cluster;
+            clusterExact = alone && !clusterChars.empty() && clusterChars.size() <= 2;
+        }
+        if (!font.use(infos[g].codepoint, firstOfCluster ? clusterChars : std::u32string()))
+            clusterExact = false;
         if (infos[g].codepoint == 0)
-            exact = false;
+            clusterExact = false;
         Glyph glyph;
         // The code shown is the glyph's CID (its id but in some CFF fonts).
         glyph.id = detail::cidOf(face, infos[g].codepoint);
@@ -281,18 +422,26 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
         glyphs.push_back(glyph);
         piece.width += advance / 1000.0;
     }
+    endCluster();
     hb_buffer_destroy(buffer);
-    piece.needsActualText = !exact;
     return piece;
 }
 
 ShapedText TextDrawer::State::shape(const std::u32string& chars)
 {
     ShapedText shaped;
-    const std::vector<const detail::FallbackFace*> faces = assignFonts(chars, shaped.missing);
-    auto isMissing = [&](size_t i) {
-        return faces[i] && std::find(shaped.missing.begin(), shaped.missing.end(), chars[i]) != shaped.missing.end();
-    };
+    // Text the chosen font draws whole (its encoding has no right-to-left
+    // letters) is one piece: nothing to place in another order or font.
+    if (chosen.winAnsi && !chars.empty() &&
+        std::all_of(chars.begin(), chars.end(), [&](char32_t c) { return chosenHas(c); })) {
+        TextPiece piece = chosenPiece(chars, 0, chars.size(), false);
+        shaped.width = piece.width;
+        shaped.pieces.push_back(std::move(piece));
+        return shaped;
+    }
+    std::unordered_set<char32_t> missingSet;
+    const std::vector<const detail::FallbackFace*> faces = assignFonts(chars, shaped.missing, missingSet);
+    auto isMissing = [&](size_t i) { return faces[i] && missingSet.count(chars[i]) > 0; };
 
     // The bidirectional algorithm over UTF-16, its runs mapped back to
     // characters.
@@ -344,8 +493,26 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars)
         std::vector<Stretch> stretches;
         for (size_t i = run.start; i < run.end;) {
             size_t j = i + 1;
-            while (j < run.end && faces[j] == faces[i] && isMissing(j) == isMissing(i))
+            size_t marks = 0;
+            size_t afterBlank = 0;
+            size_t clusterStart = 0;
+            while (j < run.end && faces[j] == faces[i] && isMissing(j) == isMissing(i)) {
+                if (faces[i] && !isMissing(i)) {
+                    const bool attached = isMark(chars[j]) || isFormatCharacter(chars[j]);
+                    marks = attached ? marks + 1 : 0;
+                    if (!attached)
+                        clusterStart = j;
+                    if (chars[j - 1] == ' ')
+                        afterBlank = j;
+                    if (marks > kMostMarksOnOneCharacter)
+                        break;
+                    if (j - i >= kMostShapedCharacters) {
+                        j = afterBlank > i ? afterBlank : clusterStart > i ? clusterStart : j;
+                        break;
+                    }
+                }
                 ++j;
+            }
             stretches.push_back({i, j});
             i = j;
         }
@@ -358,47 +525,29 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars)
                                                   run.rightToLeft, glyphs, isMissing(stretch.start))
                                   : chosenPiece(chars, stretch.start, stretch.end, run.rightToLeft);
             shaped.width += piece.width;
-            // A right-to-left piece of the chosen font reads back reversed
-            // unless its text is given.
-            if (!faces[stretch.start] && run.rightToLeft && stretch.end - stretch.start > 1)
-                piece.needsActualText = true;
             if (!glyphs.empty()) {
-                std::string ops = "[";
-                std::string hex;
-                auto flushHex = [&] {
-                    if (!hex.empty())
-                        ops += "<" + hex + ">";
-                    hex.clear();
-                };
+                ShowWriter writer;
                 for (const Glyph& glyph : glyphs) {
-                    if (glyph.yOffset != 0) {
-                        // A raised or lowered glyph gets a text rise of its
-                        // own; "@rise" is scaled by the size when shown.
-                        flushHex();
-                        ops += "] TJ @" + detail::contentNumber(glyph.yOffset) + "@ Ts [";
-                    }
-                    if (glyph.xOffset != 0) {
-                        flushHex();
-                        ops += detail::contentNumber(-glyph.xOffset) + " ";
-                    }
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "%04X", glyph.id);
-                    hex += buffer;
+                    if (!glyph.spanText.empty())
+                        writer.operators("/Span " + actualTextProperties(glyph.spanText) + " BDC ");
+                    // A raised or lowered glyph gets a text rise of its own;
+                    // "@rise" is scaled by the size when shown.
+                    if (glyph.yOffset != 0)
+                        writer.operators("@" + detail::contentNumber(glyph.yOffset) + "@ Ts ");
+                    if (glyph.xOffset != 0)
+                        writer.adjust(-glyph.xOffset);
+                    writer.glyph(glyph.id);
                     piece.bytes += static_cast<char>(glyph.id >> 8);
                     piece.bytes += static_cast<char>(glyph.id & 0xFF);
                     const double after = glyph.adjustAfter + glyph.xOffset;
-                    if (std::abs(after) > 0.0005) {
-                        flushHex();
-                        ops += " " + detail::contentNumber(after) + " ";
-                    }
-                    if (glyph.yOffset != 0) {
-                        flushHex();
-                        ops += "] TJ 0 Ts [";
-                    }
+                    if (std::abs(after) > 0.0005)
+                        writer.adjust(after);
+                    if (glyph.yOffset != 0)
+                        writer.operators("0 Ts ");
+                    if (glyph.endsSpan)
+                        writer.operators("EMC ");
                 }
-                flushHex();
-                ops += "] TJ";
-                piece.operators = ops;
+                piece.operators = writer.finish();
             }
             shaped.pieces.push_back(std::move(piece));
         }
@@ -414,8 +563,10 @@ ShapedText TextDrawer::shape(std::string_view utf8) const
     const std::string key(utf8);
     if (const auto found = m_state->cache.find(key); found != m_state->cache.end())
         return found->second;
-    if (m_state->cache.size() >= kCacheLimit)
+    if (m_state->cache.size() >= kCacheLimit || m_state->cacheBytes >= kCacheBytes) {
         m_state->cache.clear();
+        m_state->cacheBytes = 0;
+    }
     std::u32string chars;
     for (const char32_t c : decodeUtf8(utf8))
         if (c == '\t')
@@ -424,7 +575,11 @@ ShapedText TextDrawer::shape(std::string_view utf8) const
             chars.push_back(c);
     if (m_state->doc.isNull() || !m_state->doc.state())
         return m_state->cache.emplace(key, ShapedText{}).first->second;
-    return m_state->cache.emplace(key, m_state->shape(chars)).first->second;
+    ShapedText shaped = m_state->shape(chars);
+    m_state->cacheBytes += key.size();
+    for (const TextPiece& piece : shaped.pieces)
+        m_state->cacheBytes += piece.operators.size() + piece.bytes.size() + piece.text.size() + sizeof piece;
+    return m_state->cache.emplace(key, std::move(shaped)).first->second;
 }
 
 std::string actualTextProperties(std::string_view utf8)
@@ -454,14 +609,10 @@ std::string TextDrawer::showOperators(const ShapedText& line, std::string_view c
         } else if (!inChosen) {
             ops += "/" + fontResourceNameFor(fontResources, piece.font, "OrvFB") + " " + detail::contentNumber(size) + " Tf ";
         }
-        std::string show = piece.operators;
-        // Text rises are in text space: scaled by the size here.
-        for (size_t at = show.find('@'); at != std::string::npos; at = show.find('@')) {
-            const size_t close = show.find('@', at + 1);
-            const double rise = std::atof(show.substr(at + 1, close - at - 1).c_str()) * size / 1000.0;
-            show.replace(at, close - at + 1, detail::contentNumber(rise));
-        }
-        if (piece.needsActualText)
+        // Only a fallback piece has text rises; the chosen font's text may
+        // hold "@" of its own.
+        const std::string show = piece.font.isNull() ? piece.operators : withRisesScaled(piece.operators, size);
+        if (piece.needsActualText && !piece.operatorsMarked)
             ops += "/Span " + actualTextProperties(piece.text) + " BDC " + show + " EMC ";
         else
             ops += show + " ";
@@ -474,9 +625,9 @@ std::string TextDrawer::showOperators(const ShapedText& line, std::string_view c
 std::u32string charactersWithoutFont(std::string_view utf8)
 {
     std::u32string missing;
+    std::unordered_set<char32_t> seen;
     for (const char32_t c : decodeUtf8(utf8)) {
-        if (c < 0x20 || c == 0x7F || winAnsiCode(c) || isFormatCharacter(c) ||
-            missing.find(c) != std::u32string::npos)
+        if (c < 0x20 || c == 0x7F || winAnsiCode(c) || isFormatCharacter(c) || !seen.insert(c).second)
             continue;
         if (!detail::fallbackFaceFor(c, false) && !detail::fallbackFaceFor(c, true))
             missing.push_back(c);

@@ -2,64 +2,24 @@
 // read back from the written file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <qpdf/QPDF.hh>
 
+#include "PageInk.h"
 #include "PdfFixtures.h"
+#include "PdfWordBoxes.h"
 #include "ScriptSamples.h"
 #include "TestPaths.h"
-#include "TextPdf.h"
+#include "drawn_page.h"
 #include "host/cos.h"
 #include "host/fonts.h"
 #include "host/pd.h"
 #include "host/text_drawing.h"
 
 using namespace host;
+using fonttest::DrawnPage;
 
-namespace {
-
-// A document with one page drawing every line in Helvetica at 12 points
-// (fallback fonts as they come), one line under the other.
-struct DrawnPage {
-    PDDoc doc = createDocument();
-    CosObj fonts;
-    TextDrawer drawer;
-
-    DrawnPage()
-    {
-        PDPage page = createPage(doc, -1, ASFixedRect{0, fixedFromDouble(842), fixedFromDouble(595), 0});
-        const CosDoc cos = cosDocOf(doc);
-        CosObj resources = cosNewDict(cos, false, 1);
-        fonts = cosNewDict(cos, false, 1);
-        cosDictPut(fonts, "F1", makeStandardFontDictionary(cos, "Helvetica"));
-        cosDictPut(resources, "Font", fonts);
-        cosDictPut(page.dict(), "Resources", resources);
-        releasePage(page);
-        drawer = TextDrawer(cos, standardFontMetrics("Helvetica"));
-    }
-
-    void draw(const std::vector<std::string>& lines)
-    {
-        std::string content;
-        double y = 800;
-        for (const std::string& line : lines) {
-            content += "BT /F1 12 Tf 40 " + std::to_string(y) + " Td " +
-                       drawer.showOperators(drawer.shape(line), "F1", 12, fonts) + " ET\n";
-            y -= 20;
-        }
-        PDPage page = acquirePage(doc, 0);
-        cosDictPut(page.dict(), "Contents", cosNewStream(cosDocOf(doc), content, CosObj()));
-        releasePage(page);
-    }
-
-    std::string save(const testsupport::ScratchFolder& folder, const std::string& name)
-    {
-        const std::string path = folder.file(name);
-        testsupport::writeBytes(path, saveDocumentToMemory(doc));
-        return path;
-    }
-};
-
-} // namespace
 
 TEST(TextDrawing, EveryScriptReadsBackAsTypedWithSubsetFallbacks)
 {
@@ -71,6 +31,7 @@ TEST(TextDrawing, EveryScriptReadsBackAsTypedWithSubsetFallbacks)
     page.draw(typed);
     const std::string path = page.save(folder, "scripts.pdf");
     ASSERT_TRUE(testsupport::qpdfCheck(path));
+    EXPECT_EQ(testsupport::subsetTagsSharedByDifferentFonts(path), std::vector<std::string>{});
 
     const std::vector<std::string> read = testsupport::pdfTextLines(path);
     ASSERT_EQ(read.size(), typed.size()) << testsupport::pdfText(path);
@@ -110,6 +71,23 @@ TEST(TextDrawing, WidthsComeFromTheFontsThatDrawAndLatinStaysInTheChosenFont)
     EXPECT_EQ(page.fonts.handle().getKeys().size(), 2u);
 }
 
+// Characters that mean something in content operators, or to the drawer
+// inside them, are drawn and read back as typed, in the chosen font and
+// beside fallback text.
+TEST(TextDrawing, TextThatLooksLikeOperatorsIsDrawnAsTyped)
+{
+    const std::vector<std::string> lines = {
+        "mail a@b.org or c@d.org",
+        "(1) \\ [x] @5@ Ts",
+        "\xE4\xB8\xAD\xE6\x96\x87 @2@ \xE7\x9B\xAE (a)",
+    };
+    testsupport::ScratchFolder folder;
+    DrawnPage page;
+    page.draw(lines);
+    const std::string path = page.save(folder, "operators.pdf");
+    EXPECT_EQ(testsupport::pdfTextLines(path), lines);
+}
+
 TEST(TextDrawing, RightToLeftRunsAreDrawnInVisualOrder)
 {
     DrawnPage page;
@@ -128,6 +106,38 @@ TEST(TextDrawing, RightToLeftRunsAreDrawnInVisualOrder)
     EXPECT_EQ(hebrew.pieces.back().text, "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");
 }
 
+// Right-to-left lines with characters whose glyphs alone would not give
+// them back (a joiner drawn as another character's glyph, a bracket drawn
+// as its mirror image) read back in their logical order: each is marked on
+// its own, as readers take a marked stretch of a right-to-left run from
+// right to left. (A cluster of several characters, such as a Hebrew letter
+// with two points drawn as two glyphs, is marked whole: pdftotext gives its
+// characters reversed.)
+TEST(TextDrawing, RightToLeftLinesReadBackInTheirOrder)
+{
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"Persian words with zero-width non-joiners",
+         "\xD9\x85\xDB\x8C\xE2\x80\x8C\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85 \xDA\xA9\xD8\xAA\xD8\xA7\xD8\xA8\xE2\x80\x8C"
+         "\xD9\x87\xD8\xA7"},
+        {"Hebrew in brackets", "(\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D) \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D!"},
+        {"Arabic and digits", "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 123"},
+    };
+    testsupport::ScratchFolder folder;
+    DrawnPage page;
+    std::vector<std::string> lines;
+    for (const auto& c : cases)
+        lines.push_back(c.text);
+    page.draw(lines);
+    const std::string path = page.save(folder, "rtl.pdf");
+    const std::vector<std::string> read = testsupport::pdfTextLines(path);
+    ASSERT_EQ(read.size(), lines.size()) << testsupport::pdfText(path);
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(read[i], lines[i]) << cases[i].name;
+}
+
 TEST(TextDrawing, ACharacterNoFontHasIsNamedAndDrawnAsTheMissingGlyphBox)
 {
     testsupport::ScratchFolder folder;
@@ -140,7 +150,47 @@ TEST(TextDrawing, ACharacterNoFontHasIsNamedAndDrawnAsTheMissingGlyphBox)
     const std::string ops = page.drawer.showOperators(shaped, "F1", 12, page.fonts);
     EXPECT_NE(ops.find("<0000>"), std::string::npos) << ops;
     EXPECT_NE(ops.find("/ActualText"), std::string::npos) << ops;
-    page.draw({text});
+    // On a line of its own, the character is a word whose place shows the
+    // box (an empty missing glyph in the embedded subset shows nothing).
+    page.draw({text, "\xCD\xB8"});
     const std::string path = page.save(folder, "missing.pdf");
-    EXPECT_EQ(testsupport::pdfTextLines(path), std::vector<std::string>{text});
+    EXPECT_EQ(testsupport::pdfTextLines(path), (std::vector<std::string>{text, "\xCD\xB8"}));
+    const testsupport::PageWords words = testsupport::pdfWordBoxes(path, 1);
+    const auto box = std::find_if(words.words.begin(), words.words.end(),
+                                  [](const testsupport::WordBox& word) { return word.text == "\xCD\xB8"; });
+    ASSERT_NE(box, words.words.end());
+    EXPECT_GT(testsupport::darkPixelsIn(path, 1, *box), 20);
+}
+
+TEST(TextDrawing, EachDifferentSubsetOfAFallbackFontHasATagOfItsOwn)
+{
+    const struct {
+        const char* name;
+        std::string first;
+        std::string second;
+        bool sameSubset;
+    } cases[] = {
+        {"the same characters", "\xE4\xB8\xAD\xE6\x96\x87", "\xE4\xB8\xAD\xE6\x96\x87", true},
+        {"other characters", "\xE4\xB8\xAD\xE6\x96\x87", "\xE7\x9B\xAE\xE5\xBD\x95", false},
+        {"more characters", "\xE4\xB8\xAD\xE6\x96\x87", "\xE4\xB8\xAD\xE6\x96\x87\xE7\x9B\xAE", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchFolder folder;
+        // Two documents drawn apart (as the mail merge draws each record),
+        // the second's page then put into the first.
+        DrawnPage first, second;
+        first.draw({c.first});
+        second.draw({c.second});
+        insertPages(first.doc, 0, second.doc, 0, 1, 0);
+        const std::string path = first.save(folder, "combined.pdf");
+        EXPECT_EQ(testsupport::pdfTextLines(path), (std::vector<std::string>{c.first, c.second}));
+
+        const testsupport::CompositeFonts fonts = testsupport::pdfCompositeFonts(path);
+        ASSERT_EQ(fonts.lines.size(), 2u);
+        EXPECT_TRUE(fonts.sharedTags.empty()) << fonts.sharedTags.front();
+        const std::string firstName = fonts.lines[0].substr(0, fonts.lines[0].find(' '));
+        const std::string secondName = fonts.lines[1].substr(0, fonts.lines[1].find(' '));
+        EXPECT_EQ(firstName == secondName, c.sameSubset) << firstName << ", " << secondName;
+    }
 }

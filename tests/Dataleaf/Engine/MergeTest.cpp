@@ -358,6 +358,30 @@ private:
     std::vector<QString> mLines;
 };
 
+// Each record is drawn on its own and its fallback fonts cut to what it
+// uses: in the combined file every different cut of a font has its own
+// subset tag.
+TEST(DataleafMerge, TheCombinedFileGivesEachDifferentFontSubsetItsOwnTag)
+{
+    testsupport::ScratchFolder data;
+    const std::string csv = data.file("scripts.csv");
+    {
+        std::ofstream out(csv);
+        out << "Name,City\n";
+        for (const testsupport::ScriptSample& sample : testsupport::scriptSamples())
+            out << '"' << sample.text << "\",X\n";
+    }
+    Merge merge(csv);
+    merge.cab.putBoolean(kFlattenOutput, true);
+    const MergeResult result = merge.Run();
+    ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
+    ASSERT_EQ(merge.Files(), std::vector<std::string>{"Out.pdf"});
+    const testsupport::CompositeFonts fonts = testsupport::pdfCompositeFonts(merge.out.file("Out.pdf"));
+    EXPECT_GE(fonts.lines.size(), 3u);
+    EXPECT_TRUE(fonts.lacking.empty()) << fonts.lacking.front();
+    EXPECT_EQ(fonts.sharedTags, std::vector<std::string>{});
+}
+
 // A value holding a character no installed font has: unflattened, the
 // field keeps it and the run names record and field; flattened, the
 // appearance alone would be left, so the run stops at that record, names

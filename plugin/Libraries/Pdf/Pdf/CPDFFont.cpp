@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
@@ -263,10 +264,12 @@ std::string CPDFFont::ShowTextOperators(const char* text, double size, const hos
     if (drawer.isNull() || !text)
         return std::string();
     const host::ShapedText line = drawer.shape(text);
-    if (missing)
+    if (missing) {
+        std::unordered_set<char32_t> known(missing->begin(), missing->end());
         for (const char32_t c : line.missing)
-            if (missing->find(c) == std::u32string::npos)
+            if (known.insert(c).second)
                 missing->push_back(c);
+    }
     return drawer.showOperators(line, mFontResourceName, size, fontResources);
 }
 

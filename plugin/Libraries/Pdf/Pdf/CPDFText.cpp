@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Libraries/Corvale/Acrobat/StAcroAcquirePage.h"
@@ -208,8 +209,15 @@ bool CPDFText::Insert(long page)
         settings.spacing = mSpacing;
         settings.wordWrap = mWordWrap;
         settings.underline = mUnderline;
-        settings.show = [this, &fonts](const char* line) {
-            return CString(mFont->ShowTextOperators(line, 1.0, fonts, &mMissing).c_str());
+        // Each missing character is named once, however many lines have it.
+        std::unordered_set<char32_t> named;
+        settings.show = [this, &fonts, &named](const char* line) {
+            std::u32string missing;
+            const CString shown(mFont->ShowTextOperators(line, 1.0, fonts, &missing).c_str());
+            for (const char32_t c : missing)
+                if (named.insert(c).second)
+                    mMissing.push_back(c);
+            return shown;
         };
         CPDFTextLayout layout(
             lines, *mPDFMatrix,

@@ -82,18 +82,18 @@ void CPDFTextLayout::PlaceMeasuredBox()
 
 // ---- Line breaking ------------------------------------------------------------
 
-CPDFTextLayout::BreakOutcome CPDFTextLayout::BreakLine(int index, const PieceFits& fits)
+CPDFTextLayout::Break CPDFTextLayout::BreakPiece(std::string_view line, const PieceFits& fits)
 {
-    const std::string line = mLines[index];
     const size_t length = line.size();
     size_t cursor = 0;
     size_t prev = 0;
     int words = 0;
     bool fit = true;
+    std::string piece;
     while (fit && cursor < length) {
         prev = cursor;
         const size_t blank = line.find(' ', cursor);
-        const bool foundBlank = blank != std::string::npos;
+        const bool foundBlank = blank != std::string_view::npos;
         if (foundBlank) {
             ++words;
             cursor = blank;
@@ -105,47 +105,59 @@ CPDFTextLayout::BreakOutcome CPDFTextLayout::BreakLine(int index, const PieceFit
             while (cursor < length && (static_cast<unsigned char>(line[cursor]) & 0xC0) == 0x80)
                 ++cursor;
         }
-        const std::string piece = line.substr(0, cursor);
+        piece.assign(line.substr(0, cursor));
         if (foundBlank)
             ++cursor;
         fit = fits(piece.c_str());
     }
     if (fit)
-        return BreakOutcome::Fits;
-    if (prev == 0 && words > 0) {
-        // The cursor stands after the first word's blank.
-        InsertLineAfter(index, std::string_view(line).substr(cursor));
-        ReplaceLine(index, std::string_view(line).substr(0, cursor - 1));
-        return BreakOutcome::Reexamine;
-    }
-    if (prev == 0) {
-        for (int last = LineCount() - 1; last >= index; --last) {
-            CCharArray::FreeLine(mLines[last]);
-            mLines.RemoveAt(last, 1);
+        return {BreakOutcome::Fits, length, length};
+    if (prev == 0 && words > 0) // the cursor stands after the first word's blank
+        return {BreakOutcome::Reexamine, cursor - 1, cursor};
+    if (prev == 0)
+        return {BreakOutcome::CutOff, 0, 0};
+    size_t head = prev;
+    if (line[head - 1] == ' ')
+        --head;
+    return {BreakOutcome::Split, head, prev};
+}
+
+bool CPDFTextLayout::WrapLine(std::string_view line, const PieceFits& fits, const LineOut& out, bool measureEmpty)
+{
+    // Each piece is a view into the line: the rest of a long line is never
+    // copied, so a line of any length is broken in time in step with it.
+    std::string_view rest = line;
+    for (;;) {
+        if (measureEmpty && rest.empty())
+            fits("");
+        const Break cut = BreakPiece(rest, fits);
+        switch (cut.outcome) {
+        case BreakOutcome::Fits:
+            out(rest);
+            return true;
+        case BreakOutcome::CutOff:
+            return false;
+        case BreakOutcome::Reexamine:
+            // The first word alone, broken between characters; it has no
+            // blank, so it is never reexamined again.
+            if (!WrapLine(rest.substr(0, cut.head), fits, out, measureEmpty))
+                return false;
+            break;
+        case BreakOutcome::Split:
+            out(rest.substr(0, cut.head));
+            break;
         }
-        return BreakOutcome::CutOff;
+        rest = rest.substr(cut.rest);
     }
-    InsertLineAfter(index, std::string_view(line).substr(prev));
-    std::string_view head = std::string_view(line).substr(0, prev);
-    if (!head.empty() && head.back() == ' ')
-        head.remove_suffix(1);
-    ReplaceLine(index, head);
-    return BreakOutcome::Split;
 }
 
-void CPDFTextLayout::ReplaceLine(int index, std::string_view text)
+void CPDFTextLayout::ReplaceLines(const std::vector<std::string>& lines)
 {
-    char* replacement = CCharArray::NewLine(text);
-    char* old = mLines[index];
-    mLines.RemoveAt(index, 1);
-    mLines.InsertItemAt(static_cast<uint32_t>(index), &replacement);
-    CCharArray::FreeLine(old);
-}
-
-void CPDFTextLayout::InsertLineAfter(int index, std::string_view text)
-{
-    char* line = CCharArray::NewLine(text);
-    mLines.InsertItemAt(static_cast<uint32_t>(index + 1), &line);
+    mLines.FreeAll();
+    for (const std::string& line : lines) {
+        char* copy = CCharArray::NewLine(line);
+        mLines.AddItem(&copy);
+    }
 }
 
 // ---- The straight layout ------------------------------------------------------------
@@ -171,9 +183,11 @@ bool CPDFTextLayout::StraightLayout(Result& result)
             mMatrix.SetPlace(placeX, placeY);
             return inside;
         };
-        for (int i = 0; i < LineCount();)
-            if (BreakLine(i, fits) != BreakOutcome::Reexamine)
-                ++i;
+        std::vector<std::string> wrapped;
+        for (int i = 0; i < LineCount(); ++i)
+            if (!WrapLine(mLines[i], fits, [&](std::string_view line) { wrapped.emplace_back(line); }, false))
+                break; // it and all later lines are gone
+        ReplaceLines(wrapped);
     }
     const int count = LineCount();
     if (count == 0)
@@ -316,51 +330,56 @@ bool CPDFTextLayout::RotatedLayout(Result& result)
     };
 
     host::ASFixedRect blockBox{};
-    for (int i = 0; i < LineCount();) {
-        // An empty line has no piece of its own: it stands where an empty
-        // piece would.
-        if (mLines[i][0] == '\0')
-            fits("");
-        const BreakOutcome outcome = BreakLine(i, fits);
-        if (outcome == BreakOutcome::Fits || outcome == BreakOutcome::Split) {
-            const host::ASFixedRect& crop = mMatrix.mCropBox;
-            if (right) {
-                const double x = UFixedUtils::FixedToReal(crop.right - reference.h);
-                if (justifyV == CPDFMatrix::kJustifyBottom)
-                    mMatrix.SetPlace(x, UFixedUtils::FixedToReal(reference.v));
-                else if (justifyV == CPDFMatrix::kJustifyTop)
-                    mMatrix.SetPlace(x, UFixedUtils::FixedToReal(crop.top - reference.v));
-                else if (justifyV == 2)
-                    mMatrix.SetPlace(x, UFixedUtils::FixedToReal(reference.v - (crop.top - crop.bottom) / 2));
-            } else {
-                mMatrix.SetPlace(UFixedUtils::FixedToReal(reference.h), UFixedUtils::FixedToReal(reference.v));
-            }
-            mMatrix.SetCorrection(0);
-            mMatrix.SetScale(size, size);
-            mMatrix.SetAngle(angle);
-            mMatrix.CalculateMatrix();
-            CString lineStart;
-            UPDFContentText::AppendMatrix(lineStart, mMatrix.mMatrix);
-            lineStart += "Tm 0 Tw 0 Tc 100 Tz 0 TL 0 Ts ";
-            AppendLineOperators(result.operators, lineStart, mLines[i], mSettings.show);
-
-            mMatrix.mElementRect = host::ASFixedRect{0, F(size + descent), F(referenceWidth), F(descent)};
-            mMatrix.SetScale(1, 1);
-            mMatrix.CalculateMatrix();
-            if (mSettings.underline > 0)
-                result.underlines.push_back({mMatrix.mElementRect, mMatrix.mMatrix});
-            const host::ASFixedRect placed = host::fixedMatrixTransformRect(mMatrix.mMatrix, mMatrix.mElementRect);
-            blockBox = written == 0 ? placed : Union(blockBox, placed);
-            ++written;
-            ++i;
-        }
+    const auto restore = [&] {
         mMatrix.SetPlace(placeX, placeY);
         mMatrix.SetScale(size, size);
         mMatrix.SetAngle(angle);
         mMatrix.SetCorrection(1);
-        if (outcome == BreakOutcome::CutOff)
-            break;
+    };
+    // Draws a piece that fits, where the last measure placed it.
+    std::vector<std::string> drawn;
+    const LineOut draw = [&](std::string_view piece) {
+        drawn.emplace_back(piece);
+        const host::ASFixedRect& crop = mMatrix.mCropBox;
+        if (right) {
+            const double x = UFixedUtils::FixedToReal(crop.right - reference.h);
+            if (justifyV == CPDFMatrix::kJustifyBottom)
+                mMatrix.SetPlace(x, UFixedUtils::FixedToReal(reference.v));
+            else if (justifyV == CPDFMatrix::kJustifyTop)
+                mMatrix.SetPlace(x, UFixedUtils::FixedToReal(crop.top - reference.v));
+            else if (justifyV == 2)
+                mMatrix.SetPlace(x, UFixedUtils::FixedToReal(reference.v - (crop.top - crop.bottom) / 2));
+        } else {
+            mMatrix.SetPlace(UFixedUtils::FixedToReal(reference.h), UFixedUtils::FixedToReal(reference.v));
+        }
+        mMatrix.SetCorrection(0);
+        mMatrix.SetScale(size, size);
+        mMatrix.SetAngle(angle);
+        mMatrix.CalculateMatrix();
+        CString lineStart;
+        UPDFContentText::AppendMatrix(lineStart, mMatrix.mMatrix);
+        lineStart += "Tm 0 Tw 0 Tc 100 Tz 0 TL 0 Ts ";
+        AppendLineOperators(result.operators, lineStart, std::string(piece).c_str(), mSettings.show);
+
+        mMatrix.mElementRect = host::ASFixedRect{0, F(size + descent), F(referenceWidth), F(descent)};
+        mMatrix.SetScale(1, 1);
+        mMatrix.CalculateMatrix();
+        if (mSettings.underline > 0)
+            result.underlines.push_back({mMatrix.mElementRect, mMatrix.mMatrix});
+        const host::ASFixedRect placed = host::fixedMatrixTransformRect(mMatrix.mMatrix, mMatrix.mElementRect);
+        blockBox = written == 0 ? placed : Union(blockBox, placed);
+        ++written;
+        restore();
+    };
+    // An empty line has no piece of its own: it stands where an empty
+    // piece would.
+    for (int i = 0; i < LineCount(); ++i) {
+        const bool whole = WrapLine(mLines[i], fits, draw, true);
+        restore();
+        if (!whole)
+            break; // it and all later lines are gone
     }
+    ReplaceLines(drawn);
     if (written == 0)
         return false;
     result.straight = false;

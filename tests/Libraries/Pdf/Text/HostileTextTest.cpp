@@ -1,0 +1,145 @@
+// Texts made to be slow: the text writer's work (shaping, fallback fonts,
+// wrapping, the written subsets) grows in step with the text, however it is
+// made. Each case is timed on a text and on one four times as long, in
+// processor time; a cost that grows with the square of the text would be
+// sixteen times as much.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "Libraries/Pdf/Pdf/CPDFDoc.h"
+#include "Libraries/Pdf/Pdf/CPDFMatrix.h"
+#include "Libraries/Pdf/Pdf/CPDFText.h"
+#include "PdfFixtures.h"
+#include "host/pd.h"
+#include "host/text.h"
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string CombiningMarks(size_t n)
+{
+    std::string text = "a";
+    for (size_t i = 0; i < n; ++i)
+        text += "\xCC\x81"; // U+0301
+    return text + "b";
+}
+
+// Characters no installed font has: private use (plane 15), then the
+// unassigned planes from 4 on.
+std::string FontlessCharacters(size_t n)
+{
+    std::string text;
+    for (size_t i = 0; i < n; ++i)
+        AppendUtf8(text, i < 65534 ? char32_t(0xF0000 + i) : char32_t(0x40000 + (i - 65534)));
+    return text;
+}
+
+// Latin, Greek, Hebrew, Arabic, Devanagari and Chinese words in turn.
+std::string LongMixedLine(size_t n)
+{
+    const char32_t* const words[] = {U"Lorem", U"\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1",
+                                     U"\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD",
+                                     U"\u0645\u0631\u062D\u0628\u0627",
+                                     U"\u0928\u092E\u0938\u094D\u0924\u0947", U"\u4E2D\u6587\u76EE\u5F55"};
+    std::string text;
+    size_t count = 0;
+    for (size_t w = 0; count < n; ++w) {
+        for (const char32_t* c = words[w % std::size(words)]; *c && count < n; ++c, ++count)
+            AppendUtf8(text, *c);
+        if (count < n) {
+            text += ' ';
+            ++count;
+        }
+    }
+    return text;
+}
+
+std::string Words(size_t n)
+{
+    std::string text;
+    for (size_t i = 0; i < n; ++i)
+        text += "word ";
+    return text;
+}
+
+double ProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// Writes `text` as a 10-point text block on a fresh page and saves the
+// document; answers the processor time it took.
+double TimeOneStamp(const std::string& text, bool wordWrap)
+{
+    host::PDDoc doc = host::openDocumentFromMemory(testsupport::PdfBuilder().pages(1).bytes(), "fixture");
+    const double start = ProcessorSeconds();
+    {
+        CPDFDoc wrapper;
+        wrapper.SetPDDoc(doc, false);
+        CPDFMatrix matrix;
+        CPDFText writer;
+        writer.SetPDFDoc(&wrapper);
+        writer.SetPDFMatrix(&matrix);
+        matrix.SetScale(10, 10);
+        matrix.SetJustify(0, 1);
+        matrix.SetPlace(36, 24);
+        EXPECT_TRUE(writer.SetFontStandard("Helvetica", false));
+        writer.SetWordWrap(wordWrap);
+        writer.SetText(text.c_str());
+        EXPECT_TRUE(writer.Insert(0));
+    }
+    const std::string saved = host::saveDocumentToMemory(doc);
+    EXPECT_GT(saved.size(), 0u);
+    return ProcessorSeconds() - start;
+}
+
+} // namespace
+
+TEST(HostileText, TheWriterTakesTimeInStepWithTheText)
+{
+    const struct {
+        const char* name;
+        std::function<std::string(size_t)> make;
+        size_t largest;
+        bool wordWrap;
+    } cases[] = {
+        {"combining marks on one letter", CombiningMarks, 200000, false},
+        {"characters no font has", FontlessCharacters, 400000, false},
+        {"one line of several scripts", LongMixedLine, 200000, false},
+        {"wrapped words", Words, 300000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimeOneStamp(c.make(c.largest / 64), c.wordWrap); // fonts found and opened
+        const double quarter = TimeOneStamp(c.make(c.largest / 4), c.wordWrap);
+        // A quarter that already takes this long has not grown in step.
+        ASSERT_LT(quarter, 30.0);
+        const double whole = TimeOneStamp(c.make(c.largest), c.wordWrap);
+        std::printf("%s: %zu in %.2f s, %zu in %.2f s\n", c.name, c.largest / 4, quarter, c.largest, whole);
+        EXPECT_LT(whole, 8 * quarter + 0.5) << c.largest / 4 << " in " << quarter << " s, " << c.largest << " in "
+                                            << whole << " s";
+    }
+}
