@@ -153,7 +153,8 @@ int CHostModalDlg::ExecUnattended()
     if (!misfits.empty()) {
         refused = misfits;
         smUnattendedMisfit = true;
-    } else if (smUnattendedValues && !TakeUnattendedValues(*smUnattendedValues)) {
+    } else if (smUnattendedValues && (host::takeAsRead(keys, *smUnattendedValues),
+                                      !TakeUnattendedValues(*smUnattendedValues))) {
         refused = "it cannot take its values from a cabinet";
     } else {
         const size_t alertsBefore = host::recordedAlerts().size();
