@@ -62,9 +62,7 @@ int run(const std::string& mode, const std::string& path, const std::string& out
     phase("start");
     const host::PDDoc doc = host::openDocument(host::ASPathName(path));
     phase("open");
-    std::vector<int> pages;
-    for (int page = 0; page < host::pageCount(doc); ++page)
-        pages.push_back(page);
+    const std::vector<int> pages = linkcreation::EveryPage(doc);
     run::Job quiet;
     long links = 0;
     if (mode == "--pages") {

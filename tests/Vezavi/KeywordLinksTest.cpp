@@ -53,8 +53,7 @@ long LinkAllPages(const host::PDDoc& doc, const host::ASCab& keyword)
 {
     linkcreation::KeywordLinkOptions options;
     options.document = doc;
-    for (int page = 0; page < host::pageCount(doc); ++page)
-        options.pages.push_back(page);
+    options.pages = linkcreation::EveryPage(doc);
     options.keywords.push_back(keyword.duplicate());
     run::Job quiet;
     return linkcreation::RunKeywordLinks(options, quiet).Count(linkcreation::kLinksCount);

@@ -173,12 +173,11 @@ TEST_F(SettingKeys, ExecReadsATextWhereAStringIsReadAsTheSameCharacters)
              EXPECT_TRUE(after[1].empty()) << "page 2 is the range";
              EXPECT_EQ(after[2].size(), 1u) << "page 3 is outside the range";
          }},
-        {"--exec Tolvek::LNSetLinksPropertiesMenuItemIName --set kPILPagesRange:text=2 --set kPILStyleType:int=1 "
-         "--set kPILStyleWidth:int=2",
+        {"--exec Tolvek::LNSetLinksPropertiesMenuItemIName --set kPILPagesRange:text=2 --set kLineColorC:int=255",
          [&](const std::string&) {
              const auto after = links("out.pdf");
              ASSERT_EQ(after[1].size(), 1u);
-             EXPECT_NE(after[1][0].keys, before[1][0].keys) << "the link of page 2 took the look";
+             EXPECT_TRUE(after[1][0].keys.count("C")) << "the link of page 2 took the colour";
              EXPECT_EQ(after[0][0].keys, before[0][0].keys) << "page 1 is outside the range";
              EXPECT_EQ(after[2][0].keys, before[2][0].keys) << "page 3 is outside the range";
          }},

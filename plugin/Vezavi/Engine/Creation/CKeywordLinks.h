@@ -1,4 +1,4 @@
-// Keyword links: one link for the hit the dialog's search just stored, and,
+// Keyword links: one link for a hit of the dialog's search, and,
 // for the batch command, a link for every counting occurrence of a page
 // found on the page's word map.
 #pragma once

@@ -57,6 +57,14 @@ run::Result OverPages(const std::vector<int>& pages, const char* doing, run::Job
 
 } // namespace
 
+std::vector<int> EveryPage(const host::PDDoc& doc)
+{
+    std::vector<int> pages(static_cast<size_t>(host::pageCount(doc)));
+    for (size_t page = 0; page < pages.size(); ++page)
+        pages[page] = static_cast<int>(page);
+    return pages;
+}
+
 std::optional<std::vector<int>> PagesNamedBy(const host::ASCab& settings, int pageCount)
 {
     CPageRange range(pageCount);

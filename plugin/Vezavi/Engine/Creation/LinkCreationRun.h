@@ -41,6 +41,9 @@ inline constexpr const char* kPagesCount = "pages";
 // text). None when neither is there or the range refuses the one given.
 std::optional<std::vector<int>> PagesNamedBy(const host::ASCab& settings, int pageCount);
 
+// Every page of the document, from 0.
+std::vector<int> EveryPage(const host::PDDoc& doc);
+
 // Where the number scan of a page looks.
 enum class ScanBox {
     // Every number of the page.

@@ -413,8 +413,7 @@ void CKeywordLinksDlg::doCreateAll()
     // Every page, for the Find field's keyword or for each of the list.
     linkcreation::KeywordLinkOptions options;
     options.document = front->pdDoc();
-    for (int page = 0; page < host::pageCount(options.document); ++page)
-        options.pages.push_back(page);
+    options.pages = linkcreation::EveryPage(options.document);
     if (mCabList.empty())
         options.keywords.push_back(mASCab->duplicate());
     for (const auto& cab : mCabList)
