@@ -9,8 +9,10 @@
 #     <Module>/<Module>Module.h;
 #   - a file in a module's Engine/ folder includes nothing of its module
 #     outside an Engine/ folder (an engine never includes the module's
-#     dialogs, tools or commands), none of the foundation's widgets
-#     (Services/Widgets/) and no Qt Widgets header, however it is spelled
+#     dialogs, tools or commands);
+#   - what shows no widgets (a module's Engine/ folder, and the foundation
+#     but for its widgets, Services/Widgets/) includes none of the
+#     foundation's widgets and no Qt Widgets header, however it is spelled
 #     (<QtWidgets/QDialog>, <QDialog>).
 #
 # Run by the build as: cmake -DPLUGIN_LAYOUT=<file> -DSTAMP=<file> -P CheckPluginLayers.cmake
@@ -42,12 +44,25 @@ function(layer_of path out)
   endif()
 endfunction()
 
+# Whether `file` (in layer `layer`) is of a floor that shows no widgets: a
+# module's engine, or the foundation but for its widgets. Answers the name
+# the refusals give it ("an engine", "the foundation"), or an empty text.
+function(widgetless_floor layer file out)
+  set(${out} "" PARENT_SCOPE)
+  if(layer IN_LIST PLUGIN_MODULES AND file MATCHES "/Engine/")
+    set(${out} "an engine" PARENT_SCOPE)
+  elseif((layer STREQUAL "base" OR layer STREQUAL "services") AND NOT file MATCHES "^Services/Widgets/")
+    set(${out} "the foundation outside Services/Widgets/" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # Why `from` may not include `target` (a path under plugin/ in layer `to`),
 # or an empty text when it may.
 function(refusal from to file target out)
   set(${out} "" PARENT_SCOPE)
-  if(from IN_LIST PLUGIN_MODULES AND file MATCHES "/Engine/" AND target MATCHES "^Services/Widgets/")
-    set(${out} "an engine includes none of the foundation's widgets" PARENT_SCOPE)
+  widgetless_floor("${from}" "${file}" floor)
+  if(floor AND target MATCHES "^Services/Widgets/")
+    set(${out} "${floor} includes none of the foundation's widgets" PARENT_SCOPE)
     return()
   endif()
   if(from STREQUAL to AND from IN_LIST PLUGIN_MODULES AND file MATCHES "/Engine/"
@@ -99,12 +114,13 @@ foreach(file IN LISTS files)
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*$" "\\1" included "${line}")
     string(REGEX MATCH "include[ \t]*<" angle "${line}")
-    # An engine is built without Qt Widgets: any spelling of one of its
-    # headers is refused here, before the compiler is asked.
-    if(angle AND from IN_LIST PLUGIN_MODULES AND file MATCHES "/Engine/"
+    # Engines and the foundation are built without Qt Widgets: any spelling
+    # of one of its headers is refused here, before the compiler is asked.
+    widgetless_floor("${from}" "${file}" floor)
+    if(angle AND floor
        AND (included MATCHES "^QtWidgets/"
             OR (PLUGIN_QT_WIDGETS_DIR AND included MATCHES "^Q[A-Za-z]+$" AND EXISTS "${PLUGIN_QT_WIDGETS_DIR}/${included}")))
-      list(APPEND faults "plugin/${file}: includes <${included}>: an engine includes no Qt Widgets header")
+      list(APPEND faults "plugin/${file}: includes <${included}>: ${floor} includes no Qt Widgets header")
       continue()
     endif()
     # Includes are resolved as the compiler does: a quoted one beside the file

@@ -11,7 +11,8 @@
 #                                    the workbench's desktop entry, AppStream
 #                                    file and icon (packaging/)
 #   share/man/man1/                  manual pages, written from --help
-#   share/doc/orvindale/             copyright and changelog
+#   share/doc/orvindale/             copyright, changelog, the README and the
+#                                    user guide
 set(ORVINDALE_INSTALL_LIBDIR lib/orvindale)
 set(ORVINDALE_INSTALL_PLUGINDIR ${ORVINDALE_INSTALL_LIBDIR}/plugins)
 set(ORVINDALE_INSTALL_DATADIR share/orvindale)
@@ -76,3 +77,6 @@ add_custom_command(
 add_custom_target(orvindale-changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 install(FILES ${ORVINDALE_PACKAGING_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION share/doc/orvindale)
+# The README and the user guide, readable without starting a program.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/orvindale)
+install(FILES "${ORVINDALE_USER_GUIDE}" DESTINATION share/doc/orvindale RENAME orvindale-user-guide.pdf)

@@ -9,10 +9,13 @@ set(CPACK_PACKAGE_VENDOR "Orvindale developers")
 set(CPACK_PACKAGE_CONTACT "Orvindale developers <orvindale@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "PDF document-production toolkit")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Tools that split, merge, bookmark and link PDF documents and build their\n\
-tables of contents: orvindale-workbench, a desktop window that opens PDF\n\
-documents with the tools, and orvindale-batch, which runs the same tools\n\
-on many files without a window.")
+  "Tools that split, merge, bookmark and link PDF documents, build their\n\
+tables of contents, stamp their pages (text, images, other documents' pages,\n\
+Bates numbers), impose them on larger sheets (n-up, booklets, step and\n\
+repeat) and fill PDF forms from data files (mail merge):\n\
+orvindale-workbench, a desktop window that opens PDF documents with the\n\
+tools, and orvindale-batch, which runs the same tools on many files without\n\
+a window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -5,7 +5,8 @@ The samples are plain PDF 1.6 files written object by object so that their
 contents are known exactly: a handbook with chapters, bookmarks, links, named
 destinations, an article thread and page marks (and a dead link and a dead
 bookmark, to the appendix it no longer has); short letters to merge; and a
-long document whose every page prints its number, to split; a bookmark list
+long document whose every page prints its number, to split; a short guide
+with an index, to link its page numbers; a bookmark list
 for the handbook and a merge control file for the letters; and a stamp
 profile that Bates-numbers documents.
 
@@ -194,6 +195,31 @@ def letter(path, number, pages):
     w.write(path, catalog, info)
 
 
+def indexed_guide(path):
+    """A short guide whose last page is an index: its numbers, and no other
+    numbers of the document, are page references (what page links are for)."""
+    topics = [("Paper", "Choose a paper that suits the binding."),
+              ("Glue", "Glue holds the pages of a perfect binding."),
+              ("Covers", "A cover wraps the block of pages."),
+              ("Stitching", "Saddle stitching holds folded sheets."),
+              ("Trimming", "Trim the block after binding.")]
+    index = [("Binding", "2, 4"), ("Covers", "3"), ("Glue", "2"), ("Paper", "1, 5"), ("Stitching", "4"),
+             ("Trimming", "5")]
+    w = Writer()
+    catalog, pages_root, info = w.reserve(), w.reserve(), w.reserve()
+    font = w.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
+    contents = [text_content([(72, 720, 24, title), (72, 680, 12, text)]) for title, text in topics]
+    contents.append(text_content([(72, 720, 24, "Index")] +
+                                 [(72, 680 - 20 * k, 12, "%s, %s" % entry) for k, entry in enumerate(index)]))
+    kids = [w.add("<< /Type /Page /Parent %d 0 R /Contents %d 0 R >>" % (pages_root, w.stream(content)))
+            for content in contents]
+    w.set(pages_root, "<< /Type /Pages /Count %d /Kids [%s] /MediaBox [0 0 612 792] /Resources << /Font << /F1 %d 0 R >> >> >>" % (
+        len(kids), " ".join("%d 0 R" % k for k in kids), font))
+    w.set(catalog, "<< /Type /Catalog /Pages %d 0 R >>" % pages_root)
+    w.set(info, "<< /Title (Binding guide) /Author (Orvindale Samples) >>")
+    w.write(path, catalog, info)
+
+
 def outline_list(path):
     """A bookmark list for the handbook: level from 0, title, fit, page from
     1, zoom percent, one bookmark a line."""
@@ -375,6 +401,7 @@ if __name__ == "__main__":
     for number, pages in ((1, 2), (2, 3), (3, 1)):
         letter(os.path.join(SAMPLES, "letter-%d.pdf" % number), number, pages)
     numbered(os.path.join(SAMPLES, "numbered.pdf"), 300)
+    indexed_guide(os.path.join(SAMPLES, "indexed.pdf"))
     outline_list(os.path.join(SAMPLES, "outline.csv"))
     merge_control(os.path.join(SAMPLES, "merge-control.txt"))
     bates_profile(os.path.join(SAMPLES, "bates.nxp"))

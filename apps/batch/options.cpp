@@ -33,12 +33,23 @@ const char* const kGeneralUsage =
 const char* const kOptionsUsage =
     "options:\n"
     "  --dialog                  let commands show their dialogs (needs a display)\n"
-    "  --save                    write changed documents over their files\n"
-    "  --save-as PATH            write the changed document to PATH (one file)\n"
-    "  --output-dir DIR          write changed documents into DIR\n"
+    "  --save                    write changed documents over their files (an\n"
+    "                            unchanged document is not written)\n"
+    "  --save-as PATH            write the document to PATH (one file), even when\n"
+    "                            the run changed nothing; replaces only a PDF\n"
+    "  --output-dir DIR          write each document into DIR under its file name,\n"
+    "                            even when the run changed nothing; never over an\n"
+    "                            existing file\n"
     "  --answer N                answer the next alert with button N (repeatable)\n"
-    "Without --save, --save-as or --output-dir changed documents are not written.\n"
-    "Exit status: 0 all done, 1 a file failed, 2 usage error, 3 cancelled.\n";
+    "Without --save, --save-as or --output-dir no document is written.\n"
+    "Exit status: 0 all done, 1 a file failed, 2 usage error, 3 cancelled.\n"
+    "environment:\n"
+    "  ORVINDALE_PLUGIN_DIR      the folder of the plug-ins, when --plugin-dir is\n"
+    "                            not given\n"
+    "  ORVINDALE_MEMORY_READ_LIMIT\n"
+    "                            the size in bytes up to which a PDF file is read\n"
+    "                            whole into memory (default 64 MB; 0 reads every\n"
+    "                            file from the file as its objects are needed)\n";
 
 } // namespace
 

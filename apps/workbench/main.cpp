@@ -14,23 +14,67 @@
 #include "host/file_permissions.h"
 #include "host/loader.h"
 
+namespace {
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("orvindale-workbench"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVINDALE_VERSION));
+}
+
+// The options, described once for the answer to --help and for the run.
+void describeOptions(QCommandLineParser& parser, const QCommandLineOption& pluginDir)
+{
+    parser.setApplicationDescription(QStringLiteral("The Orvindale workbench: PDF documents with the plug-in's tools."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(pluginDir);
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("PDF files to open."), QStringLiteral("[files...]"));
+}
+
+// --help and --version need no window: they are answered before the window
+// system starts, so that they work without a display (over ssh, in a
+// package's build).
+bool asksOnlyForText(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--")
+            return false;
+        if (argument == "-h" || argument == "--help" || argument == "-?" || argument == "--help-all" ||
+            argument == "-v" || argument == "--version")
+            return true;
+    }
+    return false;
+}
+
+QCommandLineOption pluginDirOption()
+{
+    return QCommandLineOption(QStringLiteral("plugin-dir"), QStringLiteral("Load the plug-ins of <folder>."),
+                              QStringLiteral("folder"));
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (asksOnlyForText(argc, argv)) {
+        QCoreApplication text(argc, argv);
+        nameApplication();
+        QCommandLineParser parser;
+        describeOptions(parser, pluginDirOption());
+        parser.process(text); // prints the answer and exits
+        return 0;
+    }
     QApplication application(argc, argv);
     host::failWritesPastFileSizeLimit();
-    QApplication::setApplicationName(QStringLiteral("orvindale-workbench"));
-    QApplication::setApplicationVersion(QStringLiteral(ORVINDALE_VERSION));
+    nameApplication();
     // Ties the windows to the desktop entry (its name and icon).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvindale.Workbench"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The Orvindale workbench: PDF documents with the plug-in's tools."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    QCommandLineOption pluginDir(QStringLiteral("plugin-dir"), QStringLiteral("Load the plug-ins of <folder>."),
-                                 QStringLiteral("folder"));
-    parser.addOption(pluginDir);
-    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("PDF files to open."), QStringLiteral("[files...]"));
+    const QCommandLineOption pluginDir = pluginDirOption();
+    describeOptions(parser, pluginDir);
     parser.process(application);
 
     host::PluginLoader loader;

@@ -1,5 +1,6 @@
-// Draws the PNG icons of the plug-in's menu items and toolbar buttons, and the
-// window icon and About picture of Global/, into
+// Draws the PNG icons of the plug-in's menu items and toolbar buttons, the
+// window icon and About picture of Global/ and the buttons of the link
+// alignment palette (Align/), into
 // the current folder. It is not part of the build: the pictures are
 // committed in plugin/icons/. To draw them again, from the project's folder:
 //
@@ -557,6 +558,32 @@ struct Picture {
     Drawing draw;
 };
 
+// A button of the link alignment palette (44 x 44): three link rectangles of
+// different sizes against the guide they are aligned to. `vertical` guides
+// run top to bottom (left, centre, right alignment); `where` is 0 for the
+// left or top edge, 1 for the centre, 2 for the right or bottom edge.
+void AlignButton(QPainter& p, bool vertical, int where)
+{
+    const double lengths[] = {30, 18, 24};
+    const double guide = 7 + where * 15;
+    for (int i = 0; i < 3; ++i) {
+        const double length = lengths[i];
+        const double start = where == 0 ? guide : where == 1 ? guide - length / 2 : guide - length;
+        const double across = 6 + i * 12;
+        const QRectF box = vertical ? QRectF(start, across, length, 8) : QRectF(across, start, 8, length);
+        p.setPen(Pen(kBlue, 1.4));
+        p.setBrush(QColor(150, 190, 240));
+        p.drawRect(box);
+    }
+    QPen dashed = Pen(kRed, 1.6);
+    dashed.setDashPattern({3, 2});
+    p.setPen(dashed);
+    if (vertical)
+        p.drawLine(QPointF(guide, 2), QPointF(guide, 42));
+    else
+        p.drawLine(QPointF(2, guide), QPointF(42, guide));
+}
+
 const std::vector<Picture>& Pictures()
 {
     static const std::vector<Picture> pictures = {
@@ -576,6 +603,12 @@ const std::vector<Picture>& Pictures()
              Label(p, QRectF(0, 40, 164, 30), "Tolvek", kPaper, 22);
              Label(p, QRectF(0, 74, 164, 24), "PDF Orvindale", kPaper, 16);
          }},
+        {"Align/Align1.png", QSize(44, 44), [](QPainter& p) { AlignButton(p, true, 0); }},
+        {"Align/Align2.png", QSize(44, 44), [](QPainter& p) { AlignButton(p, true, 1); }},
+        {"Align/Align3.png", QSize(44, 44), [](QPainter& p) { AlignButton(p, true, 2); }},
+        {"Align/Align4.png", QSize(44, 44), [](QPainter& p) { AlignButton(p, false, 0); }},
+        {"Align/Align5.png", QSize(44, 44), [](QPainter& p) { AlignButton(p, false, 1); }},
+        {"Align/Align6.png", QSize(44, 44), [](QPainter& p) { AlignButton(p, false, 2); }},
     };
     return pictures;
 }

@@ -7,6 +7,9 @@ template or needs what a test cannot give, and is left out. Every command
 must exit 0, as the README's examples do, and every output a command of the
 runner names must be a PDF file once the commands ran: the --save-as path,
 the --merge output, and each input's file name in the --output-dir folder.
+What the README's sentences say of some examples' outputs (the menus listed,
+the contents page, the links made, the imposed sheets) is read back from
+those outputs (`claims`).
 
 usage: readme_commands.py SOURCE_DIR BUILD_DIR
 """
@@ -100,6 +103,81 @@ def named_outputs(command, folder):
     return outputs
 
 
+def link_targets(path):
+    """{page number from 1: [target of each link]} of a PDF, read with qpdf:
+    a target is a page number from 1, or the name of a named destination."""
+    import json
+    result = subprocess.run(["qpdf", "--json=1", "--json-key=pages", "--json-key=objects", path],
+                            capture_output=True, text=True, check=False)
+    if result.returncode not in (0, 3):
+        raise AssertionError("qpdf cannot read %s: %s" % (path, result.stderr.strip()))
+    data = json.loads(result.stdout)
+    objects = data["objects"]
+    page_of = {page["object"]: number for number, page in enumerate(data["pages"], start=1)}
+
+    def value(ref):
+        return objects.get(ref, ref) if isinstance(ref, str) else ref
+
+    targets = {}
+    for number, page in enumerate(data["pages"], start=1):
+        for annotation in value(value(page["object"]).get("/Annots", [])):
+            annot = value(annotation)
+            if annot.get("/Subtype") != "/Link":
+                continue
+            action = value(annot.get("/A", {}))
+            destination = value(annot.get("/Dest", action.get("/D") if isinstance(action, dict) else None))
+            if isinstance(destination, list) and destination:
+                target = page_of.get(destination[0], destination[0])
+            else:
+                target = destination
+            targets.setdefault(number, []).append(target)
+    return targets
+
+
+def claims(folder, outputs):
+    """What the README's sentences say of its examples' outputs, checked on
+    them; `outputs` maps a command's first words to what it printed. Answers
+    the claims that do not hold."""
+    def output_of(start):
+        return next((text for command, text in outputs if command.startswith(start)), "")
+
+    def pdftotext(path, *options):
+        return subprocess.run(["pdftotext", *options, os.path.join(folder, path), "-"], capture_output=True,
+                              text=True, check=False).stdout
+
+    faults = []
+
+    def claim(holds, sentence):
+        if not holds:
+            faults.append("the README says " + sentence)
+
+    menus = output_of("build/bin/orvindale-batch --list-menus")
+    claim("Split <Tolvek::SMSplitMenuItemIName> (disabled)" in menus and
+          "Undo <Tolvek::StamperUndoMenuItemIName> (disabled)" in menus,
+          "--list-menus shows Split and the Stamps menu's Undo disabled without a front document")
+    contents = pdftotext("handbook-toc.pdf", "-layout", "-l", "1")
+    claim("Chapter 1: Getting Started" in contents and contents.rstrip().splitlines()[-1].startswith("Appendix"),
+          "the contents page lists the chapters and ends with the dead bookmark's line \"Appendix\"")
+    linked = link_targets(os.path.join(folder, "linked.pdf"))
+    claim(list(linked) == [6] and sorted(linked[6]) == [1, 2, 2, 3, 4, 4, 5, 5],
+          "page links put 8 links on the index page of indexed.pdf, each to the page its number names "
+          "(found: %s)" % linked)
+    before = link_targets(os.path.join(folder, "samples/handbook.pdf"))
+    keyword = link_targets(os.path.join(folder, "keywords.pdf"))
+    added = [target for page, targets in keyword.items() for target in targets[len(before.get(page, [])):]]
+    claim(added == [23] * 5, "keyword links add 5 links, each to page 23 (found: %s)" % added)
+    wide = subprocess.run(["pdfinfo", os.path.join(folder, "wide.pdf")], capture_output=True, text=True).stdout
+    claim("Pages:           15" in wide and "1000 x 700 pts" in wide,
+          "wide.pdf has 15 sheets of 1000 x 700 points")
+    claim("alert" not in output_of("build/bin/orvindale-batch --exec Tolvek::IMPMenuItemIName --set kImposType:int=0"),
+          "the first imposition example runs without an alert")
+    booklet = subprocess.run(["pdfinfo", os.path.join(folder, "handbook-booklet.pdf")], capture_output=True,
+                             text=True).stdout
+    claim("Pages:           16" in booklet and "1296 x 864 pts" in booklet,
+          "handbook-booklet.pdf has 16 sheet sides of 1296 x 864 points")
+    return faults
+
+
 def is_pdf(path):
     try:
         with open(path, "rb") as f:
@@ -114,6 +192,7 @@ def main():
         readme = f.read()
     failures = []
     named = []  # (README line, command, output)
+    outputs = []  # (command, what it printed)
     run = 0
     with tempfile.TemporaryDirectory(prefix="readme-") as folder:
         os.symlink(os.path.abspath(build), os.path.join(folder, "build"))
@@ -135,6 +214,7 @@ def main():
                 result = subprocess.run(["bash", "-c", command], cwd=folder, env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                         errors="replace", timeout=300)
+                outputs.append((command, result.stdout))
                 print("README.md:%d: exit %d: %s" % (line, result.returncode, command))
                 if result.returncode != 0:
                     print(result.stdout[-3000:])
@@ -147,6 +227,8 @@ def main():
                 if not is_pdf(os.path.join(folder, output)):
                     failures.append("README.md:%d: %s names %s, which is not there as a PDF file"
                                     % (line, command, output))
+        if not failures:
+            failures += claims(folder, outputs)
     print("%d commands run" % run)
     for failure in failures:
         print("FAILED " + failure)

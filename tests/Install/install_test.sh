@@ -20,7 +20,8 @@ GUIDE="share/orvindale/AppData/Tolvek/PDF Orvindale/TolvekPDFOrvindaleUserGuide.
 for file in bin/orvindale-batch bin/orvindale-workbench lib/orvindale/libOrvindaleHost.so \
     lib/orvindale/libOrvindaleHostPageReader.so lib/orvindale/libOrvindaleWebRequests.so \
     lib/orvindale/plugins/OrvindalePlugin.so "$GUIDE" share/man/man1/orvindale-batch.1.gz \
-    share/man/man1/orvindale-workbench.1.gz; do
+    share/man/man1/orvindale-workbench.1.gz share/doc/orvindale/README.md \
+    share/doc/orvindale/orvindale-user-guide.pdf; do
   [ -f "$ROOT/$file" ] || fail "not installed: $file"
 done
 
@@ -74,9 +75,12 @@ env -i HOME="$SCRATCH/home" PATH="$ROOT/bin:/usr/bin:/bin" LANG=C.UTF-8 QT_QPA_P
 WORKBENCH=$!
 trap 'kill $WORKBENCH 2>/dev/null || true; rm -rf "$SCRATCH"' EXIT
 RECENT="$SCRATCH/home/.config/Orvindale/workbench.ini"
-USER_GUIDE="$SCRATCH/home/.local/share/Tolvek/PDF Orvindale/TolvekPDFOrvindaleUserGuide.pdf"
+USER_FILES="$SCRATCH/home/.local/share/Tolvek/PDF Orvindale"
+USER_GUIDE="$USER_FILES/TolvekPDFOrvindaleUserGuide.pdf"
+LEGAL_TEXTS=(tolvek_pdf_orvindale_license_agreement.txt tolvek_pdf_orvindale_legal_notices.txt)
 deadline=$((SECONDS + 120))
-until grep -qF "$SCRATCH/work/a letter.pdf" "$RECENT" 2>/dev/null && [ -f "$USER_GUIDE" ]; do
+until grep -qF "$SCRATCH/work/a letter.pdf" "$RECENT" 2>/dev/null && [ -f "$USER_GUIDE" ] &&
+    [ -f "$USER_FILES/${LEGAL_TEXTS[0]}" ] && [ -f "$USER_FILES/${LEGAL_TEXTS[1]}" ]; do
   kill -0 $WORKBENCH 2>/dev/null || fail "the workbench ended: $(cat "$SCRATCH/workbench.log")"
   [ $SECONDS -lt $deadline ] || fail "the workbench did not open the PDF: $(cat "$SCRATCH/workbench.log")"
   sleep 0.2
@@ -92,6 +96,22 @@ for program in orvindale-batch orvindale-workbench; do
   text="$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$page" 2>/dev/null)"
   for option in $(clean_run "$ROOT/bin/$program" --help 2>/dev/null | grep -o -- '--[a-z][a-z-]*' | sort -u); do
     grep -q -- "$option" <<<"$text" || fail "the manual page of $program lacks $option"
+  done
+done
+
+# The legal texts that Help > About shows are the repository's, read from
+# where the About box looks in an installed copy (the user's data folder).
+for text in "${LEGAL_TEXTS[@]}"; do
+  cmp -s "$USER_FILES/$text" "$SOURCE/plugin/Preferences/legal/$text" ||
+    fail "the About box's $text in the user's data folder is not the shipped one"
+done
+
+# --help and --version are answered without a display (over ssh).
+for program in orvindale-batch orvindale-workbench; do
+  for option in --help --version; do
+    env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY HOME="$SCRATCH/home" "$ROOT/bin/$program" "$option" \
+      >"$SCRATCH/answer.txt" 2>&1 </dev/null || fail "$program $option without a display: $(cat "$SCRATCH/answer.txt")"
+    [ -s "$SCRATCH/answer.txt" ] || fail "$program $option without a display printed nothing"
   done
 done
 

@@ -1,18 +1,23 @@
 # The layers check on a small plug-in tree of its own: a module's engine
-# may include Qt Core and its own engine, and is refused a Qt Widgets
-# header however it is spelled and the foundation's widgets; a dialog of
-# the module may include all of them.
+# and the foundation (but for its widgets) may include Qt Core and what is
+# below them, and are refused a Qt Widgets header however it is spelled and
+# the foundation's widgets; a dialog of the module, and the foundation's
+# widgets themselves, may include all of them.
 #
 # Run as: cmake -DCHECK=<CheckPluginLayers.cmake> -DQT_WIDGETS_DIR=<dir> -DWORK=<folder> -P <this file>
 cmake_minimum_required(VERSION 3.25)
 
+# `probe` is where the file under test lies (below plugin/).
 function(check_tree name engine_text expect_refusals)
+  if(NOT probe)
+    set(probe Mod/Engine/Probe.cpp)
+  endif()
   set(dir ${WORK}/${name})
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir}/plugin/Mod/Engine ${dir}/plugin/Mod/Ui ${dir}/plugin/Services/Widgets)
-  file(WRITE ${dir}/plugin/Services/Widgets/Picker.h "#pragma once\n")
+  file(WRITE ${dir}/plugin/Services/Widgets/Picker.h "#include <QWidget>\n")
   file(WRITE ${dir}/plugin/Mod/Engine/Run.h "#pragma once\n")
-  file(WRITE ${dir}/plugin/Mod/Engine/Probe.cpp "${engine_text}")
+  file(WRITE ${dir}/plugin/${probe} "${engine_text}")
   file(WRITE ${dir}/plugin/Mod/Ui/Dialog.cpp
        "#include <QDialog>\n#include <QtWidgets/QLabel>\n#include \"Services/Widgets/Picker.h\"\n#include \"Mod/Engine/Run.h\"\n")
   file(WRITE ${dir}/layout.cmake
@@ -48,3 +53,14 @@ check_tree(foundation_widgets "#include \"Services/Widgets/Picker.h\"\n"
            "plugin/Mod/Engine/Probe.cpp: includes \"Services/Widgets/Picker.h\": an engine includes none of the foundation's widgets")
 check_tree(angle_foundation_widgets "#include <Services/Widgets/Picker.h>\n"
            "plugin/Mod/Engine/Probe.cpp: includes \"Services/Widgets/Picker.h\": an engine includes none of the foundation's widgets")
+
+# The foundation outside its widgets shows none either.
+foreach(probe Libraries/Pdf/Probe.cpp Platform/Probe.h Services/Probe.cpp)
+  string(MAKE_C_IDENTIFIER "${probe}" name)
+  check_tree(foundation_${name} "#include <QDialog>\n"
+             "plugin/${probe}: includes <QDialog>: the foundation outside Services/Widgets/ includes no Qt Widgets header")
+  check_tree(foundation_widgets_${name} "#include \"Services/Widgets/Picker.h\"\n"
+             "plugin/${probe}: includes \"Services/Widgets/Picker.h\": the foundation outside Services/Widgets/ includes none of the foundation's widgets")
+endforeach()
+set(probe Libraries/Pdf/Probe.cpp)
+check_tree(foundation_core "#include <QString>\n#include <QtCore/QFile>\n" "")

@@ -9,6 +9,7 @@
 
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
+#include "RecordedAlerts.h"
 #include "Services/CReportsSystem.h"
 #include "StampFixture.h"
 #include "Stamper/Engine/CProfile.h"
@@ -188,6 +189,17 @@ TEST_F(StampDocument, ADocumentThatMayNotChangeCannotBeStamped)
     log->DeleteSLogFile();
     EXPECT_FALSE(USCallbacks::SViewLogEnabled(nullptr));
     log->Log("line");
+    {
+        // With no program on the path to show it, View Log says where the log is.
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray());
+        host::clearRecordedAlerts();
+        USCallbacks::SViewLogExec(nullptr);
+        qputenv("PATH", path);
+        const std::vector<std::string> alerts = testsupport::AlertMessages();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts[0].find(QDir::toNativeSeparators(log->Path()).toStdString()), std::string::npos) << alerts[0];
+    }
     EXPECT_TRUE(USCallbacks::SClearLogEnabled(nullptr));
     USCallbacks::SClearLogExec(nullptr);
     EXPECT_FALSE(log->DoesLogFileExist());

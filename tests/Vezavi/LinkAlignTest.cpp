@@ -4,7 +4,9 @@
 #include "Vezavi/Ui/Tool/CLinkAlignDlg.h"
 #include "Vezavi/Engine/Shared/CLinkStuff.h"
 
+#include <QImage>
 #include <QPushButton>
+#include <vector>
 
 using namespace linktest;
 
@@ -110,4 +112,21 @@ TEST_F(LinkAlign, ThePaletteButtonsAlignTheFrontDocumentsSelection)
     EXPECT_NEAR(Points(host::annotRect(annotsOn(doc, 0)[0])).bottom, 500, 0.01);
     palette->reject();
     delete palette;
+}
+
+// Each button shows a picture of what it does, and the six pictures differ.
+TEST(LinkAlignPalette, EveryButtonShowsItsOwnPicture)
+{
+    CLinkAlignDlg palette;
+    EXPECT_FALSE(palette.windowIcon().isNull());
+    std::vector<QImage> pictures;
+    for (const char* name : {"pushButton", "pushButton_2", "pushButton_3", "pushButton_4", "pushButton_5", "pushButton_6"}) {
+        auto* button = palette.findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        const QImage picture = button->icon().pixmap(QSize(44, 44)).toImage();
+        ASSERT_FALSE(picture.isNull()) << name << " shows no picture";
+        for (const QImage& other : pictures)
+            EXPECT_NE(picture, other) << name << " shows the picture of another button";
+        pictures.push_back(picture);
+    }
 }

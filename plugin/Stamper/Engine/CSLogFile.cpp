@@ -111,13 +111,17 @@ bool CSLogFile::DoesLogFileExist() const
     return QFileInfo(mLogPath).isFile();
 }
 
-void CSLogFile::ViewSLogFile() const
+bool CSLogFile::ViewSLogFile() const
 {
     Report("SLogView", "Started");
     if (!DoesLogFileExist())
-        return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(mLogPath));
+        return false;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(mLogPath))) {
+        Report("SLogView", "No program to show the log");
+        return false;
+    }
     Report("SLogView", "Operation succesfull");
+    return true;
 }
 
 void CSLogFile::DeleteSLogFile() const

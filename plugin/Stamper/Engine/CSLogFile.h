@@ -30,8 +30,9 @@ public:
     void LogRule(char c) { Log(std::string(kRuleLength, c)); }
 
     bool DoesLogFileExist() const;
-    // Opens the file in the desktop's viewer for it.
-    void ViewSLogFile() const;
+    // Hands the log to the desktop's program for text files; false when the
+    // log is missing or no program could be started.
+    bool ViewSLogFile() const;
     void DeleteSLogFile() const;
     const QString& Path() const { return mLogPath; }
     // Why the last line could not be written (something other than a

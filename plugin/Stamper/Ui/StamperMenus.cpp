@@ -80,8 +80,15 @@ bool SUndoEnabled(void*)
 
 void SViewLogExec(void*)
 {
-    if (CSLogFile* log = USAppInfo::StampLog())
-        log->ViewSLogFile();
+    CSLogFile* log = USAppInfo::StampLog();
+    if (!log || !log->DoesLogFileExist())
+        return;
+    // Without a desktop opener (a minimal system, a remote session) the user
+    // would see nothing at all: say so, and where the log is.
+    if (!log->ViewSLogFile())
+        UOrvindaleUtils::AlertNoteWithTitle(QStringLiteral("View Log"),
+                           QStringLiteral("No program could be started to show the stamp log. It is the file\n%1")
+                               .arg(QDir::toNativeSeparators(log->Path())));
 }
 
 bool SViewLogEnabled(void*)

@@ -11,9 +11,22 @@ constexpr const char* kLogCode = "LnkAlign";
 
 } // namespace
 
+// The buttons' pictures (LinkAlign.qrc). Compiled into the plug-in; in the
+// static library the linker keeps them only when something asks for them.
+// The macro must not stand inside a namespace.
+static void RegisterLinkAlignResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(LinkAlign);
+        return true;
+    }();
+    (void)registered;
+}
+
 CLinkAlignDlg::CLinkAlignDlg(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), ui(std::make_unique<Ui_LinkAlignDlg>())
 {
+    RegisterLinkAlignResources();
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     connect(ui->pushButton, &QPushButton::clicked, this, &CLinkAlignDlg::doAlign1);
