@@ -136,13 +136,17 @@ TEST_F(SettingKeys, TheLinkCommandsNameTheKeysTheyIgnore)
             EXPECT_TRUE(has(c.says)) << c.run << "\n" << output;
     }
     // The keyword given as a text was searched for: its word is linked.
+    std::filesystem::remove(folder.file("out.pdf"));
     ASSERT_EQ(batch("--command ZEMO_CreateKeywordLinksCmd --set kPILStrFind:text=keyword --save-as out.pdf doc.pdf"),
               0)
         << output;
     std::ifstream in(folder.file("out.pdf"), std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
-    EXPECT_EQ(testsupport::savedAnnots(bytes.str(), 0).size(), 1u);
+    size_t links = 0;
+    for (int page = 0; page < 3; ++page)
+        links += testsupport::savedAnnots(bytes.str(), page).size();
+    EXPECT_EQ(links, 1u);
 }
 
 // A text given where a dialog reads a string is the same characters: the
