@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "Vezavi/Engine/Creation/LinkCreation.h"
+#include "Libraries/Corvale/Run/Job.h"
+#include "Vezavi/Engine/Creation/LinkCreationRun.h"
 #include "host/cabinet.h"
 #include "host/files.h"
 #include "host/pd.h"
@@ -61,25 +62,29 @@ int run(const std::string& mode, const std::string& path, const std::string& out
     phase("start");
     const host::PDDoc doc = host::openDocument(host::ASPathName(path));
     phase("open");
-    const int pages = host::pageCount(doc);
+    const std::vector<int> pages = linkcreation::EveryPage(doc);
+    run::Job quiet;
     long links = 0;
     if (mode == "--pages") {
-        host::ASCab params;
-        for (int page = 0; page < pages; ++page)
-            links += linkcreation::CreatePageLinksOnPage(doc, page, params);
+        // As the batch command makes them: within each page's media box.
+        linkcreation::PageLinkOptions options;
+        options.document = doc;
+        options.pages = pages;
+        options.scanBox = linkcreation::ScanBox::MediaBox;
+        links = linkcreation::RunPageLinks(options, quiet).Count(linkcreation::kLinksCount);
     } else {
-        std::vector<std::unique_ptr<host::ASCab>> cabinets;
-        std::vector<const host::ASCab*> keywords;
+        linkcreation::KeywordLinkOptions options;
+        options.document = doc;
+        options.pages = pages;
         for (const std::string& keyword : Keywords()) {
-            cabinets.push_back(std::make_unique<host::ASCab>());
-            cabinets.back()->putString("kPILStrFind", keyword);
-            cabinets.back()->putBoolean("kPILMatchAll", true);
-            cabinets.back()->putInteger("kKWActionType", 0);
-            cabinets.back()->putInteger("kKWActionPageNum", 0);
-            keywords.push_back(cabinets.back().get());
+            auto cabinet = std::make_unique<host::ASCab>();
+            cabinet->putString("kPILStrFind", keyword);
+            cabinet->putBoolean("kPILMatchAll", true);
+            cabinet->putInteger("kKWActionType", 0);
+            cabinet->putInteger("kKWActionPageNum", 0);
+            options.keywords.push_back(std::move(cabinet));
         }
-        for (int page = 0; page < pages; ++page)
-            links += linkcreation::CreateKeywordLinksOnPage(doc, page, keywords);
+        links = linkcreation::RunKeywordLinks(options, quiet).Count(linkcreation::kLinksCount);
     }
     phase("links");
     host::saveDocument(doc, host::ASPathName(out), host::saveflags::Full);

@@ -145,6 +145,7 @@ bool commandSequence(const Options& options, host::BatchSequence& sequence)
         complain(problem);
     if (!check.problems.empty())
         return false;
+    takeCommandSettingsAsRead(options.actionArgument, *params);
     sequence.steps.push_back({options.actionArgument, std::move(params)});
     return true;
 }

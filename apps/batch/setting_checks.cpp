@@ -57,7 +57,38 @@ void readKeysOf(host::AVCommand probe, host::ASCab& read)
         read.copyFrom(*keys);
 }
 
+// The parameters a new command starts with and the keys it reads besides;
+// false when the host cannot make one to ask.
+bool keysOf(host::ASAtom name, host::ASCab& parameters, host::ASCab& read)
+{
+    try {
+        host::AVCommand probe = host::commandNew(name);
+        host::commandGetParams(probe, parameters);
+        try {
+            readKeysOf(probe, read);
+        } catch (const host::HostError&) {
+        }
+        host::commandDestroy(probe);
+    } catch (const host::HostError&) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+void takeCommandSettingsAsRead(const std::string& command, host::ASCab& settings)
+{
+    const host::ASAtom name = host::atomFromString(command);
+    if (!host::isCommandRegistered(name))
+        return;
+    host::ASCab parameters;
+    host::ASCab read;
+    if (!keysOf(name, parameters, read))
+        return;
+    host::takeAsRead(parameters, settings);
+    host::takeAsRead(read, settings);
+}
 
 SettingCheck checkCommandSettings(const std::string& command, const host::ASCab& settings)
 {
@@ -69,17 +100,8 @@ SettingCheck checkCommandSettings(const std::string& command, const host::ASCab&
     }
     host::ASCab parameters;
     host::ASCab read;
-    try {
-        host::AVCommand probe = host::commandNew(name);
-        host::commandGetParams(probe, parameters);
-        try {
-            readKeysOf(probe, read);
-        } catch (const host::HostError&) {
-        }
-        host::commandDestroy(probe);
-    } catch (const host::HostError&) {
+    if (!keysOf(name, parameters, read))
         return check; // nothing to compare with: the run reports what goes wrong
-    }
     const std::vector<std::string> known = parameters.keys();
     // A command that starts with no parameters names none of its keys:
     // there is nothing to compare with.

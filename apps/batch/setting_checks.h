@@ -24,4 +24,9 @@ struct SettingCheck {
 // `settings` holds the --set values already put (with their types).
 SettingCheck checkCommandSettings(const std::string& command, const host::ASCab& settings);
 
+// Puts the values of `settings` in the kind the command reads them as: a
+// text given for a string it reads is that string, and the reverse (see
+// host::takeAsRead).
+void takeCommandSettingsAsRead(const std::string& command, host::ASCab& settings);
+
 } // namespace batchcli

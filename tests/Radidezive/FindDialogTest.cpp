@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include <qpdf/QPDF.hh>
 
@@ -208,6 +209,48 @@ TEST_F(FindDialog, ReplaceGivesTheTemplateNameAndColour)
     CAPIBookmark last(host::bookmarkLastChild(host::outlineRoot(doc)));
     EXPECT_EQ(last.Get_Color(), (BookmarkColor{255, 0, 0}));
     EXPECT_EQ(items.at(2).page, 3) << "the action stays";
+}
+
+// The colour list of a reopened dialog shows the colour its replacement
+// applies, and "(none)" applies no colour, not the one of an earlier run.
+TEST_F(FindDialog, AReopenedDialogShowsTheColourItAppliesAndNoneAppliesNone)
+{
+    const host::PDDoc doc = OpenFront();
+    const auto colourOf = [&doc](const std::string& title) {
+        std::optional<BookmarkColor> colour;
+        host::forEachBookmark(host::outlineRoot(doc), [&](const host::PDBookmark& item, int) {
+            host::PDColorValue stored;
+            if (host::bookmarkTitle(item) == title && host::bookmarkColor(item, stored))
+                colour = CAPIBookmark(item).Get_Color();
+            return true;
+        });
+        return colour;
+    };
+    const BookmarkColor red{255, 0, 0};
+    const struct {
+        const char* find;
+        const char* checked; // a bookmark the run changes
+        int shown;  // the colour list's entry when the dialog opens
+        int chosen; // -1: left as shown
+        std::optional<BookmarkColor> applied;
+    } runs[] = {
+        {"report", "report", 0, 4, red},
+        {"Other", "Other", 4, -1, red},
+        {"Inside", "Inside", 4, 0, std::nullopt},
+        {"Annual", "Annual Report", 0, -1, std::nullopt},
+    };
+    for (const auto& run : runs) {
+        auto* dialog = new CFindBookmarksDlg;
+        QComboBox* colours = Child<QComboBox>(dialog, "colorComboBox");
+        EXPECT_EQ(colours->currentIndex(), run.shown) << run.find;
+        Child<QLineEdit>(dialog, "findWhatLineEdit")->setText(run.find);
+        Child<QRadioButton>(dialog, "doReplaceRadioButton")->click();
+        Child<QCheckBox>(dialog, "dontChangeColorCheckBox")->setChecked(false);
+        if (run.chosen >= 0)
+            colours->setCurrentIndex(run.chosen);
+        Child<QPushButton>(dialog, "okButton")->click();
+        EXPECT_EQ(colourOf(run.checked), run.applied) << run.find;
+    }
 }
 
 TEST_F(FindDialog, ReplaceGivesTheActionMadeInTheGoToPageDialog)

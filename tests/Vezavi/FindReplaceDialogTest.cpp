@@ -31,6 +31,9 @@
 #include "Vezavi/Ui/FindReplace/FindNext.h"
 #include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"
 #include "Vezavi/Ui/ULCallbacks.h"
+#include "Vezavi/Commands/VezaviCommandHandler.h"
+#include "PdfContent.h"
+#include "host/batch.h"
 #include "host/outlines.h"
 #include "host/view_bookmark_pane.h"
 #include "host/view_idle.h"
@@ -435,6 +438,61 @@ TEST_F(FindReplaceDialog, ReplaceAllRewritesExactlyTheOldFileTargetsOfLinksAndBo
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_NE(marks[0].find("/F (new.pdf)"), std::string::npos) << marks[0];
     EXPECT_NE(marks[1].find("/F (other.pdf)"), std::string::npos) << marks[1];
+}
+
+// The batch command with the keys a sequence gives (no "kPILFindStr", which
+// only the window writes) changes what the window's Replace All changes,
+// bookmarks included.
+TEST_F(FindReplaceDialog, TheBatchCommandWithTheSameKeysChangesWhatReplaceAllChanges)
+{
+    PIInitializeVezaviCommandHandler();
+    const std::string other = "/A << /S /GoToR /F (other.pdf) /D [0 /Fit] >>";
+    const struct {
+        const char* what;
+        bool links;
+    } cases[] = {{"bookmarks only", false}, {"links and bookmarks", true}};
+    testsupport::PdfBuilder().pages(2).write(folder.file("base.pdf"));
+    PlantLinks(folder.file("base.pdf"), folder.file("in.pdf"), {{0, kOldRemote}, {1, other}},
+               WithBookmarks({kOldRemote, other, kOldRemote}));
+    for (const auto& c : cases) {
+        const std::string name = c.links ? "both" : "marks";
+        std::filesystem::copy_file(folder.file("in.pdf"), folder.file(name + "-window-in.pdf"));
+        std::filesystem::copy_file(folder.file("in.pdf"), folder.file(name + "-batch-in.pdf"));
+
+        host::AVDoc* doc = open(folder.file(name + "-window-in.pdf"));
+        CFindReplaceDlg* dialog = OpenFromMenu();
+        Fill(*dialog, kFindExternalFile, "old.pdf", "new.pdf");
+        if (!c.links)
+            Click(*dialog, "searchInLinksCheckBox");
+        Click(*dialog, "bookmarksCheckBox");
+        Click(*dialog, "replaceAllButton");
+        dialog->reject();
+        const std::string window = save(doc, name + "-window.pdf");
+
+        host::ASCab params;
+        params.putInteger(kPILFindType, kFindExternalFile);
+        params.putString(kPILStrFind, "old.pdf");
+        params.putString(kPILStrRepl, "new.pdf");
+        params.putBoolean(kPILFindBmks, true);
+        params.putBoolean(kPILFindLinks, c.links);
+        const host::PDDoc batchDoc = host::openDocument(host::ASPathName(folder.file(name + "-batch-in.pdf")));
+        host::AVCommand command = host::commandNew(host::atomFromString(kCommandFindReplaceLinks));
+        host::commandSetParams(command, params);
+        EXPECT_EQ(host::commandRunOnDocument(command, batchDoc, nullptr), host::CommandDone) << c.what;
+        host::commandDestroy(command);
+        const std::string batch = folder.file(name + "-batch.pdf");
+        ASSERT_TRUE(host::saveDocumentAsNewFile(batchDoc, host::ASPathName(batch), host::saveflags::Full)) << c.what;
+        host::closeDocument(batchDoc);
+
+        const std::vector<std::string> marks = BookmarkActions(batch);
+        ASSERT_EQ(marks.size(), 3u) << c.what;
+        EXPECT_NE(marks[0].find("/F (new.pdf)"), std::string::npos) << c.what << ": " << marks[0];
+        EXPECT_NE(marks[2].find("/F (new.pdf)"), std::string::npos) << c.what << ": " << marks[2];
+        EXPECT_EQ(testsupport::firstDifference(testsupport::pdfContent(window),
+                                               testsupport::pdfContent(batch)),
+                  "")
+            << c.what;
+    }
 }
 
 TEST_F(FindReplaceDialog, ConvertingTheManualsDestinationsToPagesAndBackKeepsEveryTarget)

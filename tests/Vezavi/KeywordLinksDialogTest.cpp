@@ -15,7 +15,10 @@
 #include <QTimer>
 #include <functional>
 
+#include <filesystem>
+
 #include "LinkFixture.h"
+#include "PdfContent.h"
 #include "TextBoxes.h"
 #include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Vezavi/Ui/Creation/CKeywordLinksDlg.h"
@@ -63,7 +66,6 @@ protected:
     {
         LinkFixture::SetUp();
         CKeywordLinks::smASCab.reset();
-        sFoundRectsCount = 0;
     }
 
     host::AVDoc* openPages(const std::vector<std::vector<std::string>>& pages)
@@ -178,7 +180,7 @@ TEST_F(KeywordLinksDialogTest, RemotePickerAllowsOkOnlyWhileTheChosenFileIsOpen)
 TEST_F(KeywordLinksDialogTest, OpensAtItsStartingStateAndEnablesWhatTheChoicesNeed)
 {
     TestKeywordDlg dialog;
-    EXPECT_EQ(ULUtils::KeywordLinksDlgVisible, 1);
+    EXPECT_TRUE(ULCallbacks::LKeywordLinkMarked(nullptr));
     EXPECT_TRUE(ULCallbacks::LKeywordLinkMarked(nullptr));
     EXPECT_EQ(Child<QComboBox>(dialog, "actionTypeComboBox")->currentText(), "No Action");
     EXPECT_EQ(Child<QLabel>(dialog, "destinationLabel")->text(), "Not specified");
@@ -201,7 +203,7 @@ TEST_F(KeywordLinksDialogTest, OpensAtItsStartingStateAndEnablesWhatTheChoicesNe
     EXPECT_TRUE(Child<QSpinBox>(dialog, "magnificationSpinBox")->isEnabled());
 
     dialog.reject();
-    EXPECT_EQ(ULUtils::KeywordLinksDlgVisible, 0) << "closing clears the menu's check mark";
+    EXPECT_FALSE(ULCallbacks::LKeywordLinkMarked(nullptr)) << "closing clears the menu's check mark";
 }
 
 TEST_F(KeywordLinksDialogTest, SaveWritesTheFormAndRemembersIt)
@@ -423,6 +425,48 @@ TEST_F(KeywordLinksDialogTest, CreateAllLinksEveryOccurrenceOfTheFieldOrOfTheLis
         }
 }
 
+// The same settings through the dialog's Create All and through the batch
+// command make the same document: links, actions and recoloured text.
+TEST_F(KeywordLinksDialogTest, CreateAllAndTheBatchCommandMakeTheSameDocument)
+{
+    const std::string manual = testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf";
+    const struct {
+        const char* what;
+        const char* keyword;
+        bool exact;
+        int linkType, fontColour, action;
+    } cases[] = {
+        {"a word, next instance, recoloured", "press", true, 1, 4, kGoToNextInstance},
+        {"a phrase in any case, no action", "The Rollers", false, 0, 0, kNoAction},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string copy = folder.file("window" + std::to_string(++n) + ".pdf");
+        std::filesystem::copy_file(manual, copy);
+        host::AVDoc* doc = open(copy);
+        TestKeywordDlg dialog;
+        dialog.show();
+        Child<QLineEdit>(dialog, "findLineEdit")->setText(c.keyword);
+        Child<QCheckBox>(dialog, "exactCheckBox")->setChecked(c.exact);
+        Child<QComboBox>(dialog, "linkTypeComboBox")->setCurrentIndex(c.linkType);
+        Child<QComboBox>(dialog, "fontColorComboBox")->setCurrentIndex(c.fontColour);
+        Child<QComboBox>(dialog, "actionTypeComboBox")->setCurrentIndex(c.action);
+        // The batch command's parameters: the form as the dialog saves it.
+        dialog.Save();
+        const std::unique_ptr<host::ASCab> params = dialog.mASCab->duplicate();
+        Child<QPushButton>(dialog, "createAllButton")->click();
+        EXPECT_NE(LastAlert().find("keyword links were successfully created."), std::string::npos) << c.what;
+        EXPECT_NE(LastAlert().rfind("0 keyword links", 0), 0u) << c.what << ": links were made";
+        dialog.reject();
+        const std::string window = save(doc, "window-keywords" + std::to_string(n) + ".pdf");
+        const std::string batch = runLinkCommand("ZEMO_CreateKeywordLinksCmd", *params, manual,
+                                                 "batch-keywords" + std::to_string(n) + ".pdf");
+        EXPECT_EQ(testsupport::firstDifference(testsupport::pdfContent(window), testsupport::pdfContent(batch)), "")
+            << c.what;
+        host::closeAllDocs();
+    }
+}
+
 TEST_F(KeywordLinksDialogTest, ModalOkKeepsTheHandedParametersAndMakesNoLinks)
 {
     host::AVDoc* doc = openPages({{"batch keyword"}});
@@ -452,7 +496,7 @@ TEST_F(KeywordLinksDialogTest, ModalOkKeepsTheHandedParametersAndMakesNoLinks)
     EXPECT_EQ(std::string(dialog.mASCab->getString(kPILStrFind, "")), "keyword");
     EXPECT_EQ(dialog.mASCab->getInteger(kPILStyleType, -1), 1);
     EXPECT_EQ(std::string(dialog.mASCab->getString(kKWActionURLPath, "")), "https://example.org/k");
-    EXPECT_EQ(ULUtils::KeywordLinksDlgVisible, 0);
+    EXPECT_FALSE(ULCallbacks::LKeywordLinkMarked(nullptr));
     EXPECT_EQ(annotsOn(doc, 0).size(), 0u);
 }
 

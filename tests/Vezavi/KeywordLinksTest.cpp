@@ -17,7 +17,7 @@
 #include "Vezavi/Engine/Creation/CPageMap.h"
 #include "Vezavi/Engine/Creation/KeywordSearch.h"
 #include "Vezavi/Engine/Creation/LinkCreationKeys.h"
-#include "Vezavi/Engine/Creation/LinkCreation.h"
+#include "Vezavi/Engine/Creation/LinkCreationRun.h"
 
 namespace linktest {
 namespace {
@@ -47,6 +47,17 @@ protected:
         return cab;
     }
 };
+
+// The links the keyword run makes over every page for one keyword.
+long LinkAllPages(const host::PDDoc& doc, const host::ASCab& keyword)
+{
+    linkcreation::KeywordLinkOptions options;
+    options.document = doc;
+    options.pages = linkcreation::EveryPage(doc);
+    options.keywords.push_back(keyword.duplicate());
+    run::Job quiet;
+    return linkcreation::RunKeywordLinks(options, quiet).Count(linkcreation::kLinksCount);
+}
 
 TEST(KeywordOccurrences, WholeWordsCaseAndNonOverlap)
 {
@@ -110,16 +121,16 @@ TEST_F(KeywordLinksTest, FindNextResumesAfterTheHitAndWrapsOnce)
     long page = 2;
     long word = -1;
     std::vector<std::pair<long, long>> hits;
-    while (FindKeywordInDoc(pd, page, -1, word, 0, 1, *cab, 0) && hits.size() < 10) {
+    KeywordHit hit;
+    while (FindKeywordInDoc(pd, page, -1, word, 0, 1, *cab, 0, nullptr, &hit) && hits.size() < 10) {
         hits.push_back({page, word});
         if (page == 1)
             break;
     }
     // Words: each page starts with its label "Pn".
     EXPECT_EQ(hits, (std::vector<std::pair<long, long>>{{3, 1}, {3, 2}, {0, 2}, {1, 1}}));
-    // The store holds the last hit, over the word "beta" of page 1.
-    EXPECT_EQ(sFoundRectsCount, 1);
-    EXPECT_EQ(sFoundRectsPage, 1);
+    // The hit is the last one, on page 1.
+    EXPECT_EQ(hit.page, 1);
     // singlePage stops after the start page.
     page = 2;
     word = -1;
@@ -151,8 +162,9 @@ TEST_F(KeywordLinksTest, DialogLinkCoversTheHitAndRecordsItsPlace)
     cab->putInteger(kKWActionType, kGoToNextInstance);
     long page = 0;
     long word = -1;
-    ASSERT_TRUE(FindKeywordInDoc(doc->pdDoc(), page, -1, word, 0, 0, *cab, 0));
-    EXPECT_EQ(CreateKeywordLink(doc->pdDoc(), sFoundRectsPage, word, *cab), 1);
+    KeywordHit hit;
+    ASSERT_TRUE(FindKeywordInDoc(doc->pdDoc(), page, -1, word, 0, 0, *cab, 0, nullptr, &hit));
+    EXPECT_EQ(CreateKeywordLink(doc->pdDoc(), hit, word, *cab), 1);
     EXPECT_EQ(cab->getInteger(kPIL_From_Page, -1), 0);
     EXPECT_EQ(cab->getInteger(kPILFromOffset, -1), word);
 
@@ -191,10 +203,7 @@ TEST_F(KeywordLinksTest, BatchLinksEveryOccurrenceWithTheChosenAction)
         cab->putInteger(kKWActionType, c.kind);
         cab->putInteger(kKWActionPageNum, 2);
         cab->putString(kKWActionURLPath, "https://example.org/press");
-        long total = 0;
-        for (long p = 0; p < 3; ++p)
-            total += linkcreation::CreateKeywordLinksOnPage(doc->pdDoc(), p, *cab);
-        EXPECT_EQ(total, 4) << "whole words only: not inside pressing";
+        EXPECT_EQ(LinkAllPages(doc->pdDoc(), *cab), 4) << "whole words only: not inside pressing";
         const std::string path = save(doc, "batch" + std::to_string(c.kind) + ".pdf");
         const auto links = readLinks(path);
         const auto words = textBoxes(path);
@@ -258,9 +267,7 @@ TEST_F(KeywordLinksTest, ThreeKeywordsOnTheManualGiveOneLinkPerWordPdftotextFind
     const std::vector<std::vector<TextWord>> words = textBoxes(source);
     for (const std::string word : {"press", "sheets", "feeder"}) {
         auto cab = keyword(word, true);
-        long made = 0;
-        for (long p = 0; p < static_cast<long>(words.size()); ++p)
-            made += linkcreation::CreateKeywordLinksOnPage(doc->pdDoc(), p, *cab);
+        const long made = LinkAllPages(doc->pdDoc(), *cab);
         long expected = 0;
         for (const auto& page : words)
             expected += std::count_if(page.begin(), page.end(), [&](const TextWord& w) { return w.text == word; });

@@ -1,5 +1,8 @@
 #include "LinkFixture.h"
 
+#include "Vezavi/Commands/VezaviCommandHandler.h"
+#include "host/batch.h"
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -135,6 +138,21 @@ std::vector<host::PDAnnot> LinkFixture::annotsOn(host::AVDoc* doc, int pageNumbe
 host::AVDevPoint LinkFixture::device(host::AVDoc* doc, double x, double y)
 {
     return doc->pageView()->pagePointToDevice({host::fixedFromDouble(x), host::fixedFromDouble(y)});
+}
+
+std::string LinkFixture::runLinkCommand(const char* command, const host::ASCab& params, const std::string& source,
+                                        const std::string& name)
+{
+    PIInitializeVezaviCommandHandler();
+    const std::string path = folder.file(name);
+    const host::PDDoc doc = host::openDocument(host::ASPathName(source));
+    host::AVCommand run = host::commandNew(host::atomFromString(command));
+    host::commandSetParams(run, params);
+    EXPECT_EQ(host::commandRunOnDocument(run, doc, nullptr), host::CommandDone) << command;
+    host::commandDestroy(run);
+    host::saveDocumentAsNewFile(doc, host::ASPathName(path), host::saveflags::Full);
+    host::closeDocument(doc);
+    return path;
 }
 
 std::string LinkFixture::save(host::AVDoc* doc, const std::string& name)

@@ -15,6 +15,7 @@
 #include "Vezavi/Ui/Tool/CAnnotTool.h"
 #include "Vezavi/Ui/Tool/UAnnotToolUtils.h"
 #include "host/annotations.h"
+#include "host/cabinet.h"
 #include "host/files.h"
 #include "host/pd.h"
 #include "host/view_alerts.h"
@@ -75,6 +76,11 @@ protected:
     host::AVDevPoint device(host::AVDoc* doc, double x, double y);
     // Saves the document into the scratch folder and answers the path.
     std::string save(host::AVDoc* doc, const std::string& name);
+    // Runs the link batch command `command` with `params` over a copy of
+    // `source` as a batch sequence does (every page, no viewer), saves it as
+    // `name` in the scratch folder and answers the path.
+    std::string runLinkCommand(const char* command, const host::ASCab& params, const std::string& source,
+                               const std::string& name);
 
     testsupport::ScratchFolder folder;
     std::unique_ptr<CAnnotTool> tool;

@@ -3,8 +3,13 @@
 
 #include <QTimer>
 
+#include <QApplication>
+#include <filesystem>
+
 #include "LinkFixture.h"
+#include "PdfContent.h"
 #include "Vezavi/Ui/Creation/CPageLinksDlg.h"
+#include "Vezavi/Ui/ULCallbacks.h"
 #include "Vezavi/Engine/Creation/LinkCreationKeys.h"
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
@@ -61,7 +66,7 @@ TEST_F(PageLinksDialogTest, OpensAtItsDefaultsAndEnablesWhatTheChoicesNeed)
     EXPECT_FALSE(ui.magnificationSpinBox->isEnabled());
     EXPECT_TRUE(ui.scanRadioButton->isChecked());
     EXPECT_EQ(dialog.mCabinet, nullptr);
-    EXPECT_EQ(ULUtils::PageLinksDlgVisible, 1);
+    EXPECT_TRUE(ULCallbacks::LPageLinkMarked(nullptr));
 
     ui.magnificationComboBox->setCurrentIndex(1);
     EXPECT_TRUE(ui.magnificationSpinBox->isEnabled());
@@ -129,7 +134,7 @@ TEST_F(PageLinksDialogTest, ModalOkHandsBackTheSettingsWithoutMakingLinks)
     EXPECT_EQ(dialog.exec(), 1);
     EXPECT_NE(dialog.mCabinet, &params);
     EXPECT_EQ(dialog.mCabinet->getInteger(kPILLinkZoomType, -1), 2);
-    EXPECT_EQ(ULUtils::PageLinksDlgVisible, 0);
+    EXPECT_FALSE(ULCallbacks::LPageLinkMarked(nullptr));
     EXPECT_EQ(annotsOn(doc, 0).size(), 0u);
 }
 
@@ -155,6 +160,51 @@ TEST_F(PageLinksDialogTest, CreateLinksThePagesOfTheFrontDocument)
     const std::vector<host::AlertRecord>& alerts = host::recordedAlerts();
     ASSERT_FALSE(alerts.empty());
     EXPECT_NE(alerts.back().request.message.find("2 page links were successfully created."), std::string::npos);
+}
+
+// The same settings through the dialog's Create (every page of the front
+// document) and through the batch command make the same document.
+TEST_F(PageLinksDialogTest, TheDialogAndTheBatchCommandMakeTheSameDocument)
+{
+    const std::string manual = testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf";
+    const struct {
+        const char* what;
+        int type, style, thickness, colour, zoom;
+    } cases[] = {
+        {"visible, red, dashed, fit width", 1, 1, 2, 4, 2},
+        {"invisible, inherit zoom", 0, 0, 0, 0, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string copy = folder.file("window" + std::to_string(++n) + ".pdf");
+        std::filesystem::copy_file(manual, copy);
+        host::AVDoc* doc = open(copy);
+        ULCallbacks::LPageLinkExec(nullptr);
+        CPageLinksDlg* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<CPageLinksDlg*>(w); d && d->isVisible())
+                dialog = d;
+        ASSERT_NE(dialog, nullptr);
+        Form form(*dialog);
+        form.linkTypeComboBox->setCurrentIndex(c.type);
+        form.styleComboBox->setCurrentIndex(c.style);
+        form.linkThicknessComboBox->setCurrentIndex(c.thickness);
+        form.lineColorComboBox->setCurrentIndex(c.colour);
+        form.magnificationComboBox->setCurrentIndex(c.zoom);
+        // The batch command's parameters as the modal dialog stores them.
+        dialog->Save();
+        const std::unique_ptr<host::ASCab> params = dialog->mCabinet->duplicate();
+        form.createButton->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const std::string window = save(doc, "window-links" + std::to_string(n) + ".pdf");
+        const std::string batch = runLinkCommand("ZEMO_CreatePageLinksCmd", *params, manual,
+                                                 "batch-links" + std::to_string(n) + ".pdf");
+        EXPECT_GT(testsupport::storedAnnotations(window, "Link"), testsupport::storedAnnotations(manual, "Link"))
+            << c.what << ": links were made";
+        EXPECT_EQ(testsupport::firstDifference(testsupport::pdfContent(window), testsupport::pdfContent(batch)), "")
+            << c.what;
+        host::closeAllDocs();
+    }
 }
 
 } // namespace

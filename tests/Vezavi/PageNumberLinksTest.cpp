@@ -15,7 +15,8 @@
 #include "TextBoxes.h"
 #include "Vezavi/Engine/Creation/CPageLinks.h"
 #include "Vezavi/Engine/Creation/LinkCreationKeys.h"
-#include "Vezavi/Engine/Creation/LinkCreation.h"
+#include "Vezavi/Engine/Creation/LinkCreationRun.h"
+#include "Libraries/Corvale/Run/HostJob.h"
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "PageContents.h"
 
@@ -24,12 +25,6 @@ namespace {
 
 class PageNumberLinksTest : public LinkFixture {
 protected:
-    void TearDown() override
-    {
-        CPageLinks::smSearchRect = {};
-        LinkFixture::TearDown();
-    }
-
     // A 40-page document whose first page reads the given lines.
     host::AVDoc* openNumbers(const std::vector<std::string>& lines)
     {
@@ -53,6 +48,30 @@ protected:
     }
 };
 
+// The links the dialog's run makes over the pages the settings name (none
+// when they name no valid page set), with the host's progress and cancel.
+long LinkNamedPages(const host::PDDoc& doc, const host::ASCab& settings)
+{
+    linkcreation::PageLinkOptions options;
+    options.document = doc;
+    options.pages = linkcreation::PagesNamedBy(settings, host::pageCount(doc)).value_or(std::vector<int>{});
+    options.settings = settings.duplicate();
+    run::HostJob job;
+    return linkcreation::RunPageLinks(options, job).Count(linkcreation::kLinksCount);
+}
+
+// The links a batch command makes on one page: within its media box.
+long LinkBatchPage(const host::PDDoc& doc, int page, const host::ASCab& settings)
+{
+    linkcreation::PageLinkOptions options;
+    options.document = doc;
+    options.pages = {page};
+    options.scanBox = linkcreation::ScanBox::MediaBox;
+    options.settings = settings.duplicate();
+    run::Job quiet;
+    return linkcreation::RunPageLinks(options, quiet).Count(linkcreation::kLinksCount);
+}
+
 // The word of the page that holds the link, as pdftotext reads it.
 const TextWord* wordUnder(const std::vector<TextWord>& words, const ReadLink& link)
 {
@@ -68,7 +87,7 @@ TEST_F(PageNumberLinksTest, EveryDigitRunNamingAPageBecomesALinkOverItsDigits)
     host::ASCab settings;
     settings.putInteger(kPILPagesDefined, 3); // the first page
     // The page's label "Page1", then 3, 007, 10, 12 and 34; 0 and 41 name no page.
-    EXPECT_EQ(CPageLinks::CreatePageLinksCommand(doc->pdDoc(), settings), 6);
+    EXPECT_EQ(LinkNamedPages(doc->pdDoc(), settings), 6);
 
     const std::string path = save(doc, "out.pdf");
     const std::vector<ReadLink> links = readLinks(path)[0];
@@ -169,7 +188,7 @@ TEST_F(PageNumberLinksTest, PageSetsChooseWhichPagesAreScanned)
             settings.putString(c.key, c.range);
         else if (c.key)
             settings.putInteger(c.key, c.code);
-        EXPECT_EQ(CPageLinks::CreatePageLinksCommand(doc->pdDoc(), settings), c.pagesWithLinks.size());
+        EXPECT_EQ(LinkNamedPages(doc->pdDoc(), settings), c.pagesWithLinks.size());
         const std::vector<std::vector<ReadLink>> links = readLinks(save(doc, "sets.pdf"));
         std::vector<int> pages;
         for (size_t p = 0; p < links.size(); ++p) {
@@ -190,10 +209,11 @@ TEST_F(PageNumberLinksTest, ScanRectangleKeepsOnlyTheDigitsInsideIt)
     const std::vector<TextWord> words = textBoxes(before)[0];
     const auto twelve = std::find_if(words.begin(), words.end(), [](const TextWord& w) { return w.text == "12"; });
     ASSERT_NE(twelve, words.end());
-    CPageLinks::smSearchRect = testsupport::fixedRect(twelve->left + 1, twelve->bottom + 1, twelve->right - 1,
-                                                      twelve->top - 1);
+    const host::ASFixedRect box =
+        testsupport::fixedRect(twelve->left + 1, twelve->bottom + 1, twelve->right - 1, twelve->top - 1);
     host::ASCab settings;
-    EXPECT_EQ(CPageLinks::CreatePageLinkOnPage(doc->pdDoc(), 0, settings), 1);
+    EXPECT_EQ(CPageLinks::CreatePageLinkOnPage(doc->pdDoc(), 0, settings, nullptr, &box), 1);
+    EXPECT_EQ(CPageLinks::PreparePageLinks(doc->pdDoc(), 0).size(), 4u) << "without the box: the label, 3, 12, 34";
     const std::vector<ReadLink> links = readLinks(save(doc, "rect.pdf"))[0];
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0].targetPage, 11);
@@ -203,10 +223,10 @@ TEST_F(PageNumberLinksTest, RunningTwiceDoublesAndABatchRunUsesTheMediaBox)
 {
     host::AVDoc* doc = openNumbers({"see page 3"});
     host::ASCab settings;
-    // The batch entry sets the scan rectangle to each page's media box,
-    // whose zero corner leaves the whole page scanned.
-    EXPECT_EQ(linkcreation::CreatePageLinksOnPage(doc->pdDoc(), 0, settings), 2);
-    EXPECT_EQ(linkcreation::CreatePageLinksOnPage(doc->pdDoc(), 1, settings), 1);
+    // The batch command keeps to each page's media box, whose zero corner
+    // leaves the whole page scanned.
+    EXPECT_EQ(LinkBatchPage(doc->pdDoc(), 0, settings), 2);
+    EXPECT_EQ(LinkBatchPage(doc->pdDoc(), 1, settings), 1);
     EXPECT_EQ(CPageLinks::CreatePageLinkOnPage(doc->pdDoc(), 0, settings), 2);
     const std::vector<std::vector<ReadLink>> links = readLinks(save(doc, "twice.pdf"));
     EXPECT_EQ(targetsOn(links[0]), (std::vector<int>{0, 0, 2, 2}));
@@ -295,7 +315,7 @@ TEST_F(PageNumberLinksTest, CancelKeepsTheLinksOfThePagesDone)
     host::ASCab settings;
     settings.putString(kPILPagesRange, "1-10");
     host::requestCancelAfterSteps(2);
-    EXPECT_EQ(CPageLinks::CreatePageLinksCommand(doc->pdDoc(), settings), 2);
+    EXPECT_EQ(LinkNamedPages(doc->pdDoc(), settings), 2);
     const std::vector<std::vector<ReadLink>> links = readLinks(save(doc, "cancel.pdf"));
     EXPECT_EQ(links[1].size(), 1u);
     EXPECT_EQ(links[2].size(), 0u);
@@ -307,7 +327,7 @@ TEST_F(PageNumberLinksTest, EveryPageReferenceOfTheManualLinksToItsPage)
     const std::string source = testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf";
     host::ASCab settings;
     settings.putInteger(kPILPagesDefined, 0);
-    EXPECT_GT(CPageLinks::CreatePageLinksCommand(doc->pdDoc(), settings), 0);
+    EXPECT_GT(LinkNamedPages(doc->pdDoc(), settings), 0);
     const std::string path = save(doc, "manual.pdf");
     const std::vector<std::vector<ReadLink>> links = readLinks(path);
     const std::vector<std::vector<TextWord>> pages = textBoxes(source);

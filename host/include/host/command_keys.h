@@ -37,4 +37,11 @@ struct KindMisfit {
 // not judged.
 std::vector<KindMisfit> kindMisfits(const ASCab& keys, const ASCab& given);
 
+// The values of `given` as a reader of the table `keys` reads them: a text
+// given for a key the table holds as a string becomes that string (the same
+// characters, UTF-8), and a string given for a key held as a text becomes
+// that text, so that a value the kind check lets through is never read as
+// absent. Other values stay as given.
+void takeAsRead(const ASCab& keys, ASCab& given);
+
 } // namespace host

@@ -1,5 +1,7 @@
 #include "host/command_keys.h"
 
+#include "host/text.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -54,6 +56,24 @@ std::vector<KindMisfit> kindMisfits(const ASCab& keys, const ASCab& given)
             misfits.push_back({key, wanted, given.kindOf(key)});
     }
     return misfits;
+}
+
+void takeAsRead(const ASCab& keys, ASCab& given)
+{
+    for (const std::string& key : given.keys()) {
+        const std::string tableKey = tableKeyOf(keys, key);
+        if (tableKey.empty())
+            continue;
+        const CabinetValueKind wanted = keys.kindOf(tableKey);
+        const CabinetValueKind kind = given.kindOf(key);
+        if (wanted == CabinetValueKind::String && kind == CabinetValueKind::Text) {
+            const ASText* text = given.getText(key);
+            given.putString(key, text ? text->utf8() : std::string());
+        } else if (wanted == CabinetValueKind::Text && kind == CabinetValueKind::String) {
+            const char* string = given.getString(key);
+            given.putText(key, ASText::fromUtf8(string ? string : ""));
+        }
+    }
 }
 
 } // namespace host

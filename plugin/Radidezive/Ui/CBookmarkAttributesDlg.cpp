@@ -114,21 +114,7 @@ void CBookmarkAttributesDlg::doUpdate()
     }
 }
 
-void CBookmarkAttributesDlg::FillFontCombo()
-{
-    host::AVDoc* view = host::activeDoc();
-    if (!view)
-        return;
-    ui->fontNameComboBox->clear();
-    try {
-        const host::PDDoc doc = view->pdDoc();
-        const int pages = host::pageCount(doc);
-        if (pages > 0)
-            for (const host::DocumentFont& font : host::documentFonts(doc, 0, pages - 1))
-                ui->fontNameComboBox->addItem(QString::fromStdString(font.name));
-    } catch (const std::exception&) {
-    }
-}
+void CBookmarkAttributesDlg::FillFontCombo() { UOrvindaleUtils::FillFrontDocumentFontsComboBox(ui->fontNameComboBox); }
 
 void CBookmarkAttributesDlg::ShowColor(int space, const double (&components)[4])
 {

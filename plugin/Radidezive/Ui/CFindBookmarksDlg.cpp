@@ -18,6 +18,8 @@
 #include "Libraries/Corvale/CrossPlatform/TempFiles.h"
 #include "Radidezive/Ui/CGotoPageDlg.h"
 #include "host/actions.h"
+#include "host/cos.h"
+#include "host/outlines.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "ui_CFindBookmarksDlg.h"
@@ -109,6 +111,23 @@ void CFindBookmarksDlg::doUpdate()
     ui->okButton->setEnabled(!ui->findWhatLineEdit->text().isEmpty());
 }
 
+void CFindBookmarksDlg::ShowTemplateColour()
+{
+    int index = 0;
+    QColor colour;
+    host::PDColorValue stored;
+    if (host::bookmarkColor(mTemplate.mBookmark.mPDBookmark, stored)) {
+        const BookmarkColor rgb = mTemplate.mBookmark.Get_Color();
+        colour = QColor(rgb.red, rgb.green, rgb.blue);
+        index = UOrvindaleUtils::GetColorPickerIndex(rgb.red | rgb.green << 8 | rgb.blue << 16);
+    }
+    // The stored colour goes into the custom entry without asking.
+    const QSignalBlocker quiet(ui->colorComboBox);
+    ui->colorComboBox->setCurrentIndex(index);
+    if (index == kCustomColour)
+        UOrvindaleUtils::SetColorPickerCustomColor(ui->colorComboBox, colour);
+}
+
 void CFindBookmarksDlg::doCheckColorCombo(int index) { UDialogUtils::AskCustomColour(ui->colorComboBox, index, this); }
 
 void CFindBookmarksDlg::onAction()
@@ -195,10 +214,14 @@ void CFindBookmarksDlg::GetUserData(host::ASCabinet cab)
         if (mTemplate.IsValidBookmark()) {
             if (!ui->dontChangeNameCheckBox->isChecked())
                 templ.Set_Title(ui->nameLineEdit->text().toStdString().c_str());
+            // The template's colour is the one the list shows; "(none)" is
+            // no colour at all, not the colour of an earlier run.
             const int index = ui->colorComboBox->currentIndex();
             if (index >= 1 && index <= kCustomColour) {
                 const int value = UDialogUtils::PickedColour(ui->colorComboBox);
                 templ.Set_Color(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+            } else if (index == 0) {
+                host::cosDictRemove(host::bookmarkCosObj(templ.mPDBookmark), "C");
             }
         }
         if (!ui->dontChangeStyleCheckBox->isChecked()) {
@@ -257,6 +280,7 @@ void CFindBookmarksDlg::SetUserData(host::ASCabinet cab)
             const bool italic = templ.Get_FontItalic();
             ui->styleComboBox->setCurrentIndex(bold && italic ? 3 : italic ? 2 : bold ? 1 : 0);
         }
+        ShowTemplateColour();
         try {
             const host::PDAction action = host::bookmarkAction(mTemplate.mBookmark.mPDBookmark);
             if (!action.isNull() && host::actionIsValid(action)) {

@@ -43,6 +43,8 @@ public slots:
 
 private:
     void CloseScratch();
+    // The colour list shows the template's colour ("(none)" when it has none).
+    void ShowTemplateColour();
     // The template's action, edited by the host's editor of `type`.
     void EditWithHost(host::ASAtom type);
 

@@ -160,7 +160,8 @@ int CHostModalDlg::ExecUnattended()
     } else if (!outOfRange.empty()) {
         // Refused before any is taken: nothing of them is kept.
         refused = outOfRange;
-    } else if (smUnattendedValues && !(smUnattendedReason.clear(), TakeUnattendedValues(*smUnattendedValues))) {
+    } else if (smUnattendedValues && (smUnattendedReason.clear(), host::takeAsRead(keys, *smUnattendedValues),
+                                      !TakeUnattendedValues(*smUnattendedValues))) {
         // What the dialog said through SayValuesRefused, if anything.
         refused = smUnattendedReason.empty() ? "it cannot take its values from a cabinet"
                                              : "its values were refused: " + smUnattendedReason;

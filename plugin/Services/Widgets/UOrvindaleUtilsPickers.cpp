@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "host/fonts.h"
+#include "host/pd.h"
+#include "host/view_documents.h"
 #include "host/text.h"
 
 namespace {
@@ -256,6 +258,22 @@ int UOrvindaleUtils::GetLineWeightPickerIndex(double weight)
         if (LineWeights()[index].hundredths == hundredths)
             return index;
     return 0;
+}
+
+void UOrvindaleUtils::FillFrontDocumentFontsComboBox(QComboBox* comboBox)
+{
+    host::AVDoc* front = host::activeDoc();
+    if (!front)
+        return;
+    comboBox->clear();
+    try {
+        const host::PDDoc doc = front->pdDoc();
+        const int pages = host::pageCount(doc);
+        if (pages > 0)
+            for (const host::DocumentFont& font : host::documentFonts(doc, 0, pages - 1))
+                comboBox->addItem(QString::fromStdString(font.name));
+    } catch (const std::exception&) {
+    }
 }
 
 bool UOrvindaleUtils::MyFontEnumProc(const host::DocumentFont& font, void* clientData)

@@ -32,6 +32,12 @@ int GetColorPickerColor(int index);
 int GetColorPickerIndex(int color);
 int GetLineWeightPickerIndex(double weight);
 
+// The names of the fonts the front document's pages use, in place of the
+// box's items (the font lists of the heading-level dialogs); without a
+// front document the box keeps its items, and a font list the host cannot
+// read leaves it empty.
+void FillFrontDocumentFontsComboBox(QComboBox* comboBox);
+
 // Adds the font's name to the combo box given as client data; answers
 // true so that the enumeration of a document's fonts goes on.
 bool MyFontEnumProc(const host::DocumentFont& font, void* clientData);

@@ -139,22 +139,7 @@ void CSelLevelAtribDlg::SelectFontName(const QString& name)
         ui->fontNameComboBox->setEditText(QString());
 }
 
-void CSelLevelAtribDlg::FillFontCombo()
-{
-    host::AVDoc* front = host::activeDoc();
-    if (!front)
-        return;
-    ui->fontNameComboBox->clear();
-    try {
-        const host::PDDoc doc = front->pdDoc();
-        const int pages = host::pageCount(doc);
-        if (pages > 0)
-            for (const host::DocumentFont& font : host::documentFonts(doc, 0, pages - 1))
-                ui->fontNameComboBox->addItem(QString::fromStdString(font.name));
-    } catch (const std::exception&) {
-        // The list keeps the fonts read before the error.
-    }
-}
+void CSelLevelAtribDlg::FillFontCombo() { UOrvindaleUtils::FillFrontDocumentFontsComboBox(ui->fontNameComboBox); }
 
 void CSelLevelAtribDlg::SetColorCombo()
 {

@@ -10,7 +10,9 @@
 #include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"
 #include "Vezavi/Ui/Creation/CKeywordLinksDlg.h"
 #include "Vezavi/Commands/LinkCommandDescriptions.h"
-#include "Vezavi/Engine/Creation/LinkCreation.h"
+#include "Libraries/Corvale/Run/Job.h"
+#include "Vezavi/Engine/Creation/LinkCreationRun.h"
+#include "Vezavi/Engine/Creation/PageWordSource.h"
 #include "Vezavi/Engine/Properties/CSetLinkProps.h"
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "host/batch.h"
@@ -82,6 +84,24 @@ void FillProps(host::AVCommand command, batchcommand::Properties& properties)
     properties.describe = [command](const host::ASCab& params, host::ASCab& description) {
         BuildLinkParamDesc(host::atomToString(host::commandName(command)), params, description);
     };
+    // The keys read beyond those a new command starts with, so that the
+    // runner names a given key the command does not read.
+    switch (entry ? entry->which : Which::None) {
+    case Which::PageLinks:
+        properties.readKeys = [](host::ASCab& keys) { linkcreation::PageLinkKeys().Put(keys); };
+        break;
+    case Which::KeywordLinks:
+        properties.readKeys = [](host::ASCab& keys) { linkcreation::KeywordLinkKeys().Put(keys); };
+        break;
+    case Which::FindReplace:
+        properties.readKeys = [](host::ASCab& keys) {
+            keys.putBoolean(kPILFindStr, false);
+            keys.putBoolean(kPILFindBad, false);
+        };
+        break;
+    default:
+        break;
+    }
 }
 
 void AskForParams(host::AVCommand command)
@@ -135,33 +155,55 @@ host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatu
     return batchcommand::ResetCommand(command, status, true);
 }
 
-void WorkOnPage(Which which, const host::PDDoc& doc, int page, const host::ASCab& params)
+// The words of the document a creation command is working on, read once
+// when its run over the document starts (see PageWordSource).
+using RunWords = std::shared_ptr<const PageWordSource>;
+
+void WorkOnPage(Which which, const host::PDDoc& doc, int page, const host::ASCab& params, RunWords& words)
 {
     switch (which) {
     case Which::DeleteLinks:
         CDeleteLinks::DeleteLinksOnPage(doc, page, params.getBoolean(kPILDeleteLinkType, false));
         break;
     case Which::FindReplace: {
+        // The same keys change what the window's Replace All changes.
+        const std::unique_ptr<host::ASCab> settings = CFindReplace::AsTheWindowSaves(params);
         int changed = 0;
         int failed = 0;
-        if (page == 0 && params.getBoolean(kPILFindBmks, false))
-            CFindReplace::BrowseBmkChildsToChangeAction(doc, host::outlineRoot(doc), params, changed, failed);
-        if (params.getBoolean(kPILFindLinks, false) || params.getBoolean(kPILFindFields, false))
-            CFindReplace::ChangeAnnotActionCommandOnPage(doc, page, params, changed, failed);
+        if (page == 0 && settings->getBoolean(kPILFindBmks, false))
+            CFindReplace::BrowseBmkChildsToChangeAction(doc, host::outlineRoot(doc), *settings, changed, failed);
+        if (settings->getBoolean(kPILFindLinks, false) || settings->getBoolean(kPILFindFields, false))
+            CFindReplace::ChangeAnnotActionCommandOnPage(doc, page, *settings, changed, failed);
         break;
     }
-    case Which::PageLinks:
-        linkcreation::CreatePageLinksOnPage(doc, page, params);
+    case Which::PageLinks: {
+        // The command works on every page, within each page's media box.
+        linkcreation::PageLinkOptions options;
+        options.document = doc;
+        options.pages = {page};
+        options.scanBox = linkcreation::ScanBox::MediaBox;
+        options.settings = params.duplicate();
+        options.words = words;
+        run::Job quiet;
+        linkcreation::RunPageLinks(options, quiet);
         break;
-    case Which::KeywordLinks:
-        linkcreation::CreateKeywordLinksOnPage(doc, page, params);
+    }
+    case Which::KeywordLinks: {
+        linkcreation::KeywordLinkOptions options;
+        options.document = doc;
+        options.pages = {page};
+        options.keywords.push_back(params.duplicate());
+        options.words = words;
+        run::Job quiet;
+        linkcreation::RunKeywordLinks(options, quiet);
         break;
+    }
     case Which::None:
         break;
     }
 }
 
-host::AVCommandStatus WorkOnNextPage(host::AVCommand command)
+host::AVCommandStatus WorkOnNextPage(host::AVCommand command, RunWords& words)
 {
     const Which which = WhichOf(command);
     const host::PDDoc doc = host::commandPDDoc(command);
@@ -182,6 +224,9 @@ host::AVCommandStatus WorkOnNextPage(host::AVCommand command)
         if (host::commandStatus(command) == host::CommandReady) {
             batchcommand::BeginProgress(command, pageCount);
             batchcommand::KeepCursor(command, *state);
+            words = which == Which::PageLinks || which == Which::KeywordLinks
+                        ? std::make_shared<const PageWordSource>(doc)
+                        : nullptr;
         }
     } catch (const std::exception& error) {
         ReportError(command, std::string("the pages of the document cannot be read: ") + error.what());
@@ -191,7 +236,7 @@ host::AVCommandStatus WorkOnNextPage(host::AVCommand command)
     // A document without pages has nothing to work on.
     if (page < pageCount) {
         try {
-            WorkOnPage(which, doc, page, params);
+            WorkOnPage(which, doc, page, params, words);
         } catch (const std::exception& error) {
             // What went wrong, and where.
             const host::ErrorCode code =
@@ -211,6 +256,7 @@ host::AVCommandStatus WorkOnNextPage(host::AVCommand command)
             return host::CommandWorking;
         }
         ResetCommand(command, host::CommandReady);
+        words.reset();
         return host::CommandDone;
     } catch (const std::exception&) {
         return host::CommandInError;
@@ -238,12 +284,20 @@ public:
         AskForParams(command);
         return host::CommandReady;
     }
-    host::AVCommandStatus Work(host::AVCommand command) override { return WorkOnNextPage(command); }
+    host::AVCommandStatus Work(host::AVCommand command) override { return WorkOnNextPage(command, mWords); }
     host::AVCommandStatus Cancel(host::AVCommand command) override
     {
+        mWords.reset();
         return ResetCommand(command, host::CommandCancelled);
     }
-    host::AVCommandStatus Reset(host::AVCommand command) override { return ResetCommand(command, host::CommandReady); }
+    host::AVCommandStatus Reset(host::AVCommand command) override
+    {
+        mWords.reset();
+        return ResetCommand(command, host::CommandReady);
+    }
+
+private:
+    RunWords mWords;
 };
 
 LinkCommands& Handler()

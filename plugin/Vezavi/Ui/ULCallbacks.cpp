@@ -116,7 +116,7 @@ void ULCallbacks::LPageLinkExec(void*)
 
 bool ULCallbacks::LPageLinkEnabled(void*) { return ULUtils::CheckEnabled(); }
 
-bool ULCallbacks::LPageLinkMarked(void*) { return ULUtils::PageLinksDlgVisible != 0; }
+bool ULCallbacks::LPageLinkMarked(void*) { return CPageLinksDlg::IsOpen(); }
 
 void ULCallbacks::LKeywordLinkExec(void*)
 {
@@ -126,7 +126,7 @@ void ULCallbacks::LKeywordLinkExec(void*)
 
 bool ULCallbacks::LKeywordLinkEnabled(void*) { return ULUtils::CheckEnabled(); }
 
-bool ULCallbacks::LKeywordLinkMarked(void*) { return ULUtils::KeywordLinksDlgVisible != 0; }
+bool ULCallbacks::LKeywordLinkMarked(void*) { return CKeywordLinksDlg::IsOpen(); }
 
 void ULCallbacks::LLinkAlignmentExec(void*)
 {

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
 
+#include "PdfContent.h"
 #include "PdfFixtures.h"
+#include "SavedAnnots.h"
 #include "TestPaths.h"
 
 namespace {
@@ -100,6 +105,103 @@ TEST_F(SettingKeys, ExecRefusesAValueOfAnotherKindAndTakesTheRightOne)
         std::filesystem::remove(folder.file("out.pdf"));
     }
     EXPECT_FALSE(std::filesystem::is_empty(folder.file("split"))) << "the split took PagesPerFile";
+}
+
+// The link commands name the keys they read: a key a command does not read
+// is named in a warning (the page-link command works on every page, so its
+// page keys are ignored), a read key of another kind is refused, and a text
+// given for a string the command reads is used as that string.
+TEST_F(SettingKeys, TheLinkCommandsNameTheKeysTheyIgnore)
+{
+    testsupport::PdfBuilder().pages(3).text("see page 2 and the keyword").write(folder.file("doc.pdf"));
+    const struct Case {
+        std::string run;
+        int exit;
+        std::string says; // empty: no warning at all
+    } cases[] = {
+        {"--command ZEMO_CreatePageLinksCmd --set kPILPagesRange:string=1-2", 0,
+         "warning: --set kPILPagesRange: ZEMO_CreatePageLinksCmd has no parameter \"kPILPagesRange\""},
+        {"--command ZEMO_CreatePageLinksCmd --set kPILStyleType:int=1 --set kPILStyleColorValue0:int=255", 0, ""},
+        {"--command ZEMO_CreatePageLinksCmd --set kPILLinkZoomType:bool=true", 2,
+         "ZEMO_CreatePageLinksCmd takes \"kPILLinkZoomType\" as int, not bool"},
+        {"--command ZEMO_CreateKeywordLinksCmd --set kPILStrFind:text=keyword --set kKWActionType:int=0", 0, ""},
+        {"--command ChangeLinkFilesCmd --set kPILFindType:int=0 --set kPILFindStr:bool=true", 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder.file("out.pdf"));
+        EXPECT_EQ(batch(c.run + " --save-as out.pdf doc.pdf"), c.exit) << c.run << "\n" << output;
+        if (c.says.empty())
+            EXPECT_FALSE(has("warning")) << c.run << "\n" << output;
+        else
+            EXPECT_TRUE(has(c.says)) << c.run << "\n" << output;
+    }
+    // The keyword given as a text was searched for: its word is linked.
+    std::filesystem::remove(folder.file("out.pdf"));
+    ASSERT_EQ(batch("--command ZEMO_CreateKeywordLinksCmd --set kPILStrFind:text=keyword --save-as out.pdf doc.pdf"),
+              0)
+        << output;
+    std::ifstream in(folder.file("out.pdf"), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    size_t links = 0;
+    for (int page = 0; page < 3; ++page)
+        links += testsupport::savedAnnots(bytes.str(), page).size();
+    EXPECT_EQ(links, 1u);
+}
+
+// A text given where a dialog reads a string is the same characters: the
+// value is used, never read as absent (which would run the dialog's
+// default, as all pages for a deletion).
+TEST_F(SettingKeys, ExecReadsATextWhereAStringIsReadAsTheSameCharacters)
+{
+    testsupport::PdfBuilder().pages(3).linkToDest(0, 1).linkToDest(1, 2).linkToDest(2, 0).write(folder.file("doc.pdf"));
+    std::ofstream(folder.file("list.csv")) << "0,Start,3,1\n0,End,3,3\n";
+    const auto links = [this](const std::string& name) {
+        std::ifstream in(folder.file(name), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::vector<std::vector<testsupport::SavedAnnot>> pages;
+        for (int page = 0; page < 3; ++page)
+            pages.push_back(testsupport::savedAnnots(bytes.str(), page));
+        return pages;
+    };
+    const auto before = links("doc.pdf");
+    const struct Case {
+        std::string run;
+        std::function<void(const std::string& content)> check;
+    } cases[] = {
+        {"--exec Tolvek::LNDeleteLinksMenuItemIName --set kPILPagesRange:text=2",
+         [&](const std::string&) {
+             const auto after = links("out.pdf");
+             EXPECT_EQ(after[0].size(), 1u) << "page 1 is outside the range";
+             EXPECT_TRUE(after[1].empty()) << "page 2 is the range";
+             EXPECT_EQ(after[2].size(), 1u) << "page 3 is outside the range";
+         }},
+        {"--exec Tolvek::LNSetLinksPropertiesMenuItemIName --set kPILPagesRange:text=2 --set kLineColorC:int=255",
+         [&](const std::string&) {
+             const auto after = links("out.pdf");
+             ASSERT_EQ(after[1].size(), 1u);
+             EXPECT_TRUE(after[1][0].keys.count("C")) << "the link of page 2 took the colour";
+             EXPECT_EQ(after[0][0].keys, before[0][0].keys) << "page 1 is outside the range";
+             EXPECT_EQ(after[2][0].keys, before[2][0].keys) << "page 3 is outside the range";
+         }},
+        {"--exec Tolvek::LNSetBaseURLMenuItemIName --set kPILBaseURL:text=https://example.org/docs/ "
+         "--set kPILBaseURLDoc:bool=true",
+         [](const std::string& content) {
+             EXPECT_NE(content.find("https://example.org/docs/"), std::string::npos) << content;
+         }},
+        {"--exec Tolvek::BMAddBookmarksMenuItemIName --set mtreeInsertion:int=0 --set mtreeIniState:int=1 "
+         "--set mtreeIniFile:text=" + testsupport::shellQuoted(folder.file("list.csv")),
+         [](const std::string& content) {
+             EXPECT_NE(content.find("(Start)"), std::string::npos) << content;
+             EXPECT_NE(content.find("(End)"), std::string::npos) << content;
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder.file("out.pdf"));
+        ASSERT_EQ(batch(c.run + " --save-as out.pdf doc.pdf"), 0) << c.run << "\n" << output;
+        c.check(testsupport::pdfContent(folder.file("out.pdf")));
+    }
 }
 
 } // namespace

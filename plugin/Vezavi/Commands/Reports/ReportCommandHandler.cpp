@@ -8,8 +8,10 @@
 
 #include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 #include "Services/COrvindalePrefs.h"
+#include "Libraries/Corvale/Acrobat/BatchCommandJob.h"
 #include "Services/MissingCharactersLog.h"
 #include "Vezavi/Engine/Reports/CLinkReports.h"
+#include "Vezavi/Engine/Reports/ReportRun.h"
 #include "Libraries/Reports/HLXAcroReport.h"
 #include "Libraries/Reports/HLXLog.h"
 #include "host/batch.h"
@@ -21,7 +23,6 @@
 namespace {
 
 constexpr const char* kGroupTitle = "Tolvek PDF Links";
-constexpr const char* kCurrentPage = "icurrentPage";
 constexpr const char* kCompanionTable = "VEDA:ZEMOPDFHelper";
 
 enum class Which { None, BadActions, Bookmarks, AllLinks, Dependencies, CountLinks, Button };
@@ -47,6 +48,17 @@ constexpr CommandName kCommands[] = {
 };
 
 const CommandName* Lookup(host::AVCommand command) { return batchcommand::FindEntry(command, kCommands); }
+
+linkreports::Report ReportOf(Which which)
+{
+    switch (which) {
+    case Which::BadActions: return linkreports::Report::BadActions;
+    case Which::Bookmarks: return linkreports::Report::Bookmarks;
+    case Which::Dependencies: return linkreports::Report::Dependencies;
+    case Which::CountLinks: return linkreports::Report::CountLinks;
+    default: return linkreports::Report::AllLinks;
+    }
+}
 
 using batchcommand::ReportError;
 
@@ -99,7 +111,6 @@ private:
     std::string EndSharedCsv(bool keep = true);
     std::string TakeUpDocument(Which which, const host::ASCab& params, const host::PDDoc& doc);
     void EndAfterDocument();
-    void ReportOneStep(Which which, const host::PDDoc& doc, long page);
 
     // The shared output of one sequence.
     HLXReportStruct mReport;
@@ -109,9 +120,9 @@ private:
     std::string mLastReport;
     // A cancelled sequence leaves no half report behind.
     bool mSequenceCancelled = false;
-    // The report run of the document being reported, over the settings its
-    // command names.
-    std::optional<LinkReportRun> mRun;
+    // The report settings of the document being reported: the preferences
+    // with what its command names.
+    std::optional<LinkReportSettings> mSettings;
 };
 
 ReportCommands& Handler()
@@ -230,7 +241,7 @@ host::AVCommandStatus ReportCommands::PostflightSequence(host::AVCommand command
     const std::string csvProblem = EndSharedCsv(keep);
     if (problem.empty())
         problem = csvProblem;
-    mRun.reset();
+    mSettings.reset();
     if (!problem.empty()) {
         ReportError(command, problem);
         return host::CommandInError;
@@ -242,10 +253,8 @@ host::AVCommandStatus ReportCommands::PostflightSequence(host::AVCommand command
 // answers why the output may not or cannot be made (nothing is begun then).
 std::string ReportCommands::TakeUpDocument(Which which, const host::ASCab& params, const host::PDDoc& doc)
 {
-    mRun.emplace(LinkReportSettings::FromPreferences().With(params), true);
-    const bool csv = mRun->Settings().useCsv;
-    const bool mayUseCsv = which == Which::BadActions || which == Which::Bookmarks || which == Which::AllLinks;
-    if (mayUseCsv && csv) {
+    mSettings.emplace(LinkReportSettings::FromPreferences().With(params));
+    if (linkreports::HasCsvForm(ReportOf(which)) && mSettings->useCsv) {
         if (!mLogReady) {
             const std::string path = OutputPath(params, doc, ".csv");
             std::string problem;
@@ -262,7 +271,7 @@ std::string ReportCommands::TakeUpDocument(Which which, const host::ASCab& param
         const host::OutputCheck check = host::checkOutput(path, host::ExistingOutput::Keep);
         if (!check.refusal.empty())
             return "cannot write the report: " + check.refusal;
-        BeginHLXReport(&mReport, mRun->Settings().landscape, "Batch report page", "Link report",
+        BeginHLXReport(&mReport, mSettings->landscape, "Batch report page", "Link report",
                        "Batch report page", "", "Batch Report Page ");
         mReportTarget = std::filesystem::absolute(path).string();
         mReportReady = true;
@@ -276,41 +285,6 @@ void ReportCommands::EndAfterDocument()
         EndSharedReport();
         EndSharedCsv();
     }
-}
-
-// One call: one page (one document for the bookmarks report).
-void ReportCommands::ReportOneStep(Which which, const host::PDDoc& doc, long page)
-{
-    if (!mRun)
-        mRun.emplace(LinkReportSettings::FromPreferences(), true);
-    LinkReportRun& run = *mRun;
-    const bool csv = run.Settings().useCsv;
-    HLXReportStruct* shared = &mReport;
-    const long pages = host::pageCount(doc);
-    switch (which) {
-    case Which::BadActions:
-        run.ReportBadActions(doc, page, csv ? nullptr : shared);
-        break;
-    case Which::Bookmarks:
-        run.ReportBookmarks(doc, csv ? nullptr : shared);
-        if (!csv)
-            ReportString("\r", shared, false);
-        return;
-    case Which::AllLinks:
-        run.ReportAllLinks(doc, page, csv ? nullptr : shared);
-        break;
-    case Which::Dependencies:
-        run.ReportDependency(doc, page, shared);
-        break;
-    case Which::CountLinks:
-        run.CountLinks(doc, page, shared);
-        break;
-    default:
-        return;
-    }
-    const bool pdfOnly = which == Which::Dependencies || which == Which::CountLinks;
-    if ((pdfOnly || !csv) && pages == page + 1)
-        ReportString("\r", shared, false);
 }
 
 host::AVCommandStatus ReportCommands::Work(host::AVCommand command)
@@ -333,54 +307,48 @@ host::AVCommandStatus ReportCommands::Work(host::AVCommand command)
     const host::ASCab* stored = host::commandGetCab(command, host::CommandParamsCab, false);
     const host::ASCab& params = stored ? *stored : none;
     host::ASCab* state = nullptr;
-    void* monitorData = nullptr;
-    const host::ASProgressMonitor monitor = host::commandProgressMonitor(command, &monitorData);
-    const bool pageWise = entry->which != Which::Bookmarks;
-    long pages = 0;
+    linkreports::ReportOptions options;
+    options.report = ReportOf(entry->which);
+    options.document = doc;
+    options.intoSequence = true;
+    options.sequenceReport = &mReport;
     try {
         state = host::commandGetCab(command, host::CommandStateCab, true);
-        pages = host::pageCount(doc);
-        if (host::commandStatus(command) == host::CommandReady) {
-            const std::string refusal = TakeUpDocument(entry->which, params, doc);
-            if (!refusal.empty()) {
-                ReportError(command, refusal);
-                return host::CommandInError;
-            }
-            batchcommand::BeginProgress(command, pageWise ? static_cast<int>(pages) : 1);
-            batchcommand::KeepCursor(command, *state);
+        const long pages = host::pageCount(doc);
+        const std::string refusal = TakeUpDocument(entry->which, params, doc);
+        if (!refusal.empty()) {
+            ReportError(command, refusal);
+            return host::CommandInError;
         }
+        options.settings = *mSettings;
+        batchcommand::BeginProgress(command, options.report == linkreports::Report::Bookmarks ? 1 : int(pages));
+        batchcommand::KeepCursor(command, *state);
     } catch (const std::exception& error) {
         ReportError(command, std::string("the pages of the document cannot be read: ") + error.what());
         return host::CommandInError;
     }
-    long page = state->getInteger(kCurrentPage, 0);
-    try {
-        ReportOneStep(entry->which, doc, page);
-        // The report's lines drawn with the missing-glyph box, under the
-        // file they report on and in the log.
-        const std::vector<std::string> missing = TakeMissingCharacters(&mReport);
-        for (const std::string& message : missing)
-            batchcommand::ReportNote(command, message);
-        UOrvindaleUtils::LogMissingCharacters("LnkReports", missing);
-    } catch (const host::HostError& error) {
-        ReportError(command, error.code(), "page " + std::to_string(page + 1) + ": " + error.what());
-        return host::CommandInError;
-    } catch (const std::exception& error) {
-        ReportError(command, host::errors::General, "page " + std::to_string(page + 1) + ": " + error.what());
+    // The whole document in this call; its pages are the steps of the
+    // command's progress, and the sequence's cancel stops it between two.
+    batchcommand::CommandJob job(command);
+    const run::Result result = linkreports::RunReport(options, job);
+    if (result.outcome == run::Outcome::Cancelled) {
+        mSequenceCancelled = true;
+        return ResetCommand(command, host::CommandCancelled);
+    }
+    if (result.outcome == run::Outcome::Failed) {
+        ReportError(command, result.Message());
+        ResetCommand(command, host::CommandReady);
         return host::CommandInError;
     }
+    // The report's lines drawn with the missing-glyph box, under the file
+    // they report on and in the log.
+    const std::vector<std::string> missing = TakeMissingCharacters(&mReport);
+    for (const std::string& message : missing)
+        batchcommand::ReportNote(command, message);
+    UOrvindaleUtils::LogMissingCharacters("LnkReports", missing);
     try {
-        page += 1;
-        if (monitor && monitor->setCurrValue)
-            monitor->setCurrValue(static_cast<int32_t>(page), monitorData);
-        if (pageWise && page < pages) {
-            state->putInteger(kCurrentPage, static_cast<int32_t>(page));
-            return host::CommandWorking;
-        }
-        if (monitor && monitor->endOperation)
-            monitor->endOperation(monitorData);
+        ResetCommand(command, host::CommandReady);
         EndAfterDocument();
-        batchcommand::RestoreCursor(*state);
         return host::CommandDone;
     } catch (const std::exception&) {
         return host::CommandInError;
@@ -391,7 +359,7 @@ void ReportCommands::Abandon()
 {
     EndSharedReport(false);
     EndSharedCsv(false);
-    mRun.reset();
+    mSettings.reset();
 }
 
 } // namespace

@@ -30,15 +30,16 @@ std::string Keyword(const host::ASCab& cabinet)
 
 std::unique_ptr<host::ASCab> CKeywordLinks::smASCab;
 
-unsigned short CreateKeywordLink(const host::PDDoc& doc, long page, long wordIndex, host::ASCab& cabinet,
+unsigned short CreateKeywordLink(const host::PDDoc& doc, const KeywordHit& hit, long wordIndex, host::ASCab& cabinet,
                                  const PageWordSource* words)
 {
-    if (doc.isNull() || sFoundRectsCount < 1)
+    if (doc.isNull() || hit.page < 0)
         return 0;
+    const long page = hit.page;
     try {
-        const CPDFLinkAnnot link = PageLinkMaker(doc, page).AddLink(sFoundRects[0], cabinet);
+        const CPDFLinkAnnot link = PageLinkMaker(doc, page).AddLink(hit.rect, cabinet);
         if (cabinet.isKnown(kPILStrFind) && cabinet.isKnown(kFontColorC))
-            RecolourKeyword(doc, page, {sFoundRects[0]}, Keyword(cabinet), cabinet.getInteger(kFontColorC, 0));
+            RecolourKeyword(doc, page, {hit.rect}, Keyword(cabinet), cabinet.getInteger(kFontColorC, 0));
         cabinet.putInteger(kPILFromOffset, static_cast<int32_t>(wordIndex));
         cabinet.putInteger(kPIL_From_Page, static_cast<int32_t>(page));
         CLinkProps::SetLinkAction(doc, link, cabinet, words);

@@ -1,4 +1,4 @@
-// Keyword links: one link for the hit the dialog's search just stored, and,
+// Keyword links: one link for a hit of the dialog's search, and,
 // for the batch command, a link for every counting occurrence of a page
 // found on the page's word map.
 #pragma once
@@ -21,11 +21,14 @@ struct BoundBoxesRec {
     std::vector<host::ASFixedRect> boxes;
 };
 
-// The dialog path: a link over the stored hit (sFoundRects) on `page`, with
-// the cabinet's look, the keyword recoloured when "kFontColorC" is present,
-// "kPIL_From_Page"/"kPILFromOffset" recorded and the action of the
-// "kKWAction..." keys. 1 when a link was made.
-unsigned short CreateKeywordLink(const host::PDDoc& doc, long page, long wordIndex, host::ASCab& cabinet,
+struct KeywordHit;
+
+// The dialog path: a link over the search's hit (its first word
+// `wordIndex`), with the cabinet's look, the keyword recoloured when
+// "kFontColorC" is present, "kPIL_From_Page"/"kPILFromOffset" recorded and
+// the action of the "kKWAction..." keys. 1 when a link was made; 0 before
+// any hit.
+unsigned short CreateKeywordLink(const host::PDDoc& doc, const KeywordHit& hit, long wordIndex, host::ASCab& cabinet,
                                  const PageWordSource* words = nullptr);
 
 class CKeywordLinks {

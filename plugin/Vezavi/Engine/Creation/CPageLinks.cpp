@@ -1,28 +1,19 @@
 #include "Vezavi/Engine/Creation/CPageLinks.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <string>
 
-#include "Services/CPageRange.h"
-#include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
-#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Pdf/Pdf/CPDFLinkAnnot.h"
 #include "Vezavi/Engine/Creation/NewLinkProps.h"
 #include "Vezavi/Engine/Creation/PageLinkMaker.h"
 #include "Vezavi/Engine/Creation/PageWordSource.h"
-#include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
 #include "host/annotations.h"
 #include "host/core.h"
 #include "host/words.h"
 
-std::vector<PageLinkRec> CPageLinks::smPageLinks;
-host::ASFixedRect CPageLinks::smSearchRect{};
-
 namespace {
-
-constexpr int kWatchCursor = 4;
 
 host::ASFixed RoundToPoint(host::ASFixed value)
 {
@@ -39,16 +30,15 @@ host::ASFixedRect Normalised(const host::ASFixedRect& rect)
     return out;
 }
 
-bool SearchRectActive()
+bool Active(const host::ASFixedRect* box)
 {
-    const host::ASFixedRect& r = CPageLinks::smSearchRect;
-    return r.left != 0 && r.top != 0 && r.right != 0 && r.bottom != 0;
+    return box && box->left != 0 && box->top != 0 && box->right != 0 && box->bottom != 0;
 }
 
-bool TouchesSearchRect(const host::ASFixedRect& rect)
+bool Touches(const host::ASFixedRect& rect, const host::ASFixedRect& box)
 {
     const host::ASFixedRect a = Normalised(rect);
-    const host::ASFixedRect b = Normalised(CPageLinks::smSearchRect);
+    const host::ASFixedRect b = Normalised(box);
     return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
 }
 
@@ -59,7 +49,7 @@ struct DigitRun {
 
 // The page numbers of one word: each run of digits, read as a decimal
 // number, that names a page of the document.
-void CollectNumbers(const host::Word& word, long pageCount, bool useSearchRect, std::vector<PageLinkRec>& out)
+void CollectNumbers(const host::Word& word, long pageCount, const host::ASFixedRect* box, std::vector<PageLinkRec>& out)
 {
     std::vector<DigitRun> runs(1);
     bool nonDigitSeen = false;
@@ -74,7 +64,7 @@ void CollectNumbers(const host::Word& word, long pageCount, bool useSearchRect, 
         }
         host::ASFixedRect rect;
         ULUtils::GetRectFromQuad(&word.charQuad(i), &rect);
-        if (useSearchRect && !TouchesSearchRect(rect))
+        if (box && !Touches(rect, *box))
             continue;
         DigitRun& run = runs.back();
         if (run.digits.empty()) {
@@ -98,35 +88,37 @@ void CollectNumbers(const host::Word& word, long pageCount, bool useSearchRect, 
 
 } // namespace
 
-uint16_t CPageLinks::PreparePageLinks(const host::PDDoc& doc, long pageIndex, const PageWordSource* source)
+std::vector<PageLinkRec> CPageLinks::PreparePageLinks(const host::PDDoc& doc, long pageIndex,
+                                                      const PageWordSource* source, const host::ASFixedRect* scanBox)
 {
-    smPageLinks.clear();
+    std::vector<PageLinkRec> found;
+    const host::ASFixedRect* box = Active(scanBox) ? scanBox : nullptr;
     try {
         const long pageCount = source ? source->PageCount() : host::pageCount(doc);
         const host::PageWords words =
             source ? source->Words(static_cast<int>(pageIndex)) : host::wordFinderFor(doc)->pageWords(pageIndex);
-        const bool useSearchRect = SearchRectActive();
         for (const host::Word& word : words) {
-            if (useSearchRect && !TouchesSearchRect(host::quadBoundingBox(word.quad())))
+            if (box && !Touches(host::quadBoundingBox(word.quad()), *box))
                 continue;
             if (!(word.flags() & host::charflags::Digit))
                 continue;
-            CollectNumbers(word, pageCount, useSearchRect, smPageLinks);
+            CollectNumbers(word, pageCount, box, found);
         }
     } catch (const host::HostError&) {
         // The numbers found so far stay.
     }
-    return static_cast<uint16_t>(smPageLinks.size());
+    return found;
 }
 
 int32_t CPageLinks::CreatePageLinkOnPage(const host::PDDoc& doc, long pageIndex, const host::ASCab& settings,
-                                         const PageWordSource* words)
+                                         const PageWordSource* words, const host::ASFixedRect* scanBox)
 {
-    if (PreparePageLinks(doc, pageIndex, words) == 0)
+    const std::vector<PageLinkRec> numbers = PreparePageLinks(doc, pageIndex, words, scanBox);
+    if (numbers.empty())
         return 0;
     int32_t count = 0;
     PageLinkMaker links(doc, pageIndex);
-    for (const PageLinkRec& record : smPageLinks) {
+    for (const PageLinkRec& record : numbers) {
         try {
             CPDFLinkAnnot link = links.AddLink(record.rect, settings);
             CPDFAction action(doc);
@@ -139,41 +131,4 @@ int32_t CPageLinks::CreatePageLinkOnPage(const host::PDDoc& doc, long pageIndex,
         }
     }
     return count;
-}
-
-uint16_t CPageLinks::CreatePageLinksCommand(const host::PDDoc& doc, const host::ASCab& settings)
-{
-    const PageWordSource words(doc);
-    CPageRange range(words.PageCount());
-    bool valid = false;
-    if (settings.isKnown(kPILPagesDefined))
-        valid = range.SetPageRange(settings.getInteger(kPILPagesDefined, 0));
-    else if (const char* text = settings.getString(kPILPagesRange))
-        valid = range.SetPageRange(text);
-    if (!valid)
-        return 0;
-
-    uint16_t total = 0;
-    for (int i = 0; i < range.GetTotalIntervals(); ++i) {
-        const CInterval* interval = range.GetInterval(i);
-        if (!interval)
-            continue;
-        const int from = interval->GetFrom();
-        const int to = interval->GetTo();
-        UProgressMonitor::StartProcess(static_cast<short>(kWatchCursor), to - from);
-        int j = from - 1;
-        do {
-            if (UCheckForAbort::CheckForAbort())
-                break;
-            char text[64];
-            std::snprintf(text, sizeof text, "Creating page links on page %d", j + 1);
-            UProgressMonitor::SetText(text);
-            UProgressMonitor::UpdateProgress(j - (from - 1));
-            if (range.IsInPageRange(j))
-                total = static_cast<uint16_t>(total + CreatePageLinkOnPage(doc, j, settings, &words));
-            ++j;
-        } while (j <= to - 1);
-        UProgressMonitor::EndProcess();
-    }
-    return total;
 }

@@ -14,9 +14,6 @@
 #include "host/core.h"
 #include "host/words.h"
 
-host::ASFixedRect sFoundRects[kFoundRectsCapacity];
-long sFoundRectsCount = 0;
-long sFoundRectsPage = 0;
 
 namespace {
 
@@ -106,9 +103,9 @@ bool StandsAlone(const std::string& text, size_t pos, size_t length)
     return before && after;
 }
 
-// Stores the hit at `pos` in the page text and answers the index of its
-// first word, or -1 when no word holds it.
-long StoreHit(const PageText& page, size_t pos, size_t rawLength, long pageIndex)
+// The hit at `pos` in the page text into `hit`; answers the index of its
+// first word, or -1 (and `hit` unchanged) when no word holds it.
+long StoreHit(const PageText& page, size_t pos, size_t rawLength, long pageIndex, KeywordHit& hit)
 {
     long firstWord = -1;
     host::ASFixedRect box{};
@@ -135,9 +132,8 @@ long StoreHit(const PageText& page, size_t pos, size_t rawLength, long pageIndex
     }
     if (firstWord < 0)
         return -1;
-    sFoundRects[0] = box;
-    sFoundRectsCount = 1;
-    sFoundRectsPage = pageIndex;
+    hit.rect = box;
+    hit.page = pageIndex;
     return firstWord;
 }
 
@@ -184,7 +180,7 @@ bool SearchDocument(const host::PDDoc& doc, long& page, long singlePage, long& w
 } // namespace
 
 unsigned short FindKeywordOnPage(const host::PDDoc& doc, long page, long& wordIndex, unsigned short show,
-                                 const host::ASCab& cabinet, const PageWordSource* words)
+                                 const host::ASCab& cabinet, const PageWordSource* words, KeywordHit* hit)
 {
     const Keyword keyword = ReadKeyword(cabinet);
     if (keyword.trimmed.empty())
@@ -196,17 +192,20 @@ unsigned short FindKeywordOnPage(const host::PDDoc& doc, long page, long& wordIn
         return 0;
     if (keyword.matchAll && !StandsAlone(haystack, pos, keyword.trimmed.size()))
         return 0;
-    const long first = StoreHit(text, pos, keyword.rawLength, page);
+    KeywordHit found;
+    const long first = StoreHit(text, pos, keyword.rawLength, page, found);
     if (first < 0)
         return 0;
     wordIndex = first;
+    if (hit)
+        *hit = found;
     if (show)
-        ULUtils::ShowPageRect(doc, page, sFoundRects[0]);
+        ULUtils::ShowPageRect(doc, page, found.rect);
     return 1;
 }
 
 long FindKeywordsOnPage(const host::PDDoc& doc, long page, long& wordIndex, unsigned short show,
-                        const std::vector<const host::ASCab*>& cabinets, const PageWordSource* words)
+                        const std::vector<const host::ASCab*>& cabinets, const PageWordSource* words, KeywordHit* hit)
 {
     const PageText text = BuildPageText(doc, page, wordIndex, words);
     const std::string lowered = Lower(text.text);
@@ -230,31 +229,34 @@ long FindKeywordsOnPage(const host::PDDoc& doc, long page, long& wordIndex, unsi
         return -1;
     if (winnerKeyword.matchAll && !StandsAlone(text.text, winnerPos, winnerKeyword.trimmed.size()))
         return -1;
-    const long first = StoreHit(text, winnerPos, winnerKeyword.rawLength, page);
+    KeywordHit found;
+    const long first = StoreHit(text, winnerPos, winnerKeyword.rawLength, page, found);
     if (first < 0)
         return -1;
     wordIndex = first;
+    if (hit)
+        *hit = found;
     if (show)
-        ULUtils::ShowPageRect(doc, page, sFoundRects[0]);
+        ULUtils::ShowPageRect(doc, page, found.rect);
     return winner;
 }
 
 unsigned short FindKeywordInDoc(const host::PDDoc& doc, long& page, long singlePage, long& wordIndex,
                                 unsigned short show, unsigned short wrap, const host::ASCab& cabinet,
-                                unsigned short progress, const PageWordSource* words)
+                                unsigned short progress, const PageWordSource* words, KeywordHit* hit)
 {
     return SearchDocument(doc, page, singlePage, wordIndex, wrap, progress, words, [&](long p, long& index) {
-        return FindKeywordOnPage(doc, p, index, show, cabinet, words) != 0;
+        return FindKeywordOnPage(doc, p, index, show, cabinet, words, hit) != 0;
     });
 }
 
 long FindKeywordsInDoc(const host::PDDoc& doc, long& page, long singlePage, long& wordIndex, unsigned short show,
                        unsigned short wrap, const std::vector<const host::ASCab*>& cabinets, unsigned short progress,
-                       const PageWordSource* words)
+                       const PageWordSource* words, KeywordHit* hit)
 {
     long found = -1;
     SearchDocument(doc, page, singlePage, wordIndex, wrap, progress, words, [&](long p, long& index) {
-        found = FindKeywordsOnPage(doc, p, index, show, cabinets, words);
+        found = FindKeywordsOnPage(doc, p, index, show, cabinets, words, hit);
         return found >= 0;
     });
     return found;

@@ -328,6 +328,15 @@ std::string CFindReplace::DestinationText(const host::PDAction& action, const ho
     return {};
 }
 
+std::unique_ptr<host::ASCab> CFindReplace::AsTheWindowSaves(const host::ASCab& settings)
+{
+    std::unique_ptr<host::ASCab> saved = settings.duplicate();
+    const char* find = settings.getString(kPILStrFind);
+    if (!settings.isKnown(kPILFindStr) && !settings.getBoolean(kPILFindAll, false) && find && *find)
+        saved->putBoolean(kPILFindStr, true);
+    return saved;
+}
+
 bool CFindReplace::ActionMatchSearch(const host::PDAction& action, const host::PDDoc& doc, const host::ASCab& settings)
 {
     const int32_t kind = settings.getInteger(kPILFindType, -1);

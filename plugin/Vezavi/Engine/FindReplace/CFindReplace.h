@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ inline constexpr int32_t kFindNamedDestination = 3;
 
 class CFindReplace {
 public:
+    // The settings as the window saves them: a search text given without
+    // "kPILFindStr" (as a batch command's parameters may be) is searched
+    // for, as the window's search line always is unless it finds all of a
+    // kind; an explicit "kPILFindStr" stays as given.
+    static std::unique_ptr<host::ASCab> AsTheWindowSaves(const host::ASCab& settings);
     // The kind test: the action is of the kind "kPILFindType" asks for.
     static bool IsLookingForThisActionType(const host::PDAction& action, const host::ASCab& settings);
     // The match test: every action, dead actions, or the destination text

@@ -172,8 +172,9 @@ bool CLinkProps::SetLinkAction(const host::PDDoc& doc, const host::PDAnnot& anno
         if (keyword && *keyword) {
             long foundPage = settings.getInteger(kPIL_From_Page, 0);
             long word = settings.getInteger(kPILFromOffset, 0);
-            if (FindKeywordInDoc(doc, foundPage, -1, word, 0, 1, settings, 0, words) && sFoundRectsCount > 0) {
-                action.SetDestRect(sFoundRects[0]);
+            KeywordHit next;
+            if (FindKeywordInDoc(doc, foundPage, -1, word, 0, 1, settings, 0, words, &next) && next.page >= 0) {
+                action.SetDestRect(next.rect);
                 built = action.CreateGoTo(static_cast<int32_t>(foundPage));
             }
         }

@@ -1,6 +1,7 @@
 #include "Vezavi/Engine/Reports/ReportRun.h"
 
 #include <exception>
+#include <string>
 
 #include "Libraries/Reports/HLXAcroReport.h"
 #include "Libraries/Reports/HLXLog.h"
@@ -24,12 +25,72 @@ void RunWorker(Report report, LinkReportRun& run, const host::PDDoc& doc, HLXRep
 constexpr const char* kNotWritten = "The report could not be written.";
 constexpr const char* kLogCategory = "LnkReports";
 
+// One page of the document into a sequence's shared output (the whole
+// document for the bookmarks report), as the workers' batch form takes it.
+void RunWorkerOnPage(Report report, LinkReportRun& run, const host::PDDoc& doc, long page, bool csv,
+                     HLXReportStruct* shared)
+{
+    switch (report) {
+    case Report::BadActions: run.ReportBadActions(doc, page, csv ? nullptr : shared); break;
+    case Report::Bookmarks: run.ReportBookmarks(doc, csv ? nullptr : shared); break;
+    case Report::AllLinks: run.ReportAllLinks(doc, page, csv ? nullptr : shared); break;
+    case Report::Dependencies: run.ReportDependency(doc, page, shared); break;
+    case Report::CountLinks: run.CountLinks(doc, page, shared); break;
+    }
+}
+
+// The document added to a sequence's report; each document's part ends
+// with an empty line in a report document.
+run::Result RunIntoSequence(const ReportOptions& options, run::Job& job)
+{
+    LinkReportRun run(options.settings, true);
+    const bool csv = HasCsvForm(options.report) && options.settings.useCsv;
+    HLXReportStruct* shared = options.sequenceReport;
+    const host::PDDoc& doc = options.document;
+    if (options.report == Report::Bookmarks) {
+        job.Begin(1);
+        RunWorkerOnPage(options.report, run, doc, 0, csv, shared);
+        if (!csv)
+            ReportString("\r", shared, false);
+        job.Advance();
+        job.End();
+        return {};
+    }
+    const long pages = host::pageCount(doc);
+    job.Begin(pages);
+    for (long page = 0; page < pages; ++page) {
+        if (job.CancelRequested()) {
+            job.End();
+            return run::Result::Cancel();
+        }
+        try {
+            RunWorkerOnPage(options.report, run, doc, page, csv, shared);
+        } catch (const std::exception& error) {
+            // What went wrong, and where.
+            job.End();
+            return run::Result::Failure("page " + std::to_string(page + 1) + ": " + error.what());
+        }
+        job.Advance();
+    }
+    if (!csv && pages > 0)
+        ReportString("\r", shared, false);
+    job.End();
+    return {};
+}
+
 } // namespace
+
+bool HasCsvForm(Report report)
+{
+    return report == Report::BadActions || report == Report::Bookmarks || report == Report::AllLinks;
+}
 
 bool WritesCsv(const ReportOptions& options) { return !options.csvHeader.empty() && options.settings.useCsv; }
 
 run::Result RunReport(const ReportOptions& options, run::Job& job)
 {
+    if (options.intoSequence)
+        return RunIntoSequence(options, job);
     const bool csv = WritesCsv(options);
     if (csv && options.csvPath.empty()) {
         run::Result nothing;

@@ -1,9 +1,9 @@
 // The link reports' run over one whole document: the one way a report
-// menu item writes its report (a window of its own, or a CSV file), with
-// progress and cancel on the job. A cancelled run leaves nothing: the CSV
-// file is never put in place and the report window is closed.
-// (The batch commands report page by page within their sequence, through
-// LinkReportRun, and are cancelled by it.)
+// menu item writes its report (a window of its own, or a CSV file), and a
+// report batch command adds a document to the report its sequence shares,
+// with progress and cancel on the job. A cancelled run of a menu item
+// leaves nothing: the CSV file is never put in place and the report window
+// is closed (a cancelled sequence drops its shared report itself).
 #pragma once
 
 #include <string>
@@ -31,7 +31,18 @@ struct ReportOptions {
     // Where the CSV output goes (a file the user chose: it is replaced);
     // with the CSV setting on and no path, the run does nothing.
     std::string csvPath;
+    // A batch sequence's report: the document is added, page by page (a
+    // step of the job each), to the output its documents share, which the
+    // command has opened: `sequenceReport` for a report document, the CSV
+    // file when the settings ask for one and the report has a CSV form
+    // (HasCsvForm). The run opens, puts in place and closes nothing then.
+    bool intoSequence = false;
+    HLXReportStruct* sequenceReport = nullptr;
 };
+
+// Whether the report has a CSV form (the dependencies and count reports
+// are report documents only).
+bool HasCsvForm(Report report);
 
 // Whether the options make a CSV file rather than a report window.
 bool WritesCsv(const ReportOptions& options);

@@ -16,8 +16,6 @@
 #include "host/view_drawing.h"
 #include "host/view_page_view.h"
 
-unsigned short ULUtils::PageLinksDlgVisible = 0;
-unsigned short ULUtils::KeywordLinksDlgVisible = 0;
 
 namespace {
 

@@ -52,8 +52,4 @@ public:
     static void ShowPageRect(const host::PDDoc& doc, long page, const host::ASFixedRect& rect);
     // Ticks (sixtieths of a second) since an arbitrary start.
     static uint32_t HLXTickCount();
-
-    // Set while a Create Page Links or Create Keyword Links dialog is open.
-    static unsigned short PageLinksDlgVisible;
-    static unsigned short KeywordLinksDlgVisible;
 };

@@ -5,28 +5,43 @@
 #include <QColorDialog>
 
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
-#include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
+#include "Libraries/Corvale/Run/HostJob.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Vezavi/Engine/Creation/CKeywordLinks.h"
 #include "Vezavi/Engine/Creation/KeywordSearch.h"
 #include "Vezavi/Engine/Creation/LinkCreationKeys.h"
+#include "Vezavi/Engine/Creation/LinkCreationRun.h"
 #include "Vezavi/Ui/Shared/LinkActionPickers.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
-#include "host/view_cursors.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
 
 namespace {
 
 constexpr const char* kLogCode = "LnkCreateKeyword";
+bool sgOpen = false;
 constexpr int kCustomColour = 11;
 constexpr int kMaxKeywordChars = 255;
-constexpr int kBusyCursor = 1112;
 
 int Packed(const QColor& colour) { return (colour.blue() * 256 + colour.green()) * 256 + colour.red(); }
 
 QColor Unpacked(int value) { return QColor(value % 256, (value / 256) % 256, value / 65536); }
+
+// The host's progress and cancel, a cancel confirmed by the user first.
+class ConfirmedCancelJob : public run::HostJob {
+public:
+    bool CancelRequested() override
+    {
+        if (!mCancelled && UCheckForAbort::CheckForAbort())
+            mCancelled = UOrvindaleUtils::AlertConfirmWithTitle("Create Keyword Links",
+                                                                "Are you sure to cancel current operation?");
+        return mCancelled;
+    }
+
+private:
+    bool mCancelled = false;
+};
 
 } // namespace
 
@@ -68,12 +83,14 @@ CKeywordLinksDlg::CKeywordLinksDlg(QWidget* parent, Qt::WindowFlags flags)
         UOrvindaleUtils::SetupColorPickerComboBox(box, true);
         box->setCurrentIndex(0);
     }
-    ULUtils::KeywordLinksDlgVisible = 1;
+    sgOpen = true;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ULUtils::Log(kLogCode, "Started");
 }
 
 CKeywordLinksDlg::~CKeywordLinksDlg() = default;
+
+bool CKeywordLinksDlg::IsOpen() { return sgOpen; }
 
 // ---- The form and its cabinet -----------------------------------------------
 
@@ -85,7 +102,7 @@ void CKeywordLinksDlg::doUpdate()
     const bool hasInput = !ui->findLineEdit->text().isEmpty() || ui->keywordListWidget->count() > 0;
     ui->findNextButton->setEnabled(hasInput);
     ui->createAllButton->setEnabled(hasInput);
-    ui->createButton->setEnabled(sFoundRectsCount > 0);
+    ui->createButton->setEnabled(mHit.page >= 0);
     const bool visible = ui->linkTypeComboBox->currentIndex() == 1;
     ui->styleComboBox->setEnabled(visible);
     ui->thicknessComboBox->setEnabled(visible);
@@ -351,14 +368,14 @@ void CKeywordLinksDlg::doFindNextKeyword()
     const host::PDDoc doc = front->pdDoc();
     bool found;
     if (!mCabList.empty()) {
-        const long index = FindKeywordsInDoc(doc, mLastPage, -1, mLastOffset, 1, 1, ListCabinets(), 0);
+        const long index = FindKeywordsInDoc(doc, mLastPage, -1, mLastOffset, 1, 1, ListCabinets(), 0, nullptr, &mHit);
         found = index >= 0;
         if (found) {
             mFoundIndex = index;
             mOffsetList[index] = mLastOffset;
         }
     } else {
-        found = FindKeywordInDoc(doc, mLastPage, -1, mLastOffset, 1, 1, *mASCab, 0) != 0;
+        found = FindKeywordInDoc(doc, mLastPage, -1, mLastOffset, 1, 1, *mASCab, 0, nullptr, &mHit) != 0;
     }
     if (!found) {
         mLastOffset = -1;
@@ -376,12 +393,12 @@ void CKeywordLinksDlg::doCreate()
     if (!front)
         return;
     if (!mCabList.empty()) {
-        if (sFoundRectsCount >= 1 && mFoundIndex >= 0 && mFoundIndex < static_cast<long>(mCabList.size()))
-            CreateKeywordLink(front->pdDoc(), sFoundRectsPage, mOffsetList[mFoundIndex], *mCabList[mFoundIndex]);
+        if (mFoundIndex >= 0 && mFoundIndex < static_cast<long>(mCabList.size()))
+            CreateKeywordLink(front->pdDoc(), mHit, mOffsetList[mFoundIndex], *mCabList[mFoundIndex]);
         return;
     }
-    if (ValidateAndSave() && sFoundRectsCount >= 1)
-        CreateKeywordLink(front->pdDoc(), sFoundRectsPage, mLastOffset, *mASCab);
+    if (ValidateAndSave())
+        CreateKeywordLink(front->pdDoc(), mHit, mLastOffset, *mASCab);
 }
 
 void CKeywordLinksDlg::doCreateAll()
@@ -393,34 +410,19 @@ void CKeywordLinksDlg::doCreateAll()
     host::AVDoc* front = host::activeDoc();
     if (!front)
         return;
-    const host::PDDoc doc = front->pdDoc();
+    // Every page, for the Find field's keyword or for each of the list.
+    linkcreation::KeywordLinkOptions options;
+    options.document = front->pdDoc();
+    options.pages = linkcreation::EveryPage(options.document);
+    if (mCabList.empty())
+        options.keywords.push_back(mASCab->duplicate());
+    for (const auto& cab : mCabList)
+        options.keywords.push_back(cab->duplicate());
     mLastPage = 0;
     mLastOffset = -1;
-    UProgressMonitor::StartProcess(host::standardCursor(kBusyCursor), host::pageCount(doc));
     setEnabled(false);
-    long count = 0;
-    const std::vector<const host::ASCab*> listed = ListCabinets();
-    for (;;) {
-        host::ASCab* cabinet = mASCab.get();
-        if (!mCabList.empty()) {
-            const long index = FindKeywordsInDoc(doc, mLastPage, -1, mLastOffset, 0, 0, listed, 1);
-            if (index < 0)
-                break;
-            cabinet = mCabList[index].get();
-        } else if (!FindKeywordInDoc(doc, mLastPage, -1, mLastOffset, 0, 0, *mASCab, 1)) {
-            break;
-        }
-        const std::string text = "Creating keyword links on page " + std::to_string(mLastPage + 1);
-        UProgressMonitor::SetText(text.c_str());
-        UProgressMonitor::UpdateProgress(mLastPage);
-        if (UCheckForAbort::CheckForAbort() &&
-            UOrvindaleUtils::AlertConfirmWithTitle("Create Keyword Links", "Are you sure to cancel current operation?"))
-            break;
-        CreateKeywordLink(doc, sFoundRectsPage, mLastOffset, *cabinet);
-        ++count;
-    }
-    mLastOffset = -1;
-    UProgressMonitor::EndProcess();
+    ConfirmedCancelJob job;
+    const long count = linkcreation::RunKeywordLinks(options, job).Count(linkcreation::kLinksCount);
     setEnabled(true);
     UOrvindaleUtils::AlertNoteWithTitle("Create Keyword Links",
                                         QString("%1 keyword links were successfully created.").arg(count));
@@ -442,7 +444,7 @@ int CKeywordLinksDlg::exec()
 
 void CKeywordLinksDlg::Finish()
 {
-    ULUtils::KeywordLinksDlgVisible = 0;
+    sgOpen = false;
     if (!isModal())
         deleteLater();
 }

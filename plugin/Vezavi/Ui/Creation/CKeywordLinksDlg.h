@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Services/Widgets/CHostModalDlg.h"
+#include "Vezavi/Engine/Creation/KeywordSearch.h"
 #include "host/cabinet.h"
 
 class QComboBox;
@@ -23,6 +24,9 @@ public:
     ~CKeywordLinksDlg() override;
 
     bool Validate() { return true; }
+    // Whether a Create Keyword Links dialog is open (from its making until
+    // it closes): the menu item's check mark.
+    static bool IsOpen();
     bool ValidateAndSave();
     // Writes the form into mASCab (made when there is none) and copies it
     // into the remembered settings.
@@ -41,6 +45,8 @@ public:
     long mLastPage = -1;
     long mLastOffset = -1;
     long mFoundIndex = -1;
+    // The hit Find Next showed last, which Create links.
+    KeywordHit mHit;
 
 public slots:
     void doSaveToCurrentItem();

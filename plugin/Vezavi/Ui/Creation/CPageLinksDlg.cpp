@@ -7,7 +7,8 @@
 #include "Services/CPageRange.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Services/Widgets/UOrvindaleUtilsPickers.h"
-#include "Vezavi/Engine/Creation/CPageLinks.h"
+#include "Libraries/Corvale/Run/HostJob.h"
+#include "Vezavi/Engine/Creation/LinkCreationRun.h"
 #include "Vezavi/Engine/Creation/LinkCreationKeys.h"
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr const char* kLogCode = "LnkCreatePage";
+bool sgOpen = false;
 constexpr int kCustomColour = 11;
 // The page-set code of each entry of the scan list, in list order.
 constexpr int kPageSetCodes[] = {0, 2, 1, 3, 4, 5};
@@ -44,12 +46,14 @@ CPageLinksDlg::CPageLinksDlg(QWidget* parent, Qt::WindowFlags flags)
     ui->lineColorComboBox->setCurrentIndex(0);
     connect(ui->lineColorComboBox, &QComboBox::currentIndexChanged, this, &CPageLinksDlg::doCheckLineColorCombo);
     LoadCabData();
-    ULUtils::PageLinksDlgVisible = 1;
+    sgOpen = true;
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ULUtils::Log(kLogCode, "Started");
 }
 
 CPageLinksDlg::~CPageLinksDlg() = default;
+
+bool CPageLinksDlg::IsOpen() { return sgOpen; }
 
 void CPageLinksDlg::doUpdate()
 {
@@ -164,14 +168,20 @@ void CPageLinksDlg::accept()
     if (!Validate())
         return;
     Save();
-    ULUtils::PageLinksDlgVisible = 0;
+    sgOpen = false;
     if (isModal()) {
         QDialog::accept();
         return;
     }
     hide();
     if (host::AVDoc* doc = host::activeDoc()) {
-        const int total = CPageLinks::CreatePageLinksCommand(doc->pdDoc(), *mCabinet);
+        // The pages the form names, every number of each page.
+        linkcreation::PageLinkOptions options;
+        options.document = doc->pdDoc();
+        options.pages = linkcreation::PagesNamedBy(*mCabinet, host::pageCount(options.document)).value_or(std::vector<int>{});
+        options.settings = mCabinet->duplicate();
+        run::HostJob job;
+        const long total = linkcreation::RunPageLinks(options, job).Count(linkcreation::kLinksCount);
         if (total == 0)
             UOrvindaleUtils::AlertNoteWithTitle("Create Page Links Finished",
                                                 "0 page links were created. Tolvek PDF Orvindale could not find any "
@@ -187,7 +197,7 @@ void CPageLinksDlg::accept()
 void CPageLinksDlg::reject()
 {
     ULUtils::Log(kLogCode, "Finished with Reject");
-    ULUtils::PageLinksDlgVisible = 0;
+    sgOpen = false;
     if (!isModal()) {
         hide();
         deleteLater();

@@ -24,6 +24,9 @@ public:
     void Save();
     // False, after the "Error" box, for a range text the page range refuses.
     bool Validate();
+    // Whether a Create Page Links dialog is open (from its making until it
+    // closes): the menu item's check mark.
+    static bool IsOpen();
 
     // The settings: the caller's before exec, the dialog's after Save.
     host::ASCab* mCabinet = nullptr;
