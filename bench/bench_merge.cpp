@@ -19,7 +19,8 @@
 #include "BenchSupport.h"
 #include "SM/Engine/Merge/CListMerge.h"
 #include "SM/Engine/Merge/CMergeFile.h"
-#include "SM/Engine/Merge/MergeProgress.h"
+#include "SM/Engine/Merge/MergeRun.h"
+#include "Libraries/Corvale/Run/Job.h"
 #include "TestPaths.h"
 #include "host/pd.h"
 
@@ -54,30 +55,22 @@ void generate(const std::string& path, int fileNumber, int pages)
     bench::writeDeterministic(pdf, path);
 }
 
-class QuietProgress : public MergeProgress {
-public:
-    void SetMaximum(int) override {}
-    void SetValue(int) override {}
-    bool CancelRequested() override { return false; }
-};
-
+// The merge run as the dialog and --merge call it, with a job that shows
+// nothing, writing the output itself.
 int mergeWithTheEngine(const std::string& output, const std::vector<std::string>& files)
 {
     std::vector<std::unique_ptr<CMergeFile>> entries;
-    std::vector<CMergeFile*> list;
+    merge::ListMergeOptions options;
     for (const std::string& file : files) {
         entries.push_back(std::make_unique<CMergeFile>());
         if (!entries.back()->Initialize(host::ASPathName(file)))
             return 1;
-        list.push_back(entries.back().get());
+        options.entries.push_back(entries.back().get());
     }
-    QuietProgress progress;
-    const ListMergeOutcome outcome = CListMerge::Merge(list, progress);
-    if (outcome.document.isNull())
-        return 1;
-    host::saveDocument(outcome.document, host::ASPathName(output), host::saveflags::Full);
-    host::closeDocument(outcome.document);
-    return 0;
+    options.output = output;
+    run::Job quiet;
+    const merge::ListResult outcome = merge::RunListMerge(options, quiet);
+    return outcome.result.Done() ? 0 : 1;
 }
 
 int pagesOf(const std::string& path)

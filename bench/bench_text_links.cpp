@@ -57,7 +57,7 @@ void phase(const char* name)
     last = now;
 }
 
-int run(const std::string& mode, const std::string& path, const std::string& out)
+int runOnce(const std::string& mode, const std::string& path, const std::string& out)
 {
     phase("start");
     const host::PDDoc doc = host::openDocument(host::ASPathName(path));
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc == 4)
-        return run(argv[1], argv[2], argv[3]);
+        return runOnce(argv[1], argv[2], argv[3]);
     const int pages = argc >= 2 ? std::atoi(argv[1]) : 1000;
     char pattern[] = "/tmp/bench-text-links-XXXXXX";
     const std::filesystem::path folder = mkdtemp(pattern);
