@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppDataScope.h"
+#include "Preferences/Engine/LegalTexts.h"
 #include "SupportFiles.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Services/UOrvindaleUtilsHelp.h"
@@ -113,8 +114,15 @@ protected:
         UOrvindaleUtils::SetupAppDataFolders();
         const QString dataFolder = appData.dataHome();
         const QString shipped = workbench::shippedSupportFolder(pluginFolder, programFolder);
-        EXPECT_EQ(workbench::installSupportFiles(shipped, dataFolder), 1) << shipped.toStdString();
-        EXPECT_EQ(workbench::installSupportFiles(shipped, dataFolder), 0) << "an installed guide is not copied again";
+        // The guide and the two legal texts of the About box.
+        EXPECT_EQ(workbench::installSupportFiles(shipped, dataFolder), 3) << shipped.toStdString();
+        EXPECT_EQ(workbench::installSupportFiles(shipped, dataFolder), 0) << "installed files are not copied again";
+        // The About box finds its texts there, as in an installed copy (no
+        // folder beside the program holds them).
+        legaltexts::smHostFolder = dataFolder;
+        for (const char* text : {"tolvek_pdf_orvindale_license_agreement.txt", "tolvek_pdf_orvindale_legal_notices.txt"})
+            EXPECT_NE(legaltexts::Read(QString::fromLatin1(text)), legaltexts::kNotFound) << text;
+        legaltexts::smHostFolder.clear();
 
         UOrvindaleUtils::OpenHelpExec(nullptr);
         settle();
@@ -132,14 +140,15 @@ TEST_F(UserGuideHelp, TheWorkbenchInstallsTheGuideAndHelpOpensIt)
 TEST_F(UserGuideHelp, AnInstalledWorkbenchTakesTheGuideFromItsPrefix)
 {
     // The installed layout: bin/, lib/orvindale/plugins/ without support
-    // files, the guide under share/orvindale/AppData/.
+    // files, the shipped files (the guide, the legal texts) under
+    // share/orvindale/AppData/.
     testsupport::ScratchFolder prefix;
     const std::filesystem::path root = prefix.path();
-    const std::filesystem::path guide = root / ("share/orvindale/AppData" + kGuideInDataFolder);
     std::filesystem::create_directories(root / "bin");
     std::filesystem::create_directories(root / "lib/orvindale/plugins");
-    std::filesystem::create_directories(guide.parent_path());
-    std::filesystem::copy_file(shippedGuide(), guide);
+    std::filesystem::create_directories(root / "share/orvindale");
+    std::filesystem::copy(std::filesystem::path(testsupport::pluginDir()) / "AppData", root / "share/orvindale/AppData",
+                          std::filesystem::copy_options::recursive);
     installAndOpenHelp(QString::fromStdString((root / "lib/orvindale/plugins").string()),
                        QString::fromStdString((root / "bin").string()));
 }

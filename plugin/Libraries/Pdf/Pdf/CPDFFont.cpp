@@ -60,11 +60,13 @@ std::vector<StandardCopy>& StandardCopies()
     return copies;
 }
 
-// The name of a standard font with its encoding ("Courier/WinAnsi").
+// The name of a standard font with the encoding its dictionary names
+// ("Courier/WinAnsi"; "Symbol/Builtin", but "Symbol/WinAnsi" when it was
+// asked for under another spelling).
 std::string StandardKey(const host::PDEFont& font)
 {
-    const host::FontMetrics& metrics = font.metrics();
-    return metrics.name + (metrics.winAnsi ? "/WinAnsi" : "/Builtin");
+    const bool namesEncoding = host::cosDictKnown(font.cosObj(), "Encoding");
+    return font.metrics().name + (namesEncoding ? "/WinAnsi" : "/Builtin");
 }
 
 host::CosObj KnownStandardCopy(const host::CosDoc& cosDoc, const std::string& font)
