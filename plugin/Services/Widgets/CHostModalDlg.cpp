@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
@@ -87,10 +88,16 @@ int CHostModalDlg::ExecModal()
         return ExecUnattended();
     mHostModal = new StHostModalState;
     setModal(true);
+    // The window that had the keyboard gets it back: a window the run
+    // showed over the dialog (its progress) and closed with it may leave
+    // none active, and the keys would go nowhere until a click.
+    const QPointer<QWidget> before = QApplication::activeWindow();
     const int result = exec();
     // A dialog hidden without accept or reject leaves the state here.
     delete mHostModal;
     mHostModal = nullptr;
+    if (before && before != this && before->isVisible() && !QApplication::activeWindow())
+        before->activateWindow();
     return result;
 }
 

@@ -89,7 +89,10 @@ protected:
 TEST_F(StampManagerRun, EitherCancelStopsTheRunAndTheManagerStaysOpen)
 {
     testsupport::UndoableDocument shown(testsupport::PdfBuilder().pages(4).bytes());
+    QWidget* const workbench = &*window;
+    workbench->activateWindow();
     settle();
+    ASSERT_EQ(QApplication::activeWindow(), workbench);
     const QImage original = host::renderPage(shown.Doc(), 3, 0.5);
     struct Case {
         const char* name;
@@ -139,6 +142,9 @@ TEST_F(StampManagerRun, EitherCancelStopsTheRunAndTheManagerStaysOpen)
         EXPECT_EQ(seen.again, QDialog::Accepted);
         EXPECT_FALSE(host::renderPage(shown.Doc(), 3, 0.5) == original) << "stamped the second time";
         EXPECT_FALSE(window->progress().isVisible());
+        // The keyboard goes back to the workbench once the manager closes.
+        settle();
+        EXPECT_EQ(QApplication::activeWindow(), workbench);
         shown.UndoAll();
     }
 }
