@@ -14,6 +14,7 @@ those outputs (`claims`).
 usage: readme_commands.py SOURCE_DIR BUILD_DIR
 """
 import glob
+import json
 import os
 import shlex
 import shutil
@@ -106,7 +107,6 @@ def named_outputs(command, folder):
 def link_targets(path):
     """{page number from 1: [target of each link]} of a PDF, read with qpdf:
     a target is a page number from 1, or the name of a named destination."""
-    import json
     result = subprocess.run(["qpdf", "--json=1", "--json-key=pages", "--json-key=objects", path],
                             capture_output=True, text=True, check=False)
     if result.returncode not in (0, 3):

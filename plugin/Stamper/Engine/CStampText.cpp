@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
+#include "Libraries/Corvale/Run/MissingCharacters.h"
 #include "Libraries/Pdf/Pdf/CPDFText.h"
 #include "Stamper/Engine/CSLogFile.h"
 #include "host/text_drawing.h"
@@ -124,9 +125,8 @@ void CStampText::AfterPages()
     // Once for the stamp: its characters and the pages they are on.
     std::sort(mMissingPages.begin(), mMissingPages.end());
     mMissingPages.erase(std::unique(mMissingPages.begin(), mMissingPages.end()), mMissingPages.end());
-    const std::string message = std::string(mMissingPages.size() == 1 ? "page " : "pages ") +
-                                PageList(mMissingPages) + ": no installed font has " +
-                                host::describeCharacters(mMissing) + "; drawn as the missing-glyph box";
+    const std::string message = run::MissingCharacters::Message(
+        std::string(mMissingPages.size() == 1 ? "page " : "pages ") + PageList(mMissingPages), mMissing);
     if (!mPreview && Run().log)
         Run().log->Log(std::string(GetName() ? GetName() : "Text stamp") + ", " + message);
     Note(", " + message);

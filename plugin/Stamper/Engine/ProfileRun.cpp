@@ -63,11 +63,7 @@ bool Apply(const host::ASCab& profile, const std::string& profileName, const hos
         failed(error.what());
     }
     stamplog::ProfileRunEnds(log, result);
-    if (log) {
-        record.End();
-        if (!log->Problem().empty())
-            run.notes.push_back("The stamp log is not written: " + log->Problem());
-    }
+    stamplog::RecordEnds(log, record, run.notes);
     return result;
 }
 

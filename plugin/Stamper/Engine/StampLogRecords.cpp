@@ -44,6 +44,15 @@ void ProfileRunEnds(CSLogFile* log, bool ok)
     log->LogRule('-');
 }
 
+void RecordEnds(CSLogFile* log, CSLogFile::Record& record, std::vector<std::string>& notes)
+{
+    if (!log)
+        return;
+    record.End();
+    if (!log->Problem().empty())
+        notes.push_back("The stamp log is not written: " + log->Problem());
+}
+
 void BatchSequenceBegins(CSLogFile* log)
 {
     if (!log)

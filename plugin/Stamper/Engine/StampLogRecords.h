@@ -17,8 +17,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-class CSLogFile;
+#include "Stamper/Engine/CSLogFile.h"
 
 namespace stamplog {
 
@@ -28,6 +29,10 @@ void ProfileRunBegins(CSLogFile* log, const std::string& profileName, const std:
 void ProfileRunEnds(CSLogFile* log, bool ok);
 
 void BatchSequenceBegins(CSLogFile* log);
+
+// Writes the record held so far and, when the log could not take it, adds
+// the note that says so and why.
+void RecordEnds(CSLogFile* log, CSLogFile::Record& record, std::vector<std::string>& notes);
 void BatchDocumentBegins(CSLogFile* log, const std::string& fileName);
 void BatchDocumentEnds(CSLogFile* log, bool ok);
 

@@ -190,11 +190,7 @@ StampingOutcome StampBatchDocument(const StampingOptions& options, run::Job& job
     if (stamped)
         batch.continuousNumber += pages;
     stamplog::BatchDocumentEnds(log, stamped);
-    if (log) {
-        record.End();
-        if (!log->Problem().empty())
-            outcome.notes.push_back("The stamp log is not written: " + log->Problem());
-    }
+    stamplog::RecordEnds(log, record, outcome.notes);
     return outcome;
 }
 
@@ -268,8 +264,9 @@ std::unique_ptr<run::HostJob> FrontDocumentJob()
 
 void BatchSequenceBegins()
 {
-    CSLogFile::Record record(USAppInfo::StampLog());
-    stamplog::BatchSequenceBegins(USAppInfo::StampLog());
+    CSLogFile* log = USAppInfo::StampLog();
+    CSLogFile::Record record(log);
+    stamplog::BatchSequenceBegins(log);
 }
 
 } // namespace stamping

@@ -12,6 +12,7 @@
 
 #include "Dataleaf/Engine/CDPProSettings.h"
 #include "MergeFixture.h"
+#include "LogCapture.h"
 #include "PdfFixtures.h"
 #include "ScriptSamples.h"
 #include "Services/COrvindalePrefs.h"
@@ -329,35 +330,6 @@ TEST(DataleafMerge, RecordsInEveryScriptKeepTheirNamesAndReadBackFlattened)
     }
 }
 
-// The application log switched on for one test, its lines collected.
-class LogLines {
-public:
-    LogLines()
-    {
-        smOrvindalePreferences = new COrvindalePrefs;
-        smOrvindalePreferences->LogSetStatus(true);
-        UOrvindaleUtils::gReportsSystem.SetLineListener([this](const QString& line) { mLines.push_back(line); });
-    }
-    ~LogLines()
-    {
-        UOrvindaleUtils::gReportsSystem.SetLineListener({});
-        delete smOrvindalePreferences;
-        smOrvindalePreferences = nullptr;
-    }
-    // A line of the category that ends in the text.
-    bool Logged(const char* category, const std::string& text) const
-    {
-        for (const QString& line : mLines)
-            if (line.contains(QStringLiteral("\"%1\"").arg(category)) &&
-                line.endsWith(QStringLiteral("\"%1\"").arg(QString::fromStdString(text))))
-                return true;
-        return false;
-    }
-
-private:
-    std::vector<QString> mLines;
-};
-
 // Each record is drawn on its own and its fallback fonts cut to what it
 // uses: in the combined file every different cut of a font has its own
 // subset tag.
@@ -394,7 +366,7 @@ TEST(DataleafMerge, AValueNoFontCanDrawIsNamedAndStopsOnlyAFlattenedRun)
     const std::string named = "Record 2 (line 3), field \"Name\": no installed font has U+0378 '\xCD\xB8'";
     for (const bool flatten : {false, true}) {
         SCOPED_TRACE(flatten ? "flattened" : "unflattened");
-        LogLines log;
+        LogCapture log;
         Merge merge(csv);
         merge.cab.putBoolean(kSaveSeparate, true);
         merge.cab.putBoolean(kFlattenOutput, flatten);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../PageMarks/PageMarkTestDocs.h"
-#include "../PageMarks/LogCapture.h"
+#include "LogCapture.h"
 #include "ModalScript.h"
 #include "SM/Ui/CAddPageMarkDlg.h"
 #include "SM/Engine/PageMarks/USMPageMarkUtils.h"

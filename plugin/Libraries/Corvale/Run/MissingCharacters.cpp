@@ -23,9 +23,14 @@ std::vector<std::string> MissingCharacters::Messages() const
     std::vector<std::string> messages;
     messages.reserve(mPlaces.size());
     for (const Place& place : mPlaces)
-        messages.push_back(place.name + ": no installed font has " + host::describeCharacters(place.characters) +
-                           "; drawn as the missing-glyph box");
+        messages.push_back(Message(place.name, place.characters));
     return messages;
+}
+
+std::string MissingCharacters::Message(const std::string& place, const std::u32string& characters)
+{
+    return place + ": no installed font has " + host::describeCharacters(characters) +
+           "; drawn as the missing-glyph box";
 }
 
 std::vector<std::string> MissingCharacters::Take()

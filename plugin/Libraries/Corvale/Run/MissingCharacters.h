@@ -22,6 +22,8 @@ public:
     std::vector<std::string> Messages() const;
     // Hands the messages over and forgets them.
     std::vector<std::string> Take();
+    // The message of one place, in the words of Messages().
+    static std::string Message(const std::string& place, const std::u32string& characters);
 
     // `text` in double quotes for a place name, cut after `limit` characters
     // with "..." so that a long text still makes a readable line.

@@ -12,29 +12,17 @@
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
 #include "Libraries/Pdf/Pdf/CPDFText.h"
+#include <QString>
+
 #include "PdfFixtures.h"
 #include "host/pd.h"
 #include "host/text.h"
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t c)
+std::string Utf8(const std::u32string& text)
 {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString();
 }
 
 std::string CombiningMarks(size_t n)
@@ -49,10 +37,10 @@ std::string CombiningMarks(size_t n)
 // unassigned planes from 4 on.
 std::string FontlessCharacters(size_t n)
 {
-    std::string text;
+    std::u32string text;
     for (size_t i = 0; i < n; ++i)
-        AppendUtf8(text, i < 65534 ? char32_t(0xF0000 + i) : char32_t(0x40000 + (i - 65534)));
-    return text;
+        text += i < 65534 ? char32_t(0xF0000 + i) : char32_t(0x40000 + (i - 65534));
+    return Utf8(text);
 }
 
 // Latin, Greek, Hebrew, Arabic, Devanagari and Chinese words in turn.
@@ -62,17 +50,17 @@ std::string LongMixedLine(size_t n)
                                      U"\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD",
                                      U"\u0645\u0631\u062D\u0628\u0627",
                                      U"\u0928\u092E\u0938\u094D\u0924\u0947", U"\u4E2D\u6587\u76EE\u5F55"};
-    std::string text;
+    std::u32string text;
     size_t count = 0;
     for (size_t w = 0; count < n; ++w) {
         for (const char32_t* c = words[w % std::size(words)]; *c && count < n; ++c, ++count)
-            AppendUtf8(text, *c);
+            text += *c;
         if (count < n) {
-            text += ' ';
+            text += U' ';
             ++count;
         }
     }
-    return text;
+    return Utf8(text);
 }
 
 std::string Words(size_t n)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 #include <vector>
 
 #include "Services/COrvindalePrefs.h"
@@ -25,10 +26,11 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     // A line of this category that ends in this text.
-    bool Logged(const char* category, const char* text) const
+    bool Logged(const char* category, const std::string& text) const
     {
+        const QString ending = QStringLiteral("\"%1\"").arg(QString::fromStdString(text));
         for (const QString& line : mLines)
-            if (line.contains(QStringLiteral("\"%1\"").arg(category)) && line.endsWith(QStringLiteral("\"%1\"").arg(text)))
+            if (line.contains(QStringLiteral("\"%1\"").arg(category)) && line.endsWith(ending))
                 return true;
         return false;
     }
