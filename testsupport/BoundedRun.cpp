@@ -48,17 +48,7 @@ BoundedRun runBatchBounded(const ScratchFolder& folder, const std::vector<std::s
     // A program built with the address sanitizer reserves terabytes of
     // address space for its shadow memory at start: only the time bounds
     // hold it, and its resident set is measured.
-#if defined(__SANITIZE_ADDRESS__)
-    const rlim_t addressSpace = RLIM_INFINITY;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    const rlim_t addressSpace = RLIM_INFINITY;
-#else
-    const rlim_t addressSpace = bounds.addressSpace;
-#endif
-#else
-    const rlim_t addressSpace = bounds.addressSpace;
-#endif
+    const rlim_t addressSpace = kAddressSanitized ? RLIM_INFINITY : bounds.addressSpace;
     const struct rlimit memory {addressSpace, addressSpace};
     const struct rlimit cpu {bounds.cpuSeconds, bounds.cpuSeconds + 5};
 

@@ -11,6 +11,21 @@
 
 namespace testsupport {
 
+// Whether this build (and so the orvindale-batch beside it) has the address
+// sanitizer: its allocator holds freed memory back and adds shadow memory,
+// so a run's peak memory then measures the sanitizer as much as the program.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitized = true;
+#else
+inline constexpr bool kAddressSanitized = false;
+#endif
+#else
+inline constexpr bool kAddressSanitized = false;
+#endif
+
 struct RunBounds {
     rlim_t addressSpace = rlim_t(6) << 30;
     rlim_t cpuSeconds = 120;

@@ -119,9 +119,11 @@ void WriteOutline(const std::string& path, int pages, const std::vector<Mark>& m
     pdf.getRoot().replaceKey("/Outlines", outlines);
     if (more)
         more(pdf);
-    QPDFWriter writer(pdf, (path + ".tmp").c_str());
+    // The writer keeps the name's pointer until write().
+    const std::string temporary = path + ".tmp";
+    QPDFWriter writer(pdf, temporary.c_str());
     writer.write();
-    std::rename((path + ".tmp").c_str(), path.c_str());
+    std::rename(temporary.c_str(), path.c_str());
 }
 
 

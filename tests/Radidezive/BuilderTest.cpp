@@ -72,7 +72,7 @@ TEST(BuildSettingsTest, ReadsLevelsUpToTheFirstMissingOne)
     PutSizeLevel(*cab, 3, 12); // no Level 2: Level 3 is never read
     cab->putBoolean(LevelKey(levelkeys::IsRectLeft, 1), true);
     EXPECT_EQ(BuildSettings::FromCabinet(*cab).levels.size(), 1u);
-    const _t_LevelEntryRec& level = BuildSettings::FromCabinet(*cab).levels[0];
+    const _t_LevelEntryRec level = BuildSettings::FromCabinet(*cab).levels[0];
     EXPECT_EQ(level.rectLeft, host::fixedFromDouble(-1.0));
     EXPECT_EQ(level.rectLeftTol, host::fixedFromDouble(4.0));
 

@@ -33,9 +33,11 @@ void PlantLinks(const std::string& in, const std::string& out, const std::vector
     }
     if (more)
         more(pdf);
-    QPDFWriter writer(pdf, (out + ".tmp").c_str());
+    // The writer keeps the name's pointer until write().
+    const std::string temporary = out + ".tmp";
+    QPDFWriter writer(pdf, temporary.c_str());
     writer.write();
-    std::rename((out + ".tmp").c_str(), out.c_str());
+    std::rename(temporary.c_str(), out.c_str());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "fonts/afm.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -37,7 +38,7 @@ std::optional<double> number(std::string_view text)
 {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -56,8 +57,10 @@ void parseCharMetrics(std::string_view line, AfmFont& font)
         if (!fields.empty()) {
             const std::string_view key = fields[0];
             if ((key == "C" || key == "CH") && fields.size() >= 2) {
+                // A code outside 0..255 (or not a whole number) encodes no glyph.
+                const double code = number(fields[1]).value_or(-1);
                 if (key == "C")
-                    glyph.code = static_cast<int>(number(fields[1]).value_or(-1));
+                    glyph.code = code >= 0 && code <= 255 && code == std::floor(code) ? static_cast<int>(code) : -1;
             } else if ((key == "WX" || key == "W0X") && fields.size() >= 2) {
                 glyph.width = number(fields[1]).value_or(0);
             } else if (key == "N" && fields.size() >= 2) {
@@ -69,8 +72,6 @@ void parseCharMetrics(std::string_view line, AfmFont& font)
         }
         start = end + 1;
     }
-    if (glyph.code < -1 || glyph.code > 255)
-        glyph.code = -1;
     if (!name.empty())
         font.glyphs[name] = glyph;
 }

@@ -154,16 +154,18 @@ void GState::setStrokeSpace(PDEColorSpace space)
 
 ColorSpaceData* deviceSpace(std::string_view family)
 {
-    static std::map<std::string, ColorSpaceData*, std::less<>> spaces;
-    auto it = spaces.find(family);
-    if (it != spaces.end())
+    // The device spaces live as long as the process: the table is never
+    // destroyed, so no exit-time destructor runs while a document still
+    // holds one, and a leak checker still finds every space through it.
+    static auto* spaces = new std::map<std::string, ColorSpaceData*, std::less<>>;
+    auto it = spaces->find(family);
+    if (it != spaces->end())
         return it->second;
-    // Kept for the life of the process: one reference is never dropped.
     auto* space = new ColorSpaceData;
     space->family = atomFromString(std::string(family).c_str());
     space->space = CosObj(QPDFObjectHandle::newName("/" + std::string(family)));
     space->components = familyComponents(family);
-    spaces.emplace(std::string(family), space);
+    spaces->emplace(std::string(family), space);
     return space;
 }
 

@@ -298,8 +298,8 @@ TEST(PdPageTest, DeletingPagesKeepsTheOthersWhole)
     EXPECT_EQ(pageNumber(acquirePage(rebuilt, 4)), 4);
 
     PDDoc doc = build();
-    for (auto [first, last] : {std::pair{-1, 0}, std::pair{2, 1}, std::pair{0, 40}}) {
-        EXPECT_EQ(codeOf([&] { deletePages(doc, first, last); }), errors::PDPageRange);
+    for (auto range : {std::pair{-1, 0}, std::pair{2, 1}, std::pair{0, 40}}) {
+        EXPECT_EQ(codeOf([&] { deletePages(doc, range.first, range.second); }), errors::PDPageRange);
     }
     deletePages(doc, 0, 39);
     EXPECT_EQ(pageCount(doc), 0);

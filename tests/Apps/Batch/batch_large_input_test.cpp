@@ -102,7 +102,8 @@ TEST(BatchLargeInput, MergeAndSplitKeepLittleOfAnInputReadFromItsFile)
         const testsupport::BoundedRun large = testsupport::runBatchBounded(folder, run.large, {}, fromFile);
         ASSERT_EQ(small.status, 0) << small.output;
         ASSERT_EQ(large.status, 0) << large.output;
-        EXPECT_LT(large.peakKilobytes - small.peakKilobytes, inputKilobytes / 4)
+        if (!testsupport::kAddressSanitized)
+            EXPECT_LT(large.peakKilobytes - small.peakKilobytes, inputKilobytes / 4)
             << "peak " << large.peakKilobytes << " KB against " << small.peakKilobytes << " KB with a small input, for "
             << inputKilobytes << " KB of input";
     }

@@ -206,12 +206,13 @@ TEST_F(DialogsOverWindow, TheWindowsFileKeysWorkWhileAModelessDialogHasTheFocus)
     const std::vector<QWidget*> before = shownWindows(window.get());
     LAuditorExec(nullptr);
     settle();
-    QWidget* audit = newWindow(window.get(), before);
-    ASSERT_NE(audit, nullptr);
+    // Quit deletes the dialog with the window: the pointer then reads null.
+    QPointer<QWidget> audit = newWindow(window.get(), before);
+    ASSERT_FALSE(audit.isNull());
     audit->activateWindow();
     QApplication::setActiveWindow(audit);
     ASSERT_TRUE(QTest::qWaitForWindowActive(audit));
-    QWidget* inside = audit->focusWidget() ? audit->focusWidget() : audit;
+    QWidget* inside = audit->focusWidget() ? audit->focusWidget() : audit.data();
     inside->setFocus();
     const auto focusStaysInTheDialog = [&] {
         ASSERT_EQ(QApplication::activeWindow(), audit);
@@ -282,7 +283,7 @@ TEST_F(DialogsOverWindow, TheWindowsFileKeysWorkWhileAModelessDialogHasTheFocus)
     press(quit->shortcut());
     settle();
     EXPECT_FALSE(window->isVisible()) << "Quit";
-    EXPECT_FALSE(audit->isVisible());
+    EXPECT_TRUE(audit.isNull() || !audit->isVisible());
 }
 
 TEST(DialogPlacement, ADialogOpensBesideTheWindowWhereThereIsRoomElseHidingTheLeastOfThePlacesShown)
