@@ -1,5 +1,7 @@
 #include "Utf8Text.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 enum class Sequence { Valid, Faulty, Open };
@@ -80,9 +82,14 @@ QString Utf8PieceDecoder::Decode(QByteArrayView piece, bool last, std::vector<Fa
     QString text;
     text.reserve(size);
     qsizetype plainFrom = 0; // the run of valid bytes not yet appended
+    // QString::fromUtf8 would take a U+FEFF at the start of each run for a
+    // byte-order mark and drop it.
     auto flush = [&](qsizetype to) {
-        if (to > plainFrom)
-            text += QString::fromUtf8(joined.constData() + plainFrom, to - plainFrom);
+        if (to > plainFrom) {
+            QStringDecoder utf8(QStringDecoder::Utf8,
+                                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+            text += utf8.decode(QByteArrayView(joined.constData() + plainFrom, to - plainFrom));
+        }
     };
     for (qsizetype i = 0; i < size;) {
         int length = 1;

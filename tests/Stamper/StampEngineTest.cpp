@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QString>
+#include <ctime>
 #include <filesystem>
 
 #include "PdfFixtures.h"
@@ -337,4 +339,59 @@ TEST_F(StampEngine, TheLogHoldsTheRunsRecordAndSkipsUnknownKinds)
     EXPECT_TRUE(HasWord(after, "FIRST"));
     EXPECT_FALSE(HasWord(after, "LATER"));
     EXPECT_NE(LogText().find("does not exist\n\nProcessed Error"), std::string::npos);
+}
+
+namespace {
+
+double ProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// `n` different characters no installed font has (private use of plane 15,
+// then the unassigned planes from 4 on), as UTF-8.
+std::string Fontless(size_t n)
+{
+    std::u32string text;
+    for (size_t i = 0; i < n; ++i)
+        text += i < 65534 ? char32_t(0xF0000 + i) : char32_t(0x40000 + (i - 65534));
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+}
+
+} // namespace
+
+// A stamp of many different characters that no font has: gathering them
+// over the stamped pages grows in step with the text (a cost that grows
+// with its square would be sixteen times as much for four times the text),
+// and the log names the first ones and counts the rest on one short line.
+TEST_F(StampEngine, ManyCharactersNoFontHasCostInStepAndAreNamedOnAShortLine)
+{
+    constexpr size_t kLargest = 400000;
+    const std::string in = folder.file("in.pdf");
+    testsupport::PdfBuilder().pages(2).write(in);
+    const auto stampWith = [&](size_t characters) {
+        const auto profile = Profile([&] {
+            std::vector<std::unique_ptr<host::ASCab>> stamps;
+            stamps.push_back(TextStamp(Fontless(characters)));
+            return stamps;
+        }());
+        QFile::remove(log->Path());
+        const double start = ProcessorSeconds();
+        EXPECT_TRUE(StampFile(*profile, in, folder.file("out.pdf")));
+        return ProcessorSeconds() - start;
+    };
+    stampWith(kLargest / 64); // fonts found and opened
+    const double quarter = stampWith(kLargest / 4);
+    const double whole = stampWith(kLargest);
+    EXPECT_LT(whole, 8 * quarter + 0.5) << kLargest / 4 << " in " << quarter << " s, " << kLargest << " in " << whole
+                                        << " s";
+    const std::string text = LogText();
+    const size_t named = text.find("pages 1-2: no installed font has U+F0000 '");
+    ASSERT_NE(named, std::string::npos) << text.substr(0, 2000);
+    const size_t lineEnd = text.find('\n', named);
+    const std::string line = text.substr(named, lineEnd == std::string::npos ? std::string::npos : lineEnd - named);
+    EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+    EXPECT_NE(line.find(" and 399980 more; drawn as the missing-glyph box"), std::string::npos) << line.substr(0, 400);
 }

@@ -104,7 +104,8 @@ private:
 std::u32string charactersWithoutFont(std::string_view utf8);
 
 // The characters as "U+0915 'क'" descriptions separated by commas, for
-// messages that name what no installed font has.
+// messages that name what no installed font has: the first 20, then
+// " and N more".
 std::string describeCharacters(const std::u32string& characters);
 
 // The properties of a /Span marked-content sequence that gives `utf8` as the

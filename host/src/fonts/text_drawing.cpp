@@ -637,8 +637,11 @@ std::u32string charactersWithoutFont(std::string_view utf8)
 
 std::string describeCharacters(const std::u32string& characters)
 {
+    // A text of thousands of such characters would otherwise make a line
+    // nobody reads, written again at every place that names them.
+    constexpr size_t kNamed = 20;
     std::string out;
-    for (const char32_t c : characters) {
+    for (const char32_t c : std::u32string_view(characters).substr(0, kNamed)) {
         if (!out.empty())
             out += ", ";
         char buffer[16];
@@ -647,6 +650,8 @@ std::string describeCharacters(const std::u32string& characters)
         appendUtf8(out, c);
         out += "'";
     }
+    if (characters.size() > kNamed)
+        out += " and " + std::to_string(characters.size() - kNamed) + " more";
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Stamper/Engine/StampOptions.h"
@@ -134,7 +135,8 @@ public:
     void AfterPages() override;
 
 private:
-    std::u32string mMissing;
+    std::u32string mMissing;                   // in the order met
+    std::unordered_set<char32_t> mMissingKnown; // the same, to find one in constant time
     std::vector<int> mMissingPages;
 
     // The text with its dynamic text for the current page; false with

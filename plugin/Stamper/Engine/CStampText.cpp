@@ -113,7 +113,7 @@ void CStampText::AfterInsert(long page)
     if (missing.empty())
         return;
     for (const char32_t c : missing)
-        if (mMissing.find(c) == std::u32string::npos)
+        if (mMissingKnown.insert(c).second)
             mMissing.push_back(c);
     mMissingPages.push_back(static_cast<int>(page) + 1);
 }
@@ -131,6 +131,7 @@ void CStampText::AfterPages()
         Run().log->Log(std::string(GetName() ? GetName() : "Text stamp") + ", " + message);
     Note(", " + message);
     mMissing.clear();
+    mMissingKnown.clear();
     mMissingPages.clear();
 }
 

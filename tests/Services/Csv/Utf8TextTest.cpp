@@ -56,4 +56,30 @@ TEST(Utf8Text, PiecesCutInsideACharacterDecodeAsTheWhole)
     EXPECT_EQ(faults[1].at, 3);
 }
 
+// U+FEFF in a text is a character of it: a file's byte-order mark is taken
+// off by the reader of the file, never by the decoding of a piece (a name
+// of that one character would otherwise be an empty name).
+TEST(Utf8Text, AZeroWidthNoBreakSpaceIsKeptWhereverAPieceStarts)
+{
+    const QString mark(QChar(0xFEFF));
+    struct Case {
+        QByteArray first, second;
+        QString text;
+    } cases[] = {
+        {"\xEF\xBB\xBF", "", mark},
+        {"\xEF\xBB\xBF" "a", "", mark + u'a'},
+        {"a\xFF\xEF\xBB\xBF", "", u'a' + QString(QChar::ReplacementCharacter) + mark},
+        {"a", "\xEF\xBB\xBF" "b", u'a' + mark + u'b'},
+        {"a\xEF", "\xBB\xBF", u'a' + mark},
+    };
+    for (const Case& c : cases) {
+        Utf8PieceDecoder decoder;
+        std::vector<Utf8PieceDecoder::Fault> faults;
+        QString text = decoder.Decode(c.first, c.second.isEmpty(), faults);
+        if (!c.second.isEmpty())
+            text += decoder.Decode(c.second, true, faults);
+        EXPECT_EQ(text, c.text) << c.first.toHex().toStdString() << " " << c.second.toHex().toStdString();
+    }
+}
+
 } // namespace

@@ -32,6 +32,8 @@ TEST(OutputNames, EachRuleKeepsItsOwnPunctuationAndNoNameIsHidden)
         {"../x", Rules::Plain, "_._x"},
         {"..", Rules::PortableAscii, "_."},
         {"", Rules::Plain, ""},
+        // A name of one U+FEFF is that character, not an empty name.
+        {"\xEF\xBB\xBF", Rules::Plain, "\xEF\xBB\xBF"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CleanOutputName(c.text, c.rules), c.name) << c.text;

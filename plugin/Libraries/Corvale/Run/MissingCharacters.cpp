@@ -10,12 +10,19 @@ void MissingCharacters::Note(const std::string& place, const std::u32string& cha
 {
     if (characters.empty())
         return;
-    // The last place is the one usually noted again (the lines of one entry).
-    auto found = std::find_if(mPlaces.rbegin(), mPlaces.rend(), [&](const Place& p) { return p.name == place; });
-    Place& at = found != mPlaces.rend() ? *found : mPlaces.emplace_back(Place{place, {}});
+    const auto [found, added] = mPlaceIndex.try_emplace(place, mPlaces.size());
+    if (added)
+        mPlaces.push_back(Place{place, {}, {}});
+    Place& at = mPlaces[found->second];
     for (const char32_t c : characters)
-        if (at.characters.find(c) == std::u32string::npos)
+        if (at.known.insert(c).second)
             at.characters += c;
+}
+
+void MissingCharacters::Clear()
+{
+    mPlaces.clear();
+    mPlaceIndex.clear();
 }
 
 std::vector<std::string> MissingCharacters::Messages() const
@@ -36,7 +43,7 @@ std::string MissingCharacters::Message(const std::string& place, const std::u32s
 std::vector<std::string> MissingCharacters::Take()
 {
     std::vector<std::string> messages = Messages();
-    mPlaces.clear();
+    Clear();
     return messages;
 }
 

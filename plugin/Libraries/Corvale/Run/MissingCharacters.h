@@ -6,6 +6,8 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace run {
@@ -16,7 +18,7 @@ public:
     // first met, with each of its characters once.
     void Note(const std::string& place, const std::u32string& characters);
     bool Empty() const { return mPlaces.empty(); }
-    void Clear() { mPlaces.clear(); }
+    void Clear();
     // One message a place: "PLACE: no installed font has U+0378 '...'; drawn
     // as the missing-glyph box".
     std::vector<std::string> Messages() const;
@@ -33,8 +35,10 @@ private:
     struct Place {
         std::string name;
         std::u32string characters;
+        std::unordered_set<char32_t> known; // `characters`, for finding one in constant time
     };
     std::vector<Place> mPlaces;
+    std::unordered_map<std::string, size_t> mPlaceIndex; // a place's name -> its position in mPlaces
 };
 
 } // namespace run

@@ -1,0 +1,82 @@
+// What a writer could not draw, gathered by place: each place once in the
+// order first met, each character once; a message names the first twenty
+// characters and counts the rest; gathering grows in step with the text.
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "Libraries/Corvale/Run/MissingCharacters.h"
+
+namespace {
+
+double ProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// `n` different characters no font has (private use of plane 15, then the
+// unassigned planes from 4 on).
+std::u32string Fontless(size_t n)
+{
+    std::u32string text;
+    for (size_t i = 0; i < n; ++i)
+        text += i < 65534 ? char32_t(0xF0000 + i) : char32_t(0x40000 + (i - 65534));
+    return text;
+}
+
+// Notes `n` characters, in lines of 1,000, at one place and then again at a
+// second; answers the processor time and the messages.
+double TimeNoting(size_t n, std::vector<std::string>& messages)
+{
+    const std::u32string text = Fontless(n);
+    const double start = ProcessorSeconds();
+    run::MissingCharacters missing;
+    for (const char* place : {"Stamp \"A\"", "Stamp \"B\""})
+        for (size_t at = 0; at < n; at += 1000)
+            missing.Note(place, text.substr(at, 1000));
+    messages = missing.Take();
+    return ProcessorSeconds() - start;
+}
+
+} // namespace
+
+TEST(MissingCharacters, PlacesAndCharactersAreNamedOnceInTheOrderMet)
+{
+    run::MissingCharacters missing;
+    missing.Note("Entry \"One\"", U"\u0378\u0379");
+    missing.Note("Entry \"Two\"", U"\u0380");
+    missing.Note("Entry \"One\"", U"\u0379\u0378\u0381");
+    missing.Note("Entry \"Three\"", U"");
+    const std::vector<std::string> messages = missing.Take();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Entry \"One\": no installed font has U+0378 '\xCD\xB8', U+0379 '\xCD\xB9', "
+                           "U+0381 '\xCE\x81'; drawn as the missing-glyph box");
+    EXPECT_EQ(messages[1], "Entry \"Two\": no installed font has U+0380 '\xCE\x80'; drawn as the missing-glyph box");
+    EXPECT_TRUE(missing.Empty());
+    // After Take, a place met before is a new place again.
+    missing.Note("Entry \"Two\"", U"\u0378");
+    EXPECT_EQ(missing.Messages().size(), 1u);
+}
+
+TEST(MissingCharacters, ManyCharactersTakeTimeInStepAndMakeAShortMessage)
+{
+    constexpr size_t kLargest = 400000;
+    std::vector<std::string> messages;
+    TimeNoting(kLargest / 64, messages);
+    const double quarter = TimeNoting(kLargest / 4, messages);
+    const double whole = TimeNoting(kLargest, messages);
+    // A cost that grows with the square of the characters would be sixteen
+    // times as much.
+    EXPECT_LT(whole, 8 * quarter + 0.5) << kLargest / 4 << " in " << quarter << " s, " << kLargest << " in " << whole
+                                        << " s";
+    ASSERT_EQ(messages.size(), 2u);
+    for (const std::string& message : messages) {
+        EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
+        EXPECT_NE(message.find("U+F0000 '"), std::string::npos) << message;
+        EXPECT_NE(message.find("U+F0013 '"), std::string::npos) << message;
+        EXPECT_EQ(message.find("U+F0014"), std::string::npos) << message;
+        EXPECT_NE(message.find(" and 399980 more; drawn as the missing-glyph box"), std::string::npos) << message;
+    }
+}
