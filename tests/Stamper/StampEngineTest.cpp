@@ -10,12 +10,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
-#include <ctime>
 #include <filesystem>
 
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "StampFixture.h"
+#include "TextCost.h"
 #include "Stamper/Engine/CStamp.h"
 #include "UndoableDocument.h"
 #include "host/cos.h"
@@ -343,20 +343,8 @@ TEST_F(StampEngine, TheLogHoldsTheRunsRecordAndSkipsUnknownKinds)
 
 namespace {
 
-double ProcessorSeconds()
+std::string Utf8(const std::u32string& text)
 {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-// `n` different characters no installed font has (private use of plane 15,
-// then the unassigned planes from 4 on), as UTF-8.
-std::string Fontless(size_t n)
-{
-    std::u32string text;
-    for (size_t i = 0; i < n; ++i)
-        text += i < 65534 ? char32_t(0xF0000 + i) : char32_t(0x40000 + (i - 65534));
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString();
 }
 
@@ -374,13 +362,13 @@ TEST_F(StampEngine, ManyCharactersNoFontHasCostInStepAndAreNamedOnAShortLine)
     const auto stampWith = [&](size_t characters) {
         const auto profile = Profile([&] {
             std::vector<std::unique_ptr<host::ASCab>> stamps;
-            stamps.push_back(TextStamp(Fontless(characters)));
+            stamps.push_back(TextStamp(Utf8(testsupport::FontlessCharacters(characters))));
             return stamps;
         }());
         QFile::remove(log->Path());
-        const double start = ProcessorSeconds();
+        const double start = testsupport::ProcessorSeconds();
         EXPECT_TRUE(StampFile(*profile, in, folder.file("out.pdf")));
-        return ProcessorSeconds() - start;
+        return testsupport::ProcessorSeconds() - start;
     };
     stampWith(kLargest / 64); // fonts found and opened
     const double quarter = stampWith(kLargest / 4);

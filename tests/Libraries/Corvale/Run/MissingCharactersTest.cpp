@@ -3,41 +3,23 @@
 // characters and counts the rest; gathering grows in step with the text.
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "Libraries/Corvale/Run/MissingCharacters.h"
+#include "TextCost.h"
 
 namespace {
-
-double ProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-// `n` different characters no font has (private use of plane 15, then the
-// unassigned planes from 4 on).
-std::u32string Fontless(size_t n)
-{
-    std::u32string text;
-    for (size_t i = 0; i < n; ++i)
-        text += i < 65534 ? char32_t(0xF0000 + i) : char32_t(0x40000 + (i - 65534));
-    return text;
-}
 
 // Notes `n` characters, in lines of 1,000, at one place and then again at a
 // second; answers the processor time and the messages.
 double TimeNoting(size_t n, std::vector<std::string>& messages)
 {
-    const std::u32string text = Fontless(n);
-    const double start = ProcessorSeconds();
+    const std::u32string text = testsupport::FontlessCharacters(n);
+    const double start = testsupport::ProcessorSeconds();
     run::MissingCharacters missing;
     for (const char* place : {"Stamp \"A\"", "Stamp \"B\""})
         for (size_t at = 0; at < n; at += 1000)
             missing.Note(place, text.substr(at, 1000));
     messages = missing.Take();
-    return ProcessorSeconds() - start;
+    return testsupport::ProcessorSeconds() - start;
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 // sixteen times as much.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <functional>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include <QString>
 
 #include "PdfFixtures.h"
+#include "TextCost.h"
 #include "host/pd.h"
 #include "host/text.h"
 
@@ -33,15 +33,7 @@ std::string CombiningMarks(size_t n)
     return text + "b";
 }
 
-// Characters no installed font has: private use (plane 15), then the
-// unassigned planes from 4 on.
-std::string FontlessCharacters(size_t n)
-{
-    std::u32string text;
-    for (size_t i = 0; i < n; ++i)
-        text += i < 65534 ? char32_t(0xF0000 + i) : char32_t(0x40000 + (i - 65534));
-    return Utf8(text);
-}
+std::string FontlessCharacters(size_t n) { return Utf8(testsupport::FontlessCharacters(n)); }
 
 // Latin, Greek, Hebrew, Arabic, Devanagari and Chinese words in turn.
 std::string LongMixedLine(size_t n)
@@ -71,19 +63,12 @@ std::string Words(size_t n)
     return text;
 }
 
-double ProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
 // Writes `text` as a 10-point text block on a fresh page and saves the
 // document; answers the processor time it took.
 double TimeOneStamp(const std::string& text, bool wordWrap)
 {
     host::PDDoc doc = host::openDocumentFromMemory(testsupport::PdfBuilder().pages(1).bytes(), "fixture");
-    const double start = ProcessorSeconds();
+    const double start = testsupport::ProcessorSeconds();
     {
         CPDFDoc wrapper;
         wrapper.SetPDDoc(doc, false);
@@ -101,7 +86,7 @@ double TimeOneStamp(const std::string& text, bool wordWrap)
     }
     const std::string saved = host::saveDocumentToMemory(doc);
     EXPECT_GT(saved.size(), 0u);
-    return ProcessorSeconds() - start;
+    return testsupport::ProcessorSeconds() - start;
 }
 
 } // namespace
