@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "Libraries/Corvale/Run/MissingCharacters.h"
 #include "Stamper/Engine/StampOptions.h"
 #include "host/cabinet.h"
 #include "host/pd.h"
@@ -135,8 +135,7 @@ public:
     void AfterPages() override;
 
 private:
-    std::u32string mMissing;                   // in the order met
-    std::unordered_set<char32_t> mMissingKnown; // the same, to find one in constant time
+    run::CharactersMet mMissing;
     std::vector<int> mMissingPages;
 
     // The text with its dynamic text for the current page; false with

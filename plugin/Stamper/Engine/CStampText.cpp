@@ -112,26 +112,23 @@ void CStampText::AfterInsert(long page)
     const std::u32string& missing = static_cast<CPDFText*>(mElement.get())->GetMissingCharacters();
     if (missing.empty())
         return;
-    for (const char32_t c : missing)
-        if (mMissingKnown.insert(c).second)
-            mMissing.push_back(c);
+    mMissing.Add(missing);
     mMissingPages.push_back(static_cast<int>(page) + 1);
 }
 
 void CStampText::AfterPages()
 {
-    if (mMissing.empty())
+    if (mMissing.Empty())
         return;
     // Once for the stamp: its characters and the pages they are on.
     std::sort(mMissingPages.begin(), mMissingPages.end());
     mMissingPages.erase(std::unique(mMissingPages.begin(), mMissingPages.end()), mMissingPages.end());
     const std::string message = run::MissingCharacters::Message(
-        std::string(mMissingPages.size() == 1 ? "page " : "pages ") + PageList(mMissingPages), mMissing);
+        std::string(mMissingPages.size() == 1 ? "page " : "pages ") + PageList(mMissingPages), mMissing.InOrder());
     if (!mPreview && Run().log)
         Run().log->Log(std::string(GetName() ? GetName() : "Text stamp") + ", " + message);
     Note(", " + message);
-    mMissing.clear();
-    mMissingKnown.clear();
+    mMissing.Clear();
     mMissingPages.clear();
 }
 

@@ -12,11 +12,8 @@ void MissingCharacters::Note(const std::string& place, const std::u32string& cha
         return;
     const auto [found, added] = mPlaceIndex.try_emplace(place, mPlaces.size());
     if (added)
-        mPlaces.push_back(Place{place, {}, {}});
-    Place& at = mPlaces[found->second];
-    for (const char32_t c : characters)
-        if (at.known.insert(c).second)
-            at.characters += c;
+        mPlaces.push_back(Place{place, {}});
+    mPlaces[found->second].characters.Add(characters);
 }
 
 void MissingCharacters::Clear()
@@ -30,7 +27,7 @@ std::vector<std::string> MissingCharacters::Messages() const
     std::vector<std::string> messages;
     messages.reserve(mPlaces.size());
     for (const Place& place : mPlaces)
-        messages.push_back(Message(place.name, place.characters));
+        messages.push_back(Message(place.name, place.characters.InOrder()));
     return messages;
 }
 

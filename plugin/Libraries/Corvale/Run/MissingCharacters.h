@@ -12,6 +12,28 @@
 
 namespace run {
 
+// Characters, each kept once, in the order first met.
+class CharactersMet {
+public:
+    void Add(std::u32string_view characters)
+    {
+        for (const char32_t c : characters)
+            if (mKnown.insert(c).second)
+                mInOrder += c;
+    }
+    const std::u32string& InOrder() const { return mInOrder; }
+    bool Empty() const { return mInOrder.empty(); }
+    void Clear()
+    {
+        mInOrder.clear();
+        mKnown.clear();
+    }
+
+private:
+    std::u32string mInOrder;
+    std::unordered_set<char32_t> mKnown; // the same characters, found in constant time
+};
+
 class MissingCharacters {
 public:
     // Notes the characters at `place`; a place is named once, in the order
@@ -34,8 +56,7 @@ public:
 private:
     struct Place {
         std::string name;
-        std::u32string characters;
-        std::unordered_set<char32_t> known; // `characters`, for finding one in constant time
+        CharactersMet characters;
     };
     std::vector<Place> mPlaces;
     std::unordered_map<std::string, size_t> mPlaceIndex; // a place's name -> its position in mPlaces

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Libraries/Corvale/Acrobat/StAcroAcquirePage.h"
@@ -185,7 +184,7 @@ bool CPDFText::Insert(long page)
 
         const host::CosObj resources = ResourcesOf(pdPage, false);
         const host::CosObj fonts = CategoryOf(resources, cosDoc, "Font", false);
-        mMissing.clear();
+        mMissing.Clear();
 
         mFont->SetUndo(mUndo);
         // Without an entry of its own the text would name another font.
@@ -210,13 +209,10 @@ bool CPDFText::Insert(long page)
         settings.wordWrap = mWordWrap;
         settings.underline = mUnderline;
         // Each missing character is named once, however many lines have it.
-        std::unordered_set<char32_t> named;
-        settings.show = [this, &fonts, &named](const char* line) {
+        settings.show = [this, &fonts](const char* line) {
             std::u32string missing;
             const CString shown(mFont->ShowTextOperators(line, 1.0, fonts, &missing).c_str());
-            for (const char32_t c : missing)
-                if (named.insert(c).second)
-                    mMissing.push_back(c);
+            mMissing.Add(missing);
             return shown;
         };
         CPDFTextLayout layout(

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Libraries/Corvale/Run/MissingCharacters.h"
 #include "Libraries/Pdf/Pdf/CPDFElement.h"
 #include "Platform/CString.h"
 #include "host/fixed.h"
@@ -64,7 +65,7 @@ public:
     const CString& GetText() const { return mText; }
     // The characters the last Insert found in no installed font (drawn as
     // the missing-glyph box).
-    const std::u32string& GetMissingCharacters() const { return mMissing; }
+    const std::u32string& GetMissingCharacters() const { return mMissing.InOrder(); }
 
 private:
     // Fills the lines from the text: cut at carriage returns, trailing
@@ -84,5 +85,5 @@ private:
     int32_t mUnderline;
     CString mText;
     CPDFFont* mFont;
-    std::u32string mMissing;
+    run::CharactersMet mMissing;
 };
