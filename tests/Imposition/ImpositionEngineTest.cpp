@@ -36,6 +36,18 @@ const testsupport::WordBox* FindWord(const testsupport::PageWords& words, const 
     return nullptr;
 }
 
+// `across` pages side by side on a sheet sized to them, at their size, no
+// marks.
+void PutNUpSettings(host::ASCab& settings, int across)
+{
+    settings.putInteger("kImposType", kImpNUp);
+    settings.putInteger("kHorCopies", across);
+    settings.putInteger("kVertCopies", 1);
+    settings.putBoolean("kAutoSizeMedia", true);
+    settings.putDouble("kHorScaling", 100);
+    settings.putDouble("kVertScaling", 100);
+}
+
 } // namespace
 
 TEST(ImpositionEngineTest, ASixteenPageBookletPrintsItsPagesInPrintersOrder)
@@ -124,12 +136,7 @@ TEST(ImpositionEngineTest, LargePagesAreScaledIntoTheFirstPagesBoxWhenAsked)
     const std::string source = folder.file("mixed.pdf");
     PdfBuilder().labelPrefix("P").page(612, 792).page(1224, 1584).write(source);
     host::ASCab settings;
-    settings.putInteger("kImposType", kImpNUp);
-    settings.putInteger("kHorCopies", 2);
-    settings.putInteger("kVertCopies", 1);
-    settings.putBoolean("kAutoSizeMedia", true);
-    settings.putDouble("kHorScaling", 100);
-    settings.putDouble("kVertScaling", 100);
+    PutNUpSettings(settings, 2);
     settings.putBoolean("kScaleLargePages", true);
     RecordingJob job;
     ASSERT_EQ(Impose(source, settings, folder.file("two-up.pdf"), job).result, run::Outcome::Done);
@@ -229,13 +236,8 @@ TEST(ImpositionEngineTest, DoubleSidedRunsAreTurnedAndReordered)
     const std::string source = folder.file("twelve.pdf");
     PdfBuilder().labelPrefix("P").pages(12).write(source);
     host::ASCab settings;
-    settings.putInteger("kImposType", kImpNUp);
-    settings.putInteger("kHorCopies", 2);
-    settings.putInteger("kVertCopies", 1);
+    PutNUpSettings(settings, 2);
     settings.putBoolean("kDoubleSided", true);
-    settings.putBoolean("kAutoSizeMedia", true);
-    settings.putDouble("kHorScaling", 100);
-    settings.putDouble("kVertScaling", 100);
     settings.putBoolean("kFlipBacks", true);
     settings.putInteger("kDoubleSideOrder", kSidesFrontsThenBacks);
     RecordingJob job;
@@ -271,12 +273,7 @@ TEST(ImpositionEngineTest, ACancelledRunKeepsTheSheetsMadeAndSaysSo)
     const std::string source = folder.file("ten.pdf");
     PdfBuilder().labelPrefix("P").pages(10).write(source);
     host::ASCab settings;
-    settings.putInteger("kImposType", kImpNUp);
-    settings.putInteger("kHorCopies", 1);
-    settings.putInteger("kVertCopies", 1);
-    settings.putBoolean("kAutoSizeMedia", true);
-    settings.putDouble("kHorScaling", 100);
-    settings.putDouble("kVertScaling", 100);
+    PutNUpSettings(settings, 1);
     RecordingJob job;
     job.cancelAtPoll = 3;
     const ImposedFile imposed = Impose(source, settings, folder.file("partial.pdf"), job);
@@ -527,12 +524,7 @@ TEST(ImpositionEngineTest, APageListedTwiceInThePageTreeIsImposedEachTime)
     const std::string source = folder.file("twice.pdf");
     testsupport::writeBytes(source, PdfListingAPageTwice());
     host::ASCab settings;
-    settings.putInteger("kImposType", kImpNUp);
-    settings.putInteger("kHorCopies", 3);
-    settings.putInteger("kVertCopies", 1);
-    settings.putBoolean("kAutoSizeMedia", true);
-    settings.putDouble("kHorScaling", 100);
-    settings.putDouble("kVertScaling", 100);
+    PutNUpSettings(settings, 3);
     RecordingJob job;
     const std::string output = folder.file("imposed.pdf");
     ImposedFile imposed;
@@ -548,21 +540,6 @@ TEST(ImpositionEngineTest, APageListedTwiceInThePageTreeIsImposedEachTime)
     EXPECT_EQ(text, "Twice Once Twice");
 }
 
-namespace {
-
-// One page a sheet, the sheet sized to the page, no marks.
-void PutOneUpSettings(host::ASCab& settings)
-{
-    settings.putInteger("kImposType", kImpNUp);
-    settings.putInteger("kHorCopies", 1);
-    settings.putInteger("kVertCopies", 1);
-    settings.putBoolean("kAutoSizeMedia", true);
-    settings.putDouble("kHorScaling", 100);
-    settings.putDouble("kVertScaling", 100);
-}
-
-} // namespace
-
 // Damaged files are imposed as a recovering reader reads them: damage it
 // reads past leaves the page whole, a page without content is an empty
 // page; when no page can be read the run fails with why and makes nothing.
@@ -570,7 +547,7 @@ TEST(ImpositionEngineTest, DamagedPagesAreImposedAsARecoveringReaderReadsThem)
 {
     ScratchFolder folder;
     host::ASCab settings;
-    PutOneUpSettings(settings);
+    PutNUpSettings(settings, 1);
     struct Case {
         testsupport::DamagedFile file;
         std::string text;    // what the imposed page shows
@@ -681,7 +658,7 @@ TEST(ImpositionEngineTest, APageWhoseContentInflatesBeyondTheBoundIsNamedTooLarg
         host::closeDocument(doc);
     }
     host::ASCab settings;
-    PutOneUpSettings(settings);
+    PutNUpSettings(settings, 1);
     host::PDDoc source = host::openDocument(host::ASPathName(large));
     RecordingJob job;
     ImpositionOptions options{&settings, source};
