@@ -1,5 +1,7 @@
 // Flattening: the widgets of pages become page content, and leave the
 // pages and the form.
+#include <algorithm>
+
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -51,7 +53,9 @@ void eraseFrom(QPDFObjectHandle array, QPDFObjectHandle item)
 }
 
 // Takes a flattened widget out of the form: from its field's /Kids, and
-// every field left with no kid from its parent (or from /Fields).
+// every field left with no kid from its parent (or from /Fields). Each call
+// looks through whole arrays: for the few widgets the tree walk below does
+// not reach.
 void removeFromForm(QPDF& qpdf, QPDFObjectHandle widget)
 {
     QPDFObjectHandle form = detail::acroForm(qpdf);
@@ -78,6 +82,91 @@ void removeFromForm(QPDF& qpdf, QPDFObjectHandle widget)
     }
 }
 
+// The widgets flattened by one call, taken out of the form together once
+// every page is done: the field tree is walked once and each array in it
+// rewritten at most once, so that flattening a form of many fields costs
+// what its size does (taking the widgets out one by one searched the whole
+// /Fields array for each).
+class FlattenedWidgets {
+public:
+    void add(QPDFObjectHandle widget)
+    {
+        if (widget.isIndirect())
+            m_ids.insert(widget.getObjGen());
+        else
+            m_direct.push_back(widget);
+        m_all.push_back(widget);
+    }
+    bool contains(QPDFObjectHandle item) const
+    {
+        if (item.isIndirect())
+            return m_ids.count(item.getObjGen()) != 0;
+        return std::any_of(m_direct.begin(), m_direct.end(),
+                           [&](const QPDFObjectHandle& widget) { return detail::sameHandle(widget, item); });
+    }
+
+    // Takes every widget out of the form, and every field left without a kid.
+    void takeOutOfForm(QPDF& qpdf)
+    {
+        if (m_all.empty())
+            return;
+        QPDFObjectHandle form = detail::acroForm(qpdf);
+        if (form.isDictionary()) {
+            detail::ObjGenSet visited;
+            keepOnly(form.getKey("/Fields"), [&](QPDFObjectHandle field) { return prune(field, visited, 0); });
+        }
+        // Widgets whose fields the form does not list (or direct ones, which
+        // cannot be told apart by number) go as they always did.
+        for (const QPDFObjectHandle& widget : m_all)
+            if (!widget.isIndirect() || !m_removed.count(widget.getObjGen()))
+                removeFromForm(qpdf, widget);
+    }
+
+private:
+    // Rewrites `array` without the items `gone` answers true for; whether
+    // any went.
+    template <typename Gone>
+    static bool keepOnly(QPDFObjectHandle array, Gone gone)
+    {
+        if (!array.isArray())
+            return false;
+        std::vector<QPDFObjectHandle> kept;
+        bool removed = false;
+        for (QPDFObjectHandle& item : array.getArrayAsVector()) {
+            if (gone(item))
+                removed = true;
+            else
+                kept.push_back(item);
+        }
+        if (removed)
+            array.setArrayFromVector(kept);
+        return removed;
+    }
+
+    // Takes the widgets out of the tree under `node`, and every field left
+    // with no kid; whether `node` itself goes.
+    bool prune(QPDFObjectHandle node, detail::ObjGenSet& visited, int depth)
+    {
+        if (!node.isDictionary())
+            return false;
+        if (node.isIndirect() && m_ids.count(node.getObjGen())) {
+            m_removed.insert(node.getObjGen());
+            return true;
+        }
+        if (depth > detail::MaxFieldDepth || (node.isIndirect() && !visited.insert(node.getObjGen()).second))
+            return false;
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        const bool removed =
+            keepOnly(kids, [&](QPDFObjectHandle kid) { return prune(kid, visited, depth + 1); });
+        return removed && kids.getArrayNItems() == 0;
+    }
+
+    detail::ObjGenSet m_ids;
+    std::vector<QPDFObjectHandle> m_direct;
+    std::vector<QPDFObjectHandle> m_all;
+    detail::ObjGenSet m_removed;
+};
+
 // A text or choice widget is drawn from its value when it has no normal
 // appearance, or when the form asks viewers to draw every appearance:
 // otherwise flattening would keep a stale or empty one.
@@ -91,7 +180,7 @@ void drawIfNeeded(QPDF& qpdf, QPDFObjectHandle widget, bool formNeedsAppearances
         detail::drawWidgetAppearance(qpdf, field, widget);
 }
 
-bool flattenPage(QPDF& qpdf, QPDFObjectHandle page, int rotation)
+bool flattenPage(QPDF& qpdf, QPDFObjectHandle page, int rotation, FlattenedWidgets& taken)
 {
     QPDFObjectHandle annots = page.getKey("/Annots");
     if (!annots.isArray())
@@ -135,10 +224,13 @@ bool flattenPage(QPDF& qpdf, QPDFObjectHandle page, int rotation)
         helper.addPageContents(QPDFObjectHandle::newStream(&qpdf, "q\n"), true);
         helper.addPageContents(QPDFObjectHandle::newStream(&qpdf, "\nQ\n" + content), false);
     }
-    for (auto& widget : flattened) {
-        eraseFrom(annots, widget);
-        removeFromForm(qpdf, widget);
-    }
+    for (auto& widget : flattened)
+        taken.add(widget);
+    std::vector<QPDFObjectHandle> kept;
+    for (auto& annot : annots.getArrayAsVector())
+        if (!taken.contains(annot))
+            kept.push_back(annot);
+    annots.setArrayFromVector(kept);
     if (annots.getArrayNItems() == 0)
         page.removeKey("/Annots");
     return true;
@@ -152,15 +244,17 @@ void flattenPages(const PDDoc& doc, int first, int last)
     if (first < 0 || last < first || last >= count)
         raise(errors::PDPageRange, "pages " + std::to_string(first) + " to " + std::to_string(last) + " of " + std::to_string(count));
     QPDF& qpdf = detail::qpdfOf(doc);
+    FlattenedWidgets taken;
     for (int index = first; index <= last; ++index) {
         PDPage page = acquirePage(doc, index);
         const bool changed = translateErrors(errors::PDBadObject, [&] {
-            return flattenPage(qpdf, page.dict().handle(), pageRotation(page));
+            return flattenPage(qpdf, page.dict().handle(), pageRotation(page), taken);
         });
         if (changed)
             notifyPageContentsChanged(page);
     }
     translateErrors(errors::PDBadObject, [&] {
+        taken.takeOutOfForm(qpdf);
         QPDFObjectHandle form = detail::acroForm(qpdf);
         QPDFObjectHandle fields = form.isNull() ? form : form.getKey("/Fields");
         if (form.isDictionary() && (!fields.isArray() || fields.getArrayNItems() == 0))

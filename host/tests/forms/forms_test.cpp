@@ -280,6 +280,28 @@ TEST(Forms, FlatteningSomePagesKeepsTheFieldsOfTheOthers)
     EXPECT_EQ(codeOf([&] { flattenPages(doc, 1, 2); }), errors::PDPageRange);
 }
 
+// A field the form's /Fields does not list still loses its flattened
+// widget, and so does its parent once it has no kid left; the listed fields
+// of the other page stay.
+TEST(Forms, FlatteningTakesWidgetsOutOfFieldsTheFormDoesNotList)
+{
+    PDDoc doc = formFixture();
+    const CosObj person = fieldByName(doc, "person").cosObj();
+    const CosObj name = fieldByName(doc, "person.name").cosObj();
+    const CosObj fields = cosDictGet(cosDictGet(documentCatalog(doc), "AcroForm"), "Fields");
+    for (int index = cosArrayLength(fields) - 1; index >= 0; --index)
+        if (cosArrayGet(fields, index) == person)
+            cosArrayRemove(fields, index);
+    ASSERT_EQ(cosArrayLength(fields), 1) << "only total is listed";
+    flattenPages(doc, 0, 0);
+    EXPECT_EQ(cosArrayLength(cosDictGet(name, "Kids")), 1) << "the widget of page 2 stays";
+    EXPECT_EQ(cosArrayLength(cosDictGet(person, "Kids")), 1) << "person.city went with its widget";
+    EXPECT_EQ(names(formFields(doc)), (std::vector<std::string>{"total"}));
+    flattenPages(doc, 1, 1);
+    EXPECT_EQ(cosArrayLength(cosDictGet(person, "Kids")), 0);
+    EXPECT_TRUE(cosDictGet(documentCatalog(doc), "AcroForm").isNull()) << "no field is left";
+}
+
 TEST(Forms, CyclicFieldTreesEnd)
 {
     PDDoc doc = formFixture();
