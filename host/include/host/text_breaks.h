@@ -1,0 +1,83 @@
+// Where UTF-8 text may be broken, by the rules of its scripts (through ICU):
+// between whole characters, and where a line may end.
+//
+// A whole character is what a reader takes as one: a letter with its marks,
+// a character with its variation selector, an emoji sequence, and a
+// conjunct, whose consonants a virama (Devanagari क्ष) or an invisible
+// stacker (the Khmer coeng, the Myanmar virama) joins. A cut between whole
+// characters never leaves a mark, a selector or a bare virama or coeng at
+// the end of a piece.
+//
+// A line may end where the line breaking rules allow it: after a blank,
+// between ideographs, between the words of Thai, Lao, Khmer and Myanmar
+// (which write no blanks between words; found by ICU's dictionaries), never
+// between a character and the punctuation that closes it. A word wider than
+// a line is broken between whole characters.
+//
+// Offsets are byte offsets into the UTF-8 text; a byte that begins no valid
+// sequence counts as a character of its own.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+// The byte offset where the whole character that begins at `at` ends
+// (text.size() at the end); `at` must begin a character.
+size_t nextCharacterEnd(std::string_view utf8, size_t at);
+
+// The ends of the whole characters of `utf8`, ascending; the last is
+// utf8.size() (none for empty text).
+std::vector<size_t> characterEnds(std::string_view utf8);
+
+// The offsets, ascending, where a new line may begin within `utf8`: never 0
+// nor utf8.size(). Blanks before an offset stay at the end of the line
+// before it.
+std::vector<size_t> lineBreaks(std::string_view utf8);
+
+// How wide a line may be, in the units of the writer's width function.
+struct LineRoom {
+    // No line is wider, unless one whole character alone is.
+    double most = 0;
+    // A line may end at the first place it may break once it is wider than
+    // this (a report's ragged right); at most `most`. When it equals `most`
+    // every line is as long as fits.
+    double enough = 0;
+    static LineRoom upTo(double most) { return {most, most}; }
+};
+
+// Where the first line of a text ends.
+struct LineEnd {
+    // The end of what the line draws: the blanks before the break are left
+    // out (they stand at the end of the line and show nothing).
+    size_t drawnEnd = 0;
+    // Where the next line begins.
+    size_t next = 0;
+};
+
+// The width of the text's bytes [0, end) as the writer draws them.
+using PrefixWidth = std::function<double(size_t end)>;
+
+// Where the first line of `utf8` ends in `room`: at the first break past
+// `room.enough` that fits `room.most`, else at the last break that fits,
+// else (a word wider than the line) after the whole characters that fit,
+// at least one. Also after each of `alsoAfter`'s ASCII characters (a
+// report's "/" and "_" in paths and names). Nothing when the whole text
+// fits and no break comes past `enough`.
+//
+// Only prefixes about as long as a line are measured, so that a long text
+// costs what its lines cost.
+std::optional<LineEnd> firstLineEnd(std::string_view utf8, const LineRoom& room, const PrefixWidth& width,
+                                    std::string_view alsoAfter = {});
+
+// `utf8` (one paragraph: the caller cuts at its line breaks) broken into
+// lines that fit `room`: each line's text as drawn, the blanks at its break
+// left out. An empty text is one empty line.
+std::vector<std::string_view> wrapParagraph(std::string_view utf8, const LineRoom& room,
+                                            const std::function<double(std::string_view)>& width);
+
+} // namespace host

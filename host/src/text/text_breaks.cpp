@@ -1,0 +1,335 @@
+// Whole characters and line breaks through ICU's break iterators, run over
+// the UTF-8 text itself (their offsets are its byte offsets).
+#include "host/text_breaks.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace host {
+
+namespace {
+
+constexpr double kTolerance = 1e-6;
+
+struct IteratorClose {
+    void operator()(UBreakIterator* iterator) const { ubrk_close(iterator); }
+};
+using Iterator = std::unique_ptr<UBreakIterator, IteratorClose>;
+
+// Opening an iterator loads its rules: each thread keeps one of each kind,
+// lent to one segmenter at a time; another at the same time gets its own.
+class Borrowed {
+public:
+    explicit Borrowed(UBreakIteratorType type)
+    {
+        thread_local Iterator kept[2];
+        thread_local bool lent[2] = {false, false};
+        const int kind = type == UBRK_CHARACTER ? 0 : 1;
+        if (!lent[kind]) {
+            if (!kept[kind]) {
+                UErrorCode status = U_ZERO_ERROR;
+                kept[kind].reset(ubrk_open(type, "", nullptr, 0, &status));
+                if (U_FAILURE(status))
+                    kept[kind].reset();
+            }
+            if (kept[kind]) {
+                m_iterator = kept[kind].get();
+                m_lent = &lent[kind];
+                *m_lent = true;
+            }
+            return;
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        m_own.reset(ubrk_open(type, "", nullptr, 0, &status));
+        m_iterator = U_SUCCESS(status) ? m_own.get() : nullptr;
+    }
+    ~Borrowed()
+    {
+        if (m_lent)
+            *m_lent = false;
+    }
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+    UBreakIterator* get() const { return m_iterator; }
+
+private:
+    UBreakIterator* m_iterator = nullptr;
+    bool* m_lent = nullptr;
+    Iterator m_own;
+};
+
+// The code point that begins at `at`; negative for a byte that begins no
+// valid sequence.
+UChar32 codePointAt(std::string_view text, size_t at)
+{
+    int32_t i = static_cast<int32_t>(at);
+    UChar32 c = 0;
+    U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), i, static_cast<int32_t>(text.size()), c);
+    return c;
+}
+
+// The code point that ends at `end`.
+UChar32 codePointBefore(std::string_view text, size_t end, size_t* start = nullptr)
+{
+    int32_t i = static_cast<int32_t>(end);
+    UChar32 c = 0;
+    U8_PREV(reinterpret_cast<const uint8_t*>(text.data()), 0, i, c);
+    if (start)
+        *start = static_cast<size_t>(i);
+    return c;
+}
+
+bool joinsConsonants(UChar32 c)
+{
+    if (c < 0)
+        return false;
+    const auto category = u_getIntPropertyValue(c, UCHAR_INDIC_SYLLABIC_CATEGORY);
+    return category == U_INSC_VIRAMA || category == U_INSC_INVISIBLE_STACKER;
+}
+
+// Whether the boundary the extended grapheme clusters put at `at` lies
+// inside a conjunct: a virama or stacker (a zero-width joiner after it
+// too) before it and a letter of its script after it.
+bool insideConjunct(std::string_view text, size_t at)
+{
+    if (at == 0 || at >= text.size())
+        return false;
+    const UChar32 next = codePointAt(text, at);
+    if (next < 0 || !u_isalpha(next))
+        return false;
+    size_t start = 0;
+    UChar32 before = codePointBefore(text, at, &start);
+    if (before == 0x200D && start > 0)
+        before = codePointBefore(text, start);
+    if (!joinsConsonants(before))
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    return uscript_getScript(before, &status) == uscript_getScript(next, &status);
+}
+
+// The two iterators over one text.
+class Segmenter {
+public:
+    explicit Segmenter(std::string_view text) : m_text(text)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        utext_openUTF8(&m_utext, text.data(), static_cast<int64_t>(text.size()), &status);
+        m_open = U_SUCCESS(status);
+    }
+    ~Segmenter() { utext_close(&m_utext); }
+    Segmenter(const Segmenter&) = delete;
+    Segmenter& operator=(const Segmenter&) = delete;
+
+    size_t nextCharacterEnd(size_t at)
+    {
+        if (at >= m_text.size())
+            return m_text.size();
+        UBreakIterator* characters = iterator(UBRK_CHARACTER);
+        size_t end = at;
+        do {
+            const int32_t following = characters ? ubrk_following(characters, static_cast<int32_t>(end))
+                                                  : UBRK_DONE;
+            if (following == UBRK_DONE || static_cast<size_t>(following) <= end) {
+                // Without ICU: code point by code point.
+                int32_t i = static_cast<int32_t>(end);
+                U8_FWD_1(reinterpret_cast<const uint8_t*>(m_text.data()), i, static_cast<int32_t>(m_text.size()));
+                end = static_cast<size_t>(i);
+            } else {
+                end = static_cast<size_t>(following);
+            }
+        } while (end < m_text.size() && insideConjunct(m_text, end));
+        return end;
+    }
+
+    bool isCharacterEnd(size_t at)
+    {
+        if (at == 0 || at >= m_text.size())
+            return true;
+        UBreakIterator* characters = iterator(UBRK_CHARACTER);
+        if (characters && !ubrk_isBoundary(characters, static_cast<int32_t>(at)))
+            return false;
+        return !insideConjunct(m_text, at);
+    }
+
+    // The next place after `at` where a line may end; text.size() when
+    // there is none before the end.
+    size_t nextLineBreak(size_t at)
+    {
+        UBreakIterator* lines = iterator(UBRK_LINE);
+        size_t end = at;
+        for (;;) {
+            const int32_t following = lines ? ubrk_following(lines, static_cast<int32_t>(end)) : UBRK_DONE;
+            if (following == UBRK_DONE || static_cast<size_t>(following) <= end)
+                return m_text.size();
+            end = static_cast<size_t>(following);
+            if (end >= m_text.size() || isCharacterEnd(end))
+                return end;
+        }
+    }
+
+private:
+    UBreakIterator* iterator(UBreakIteratorType type)
+    {
+        std::optional<Borrowed>& borrowed = type == UBRK_CHARACTER ? m_characters : m_lines;
+        if (!borrowed && m_open) {
+            borrowed.emplace(type);
+            UErrorCode status = U_ZERO_ERROR;
+            if (borrowed->get())
+                ubrk_setUText(borrowed->get(), &m_utext, &status);
+            m_failed[type == UBRK_CHARACTER ? 0 : 1] = !borrowed->get() || U_FAILURE(status);
+        }
+        return borrowed && !m_failed[type == UBRK_CHARACTER ? 0 : 1] ? borrowed->get() : nullptr;
+    }
+
+    std::string_view m_text;
+    UText m_utext = UTEXT_INITIALIZER;
+    bool m_open = false;
+    // Declared after the text, so released before it is closed.
+    std::optional<Borrowed> m_characters;
+    std::optional<Borrowed> m_lines;
+    bool m_failed[2] = {false, false};
+};
+
+// The end of what a line up to `end` draws: without the blanks before it.
+size_t withoutTrailingBlanks(std::string_view text, size_t end)
+{
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return end;
+}
+
+} // namespace
+
+size_t nextCharacterEnd(std::string_view utf8, size_t at)
+{
+    Segmenter segmenter(utf8);
+    return segmenter.nextCharacterEnd(at);
+}
+
+std::vector<size_t> characterEnds(std::string_view utf8)
+{
+    std::vector<size_t> ends;
+    Segmenter segmenter(utf8);
+    for (size_t at = 0; at < utf8.size();) {
+        at = segmenter.nextCharacterEnd(at);
+        ends.push_back(at);
+    }
+    return ends;
+}
+
+std::vector<size_t> lineBreaks(std::string_view utf8)
+{
+    std::vector<size_t> breaks;
+    Segmenter segmenter(utf8);
+    for (size_t at = segmenter.nextLineBreak(0); at < utf8.size(); at = segmenter.nextLineBreak(at))
+        breaks.push_back(at);
+    return breaks;
+}
+
+namespace {
+
+// The first line's end of the text from `start` on, over one segmenter of
+// the whole text; `width` measures [start, end).
+std::optional<LineEnd> lineEndFrom(Segmenter& segmenter, std::string_view utf8, size_t start, const LineRoom& room,
+                                   const PrefixWidth& width, std::string_view alsoAfter)
+{
+    if (start >= utf8.size())
+        return std::nullopt;
+    const double enough = std::min(room.enough, room.most);
+    auto fits = [&](size_t end, double most) {
+        return width(std::max(start, withoutTrailingBlanks(utf8, end))) <= most + kTolerance;
+    };
+
+    // The shortest prefix of whole characters found too wide, doubling its
+    // length; the whole text when it fits.
+    size_t limit = start;
+    bool tooWide = false;
+    for (size_t count = 64;; count *= 2) {
+        for (size_t n = 0; n < count && limit < utf8.size(); ++n)
+            limit = segmenter.nextCharacterEnd(limit);
+        if (!fits(limit, room.most)) {
+            tooWide = true;
+            break;
+        }
+        if (limit == utf8.size())
+            break;
+    }
+
+    // The places the line may end before that: where a line may break and
+    // after the writer's own break characters, none where it would draw
+    // nothing.
+    std::vector<size_t> breaks;
+    for (size_t at = segmenter.nextLineBreak(start); at < utf8.size() && at <= limit;
+         at = segmenter.nextLineBreak(at))
+        if (withoutTrailingBlanks(utf8, at) > start)
+            breaks.push_back(at);
+    if (!alsoAfter.empty()) {
+        for (size_t at = start; at + 1 < utf8.size() && at < limit; ++at)
+            if (alsoAfter.find(utf8[at]) != std::string_view::npos && segmenter.isCharacterEnd(at + 1))
+                breaks.push_back(at + 1);
+        std::sort(breaks.begin(), breaks.end());
+        breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    }
+    const auto fitting =
+        std::partition_point(breaks.begin(), breaks.end(), [&](size_t at) { return fits(at, room.most); });
+    const auto pastEnough = std::partition_point(breaks.begin(), fitting, [&](size_t at) { return fits(at, enough); });
+    auto endAt = [&](size_t at) { return LineEnd{std::max(start, withoutTrailingBlanks(utf8, at)), at}; };
+    if (pastEnough != fitting)
+        return endAt(*pastEnough);
+    if (!tooWide)
+        return std::nullopt;
+    if (fitting != breaks.begin())
+        return endAt(*(fitting - 1));
+
+    // A word wider than the line: the whole characters that fit, at least
+    // one.
+    std::vector<size_t> ends;
+    for (size_t at = segmenter.nextCharacterEnd(start); at < limit; at = segmenter.nextCharacterEnd(at))
+        ends.push_back(at);
+    const auto tooWideEnd =
+        std::partition_point(ends.begin(), ends.end(), [&](size_t at) { return fits(at, room.most); });
+    const size_t cut = tooWideEnd == ends.begin() ? segmenter.nextCharacterEnd(start) : *(tooWideEnd - 1);
+    if (cut >= utf8.size())
+        return std::nullopt;
+    size_t next = cut;
+    while (next < utf8.size() && (utf8[next] == ' ' || utf8[next] == '\t'))
+        ++next;
+    return LineEnd{cut, next};
+}
+
+} // namespace
+
+std::optional<LineEnd> firstLineEnd(std::string_view utf8, const LineRoom& room, const PrefixWidth& width,
+                                    std::string_view alsoAfter)
+{
+    Segmenter segmenter(utf8);
+    return lineEndFrom(segmenter, utf8, 0, room, width, alsoAfter);
+}
+
+std::vector<std::string_view> wrapParagraph(std::string_view utf8, const LineRoom& room,
+                                            const std::function<double(std::string_view)>& width)
+{
+    std::vector<std::string_view> lines;
+    Segmenter segmenter(utf8);
+    for (size_t start = 0;;) {
+        const std::optional<LineEnd> end = lineEndFrom(
+            segmenter, utf8, start, room, [&](size_t at) { return width(utf8.substr(start, at - start)); }, {});
+        if (!end) {
+            lines.push_back(utf8.substr(start));
+            return lines;
+        }
+        lines.push_back(utf8.substr(start, end->drawnEnd - start));
+        start = end->next;
+        if (start >= utf8.size())
+            return lines;
+    }
+}
+
+} // namespace host

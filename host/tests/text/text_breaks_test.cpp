@@ -1,0 +1,151 @@
+// Whole characters and line breaks of every script, and lines wrapped to a
+// width: a line never wider than its room, broken only where its script
+// allows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/text_breaks.h"
+
+using namespace host;
+
+namespace {
+
+// The text cut at `ends`, joined with "|".
+std::string Cut(const std::string& text, const std::vector<size_t>& ends)
+{
+    std::string out;
+    size_t from = 0;
+    for (const size_t end : ends) {
+        if (!out.empty())
+            out += "|";
+        out += text.substr(from, end - from);
+        from = end;
+    }
+    return out;
+}
+
+std::vector<size_t> WithEnd(std::vector<size_t> breaks, size_t end)
+{
+    breaks.push_back(end);
+    return breaks;
+}
+
+// Each code point counts one unit of width.
+double CodePoints(std::string_view text)
+{
+    double count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            count += 1;
+    return count;
+}
+
+} // namespace
+
+TEST(TextBreaks, WholeCharactersKeepMarksSelectorsSequencesAndConjuncts)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        std::string cut;
+    } cases[] = {
+        {"letters with combining accents", "e\xCC\x81" "a", "e\xCC\x81|a"},
+        {"an ideograph with its variation selector", "\xE8\x91\x9B\xF3\xA0\x84\x80" "x", "\xE8\x91\x9B\xF3\xA0\x84\x80|x"},
+        {"a Mongolian letter with its free variation selector",
+         "\xE1\xA0\xA0\xE1\xA0\x8B\xE1\xA0\xA1", "\xE1\xA0\xA0\xE1\xA0\x8B|\xE1\xA0\xA1"},
+        {"a woman technologist of one skin tone",
+         "\xF0\x9F\x91\xA9\xF0\x9F\x8F\xBE\xE2\x80\x8D\xF0\x9F\x92\xBB" "a",
+         "\xF0\x9F\x91\xA9\xF0\x9F\x8F\xBE\xE2\x80\x8D\xF0\x9F\x92\xBB|a"},
+        // क्ष: ka, virama, ssa make one character.
+        {"a Devanagari conjunct", "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xBE" "a",
+         "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xBE|a"},
+        // ខ្មែរ: kha, coeng, mo, vowel sign, ro.
+        {"a Khmer consonant with the coeng", "\xE1\x9E\x81\xE1\x9F\x92\xE1\x9E\x98\xE1\x9F\x82\xE1\x9E\x9A",
+         "\xE1\x9E\x81\xE1\x9F\x92\xE1\x9E\x98\xE1\x9F\x82|\xE1\x9E\x9A"},
+        {"a byte that begins no character", "a\xFF" "b", "a|\xFF|b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Cut(c.text, characterEnds(c.text)), c.cut) << c.what;
+        EXPECT_EQ(nextCharacterEnd(c.text, 0), characterEnds(c.text).front()) << c.what;
+    }
+    EXPECT_TRUE(characterEnds("").empty());
+}
+
+TEST(TextBreaks, LinesBreakWhereTheirScriptAllows)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        std::string cut;
+    } cases[] = {
+        {"blanks stay with the word before", "one two  three", "one |two  |three"},
+        {"a word is not cut before its closing punctuation", "(yes), no", "(yes), |no"},
+        {"ideographs each", "\xE4\xB8\xAD\xE6\x96\x87\xE3\x80\x82", "\xE4\xB8\xAD|\xE6\x96\x87\xE3\x80\x82"},
+        // ภาษาไทย ง่าย: Thai, then "easy"; no blanks between Thai words.
+        {"Thai by its words", "\xE0\xB8\xA0\xE0\xB8\xB2\xE0\xB8\xA9\xE0\xB8\xB2\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2",
+         "\xE0\xB8\xA0\xE0\xB8\xB2\xE0\xB8\xA9\xE0\xB8\xB2|\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Cut(c.text, WithEnd(lineBreaks(c.text), c.text.size())), c.cut) << c.what;
+}
+
+TEST(TextBreaks, WrappedLinesFitTheirRoomAndEndWhereALineMay)
+{
+    // ภาษาไทย twelve times: Thai words without blanks.
+    const std::string thai = "\xE0\xB8\xA0\xE0\xB8\xB2\xE0\xB8\xA9\xE0\xB8\xB2\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2";
+    std::string thaiText;
+    for (int i = 0; i < 12; ++i)
+        thaiText += thai;
+    const struct {
+        const char* what;
+        std::string text;
+        double room;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"words to the last that fits", "aa bb cc dd", 5, {"aa bb", "cc dd"}},
+        {"a word wider than the line by whole characters", "abcdefg h", 3, {"abc", "def", "g h"}},
+        {"a conjunct is not cut", "\xE0\xA4\x95\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7", 3,
+         {"\xE0\xA4\x95", "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7"}},
+        {"one character wider than the line stands alone", "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7x", 1,
+         {"\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7", "x"}},
+        {"empty text", "", 4, {""}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string_view> lines = wrapParagraph(c.text, LineRoom::upTo(c.room), CodePoints);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), c.lines) << c.what;
+    }
+
+    // Thai in a room of 10 code points: every line fits and ends at a word.
+    const std::vector<size_t> words = lineBreaks(thaiText);
+    size_t at = 0;
+    for (const std::string_view line : wrapParagraph(thaiText, LineRoom::upTo(10), CodePoints)) {
+        EXPECT_LE(CodePoints(line), 10);
+        at += line.size();
+        if (at < thaiText.size())
+            EXPECT_NE(std::find(words.begin(), words.end(), at), words.end()) << "a line ends inside a word at " << at;
+    }
+    EXPECT_EQ(at, thaiText.size());
+}
+
+TEST(TextBreaks, ARaggedRightEndsAtTheFirstBreakPastEnough)
+{
+    const std::string text = "aaa bbb ccc ddd";
+    const auto width = [&](size_t end) { return CodePoints(std::string_view(text).substr(0, end)); };
+    // Past 4 units, the break after "bbb" is the first: the line ends there
+    // though "ccc" would fit too.
+    std::optional<LineEnd> end = firstLineEnd(text, {12, 4}, width);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(text.substr(0, end->drawnEnd), "aaa bbb");
+    EXPECT_EQ(text.substr(end->next), "ccc ddd");
+    // No break past 20 and the whole text fits: the line goes on.
+    EXPECT_FALSE(firstLineEnd(text, LineRoom::upTo(20), width));
+    // A writer's own break characters.
+    const std::string path = "/folder/sub/file";
+    end = firstLineEnd(path, LineRoom::upTo(12), [&](size_t e) { return CodePoints(path.substr(0, e)); }, "/");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(path.substr(0, end->drawnEnd), "/folder/sub/");
+}
