@@ -28,8 +28,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The metrics of the standard fonts are read from their AFM files; the
 # workbench needs Qt's display plug-ins (xcb, wayland), which Qt's own
-# libraries only recommend and dpkg-shlibdeps cannot see (they are loaded).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-urw-base35, fonts-dejavu-core, qt6-qpa-plugins")
+# libraries only recommend and dpkg-shlibdeps cannot see (they are loaded);
+# image stamps of TIFF and WebP files need Qt's image-format plug-ins,
+# loaded the same way.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-urw-base35, fonts-dejavu-core, qt6-qpa-plugins, qt6-image-formats-plugins")
 # Fonts for Chinese, Japanese and Devanagari text the plug-in writes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-zenhei, fonts-lohit-deva")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

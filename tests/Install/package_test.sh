@@ -19,7 +19,7 @@ packages=("$SCRATCH"/package/orvindale_*.deb)
 DEB="${packages[0]}"
 
 depends="$(dpkg-deb -f "$DEB" Depends)"
-for package in libqpdf libpoppler-qt6 libpoppler1 libqt6widgets6 libqt6gui6 libqt6core6 libfontconfig1 fonts-urw-base35 qt6-qpa-plugins; do
+for package in libqpdf libpoppler-qt6 libpoppler1 libqt6widgets6 libqt6gui6 libqt6core6 libfontconfig1 fonts-urw-base35 qt6-qpa-plugins qt6-image-formats-plugins; do
   grep -q "$package" <<<"$depends" || fail "the package does not depend on $package: $depends"
 done
 [ "$(dpkg-deb -f "$DEB" Maintainer)" = "Orvindale developers <orvindale@example.org>" ] ||

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,4 +157,45 @@ TEST_F(StampLog, ARecordIsWrittenWholeWhenItCloses)
         CSLogFile::Record record(&log);
     }
     EXPECT_EQ(Read(log.Path()), text);
+}
+
+// A record the file system cannot take whole (here: a file size limit, as a
+// full disk would) leaves the log as it was, and the next record follows
+// the last whole one.
+TEST_F(StampLog, ARecordThatCannotBeWrittenWholeLeavesNothingOfIt)
+{
+    smOrvindalePreferences->SSetEnableLogging(true);
+    CSLogFile log;
+    log.Log("before");
+    const QByteArray start = Read(log.Path());
+    ASSERT_FALSE(start.isEmpty());
+    const std::string longLine(400, 'x');
+    for (const rlim_t room : {rlim_t(0), rlim_t(100)}) {
+        SCOPED_TRACE(room);
+        {
+            // Writes past the limit fail with EFBIG rather than a signal.
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit old{};
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+            rlimit tight = old;
+            tight.rlim_cur = static_cast<rlim_t>(start.size()) + room;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+            {
+                CSLogFile::Record record(&log);
+                log.Log("Processing File: a.pdf");
+                log.Log(longLine);
+                log.Log("Processed OK");
+            }
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+        EXPECT_EQ(Read(log.Path()), start) << "no torn record";
+        EXPECT_NE(log.Problem().find("too large"), std::string::npos) << log.Problem();
+    }
+    {
+        CSLogFile::Record record(&log);
+        log.Log("after");
+    }
+    EXPECT_EQ(Read(log.Path()), start + "after\n");
+    EXPECT_TRUE(log.Problem().empty());
 }

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
@@ -235,8 +237,18 @@ TEST_F(StamperCommand, RunsSideBySideWriteWholeRecords)
     for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(text.substr(start, end - start));
     const std::string dashes(CSLogFile::kRuleLength, '-');
+    const std::string runPrefix = "Batch run: ";
     int records = 0;
+    // Each sequence's header names its run; every document's block names
+    // the run that wrote it, and a run's blocks are the files given to it.
+    std::set<std::string> headerRuns;
+    std::map<std::string, std::set<std::string>> filesOfRun;
     for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == "Batch sequence") {
+            ASSERT_LT(i + 1, lines.size());
+            ASSERT_EQ(lines[i + 1].rfind(runPrefix, 0), 0u) << lines[i + 1];
+            EXPECT_TRUE(headerRuns.insert(lines[i + 1].substr(runPrefix.size())).second) << "a run named twice";
+        }
         if (lines[i].rfind("Processing File: ", 0) != 0)
             continue;
         ++records;
@@ -247,9 +259,19 @@ TEST_F(StamperCommand, RunsSideBySideWriteWholeRecords)
             "Error in creating the system font NoSuchFont2", "", dashes, "Processed OK", dashes};
         ASSERT_GE(i, 1u);
         EXPECT_EQ(lines[i - 1], dashes);
-        ASSERT_LE(i + expected.size(), lines.size() - 1);
+        ASSERT_LE(i + 1 + expected.size(), lines.size() - 1);
+        ASSERT_EQ(lines[i + 1].rfind(runPrefix, 0), 0u) << lines[i + 1];
+        const std::string file = lines[i].substr(std::string("Processing File: ").size());
+        filesOfRun[lines[i + 1].substr(runPrefix.size())].insert(file.substr(0, file.find('d')));
         for (size_t k = 0; k < expected.size(); ++k)
-            EXPECT_EQ(lines[i + 1 + k], expected[k]) << "line " << k + 1 << " after it";
+            EXPECT_EQ(lines[i + 2 + k], expected[k]) << "line " << k + 2 << " after it";
     }
     EXPECT_EQ(records, kRuns * kDocuments);
+    EXPECT_EQ(headerRuns.size(), static_cast<size_t>(kRuns));
+    ASSERT_EQ(filesOfRun.size(), static_cast<size_t>(kRuns));
+    for (const auto& [run, files] : filesOfRun) {
+        EXPECT_TRUE(headerRuns.count(run)) << run;
+        // All the blocks of one run are of the files of one command line.
+        EXPECT_EQ(files.size(), 1u) << run;
+    }
 }

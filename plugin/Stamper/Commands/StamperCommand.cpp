@@ -25,6 +25,7 @@ constexpr const char* kRunCab = "StamperRun";
 constexpr const char* kContinuousNumber = "iContinuousNumber";
 constexpr const char* kContinuousCount = "iContinuousCount";
 constexpr const char* kStartOnPage = "iStartOnPage";
+constexpr const char* kRunName = "sRun";
 
 bool IsStamper(host::AVCommand command)
 {
@@ -43,6 +44,7 @@ StampBatchCounters ReadCounters(host::AVCommand command)
     counters.continuousNumber = run.getInteger(kContinuousNumber, 0);
     counters.continuousCount = run.getInteger(kContinuousCount, 0);
     counters.startOnPage = run.getInteger(kStartOnPage, -1);
+    counters.run = run.getString(kRunName, "");
     return counters;
 }
 
@@ -52,6 +54,7 @@ void WriteCounters(host::AVCommand command, const StampBatchCounters& counters)
     run.putInteger(kContinuousNumber, counters.continuousNumber);
     run.putInteger(kContinuousCount, counters.continuousCount);
     run.putInteger(kStartOnPage, counters.startOnPage);
+    run.putString(kRunName, counters.run);
 }
 
 // Progress in the command's monitor; cancel as the run is cancelled.
@@ -197,9 +200,10 @@ host::AVCommandStatus StampCommand::Reset(host::AVCommand command, host::AVComma
 host::AVCommandStatus StampCommand::PreflightSequence(host::AVCommand command)
 {
     try {
-        stamping::BatchSequenceBegins();
+        StampBatchCounters counters;
+        counters.run = stamping::BatchSequenceBegins();
         if (IsStamper(command))
-            WriteCounters(command, StampBatchCounters{});
+            WriteCounters(command, counters);
     } catch (const std::exception&) {
     }
     return host::CommandReady;

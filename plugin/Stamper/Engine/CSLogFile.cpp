@@ -122,7 +122,8 @@ void CSLogFile::Write(const std::string& lines)
     }
     mProblem.clear();
     std::string bytes;
-    if (!mTitleWritten && status.st_size == 0) {
+    const bool title = !mTitleWritten && status.st_size == 0;
+    if (title) {
         mTitleWritten = true;
         const std::string rule(kRuleLength, '=');
         bytes = rule + kLineEnd + "Stamp Log" + kLineEnd + kLineEnd + rule + kLineEnd;
@@ -134,7 +135,13 @@ void CSLogFile::Write(const std::string& lines)
             continue;
         if (n <= 0) {
             mProblem = path + ": " + (n < 0 ? std::strerror(errno) : "nothing more could be written");
-            Report("SLog", ("The stamp log is not written whole: " + mProblem).c_str());
+            // No torn record: what went in of it is cut off again (the
+            // lock keeps other runs from writing after it meanwhile).
+            if (written > 0 && ::ftruncate(descriptor, status.st_size) != 0)
+                mProblem += "; part of the record stays in the log: " + std::string(std::strerror(errno));
+            else if (title)
+                mTitleWritten = false; // the title went with it
+            Report("SLog", ("The stamp log is not written: " + mProblem).c_str());
             break;
         }
         written += static_cast<size_t>(n);

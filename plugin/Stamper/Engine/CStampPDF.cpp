@@ -40,7 +40,11 @@ host::PDDoc OpenPdf(const QString& path, std::string& error)
         return {};
     }
     if (!file.peek(1024).contains("%PDF-")) {
-        error = prefix + "it is no PDF document (it does not begin as one), nor an image or an Office document";
+        // An image of a format that has no reader here is named as one.
+        if (const QString format = StampSource::UnreadableImageFormat(path); !format.isEmpty())
+            error = prefix + "this system cannot read " + format.toStdString() + " images";
+        else
+            error = prefix + "it is no PDF document (it does not begin as one), nor an image or an Office document";
         return {};
     }
     file.close();

@@ -45,6 +45,12 @@ bool Apply(const host::ASCab& profile, const std::string& profileName, const hos
             run.StampStarting();
             if (!stamp->ApplyStamp(doc, undo))
                 failed(stamp->GetError());
+            // The preview draws what it can: a stamp that cannot be put on
+            // is left out of the picture and the next one follows.
+            if (!stamp->CanContinue() && run.IsPreview() && !run.cancelled) {
+                failed(stamp->GetError());
+                continue;
+            }
             if (!stamp->CanContinue() || run.cancelled) {
                 run.stopped = true;
                 failed(stamp->GetError());

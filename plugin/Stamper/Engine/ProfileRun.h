@@ -20,7 +20,8 @@ namespace ProfileRun {
 // or "Processed Error". Stamps of another kind than text, image and PDF
 // page are skipped. False when a stamp failed; run.error says why,
 // run.stopped whether a stamp could not be put on (the stamps after it are
-// left out) and run.cancelled whether the user stopped it.
+// left out; a preview leaves out that stamp alone) and run.cancelled whether
+// the user stopped it.
 bool Apply(const host::ASCab& profile, const std::string& profileName, const host::PDDoc& doc, bool undo,
            StampRun& run);
 

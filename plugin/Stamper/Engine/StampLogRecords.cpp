@@ -17,6 +17,12 @@ void RecordBegins(CSLogFile& log)
     log.LogDateTime();
 }
 
+void RunLine(CSLogFile& log, const std::string& run)
+{
+    if (!run.empty())
+        log.Log("Batch run: " + run);
+}
+
 } // namespace
 
 void Line(CSLogFile* log, std::string_view text)
@@ -53,20 +59,22 @@ void RecordEnds(CSLogFile* log, CSLogFile::Record& record, std::vector<std::stri
         notes.push_back("The stamp log is not written: " + log->Problem());
 }
 
-void BatchSequenceBegins(CSLogFile* log)
+void BatchSequenceBegins(CSLogFile* log, const std::string& run)
 {
     if (!log)
         return;
     RecordBegins(*log);
     log->Log("Batch sequence");
+    RunLine(*log, run);
 }
 
-void BatchDocumentBegins(CSLogFile* log, const std::string& fileName)
+void BatchDocumentBegins(CSLogFile* log, const std::string& fileName, const std::string& run)
 {
     if (!log)
         return;
     log->LogRule('-');
     log->Log("Processing File: " + fileName);
+    RunLine(*log, run);
 }
 
 void BatchDocumentEnds(CSLogFile* log, bool ok)

@@ -6,9 +6,13 @@
 //     "Processing File: %s" (the path) / ------ (74) / each failure /
 //     (empty line) / "Processed OK" or "Processed Error" / ------ (74)
 // A batch sequence ("StamperCmd"):
-//     (two empty lines) ====== / date line / "Batch sequence", then for each
-//     document: ------ / "Processing File: %s" (the file name) / each failure
-//     / (empty line) / ------ / "Processed OK" or "Processed Error" / ------
+//     (two empty lines) ====== / date line / "Batch sequence" / "Batch run:
+//     %s" (the run's name), then for each document: ------ / "Processing
+//     File: %s" (the file name) / "Batch run: %s" / each failure / (empty
+//     line) / ------ / "Processed OK" or "Processed Error" / ------
+//   Runs side by side write their blocks between each other's; the run's
+//   line tells whose each block is. A sequence without a name has no run
+//   lines.
 // A document the batch refuses before stamping (its profile or its
 // security) ends after its "Processing File" line.
 //
@@ -28,12 +32,12 @@ void Line(CSLogFile* log, std::string_view text);
 void ProfileRunBegins(CSLogFile* log, const std::string& profileName, const std::string& documentPath);
 void ProfileRunEnds(CSLogFile* log, bool ok);
 
-void BatchSequenceBegins(CSLogFile* log);
+void BatchSequenceBegins(CSLogFile* log, const std::string& run);
 
 // Writes the record held so far and, when the log could not take it, adds
 // the note that says so and why.
 void RecordEnds(CSLogFile* log, CSLogFile::Record& record, std::vector<std::string>& notes);
-void BatchDocumentBegins(CSLogFile* log, const std::string& fileName);
+void BatchDocumentBegins(CSLogFile* log, const std::string& fileName, const std::string& run);
 void BatchDocumentEnds(CSLogFile* log, bool ok);
 
 } // namespace stamplog

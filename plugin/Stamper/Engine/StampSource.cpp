@@ -94,6 +94,74 @@ std::string NotAFile(const QString& path)
     return "Source file " + name + " is " + what + ", not a file to stamp with";
 }
 
+namespace {
+
+// The image kinds a stamp may be made of, each with the reader Qt names
+// for it: offered and read only where that reader is installed (TIFF and
+// WebP come with Qt's image-format plug-ins).
+struct KnownImageType {
+    const char* name;
+    const char* patterns;
+    const char* reader;
+};
+
+constexpr KnownImageType kKnownImageTypes[] = {
+    {"BMP", "*.bmp *.rle *.dib", "bmp"},
+    {"Compuserve GIF", "*.gif", "gif"},
+    {"JPEG", "*.jpg *.jpeg *.jpe *.JPEG", "jpeg"},
+    {"JPEG2000", "*.jpf *.jpx *.jp2 *.j2k *.j2c *.jpc", "jp2"},
+    {"PCX", "*.pcx", "pcx"},
+    {"PNG", "*.png", "png"},
+    {"Postscript/EPS", "*.ps *.prn *.eps", "eps"},
+    {"TIFF", "*.tiff *.tif", "tiff"},
+    {"WebP", "*.webp", "webp"},
+};
+
+bool HasReader(const char* format)
+{
+    return QImageReader::supportedImageFormats().contains(QByteArray(format));
+}
+
+} // namespace
+
+std::vector<ImageType> ReadableImageTypes()
+{
+    std::vector<ImageType> types;
+    for (const KnownImageType& known : kKnownImageTypes)
+        if (HasReader(known.reader))
+            types.push_back({QString::fromLatin1(known.name),
+                             QString::fromLatin1(known.patterns).split(QLatin1Char(' '), Qt::SkipEmptyParts)});
+    return types;
+}
+
+QString UnreadableImageFormat(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(16);
+    const auto starts = [&](const char* bytes, int length) { return head.startsWith(QByteArray(bytes, length)); };
+    struct Format {
+        const char* name;
+        const char* reader;
+    };
+    Format format{nullptr, nullptr};
+    if (starts("II*\0", 4) || starts("MM\0*", 4))
+        format = {"TIFF", "tiff"};
+    else if (starts("RIFF", 4) && head.mid(8, 4) == "WEBP")
+        format = {"WebP", "webp"};
+    else if (starts("\0\0\0\x0CjP  \r\n\x87\n", 12) || starts("\xFF\x4F\xFF\x51", 4))
+        format = {"JPEG 2000", "jp2"};
+    else if (starts("%!PS", 4) || starts("\xC5\xD0\xD3\xC6", 4))
+        format = {"PostScript", "eps"};
+    else if (head.size() >= 4 && head[0] == 0x0A && head[1] >= 0 && head[1] <= 5 && head[2] == 1 &&
+             QFileInfo(path).suffix().compare(QLatin1String("pcx"), Qt::CaseInsensitive) == 0)
+        format = {"PCX", "pcx"};
+    if (!format.name || HasReader(format.reader))
+        return {};
+    return QString::fromLatin1(format.name);
+}
+
 std::string UnconvertibleReason(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();

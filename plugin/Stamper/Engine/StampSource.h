@@ -6,7 +6,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
+#include <vector>
 
 #include "host/pd.h"
 
@@ -47,5 +49,21 @@ std::string NotAFile(const QString& path);
 
 // Why a file of that kind cannot be converted.
 std::string UnconvertibleReason(const QString& path);
+
+// A kind of image the user may choose for an image stamp: its name and the
+// file name patterns ("*.tif") it goes by.
+struct ImageType {
+    QString name;
+    QStringList patterns;
+};
+
+// The kinds of image this system reads (by the image readers Qt has here),
+// in the order a file chooser offers them.
+std::vector<ImageType> ReadableImageTypes();
+
+// The name of the image format the file's first bytes show ("TIFF",
+// "WebP", "JPEG 2000", "PCX", "PostScript") when this system has no reader
+// for it; empty when it has one or the bytes show none of these.
+QString UnreadableImageFormat(const QString& path);
 
 } // namespace StampSource

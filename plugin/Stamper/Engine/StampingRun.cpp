@@ -1,7 +1,9 @@
 #include "Stamper/Engine/StampingRun.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <unistd.h>
 
 #include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
@@ -148,7 +150,7 @@ StampingOutcome StampBatchDocument(const StampingOptions& options, run::Job& job
     // runs write.
     CSLogFile::Record record(log);
     const std::string path = host::documentPath(doc).path();
-    stamplog::BatchDocumentBegins(log, path.substr(path.find_last_of('/') + 1));
+    stamplog::BatchDocumentBegins(log, path.substr(path.find_last_of('/') + 1), options.batch->run);
     StampingOutcome outcome;
     if (const std::string wrong = ProfileFile::Check(profile); !wrong.empty()) {
         outcome.result = run::Result::Failure("The stamp profile cannot be used: " + wrong);
@@ -262,11 +264,14 @@ std::unique_ptr<run::HostJob> FrontDocumentJob()
     return job;
 }
 
-void BatchSequenceBegins()
+std::string BatchSequenceBegins()
 {
+    static std::atomic<int> sequences{0};
+    const std::string run = std::to_string(::getpid()) + "." + std::to_string(++sequences);
     CSLogFile* log = USAppInfo::StampLog();
     CSLogFile::Record record(log);
-    stamplog::BatchSequenceBegins(log);
+    stamplog::BatchSequenceBegins(log, run);
+    return run;
 }
 
 } // namespace stamping

@@ -41,6 +41,9 @@ struct StampBatchCounters {
     int32_t continuousCount = 0;
     // The 0-based first page the batch stamped; -1 before.
     int32_t startOnPage = -1;
+    // The sequence's name in the stamp log, which each document's block
+    // repeats, so that runs side by side are told apart; empty names none.
+    std::string run;
 };
 
 struct StampingOptions {
@@ -104,7 +107,10 @@ StampingOutcome RunStamping(const StampingOptions& options, run::Job& job);
 // Cancel) stops it too.
 std::unique_ptr<run::HostJob> FrontDocumentJob();
 
-// The stamp log's record of a batch sequence begins ("Batch sequence").
-void BatchSequenceBegins();
+// The stamp log's record of a batch sequence begins ("Batch sequence"
+// and the line naming the run); answers the run's name, unique among the
+// runs of this machine while they last (the process and its count of
+// sequences).
+std::string BatchSequenceBegins();
 
 } // namespace stamping

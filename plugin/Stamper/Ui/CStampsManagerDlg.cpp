@@ -431,11 +431,13 @@ void CStampsManagerDlg::doStamp()
     options.profile = cabinet.get();
     options.profileName = profile->text().toStdString();
     StampingOutcome outcome;
+    mStamping = true;
     try {
         outcome = stamping::RunStamping(options, *stamping::FrontDocumentJob());
     } catch (const std::exception& error) {
         outcome.result = run::Result::Failure(error.what());
     }
+    mStamping = false;
     if (outcome.Flawless()) {
         accept();
         return;
@@ -858,6 +860,13 @@ void CStampsManagerDlg::accept()
 
 void CStampsManagerDlg::reject()
 {
+    // Escape and the window's close box come here too: while a run lasts
+    // they stop it as Cancel does, and the manager closes only when asked
+    // again after the run.
+    if (mStamping) {
+        doAbortStampProcess();
+        return;
+    }
     USAppLog::Report("SManage", "Finished with reject");
     if (mStampDialog) {
         QApplication::beep();

@@ -42,6 +42,8 @@ public:
     // The stamp dialog open beside the manager, if any.
     CStampDlg* OpenStampDialog() const { return mStampDialog; }
     bool IsPreviewShown() const { return mPreviewShown; }
+    // Whether a Stamp run is under way.
+    bool IsStamping() const { return mStamping; }
     // How many profile files the manager has written since it opened.
     int ProfilesWritten() const { return mProfilesWritten; }
     // The clipboard every manager shares while the plug-in is loaded.
@@ -128,6 +130,9 @@ private:
     std::unique_ptr<CPDFDoc> mPreviewDoc;
     int mProfilesWritten = 0;
     QMetaObject::Connection mAbortConnection;
+    // A Stamp run is under way: closing the window, Escape and Cancel all
+    // ask it to stop, and the manager stays.
+    bool mStamping = false;
 
     // The stamp being added or edited and its dialog.
     CStampDlg* mStampDialog = nullptr;

@@ -8,7 +8,20 @@
 #include "Services/DialogStartFolder.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "Stamper/Engine/StampParams.h"
+#include "Stamper/Engine/StampSource.h"
 #include "host/text.h"
+
+QString stampsource::ImageFilter()
+{
+    QStringList all;
+    QStringList each;
+    for (const StampSource::ImageType& type : StampSource::ReadableImageTypes()) {
+        all += type.patterns;
+        each << type.name + QStringLiteral(" (") + type.patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    each.prepend(QStringLiteral("All supported types  (") + all.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    return each.join(QStringLiteral(";;"));
+}
 
 void stampsource::BrowseInto(QWidget* parent, QLineEdit* field, const Browse& browse)
 {
@@ -16,7 +29,7 @@ void stampsource::BrowseInto(QWidget* parent, QLineEdit* field, const Browse& br
     const QString chosen =
         QFileDialog::getOpenFileName(parent, QString::fromLatin1(browse.caption),
                                      DialogStartFolder(UOrvindaleUtils::GetLastVisitedLocation(key)),
-                                     QString::fromLatin1(browse.filter));
+                                     browse.filterOf ? browse.filterOf() : QString::fromLatin1(browse.filter));
     UOrvindaleUtils::SaveLastVisitedLocation(key, chosen);
     if (!chosen.isEmpty())
         field->setText(chosen);

@@ -15,17 +15,18 @@ namespace stampsource {
 
 struct Browse {
     const char* caption;
+    // The file chooser's filter, or null for the one `filterOf` makes.
     const char* filter;
     const char* folderKey;
+    QString (*filterOf)() = nullptr;
 };
 
-inline constexpr Browse kImageBrowse = {
-    "Select Image",
-    "All supported types  (*.bmp *.rle *.dib *.gif *.jpg *.jpeg *.jpe *.JPEG *.jpf *.jpx *.jp2 *.j2k *.j2c *.jpc *.pcx "
-    "*.png *.ps *.prn *.eps *.tiff *.tif);;BMP (*.bmp *.rle *.dib);;Compuserve GIF (*.gif);;JPEG (*.jpg *.jpeg *.jpe "
-    "*.JPEG);;JPEG2000 (*.jpf *.jpx *.jp2 *.j2k *.j2c *.jpc);;PCX (*.pcx);;PNG (*.png);;Postscript/EPS (*.ps *.prn "
-    "*.eps);;TIFF (*.tiff *.tif)",
-    "STAMP::ImageStamp::Filename"};
+// The image chooser's filter: all supported types first (two blanks before
+// the parenthesis), then each kind of image, of the kinds this system's
+// image readers read (StampSource::ReadableImageTypes).
+QString ImageFilter();
+
+inline constexpr Browse kImageBrowse = {"Select Image", nullptr, "STAMP::ImageStamp::Filename", &ImageFilter};
 
 inline constexpr Browse kDocumentBrowse = {
     "Select Document",

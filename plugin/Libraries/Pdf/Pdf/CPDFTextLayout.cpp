@@ -209,6 +209,14 @@ bool CPDFTextLayout::StraightLayout(Result& result)
     }
     mMatrix.CalculateMatrix();
     result.textMatrix = mMatrix.mMatrix;
+    // The text's own space at scale 1 (in points): where the underlines go,
+    // each under its line's baseline. The frame below is placed by a box of
+    // whole line pitches, which stands apart from the text's box whenever
+    // the spacing is not single.
+    mMatrix.SetScale(1, 1);
+    mMatrix.CalculateMatrix();
+    const host::ASFixedMatrix lineMatrix = mMatrix.mMatrix;
+    mMatrix.SetScale(size, size);
 
     const host::ASFixedRect& lastBox = boxes.back();
     const double widestFixedUnits = F(widest) * size;
@@ -252,16 +260,20 @@ bool CPDFTextLayout::StraightLayout(Result& result)
     result.linkRect = host::fixedMatrixTransformRect(mMatrix.mMatrix, mMatrix.mElementRect);
     mMatrix.SetScale(size, size);
 
-    if (mSettings.underline > 0)
+    if (mSettings.underline > 0) {
+        // The last line's baseline stands above the text's origin by its
+        // own descent (the first Td), each line above it one pitch higher.
+        const double lastBaseline = 0 - UFixedUtils::FixedToReal(lastBox.bottom);
         for (int j = 0; j < count; ++j) {
             const host::ASFixedRect& box = boxes[static_cast<size_t>(count - 1 - j)];
-            // The rectangle's top stands one size above the line's baseline
-            // whatever the spacing, so that the underline drawn a size
-            // below it goes under that baseline.
+            const double baseline = lastBaseline + j * spacing * size;
+            // The rectangle's top stands a size and a descent above the
+            // baseline, so that the underline drawn that far below it (and
+            // two points more) goes just under this line.
             result.underlines.push_back(
-                {host::ASFixedRect{box.left, F(j * spacing * size + size), box.right, F(j * spacing * size)},
-                 result.frameMatrix});
+                {host::ASFixedRect{box.left, F(baseline + size + descent), box.right, F(baseline)}, lineMatrix});
         }
+    }
     result.straight = true;
     return true;
 }

@@ -147,11 +147,13 @@ TEST_F(TextLayout, StraightLinesMoveDownByTheSpacing)
     EXPECT_EQ(result.frameMatrix, host::ASFixedMatrix{});
     EXPECT_EQ(result.linkRect, fixedRect(0, 0, 15, 30));
 
-    // Underlines count from the bottom line up.
+    // Underlines count from the bottom line up, each standing on its own
+    // line's baseline (the descent above the text's origin, then a line
+    // higher each), in the text's space at scale 1.
     ASSERT_EQ(result.underlines.size(), 3u);
-    EXPECT_EQ(result.underlines[0].rect, fixedRect(0, 0, 5, 10));
-    EXPECT_EQ(result.underlines[1].rect, fixedRect(0, 10, 10, 20));
-    EXPECT_EQ(result.underlines[2].rect, fixedRect(0, 20, 15, 30));
+    EXPECT_EQ(result.underlines[0].rect, fixedRect(0, 2.5, 5, 10));
+    EXPECT_EQ(result.underlines[1].rect, fixedRect(0, 12.5, 10, 20));
+    EXPECT_EQ(result.underlines[2].rect, fixedRect(0, 22.5, 15, 30));
 
     // An empty line keeps its place.
     SetLines({"abc", "", "f"});
