@@ -59,6 +59,18 @@ host::BatchRunOptions runOptions(const Options& options)
     return run;
 }
 
+// The existing file a save replaced: the input's output, or the new
+// document a menu item made, written in its place.
+std::string replacedFile(const host::FileResult& result)
+{
+    if (!result.savedTo.empty())
+        return result.savedTo;
+    for (const auto& made : result.newDocuments)
+        if (!made.path.empty())
+            return made.path;
+    return result.file;
+}
+
 // The result line of a file ("FILE: done", "FILE: done, nothing to change"
 // when a save was asked of a document the run did not change, "FILE:
 // failed: REASON", "FILE: cancelled"), and a note when a change was not
@@ -71,7 +83,7 @@ void printResult(const host::FileResult& result)
         if (result.nothingToChange && !result.savedTo.empty())
             complain(result.savedTo + ": written unchanged");
         if (result.replaced)
-            complain(result.savedTo + ": replaced the existing file");
+            complain(replacedFile(result) + ": replaced the existing file");
         if (result.changed && result.savedTo.empty())
             complain(result.file + ": changed but not saved (use --save, --save-as or --output-dir)");
         for (const auto& made : result.newDocuments)

@@ -14,6 +14,7 @@
 
 #include "AppDataScope.h"
 #include "BoundedRun.h"
+#include "Imposition/Engine/ImpositionKeys.h"
 #include "Imposition/Engine/ImpositionMedia.h"
 #include "Imposition/Ui/CImpositionMainDlg.h"
 #include "Imposition/Ui/ImpositionWindowTitle.h"
@@ -23,6 +24,7 @@
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "TestPaths.h"
 #include "TextPdf.h"
+#include "host/cabinet.h"
 #include "host/pd.h"
 
 using testsupport::PdfBuilder;
@@ -79,6 +81,10 @@ TEST(ImpositionCommandTest, AnUnattendedRunWritesTheNewDocumentAndLeavesTheSourc
     EXPECT_NE(output.find("written to out/New Imposition 2.pdf"), std::string::npos) << output;
     EXPECT_EQ(FileBytes(folder.file("out/New Imposition.pdf")), first);
     EXPECT_TRUE(std::filesystem::exists(folder.file("out/New Imposition 2.pdf")));
+
+    // Over an earlier output the run names the file it replaced.
+    ASSERT_EQ(testsupport::runBatch(folder, kExec + "--save-as booklet.pdf source.pdf", output), 0) << output;
+    EXPECT_NE(output.find("orvindale-batch: booklet.pdf: replaced the existing file"), std::string::npos) << output;
 
     // Without a place to write, nothing is written and the run says so.
     ASSERT_EQ(testsupport::runBatch(folder, kExec + "source.pdf", output), 0) << output;
@@ -261,6 +267,83 @@ TEST(ImpositionCommandTest, ANamedSheetIsTheSheetAskedFor)
         kept.push_back(media.name.toStdString() + " " + std::to_string(int(media.points.width())) + "x"
                        + std::to_string(int(media.points.height())));
     EXPECT_EQ(kept, std::vector<std::string>{"Poster 1500x1000"});
+}
+
+// Each run on a fresh home, where the dialog opens with Autosize Media on:
+// a sheet given by size or name is the sheet the run uses; Autosize Media
+// given too sizes the sheets and the run says the sheet given was not used;
+// pages larger than the first are named where their cells cut them. A size
+// is kept among the user's and the settings remembered only by a run that
+// used them.
+TEST(ImpositionCommandTest, AFreshRunUsesTheSheetGivenOrSaysWhyNotAndKeepsOnlyWhatItUsed)
+{
+    const std::string oneUp = "--set kImposType:int=0 --set kHorCopies:int=1 --set kVertCopies:int=1 "
+                              "--set kAddCropMarks:bool=false ";
+    const std::string largerPages = "Pages 2, 3 are larger than the first page";
+    const std::string autosized = "Autosize Media (kAutoSizeMedia true) sized the sheets to their pages";
+    struct Case {
+        const char* name;
+        std::string settings;
+        bool mixedPages; // Letter, A4 and Legal; else two Letter pages
+        int status;
+        double width, height; // of the sheets (either way round); 0: none made
+        std::string says, saysNot;
+        std::vector<std::string> keptSizes;
+        double rememberedWidth; // kHorSheetSize of the last-used settings; -1: none
+    } cases[] = {
+        {"a size given", "--set kHorSheetSize:double=1300 --set kVertSheetSize:double=900", false, 0, 1300, 900, "",
+         autosized, {"1300 x 900 pt 1300x900"}, 1300},
+        {"a sheet named", "--set kSheetName:string=Legal", false, 0, 612, 1008, "", autosized, {}, 612},
+        {"Autosize Media given with a size",
+         "--set kAutoSizeMedia:bool=true --set kHorSheetSize:double=1300 --set kVertSheetSize:double=900", false, 0,
+         612, 792, autosized, "", {}, 0},
+        {"a size the run refuses",
+         "--set kHorSheetSize:double=1300 --set kVertSheetSize:double=900 --set kMarginLeft:double=700 "
+         "--set kMarginRight:double=700",
+         false, 1, 0, 0, "failed: The margins are larger than the sheet.", autosized, {}, -1},
+        {"pages larger than the first", "--set kScaleLargePages:bool=false", true, 0, 612, 792, largerPages, "", {},
+         0},
+        {"pages larger than the first, scaled", "--set kScaleLargePages:bool=true", true, 0, 612, 792, "",
+         largerPages, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::AppDataScope appData;
+        UOrvindaleUtils::SetupAppDataFolders();
+        const auto& folder = appData.scratch();
+        if (c.mixedPages)
+            PdfBuilder().page(612, 792).page(595, 842).page(612, 1008).write(folder.file("in.pdf"));
+        else
+            PdfBuilder().pages(2).write(folder.file("in.pdf"));
+        std::string output;
+        EXPECT_EQ(testsupport::runBatch(folder, kExec + oneUp + c.settings + " --save-as out.pdf in.pdf", output),
+                  c.status)
+            << output;
+        if (!c.says.empty())
+            EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        if (!c.saysNot.empty())
+            EXPECT_EQ(output.find(c.saysNot), std::string::npos) << output;
+        if (c.width == 0) {
+            EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
+        } else {
+            const auto [width, height] = FirstSheetSize(folder.file("out.pdf"));
+            EXPECT_NEAR(std::min(width, height), std::min(c.width, c.height), 0.001);
+            EXPECT_NEAR(std::max(width, height), std::max(c.width, c.height), 0.001);
+        }
+        std::vector<std::string> kept;
+        for (const ImpositionMedia& media : LoadCustomMedia(CustomMediaFile(UOrvindaleUtils::GetSettingsFolder())))
+            kept.push_back(media.name.toStdString() + " " + std::to_string(int(media.points.width())) + "x"
+                           + std::to_string(int(media.points.height())));
+        EXPECT_EQ(kept, c.keptSizes);
+        const std::string lastUsed = CImpositionMainDlg::LastUsedFile().toStdString();
+        if (c.rememberedWidth < 0) {
+            EXPECT_FALSE(std::filesystem::exists(lastUsed));
+        } else {
+            ASSERT_TRUE(std::filesystem::exists(lastUsed));
+            const std::unique_ptr<host::ASCab> remembered = host::cabinetReadFile(host::ASPathName(lastUsed));
+            EXPECT_NEAR(remembered->getDouble(kImpStr_HorSheetSize, -1), c.rememberedWidth, 0.001);
+        }
+    }
 }
 
 TEST(ImpositionCommandTest, ARefusedOrDeclinedRunMakesNothingAndIsNotRemembered)

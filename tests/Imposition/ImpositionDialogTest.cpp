@@ -18,6 +18,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTest>
 #include <memory>
 
 #include "AppDataScope.h"
@@ -25,11 +26,14 @@
 #include "DialogLayout.h"
 #include "Imposition/Engine/ImpositionKeys.h"
 #include "Imposition/Engine/ImpositionMedia.h"
+#include "Imposition/Engine/ImpositionRun.h"
 #include "Imposition/Ui/CCustomMediaDlg.h"
 #include "Imposition/Ui/CImpositionMainDlg.h"
+#include "PdfFixtures.h"
 #include "RecordedAlerts.h"
 #include "Services/COrvindalePrefs.h"
 #include "Services/UOrvindaleUtilsFolders.h"
+#include "host/pd.h"
 #include "host/view_alerts.h"
 
 using testsupport::Child;
@@ -268,6 +272,75 @@ TEST_F(ImpositionDialogTest, LengthsShowInThePreferenceUnitAndMarginsLockTogethe
     EXPECT_EQ(CellText(millimetres, 0, 1), "215.90");
     auto* model = Child<QTableView>(millimetres, "mediaTableView")->model();
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Width (mm)");
+}
+
+// Creep and bleed stop at -2 and 99.99 in the unit the dialog shows. What
+// the boxes take, typed at either end, the run takes in every unit; a value
+// past an end the run refuses naming its key, and the dialog, given it in a
+// settings cabinet, shows and stores the end instead.
+TEST_F(ImpositionDialogTest, TheCreepAndBleedBoxesAndTheRunTakeOneRangeInEveryUnit)
+{
+    const std::string pdf = appData.scratch().file("four.pdf");
+    testsupport::PdfBuilder().pages(4).write(pdf);
+    host::PDDoc source = host::openDocument(host::ASPathName(pdf));
+    const struct Case {
+        int units;
+        const char* label;
+        double leastCreepPoints;
+        double mostBleedPoints;
+    } cases[] = {
+        {0, "In.", -144, 7199.28},
+        {1, "cm", -2 / 2.54 * 72, 99.99 / 2.54 * 72},
+        {2, "mm", -2 / 25.4 * 72, 99.99 / 25.4 * 72},
+        {3, "pt.", -2, 99.99},
+    };
+    auto type = [](QDoubleSpinBox* box, double value) {
+        auto* edit = box->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, box->locale().toString(value, 'f', box->decimals()));
+        box->interpretText();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUnits(c.units);
+        CImpositionMainDlg dialog;
+        ASSERT_EQ(Child<QLabel>(dialog, "layoutCreepStaticUnitsLabel")->text(), c.label);
+        Choose(Child<QComboBox>(dialog, "layoutTypeComboBox"), 2);
+        Child<QCheckBox>(dialog, "optionsIncludeBleedCheckBox")->setChecked(true);
+        auto* creep = Child<QDoubleSpinBox>(dialog, "layoutCreepDSpinBox");
+        auto* bleed = Child<QDoubleSpinBox>(dialog, "optionsIncludeBleedDSpinBox");
+        type(creep, -2);
+        type(bleed, 99.99);
+        EXPECT_DOUBLE_EQ(creep->value(), -2);
+        EXPECT_DOUBLE_EQ(bleed->value(), 99.99);
+        host::ASCab settings;
+        dialog.SaveToCab(&settings);
+        EXPECT_NEAR(settings.getDouble(kImpStr_Creep), c.leastCreepPoints, 1e-6);
+        EXPECT_NEAR(settings.getDouble(kImpStr_Bleed), c.mostBleedPoints, 1e-6);
+        EXPECT_EQ(imposition::RefusalOf({&settings, source}), "");
+        EXPECT_EQ(ImpositionKeyTable().OutOfRange(settings), "");
+
+        // A hundredth of a point past either end.
+        struct Past {
+            const char* key;
+            double points;
+        } pasts[] = {{kImpStr_Creep, c.leastCreepPoints - 0.01}, {kImpStr_Bleed, c.mostBleedPoints + 0.01}};
+        for (const Past& past : pasts) {
+            SCOPED_TRACE(past.key);
+            host::ASCab beyond;
+            beyond.copyFrom(settings);
+            beyond.putDouble(past.key, past.points);
+            EXPECT_NE(imposition::RefusalOf({&beyond, source}).find(past.key), std::string::npos);
+            EXPECT_NE(ImpositionKeyTable().OutOfRange(beyond).find(past.key), std::string::npos);
+            dialog.InitFromCab(&beyond);
+            host::ASCab stored;
+            dialog.SaveToCab(&stored);
+            EXPECT_NEAR(stored.getDouble(past.key), past.key == kImpStr_Creep ? c.leastCreepPoints : c.mostBleedPoints,
+                        1e-6);
+            EXPECT_EQ(imposition::RefusalOf({&stored, source}), "");
+        }
+    }
+    host::closeDocument(source);
 }
 
 TEST_F(ImpositionDialogTest, TheMediaTableListsPredefinedAndCustomSizes)

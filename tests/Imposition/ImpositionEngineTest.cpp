@@ -297,6 +297,17 @@ TEST(ImpositionEngineTest, BadInputIsRefusedAndNothingIsMade)
     PdfBuilder().pages(2).encryptWithoutModify("", "owner").write(locked);
     const std::string letter = folder.file("letter.pdf");
     PdfBuilder().pages(9).write(letter);
+    // Four pages drawn by one content stream whose object header is garbled.
+    const std::string lost = folder.file("lost.pdf");
+    {
+        const std::string content = "BT /F1 24 Tf 72 700 Td (Lost) Tj ET";
+        std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                            "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /Count 4 >>"};
+        for (int page = 0; page < 4; ++page)
+            objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 7 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+        testsupport::writeBytes(lost, testsupport::withUnreadablePageContents(testsupport::pdfFromObjects(objects), 0));
+    }
 
     host::ASCab booklet;
     PutBookletSettings(booklet);
@@ -318,6 +329,17 @@ TEST(ImpositionEngineTest, BadInputIsRefusedAndNothingIsMade)
     bookletTooBig.putBoolean("kAutoSizeMedia", false);
     bookletTooBig.putDouble("kHorSheetSize", 1000);
     bookletTooBig.putDouble("kVertSheetSize", 800);
+    // One page a sheet: fewer columns or rows cannot help.
+    host::ASCab oneTooBig;
+    oneTooBig.copyFrom(tooBig);
+    oneTooBig.putInteger("kHorCopies", 1);
+    oneTooBig.putInteger("kVertCopies", 1);
+    oneTooBig.putDouble("kHorSheetSize", 500);
+    oneTooBig.putDouble("kVertSheetSize", 700);
+    // Crop marks with no margin for them: a refused run says only why.
+    host::ASCab marked;
+    PutNUpSettings(marked, 1);
+    marked.putBoolean("kAddCropMarks", true);
     host::ASCab wideMargins;
     wideMargins.copyFrom(tooBig);
     wideMargins.putDouble("kMarginLeft", 500);
@@ -345,7 +367,14 @@ TEST(ImpositionEngineTest, BadInputIsRefusedAndNothingIsMade)
          "The pages do not fit on the sheet: the layout needs 1224.00 x 792.00 pt, the sheet is 1000.00 x 800.00 pt. "
          "To make them fit, choose \"Fit to media size\" (it shrinks the pages to the sheet), choose a larger "
          "sheet, or make the margins, gutters, creep or scaling smaller."},
+        {"one page larger than the sheet", letter, &oneTooBig,
+         "The pages do not fit on the sheet: the layout needs 612.00 x 792.00 pt, the sheet is 500.00 x 700.00 pt. "
+         "To make them fit, choose \"Fit to media size\" (it shrinks the pages to the sheet), choose a larger "
+         "sheet, or make the margins, gutters or scaling smaller."},
         {"margins larger than the sheet", letter, &wideMargins, "The margins are larger than the sheet."},
+        {"no page readable", lost, &marked,
+         "No page of the document could be read, so nothing was made (pages 1-4: their content is missing from the "
+         "file)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,6 +384,7 @@ TEST(ImpositionEngineTest, BadInputIsRefusedAndNothingIsMade)
         EXPECT_EQ(imposed.result, run::Outcome::Failed);
         EXPECT_FALSE(imposed.written);
         EXPECT_EQ(imposed.message, c.message);
+        EXPECT_EQ(job.notes, std::vector<std::string>{});
     }
 }
 
@@ -594,25 +624,41 @@ TEST(ImpositionEngineTest, DamagedPagesAreImposedAsARecoveringReaderReadsThem)
 }
 
 // A page placed partly beyond the sheet (a negative margin allows it) is
-// cut off by the sheet's edge: the run says which pages.
+// cut off by the sheet's edge, and a page larger than the first, unscaled,
+// by its cell's: the run says which pages.
 TEST(ImpositionEngineTest, PagesTheSheetCutsOffAreNamed)
 {
     ScratchFolder folder;
     const std::string source = folder.file("two.pdf");
     PdfBuilder().labelPrefix("P").pages(2).write(source);
+    // Letter, then A4 (842 pt tall) and Legal (1008 pt tall).
+    const std::string mixed = folder.file("mixed.pdf");
+    PdfBuilder().page(612, 792).page(595, 842).page(612, 1008).write(mixed);
     const std::string negative =
         " A negative margin places the pages beyond the sheet: give margins of 0 or more to show them whole.";
     struct Case {
         const char* name;
         double left, top, right, bottom;
         std::vector<std::string> notes;
+        std::string source;
+        bool scaleLargePages = false;
     } cases[] = {
-        {"margins of 0", 0, 0, 0, 0, {}},
+        {"margins of 0", 0, 0, 0, 0, {}, source},
         {"a negative left margin", -36, 0, 0, 0,
-         {"Page 1 reaches beyond the edge of the sheet, which cuts it off there." + negative}},
+         {"Page 1 reaches beyond the edge of the sheet, which cuts it off there." + negative}, source},
         {"a negative top margin", 0, -20, 0, 0,
-         {"Pages 1, 2 reach beyond the edge of the sheet, which cuts them off there." + negative}},
-        {"positive margins", 36, 36, 36, 36, {}},
+         {"Pages 1, 2 reach beyond the edge of the sheet, which cuts them off there." + negative}, source},
+        {"positive margins", 36, 36, 36, 36, {}, source},
+        {"pages larger than the first", 0, 0, 0, 0,
+         {"Pages 2, 3 are larger than the first page, whose size every cell has, which cuts them off at the cell's "
+          "edge. Turn on \"Scale large pages\" (kScaleLargePages) to fit them into the cell."},
+         mixed},
+        {"pages larger than the first, scaled", 0, 0, 0, 0, {}, mixed, true},
+        {"a larger page and a negative margin", -36, 0, 0, 0,
+         {"Pages 1, 3 reach beyond the edge of the sheet, which cuts them off there." + negative,
+          "Pages 2, 3 are larger than the first page, whose size every cell has, which cuts them off at the cell's "
+          "edge. Turn on \"Scale large pages\" (kScaleLargePages) to fit them into the cell."},
+         mixed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -630,8 +676,9 @@ TEST(ImpositionEngineTest, PagesTheSheetCutsOffAreNamed)
         settings.putDouble("kMarginTop", c.top);
         settings.putDouble("kMarginRight", c.right);
         settings.putDouble("kMarginBottom", c.bottom);
+        settings.putBoolean("kScaleLargePages", c.scaleLargePages);
         RecordingJob job;
-        const ImposedFile imposed = Impose(source, settings, folder.file("sheet.pdf"), job);
+        const ImposedFile imposed = Impose(c.source, settings, folder.file("sheet.pdf"), job);
         ASSERT_EQ(imposed.result, run::Outcome::Done) << imposed.message;
         EXPECT_EQ(job.notes, c.notes);
     }

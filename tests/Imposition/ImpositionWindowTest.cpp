@@ -178,11 +178,12 @@ TEST(ImpositionWindowTest, ANumberOutsideItsKeysRangeIsRefusedNamingKeyAndValue)
         double value;
     };
     // The faults first seen (each ran "done" with a value of its own),
-    // then both sides of every range of the key table.
+    // then both sides of every range of the key table. Creep goes down to
+    // -2 of the unit the dialog shows: -144 pt in inches, the unit here.
     std::vector<Case> cases = {
         {"kPageOrder", run::KeyKind::Integer, 7},      {"kHorCopies", run::KeyKind::Integer, -3},
         {"kVertCopies", run::KeyKind::Integer, 0},     {"kSheetsPerFold", run::KeyKind::Integer, INT_MIN},
-        {"kCreep", run::KeyKind::Double, -3},          {"kImposType", run::KeyKind::Integer, 9},
+        {"kCreep", run::KeyKind::Double, -145},          {"kImposType", run::KeyKind::Integer, 9},
         {"kMarginLeft", run::KeyKind::Double, NAN},
     };
     for (const run::Key& key : ImpositionKeyTable().Keys()) {

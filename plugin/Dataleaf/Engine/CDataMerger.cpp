@@ -10,7 +10,6 @@
 #include "CMergeDoc.h"
 #include "FieldScripts.h"
 #include "FieldValues.h"
-#include "Services/OutputNames.h"
 #include "UFieldUtils.h"
 #include "host/text_drawing.h"
 #include "host/core.h"
@@ -213,8 +212,8 @@ void CDataMerger::Save(CMergeDoc& output, const std::string& name, int row, Merg
     const std::string file = path.substr(path.rfind('/') + 1);
     if (result.notes.size() < kNamedShortenings)
         result.notes.push_back((record.empty() ? std::string("The document's name") : record + " gives a name that") +
-                               " is longer than a file name may be; the document was saved as " +
-                               outputname::Quoted(file) + ".");
+                               " is longer than a file name may be; the document was saved as \"" + file +
+                               "\".");
     else
         ++mUnnamedShortenings;
 }

@@ -1,15 +1,26 @@
 #include "ImpositionKeys.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
+
+#include "Libraries/Corvale/Utilities/LengthUnits.h"
+#include "UImpositionData.h"
+
+namespace {
 
 // Each key with the value the engine takes when it is absent and, for a
 // number, the values the dialog offers, which are all a run takes (lengths
-// in points, scalings in percent).
-const run::KeyTable& ImpositionKeyTable()
+// in points, scalings in percent). The dialog's creep and bleed boxes stop
+// at a number in the unit they show, so in points their ends depend on it.
+run::KeyTable MakeKeyTable(uint32_t units)
 {
     using run::Key;
     constexpr double kSide = kLargestSheetSide;
-    static const run::KeyTable table{
+    const auto points = [units](double shown) {
+        return UUnitConverter::ConvertToPoints(UUnitConverter::EUnitType(units), shown);
+    };
+    return run::KeyTable{
         Key::Integer(kImpStr_ImposType, kImpNUp).Within(kImpNUp, kImp4UpBooklet),
         Key::Integer(kImpStr_HorCopies, 0).Within(1, kMostCopies),
         Key::Integer(kImpStr_VertCopies, 0).Within(1, kMostCopies),
@@ -18,7 +29,7 @@ const run::KeyTable& ImpositionKeyTable()
         Key::Double(kImpStr_HorGutter, 0).Within(0, kSide),
         Key::Double(kImpStr_VertGutter, 0).Within(0, kSide),
         // A little negative creep pulls the pages towards the fold.
-        Key::Double(kImpStr_Creep, 0).Within(-2, kSide),
+        Key::Double(kImpStr_Creep, 0).Within(points(kLeastCreepShown), kSide),
         Key::Boolean(kImpStr_DoubleSided, false),
         Key::Integer(kImpStr_PageOrder, kOrderSequential).Within(kOrderSequential, kOrderWorkAndTurn),
         // 0: no sheet chosen (the sheet is sized to the content).
@@ -42,7 +53,7 @@ const run::KeyTable& ImpositionKeyTable()
         Key::Double(kImpStr_MarginBottom, 0).Within(-kSide, kSide),
         Key::Integer(kImpStrDlg_CropMarksType, 0).Within(0, 1),
         Key::Integer(kImpStrDlg_RegMarksType, 0).Within(0, 1),
-        Key::Double(kImpStr_Bleed, 0).Within(0, 99.99),
+        Key::Double(kImpStr_Bleed, 0).Within(0, points(kMostBleedShown)),
         Key::Boolean(kImpStr_AddCropMarks, false),
         Key::Boolean(kImpStr_AddRegMarks, false),
         Key::Boolean(kImpStr_DrawInnerMarks, false),
@@ -54,8 +65,22 @@ const run::KeyTable& ImpositionKeyTable()
         Key::Boolean(kImpStr_FlipBacks, false),
         Key::Integer(kImpStr_DoubleSideOrder, kSidesInterleaved).Within(kSidesInterleaved, kSidesFrontsThenBacksReversed),
     };
-    return table;
 }
+
+} // namespace
+
+const run::KeyTable& ImpositionKeyTable(uint32_t units)
+{
+    static std::mutex guard;
+    static std::map<uint32_t, run::KeyTable> tables;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto found = tables.find(units);
+    if (found == tables.end())
+        found = tables.emplace(units, MakeKeyTable(units)).first;
+    return found->second;
+}
+
+const run::KeyTable& ImpositionKeyTable() { return ImpositionKeyTable(UUnitsUtils::GetUnits()); }
 
 // What the dialog shows for these keys when they are absent.
 const ImpositionShown kDialogShowsOtherwise[10] = {
@@ -77,7 +102,8 @@ double ImpDefault(const char* key, ImpReader reader)
         for (const ImpositionShown& shown : kDialogShowsOtherwise)
             if (std::strcmp(shown.key, key) == 0)
                 return shown.value;
-    const run::Key* entry = ImpositionKeyTable().Find(key);
+    // Defaults are the same in every unit.
+    const run::Key* entry = ImpositionKeyTable(UUnitConverter::kPoint).Find(key);
     return entry ? entry->number : 0;
 }
 

@@ -9,6 +9,8 @@
 // dialog's where they differ.
 #pragma once
 
+#include <cstdint>
+
 #include "Libraries/Corvale/Run/KeyTable.h"
 #include "host/cabinet.h"
 
@@ -61,11 +63,18 @@ enum EDoubleSideOrder : int { kSidesInterleaved = 0, kSidesFrontsThenBacks = 1, 
 inline constexpr double kLargestSheetSide = 14400;
 inline constexpr int kMostCopies = 1000;
 inline constexpr int kMostSheetsPerFold = 100;
+// The least creep and the most bleed, in the imposition unit of the
+// preferences (the unit the dialog shows): -2 in is -144 pt, 99.99 mm is
+// 283.43 pt. The dialog's boxes stop there and a run takes the same.
+inline constexpr double kLeastCreepShown = -2;
+inline constexpr double kMostBleedShown = 99.99;
 
 // Every key, in the order the dialog reads and writes them, with its kind,
 // the value the engine takes when it is absent and, for a number, the range
 // a given value must lie in (the dialog's boxes offer that range, and a
-// value outside it refuses the run).
+// value outside it refuses the run): for the imposition unit `units` (a
+// unit code of UUnitConverter), or for the unit of the preferences.
+const run::KeyTable& ImpositionKeyTable(uint32_t units);
 const run::KeyTable& ImpositionKeyTable();
 
 // The keys whose absent value the dialog shows otherwise (2 x 2 at 100 %,

@@ -36,16 +36,16 @@ int UImposition::BlankPagesNeeded(int n) const
     return unit == 0 || n % unit == 0 ? 0 : unit - n % unit;
 }
 
-void UImposition::SetWorkRect()
+SheetRect UImposition::ImposedBox(const SheetRect& media, const SheetRect& crop, const SheetRect& bleed,
+                                  const SheetRect& trim)
 {
-    mPageBox = mMediaBox;
-    for (const SheetRect* box : {&mTrimBox, &mBleedBox, &mCropBox}) {
-        if (!(*box == mMediaBox)) {
-            mPageBox = *box;
-            break;
-        }
-    }
+    for (const SheetRect* box : {&trim, &bleed, &crop})
+        if (!(*box == media))
+            return *box;
+    return media;
 }
+
+void UImposition::SetWorkRect() { mPageBox = ImposedBox(mMediaBox, mCropBox, mBleedBox, mTrimBox); }
 
 void UImposition::ReCalcWorkRect(int s, int c, int r, int rotation)
 {
@@ -345,7 +345,7 @@ std::string UImposition::WhatWouldFit() const
     // One remedy a clause, then what does not help.
     std::vector<std::string> remedies = {"choose \"Fit to media size\" (it shrinks the pages to the sheet)",
                                          "choose a larger sheet"};
-    if (mImposType == kImpNUp || mImposType == kImpStepAndRepeat)
+    if ((mImposType == kImpNUp || mImposType == kImpStepAndRepeat) && mHorCopies * mVertCopies > 1)
         remedies.push_back("choose fewer columns or rows");
     remedies.push_back(mImposType == kImp2UpBooklet || mImposType == kImp4UpBooklet
                            ? "make the margins, gutters, creep or scaling smaller"

@@ -57,6 +57,12 @@ bool Within(const SheetRect& inner, const SheetRect& outer)
            && inner.right <= outer.right + kTolerance && inner.top <= outer.top + kTolerance;
 }
 
+// A reason said of one page ("its content ...") said of several.
+std::string OfSeveral(const std::string& reason)
+{
+    return reason.rfind("its ", 0) == 0 ? "their " + reason.substr(4) : reason;
+}
+
 // Page numbers counted from 1, "1, 2, 5".
 std::string PageList(const std::vector<int>& indexes)
 {
@@ -124,13 +130,12 @@ int UImposition::Create(const PDDoc& source, run::Job& job)
         mAddMissingPages = true;
     }
 
-    NoteMarksOffTheSheet(job);
-
     mRotations.assign(mPageCount, 0);
     mRescale.assign(mSourcePages, PlacementMatrix{});
     mRescaled.assign(mSourcePages, false);
     mUnreadable.assign(mSourcePages, std::string());
     mClipped.assign(mSourcePages, false);
+    mLargerThanCell.assign(mSourcePages, false);
     std::vector<int> pages(mSourcePages);
     std::iota(pages.begin(), pages.end(), 0);
     for (const UnreadablePage& page : unreadablePageReasons(source, pages, mMostPageContentBytes))
@@ -143,6 +148,12 @@ int UImposition::Create(const PDDoc& source, run::Job& job)
             mRotations[i] = pageRotation(page);
             if (mScaleLargePages)
                 PrepareRescale(i, FromFixed(pageBox(page, PageBox::Trim)));
+            else
+                mLargerThanCell[i] = !Within(ImposedBox(FromFixed(pageBox(page, PageBox::Media)),
+                                                        FromFixed(pageBox(page, PageBox::Crop)),
+                                                        FromFixed(pageBox(page, PageBox::Bleed)),
+                                                        FromFixed(pageBox(page, PageBox::Trim))),
+                                             mPageBox);
             releasePage(page);
         } catch (const HostError& error) {
             mUnreadable[i] = error.what();
@@ -150,6 +161,8 @@ int UImposition::Create(const PDDoc& source, run::Job& job)
     }
     if (std::none_of(mUnreadable.begin(), mUnreadable.end(), [](const std::string& why) { return why.empty(); }))
         return Refuse(NoPageReadable());
+    // Told once the run is sure to go on: a refused run says only why.
+    NoteMarksOffTheSheet(job);
 
     mOutDoc = createDocument();
     mPrintMarks->Clear();
@@ -287,7 +300,7 @@ std::string UImposition::NoPageReadable() const
         said += (said.empty() ? "" : "; ")
                 + (first == last ? "page " + std::to_string(first + 1)
                                  : "pages " + std::to_string(first + 1) + "-" + std::to_string(last + 1))
-                + ": " + mUnreadable[first];
+                + ": " + (first == last ? mUnreadable[first] : OfSeveral(mUnreadable[first]));
         first = last + 1;
     }
     return "No page of the document could be read, so nothing was made (" + said + ").";
@@ -295,18 +308,30 @@ std::string UImposition::NoPageReadable() const
 
 void UImposition::NoteClippedPages(run::Job& job) const
 {
-    std::vector<int> clipped;
-    for (int p = 0; p < mSourcePages; ++p)
+    std::vector<int> clipped, larger;
+    for (int p = 0; p < mSourcePages; ++p) {
         if (mClipped[p])
             clipped.push_back(p);
-    if (clipped.empty())
-        return;
-    const bool one = clipped.size() == 1;
-    std::string note = (one ? "Page " : "Pages ") + PageList(clipped) + (one ? " reaches" : " reach")
-                       + " beyond the edge of the sheet, which cuts " + (one ? "it" : "them") + " off there.";
-    if (std::min({mMarginLeft, mMarginTop, mMarginRight, mMarginBottom}) < 0)
-        note += " A negative margin places the pages beyond the sheet: give margins of 0 or more to show them whole.";
-    job.Note(note);
+        // Only the pages placed (not left out, not cut from a stopped run).
+        if (mLargerThanCell[p] && mForms.count(p))
+            larger.push_back(p);
+    }
+    if (!clipped.empty()) {
+        const bool one = clipped.size() == 1;
+        std::string note = (one ? "Page " : "Pages ") + PageList(clipped) + (one ? " reaches" : " reach")
+                           + " beyond the edge of the sheet, which cuts " + (one ? "it" : "them") + " off there.";
+        if (std::min({mMarginLeft, mMarginTop, mMarginRight, mMarginBottom}) < 0)
+            note += " A negative margin places the pages beyond the sheet: give margins of 0 or more to show them "
+                    "whole.";
+        job.Note(note);
+    }
+    if (!larger.empty()) {
+        const bool one = larger.size() == 1;
+        job.Note((one ? "Page " : "Pages ") + PageList(larger) + (one ? " is" : " are")
+                 + " larger than the first page, whose size every cell has, which cuts " + (one ? "it" : "them")
+                 + " off at the cell's edge. Turn on \"Scale large pages\" (kScaleLargePages) to fit "
+                 + (one ? "it" : "them") + " into the cell.");
+    }
 }
 
 CosObj UImposition::FormOfPage(const PDDoc& source, int p)

@@ -58,6 +58,10 @@ public:
     // the sheet cannot hold the layout (mError says why).
     bool Prepare(const SheetRect& media, const SheetRect& crop, const SheetRect& bleed, const SheetRect& trim,
                  int pageCount);
+    // The box of a page that is imposed: the first of its trim, bleed and
+    // crop boxes that differs from its media box, or the media box.
+    static SheetRect ImposedBox(const SheetRect& media, const SheetRect& crop, const SheetRect& bleed,
+                                const SheetRect& trim);
     void SetWorkRect();
     void ReCalcWorkRect(int sheet, int column, int row, int rotation);
     void CalcMinimumMediaBox();
@@ -134,4 +138,5 @@ private:
     std::vector<int> mRotations; // per page of the padded document
     std::vector<std::string> mUnreadable; // per source page: why it is left out, or nothing
     std::vector<bool> mClipped;           // per source page: cut by the sheet's edge
+    std::vector<bool> mLargerThanCell;    // per source page: beyond the first page's box, so cut by its cell
 };

@@ -39,7 +39,7 @@ UImpositionData& UImpositionData::Init()
 
 bool UImpositionData::Admitted(const host::ASCab& cab, const char* key, double value)
 {
-    const run::Key& entry = *ImpositionKeyTable().Find(key);
+    const run::Key& entry = *mKeys->Find(key);
     // An absent key takes its default, which may stand for "not set".
     if (!cab.isKnown(key) || entry.Admits(value))
         return true;
@@ -63,6 +63,8 @@ double UImpositionData::ReadReal(const host::ASCab& cab, const char* key)
 int UImpositionData::LoadFromCab(const host::ASCab& cab)
 {
     mSettingsError.clear();
+    // The ranges of the unit the dialog shows, read once for the run.
+    mKeys = &ImpositionKeyTable();
     auto flag = [&cab](const char* key) { return ImpBoolean(cab, key, ImpReader::Engine); };
     mImposType = ReadInteger(cab, kImpStr_ImposType);
     mHorCopies = ReadInteger(cab, kImpStr_HorCopies);

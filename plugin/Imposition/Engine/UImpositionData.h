@@ -69,6 +69,7 @@ private:
     double ReadReal(const host::ASCab& cabinet, const char* key);
 
     std::string mSettingsError;
+    const run::KeyTable* mKeys = nullptr;
 };
 
 // The imposition unit of the preferences ("Imp::Units") and its

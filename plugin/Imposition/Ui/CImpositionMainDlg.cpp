@@ -93,8 +93,12 @@ void CImpositionMainDlg::OfferKeyRanges()
     OfferRange(ui->layoutSheetsPerFoldSpinBox, kImpStr_SheetsPerFold);
     OfferRange(ui->mediaScalingHDoubleSpinBox, kImpStr_HorScaling);
     OfferRange(ui->mediaScalingVDoubleSpinBox, kImpStr_VertScaling);
-    // The length boxes keep the form's ranges, wide in every unit (their
-    // width sets the dialog's): a length outside its key's range is
+    // Creep and bleed stop at a number in the unit shown, which the key
+    // table converts to points for the run.
+    ui->layoutCreepDSpinBox->setMinimum(kLeastCreepShown);
+    ui->optionsIncludeBleedDSpinBox->setMaximum(kMostBleedShown);
+    // The other length boxes keep the form's ranges, wide in every unit
+    // (their width sets the dialog's): a length outside its key's range is
     // refused at OK, naming the key and its range.
 }
 
@@ -111,7 +115,12 @@ double CImpositionMainDlg::ToPoints(double value) const
 void CImpositionMainDlg::SetExact(QDoubleSpinBox* box, double exact, double shown)
 {
     box->setValue(shown);
-    mExact[box] = {exact, box->value()};
+    // A value the box had to bring within its range is no longer the one
+    // given: the box's own value is stored.
+    if (shown < box->minimum() || shown > box->maximum())
+        mExact.erase(box);
+    else
+        mExact[box] = {exact, box->value()};
 }
 
 void CImpositionMainDlg::SetExact(QDoubleSpinBox* box, double exact) { SetExact(box, exact, exact); }
@@ -348,9 +357,12 @@ void CImpositionMainDlg::accept()
             return;
         }
     }
-    mMedia->SaveCustomMedia();
+    if (!IsUnattended())
+        mMedia->SaveCustomMedia();
     CHostModalDlg::accept();
 }
+
+void CImpositionMainDlg::SaveCustomMedia() const { mMedia->SaveCustomMedia(); }
 
 void CImpositionMainDlg::doAddMedia() { mMedia->Add(); }
 
@@ -377,7 +389,10 @@ void CImpositionMainDlg::doAutoSizeMedia(bool inChecked)
 void CImpositionMainDlg::reject()
 {
     Log("Finished with Reject");
-    mMedia->SaveCustomMedia();
+    // Unattended, the table holds no size of the user's making: only a
+    // size given to a run that is not going to use it.
+    if (!IsUnattended())
+        mMedia->SaveCustomMedia();
     CHostModalDlg::reject();
 }
 
@@ -389,9 +404,27 @@ bool CImpositionMainDlg::TakeUnattendedValues(const host::ASCab& values)
     auto settings = std::make_unique<host::ASCab>();
     SaveToCab(settings.get());
     settings->copyFrom(values);
-    if (const QString refused = mMedia->TakeSheetSizeInPoints(values, *settings); !refused.isEmpty()) {
-        SayValuesRefused("Imposition", refused);
-        return false;
+    mUnattendedNote.clear();
+    const char* name = values.getString(kImpStrDlg_SheetName, nullptr);
+    const bool sheetGiven = (name && *name) || values.getDouble(kImpStr_HorSheetSize, 0) != 0
+                            || values.getDouble(kImpStr_VertSheetSize, 0) != 0;
+    const bool autosize = settings->getBoolean(kImpStrDlg_AutoSizeMedia, false);
+    if (sheetGiven && autosize && values.isKnown(kImpStrDlg_AutoSizeMedia)) {
+        // Both asked for: Autosize Media sets the sheet, as in the dialog,
+        // and the sheet given is neither used nor kept.
+        mMedia->PutKeys(*settings);
+        mUnattendedNote = "Autosize Media (kAutoSizeMedia true) sized the sheets to their pages, so the sheet given "
+                          "with kSheetName, kHorSheetSize or kVertSheetSize was not used, and not kept. Give "
+                          "kAutoSizeMedia:bool=false to impose on that sheet.";
+    } else if (sheetGiven || !autosize) {
+        // A sheet given is the sheet the user chose, whatever Autosize
+        // Media was before.
+        if (sheetGiven)
+            settings->putBoolean(kImpStrDlg_AutoSizeMedia, false);
+        if (const QString refused = mMedia->TakeSheetSizeInPoints(values, *settings); !refused.isEmpty()) {
+            SayValuesRefused("Imposition", refused);
+            return false;
+        }
     }
     mCab = std::move(settings);
     InitFromCab(mCab.get());

@@ -11,6 +11,7 @@
 #include <QModelIndex>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "Services/Widgets/CHostModalDlg.h"
 #include "host/cabinet.h"
@@ -40,6 +41,14 @@ public:
     // engine has accepted them, so that refused values are not what the
     // next run starts from.
     static void RememberSettings(const host::ASCab& settings);
+    // Rewrites the custom media file from the table. Unattended, OK leaves
+    // that to the command, which keeps a size given to the run only once
+    // the run has used it.
+    void SaveCustomMedia() const;
+    // What the command says once an unattended run is done: that Autosize
+    // Media, given too, set the sheet instead of the sheet given. Empty
+    // otherwise.
+    const std::string& UnattendedNote() const { return mUnattendedNote; }
 
 public slots:
     void doUpdate();
@@ -85,4 +94,5 @@ private:
         double shown = 0;
     };
     std::map<const QDoubleSpinBox*, ExactValue> mExact;
+    std::string mUnattendedNote;
 };

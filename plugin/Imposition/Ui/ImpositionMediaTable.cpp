@@ -174,7 +174,6 @@ QString ImpositionMediaTable::TakeSheetSizeInPoints(const host::ASCab& given, ho
         // the Custom Media dialog's Edit does.
         mModel->removeRow(named);
         AppendRow(named, name, width, height, true);
-        SaveCustomMedia();
         return {};
     }
     if (name.isEmpty()) {
@@ -187,7 +186,6 @@ QString ImpositionMediaTable::TakeSheetSizeInPoints(const host::ASCab& given, ho
         name = QString("%1 x %2 pt").arg(width).arg(height);
     }
     AppendRow(mModel->rowCount(), name, width, height, true);
-    SaveCustomMedia();
     settings.putString(kImpStrDlg_SheetName, name.toStdString());
     return {};
 }

@@ -35,13 +35,14 @@ public:
     // The sheet given to an unattended run (`given`), over `settings`:
     // - a name alone is its row, with the row's size;
     // - a size in points with a name no row has, or with no name and a
-    //   size no row has, becomes a custom row kept in the file, as the
-    //   Custom Media dialog makes one (named "W x H pt" without a name);
+    //   size no row has, becomes a custom row, as the Custom Media dialog
+    //   makes one (named "W x H pt" without a name);
     // - a size with the name of one of the user's rows gives that row the
     //   size, as Edit does; with the name of a predefined row it must be
     //   that row's size.
-    // The row's name and size are put into `settings`. Answers why the
-    // sheet cannot be taken, or nothing.
+    // The row's name and size are put into `settings`; the custom media
+    // file is left to SaveCustomMedia, once the run has used the sheet.
+    // Answers why the sheet cannot be taken, or nothing.
     QString TakeSheetSizeInPoints(const host::ASCab& given, host::ASCab& settings);
 
     // Add, Edit and Remove: the custom media dialog on a new size or the

@@ -36,12 +36,10 @@ void UIMPCallbacks::ImpositionExec(void*)
 {
     ORV_REQUIRE_HOST(host::Area::View, 2, 0, "gAcroViewVersion >=0x00020000");
     host::ASCab settings;
-    {
-        auto dialog = std::make_unique<CImpositionMainDlg>();
-        if (dialog->ExecModal() != QDialog::Accepted)
-            return;
-        dialog->SaveToCab(&settings);
-    }
+    auto dialog = std::make_unique<CImpositionMainDlg>();
+    if (dialog->ExecModal() != QDialog::Accepted)
+        return;
+    dialog->SaveToCab(&settings);
     const host::PDDoc source = host::activePDDoc();
     if (source.isNull())
         return;
@@ -55,6 +53,13 @@ void UIMPCallbacks::ImpositionExec(void*)
     // Values the engine refused are not what the next run starts from.
     CImpositionMainDlg::RememberSettings(settings);
     const bool cancelled = result.outcome == run::Outcome::Cancelled;
+    if (unattendedrun::Active() && !cancelled) {
+        // A sheet size given to the run is kept among the user's sizes
+        // once the run has used it.
+        dialog->SaveCustomMedia();
+        if (!dialog->UnattendedNote().empty())
+            host::alertNote(dialog->UnattendedNote());
+    }
     if (cancelled && unattendedrun::Active()) {
         // Unattended, a cancelled run writes nothing (the sides made before
         // are dropped with the outcome), ends as cancelled and says why.

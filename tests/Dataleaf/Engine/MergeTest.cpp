@@ -201,6 +201,9 @@ TEST(DataleafMerge, ANameTooLongForAFileIsShortenedAndTheOtherRecordsKeepTheirFi
     EXPECT_EQ(result.notes[0].rfind("Record 3 (line 4) gives a name that is longer than a file name may be", 0), 0u)
         << result.notes[0];
     EXPECT_EQ(result.notes[1].rfind("Record 4 (line 5)", 0), 0u) << result.notes[1];
+    // Each note gives the name the file has, whole.
+    EXPECT_NE(result.notes[0].find("saved as \"" + first + "\"."), std::string::npos) << result.notes[0];
+    EXPECT_NE(result.notes[1].find("saved as \"" + second + "\"."), std::string::npos) << result.notes[1];
     const std::string told = DescribeMergeResult(result);
     EXPECT_NE(told.find("wrote 5 documents"), std::string::npos) << told;
     EXPECT_NE(told.find("Record 3 (line 4)"), std::string::npos) << told;
