@@ -297,6 +297,8 @@ TEST(ImpositionEngineTest, BadInputIsRefusedAndNothingIsMade)
     PdfBuilder().pages(2).encryptWithoutModify("", "owner").write(locked);
     const std::string letter = folder.file("letter.pdf");
     PdfBuilder().pages(9).write(letter);
+    const std::string long24 = folder.file("twenty-four.pdf");
+    PdfBuilder().pages(24).write(long24);
     // Four pages drawn by one content stream whose object header is garbled.
     const std::string lost = folder.file("lost.pdf");
     {
@@ -336,6 +338,12 @@ TEST(ImpositionEngineTest, BadInputIsRefusedAndNothingIsMade)
     oneTooBig.putInteger("kVertCopies", 1);
     oneTooBig.putDouble("kHorSheetSize", 500);
     oneTooBig.putDouble("kVertSheetSize", 700);
+    // -2 in of creep (inches: the unit of a fresh home) on each of the 6
+    // sheets of a fold: 5 steps on either side of it take 1440 pt from two
+    // pages 612 pt wide.
+    host::ASCab bookletCreep;
+    PutBookletSettings(bookletCreep);
+    bookletCreep.putDouble("kCreep", -144);
     // Crop marks with no margin for them: a refused run says only why.
     host::ASCab marked;
     PutNUpSettings(marked, 1);
@@ -372,6 +380,9 @@ TEST(ImpositionEngineTest, BadInputIsRefusedAndNothingIsMade)
          "To make them fit, choose \"Fit to media size\" (it shrinks the pages to the sheet), choose a larger "
          "sheet, or make the margins, gutters or scaling smaller."},
         {"margins larger than the sheet", letter, &wideMargins, "The margins are larger than the sheet."},
+        {"creep pulling the pages past one another", long24, &bookletCreep,
+         "A creep of -144.00 pt a sheet pulls the pages of a fold's outer sheets in by more than their width: the "
+         "sheet would be -216.00 pt wide. Give a creep nearer 0."},
         {"no page readable", lost, &marked,
          "No page of the document could be read, so nothing was made (pages 1-4: their content is missing from the "
          "file)."},

@@ -329,6 +329,16 @@ bool UImposition::CheckSheet()
                      .toStdString();
         return false;
     }
+    if (!(sheetW > 0) && mCreep < 0) {
+        // A booklet's creep is taken from the sheet's width once for every
+        // sheet of a fold but the innermost, on either side of the fold.
+        mError = QString("A creep of %1 pt a sheet pulls the pages of a fold's outer sheets in by more than their "
+                         "width: the sheet would be %2 pt wide. Give a creep nearer 0.")
+                     .arg(mCreep, 0, 'f', 2)
+                     .arg(sheetW, 0, 'f', 2)
+                     .toStdString();
+        return false;
+    }
     if (!(sheetW > 0) || !(sheetH > 0) || sheetW > kLargestSheetSide || sheetH > kLargestSheetSide) {
         mError = QString("The sheet would be %1 x %2 pt; a sheet side must lie between 0 and %3 pt.")
                      .arg(sheetW, 0, 'f', 2)
