@@ -76,6 +76,10 @@ FileOutput::FileOutput(int descriptor)
 
 void FileOutput::write(unsigned char const* data, size_t length)
 {
+    // An empty stream's buffer may have no bytes at all, not even an
+    // address: nothing is written.
+    if (length == 0)
+        return;
     if (m_used + length > Size)
         flush();
     if (length >= Size) {

@@ -227,4 +227,23 @@ TEST_F(PdPageFile, AFileNotFinishedIsNotLeftBehind)
     closeDocument(source);
 }
 
+// A page whose content stream holds no bytes (a blank page as some
+// programs write it) is written as it is, its stream empty, beside a page
+// with content.
+TEST_F(PdPageFile, AnEmptyContentStreamIsWrittenEmpty)
+{
+    PDDoc source = openDocumentFromMemory(testsupport::PdfBuilder().pages(2).bytes(), "source");
+    cosDictPut(acquirePage(source, 0).dict(), "Contents", cosNewStream(cosDocOf(source), "", CosObj()));
+    ASSERT_EQ(writePageFile(source, {0, 1}, ASPathName(file("out.pdf"))), PageFileResult::Written);
+    std::string report;
+    EXPECT_TRUE(testsupport::qpdfCheck(file("out.pdf"), &report)) << report;
+    PDDoc written = openDocument(ASPathName(file("out.pdf")));
+    const CosObj content = cosDictGet(acquirePage(written, 0).dict(), "Contents");
+    ASSERT_EQ(cosType(content), CosType::Stream);
+    EXPECT_EQ(cosStreamData(content, CosStreamMode::Decoded), "");
+    EXPECT_EQ(pdtest::labelsOf(written), (std::vector<std::string>{"", "Page2"}));
+    closeDocument(written);
+    closeDocument(source);
+}
+
 } // namespace
