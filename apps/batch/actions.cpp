@@ -17,7 +17,11 @@
 namespace batchcli {
 namespace {
 
-void complain(const std::string& message) { printLine(stderr, "orvindale-batch: " + message); }
+// Each message one line, whatever names and texts it quotes.
+void complain(const std::string& message) { printLine(stderr, "orvindale-batch: " + quoteControls(message)); }
+
+// One line for the file, however its name or the reason reads.
+void printResultLine(const std::string& line) { printLine(stdout, quoteControls(line)); }
 
 // The group a command's handler names ("GroupTitle"); empty when it names
 // none or the command has no global instance.
@@ -79,7 +83,7 @@ void printResult(const host::FileResult& result)
 {
     switch (result.outcome) {
     case host::FileOutcome::Done:
-        printLine(stdout, result.file + (result.nothingToChange ? ": done, nothing to change" : ": done"));
+        printResultLine(result.file + (result.nothingToChange ? ": done, nothing to change" : ": done"));
         if (result.nothingToChange && !result.savedTo.empty())
             complain(result.savedTo + ": written unchanged");
         if (result.replaced)
@@ -92,10 +96,10 @@ void printResult(const host::FileResult& result)
                                        : result.file + ": new document \"" + made.title + "\" written to " + made.path);
         break;
     case host::FileOutcome::Cancelled:
-        printLine(stdout, result.file + ": cancelled");
+        printResultLine(result.file + ": cancelled");
         break;
     case host::FileOutcome::Failed:
-        printLine(stdout, result.file + ": failed: " + result.reason);
+        printResultLine(result.file + ": failed: " + result.reason);
         break;
     }
     for (const std::string& note : result.notes)

@@ -33,7 +33,8 @@ public:
             return;
         m_lastShown = now;
         m_shown = true;
-        std::fprintf(stderr, "\r\033[Kprogress: %d/%d %s", state.value, state.duration, state.text.c_str());
+        std::fprintf(stderr, "\r\033[Kprogress: %d/%d %s", state.value, state.duration,
+                     quoteControls(state.text).c_str());
         std::fflush(stderr);
     }
     void ended(const host::ProgressState&) override
@@ -48,25 +49,84 @@ private:
     bool m_shown = false;
 };
 
-void onInterrupt(int) { host::requestCancel(); }
+void onStopSignal(int) { host::requestCancel(); }
+
+// The length of the UTF-8 character that starts `text`, 0 when its first
+// byte starts none (overlong forms and surrogates are none).
+size_t utf8Length(std::string_view text)
+{
+    const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+    const auto follows = [&](size_t at, unsigned char low, unsigned char high) {
+        return at < text.size() && byte(at) >= low && byte(at) <= high;
+    };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return follows(1, 0x80, 0xBF) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        return follows(1, low, high) && follows(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        return follows(1, low, high) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
 
 } // namespace
+
+std::string quoteControls(std::string_view text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string quoted;
+    quoted.reserve(text.size());
+    while (!text.empty()) {
+        const auto lead = static_cast<unsigned char>(text[0]);
+        const size_t length = utf8Length(text);
+        if (length == 0 || (length == 1 && ((lead < 0x20 && lead != '\t') || lead == 0x7F))) {
+            if (lead == '\n')
+                quoted += "\\n";
+            else if (lead == '\r')
+                quoted += "\\r";
+            else
+                quoted += std::string("\\x") + kHex[lead >> 4] + kHex[lead & 0xF];
+            text.remove_prefix(1);
+            continue;
+        }
+        // U+0080 to U+009F: C2 followed by 80 to 9F.
+        if (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[1]) <= 0x9F) {
+            const auto code = static_cast<unsigned char>(text[1]);
+            quoted += std::string("\\u00") + kHex[code >> 4] + kHex[code & 0xF];
+        } else {
+            quoted.append(text.substr(0, length));
+        }
+        text.remove_prefix(length);
+    }
+    return quoted;
+}
 
 std::string describeAlert(const host::AlertRequest& request, int answer)
 {
     // A message of several lines goes on several lines, each after the
     // first indented, so that it reads as one alert.
+    // Any other control character is written out (quoteControls).
     std::string message;
-    for (char c : request.message) {
-        if (c == '\n')
+    std::string_view rest = request.message;
+    for (bool first = true; first || !rest.empty(); first = false) {
+        const size_t end = rest.find('\n');
+        std::string line(rest.substr(0, end));
+        std::erase(line, '\r');
+        message += (first ? "" : "\n  ") + quoteControls(line);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (end != std::string_view::npos && rest.empty())
             message += "\n  ";
-        else if (c != '\r')
-            message += c;
     }
     std::string buttons;
     for (const std::string& button : request.buttons)
-        buttons += (buttons.empty() ? "" : " | ") + button;
-    return "alert: " + request.title + ": " + message + " [" + buttons + "] -> " + std::to_string(answer);
+        buttons += (buttons.empty() ? "" : " | ") + quoteControls(button);
+    return "alert: " + quoteControls(request.title) + ": " + message + " [" + buttons + "] -> " + std::to_string(answer);
 }
 
 void answerAlertsOnStderr(const std::vector<int>& answers)
@@ -91,15 +151,18 @@ void showProgressOnTerminal()
     host::setProgressPresenter(&progress);
 }
 
-void cancelOnInterrupt()
+void cancelOnStopSignals()
 {
     struct sigaction action = {};
-    action.sa_handler = onInterrupt;
-    // The handler stays for every Ctrl+C: a quick second one must not kill
+    action.sa_handler = onStopSignal;
+    // The handler stays for every signal: a quick second one must not kill
     // the run before it ends in order and prints its results.
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    // Ctrl+C, a stop asked by kill, timeout, a service manager or a job
+    // scheduler, and a terminal closed under the run: each cancels.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }
 
 void printLine(std::FILE* stream, const std::string& line)

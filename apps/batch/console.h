@@ -1,10 +1,11 @@
 // What orvindale-batch shows on the terminal besides its result lines:
-// alerts with their scripted answers, a progress line, and Ctrl+C as the
-// user's cancel.
+// alerts with their scripted answers, a progress line, and Ctrl+C (or a
+// stop signal) as the user's cancel.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/view_alerts.h"
@@ -24,9 +25,18 @@ void answerAlertsOnStderr(const std::vector<int>& answers);
 // stderr is a terminal.
 void showProgressOnTerminal();
 
-// Ctrl+C requests cancel; however often it comes, the run still ends in
-// order, with its result lines.
-void cancelOnInterrupt();
+// Ctrl+C (SIGINT), SIGTERM and SIGHUP request cancel; however often they
+// come, the run still ends in order, with its result lines, and leaves no
+// half-made output.
+void cancelOnStopSignals();
+
+// `text` as it may reach a terminal: every control character written out,
+// so that a file name or a message can neither end a line nor move the
+// cursor nor change the terminal. Line breaks, carriage returns and the
+// other C0 controls and DEL become \n, \r or \xHH (a TAB stays), the C1
+// controls (U+0080 to U+009F) \u0080 to \u009f, and a byte that is no part
+// of a UTF-8 character \xHH.
+std::string quoteControls(std::string_view text);
 
 // Prints `line` and a line break on `stream` in one write, after whatever
 // the stream holds: runs side by side that print into one file or pipe

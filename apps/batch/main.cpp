@@ -37,9 +37,10 @@ int main(int argc, char** argv)
         return kExitOk;
     }
 
-    // Ctrl+C from the first moment: an interrupt during start-up cancels the
-    // run as soon as it begins, instead of killing the process half-way.
-    cancelOnInterrupt();
+    // Ctrl+C and stop signals from the first moment: one during start-up
+    // cancels the run as soon as it begins, instead of killing the process
+    // half-way.
+    cancelOnStopSignals();
     host::failWritesPastFileSizeLimit();
 
     // A run that makes no widgets has a core application: no platform
