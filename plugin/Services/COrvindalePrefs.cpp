@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "SettingsFiles.h"
 #include "UOrvindaleUtilsFolders.h"
 
 COrvindalePrefs* smOrvindalePreferences = nullptr;
@@ -45,40 +46,66 @@ COrvindalePrefs::~COrvindalePrefs()
 {
     // Qt writes only changed keys; a store that was never changed still
     // leaves a file holding the settings as they stand. A store never asked
-    // has nothing to write when its file exists.
+    // has nothing to write when its file exists; a file that is not read
+    // (SettingsFiles.h) is not written either.
     const bool fileExists = QFileInfo::exists(mFilePath);
-    if (!mSettings && fileExists)
+    if ((!mSettings && fileExists) || mRefused)
         return;
-    QSettings& settings = Settings();
+    QSettings* settings = Settings();
+    if (!settings)
+        return;
     if (!fileExists) {
         UOrvindaleUtils::GetSettingsFolder();
         for (const KeyDefault& each : kKeys)
-            if (!settings.contains(each.key))
-                settings.setValue(each.key, each.missing);
+            if (!settings->contains(each.key))
+                settings->setValue(each.key, each.missing);
     }
-    settings.sync();
+    settings->sync();
     delete mSettings;
 }
 
-QSettings& COrvindalePrefs::Settings() const
+QSettings* COrvindalePrefs::Settings() const
 {
-    if (!mSettings)
-        mSettings = new QSettings(mFilePath, QSettings::IniFormat);
-    return *mSettings;
+    if (!mSettings && !mRefused) {
+        if (SettingsFileUsable(mFilePath))
+            mSettings = new QSettings(mFilePath, QSettings::IniFormat);
+        else
+            mRefused = true;
+    }
+    return mSettings;
 }
 
-void COrvindalePrefs::PrefsSync() { Settings().sync(); }
+QVariant COrvindalePrefs::Value(const char* key, const QVariant& missing) const
+{
+    if (const QSettings* settings = Settings())
+        return settings->value(key, missing);
+    return mUnsaved.value(QString::fromLatin1(key), missing);
+}
+
+void COrvindalePrefs::SetValue(const char* key, const QVariant& value)
+{
+    if (QSettings* settings = Settings())
+        settings->setValue(key, value);
+    else
+        mUnsaved.insert(QString::fromLatin1(key), value);
+}
+
+void COrvindalePrefs::PrefsSync()
+{
+    if (QSettings* settings = Settings())
+        settings->sync();
+}
 
 QString COrvindalePrefs::FilePath() const { return mFilePath; }
 
-bool COrvindalePrefs::GetBool(const char* key) const { return Settings().value(key).toBool(); }
+bool COrvindalePrefs::GetBool(const char* key) const { return Value(key).toBool(); }
 
-int COrvindalePrefs::GetInt(const char* key, int missing) const { return Settings().value(key, missing).toInt(); }
+int COrvindalePrefs::GetInt(const char* key, int missing) const { return Value(key, missing).toInt(); }
 
 bool COrvindalePrefs::GetIntInRange(const char* key, int missing, int low, int high, int& value,
                                     QString& problem) const
 {
-    const QVariant stored = Settings().value(key);
+    const QVariant stored = Value(key);
     if (!stored.isValid()) {
         value = missing;
         return true;
@@ -98,9 +125,9 @@ bool COrvindalePrefs::GetIntInRange(const char* key, int missing, int low, int h
     return false;
 }
 
-void COrvindalePrefs::Set(const char* key, bool value) { Settings().setValue(key, value); }
+void COrvindalePrefs::Set(const char* key, bool value) { SetValue(key, value); }
 
-void COrvindalePrefs::Set(const char* key, int value) { Settings().setValue(key, value); }
+void COrvindalePrefs::Set(const char* key, int value) { SetValue(key, value); }
 
 bool COrvindalePrefs::LogGetStatus() const { return GetBool(LogStatus); }
 void COrvindalePrefs::LogSetStatus(bool value) { Set(LogStatus, value); }
@@ -143,6 +170,6 @@ void COrvindalePrefs::SSetBatesFixedLength(int value) { Set(SBatesFixedLength, v
 
 QString COrvindalePrefs::UpdGetVersionAddress() const
 {
-    return Settings().value(UpdVersionAddress, QString::fromLatin1(kDefaultVersionAddress)).toString();
+    return Value(UpdVersionAddress, QString::fromLatin1(kDefaultVersionAddress)).toString();
 }
-void COrvindalePrefs::UpdSetVersionAddress(const QString& value) { Settings().setValue(UpdVersionAddress, value); }
+void COrvindalePrefs::UpdSetVersionAddress(const QString& value) { SetValue(UpdVersionAddress, value); }

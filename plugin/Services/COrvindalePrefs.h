@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <QVariantMap>
 
 class QSettings;
 
@@ -40,7 +42,9 @@ public:
         "https://updates.tolvek.example/pdf-orvindale/11/latest-version.txt";
 
     // Names the file in the settings folder; the file is read when the first
-    // setting is asked for or changed.
+    // setting is asked for or changed. A file that is no regular file or is
+    // too large (SettingsFiles.h) is not read: a note says so once, and
+    // every setting has its default.
     COrvindalePrefs();
     // Writes pending changes to the file; a store whose file is missing
     // leaves one with every setting as it stands.
@@ -108,11 +112,18 @@ private:
     int GetInt(const char* key, int missing = 0) const;
     void Set(const char* key, bool value);
     void Set(const char* key, int value);
-    // The settings object, opened on the file at the first call.
-    QSettings& Settings() const;
+    // The settings object, opened on the file at the first call; null when
+    // the file is not read (SettingsFiles.h), the settings then kept in
+    // memory only.
+    QSettings* Settings() const;
+    QVariant Value(const char* key, const QVariant& missing = {}) const;
+    void SetValue(const char* key, const QVariant& value);
 
     QString mFilePath;
     mutable QSettings* mSettings = nullptr;
+    mutable bool mRefused = false;
+    // What was set while the file is not read.
+    QVariantMap mUnsaved;
 };
 
 // The settings store while the plug-in is loaded; null before start-up.

@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "SettingsFiles.h"
 #include "UOrvindaleUtilsFolders.h"
 
 namespace {
@@ -15,15 +16,17 @@ QString LastVisitedStorePath() { return UOrvindaleUtils::GetSettingsFolder() + k
 
 QString UOrvindaleUtils::GetLastVisitedLocation(const QString& key)
 {
-    QSettings store(LastVisitedStorePath(), QSettings::IniFormat);
-    if (store.contains(key))
-        return store.value(key).toString();
+    if (SettingsFileUsable(LastVisitedStorePath())) {
+        QSettings store(LastVisitedStorePath(), QSettings::IniFormat);
+        if (store.contains(key))
+            return store.value(key).toString();
+    }
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
 void UOrvindaleUtils::SaveLastVisitedLocation(const QString& key, const QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !SettingsFileUsable(LastVisitedStorePath()))
         return;
     QString folder = ForwardSlashes(path).replace(QLatin1Char(':'), QLatin1Char('/'));
     folder.truncate(qMax(0, folder.lastIndexOf(QLatin1Char('/'))));

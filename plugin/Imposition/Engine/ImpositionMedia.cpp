@@ -6,6 +6,8 @@
 
 #include <cctype>
 
+#include "Services/SettingsFiles.h"
+
 const std::vector<ImpositionMedia>& PredefinedMedia()
 {
     static const std::vector<ImpositionMedia> media = {
@@ -51,11 +53,10 @@ QByteArray StreamedBytes(const QByteArray& escaped)
 bool HoldsOnlySizes(const QString& file)
 {
     QFile in(file);
+    if (in.size() > kMaxSettingsFileBytes)
+        return false;
     if (!in.open(QIODevice::ReadOnly))
         return true;
-    constexpr qint64 kLargestFile = 1 << 20;
-    if (in.size() > kLargestFile)
-        return false;
     // The type's number, as the stream writes it: four bytes, high first.
     constexpr unsigned kSize = QMetaType::QSizeF;
     static const QByteArray kSizeHeader = QByteArray(1, char(kSize >> 24)) + char((kSize >> 16) & 0xFF) +
@@ -82,7 +83,7 @@ bool HoldsOnlySizes(const QString& file)
 
 std::vector<ImpositionMedia> LoadCustomMedia(const QString& file)
 {
-    if (!HoldsOnlySizes(file))
+    if (!SettingsFileUsable(file) || !HoldsOnlySizes(file))
         return {};
     QSettings store(file, QSettings::IniFormat);
     std::vector<ImpositionMedia> media;
@@ -97,7 +98,7 @@ void SaveCustomMedia(const QString& file, const std::vector<ImpositionMedia>& me
 {
     // A file that was not read is not written over: it may hold sizes the
     // user still wants from another version.
-    if (!HoldsOnlySizes(file))
+    if (!SettingsFileUsable(file) || !HoldsOnlySizes(file))
         return;
     QSettings store(file, QSettings::IniFormat);
     store.clear();

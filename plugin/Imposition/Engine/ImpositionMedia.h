@@ -18,7 +18,8 @@ const std::vector<ImpositionMedia>& PredefinedMedia();
 // The file of the user's sizes in `settingsFolder`.
 QString CustomMediaFile(const QString& settingsFolder);
 // The user's sizes in the order the file lists them; none when the file is
-// missing or unreadable.
+// missing or unreadable, or is not read (Services/SettingsFiles.h: a note
+// says so).
 std::vector<ImpositionMedia> LoadCustomMedia(const QString& file);
 // Rewrites the file with these sizes; a later size of the same name wins.
 void SaveCustomMedia(const QString& file, const std::vector<ImpositionMedia>& media);
