@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr qsizetype kMaxValueLength = 1 << 20;
-
 bool IsLineBreak(QChar c)
 {
     return c == u'\n' || c == u'\r';
@@ -172,7 +170,7 @@ bool DelimitedRecordReader::Feed(QStringView text)
             if (!mQualified || c != mQualifier)
                 mValue += c;
         }
-        if (mValue.size() > kMaxValueLength) {
+        if (mValue.size() > kMaxDelimitedValueLength) {
             Fail(mValueLine, QStringLiteral("a value is longer than 1 MB."));
             return false;
         }

@@ -80,6 +80,10 @@ private:
 
 // A data file is refused when it is larger than this.
 inline constexpr std::int64_t kMaxDelimitedFileBytes = std::int64_t(1) << 30;
+// No value of a data file (nor a line of the other text files read as
+// records: bookmark lists, page-mark files) is longer than this; said as
+// "1 MB".
+inline constexpr qsizetype kMaxDelimitedValueLength = qsizetype(1) << 20;
 
 // The file's bytes as text: a UTF-8 or UTF-16 byte-order mark decides the
 // encoding; without one, text is UTF-8 unless it holds no UTF-8 character

@@ -114,6 +114,19 @@ TEST(BookmarkListReading, EachLineSkippedOrMendedIsNamedAndTheOthersAreReadAsWri
          '\t', 10,
          {"\"A, b\"@0:1"},
          {}},
+        // Each over the bound of a data file's value, by one byte: a line
+        // of a tab list, a quoted title that runs on over two lines of a
+        // comma list.
+        {"a line or a title longer than 1 MB",
+         "0\tA\t3\t1\n0\t" + std::string((1 << 20) - 5, 'x') + "\t3\t1\n0\tC\t3\t1\n",
+         '\t', 10,
+         {"A@0:0", "C@0:0"},
+         {{2, "is longer than 1 MB; it is skipped"}}},
+        {"a quoted title longer than 1 MB",
+         "0,\"" + std::string(600000, 'x') + "\n" + std::string(600000, 'y') + "\",3,1\n0,B,3,1\n",
+         ',', 10,
+         {"B@0:0"},
+         {{1, "runs on to line 2"}, {1, "the title is longer than 1 MB; the line is skipped"}}},
         {"a header row, a blank line and an empty line",
          "Level,Title,Fit,Page\n0,A,3,1\n  ,  \n0,B,3,1\n\n0,C,3,1\n0,D,3,1\n",
          ',', 10,

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Services/DelimitedLine.h"
+#include "Services/DelimitedRecords.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "Radidezive/Engine/ImportBookmarks.h"
 #include "host/files.h"
@@ -53,6 +54,9 @@ bool IsBlank(const std::string& line, char separator)
 struct ListLines {
     std::vector<std::string> text;
     std::vector<bool> latin1;
+    // Lines longer than kMaxDelimitedValueLength bytes: not kept (their
+    // text is empty) and skipped.
+    std::vector<bool> tooLong;
     // The empty line that ends the list (1-based), and how many lines that
     // are not empty come after it; 0 when the list runs to the end.
     int endLine = 0;
@@ -84,6 +88,13 @@ ListLines SplitLines(const QByteArray& bytes)
             lines.endLine = static_cast<int>(lines.text.size()) + 1;
             continue;
         }
+        if (line.size() > kMaxDelimitedValueLength) {
+            lines.text.emplace_back();
+            lines.latin1.push_back(false);
+            lines.tooLong.push_back(true);
+            continue;
+        }
+        lines.tooLong.push_back(false);
         const bool utf8 = QUtf8StringView(line.constData(), line.size()).isValidUtf8();
         lines.text.push_back(utf8 ? line.toByteArray().toStdString()
                                   : QString::fromLatin1(line.constData(), line.size()).toUtf8().toStdString());
@@ -159,6 +170,11 @@ public:
         const ListLines lines = SplitLines(bytes);
         for (size_t index = 0; index < lines.text.size();) {
             const int line = static_cast<int>(index) + 1;
+            if (lines.tooLong[index]) {
+                Note(line, "is longer than 1 MB; it is skipped.", false);
+                ++index;
+                continue;
+            }
             if (lines.latin1[index])
                 Note(line, "is not UTF-8 text; it was read as Latin-1.", false);
             std::vector<std::string> fields = SplitDelimitedLine(lines.text[index], mSeparator, 0);
@@ -213,6 +229,10 @@ private:
         }
         if (fields.size() < 2) {
             Note(line, "has no title (a bookmark needs a level and a title); it is skipped.", false);
+            return;
+        }
+        if (fields[1].size() > static_cast<size_t>(kMaxDelimitedValueLength)) {
+            Note(line, "the title is longer than 1 MB; the line is skipped.");
             return;
         }
         BookmarkListRow row;
@@ -321,6 +341,10 @@ BookmarkListReading ReadBookmarkList(const QString& path, int pageCount)
         return reading;
     }
     QFile file(path);
+    if (file.size() > kMaxDelimitedFileBytes) {
+        reading.error = QString("The bookmark list %1 is larger than %2 MB.").arg(path).arg(kMaxDelimitedFileBytes >> 20);
+        return reading;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         reading.error = QString("The bookmark list %1 cannot be read: %2.").arg(path, file.errorString());
         return reading;

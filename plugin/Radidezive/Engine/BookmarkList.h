@@ -46,11 +46,13 @@ struct BookmarkListReading {
 // row more than one level deeper than the row before it keeps its level
 // (the rows it adds get empty-titled bookmarks above it). In a comma list
 // a title in double quotes is read whole, commas, doubled quotes and line
-// ends included. With `pageCount` 0 or more, a page past it is named (the
-// bookmark is made without a destination).
+// ends included. A line or a title longer than 1 MB is skipped with a note.
+// With `pageCount` 0 or more, a page past it is named (the bookmark is made
+// without a destination).
 BookmarkListReading ReadBookmarkListBytes(const QByteArray& bytes, char separator, int pageCount = -1);
 
 // The list at `path`, by its type: a comma for "*.csv", a tab for "*.txt".
 // Anything but a regular file (a folder, a pipe, a device) is refused
-// without being opened.
+// without being opened, as is a file larger than a data file may be
+// (kMaxDelimitedFileBytes).
 BookmarkListReading ReadBookmarkList(const QString& path, int pageCount = -1);

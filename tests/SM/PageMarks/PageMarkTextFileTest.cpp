@@ -57,7 +57,7 @@ TEST(PageMarkTextFile, AWholeFileIsCheckedBeforeAnythingIsUsed)
     EXPECT_EQ(lines[1].length, 15);
 
     struct Refused {
-        const char* text;
+        std::string text;
         int line;
         const char* reason;
     };
@@ -66,11 +66,14 @@ TEST(PageMarkTextFile, AWholeFileIsCheckedBeforeAnythingIsUsed)
         {"1\ta.pdf\n\n9\tb.pdf\n", 3, "page 9 is not in this document"},
         {"-1\ta.pdf", 1, "page -1 is not in this document"},
         {"2\tsub/..", 1, "no usable file name"},
+        // One byte past the bound of a data file's value.
+        {"1\ta.pdf\n2\tb.pdf\t" + std::string((1 << 20) - 7, 'k') + "\n", 2, "the line is longer than 1 MB"},
     };
     for (const Refused& r : refused) {
-        EXPECT_FALSE(pagemark::ParseText(r.text, 5, lines, badLine, reason)) << r.text;
-        EXPECT_EQ(badLine, r.line) << r.text;
-        EXPECT_EQ(reason, r.reason) << r.text;
+        const std::string shown = r.text.substr(0, 40);
+        EXPECT_FALSE(pagemark::ParseText(r.text, 5, lines, badLine, reason)) << shown;
+        EXPECT_EQ(badLine, r.line) << shown;
+        EXPECT_EQ(reason, r.reason) << shown;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Libraries/Corvale/Run/Job.h"
 #include "SM/Engine/PageMarks/PageMarkDocument.h"
 #include "SM/Engine/PageMarks/PageMarkTextFile.h"
+#include "Services/DelimitedRecords.h"
 #include "host/files.h"
 
 namespace pagemark {
@@ -60,7 +61,11 @@ ImportResult RunImport(const ImportOptions& options, run::Job& job)
         if (!options.file.empty()) {
             std::string text;
             try {
-                text = host::readWholeFile(host::ASPathName(options.file));
+                const host::ASPathName path(options.file);
+                if (host::whyNotARegularFile(path).empty() && host::fileSize(path) > kMaxDelimitedFileBytes)
+                    return Refused(options.file + ": larger than " + std::to_string(kMaxDelimitedFileBytes >> 20)
+                                   + " MB");
+                text = host::readWholeFile(path);
             } catch (const host::HostError& error) {
                 return Refused(options.file + ": " + error.what());
             }

@@ -7,6 +7,7 @@
 #include <charconv>
 
 #include "SM/Engine/PageMarks/PageMarkFileName.h"
+#include "Services/DelimitedRecords.h"
 #include "host/text.h"
 
 namespace pagemark {
@@ -119,6 +120,11 @@ bool ParseText(std::string_view text, int pageCount, std::vector<ImportLine>& li
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
 
+        if (line.size() > static_cast<size_t>(kMaxDelimitedValueLength)) {
+            badLine = lineNumber;
+            reason = "the line is longer than 1 MB";
+            return false;
+        }
         if (!IsUtf8(line)) {
             badLine = lineNumber;
             reason = kNotUtf8;

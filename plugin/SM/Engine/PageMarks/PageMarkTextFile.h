@@ -38,7 +38,8 @@ bool CheckImportedRecord(Record& record, int pageCount, std::string& reason);
 
 // Reads a whole file for a document of `pageCount` pages: every line whose
 // page reads as 0 (blank lines among them) is skipped; every other line
-// must pass CheckImportedRecord. False at the first line that does not,
+// must pass CheckImportedRecord and be no longer than 1 MB
+// (kMaxDelimitedValueLength). False at the first line that does not,
 // with its number in `badLine` and the reason in `reason`: nothing of the
 // file is to be used then.
 bool ParseText(std::string_view text, int pageCount, std::vector<ImportLine>& lines, int& badLine,
