@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,6 +190,52 @@ TEST_F(Binding, FilesThatCannotBeOpenedAreLeftOutAndNamedTheRestIsMerged)
     EXPECT_EQ(again.fileCount, 4);
     EXPECT_EQ(outlinetest::TopTitles(outlinetest::ReadOutline(root.file("bound.pdf"))),
               (std::vector<std::string>{"a.pdf", "b.pdf"}));
+}
+
+// Links are never followed (a link up the tree would bind without end),
+// nor is what is no regular file read; the summary names each one a user
+// may have meant to bind, in either mode, and the rest is bound.
+TEST_F(Binding, LinksAndSpecialEntriesAreSkippedAndNamedInTheSummary)
+{
+    testsupport::PdfBuilder().pages(1).write(root.file("a.pdf"));
+    testsupport::PdfBuilder().pages(2).write(out.file("elsewhere.pdf"));
+    fs::create_directory(out.path() / "folder");
+    testsupport::PdfBuilder().pages(1).write(out.file("folder/inside.pdf"));
+    fs::create_symlink(out.file("elsewhere.pdf"), root.path() / "linked.pdf");
+    fs::create_directory_symlink(out.path() / "folder", root.path() / "linked-folder");
+    fs::create_symlink(out.file("gone.pdf"), root.path() / "dangling.pdf");
+    fs::create_symlink(out.file("elsewhere.pdf"), root.path() / "notes.txt");
+    ASSERT_EQ(::mkfifo(root.file("pipe.pdf").c_str(), 0600), 0);
+    const std::string named = "dangling.pdf, linked-folder, linked.pdf, pipe.pdf";
+
+    BindOptions options;
+    options.rootFolder = Root();
+    options.addTree = false;
+    options.savePath = QString::fromStdString(out.file("bound.pdf"));
+    const BindOutcome merged = BindMergeFiles(options);
+    ASSERT_EQ(merged.failure, "");
+    EXPECT_EQ(merged.fileCount, 1);
+    EXPECT_EQ(testsupport::pdfInfoPages(out.file("bound.pdf")), 1);
+    const QString summary = BindSummary(false, merged);
+    EXPECT_TRUE(summary.endsWith("never followed: " + QString::fromStdString(named))) << summary.toStdString();
+
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string linkedBefore = bytes(out.file("elsewhere.pdf"));
+    options.addTree = true;
+    const BindOutcome added = BindAddToFiles(options, nullptr);
+    EXPECT_EQ(added.fileCount, 1);
+    EXPECT_TRUE(BindSummary(true, added).endsWith(QString::fromStdString(named))) << BindSummary(true, added).toStdString();
+    EXPECT_EQ(bytes(out.file("elsewhere.pdf")), linkedBefore) << "a linked file is never written";
+
+    // With nothing bound, the failure names them too.
+    fs::remove(root.file("a.pdf"));
+    options.addTree = false;
+    const BindOutcome none = BindMergeFiles(options);
+    EXPECT_NE(none.failure, "");
+    EXPECT_TRUE(BindSummary(false, none).endsWith(QString::fromStdString(named))) << BindSummary(false, none).toStdString();
 }
 
 TEST_F(Binding, AMergeWithNothingToMergeWritesNothingAndSaysSo)

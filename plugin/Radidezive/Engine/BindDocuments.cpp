@@ -134,7 +134,7 @@ public:
         if (depth > kDeepestFolder)
             return;
         bool treeForFolder = false;
-        for (const FolderEntry& entry : ListBindEntries(folder)) {
+        for (const FolderEntry& entry : ListBindEntries(folder, &mOutcome.skipped)) {
             if (entry.isFolder) {
                 Walk(entry.path, depth + 1);
                 continue;
@@ -212,7 +212,7 @@ public:
     {
         if (depth > kDeepestFolder)
             return;
-        for (const FolderEntry& entry : ListBindEntries(folder)) {
+        for (const FolderEntry& entry : ListBindEntries(folder, &mOutcome.skipped)) {
             // A merged file written into the root folder by an earlier run
             // is not bound into the next one.
             if (!entry.isFolder && QFileInfo(entry.path).absoluteFilePath() == mOutputPath)
@@ -388,8 +388,19 @@ QString WithPdfExtension(const QString& path)
 
 QString BindSummary(bool addMode, const BindOutcome& outcome)
 {
+    const auto names = [](const QStringList& paths) {
+        QStringList names;
+        for (const QString& path : paths)
+            names << QFileInfo(path).fileName();
+        return names.join(", ");
+    };
+    const QString skipped =
+        outcome.skipped.isEmpty()
+            ? QString()
+            : "\n\nSkipped, as links and entries that are not regular files are never followed: "
+                  + names(outcome.skipped);
     if (!outcome.failure.isEmpty())
-        return outcome.failure;
+        return outcome.failure + skipped;
     const int count = outcome.bookmarkCount;
     const int failed = static_cast<int>(outcome.leftOut.size());
     QString text;
@@ -429,11 +440,7 @@ QString BindSummary(bool addMode, const BindOutcome& outcome)
                             "these PDFs and try again if you want them included in the processed files.")
                         .arg(failed);
     }
-    if (failed > 0) {
-        QStringList names;
-        for (const QString& path : outcome.leftOut)
-            names << QFileInfo(path).fileName();
-        text += "\n\nLeft out: " + names.join(", ");
-    }
-    return text;
+    if (failed > 0)
+        text += "\n\nLeft out: " + names(outcome.leftOut);
+    return text + skipped;
 }

@@ -41,6 +41,9 @@ struct BindOutcome {
     int fileCount = 0;
     // Files that could not be opened or changed, by path.
     QStringList leftOut;
+    // Links and entries that are no regular files, never bound, by path
+    // (ListBindEntries).
+    QStringList skipped;
     // Set when the run as a whole could not be done (nothing to merge, the
     // merged file could not be written); nothing was written then.
     QString failure;

@@ -50,18 +50,35 @@ QString NormalizeBindPath(QString path)
     return path;
 }
 
-std::vector<FolderEntry> ListBindEntries(const QString& folder)
+std::vector<FolderEntry> ListBindEntries(const QString& folder, QStringList* skipped)
 {
     const QDir dir(folder);
-    const QDir::Filters common = QDir::NoDotAndDotDot | QDir::NoSymLinks;
-    QStringList folders = dir.entryList(QDir::Dirs | common, QDir::NoSort);
-    QStringList files = dir.entryList(QDir::Files | common, QDir::NoSort);
-    files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const QString& name) { return !name.endsWith(".pdf", Qt::CaseInsensitive); }),
-                files.end());
+    // System: pipes, sockets, devices and links that lead nowhere are seen
+    // too, to be named as skipped.
+    const QFileInfoList found = dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    QStringList folders, files;
+    for (const QFileInfo& info : found) {
+        const QString name = info.fileName();
+        const bool pdfName = name.endsWith(".pdf", Qt::CaseInsensitive);
+        // A link is never followed (a link up the tree would make a loop);
+        // one that leads to a PDF file or a folder, or that leads nowhere
+        // under a PDF file's name, is named as skipped.
+        if (info.isSymLink()) {
+            if (skipped && (pdfName || info.isDir()))
+                skipped->append(info.filePath());
+        } else if (info.isDir()) {
+            folders << name;
+        } else if (pdfName && info.isFile()) {
+            files << name;
+        } else if (pdfName && skipped) {
+            skipped->append(info.filePath());
+        }
+    }
     // Character codes, not the locale: "Zeta" before "alpha".
     std::sort(folders.begin(), folders.end());
     std::sort(files.begin(), files.end());
+    if (skipped)
+        std::sort(skipped->begin(), skipped->end());
     QString prefix = folder;
     if (!prefix.endsWith('/'))
         prefix += '/';

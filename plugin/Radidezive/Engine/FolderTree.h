@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "host/outlines.h"
@@ -16,10 +17,13 @@ struct FolderEntry {
     bool isFolder = false;
 };
 
-// The subfolders of `folder`, then its files named "*.pdf" in any letter
-// case; each group sorted by character codes (upper case first). Hidden
-// entries, "." and "..", and symbolic links are never listed.
-std::vector<FolderEntry> ListBindEntries(const QString& folder);
+// The subfolders of `folder`, then its regular files named "*.pdf" in any
+// letter case; each group sorted by character codes (upper case first).
+// Hidden entries, "." and "..", and symbolic links are never listed. With
+// `skipped`, the paths of what is left out that a user may have meant to
+// bind are added to it: links to PDF files and to folders, links named
+// "*.pdf" that lead nowhere, and pipes, sockets or devices named "*.pdf".
+std::vector<FolderEntry> ListBindEntries(const QString& folder, QStringList* skipped = nullptr);
 
 // A path with every "\" turned into "/" and no doubled "/".
 QString NormalizeBindPath(QString path);
