@@ -34,8 +34,8 @@ PageWords pageWords(const PopplerDocument& document, int pageIndex)
     document.pdf().displayPage(&collector, pageIndex + 1, 72, 72, 0, false, true, false, GlyphCollector::workDone,
                                &collector, skipAnnotation, nullptr);
     if (collector.stopped())
-        raise(errors::TextLayer, "page " + std::to_string(pageIndex + 1)
-                                     + " asks for more drawing than any page shows; its words are not read");
+        raise(errors::TextLayer, "page " + std::to_string(pageIndex + 1) + " " + collector.boundPassed()
+                                     + "; its words are not read");
     return PageWords(pageIndex, orderWords(WordBuilder::build(page)));
 }
 

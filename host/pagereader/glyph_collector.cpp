@@ -70,18 +70,39 @@ size_t GlyphCollector::StyleKeyHash::operator()(const StyleKey& key) const
     return hash;
 }
 
+namespace {
+
+// "1,000,000".
+std::string withThousands(size_t number)
+{
+    std::string digits = std::to_string(number);
+    for (size_t at = digits.size() > 3 ? digits.size() - 3 : 0; at > 0; at = at > 3 ? at - 3 : 0)
+        digits.insert(at, ",");
+    return digits;
+}
+
+} // namespace
+
+void GlyphCollector::stop(const std::string& bound)
+{
+    if (!m_stopped)
+        m_boundPassed = bound;
+    m_stopped = true;
+}
+
 bool GlyphCollector::workDone(void* collector)
 {
     auto* self = static_cast<GlyphCollector*>(collector);
     if (++self->m_workChecks > MaxWorkChecksPerPage)
-        self->m_stopped = true;
+        self->stop("asks for more drawing than " + withThousands(MaxWorkChecksPerPage)
+                   + " steps, the most the word finder takes on a page");
     return self->m_stopped;
 }
 
 bool GlyphCollector::useDrawForm()
 {
     if (++m_forms > MaxFormsPerPage)
-        m_stopped = true;
+        stop("draws more than " + withThousands(MaxFormsPerPage) + " forms, the most the word finder reads on a page");
     return m_stopped;
 }
 
@@ -110,6 +131,7 @@ void GlyphCollector::startPage(int, GfxState* state, XRef*)
     m_workChecks = 0;
     m_forms = 0;
     m_stopped = false;
+    m_boundPassed.clear();
     m_fonts.clear();
     m_fontNames.clear();
     m_styles.clear();
@@ -160,7 +182,8 @@ void GlyphCollector::drawChar(GfxState* state, double x, double y, double dx, do
                               int, const Unicode* u, int uLen)
 {
     if (m_stopped || ++m_chars > MaxCharsPerPage) {
-        m_stopped = true;
+        stop("draws more than " + withThousands(MaxCharsPerPage)
+             + " characters, the most the word finder reads on a page");
         return;
     }
     if (!state->getFont() || uLen <= 0 || !u || (uLen == 1 && isWordBreak(u[0]))) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -58,6 +59,9 @@ public:
     // page went past one of the bounds above.
     static bool workDone(void* collector);
     bool stopped() const { return m_stopped; }
+    // The bound the page went past, in words that follow "page N" ("draws
+    // more than 1,000,000 characters"); empty while it went past none.
+    const std::string& boundPassed() const { return m_boundPassed; }
 
     bool upsideDown() override { return true; }
     bool useDrawChar() override { return true; }
@@ -91,6 +95,9 @@ private:
     };
 
     void clearPage();
+    // Stops the page at the bound it went past (the first one, when
+    // several).
+    void stop(const std::string& bound);
     const FontFacts& factsFor(GfxState* state);
     uint32_t styleFor(GfxState* state, const FontFacts& facts, double size);
 
@@ -100,6 +107,7 @@ private:
     size_t m_workChecks = 0;
     size_t m_forms = 0;
     bool m_stopped = false;
+    std::string m_boundPassed;
     std::unordered_map<const GfxFont*, FontFacts> m_fonts;
     std::vector<std::string> m_fontNames;
     std::unordered_map<StyleKey, uint32_t, StyleKeyHash> m_styles;

@@ -83,6 +83,7 @@ void CAPIBookmarkBuilder::RollBack()
 bool CAPIBookmarkBuilder::BuildPageBookmarks(int page)
 {
     bool whole = true;
+    mPageProblem.clear();
     host::PageWords words;
     try {
         if (!mFinder)
@@ -94,8 +95,9 @@ bool CAPIBookmarkBuilder::BuildPageBookmarks(int page)
         words = mFinder->pageWords(page);
         mHeadings.ReadPage(page, pageMatrix, words,
                            [this](HeadingLine&& heading) { return ProcessOneBookmark(std::move(heading)); });
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         whole = false;
+        mPageProblem = error.what();
     }
     if (!mPage.isNull())
         host::releasePage(mPage);

@@ -32,8 +32,11 @@ public:
     CAPIBookmarkBuilder(const CAPIBookmarkBuilder&) = delete;
     CAPIBookmarkBuilder& operator=(const CAPIBookmarkBuilder&) = delete;
 
-    // Builds one page completely; false when a failure ended it early.
+    // Builds one page completely; false when a failure ended it early,
+    // PageProblem then saying what it was (a page that draws more than the
+    // word finder reads: which of its bounds).
     bool BuildPageBookmarks(int page);
+    const std::string& PageProblem() const { return mPageProblem; }
     // Makes the build final: for Overwrite, removes the bookmarks that were
     // there before the run unless no heading was found.
     void Finish();
@@ -71,6 +74,7 @@ private:
     int mCurrentLevel = -1;
     HeadingNumbers mNumbers;
     int mHeadingsMade = 0;
+    std::string mPageProblem;
 
     host::PDPage mPage;
     host::ASFixedMatrix mInverseMatrix{};

@@ -53,7 +53,8 @@ run::Result RunBookmarkBuild(const BuildOptions& options, run::Job& job)
             job.Reach(page + 1);
             job.SetText("Building page " + std::to_string(page + 1) + " of " + std::to_string(pages));
             if (!builder.BuildPageBookmarks(page))
-                return run::Result::Failure("Page " + std::to_string(page + 1) + " could not be read.");
+                return run::Result::Failure("Page " + std::to_string(page + 1) + " could not be read: "
+                                            + builder.PageProblem());
         }
         result.SetCount("headings", builder.HeadingsMade());
         if (builder.HeadingsMade() == 0) {

@@ -57,6 +57,7 @@ int CHeadingsBuilder::BuildHeadings(const host::PDDoc& doc)
     const int pages = host::pageCount(doc);
     mLastLevel = -1;
     mNumbers.Reset();
+    mUnreadPages.clear();
     HeadingFinder finder(Criteria(), kRules, mTextOnly);
     const HeadingFinder::Take take = [this](HeadingLine&& heading) { return ProcessOneHeading(std::move(heading)); };
     try {
@@ -66,7 +67,13 @@ int CHeadingsBuilder::BuildHeadings(const host::PDDoc& doc)
             const host::ASFixedMatrix pageMatrix = host::pageDefaultMatrix(pdPage);
             host::fixedMatrixInvert(pageMatrix, mInvPageMatrix);
             host::releasePage(pdPage);
-            finder.ReadPage(page, pageMatrix, words->pageWords(page), take);
+            host::PageWords pageWords;
+            try {
+                pageWords = words->pageWords(page);
+            } catch (const host::HostError& error) {
+                mUnreadPages.push_back("Page " + std::to_string(page + 1) + ": " + error.what());
+            }
+            finder.ReadPage(page, pageMatrix, pageWords, take);
             PageRead();
         }
     } catch (const host::HostError&) {

@@ -35,7 +35,11 @@ public:
     std::vector<HeadingCriteria> Criteria() const;
 
     // Reads every page; the number of pages, -1 when a host error ended it.
+    // A page whose words cannot be read (one that draws more than the word
+    // finder reads) gives no headings and is named in UnreadPages.
     int BuildHeadings(const host::PDDoc& doc);
+    // "Page N: why", a line a page, of the last BuildHeadings.
+    const std::vector<std::string>& UnreadPages() const { return mUnreadPages; }
 
     virtual bool ProcessRepeatedHeadings(const HeadingLine&) { return true; }
     // Takes the oldest pending heading; the base drops it. False hands out
@@ -56,4 +60,5 @@ public:
 
 private:
     HeadingNumbers mNumbers;
+    std::vector<std::string> mUnreadPages;
 };

@@ -23,6 +23,9 @@ bool CHeadingsTocBuilder::BuildTreeFromFile()
         host::hostFree(path);
         mCurrentItem = mModel->invisibleRootItem();
         BuildHeadings(mCurrentPDDoc);
+        // Of several files, each page named is named with its file.
+        for (const std::string& page : UnreadPages())
+            mNotes.push_back(GetNumFiles() > 1 ? static_cast<const char*>(mFilePath) + std::string(": ") + page : page);
         return true;
     } catch (const std::exception&) {
         mErrorText = kProcessingProblem;

@@ -13,6 +13,7 @@
 
 #include <QStandardItemModel>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
@@ -49,6 +50,9 @@ public:
     // The tree built; the builder owns it.
     QStandardItemModel* Model() const { return mModel; }
     const CString& ErrorText() const { return mErrorText; }
+    // What the user is told of a build that went on: the pages whose words
+    // could not be read, a line each.
+    const std::vector<std::string>& Notes() const { return mNotes; }
     // What a failed build tells the user: the error text, then the files
     // that could not be read, one a line.
     CString FailureText() const;
@@ -74,6 +78,7 @@ protected:
     run::Job& mJob;
     QStandardItemModel* mModel;
     CString mErrorText;
+    std::vector<std::string> mNotes;
     CString mOutputPath;
     host::PDDoc mCurrentPDDoc;
 

@@ -48,6 +48,7 @@ std::unique_ptr<ContentsTree> BuildTree(const ContentsOptions& options, run::Job
         builder->SetDocument(options.document);
     const bool built = builder->BuildTree();
     const std::string failure = built ? std::string() : Text(builder->FailureText());
+    result.messages.insert(result.messages.end(), builder->Notes().begin(), builder->Notes().end());
     auto tree = std::make_unique<ContentsTree>(std::move(builder));
     if (!built) {
         result = run::Result::Failure(failure);

@@ -159,7 +159,10 @@ host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatu
 // when its run over the document starts (see PageWordSource).
 using RunWords = std::shared_ptr<const PageWordSource>;
 
-void WorkOnPage(Which which, const host::PDDoc& doc, int page, const host::ASCab& params, RunWords& words)
+// Answers what the user is told of the page (a page whose words could not
+// be read).
+std::vector<std::string> WorkOnPage(Which which, const host::PDDoc& doc, int page, const host::ASCab& params,
+                                    RunWords& words)
 {
     switch (which) {
     case Which::DeleteLinks:
@@ -185,8 +188,7 @@ void WorkOnPage(Which which, const host::PDDoc& doc, int page, const host::ASCab
         options.settings = params.duplicate();
         options.words = words;
         run::Job quiet;
-        linkcreation::RunPageLinks(options, quiet);
-        break;
+        return linkcreation::RunPageLinks(options, quiet).messages;
     }
     case Which::KeywordLinks: {
         linkcreation::KeywordLinkOptions options;
@@ -195,12 +197,12 @@ void WorkOnPage(Which which, const host::PDDoc& doc, int page, const host::ASCab
         options.keywords.push_back(params.duplicate());
         options.words = words;
         run::Job quiet;
-        linkcreation::RunKeywordLinks(options, quiet);
-        break;
+        return linkcreation::RunKeywordLinks(options, quiet).messages;
     }
     case Which::None:
         break;
     }
+    return {};
 }
 
 host::AVCommandStatus WorkOnNextPage(host::AVCommand command, RunWords& words)
@@ -236,7 +238,8 @@ host::AVCommandStatus WorkOnNextPage(host::AVCommand command, RunWords& words)
     // A document without pages has nothing to work on.
     if (page < pageCount) {
         try {
-            WorkOnPage(which, doc, page, params, words);
+            for (const std::string& note : WorkOnPage(which, doc, page, params, words))
+                batchcommand::ReportNote(command, note);
         } catch (const std::exception& error) {
             // What went wrong, and where.
             const host::ErrorCode code =

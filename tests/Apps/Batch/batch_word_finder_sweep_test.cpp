@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include "BoundedRun.h"
 #include "HostilePdfs.h"
+#include "PdfFixtures.h"
 #include "TestPaths.h"
 
 namespace {
@@ -67,6 +72,69 @@ TEST_F(WordFinderSweep, BuildingContentsFromHeadings)
 {
     sweep({"--command", "TocCmd", "--set", "kBuildTextSource:int=1", "--set", "mtype0:int=0", "--set",
            "misFontSize0:bool=true", "--set", "mfontSize0:double=786432", "--set", "mfontSizeTol0:double=3276800"});
+}
+
+// Two pages of the fixture, the first drawing `content` with the page's
+// font as /F and `form` (drawing nothing) as /X.
+void WriteFirstPageDrawing(const std::string& path, const std::string& content)
+{
+    const std::string plain = testsupport::PdfBuilder().pages(2).bytes();
+    QPDF pdf;
+    pdf.processMemoryFile("plain", plain.data(), plain.size());
+    QPDFObjectHandle page = pdf.getAllPages().at(0);
+    QPDFObjectHandle resources = page.getKey("/Resources");
+    QPDFObjectHandle fonts = resources.getKey("/Font");
+    fonts.replaceKey("/F", fonts.getKey(*fonts.getKeys().begin()));
+    QPDFObjectHandle form = pdf.newStream("");
+    form.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    form.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    form.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 10 10]"));
+    QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+    xobjects.replaceKey("/X", form);
+    resources.replaceKey("/XObject", xobjects);
+    page.addPageContents(pdf.newStream(content), false);
+    QPDFWriter writer(pdf, path.c_str());
+    writer.write();
+}
+
+// A page past one of the word finder's bounds gives no words: every family
+// that reads words names the page and the bound, and the others are read.
+TEST(WordFinderBounds, EachFamilyNamesThePageAndTheBoundItPassed)
+{
+    testsupport::ScratchFolder folder;
+    std::string forms;
+    for (int form = 0; form <= 100'000; ++form)
+        forms += "/X Do\n";
+    struct Page {
+        const char* file;
+        std::string content;
+        const char* says;
+    };
+    const Page pages[] = {
+        {"characters.pdf", "BT /F 1 Tf 10 10 Td (" + std::string(1'000'001, 'a') + ") Tj ET",
+         "page 1 draws more than 1,000,000 characters"},
+        {"forms.pdf", forms, "page 1 draws more than 100,000 forms"},
+    };
+    const std::vector<std::vector<std::string>> families = {
+        {"--command", "ZEMO_CreatePageLinksCmd"},
+        {"--command", "ZEMO_CreateKeywordLinksCmd", "--set", "kPILStrFind:string=Page", "--set", "kKWActionType:int=0",
+         "--set", "kKWActionPageNum:int=1"},
+        {"--command", "BuilderCmd", "--set", "mtype1:int=0", "--set", "misFontSize1:bool=true", "--set",
+         "mfontSize1:double=12", "--set", "mfontSizeTol1:double=50"},
+        {"--command", "TocCmd", "--set", "kBuildTextSource:int=1", "--set", "mtype0:int=0", "--set",
+         "misFontSize0:bool=true", "--set", "mfontSize0:double=786432", "--set", "mfontSizeTol0:double=3276800"},
+    };
+    for (const Page& page : pages) {
+        WriteFirstPageDrawing(folder.file(page.file), page.content);
+        for (std::vector<std::string> arguments : families) {
+            SCOPED_TRACE(std::string(page.file) + " " + arguments[1]);
+            arguments.push_back(page.file);
+            const testsupport::BoundedRun run = testsupport::runBatchBounded(folder, arguments, kBounds);
+            testsupport::expectRunEndedWithItsLine(run, page.file, kBounds);
+            EXPECT_NE(run.output.find(page.says), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("Page 1"), std::string::npos) << run.output;
+        }
+    }
 }
 
 } // namespace

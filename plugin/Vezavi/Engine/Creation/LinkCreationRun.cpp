@@ -22,9 +22,11 @@ std::shared_ptr<const PageWordSource> WordsOf(const host::PDDoc& doc, const std:
 }
 
 // The page loop both runs share: progress per page, cancel polled before
-// each; `onPage` answers the links made on a page.
+// each; `onPage` answers the links made on a page. The pages whose words
+// could not be read are named in the result.
 template <class OnPage>
-run::Result OverPages(const std::vector<int>& pages, const char* doing, run::Job& job, OnPage onPage)
+run::Result OverPages(const std::vector<int>& pages, const PageWordSource& words, const char* doing, run::Job& job,
+                      OnPage onPage)
 {
     long links = 0;
     long visited = 0;
@@ -52,6 +54,8 @@ run::Result OverPages(const std::vector<int>& pages, const char* doing, run::Job
         result.outcome = run::Outcome::NothingDone;
     result.SetCount(kLinksCount, links);
     result.SetCount(kPagesCount, visited);
+    for (std::string& unread : words.TakeUnreadPages())
+        result.messages.push_back(std::move(unread));
     return result;
 }
 
@@ -96,7 +100,7 @@ run::Result RunPageLinks(const PageLinkOptions& options, run::Job& job)
 {
     const std::shared_ptr<const PageWordSource> words = WordsOf(options.document, options.words);
     const host::ASCab& settings = *options.settings;
-    return OverPages(options.pages, "Creating page links on page ", job, [&](int page) -> long {
+    return OverPages(options.pages, *words, "Creating page links on page ", job, [&](int page) -> long {
         if (options.scanBox == ScanBox::WholePage)
             return CPageLinks::CreatePageLinkOnPage(options.document, page, settings, words.get());
         host::PDPage pdPage = host::acquirePage(options.document, page);
@@ -112,7 +116,7 @@ run::Result RunKeywordLinks(const KeywordLinkOptions& options, run::Job& job)
     std::vector<const host::ASCab*> keywords;
     for (const std::unique_ptr<host::ASCab>& keyword : options.keywords)
         keywords.push_back(keyword.get());
-    return OverPages(options.pages, "Creating keyword links on page ", job, [&](int page) -> long {
+    return OverPages(options.pages, *words, "Creating keyword links on page ", job, [&](int page) -> long {
         return CKeywordLinks::CreateKeywordLinksOnPage(options.document, page, keywords, words.get());
     });
 }

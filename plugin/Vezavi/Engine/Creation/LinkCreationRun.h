@@ -66,7 +66,9 @@ struct PageLinkOptions {
 };
 
 // Done with count "links" (and "pages" visited); NothingDone when no number
-// named a page; Cancelled with the links made so far.
+// named a page; Cancelled with the links made so far. Each page whose words
+// could not be read (one that draws more than the word finder reads) is
+// named in the messages, with why.
 run::Result RunPageLinks(const PageLinkOptions& options, run::Job& job);
 
 struct KeywordLinkOptions {
@@ -80,7 +82,8 @@ struct KeywordLinkOptions {
 };
 
 // Done with count "links" (one per occurrence linked); NothingDone when no
-// keyword occurs; Cancelled with the links made so far.
+// keyword occurs; Cancelled with the links made so far. Pages whose words
+// could not be read are named as RunPageLinks names them.
 run::Result RunKeywordLinks(const KeywordLinkOptions& options, run::Job& job);
 
 } // namespace linkcreation

@@ -422,10 +422,12 @@ void CKeywordLinksDlg::doCreateAll()
     mLastOffset = -1;
     setEnabled(false);
     ConfirmedCancelJob job;
-    const long count = linkcreation::RunKeywordLinks(options, job).Count(linkcreation::kLinksCount);
+    const run::Result result = linkcreation::RunKeywordLinks(options, job);
     setEnabled(true);
-    UOrvindaleUtils::AlertNoteWithTitle("Create Keyword Links",
-                                        QString("%1 keyword links were successfully created.").arg(count));
+    QString summary = QString("%1 keyword links were successfully created.").arg(result.Count(linkcreation::kLinksCount));
+    if (!result.messages.empty())
+        summary += "\n\n" + QString::fromStdString(result.Message());
+    UOrvindaleUtils::AlertNoteWithTitle("Create Keyword Links", summary);
     doUpdate();
 }
 

@@ -181,14 +181,15 @@ void CPageLinksDlg::accept()
         options.pages = linkcreation::PagesNamedBy(*mCabinet, host::pageCount(options.document)).value_or(std::vector<int>{});
         options.settings = mCabinet->duplicate();
         run::HostJob job;
-        const long total = linkcreation::RunPageLinks(options, job).Count(linkcreation::kLinksCount);
-        if (total == 0)
-            UOrvindaleUtils::AlertNoteWithTitle("Create Page Links Finished",
-                                                "0 page links were created. Tolvek PDF Orvindale could not find any "
-                                                "text page numbers in the selected PDF.");
-        else
-            UOrvindaleUtils::AlertNoteWithTitle("Create Page Links Finished",
-                                                QString("%1 page links were successfully created.").arg(total));
+        const run::Result result = linkcreation::RunPageLinks(options, job);
+        const long total = result.Count(linkcreation::kLinksCount);
+        QString summary = total == 0 ? QString("0 page links were created. Tolvek PDF Orvindale could not find any "
+                                               "text page numbers in the selected PDF.")
+                                     : QString("%1 page links were successfully created.").arg(total);
+        // The pages whose words could not be read.
+        if (!result.messages.empty())
+            summary += "\n\n" + QString::fromStdString(result.Message());
+        UOrvindaleUtils::AlertNoteWithTitle("Create Page Links Finished", summary);
     }
     deleteLater();
     QDialog::accept();
