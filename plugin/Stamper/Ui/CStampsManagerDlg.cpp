@@ -431,7 +431,6 @@ void CStampsManagerDlg::doStamp()
     options.profile = cabinet.get();
     options.profileName = profile->text().toStdString();
     StampingOutcome outcome;
-    mStamping = true;
     try {
         outcome = stamping::RunStamping(options, *stamping::FrontDocumentJob());
     } catch (const std::exception& error) {
@@ -450,6 +449,7 @@ void CStampsManagerDlg::doStamp()
 void CStampsManagerDlg::PrepareForStamp()
 {
     // While stamping, Close becomes Cancel and the rest waits.
+    mStamping = true;
     for (QWidget* control : {static_cast<QWidget*>(ui->groupBox), static_cast<QWidget*>(ui->groupBox_2),
                              static_cast<QWidget*>(ui->stampBtn), static_cast<QWidget*>(ui->showPreviewBtn)})
         control->setEnabled(false);

@@ -583,6 +583,42 @@ TEST_F(StampsManager, ThePreviewShowsTheSelectedStampsAndTheLogFramesTheManager)
     EXPECT_TRUE(lines[1].contains("Finished with reject")) << lines[1].toStdString();
 }
 
+// The preview draws every stamp it can: a stamp that cannot be put on (an
+// image whose file is gone) between two others is left out of the picture
+// and the stamp after it is drawn all the same.
+TEST_F(StampsManager, ThePreviewDrawsTheStampsAfterOneThatCannotBePutOn)
+{
+    host::ASCab profile;
+    profile.putInteger(StampParams::kNumberOfStamps, 0);
+    const auto textStamp = [](const char* text, double vertical) {
+        auto cab = StampParams::NewStampCabinet(StampParams::kTextStamp);
+        cab->putString(StampParams::kStampName, text);
+        StampParams::WriteStampText(*cab, text);
+        cab->putDouble(StampParams::kVertical, vertical);
+        return cab;
+    };
+    ProfileFile::AppendStamp(profile, *textStamp("FIRSTWORD", 1));
+    auto image = StampParams::NewStampCabinet(StampParams::kImageStamp);
+    image->putString(StampParams::kStampName, "Gone");
+    image->putText(StampParams::kSelectFile, host::ASText::fromUtf8(folder.file("gone.png")));
+    ProfileFile::AppendStamp(profile, *image);
+    ProfileFile::AppendStamp(profile, *textStamp("THIRDWORD", 3));
+    std::string error;
+    ASSERT_TRUE(ProfileFile::Save(profile, ProfilePath("Three"), error)) << error;
+
+    CStampsManagerDlg manager(nullptr, {}, false);
+    Select(manager, Profile(manager, "Three"));
+    Child<QPushButton>(manager, "showPreviewBtn")->click();
+    auto* drawn = Child<CPreviewWidget>(manager, "previewDrawWidget");
+    const std::string file = folder.file("preview.pdf");
+    ASSERT_TRUE(host::saveDocumentAsNewFile(drawn->mpPreviewDoc, host::ASPathName(file), host::saveflags::Full));
+    std::string text;
+    for (const auto& word : testsupport::pdfWordBoxes(file, 1).words)
+        text += word.text + " ";
+    EXPECT_EQ(text, "FIRSTWORD THIRDWORD ");
+    manager.reject();
+}
+
 // Delete asks about what is selected; No deletes nothing, Yes deletes it
 // (a profile with its file).
 TEST_F(StampsManager, DeleteAsksAboutWhatIsSelected)

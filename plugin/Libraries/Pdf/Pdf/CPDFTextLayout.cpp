@@ -6,6 +6,7 @@
 
 #include "Libraries/Corvale/Utilities/UFixedUtils.h"
 #include "Libraries/Pdf/Pdf/UPDFContentText.h"
+#include "host/text_breaks.h"
 
 namespace {
 
@@ -82,73 +83,98 @@ void CPDFTextLayout::PlaceMeasuredBox()
 
 // ---- Line breaking ------------------------------------------------------------
 
-CPDFTextLayout::Break CPDFTextLayout::BreakPiece(std::string_view line, const PieceFits& fits)
+namespace {
+
+// The piece [from, end) without the blanks at its end, which a line that
+// breaks there does not draw.
+std::string_view Drawn(std::string_view line, size_t from, size_t end)
 {
-    const size_t length = line.size();
-    size_t cursor = 0;
-    size_t prev = 0;
-    int words = 0;
-    bool fit = true;
-    std::string piece;
-    while (fit && cursor < length) {
-        prev = cursor;
-        const size_t blank = line.find(' ', cursor);
-        const bool foundBlank = blank != std::string_view::npos;
-        if (foundBlank) {
-            ++words;
-            cursor = blank;
-        } else if (words > 0) {
-            cursor = length;
-        } else {
-            // Whole characters: a UTF-8 sequence is never cut.
-            ++cursor;
-            while (cursor < length && (static_cast<unsigned char>(line[cursor]) & 0xC0) == 0x80)
-                ++cursor;
-        }
-        piece.assign(line.substr(0, cursor));
-        if (foundBlank)
-            ++cursor;
-        fit = fits(piece.c_str());
-    }
-    if (fit)
-        return {BreakOutcome::Fits, length, length};
-    if (prev == 0 && words > 0) // the cursor stands after the first word's blank
-        return {BreakOutcome::Reexamine, cursor - 1, cursor};
-    if (prev == 0)
-        return {BreakOutcome::CutOff, 0, 0};
-    size_t head = prev;
-    if (line[head - 1] == ' ')
-        --head;
-    return {BreakOutcome::Split, head, prev};
+    while (end > from && line[end - 1] == ' ')
+        --end;
+    return line.substr(from, end - from);
 }
+
+} // namespace
 
 bool CPDFTextLayout::WrapLine(std::string_view line, const PieceFits& fits, const LineOut& out, bool measureEmpty)
 {
-    // Each piece is a view into the line: the rest of a long line is never
-    // copied, so a line of any length is broken in time in step with it.
-    std::string_view rest = line;
-    for (;;) {
-        if (measureEmpty && rest.empty())
-            fits("");
-        const Break cut = BreakPiece(rest, fits);
-        switch (cut.outcome) {
-        case BreakOutcome::Fits:
-            out(rest);
-            return true;
-        case BreakOutcome::CutOff:
-            return false;
-        case BreakOutcome::Reexamine:
-            // The first word alone, broken between characters; it has no
-            // blank, so it is never reexamined again.
-            if (!WrapLine(rest.substr(0, cut.head), fits, out, measureEmpty))
-                return false;
-            break;
-        case BreakOutcome::Split:
-            out(rest.substr(0, cut.head));
-            break;
-        }
-        rest = rest.substr(cut.rest);
+    // Where a line may end, found once for the whole line; the pieces are
+    // views into it, so the rest of a long line is never copied.
+    std::vector<size_t> breaks = host::lineBreaks(line);
+    breaks.push_back(line.size());
+    std::string piece;
+    const auto measure = [&](std::string_view view) {
+        piece.assign(view);
+        return fits(piece.c_str());
+    };
+    if (line.empty()) {
+        if (measureEmpty)
+            measure({});
+        out({});
+        return true;
     }
+    // Only pieces about as long as a line are measured, so that a long
+    // text costs what its lines cost: the end of the shortest prefix of
+    // [from, end) found too wide, doubling its length in characters; past
+    // `end` when all of it fits.
+    const auto tooWideFrom = [&](size_t from, size_t end) {
+        for (size_t probe = from, cuts = 64;; cuts *= 2) {
+            for (size_t n = 0; n < cuts && probe < end; ++n)
+                probe = host::nextCharacterEnd(line, probe);
+            if (!measure(line.substr(from, probe - from)))
+                return probe;
+            if (probe >= end)
+                return end + 1;
+        }
+    };
+    // The end of the most whole characters from `from` that fit, before
+    // `tooWide` and at most `end`; `from` when not one does.
+    const auto charactersThatFit = [&](size_t from, size_t end, size_t tooWide) {
+        size_t fitted = from;
+        for (size_t at = host::nextCharacterEnd(line, from); at <= end && at < tooWide;
+             at = host::nextCharacterEnd(line, at)) {
+            if (!measure(line.substr(from, at - from)))
+                break;
+            fitted = at;
+            if (at == end)
+                break;
+        }
+        return fitted;
+    };
+    // Each piece goes out right after the last measure that fitted, which
+    // was its own.
+    size_t from = 0;
+    auto next = breaks.begin();
+    while (from < line.size()) {
+        while (*next <= from)
+            ++next; // the last break is the line's end, past `from`
+        const size_t tooWide = tooWideFrom(from, line.size());
+        // The longest piece that ends at a break and fits.
+        size_t fitted = from;
+        for (auto candidate = next; candidate != breaks.end() && *candidate < tooWide; ++candidate) {
+            if (!measure(Drawn(line, from, *candidate)))
+                break;
+            fitted = *candidate;
+        }
+        if (fitted > from) {
+            out(Drawn(line, from, fitted));
+            from = fitted;
+            continue;
+        }
+        // The first word alone is wider than the room: it is broken between
+        // whole characters, on lines of its own.
+        const size_t wordEnd = from + Drawn(line, from, *next).size();
+        while (from < wordEnd) {
+            const size_t wide = tooWideFrom(from, wordEnd);
+            const size_t cut = wide > wordEnd ? wordEnd : charactersThatFit(from, wordEnd, wide);
+            if (cut == from)
+                return false; // not even one character fits: it and all later lines are gone
+            out(line.substr(from, cut - from));
+            from = cut;
+        }
+        from = *next;
+    }
+    return true;
 }
 
 void CPDFTextLayout::ReplaceLines(const std::vector<std::string>& lines)

@@ -70,28 +70,19 @@ public:
     bool Layout(Result& result);
 
 private:
-    enum class BreakOutcome {
-        Fits,      // the whole line fits
-        Reexamine, // its first word did not fit: the word is broken on its own
-        CutOff,    // not even its first character fits: it and all later lines are gone
-        Split,     // the rest from a word that did not fit is the next line
-    };
-    // The line is [0, head); what follows it starts at `rest`.
-    struct Break {
-        BreakOutcome outcome;
-        size_t head;
-        size_t rest;
-    };
     using PieceFits = std::function<bool(const char* piece)>;
     using LineOut = std::function<void(std::string_view line)>;
 
     bool StraightLayout(Result& result);
     bool RotatedLayout(Result& result);
-    // Where `line` breaks, measuring it word by word from its start.
-    static Break BreakPiece(std::string_view line, const PieceFits& fits);
     // Hands `out` the lines `line` breaks into, in order, each right after
-    // the measure that placed it; false when a piece cannot hold even its
-    // first character. With `measureEmpty` an empty piece is measured too.
+    // the last measure that fitted, which was its own: a line ends where the
+    // script's line breaking rules let it (host/text_breaks.h: blanks,
+    // between ideographs, between the words of Thai and its neighbours),
+    // measured break by break from its start; a word wider than the room
+    // is broken between whole characters. False when a piece cannot hold
+    // even its first character. With `measureEmpty` an empty piece is
+    // measured too.
     static bool WrapLine(std::string_view line, const PieceFits& fits, const LineOut& out, bool measureEmpty);
     // The lines become `lines`: those the layout drew.
     void ReplaceLines(const std::vector<std::string>& lines);
