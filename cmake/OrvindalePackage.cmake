@@ -32,8 +32,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # image stamps of TIFF and WebP files need Qt's image-format plug-ins,
 # loaded the same way.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-urw-base35, fonts-dejavu-core, qt6-qpa-plugins, qt6-image-formats-plugins")
-# Fonts for Chinese, Japanese and Devanagari text the plug-in writes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-zenhei, fonts-lohit-deva")
+# Fonts for Chinese, Japanese, Devanagari and Thai text the plug-in writes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-zenhei, fonts-lohit-deva, fonts-tlwg-garuda-ttf")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -187,9 +187,10 @@ PdfBuilder& PdfBuilder::thread(const std::string& title, const std::vector<int>&
     return *this;
 }
 
-PdfBuilder& PdfBuilder::textField(const std::string& fullName, int onPage, const std::string& value)
+PdfBuilder& PdfBuilder::textField(const std::string& fullName, int onPage, const std::string& value,
+                                  const FieldKind& kind)
 {
-    m_fields.push_back({fullName, onPage, value});
+    m_fields.push_back({fullName, onPage, value, kind});
     return *this;
 }
 
@@ -365,10 +366,12 @@ std::string PdfBuilder::bytes() const
             }
             return parent;
         };
-        auto widgetKeys = [&](Handle& widget, int onPage) {
+        auto widgetKeys = [&](Handle& widget, const Field& spec) {
+            const int onPage = spec.page;
             widget.replaceKey("/Type", name("Annot"));
             widget.replaceKey("/Subtype", name("Widget"));
-            widget.replaceKey("/Rect", nextRect(onPage));
+            const std::vector<double>& box = spec.kind.rect;
+            widget.replaceKey("/Rect", box.size() == 4 ? rect(box[0], box[1], box[2], box[3]) : nextRect(onPage));
             widget.replaceKey("/F", Handle::newInteger(4));
             widget.replaceKey("/P", pages.at(onPage));
             annotsOf(onPage).appendItem(widget);
@@ -378,15 +381,22 @@ std::string PdfBuilder::bytes() const
             const auto& widgets = widgetsOf[fullName];
             field.replaceKey("/FT", name("Tx"));
             field.replaceKey("/V", Handle::newString(widgets.front()->value));
+            const FieldKind& kind = widgets.front()->kind;
+            if (kind.flags != 0)
+                field.replaceKey("/Ff", Handle::newInteger(kind.flags));
+            if (kind.maxLength != 0)
+                field.replaceKey("/MaxLen", Handle::newInteger(kind.maxLength));
+            if (!kind.appearance.empty())
+                field.replaceKey("/DA", Handle::newString(kind.appearance));
             if (widgets.size() == 1) {
-                widgetKeys(field, widgets.front()->page);
+                widgetKeys(field, *widgets.front());
                 continue;
             }
             Handle kids = Handle::newArray();
             for (const Field* spec : widgets) {
                 Handle widget = qpdf.makeIndirectObject(Handle::newDictionary());
                 widget.replaceKey("/Parent", field);
-                widgetKeys(widget, spec->page);
+                widgetKeys(widget, *spec);
                 kids.appendItem(widget);
             }
             field.replaceKey("/Kids", kids);
@@ -659,6 +669,22 @@ std::vector<std::string> pdfTextLines(const std::string& path, int firstPage, in
         start = end + 1;
     }
     return lines;
+}
+
+std::string withoutBlanks(std::string text)
+{
+    text.erase(std::remove_if(text.begin(), text.end(),
+                              [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; }),
+               text.end());
+    return text;
+}
+
+std::string pdfCharacters(const std::string& path, int firstPage, int lastPage)
+{
+    std::string characters;
+    for (const std::string& line : pdfTextLines(path, firstPage, lastPage))
+        characters += withoutBlanks(line);
+    return characters;
 }
 
 int pdfInfoPages(const std::string& path)

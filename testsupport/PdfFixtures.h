@@ -18,6 +18,16 @@
 
 namespace testsupport {
 
+// What sets a text field apart: its widget's rectangle ([left bottom right
+// top]; none: the next place down the page), its /Ff, /MaxLen (0: none) and
+// /DA (empty: the form's, "/Helv 0 Tf 0 g").
+struct FieldKind {
+    std::vector<double> rect;
+    unsigned flags = 0;
+    int maxLength = 0;
+    std::string appearance;
+};
+
 class PdfBuilder {
 public:
     PdfBuilder();
@@ -60,8 +70,10 @@ public:
 
     // ---- Forms ----
     // A text field widget on `onPage`. A dotted name makes parent fields;
-    // the same full name again adds a widget to the same field.
-    PdfBuilder& textField(const std::string& fullName, int onPage, const std::string& value = "");
+    // the same full name again adds a widget to the same field, whose kind
+    // is that of its first widget.
+    PdfBuilder& textField(const std::string& fullName, int onPage, const std::string& value = "",
+                          const FieldKind& kind = {});
 
     // ---- The file ----
     // An entry of the document information dictionary ("Title", "Author",
@@ -113,6 +125,7 @@ private:
         std::string fullName;
         int page;
         std::string value;
+        FieldKind kind;
     };
 
     Page& lastPage();
@@ -150,6 +163,12 @@ std::string pdfText(const std::string& path, int firstPage = 0, int lastPage = 0
 // trimmed, empty lines left out, and without the embedding marks
 // (U+202A to U+202E) it puts around right-to-left lines.
 std::vector<std::string> pdfTextLines(const std::string& path, int firstPage = 0, int lastPage = 0);
+// The characters pdftotext reads in the file (or pages first..last), in its
+// reading order, without white space and embedding marks: for tests that
+// read back every character of text however it was broken into lines.
+std::string pdfCharacters(const std::string& path, int firstPage = 0, int lastPage = 0);
+// `text` without its white space (ASCII blanks, line breaks, tabs).
+std::string withoutBlanks(std::string text);
 // The composite (CID) fonts pdffonts lists for the file, one line each, and
 // those of them that are not embedded subsets with a ToUnicode map; and the
 // subset names ("ABCDEF+Name") the file gives to different font files.

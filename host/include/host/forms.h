@@ -43,6 +43,7 @@ constexpr uint32_t NoToggleToOff = 1u << 14;
 constexpr uint32_t Radio = 1u << 15;
 constexpr uint32_t Pushbutton = 1u << 16;
 constexpr uint32_t Combo = 1u << 17;
+constexpr uint32_t Comb = 1u << 24;
 } // namespace fieldflags
 
 // Every field with no child field (a field whose kids are only widgets),
@@ -67,27 +68,56 @@ void setFieldFlags(const PDField& field, uint32_t mask, uint32_t value);
 // and widget are one dictionary).
 std::vector<PDAnnot> fieldWidgets(const PDField& field);
 
+// /MaxLen, inherited: the most characters a text field takes; 0 when it
+// sets none.
+size_t fieldMaxLength(const PDField& field);
+
 // /V, inherited; the null object when there is none.
 CosObj fieldValue(const PDField& field);
 // /V as UTF-8: a text string decoded, a name's text, a list's first item.
 std::string fieldValueText(const PDField& field);
+// How much of a text or choice field's value its widgets show.
+struct FieldValueFit {
+    // Every widget shows the whole value.
+    bool whole = true;
+    // The value's whole characters (a letter with its marks, a conjunct:
+    // host/text_breaks.h), and /MaxLen (0 when the field sets none). A value longer than
+    // /MaxLen is kept whole in the field; a comb field shows as many of its
+    // characters as it has cells.
+    size_t characters = 0;
+    size_t maxLength = 0;
+    bool longerThanMaxLength() const { return maxLength > 0 && characters > maxLength; }
+};
+
 // Writes /V as PDF text (text and choice fields) or as a name (buttons:
 // each widget's /AS becomes that state where it has one, else /Off), then
-// regenerates the appearances. A check box widget with no appearance
-// states (or the single widget of a radio button) gets them drawn first:
-// the state set, showing its /MK /CA mark, and /Off. Raises BadParameter
-// for a field that is not terminal.
-void setFieldValueText(const PDField& field, std::string_view utf8);
+// regenerates the appearances and answers how the value fits them (a
+// button's always does). A check box widget with no appearance states (or
+// the single widget of a radio button) gets them drawn first: the state
+// set, showing its /MK /CA mark, and /Off. Raises BadParameter for a field
+// that is not terminal.
+FieldValueFit setFieldValueText(const PDField& field, std::string_view utf8);
 
 // /MK /BG of a widget; false when it has none.
 bool widgetBackgroundColor(const PDAnnot& widget, PDColorValue& color);
 // /MK /BC and /BG (null: no colour), then the widget's appearance again.
 void setWidgetColors(const PDAnnot& widget, const PDColorValue* border, const PDColorValue* background);
 // Draws the normal appearance of each widget of a text or choice field
-// from its value, /DA, /Q and /MK: background, border, then the text (one
-// line, or the value's lines for a multiline field) in the /DA font, left,
-// centred or right. A /DA size of 0 fits the text to the widget.
-void regenerateAppearance(const PDField& field);
+// from its value, /DA, /Q and /MK: background, border, then the text in the
+// /DA font (and system fonts for what it lacks), left, centred or right:
+// - one line, line breaks drawn as blanks;
+// - a multiline field's value broken where it breaks and wrapped at the
+//   widget's width where the Unicode line breaking rules allow, by the
+//   widths of the fonts that draw it (a word wider than the widget between
+//   characters), from the top; lines below the widget's bottom are not
+//   drawn;
+// - a comb field (not multiline nor password, with /MaxLen) one whole
+//   character a cell, the widget's width cut into /MaxLen cells,
+//   from the left.
+// A /DA size of 0 takes the largest size up to 12 pt, and not below 4, at
+// which the value fits: one line or every character in its cell across the
+// width, every wrapped line within the height. Answers how the value fits.
+FieldValueFit regenerateAppearance(const PDField& field);
 
 // Makes the widgets of pages first..last (0-based, inclusive) part of the
 // page content, then takes them off the pages and out of the form; fields

@@ -2,6 +2,8 @@
 // the default appearance string (/DA) and the widget's colours (/MK).
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 #include <cstdio>
 #include <sstream>
 
@@ -9,6 +11,7 @@
 
 #include "host/fonts.h"
 #include "host/text.h"
+#include "host/text_breaks.h"
 #include "host/text_drawing.h"
 #include "fonts/fallback_fonts.h"
 #include "nav/form_tree.h"
@@ -101,38 +104,212 @@ FontMetrics metricsFor(QPDFObjectHandle font)
     }
 }
 
-std::vector<std::string> lines(const std::string& text, bool multiline)
+// A size the appearance computed, cut to hundredths so that the number
+// written never exceeds it.
+double roundedDown(double size) { return std::floor(size * 100) / 100; }
+
+// A single line: line breaks drawn as blanks.
+std::string oneLine(std::string text)
 {
-    std::vector<std::string> result;
-    if (!multiline) {
-        std::string line = text;
-        std::replace(line.begin(), line.end(), '\n', ' ');
-        std::replace(line.begin(), line.end(), '\r', ' ');
-        result.push_back(line);
-        return result;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
+
+// One shaped line or character, placed by its origin in the appearance.
+struct PlacedText {
+    ShapedText shaped;
+    double x = 0;
+    double y = 0;
+};
+
+struct Layout {
+    double size = 0;
+    std::vector<PlacedText> placed;
+    // Whether the whole value is shown.
+    bool whole = true;
+};
+
+// What the layouts of a widget share.
+struct Box {
+    double width = 0;
+    double height = 0;
+    // /DA's size; 0 for auto.
+    double fontSize = 0;
+    // 0 left, 1 centred, 2 right.
+    long long alignment = 0;
+
+    // The auto size's limit: the height's, at most AutoSizeLimit.
+    double heightSize() const { return std::clamp((height - 2 * Padding) * 0.8, MinimumAutoSize, AutoSizeLimit); }
+    // Where a line of `lineWidth` starts.
+    double start(double lineWidth) const
+    {
+        return alignment == 1 ? (width - lineWidth) / 2 : alignment == 2 ? width - Padding - lineWidth : Padding;
     }
-    std::string current;
-    for (char c : text) {
-        if (c == '\n' || c == '\r') {
-            result.push_back(current);
-            current.clear();
-        } else {
-            current += c;
+    // The baseline of a single line, about centred.
+    double middleBaseline(double size) const { return (height - size) / 2 + size * 0.22; }
+};
+
+constexpr double Leading = 1.15;
+// How far below its baseline a line's glyphs may reach, in ems.
+constexpr double Descent = 0.25;
+constexpr double Tolerance = 1e-6;
+
+Layout singleLine(const TextDrawer& drawer, const Box& box, const std::string& value)
+{
+    Layout layout;
+    const ShapedText shaped = drawer.shape(oneLine(value));
+    const double room = box.width - 2 * Padding;
+    layout.size = box.fontSize;
+    if (layout.size <= 0) {
+        layout.size = box.heightSize();
+        if (shaped.width > 0)
+            layout.size = std::clamp(roundedDown(room / shaped.width), MinimumAutoSize, layout.size);
+    }
+    layout.whole = shaped.width * layout.size <= room + Tolerance;
+    layout.placed.push_back({shaped, box.start(shaped.width * layout.size), box.middleBaseline(layout.size)});
+    return layout;
+}
+
+// How many lines of `size` the box holds, from its top; 0 when not one.
+size_t linesHeld(const Box& box, double size)
+{
+    const double below = box.height - 2 * Padding - size * (1 + Descent);
+    return below < -Tolerance ? 0 : static_cast<size_t>(std::floor(below / (size * Leading) + Tolerance)) + 1;
+}
+
+// The value's paragraphs: what its line breaks (CR, LF, CR LF) end.
+std::vector<std::string_view> paragraphsOf(std::string_view value)
+{
+    std::vector<std::string_view> paragraphs;
+    for (size_t begin = 0;;) {
+        const size_t stop = value.find_first_of("\r\n", begin);
+        if (stop == std::string_view::npos) {
+            paragraphs.push_back(value.substr(begin));
+            return paragraphs;
+        }
+        paragraphs.push_back(value.substr(begin, stop - begin));
+        begin = stop + (value[stop] == '\r' && stop + 1 < value.size() && value[stop + 1] == '\n' ? 2 : 1);
+    }
+}
+
+bool blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+struct WrappedLines {
+    std::vector<std::string_view> lines;
+    // All of the value is in the lines, none wider than the room.
+    bool whole = true;
+};
+
+// The value's lines wrapped at the box's width at `size`, as many as the
+// box holds (one at least); only those are measured, so a long value costs
+// what the box shows.
+WrappedLines wrapped(const TextDrawer& drawer, const Box& box, std::string_view value, double size)
+{
+    const size_t held = linesHeld(box, size);
+    const double room = (box.width - 2 * Padding) / size;
+    auto width = [&](std::string_view text) { return drawer.shape(text).width; };
+    WrappedLines wrapped;
+    wrapped.whole = held > 0 || blank(value);
+    for (std::string_view paragraph : paragraphsOf(value)) {
+        for (;;) {
+            if (wrapped.lines.size() >= std::max<size_t>(held, 1)) {
+                wrapped.whole = wrapped.whole && blank(value.substr(static_cast<size_t>(paragraph.data() - value.data())));
+                return wrapped;
+            }
+            const std::optional<LineEnd> end = firstLineEnd(paragraph, LineRoom::upTo(room), [&](size_t at) {
+                return width(paragraph.substr(0, at));
+            });
+            std::string_view line = end ? paragraph.substr(0, end->drawnEnd) : paragraph;
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+                line.remove_suffix(1);
+            // A whole character wider than the room stands alone, cut off.
+            if (width(line) > room + Tolerance)
+                wrapped.whole = false;
+            wrapped.lines.push_back(line);
+            if (!end || end->next >= paragraph.size())
+                break;
+            paragraph.remove_prefix(end->next);
         }
     }
-    result.push_back(current);
-    return result;
+    return wrapped;
+}
+
+// Lines broken where the value breaks them and wrapped at the width; an
+// auto size is the largest, up to the height's, at which all of them fit.
+Layout multipleLines(const TextDrawer& drawer, const Box& box, const std::string& value)
+{
+    Layout layout;
+    layout.size = box.fontSize;
+    if (layout.size <= 0) {
+        double fitting = box.heightSize();
+        if (!wrapped(drawer, box, value, fitting).whole) {
+            fitting = MinimumAutoSize;
+            if (wrapped(drawer, box, value, fitting).whole) {
+                // Fewer lines hold more as the size goes down: the largest
+                // size that fits lies between one that fits and one that
+                // does not.
+                double tooLarge = box.heightSize();
+                while (tooLarge - fitting > 0.05) {
+                    const double middle = (fitting + tooLarge) / 2;
+                    (wrapped(drawer, box, value, middle).whole ? fitting : tooLarge) = middle;
+                }
+            }
+        }
+        layout.size = roundedDown(fitting);
+    }
+    const WrappedLines lines = wrapped(drawer, box, value, layout.size);
+    layout.whole = lines.whole;
+    double y = box.height - Padding - layout.size;
+    for (const std::string_view line : lines.lines) {
+        ShapedText shaped = drawer.shape(line);
+        const double x = box.start(shaped.width * layout.size);
+        layout.placed.push_back({std::move(shaped), x, y});
+        y -= layout.size * Leading;
+    }
+    return layout;
+}
+
+// One character (grapheme cluster) a cell, centred in it, from the left;
+// characters past the cells are not shown.
+Layout combCells(const TextDrawer& drawer, const Box& box, const std::string& value, size_t cells)
+{
+    Layout layout;
+    const std::string line = oneLine(value);
+    const std::vector<size_t> ends = characterEnds(line);
+    const size_t characters = ends.size();
+    const double cellWidth = box.width / static_cast<double>(cells);
+    std::vector<ShapedText> shown;
+    double widest = 0;
+    for (size_t index = 0; index < std::min(characters, cells); ++index) {
+        const size_t begin = index == 0 ? 0 : ends[index - 1];
+        shown.push_back(drawer.shape(std::string_view(line).substr(begin, ends[index] - begin)));
+        widest = std::max(widest, shown.back().width);
+    }
+    layout.size = box.fontSize;
+    if (layout.size <= 0) {
+        layout.size = box.heightSize();
+        if (widest > 0)
+            layout.size = std::clamp(roundedDown(cellWidth / widest), MinimumAutoSize, layout.size);
+    }
+    layout.whole = characters <= cells && widest * layout.size <= cellWidth + Tolerance;
+    for (size_t index = 0; index < shown.size(); ++index) {
+        const double x = cellWidth * static_cast<double>(index) + (cellWidth - shown[index].width * layout.size) / 2;
+        layout.placed.push_back({std::move(shown[index]), x, box.middleBaseline(layout.size)});
+    }
+    return layout;
 }
 
 } // namespace
 
-void drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle widget)
+bool drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle widget)
 {
     ASFixedRect rect{};
     if (!readRectArray(widget.getKey("/Rect"), rect))
-        return;
-    const double width = fixedToDouble(rect.right) - fixedToDouble(rect.left);
-    const double height = fixedToDouble(rect.top) - fixedToDouble(rect.bottom);
+        return true;
+    Box box;
+    box.width = fixedToDouble(rect.right) - fixedToDouble(rect.left);
+    box.height = fixedToDouble(rect.top) - fixedToDouble(rect.bottom);
     QPDFObjectHandle daEntry = widget.getKey("/DA");
     if (!daEntry.isString())
         daEntry = inheritedEntry(field, "/DA");
@@ -141,9 +318,15 @@ void drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle w
         daEntry = form.isNull() ? form : form.getKey("/DA");
     }
     Appearance appearance = parseAppearance(daEntry.isString() ? daEntry.getStringValue() : DefaultAppearance);
+    box.fontSize = appearance.fontSize;
     QPDFObjectHandle flagsEntry = inheritedEntry(field, "/Ff");
     const uint32_t flags = flagsEntry.isInteger() ? static_cast<uint32_t>(flagsEntry.getIntValue()) : 0;
-    const bool multiline = (flags & fieldflags::Multiline) != 0;
+    const bool text = atomOfName(inheritedEntry(field, "/FT")) == atomFromString("Tx");
+    const bool multiline = text && (flags & fieldflags::Multiline) != 0;
+    const size_t cells = text && (flags & (fieldflags::Comb | fieldflags::Multiline | fieldflags::Password)) ==
+                                     fieldflags::Comb
+                             ? maxLengthOf(field)
+                             : 0;
     std::string value;
     QPDFObjectHandle valueEntry = inheritedEntry(field, "/V");
     if (valueEntry.isString())
@@ -160,53 +343,42 @@ void drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle w
     const TextDrawer drawer(CosDoc(stateOf(&qpdf)), metrics, (metrics.flags & fontflags::Serif) != 0);
     QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
     fonts.replaceKey(appearance.fontName, font);
-    std::vector<ShapedText> textLines;
-    for (const std::string& line : lines(value, multiline))
-        textLines.push_back(drawer.shape(line));
-    double size = appearance.fontSize;
-    if (size <= 0) {
-        // Auto size: fits the height, and a single line the width too.
-        size = std::clamp((height - 2 * Padding) * 0.8, MinimumAutoSize, AutoSizeLimit);
-        const double unitWidth = textLines.front().width;
-        if (!multiline && unitWidth > 0)
-            size = std::clamp((width - 2 * Padding) / unitWidth, MinimumAutoSize, size);
-    }
     QPDFObjectHandle quadding = inheritedEntry(field, "/Q");
     if (!quadding.isInteger()) {
         QPDFObjectHandle form = acroForm(qpdf);
         quadding = form.isNull() ? form : form.getKey("/Q");
     }
-    const long long alignment = quadding.isInteger() ? quadding.getIntValue() : 0;
+    box.alignment = quadding.isInteger() ? quadding.getIntValue() : 0;
+    const Layout layout = cells > 0 ? combCells(drawer, box, value, cells)
+                          : multiline ? multipleLines(drawer, box, value)
+                                      : singleLine(drawer, box, value);
 
     std::string content;
     QPDFObjectHandle characteristics = widget.getKey("/MK");
     PDColorValue color;
     if (characteristics.isDictionary() && readColorArray(characteristics.getKey("/BG"), color))
-        content += fillOperator(color, false) + " 0 0 " + number(width) + " " + number(height) + " re f\n";
+        content += fillOperator(color, false) + " 0 0 " + number(box.width) + " " + number(box.height) + " re f\n";
     if (characteristics.isDictionary() && readColorArray(characteristics.getKey("/BC"), color))
-        content += fillOperator(color, true) + " 1 w 0.5 0.5 " + number(width - 1) + " " + number(height - 1) + " re S\n";
-    content += "/Tx BMC\nq\n1 1 " + number(width - 2) + " " + number(height - 2) + " re W n\nBT\n";
-    content += appearance.fontName + " " + number(size) + " Tf " + appearance.colorOperators + "\n";
-    const double leading = size * 1.15;
-    double y = multiline ? height - Padding - size : (height - size) / 2 + size * 0.22;
+        content += fillOperator(color, true) + " 1 w 0.5 0.5 " + number(box.width - 1) + " " + number(box.height - 1) +
+                   " re S\n";
+    content += "/Tx BMC\nq\n1 1 " + number(box.width - 2) + " " + number(box.height - 2) + " re W n\nBT\n";
+    content += appearance.fontName + " " + number(layout.size) + " Tf " + appearance.colorOperators + "\n";
     double x = 0;
+    double y = 0;
     const CosObj fontResources(fonts);
-    for (size_t index = 0; index < textLines.size(); ++index) {
-        // Each line is placed from the previous one's start.
-        const double lineWidth = textLines[index].width * size;
-        const double start = alignment == 1   ? (width - lineWidth) / 2
-                             : alignment == 2 ? width - Padding - lineWidth
-                                              : Padding;
-        content += number(start - x) + " " + number(index == 0 ? y : -leading) + " Td\n";
-        content += drawer.showOperators(textLines[index], appearance.fontName, size, fontResources) + "\n";
-        x = start;
+    for (const PlacedText& placed : layout.placed) {
+        // Each is placed from the previous one's origin.
+        content += number(placed.x - x) + " " + number(placed.y - y) + " Td\n";
+        content += drawer.showOperators(placed.shaped, appearance.fontName, layout.size, fontResources) + "\n";
+        x = placed.x;
+        y = placed.y;
     }
     content += "ET\nQ\nEMC\n";
 
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     resources.replaceKey("/Font", fonts);
     QPDFObjectHandle bbox = QPDFObjectHandle::newArray();
-    for (double value : {0.0, 0.0, width, height})
+    for (double value : {0.0, 0.0, box.width, box.height})
         bbox.appendItem(QPDFObjectHandle::newReal(value, 3, true));
     QPDFObjectHandle stream = QPDFObjectHandle::newStream(&qpdf, content);
     QPDFObjectHandle streamDict = stream.getDict();
@@ -217,6 +389,7 @@ void drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle w
     QPDFObjectHandle appearances = QPDFObjectHandle::newDictionary();
     appearances.replaceKey("/N", stream);
     widget.replaceKey("/AP", appearances);
+    return layout.whole;
 }
 
 void drawButtonStates(QPDF& qpdf, QPDFObjectHandle widget, const std::string& state, bool radio)

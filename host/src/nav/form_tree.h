@@ -28,8 +28,11 @@ QPDFObjectHandle acroForm(QPDF& qpdf);
 using FieldVisitor = std::function<void(QPDFObjectHandle field, const std::string& fullName, bool terminal)>;
 void walkFields(QPDF& qpdf, const FieldVisitor& visit);
 
-// Draws the normal appearance of one widget of a text or choice field.
-void drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle widget);
+// /MaxLen, inherited; 0 when the field sets none.
+size_t maxLengthOf(QPDFObjectHandle field);
+// Draws the normal appearance of one widget of a text or choice field;
+// answers whether it shows the whole value.
+bool drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle widget);
 // Normal appearances for a check box or radio widget that has none: the
 // on-state `state` (a name, slash included) showing its /MK /CA mark in
 // ZapfDingbats (a check, or a dot for a radio) and /Off, both over the

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "host/text.h"
+#include "host/text_breaks.h"
 #include "nav/form_tree.h"
 
 namespace host {
@@ -55,6 +56,12 @@ QPDFObjectHandle inheritedEntry(QPDFObjectHandle field, const char* key)
         field = field.getKey("/Parent");
     }
     return QPDFObjectHandle::newNull();
+}
+
+size_t maxLengthOf(QPDFObjectHandle field)
+{
+    QPDFObjectHandle entry = inheritedEntry(field, "/MaxLen");
+    return entry.isInteger() && entry.getIntValue() > 0 ? static_cast<size_t>(entry.getIntValue()) : 0;
 }
 
 QPDFObjectHandle acroForm(QPDF& qpdf)
@@ -251,7 +258,9 @@ std::string fieldValueText(const PDField& field)
     return valueText(fieldValue(field).handle());
 }
 
-void setFieldValueText(const PDField& field, std::string_view utf8)
+size_t fieldMaxLength(const PDField& field) { return detail::maxLengthOf(fieldDict(field)); }
+
+FieldValueFit setFieldValueText(const PDField& field, std::string_view utf8)
 {
     QPDFObjectHandle dict = fieldDict(field);
     if (!fieldIsTerminal(field))
@@ -283,8 +292,7 @@ void setFieldValueText(const PDField& field, std::string_view utf8)
         dict.replaceKey("/V", QPDFObjectHandle::newString(utf8ToPdfText(utf8)));
     });
     detail::touch(doc);
-    if (type != "Btn")
-        regenerateAppearance(field);
+    return type != "Btn" ? regenerateAppearance(field) : FieldValueFit();
 }
 
 bool widgetBackgroundColor(const PDAnnot& widget, PDColorValue& color)
@@ -321,18 +329,23 @@ void setWidgetColors(const PDAnnot& widget, const PDColorValue* border, const PD
     detail::touch(doc);
 }
 
-void regenerateAppearance(const PDField& field)
+FieldValueFit regenerateAppearance(const PDField& field)
 {
     QPDFObjectHandle dict = fieldDict(field);
     PDDoc doc = detail::docOfHandle(dict);
     const std::string type = atomToString(fieldType(field));
+    FieldValueFit fit;
     if (type != "Tx" && type != "Ch")
-        return;
+        return fit;
     translateErrors(errors::PDBadObject, [&] {
         for (auto& widget : detail::widgetsOf(dict))
-            detail::drawWidgetAppearance(detail::qpdfOf(doc), dict, widget);
+            fit.whole = detail::drawWidgetAppearance(detail::qpdfOf(doc), dict, widget) && fit.whole;
     });
     detail::touch(doc);
+    fit.characters = characterEnds(fieldValueText(field)).size();
+    if (type == "Tx")
+        fit.maxLength = fieldMaxLength(field);
+    return fit;
 }
 
 } // namespace host

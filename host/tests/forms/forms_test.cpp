@@ -5,6 +5,7 @@
 #include <qpdf/QPDF.hh>
 
 #include "PdfFixtures.h"
+#include "PdfWordBoxes.h"
 #include "ScriptSamples.h"
 #include "TestPaths.h"
 #include "host/forms.h"
@@ -268,6 +269,123 @@ TEST(Forms, ValuesInEveryScriptAreDrawnAndReadBackWhenFlattened)
         EXPECT_NE(std::find(lines.begin(), lines.end(), sample.text), lines.end())
             << sample.language << ": " << testsupport::pdfText(path, 1, 1);
     }
+}
+
+// A form of one page whose fields are of the kinds given, with the page's
+// label "Page1" as its only other text.
+PDDoc formOf(const std::vector<std::pair<std::string, testsupport::FieldKind>>& fields)
+{
+    testsupport::PdfBuilder builder;
+    builder.pages(1);
+    for (const auto& [name, kind] : fields)
+        builder.textField(name, 0, "", kind);
+    return openDocumentFromMemory(builder.bytes(), "form.pdf");
+}
+
+std::string flattenedCharacters(PDDoc doc, const testsupport::ScratchFolder& folder, const std::string& name)
+{
+    flattenPages(doc, 0, 0);
+    const std::string path = folder.file(name + ".pdf");
+    saveDocument(doc, ASPathName(path), saveflags::Full);
+    EXPECT_TRUE(testsupport::qpdfCheck(path));
+    return testsupport::pdfCharacters(path);
+}
+
+// A multi-line field 300 x 80 pt, its size automatic or 10 pt.
+const testsupport::FieldKind kAutoNotes{{150, 590, 450, 670}, fieldflags::Multiline, 0, ""};
+const testsupport::FieldKind kTenPointNotes{{150, 400, 450, 480}, fieldflags::Multiline, 0, "/Helv 10 Tf 0 g"};
+
+// Five hundred and ten characters of every script wrap across a multi-line
+// field at the size that fits them, and every one of them is on the
+// flattened page; at 10 points the field holds only the lines that fit
+// within it, and says so.
+TEST(Forms, MultilineValuesWrapAtTheSizeThatFitsThemWhole)
+{
+    testsupport::ScratchFolder folder;
+    for (const testsupport::ParagraphSample& sample : testsupport::paragraphSamples()) {
+        SCOPED_TRACE(sample.language);
+        const std::string value = testsupport::paragraphOf(sample, 510);
+        PDDoc doc = formOf({{"Notes", kAutoNotes}});
+        const PDField notes = fieldByName(doc, "Notes");
+        const FieldValueFit fit = setFieldValueText(notes, value);
+        EXPECT_TRUE(fit.whole);
+        EXPECT_FALSE(fit.longerThanMaxLength());
+        const double size = fontSize(appearanceOf(fieldWidgets(notes).at(0)));
+        EXPECT_LT(size, 12) << "set smaller than a short value";
+        EXPECT_GE(size, 4);
+        EXPECT_EQ(flattenedCharacters(doc, folder, sample.language), "Page1" + testsupport::withoutBlanks(value));
+
+        doc = formOf({{"Notes", kTenPointNotes}});
+        const FieldValueFit tenPoints = setFieldValueText(fieldByName(doc, "Notes"), value);
+        EXPECT_FALSE(tenPoints.whole);
+        const std::string shown = flattenedCharacters(doc, folder, std::string(sample.language) + "10");
+        ASSERT_EQ(shown.rfind("Page1", 0), 0u) << shown;
+        const std::string start = shown.substr(5);
+        EXPECT_GT(start.size(), 20u);
+        EXPECT_LT(start.size(), testsupport::withoutBlanks(value).size());
+        EXPECT_EQ(testsupport::withoutBlanks(value).rfind(start, 0), 0u) << "whole lines from the start: " << start;
+    }
+}
+
+// Word boxes of the flattened page within the widget's rectangle: on the
+// page as displayed, from its top.
+std::vector<testsupport::WordBox> wordsWithin(const std::string& path, const std::vector<double>& rect)
+{
+    const testsupport::PageWords page = testsupport::pdfWordBoxes(path, 1);
+    std::vector<testsupport::WordBox> within;
+    for (const testsupport::WordBox& word : page.words)
+        if (word.xMin >= rect[0] - 1 && word.xMax <= rect[2] + 1 && word.yMin >= page.height - rect[3] - 1 &&
+            word.yMax <= page.height - rect[1] + 1)
+            within.push_back(word);
+    return within;
+}
+
+// A comb field draws one character (a letter with its marks, a syllable)
+// in each of its cells, from the left; what is longer than /MaxLen fills
+// the cells and is named by the fit, as is a plain field's value longer
+// than its /MaxLen, which is drawn whole.
+TEST(Forms, ACombFieldDrawsOneCharacterACell)
+{
+    // Six cells of 20 pt.
+    const testsupport::FieldKind comb{{150, 650, 270, 668}, fieldflags::Comb, 6, "/Helv 10 Tf 0 g"};
+    const struct {
+        const char* value;
+        std::vector<std::string> cells;
+        bool whole;
+        size_t characters;
+    } cases[] = {
+        {"AB12CD", {"A", "B", "1", "2", "C", "D"}, true, 6},
+        {"x2", {"x", "2"}, true, 2},
+        {"\xC3\x85" "a\xCC\x8A" "\xE0\xA4\x95\xE0\xA4\xBF", {"\xC3\x85", "a\xCC\x8A", "\xE0\xA4\x95\xE0\xA4\xBF"}, true, 3},
+        {"AB12CD34EF", {"A", "B", "1", "2", "C", "D"}, false, 10},
+    };
+    testsupport::ScratchFolder folder;
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        PDDoc doc = formOf({{"Code", comb}});
+        const FieldValueFit fit = setFieldValueText(fieldByName(doc, "Code"), c.value);
+        EXPECT_EQ(fit.whole, c.whole);
+        EXPECT_EQ(fit.characters, c.characters);
+        EXPECT_EQ(fit.maxLength, 6u);
+        flattenPages(doc, 0, 0);
+        const std::string path = folder.file(std::to_string(++file) + ".pdf");
+        saveDocument(doc, ASPathName(path), saveflags::Full);
+        const std::vector<testsupport::WordBox> words = wordsWithin(path, comb.rect);
+        ASSERT_EQ(words.size(), c.cells.size());
+        for (size_t cell = 0; cell < words.size(); ++cell) {
+            EXPECT_EQ(words[cell].text, c.cells[cell]) << "cell " << cell;
+            EXPECT_GE(words[cell].xMin, 150 + 20.0 * cell) << "cell " << cell;
+            EXPECT_LE(words[cell].xMax, 150 + 20.0 * (cell + 1)) << "cell " << cell;
+        }
+    }
+
+    PDDoc doc = formOf({{"Short", {{150, 620, 270, 638}, 0, 5, "/Helv 10 Tf 0 g"}}});
+    const FieldValueFit fit = setFieldValueText(fieldByName(doc, "Short"), "TooLongValue");
+    EXPECT_TRUE(fit.whole);
+    EXPECT_TRUE(fit.longerThanMaxLength());
+    EXPECT_EQ(fit.characters, 12u);
+    EXPECT_EQ(flattenedCharacters(doc, folder, "short"), "Page1TooLongValue") << "never cut";
 }
 
 TEST(Forms, FlatteningSomePagesKeepsTheFieldsOfTheOthers)

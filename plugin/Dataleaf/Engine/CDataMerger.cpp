@@ -21,6 +21,8 @@ constexpr const char* kProgressText = "Merging data, please wait...";
 constexpr int kRecordsPerTempForm = 200;
 // Records whose shortened names a finished run tells one by one.
 constexpr size_t kNamedShortenings = 10;
+// Values that do not fit their fields a finished run tells one by one.
+constexpr size_t kNamedFits = 20;
 
 // A flattened value that no installed font can draw.
 struct MissingCharacterStop : std::runtime_error {
@@ -119,23 +121,26 @@ std::string CDataMerger::FillInFields(const host::PDDoc& templ, int row)
                                            std::to_string(mRecords.lineOf(row)) +
                                            "): " + DescribeRefusedValue(record->name, given, match) + ".");
         const std::string& text = *match.value;
+        auto place = [&] {
+            return "Record " + std::to_string(row) + " (line " + std::to_string(mRecords.lineOf(row)) + "), field " +
+                   run::MissingCharacters::Quoted(record->name);
+        };
         // Unflattened, the field keeps the character and its appearance
         // shows the missing-glyph box: the run names it. Flattened, only
         // the appearance would be left: the run stops at the record rather
         // than lose it (a merge writes every record it was given or none).
         if (const std::u32string missing = host::charactersWithoutFont(text); !missing.empty()) {
-            const std::string place = "Record " + std::to_string(row) + " (line " +
-                                      std::to_string(mRecords.lineOf(row)) + "), field " +
-                                      run::MissingCharacters::Quoted(record->name);
             if (mSettings.GetFlattenPages())
-                throw MissingCharacterStop(place + ": no installed font has " + host::describeCharacters(missing) +
+                throw MissingCharacterStop(place() + ": no installed font has " + host::describeCharacters(missing) +
                                            "; a flattened document would lose it, so the merge stopped at this "
                                            "record and wrote no document.");
-            mMissing.Note(place, missing);
+            mMissing.Note(place(), missing);
         }
         if (highlight.on && !highlight.blankFields)
             UFieldUtils::HighlightField(highlight, templ, mTempForm, record->name, field, text);
-        host::setFieldValueText(field, text);
+        const host::FieldValueFit fit = host::setFieldValueText(field, text);
+        if (!fit.whole || fit.longerThanMaxLength())
+            NoteFit(place(), fit);
     }
     // The name comes from the record itself, whether a field shows it or not.
     const QString* name = mRecords.value(row, mSettings.GetFormFieldNameIndex());
@@ -195,6 +200,20 @@ void CDataMerger::Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult
     result.records = done;
 }
 
+void CDataMerger::NoteFit(const std::string& place, const host::FieldValueFit& fit)
+{
+    if (mFitNotes.size() >= kNamedFits) {
+        ++mUnnamedFits;
+        return;
+    }
+    const std::string shown = fit.whole ? "it is shown whole" : "only part of it is shown";
+    if (fit.longerThanMaxLength())
+        mFitNotes.push_back(place + ": the value has " + std::to_string(fit.characters) + " characters, more than the " +
+                            std::to_string(fit.maxLength) + " the field takes; " + shown + ".");
+    else
+        mFitNotes.push_back(place + ": the value does not fit the field; " + shown + ".");
+}
+
 void CDataMerger::Save(CMergeDoc& output, const std::string& name, int row, MergeResult& result)
 {
     const std::string record =
@@ -228,6 +247,8 @@ MergeResult CDataMerger::MergeData(const host::PDDoc& templ)
     StTempForm closeTempForm(mTempForm);
     std::unique_ptr<CMergeDoc> output;
     mMissing.Clear();
+    mFitNotes.clear();
+    mUnnamedFits = 0;
     try {
         CreateTempForm(templ);
         output = std::make_unique<CMergeDoc>(mSettings, templ, mTempForm);
@@ -235,6 +256,9 @@ MergeResult CDataMerger::MergeData(const host::PDDoc& templ)
         if (mUnnamedShortenings > 0)
             result.notes.push_back("The names of " + std::to_string(mUnnamedShortenings) +
                                    " further records were shortened the same way.");
+        result.notes.insert(result.notes.end(), mFitNotes.begin(), mFitNotes.end());
+        if (mUnnamedFits > 0)
+            result.notes.push_back(std::to_string(mUnnamedFits) + " further values do not fit their fields either.");
         result.formErrors = FieldScripts::GetFormErrors(mTempForm, std::string());
     } catch (const MissingCharacterStop& stop) {
         result.outcome = MergeResult::Failed;

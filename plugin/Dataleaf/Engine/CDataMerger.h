@@ -9,6 +9,7 @@
 #include "RangeTexts.h"
 #include "Libraries/Corvale/Run/Job.h"
 #include "Libraries/Corvale/Run/MissingCharacters.h"
+#include "host/forms.h"
 #include "host/pd.h"
 
 class CDPProSettings;
@@ -27,7 +28,9 @@ struct MergeResult {
     // What the form's scripts reported in their error note.
     std::string formErrors;
     // What the person should know of a run that is done: records whose
-    // names had to be shortened.
+    // names had to be shortened, then values their fields do not show
+    // whole or that are longer than the fields take, by record, line and
+    // field.
     std::vector<std::string> notes;
     // The record's fields whose values hold characters no installed font
     // has, one message each (their appearances show the missing-glyph box);
@@ -58,6 +61,9 @@ private:
     // Fills the temporary form with the record; answers the record's name.
     std::string FillInFields(const host::PDDoc& templ, int row);
     void Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult& result);
+    // Notes a value its field does not show whole or that is longer than
+    // the field takes.
+    void NoteFit(const std::string& place, const host::FieldValueFit& fit);
     // Saves the output document under the record's name (row 0: the one
     // document of all records), noting a name that had to be shortened.
     void Save(CMergeDoc& output, const std::string& name, int row, MergeResult& result);
@@ -71,4 +77,6 @@ private:
     std::vector<CRange> mRecordRuns;
     std::vector<int> mPages;
     int mUnnamedShortenings = 0;
+    std::vector<std::string> mFitNotes;
+    int mUnnamedFits = 0;
 };

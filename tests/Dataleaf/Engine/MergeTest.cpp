@@ -197,13 +197,16 @@ TEST(DataleafMerge, ANameTooLongForAFileIsShortenedAndTheOtherRecordsKeepTheirFi
     EXPECT_EQ(files, (std::vector<std::string>{"Ann.pdf", "Bob.pdf", "Eve.pdf", first, second}));
     EXPECT_EQ(FieldValues(merge.out.file(first)).at("City"), "C");
     EXPECT_EQ(FieldValues(merge.out.file(second)).at("City"), "D");
-    ASSERT_EQ(result.notes.size(), 2u);
+    ASSERT_EQ(result.notes.size(), 4u);
     EXPECT_EQ(result.notes[0].rfind("Record 3 (line 4) gives a name that is longer than a file name may be", 0), 0u)
         << result.notes[0];
     EXPECT_EQ(result.notes[1].rfind("Record 4 (line 5)", 0), 0u) << result.notes[1];
     // Each note gives the name the file has, whole.
     EXPECT_NE(result.notes[0].find("saved as \"" + first + "\"."), std::string::npos) << result.notes[0];
     EXPECT_NE(result.notes[1].find("saved as \"" + second + "\"."), std::string::npos) << result.notes[1];
+    // Nor do the names fit the form's Name field.
+    EXPECT_EQ(result.notes[2], "Record 3 (line 4), field \"Name\": the value does not fit the field; only part of it is shown.");
+    EXPECT_EQ(result.notes[3], "Record 4 (line 5), field \"Name\": the value does not fit the field; only part of it is shown.");
     const std::string told = DescribeMergeResult(result);
     EXPECT_NE(told.find("wrote 5 documents"), std::string::npos) << told;
     EXPECT_NE(told.find("Record 3 (line 4)"), std::string::npos) << told;
