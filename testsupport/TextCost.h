@@ -15,14 +15,15 @@ inline double ProcessorSeconds()
     return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
-// `n` different characters no installed font has: private use of plane 15,
-// then the unassigned planes from 4 on.
+// `n` (at most 655,360) different characters no installed font has: the
+// unassigned planes 4 to 13. (Private use is no such place: fonts give
+// it glyphs of their own, Tibetan fonts their stacks.)
 inline std::u32string FontlessCharacters(size_t n)
 {
     std::u32string text;
     text.reserve(n);
     for (size_t i = 0; i < n; ++i)
-        text += i < 65534 ? char32_t(0xF0000 + i) : char32_t(0x40000 + (i - 65534));
+        text += char32_t(0x40000 + i);
     return text;
 }
 

@@ -376,7 +376,7 @@ TEST_F(StampEngine, ManyCharactersNoFontHasCostInStepAndAreNamedOnAShortLine)
     EXPECT_LT(whole, 8 * quarter + 0.5) << kLargest / 4 << " in " << quarter << " s, " << kLargest << " in " << whole
                                         << " s";
     const std::string text = LogText();
-    const size_t named = text.find("pages 1-2: no installed font has U+F0000 '");
+    const size_t named = text.find("pages 1-2: no installed font has U+40000 '");
     ASSERT_NE(named, std::string::npos) << text.substr(0, 2000);
     const size_t lineEnd = text.find('\n', named);
     const std::string line = text.substr(named, lineEnd == std::string::npos ? std::string::npos : lineEnd - named);

@@ -56,9 +56,9 @@ TEST(MissingCharacters, ManyCharactersTakeTimeInStepAndMakeAShortMessage)
     ASSERT_EQ(messages.size(), 2u);
     for (const std::string& message : messages) {
         EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
-        EXPECT_NE(message.find("U+F0000 '"), std::string::npos) << message;
-        EXPECT_NE(message.find("U+F0013 '"), std::string::npos) << message;
-        EXPECT_EQ(message.find("U+F0014"), std::string::npos) << message;
+        EXPECT_NE(message.find("U+40000 '"), std::string::npos) << message;
+        EXPECT_NE(message.find("U+40013 '"), std::string::npos) << message;
+        EXPECT_EQ(message.find("U+40014"), std::string::npos) << message;
         EXPECT_NE(message.find(" and 399980 more; drawn as the missing-glyph box"), std::string::npos) << message;
     }
 }
