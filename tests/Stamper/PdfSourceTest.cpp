@@ -4,6 +4,8 @@
 // however many stamps use it.
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <QFile>
 
 #include <chrono>
@@ -202,5 +204,45 @@ TEST_F(StampEngine, SymbolAndZapfDingbatsStampsReadBackAsWritten)
         std::string fonts;
         testsupport::runCommand("pdffonts " + testsupport::shellQuoted(out), fonts);
         EXPECT_EQ(fonts.find("CID") == std::string::npos, c.ownFontOnly) << fonts;
+    }
+}
+
+// What Symbol and ZapfDingbats draw themselves reads back as typed, in
+// readers that would otherwise take a glyph's name for a compatibility
+// character (Omega for the ohm sign, mu for the micro sign).
+TEST_F(StampEngine, SymbolAndZapfDingbatsGlyphsReadBackAsTyped)
+{
+    const std::string in = folder.file("in.pdf");
+    testsupport::PdfBuilder().pages(1).write(in);
+    std::string greek;
+    for (char32_t c = 0x391; c <= 0x3A9; ++c)
+        if (c != 0x3A2)
+            greek += QString::fromUcs4(&c, 1).toStdString();
+    for (char32_t c = 0x3B1; c <= 0x3C9; ++c)
+        greek += QString::fromUcs4(&c, 1).toStdString();
+    const struct {
+        int font;
+        std::string text;
+    } cases[] = {
+        {12, greek},
+        {12, "\xE2\x88\x80\xE2\x88\x82\xE2\x88\x83\xE2\x88\x85\xE2\x88\x87\xE2\x88\x88"}, // ∀∂∃∅∇∈
+        {13, "\xE2\x9C\x93\xE2\x9C\x94\xE2\x9E\x94\xE2\x9D\xA4"}, // ✓✔➔❤
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto cab = TextStamp(c.text);
+        cab->putInteger(kStyleStandard, c.font);
+        std::vector<std::unique_ptr<host::ASCab>> stamps;
+        stamps.push_back(std::move(cab));
+        const std::string out = folder.file("out.pdf");
+        ASSERT_TRUE(StampFile(*Profile(std::move(stamps)), in, out));
+        std::string fonts;
+        testsupport::runCommand("pdffonts " + testsupport::shellQuoted(out), fonts);
+        EXPECT_EQ(fonts.find("CID"), std::string::npos) << "drawn by the chosen font alone\n" << fonts;
+        std::string mutool;
+        testsupport::runCommand("mutool draw -q -F txt -o - " + testsupport::shellQuoted(out) + " 1", mutool);
+        for (const auto& [reader, text] : {std::pair<const char*, std::string>{"pdftotext", testsupport::pdfText(out, 1, 1)},
+                                           {"mutool", mutool}})
+            EXPECT_NE(text.find(c.text), std::string::npos) << reader << ": " << text;
     }
 }

@@ -61,6 +61,12 @@ struct ShapedText {
     std::vector<TextPiece> pieces;
     // The advance of the whole line at size 1.
     double width = 0;
+    // The highest ascent and the lowest descent (negative) of the fonts
+    // that draw the line, in ems, as their font descriptors give them (the
+    // chosen font's too, where it draws a piece): how far the line reaches
+    // above and below its baseline, for writers that set lines apart.
+    double ascent = 0;
+    double descent = 0;
     // Characters no installed font has, once each, in the order met.
     std::u32string missing;
     bool usesFallback() const;

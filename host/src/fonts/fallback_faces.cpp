@@ -290,6 +290,35 @@ public:
         return face;
     }
 
+    const FallbackFace* faceForSequence(char32_t base, char32_t selector, bool serif)
+    {
+        std::lock_guard lock(m_mutex);
+        const int kind = serif ? 1 : 0;
+        const uint64_t key = (uint64_t(base) << 32) | selector;
+        auto& cache = m_bySequence[kind];
+        if (const auto found = cache.find(key); found != cache.end())
+            return found->second;
+        candidates(serif);
+        if (!m_anyHas[kind] || !FcCharSetHasChar(m_anyHas[kind], base))
+            return nullptr;
+        const FallbackFace* face = nullptr;
+        for (const bool cff : {false, true}) {
+            for (const Candidate& candidate : m_candidates[kind]) {
+                if (candidate.cff == cff && FcCharSetHasChar(candidate.characters, base)) {
+                    const FallbackFace* opened = open(candidate);
+                    if (opened && faceHasSequence(*opened, base, selector)) {
+                        face = opened;
+                        break;
+                    }
+                }
+            }
+            if (face)
+                break;
+        }
+        cache.emplace(key, face);
+        return face;
+    }
+
     const FallbackFace* lastResort(bool serif)
     {
         std::lock_guard lock(m_mutex);
@@ -386,6 +415,7 @@ private:
     // Every character some candidate lists.
     FcCharSet* m_anyHas[2] = {nullptr, nullptr};
     std::unordered_map<char32_t, const FallbackFace*> m_byCharacter[2];
+    std::unordered_map<uint64_t, const FallbackFace*> m_bySequence[2];
     std::map<std::pair<std::string, int>, std::unique_ptr<FallbackFace>> m_faces;
 };
 
@@ -400,6 +430,11 @@ FaceStore& store()
 const FallbackFace* fallbackFaceFor(char32_t character, bool serif) { return store().faceFor(character, serif); }
 
 const FallbackFace* lastResortFace(bool serif) { return store().lastResort(serif); }
+
+const FallbackFace* fallbackFaceForSequence(char32_t base, char32_t selector, bool serif)
+{
+    return store().faceForSequence(base, selector, serif);
+}
 
 unsigned cidOf(const FallbackFace& face, unsigned glyph)
 {
@@ -426,6 +461,19 @@ bool faceHas(const FallbackFace& face, char32_t character)
     hb_codepoint_t glyph = 0;
     return hb_font_get_nominal_glyph(face.font, character, &glyph) && glyph != 0 &&
            (showsNoInk(character) || glyphHasOutline(face, glyph));
+}
+
+bool faceHasSequence(const FallbackFace& face, char32_t base, char32_t selector)
+{
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_variation_glyph(face.font, base, selector, &glyph) && glyph != 0 &&
+           glyphHasOutline(face, glyph);
+}
+
+bool isVariationSelector(char32_t c)
+{
+    return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x180B && c <= 0x180D) ||
+           c == 0x180F;
 }
 
 } // namespace host::detail

@@ -36,6 +36,10 @@ struct FallbackFace {
 // when `serif`; null when no installed font does (a font that has only a
 // bitmap for it, such as a colour emoji font, cannot draw it in a PDF).
 const FallbackFace* fallbackFaceFor(char32_t character, bool serif);
+// The face that has a glyph of its own for `base` followed by the variation
+// selector `selector` (an ideographic variant, a Mongolian form), in the
+// same order; null when no installed font has the sequence.
+const FallbackFace* fallbackFaceForSequence(char32_t base, char32_t selector, bool serif);
 // The face a character no font has is drawn with: the first whose
 // missing-glyph box has an outline; null when there is no usable font.
 const FallbackFace* lastResortFace(bool serif);
@@ -44,6 +48,12 @@ unsigned cidOf(const FallbackFace& face, unsigned glyph);
 // Whether the face draws `character`: it maps it to a glyph, and that glyph
 // has an outline unless the character shows no ink (a blank, a joiner).
 bool faceHas(const FallbackFace& face, char32_t character);
+// Whether the face has a glyph with an outline for the sequence.
+bool faceHasSequence(const FallbackFace& face, char32_t base, char32_t selector);
+// The variation selectors: U+FE00-FE0F, U+E0100-E01EF, and the Mongolian
+// free variation selectors U+180B-180D and U+180F. Each picks a form of the
+// character before it and is never drawn on its own.
+bool isVariationSelector(char32_t c);
 // Whether `glyph` of the face has an outline.
 bool glyphHasOutline(const FallbackFace& face, unsigned glyph);
 

@@ -123,30 +123,11 @@ std::string subsetFile(const FallbackFace& face, GlyphUse& use)
 std::string toUnicodeMap(GlyphUse& use)
 {
     std::lock_guard lock(use.mutex);
-    std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    std::vector<std::pair<unsigned, const std::u32string*>> entries;
+    std::vector<std::pair<unsigned, std::u32string>> entries;
     for (const auto& [cid, text] : use.text)
         if (!text.empty())
-            entries.emplace_back(cid, &text);
-    for (size_t start = 0; start < entries.size(); start += 100) {
-        const size_t count = std::min<size_t>(100, entries.size() - start);
-        cmap += std::to_string(count) + " beginbfchar\n";
-        for (size_t i = start; i < start + count; ++i) {
-            char glyph[8];
-            std::snprintf(glyph, sizeof glyph, "<%04X>", entries[i].first);
-            cmap += glyph;
-            cmap += " <";
-            for (const char32_t c : *entries[i].second)
-                appendUtf16Hex(cmap, c);
-            cmap += ">\n";
-        }
-        cmap += "endbfchar\n";
-    }
-    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    return cmap;
+            entries.emplace_back(cid, text);
+    return toUnicodeCMap(entries, 2);
 }
 
 uint64_t mixed(uint64_t value)
@@ -201,6 +182,34 @@ std::string contentNumber(double value)
     return text == "-0" || text.empty() ? "0" : text;
 }
 
+std::string toUnicodeCMap(const std::vector<std::pair<unsigned, std::u32string>>& entries, int codeBytes)
+{
+    std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n";
+    cmap += codeBytes == 1 ? "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n"
+                           : "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    for (size_t start = 0; start < entries.size(); start += 100) {
+        const size_t count = std::min<size_t>(100, entries.size() - start);
+        cmap += std::to_string(count) + " beginbfchar\n";
+        for (size_t i = start; i < start + count; ++i) {
+            char code[8];
+            if (codeBytes == 1)
+                std::snprintf(code, sizeof code, "<%02X>", entries[i].first);
+            else
+                std::snprintf(code, sizeof code, "<%04X>", entries[i].first);
+            cmap += code;
+            cmap += " <";
+            for (const char32_t c : entries[i].second)
+                appendUtf16Hex(cmap, c);
+            cmap += ">\n";
+        }
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return cmap;
+}
+
 DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face)
     : m_face(face), m_use(std::make_shared<GlyphUse>())
 {
@@ -216,10 +225,10 @@ DocumentFallbackFont::DocumentFallbackFont(QPDF& qpdf, const FallbackFace& face)
     descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(4));
     descriptor.replaceKey("/FontBBox", boundingBox(face));
     descriptor.replaceKey("/ItalicAngle", QPDFObjectHandle::newInteger(0));
-    descriptor.replaceKey("/Ascent",
-                          QPDFObjectHandle::newInteger(metric(face, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, 800)));
-    descriptor.replaceKey("/Descent",
-                          QPDFObjectHandle::newInteger(metric(face, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, -200)));
+    m_ascent = static_cast<double>(metric(face, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, 800));
+    m_descent = static_cast<double>(metric(face, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, -200));
+    descriptor.replaceKey("/Ascent", QPDFObjectHandle::newInteger(static_cast<long long>(m_ascent)));
+    descriptor.replaceKey("/Descent", QPDFObjectHandle::newInteger(static_cast<long long>(m_descent)));
     descriptor.replaceKey("/CapHeight", QPDFObjectHandle::newInteger(metric(face, HB_OT_METRICS_TAG_CAP_HEIGHT, 700)));
     descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
     // TrueType outlines go in as a TrueType file; CFF ones as the bare CFF

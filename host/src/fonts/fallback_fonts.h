@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -30,6 +32,10 @@ public:
     bool use(unsigned glyph, const std::u32string& text);
     // The advance of the glyph as written in /W, in 1/1000 em.
     double widthOf(unsigned glyph) const;
+    // Ascent and descent (negative) as the font descriptor gives them, in
+    // 1/1000 em.
+    double ascent() const { return m_ascent; }
+    double descent() const { return m_descent; }
 
 private:
     // Hands the font file and the ToUnicode map their data anew: a copy
@@ -48,6 +54,8 @@ private:
     QPDFObjectHandle m_toUnicode;
     QPDFObjectHandle m_widths;
     std::shared_ptr<GlyphUse> m_use;
+    double m_ascent = 800;
+    double m_descent = -200;
 };
 
 struct FallbackFontCache {
@@ -59,6 +67,9 @@ DocumentFallbackFont& fallbackFontIn(DocState& state, const FallbackFace& face);
 
 // Appends `c` as UTF-16BE hex digits (a surrogate pair above U+FFFF).
 void appendUtf16Hex(std::string& out, char32_t c);
+// A ToUnicode CMap that gives each code of `codeBytes` bytes (1 or 2) its
+// characters.
+std::string toUnicodeCMap(const std::vector<std::pair<unsigned, std::u32string>>& entries, int codeBytes);
 // A number for content operators: at most three decimals, no trailing zeros.
 std::string contentNumber(double value);
 

@@ -2,6 +2,8 @@
 #include <qpdf/QPDF.hh>
 
 #include "cos/doc_state.h"
+#include "fonts/fallback_fonts.h"
+#include "fonts/own_encoding.h"
 #include "host/files.h"
 #include "host/fonts.h"
 
@@ -69,8 +71,21 @@ CosObj makeStandardFontDictionary(const CosDoc& doc, std::string_view spelling)
     font.replaceKey("/Type", name("Font"));
     font.replaceKey("/Subtype", name("Type1"));
     font.replaceKey("/BaseFont", name(*baseFont));
-    if (*baseFont != "Symbol" && *baseFont != "ZapfDingbats")
+    if (*baseFont != "Symbol" && *baseFont != "ZapfDingbats") {
         font.replaceKey("/Encoding", name("WinAnsiEncoding"));
+    } else {
+        // Readers take these fonts' glyph names to characters of their own
+        // choosing (the ohm sign for Omega); the map gives back what was
+        // typed.
+        std::vector<std::pair<unsigned, std::u32string>> entries;
+        const std::array<char32_t, 256>& characters = ownEncodingCharacters(*baseFont);
+        for (unsigned code = 0; code < characters.size(); ++code)
+            if (characters[code] != 0)
+                entries.emplace_back(code, std::u32string(1, characters[code]));
+        if (!entries.empty())
+            font.replaceKey("/ToUnicode",
+                            QPDFObjectHandle::newStream(&pdf, detail::toUnicodeCMap(entries, 1)));
+    }
     return added(pdf.makeIndirectObject(font));
 }
 

@@ -200,6 +200,30 @@ const std::unordered_map<char32_t, uint8_t>& ownEncodingCodes(std::string_view f
     return known.emplace(name, std::move(codes)).first->second;
 }
 
+const std::array<char32_t, 256>& ownEncodingCharacters(std::string_view fontName)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::array<char32_t, 256>> known;
+    const std::unordered_map<char32_t, uint8_t>& codes = ownEncodingCodes(fontName);
+    const std::lock_guard<std::mutex> lock(mutex);
+    const std::string name(fontName);
+    if (const auto found = known.find(name); found != known.end())
+        return found->second;
+    // Of the characters of one code: a Greek letter before its
+    // compatibility twin, any character before a private-use one, then the
+    // lowest.
+    auto rank = [](char32_t c) {
+        const bool greek = c >= 0x0370 && c <= 0x03FF;
+        const bool privateUse = c >= 0xE000 && c <= 0xF8FF;
+        return std::make_pair(greek ? 0 : privateUse ? 2 : 1, c);
+    };
+    std::array<char32_t, 256> characters{};
+    for (const auto& [c, code] : codes)
+        if (characters[code] == 0 || rank(c) < rank(characters[code]))
+            characters[code] = c;
+    return known.emplace(name, characters).first->second;
+}
+
 const std::vector<std::string>& standardFontNames()
 {
     static const std::vector<std::string> names = [] {

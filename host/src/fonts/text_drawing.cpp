@@ -252,6 +252,22 @@ std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const st
     std::vector<const detail::FallbackFace*> faces(chars.size(), nullptr);
     for (size_t i = 0; i < chars.size(); ++i) {
         const char32_t c = chars[i];
+        if (detail::isVariationSelector(c)) {
+            if (i == 0)
+                continue; // no base: nothing to draw
+            // A variation selector is shaped with its base character: a
+            // font that has the sequence draws both; otherwise the base's
+            // font draws the base alone (the chosen font skips what it
+            // does not encode; shaping drops the selector).
+            const char32_t base = chars[i - 1];
+            const bool supported = faces[i - 1] && !missingSet.count(base) &&
+                                   detail::faceHasSequence(*faces[i - 1], base, c);
+            if (!supported && !detail::isVariationSelector(base))
+                if (const detail::FallbackFace* face = detail::fallbackFaceForSequence(base, c, serif))
+                    faces[i - 1] = face;
+            faces[i] = faces[i - 1];
+            continue;
+        }
         const bool attached = i > 0 && (isMark(c) || isFormatCharacter(c));
         if (attached) {
             // A mark or joiner stays with the character before it, which
@@ -344,6 +360,8 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
         // Nothing to shape: the missing-glyph box, one per character.
         for (size_t k = start; k < end; ++k) {
             const size_t i = rightToLeft ? end - 1 - (k - start) : k; // in visual order
+            if (detail::isVariationSelector(chars[i]))
+                continue; // in its base's box
             font.use(0, std::u32string());
             const double width = font.widthOf(0);
             Glyph glyph;
@@ -436,12 +454,20 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars)
         std::all_of(chars.begin(), chars.end(), [&](char32_t c) { return chosenHas(c); })) {
         TextPiece piece = chosenPiece(chars, 0, chars.size(), false);
         shaped.width = piece.width;
+        shaped.ascent = chosen.ascent / 1000.0;
+        shaped.descent = chosen.descent / 1000.0;
         shaped.pieces.push_back(std::move(piece));
         return shaped;
     }
     std::unordered_set<char32_t> missingSet;
     const std::vector<const detail::FallbackFace*> faces = assignFonts(chars, shaped.missing, missingSet);
-    auto isMissing = [&](size_t i) { return faces[i] && missingSet.count(chars[i]) > 0; };
+    // A variation selector is missing with its base: it goes into the
+    // base's missing-glyph box.
+    auto isMissing = [&](size_t i) {
+        while (i > 0 && detail::isVariationSelector(chars[i]))
+            --i;
+        return faces[i] && missingSet.count(chars[i]) > 0;
+    };
 
     // The bidirectional algorithm over UTF-16, its runs mapped back to
     // characters.
@@ -525,6 +551,11 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars)
                                                   run.rightToLeft, glyphs, isMissing(stretch.start))
                                   : chosenPiece(chars, stretch.start, stretch.end, run.rightToLeft);
             shaped.width += piece.width;
+            const detail::FallbackFace* face = faces[stretch.start];
+            const double ascent = face ? detail::fallbackFontIn(*doc.state(), *face).ascent() : chosen.ascent;
+            const double descent = face ? detail::fallbackFontIn(*doc.state(), *face).descent() : chosen.descent;
+            shaped.ascent = std::max(shaped.ascent, ascent / 1000.0);
+            shaped.descent = std::min(shaped.descent, descent / 1000.0);
             if (!glyphs.empty()) {
                 ShowWriter writer;
                 for (const Glyph& glyph : glyphs) {
@@ -627,7 +658,8 @@ std::u32string charactersWithoutFont(std::string_view utf8)
     std::u32string missing;
     std::unordered_set<char32_t> seen;
     for (const char32_t c : decodeUtf8(utf8)) {
-        if (c < 0x20 || c == 0x7F || winAnsiCode(c) || isFormatCharacter(c) || !seen.insert(c).second)
+        if (c < 0x20 || c == 0x7F || winAnsiCode(c) || isFormatCharacter(c) || detail::isVariationSelector(c) ||
+            !seen.insert(c).second)
             continue;
         if (!detail::fallbackFaceFor(c, false) && !detail::fallbackFaceFor(c, true))
             missing.push_back(c);

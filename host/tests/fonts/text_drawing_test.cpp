@@ -194,3 +194,44 @@ TEST(TextDrawing, EachDifferentSubsetOfAFallbackFontHasATagOfItsOwn)
         EXPECT_EQ(firstName == secondName, c.sameSubset) << firstName << ", " << secondName;
     }
 }
+
+// A variation selector picks a form of the character before it: it is
+// shaped with that character, by a font that has the sequence where one
+// does, and never drawn as a box or named as a character no font has,
+// even where no font has the sequence (the base is drawn alone).
+TEST(TextDrawing, AVariationSelectorIsDrawnWithItsBaseAndNeverNamed)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        std::u32string missing;
+        std::string readStart;
+    } cases[] = {
+        // 葛 with an ideographic variation selector that CJK fonts have.
+        {"an ideographic variation sequence", "\xE8\x91\x9B\xF3\xA0\x84\x80", U"", "\xE8\x91\x9B"},
+        {"a sequence no font has", "\xE8\x91\x9B\xF3\xA0\x87\xAF", U"", "\xE8\x91\x9B"},
+        {"a selector after a letter of the chosen font", "A\xEF\xB8\x80" "B", U"", "A"},
+        // ᠠ with the first Mongolian free variation selector: only the
+        // letter can be missing.
+        {"a Mongolian letter and its selector", "\xE1\xA0\xA0\xE1\xA0\x8B", std::u32string(1, U'\x1820'), ""},
+        {"a selector with nothing before it", "\xEF\xB8\x8F" "x", U"", "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScratchFolder folder;
+        DrawnPage page;
+        const ShapedText shaped = page.drawer.shape(c.text);
+        EXPECT_EQ(shaped.missing, c.missing);
+        EXPECT_EQ(charactersWithoutFont(c.text), c.missing);
+        if (!c.missing.empty())
+            continue;
+        const std::string ops = page.drawer.showOperators(shaped, "F1", 12, page.fonts);
+        for (const TextPiece& piece : shaped.pieces)
+            for (size_t at = 0; !piece.font.isNull() && at + 1 < piece.bytes.size(); at += 2)
+                EXPECT_FALSE(piece.bytes[at] == 0 && piece.bytes[at + 1] == 0) << "a box is drawn: " << ops;
+        page.draw({c.text});
+        const std::vector<std::string> lines = testsupport::pdfTextLines(page.save(folder, "selector.pdf"));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind(c.readStart, 0), 0u) << lines[0];
+    }
+}
