@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "Libraries/Corvale/Utilities/TextClusters.h"
+#include "host/text_breaks.h"
 
 #include "host/view_alerts.h"
 #include "Libraries/Reports/HLXAcroStuff.h"
@@ -166,53 +169,44 @@ Runs Split(const Runs& runs, size_t offset, bool before)
     return part;
 }
 
-// Where the first line of `runs` ends, as a byte offset of their joined
-// text; npos when none ends within them. A line ends after the character
-// that begins at a width of `hard` or more, or after one of `breaks` that
-// begins past `soft` (at `soft` too when `atSoft`). A character keeps its
-// marks and joiners.
-size_t FirstLineEnd(const host::TextDrawer& drawer, const Runs& runs, double size, double soft, double hard,
-                    std::string_view breaks, bool atSoft)
+// Where the first line of `runs` ends (byte offsets of their joined text):
+// at the first place a line may break past `soft` (after one of
+// `alsoAfter` too), within `most`; nothing when none ends within them.
+std::optional<host::LineEnd> FirstLineEnd(const host::TextDrawer& drawer, const Runs& runs, double size, double soft,
+                                          double most, std::string_view alsoAfter)
 {
     const std::string text = Joined(runs);
-    std::vector<size_t> starts;
-    for (size_t at = 0; at < text.size(); at = textclusters::NextCut(text, at))
-        starts.push_back(at);
     // Printable ASCII is Courier's alone: its width is counted.
     size_t ascii = 0;
     while (ascii < text.size() && text[ascii] >= 0x20 && text[ascii] < 0x7F)
         ++ascii;
-    auto widthBefore = [&](size_t k) {
-        const size_t offset = starts[k];
-        return offset <= ascii ? static_cast<double>(offset) * kCourierAdvance * size
-                               : RunsWidth(drawer, Split(runs, offset, true), size);
+    const auto width = [&](size_t end) {
+        return end <= ascii ? static_cast<double>(end) * kCourierAdvance * size
+                            : RunsWidth(drawer, Split(runs, end, true), size);
     };
-    constexpr double kTolerance = 1e-6;
-    std::vector<size_t> indexes(starts.size());
-    for (size_t k = 0; k < indexes.size(); ++k)
-        indexes[k] = k;
-    const size_t hardAt = static_cast<size_t>(
-        std::partition_point(indexes.begin(), indexes.end(),
-                             [&](size_t k) { return widthBefore(k) < hard - kTolerance; }) -
-        indexes.begin());
-    const size_t softAt = static_cast<size_t>(
-        std::partition_point(indexes.begin(), indexes.end(),
-                             [&](size_t k) {
-                                 const double width = widthBefore(k);
-                                 return atSoft ? width < soft - kTolerance : width <= soft + kTolerance;
-                             }) -
-        indexes.begin());
-    size_t end = hardAt;
-    for (size_t k = softAt; k < hardAt; ++k) {
-        const size_t next = k + 1 < starts.size() ? starts[k + 1] : text.size();
-        if (next - starts[k] == 1 && breaks.find(text[starts[k]]) != std::string_view::npos) {
-            end = k;
-            break;
+    return host::firstLineEnd(text, {most, soft}, width, alsoAfter);
+}
+
+// How far the runs reach above and below their baseline at `size`: the
+// tallest font that draws them.
+std::pair<double, double> RunsExtent(const host::TextDrawer& drawer, const Runs& runs, double size)
+{
+    double ascent = 0, depth = 0;
+    for (const HLXReportStruct::Run& run : runs)
+        for (const std::string_view piece : Pieces(run.text, run.isolated)) {
+            if (piece.empty())
+                continue;
+            const host::ShapedText shaped = drawer.shape(piece);
+            ascent = std::max(ascent, shaped.ascent * size);
+            depth = std::max(depth, -shaped.descent * size);
         }
-    }
-    if (end >= starts.size())
-        return std::string::npos;
-    return end + 1 < starts.size() ? starts[end + 1] : text.size();
+    return {ascent, depth};
+}
+
+// The width of the report's text area.
+double TextAreaWidth(const HLXReportStruct* report)
+{
+    return host::fixedToDouble(report->innerRect.right) - host::fixedToDouble(report->innerRect.left);
 }
 
 // Draws one line of runs on the page as a content stream of its own, at
@@ -265,12 +259,30 @@ void DrawLine(HLXReportStruct* report, const host::PDDoc& doc, int pageIndex, in
 
 std::string PagePlace(long page) { return "Report page " + std::to_string(page + 1); }
 
+// The distance from the baseline of the line before (the top of the text
+// area for the first) to that of a line reaching `ascent` above its
+// baseline: the line height, or more where a taller font draws either line.
+double LineAdvance(const HLXReportStruct* report, double ascent)
+{
+    return std::max(static_cast<double>(report->lineHeight), report->previousDepth + ascent);
+}
+
+host::ASFixed Baseline(const HLXReportStruct* report)
+{
+    return report->innerRect.top - host::fixedFromDouble(report->usedHeight);
+}
+
 void WriteLine(HLXReportStruct* report, bool bold)
 {
-    if (ReportPageIsFull(report))
+    const host::TextDrawer& drawer = bold ? report->boldDrawer : report->regularDrawer;
+    const auto [ascent, depth] = RunsExtent(drawer, report->lineBuffer, static_cast<double>(report->lineHeight));
+    const double height = host::fixedToDouble(report->innerRect.top - report->innerRect.bottom);
+    if (report->linesOnPage > 0 && report->usedHeight + LineAdvance(report, ascent) > height + 1e-6)
         AddNewReportPage(report, host::pageCount(report->pdDoc) - 1);
     report->linesOnPage += 1;
-    const host::ASFixed y = report->innerRect.top - Points(report->linesOnPage * report->lineHeight);
+    report->usedHeight += LineAdvance(report, ascent);
+    report->previousDepth = depth;
+    const host::ASFixed y = Baseline(report);
     DrawLine(report, report->pdDoc, static_cast<int>(report->pageIndex), static_cast<int>(report->lineHeight),
              report->lineBuffer, bold, report->innerRect.left, y,
              PagePlace(report->pageIndex) + ", line " + std::to_string(report->linesOnPage));
@@ -284,14 +296,15 @@ void WriteWrappedLines(HLXReportStruct* report, bool bold)
 {
     const double size = static_cast<double>(report->lineHeight);
     const double wrap = IsPortrait(report->pageRect) ? 90 : 120;
+    const double most = std::min((wrap + 15) * kCourierAdvance * size, TextAreaWidth(report));
     const host::TextDrawer& drawer = bold ? report->boldDrawer : report->regularDrawer;
     for (;;) {
-        const size_t end = FirstLineEnd(drawer, report->lineBuffer, size, wrap * kCourierAdvance * size,
-                                        (wrap + 15) * kCourierAdvance * size, " /_", false);
-        if (end == std::string::npos)
+        const std::optional<host::LineEnd> end =
+            FirstLineEnd(drawer, report->lineBuffer, size, wrap * kCourierAdvance * size, most, "/_");
+        if (!end)
             return;
-        Runs rest = Split(report->lineBuffer, end, false);
-        report->lineBuffer = Split(report->lineBuffer, end, true);
+        Runs rest = Split(report->lineBuffer, end->next, false);
+        report->lineBuffer = Split(report->lineBuffer, end->drawnEnd, true);
         WriteLine(report, bold);
         report->lineBuffer = std::move(rest);
     }
@@ -383,6 +396,8 @@ void AddNewReportPage(HLXReportStruct* report, long afterIndex)
     }
     host::releasePage(page);
     report->linesOnPage = 0;
+    report->usedHeight = 0;
+    report->previousDepth = 0;
 }
 
 void CreateReportDoc(const char* title, const char* heading1, const char* heading2, const char* pathText,
@@ -424,14 +439,14 @@ void CreateReportDoc(const char* title, const char* heading1, const char* headin
         Runs rest{{std::string(path.substr(0, end)), false}};
         const double wrap = IsPortrait(pageRect) ? 65 : 95;
         const double size = 10;
+        const double most = std::min((wrap + 15) * kCourierAdvance * size, TextAreaWidth(report));
         for (long k = 0; !rest.empty() && !rest.front().text.empty(); ++k) {
-            size_t cut = FirstLineEnd(report->boldDrawer, rest, size, wrap * kCourierAdvance * size,
-                                      (wrap + 15) * kCourierAdvance * size, "/ ", true);
-            if (cut == std::string::npos)
-                cut = rest.front().text.size();
-            DrawLine(report, report->pdDoc, 0, 10, Split(rest, cut, true), true, x, pageRect.top - Points(74 + 10 * k),
-                     heading);
-            rest = Split(rest, cut, false);
+            const std::optional<host::LineEnd> end =
+                FirstLineEnd(report->boldDrawer, rest, size, wrap * kCourierAdvance * size, most, "/");
+            const size_t whole = rest.front().text.size();
+            DrawLine(report, report->pdDoc, 0, 10, Split(rest, end ? end->drawnEnd : whole, true), true, x,
+                     pageRect.top - Points(74 + 10 * k), heading);
+            rest = Split(rest, end ? end->next : whole, false);
         }
     }
 
@@ -463,7 +478,7 @@ void ReportPreString(const char* text, HLXReportStruct* report, bool bold)
 {
     if (!report || !text || report->pdDoc.isNull())
         return;
-    const host::ASFixed y = report->innerRect.top - Points(report->linesOnPage * report->lineHeight);
+    const host::ASFixed y = Baseline(report);
     const host::ASFixed x = report->innerRect.left - Points(10);
     DrawLine(report, report->pdDoc, static_cast<int>(report->pageIndex), static_cast<int>(report->lineHeight),
              {{text, false}}, bold, x, y,
@@ -475,9 +490,9 @@ bool ReportPageIsFull(const HLXReportStruct* report)
 {
     if (report->linesOnPage == 0)
         return false;
-    const long height = static_cast<long>(
-        std::floor(host::fixedToDouble(report->innerRect.top - report->innerRect.bottom) + 0.5));
-    return (report->linesOnPage + 1) * report->lineHeight > height;
+    // Whether a line of the line height would still fit.
+    const double height = host::fixedToDouble(report->innerRect.top - report->innerRect.bottom);
+    return report->usedHeight + static_cast<double>(report->lineHeight) > height + 1e-6;
 }
 
 host::PDPage AcquireCurrentReportPage(const HLXReportStruct* report)

@@ -8,8 +8,11 @@
 // KibBFont, WinAnsi encoding) where they encode it, in system fonts (see
 // host/text_drawing.h) elsewhere; every line is a content stream of its own
 // inside a q ... Q pair. Lines wrap by the width the drawing fonts give
-// them, in Courier's character widths: a body line of W characters wraps as
-// a line of W Courier characters would. A line reads left to right; a
+// them, in Courier's character widths: a body line ends at the first place
+// its script lets a line break (host/text_breaks.h; also after "/" and "_")
+// past W Courier characters, and never past W + 15 nor the right margin.
+// Lines stand the line height apart, or further where a taller font draws
+// one. A line reads left to right; a
 // document's text in it (a title) is laid out in its own direction, so that
 // a right-to-left title leaves the rest of the line where it stands.
 // Characters no installed font has are noted by report page and line.
@@ -34,6 +37,11 @@ struct HLXReportStruct {
     // pageRect inset by 72 points on every side.
     host::ASFixedRect innerRect{};
     long linesOnPage = 0;
+    // From the top of the text area to the baseline of the last line on
+    // the page, and how far that line reaches below its baseline: lines
+    // are set apart by the tallest font that draws them.
+    double usedHeight = 0;
+    double previousDepth = 0;
     // The current page: always the last; -1 before the first exists.
     long pageIndex = -1;
     // A stretch of the body line being assembled (UTF-8): the writer's own

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "Libraries/Corvale/Utilities/TextClusters.h"
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "TOC/Engine/CTocData.h"
@@ -16,6 +15,7 @@
 #include "host/core.h"
 #include "host/files.h"
 #include "host/pd.h"
+#include "host/text_breaks.h"
 #include "host/view_documents.h"
 
 namespace {
@@ -450,12 +450,11 @@ std::vector<std::string> CPDFToc::WrapLines(const std::string& text, int level) 
     const CTextFormatEntry& format = mFormats[level];
     const double indent = level > 0 ? format.mIndent : 0;
     const double room = mPageWidth - mLeftMargin - indent - mRightMargin - mMaxPageNumWidth - format.mLeaderWidth;
-    auto fits = [&](std::string_view piece) { return TextWidth(std::string(piece), level) <= room; };
+    const auto width = [&](std::string_view piece) { return TextWidth(std::string(piece), level); };
 
     // Hard lines at carriage returns (a line feed after one belongs to the
-    // break), then each wrapped at blanks, or by characters for a word
-    // wider than the room. Only prefixes about as long as a line are ever
-    // measured, so that a long text costs what its lines cost.
+    // break), then each wrapped where its script lets a line break, or by
+    // whole characters for a word wider than the room.
     std::vector<std::string> lines;
     std::vector<std::string_view> hard;
     const std::string_view all(text);
@@ -473,52 +472,8 @@ std::vector<std::string> CPDFToc::WrapLines(const std::string& text, int level) 
         if (h + 1 < hard.size())
             while (!rest.empty() && rest.back() == ' ')
                 rest.remove_suffix(1);
-        do {
-            // The shortest prefix found too wide, doubling its length; the
-            // whole rest when it fits.
-            size_t limit = 0;
-            for (size_t cuts = 64;; cuts *= 2) {
-                for (size_t n = 0; n < cuts && limit < rest.size(); ++n)
-                    limit = textclusters::NextCut(rest, limit);
-                if (!fits(rest.substr(0, limit)))
-                    break;
-                if (limit == rest.size())
-                    break;
-            }
-            if (limit == rest.size() && fits(rest)) {
-                lines.emplace_back(rest);
-                break;
-            }
-            // The longest prefix ending before a blank that fits; else the
-            // longest prefix of whole characters.
-            std::vector<size_t> blanks;
-            for (size_t blank = rest.find(' ', 1); blank != std::string_view::npos && blank < limit;
-                 blank = rest.find(' ', blank + 1))
-                blanks.push_back(blank);
-            const auto firstTooWide = std::partition_point(
-                blanks.begin(), blanks.end(), [&](size_t blank) { return fits(rest.substr(0, blank)); });
-            if (firstTooWide != blanks.begin()) {
-                const size_t cut = *(firstTooWide - 1);
-                lines.emplace_back(rest.substr(0, cut));
-                rest.remove_prefix(cut + 1);
-                continue;
-            }
-            std::vector<size_t> cuts;
-            for (size_t at = 0; at < limit;) {
-                at = textclusters::NextCut(rest, at);
-                if (at < limit)
-                    cuts.push_back(at);
-            }
-            const auto tooWide = std::partition_point(cuts.begin(), cuts.end(),
-                                                      [&](size_t cut) { return fits(rest.substr(0, cut)); });
-            if (tooWide == cuts.begin())
-                break; // not even one character fits: dropped
-            const size_t cut = *(tooWide - 1);
-            lines.emplace_back(rest.substr(0, cut));
-            rest.remove_prefix(cut);
-            while (!rest.empty() && rest.front() == ' ')
-                rest.remove_prefix(1);
-        } while (!rest.empty());
+        for (const std::string_view line : host::wrapParagraph(rest, host::LineRoom::upTo(room), width))
+            lines.emplace_back(line);
     }
     return lines;
 }

@@ -90,8 +90,10 @@ TEST(ReportWriter, WrapsLongLinesAtBreakCharactersOrHardLimit)
               0);
     const std::vector<std::string> lines = Lines(text);
     ASSERT_EQ(lines.size(), 4u) << text;
-    EXPECT_EQ(lines[0], std::string(106, 'w'));
-    EXPECT_EQ(lines[1], std::string(44, 'w'));
+    // A word that has no break ends at the right margin: 97 Courier
+    // characters fill the 468 points of a Letter page's text area.
+    EXPECT_EQ(lines[0], std::string(97, 'w'));
+    EXPECT_EQ(lines[1], std::string(53, 'w'));
     EXPECT_EQ(lines[2], std::string(91, 'a'));
     EXPECT_EQ(lines[3], "next");
 }
@@ -249,6 +251,116 @@ TEST(ReportWriter, WrapsByTheWidthOfTheFontsThatDraw)
             EXPECT_GT(right, left + 0.9 * soft) << "line at " << y << shown;
             EXPECT_LT(right, left + hard + 10) << "line at " << y << shown;
         }
+    }
+}
+
+const host::ASFixedRect kA4{0, host::fixedFromInt(842), host::fixedFromInt(595), 0};
+
+// Long titles without blanks, in a report line as the link reports write
+// them: every line ends within the right margin (523 points on an A4 page),
+// and a line of Thai ends between words, never between a consonant and its
+// vowel.
+TEST(ReportWriter, LongTitlesEndWithinTheMarginWhereTheirScriptBreaks)
+{
+    // ภาษา + ไทย: two Thai words, the second beginning with a leading vowel.
+    const std::string thaiWord1 = "\xE0\xB8\xA0\xE0\xB8\xB2\xE0\xB8\xA9\xE0\xB8\xB2";
+    const std::string thaiWord2 = "\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2";
+    const struct {
+        const char* script;
+        std::string unit;
+        // Where within a unit a line may begin besides its start; npos for
+        // anywhere.
+        size_t alsoAt;
+    } cases[] = {
+        {"Chinese", "\xE4\xB8\xAD\xE6\x96\x87\xE7\x9B\xAE\xE5\xBD\x95", std::string::npos},
+        {"Thai", thaiWord1 + thaiWord2, thaiWord1.size()},
+        {"Japanese", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88",
+         std::string::npos},
+        {"Latin without blanks", "abcdefgh", std::string::npos},
+        // नमस्ते: a word wider than the line is cut between whole characters.
+        {"Hindi without blanks", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87",
+         std::string::npos},
+    };
+    const double rightMargin = 595 - 72;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        testsupport::ScratchFolder folder;
+        HLXReportStruct report;
+        CreateReportDoc("Titles", nullptr, nullptr, nullptr, nullptr, false, false, kA4, 8, &report);
+        std::string title;
+        for (int i = 0; i < 60; ++i)
+            title += c.unit;
+        ReportIsolatedString(title.c_str(), &report, false);
+        ReportString("\r", &report, false);
+        DoneWithReportDoc(&report, false);
+        const std::string path = Saved(report, folder);
+
+        const std::vector<testsupport::WordBox> words = testsupport::pdfWordBoxes(path, 1).words;
+        ASSERT_FALSE(words.empty());
+        for (const testsupport::WordBox& word : words)
+            EXPECT_LE(word.xMax, rightMargin + 0.5) << word.text;
+
+        // The lines read back make the title, each beginning where a line
+        // of its script may.
+        const std::vector<std::string> lines = testsupport::pdfTextLines(path, 1, 1);
+        ASSERT_GE(lines.size(), 2u);
+        std::string read;
+        for (const std::string& line : lines) {
+            const size_t at = read.size() % c.unit.size();
+            if (c.alsoAt != std::string::npos)
+                EXPECT_TRUE(at == 0 || at == c.alsoAt) << "a line begins inside a word: " << line;
+            read += line;
+        }
+        EXPECT_EQ(read, title);
+    }
+}
+
+// Lines of scripts whose marks stand far above or below their letters are
+// set apart by the fonts that draw them: no line's box reaches into the
+// next one's.
+TEST(ReportWriter, LinesOfTallScriptsDoNotOverlap)
+{
+    const std::vector<std::pair<const char*, std::string>> lines = {
+        {"Latin", "Top"},
+        // සිංහල
+        {"Sinhala", "\xE0\xB7\x83\xE0\xB7\x92\xE0\xB6\x82\xE0\xB7\x84\xE0\xB6\xBD"},
+        // ស្ត្រី: consonants stacked by the coeng.
+        {"Khmer", "\xE1\x9E\x9F\xE1\x9F\x92\xE1\x9E\x8F\xE1\x9F\x92\xE1\x9E\x9A\xE1\x9E\xB8"},
+        // བསྒྲུབས: a stack of four.
+        {"Tibetan", "\xE0\xBD\x96\xE0\xBD\xA6\xE0\xBE\x92\xE0\xBE\xB2\xE0\xBD\xB4\xE0\xBD\x96\xE0\xBD\xA6"},
+        // မြန်မာ
+        {"Myanmar", "\xE1\x80\x99\xE1\x80\xBC\xE1\x80\x94\xE1\x80\xBA\xE1\x80\x99\xE1\x80\xAC"},
+        // Vietnamese capitals with two marks above: ỄỀỂ
+        {"Vietnamese", "\xE1\xBB\x84\xE1\xBB\x80\xE1\xBB\x82"},
+        {"Chinese", "\xE4\xB8\xAD\xE6\x96\x87"},
+        {"Latin again", "Bottom"},
+    };
+    testsupport::ScratchFolder folder;
+    HLXReportStruct report;
+    CreateReportDoc("Heights", nullptr, nullptr, nullptr, nullptr, false, false, kA4, 8, &report);
+    for (const auto& [script, text] : lines)
+        ReportString((text + "\r").c_str(), &report, false);
+    EXPECT_TRUE(TakeMissingCharacters(&report).empty());
+    DoneWithReportDoc(&report, false);
+    const std::vector<testsupport::WordBox> words = testsupport::pdfWordBoxes(Saved(report, folder), 1).words;
+
+    // Each line's box: the words of its text.
+    struct Box {
+        double top = 1e9, bottom = -1e9;
+    };
+    std::vector<Box> boxes(lines.size());
+    for (const testsupport::WordBox& word : words)
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].second.find(word.text) != std::string::npos) {
+                boxes[i].top = std::min(boxes[i].top, word.yMin);
+                boxes[i].bottom = std::max(boxes[i].bottom, word.yMax);
+                break;
+            }
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        SCOPED_TRACE(std::string(lines[i].first) + " above " + lines[i + 1].first);
+        ASSERT_LT(boxes[i].top, boxes[i].bottom);
+        ASSERT_LT(boxes[i + 1].top, boxes[i + 1].bottom);
+        EXPECT_LE(boxes[i].bottom, boxes[i + 1].top + 0.01);
     }
 }
 
