@@ -1,11 +1,11 @@
 #include "OutputNames.h"
 
 #include <QString>
-#include <QTextBoundaryFinder>
 #include <unistd.h>
 #include <vector>
 
 #include "Utf8Text.h"
+#include "host/text_breaks.h"
 
 namespace outputname {
 namespace {
@@ -102,36 +102,58 @@ size_t FileNameByteLimit(const std::string& folder)
                                                                       : kCommonNameLimit;
 }
 
-bool FitToBytes(std::string& stem, size_t bytes)
+namespace {
+
+size_t CodePoints(std::string_view utf8)
 {
-    if (stem.size() <= bytes)
+    size_t count = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+// Shortens `stem` to the whole characters whose `measure` (which adds up
+// piece by piece) stays within `room`; one character larger than the room
+// alone (a letter under hundreds of marks) is cut between its code points.
+bool FitTo(std::string& stem, size_t room, size_t (*measure)(std::string_view))
+{
+    if (measure(stem) <= room)
         return false;
-    const QString text = QString::fromStdString(stem);
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-    size_t kept = 0;
-    qsizetype end = 0;
-    for (qsizetype next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
-        const size_t more = static_cast<size_t>(QStringView(text).mid(end, next - end).toUtf8().size());
-        if (kept + more > bytes)
+    const std::string_view text(stem);
+    size_t end = 0;
+    size_t used = 0;
+    for (const size_t next : host::characterEnds(text)) {
+        const size_t more = measure(text.substr(end, next - end));
+        if (used + more > room)
             break;
-        kept += more;
+        used += more;
         end = next;
     }
-    // A single character longer than the room (a letter under hundreds of
-    // marks) is cut between its code points.
     if (end == 0) {
-        while (end < text.size()) {
-            const qsizetype length = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
-            const size_t more = static_cast<size_t>(QStringView(text).mid(end, length).toUtf8().size());
-            if (kept + more > bytes)
+        while (end < stem.size()) {
+            size_t next = end + 1;
+            while (next < stem.size() && (static_cast<unsigned char>(stem[next]) & 0xC0) == 0x80)
+                ++next;
+            const size_t more = measure(text.substr(end, next - end));
+            if (used + more > room)
                 break;
-            kept += more;
-            end += length;
+            used += more;
+            end = next;
         }
     }
-    stem = text.left(end).toStdString();
+    stem.resize(end);
     return true;
 }
+
+} // namespace
+
+bool FitToBytes(std::string& stem, size_t bytes)
+{
+    return FitTo(stem, bytes, [](std::string_view text) { return text.size(); });
+}
+
+bool FitToCodePoints(std::string& stem, size_t count) { return FitTo(stem, count, CodePoints); }
 
 std::string Abridged(std::string_view utf8)
 {

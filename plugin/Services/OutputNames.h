@@ -36,9 +36,11 @@ std::string CleanOutputName(std::string_view utf8, Rules rules);
 size_t FileNameByteLimit(const std::string& folder);
 
 // Shortens `stem` to at most `bytes` bytes of whole characters (a letter
-// keeps its marks, an emoji its selectors and joined parts); answers
-// whether it had to.
+// keeps its marks, an emoji its selectors and joined parts, a conjunct its
+// consonants: host/text_breaks.h); answers whether it had to.
 bool FitToBytes(std::string& stem, size_t bytes);
+// The same by code points: at most `count` of them, in whole characters.
+bool FitToCodePoints(std::string& stem, size_t count);
 
 // A value shown in a message: itself, or its first hundred characters and
 // "…" when it is longer; Quoted puts it in double quotes.

@@ -73,4 +73,35 @@ TEST(SplitTitleNames, SplitPageMarkAndMergeNamesFromTheSameTitlesAreEqualAndSafe
     }
 }
 
+// A title is cut after 27 code points, but never inside a character: what
+// does not fit whole is left out.
+TEST(SplitTitleNames, TitlesAreCutBetweenWholeCharacters)
+{
+    const struct {
+        const char* what;
+        size_t lead; // letters before the character
+        std::string character;
+    } cases[] = {
+        {"e with a combining acute", 26, "e\xCC\x81"},
+        // 👩🏾‍💻: a woman technologist of one skin tone, four code points.
+        {"an emoji sequence", 25, "\xF0\x9F\x91\xA9\xF0\x9F\x8F\xBE\xE2\x80\x8D\xF0\x9F\x92\xBB"},
+        // क्ष: ka, virama, ssa.
+        {"a Devanagari conjunct", 25, "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7"},
+        // ក្ស: ka, coeng, sa.
+        {"a Khmer consonant with its subscript", 25, "\xE1\x9E\x80\xE1\x9F\x92\xE1\x9E\x9F"},
+        // 🇹🇭: a flag of two regional indicators.
+        {"a flag", 26, "\xF0\x9F\x87\xB9\xF0\x9F\x87\xAD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string lead(c.lead, 'a');
+        // The character does not fit in the 27 code points: left out.
+        EXPECT_EQ(SplitName(lead + c.character + "tail"), lead);
+        // With as many letters before it as leave it room, it fits whole.
+        const qsizetype codePoints = QString::fromStdString(c.character).toUcs4().size();
+        const std::string room(27 - static_cast<size_t>(codePoints), 'a');
+        EXPECT_EQ(SplitName(room + c.character + "tail"), room + c.character);
+    }
+}
+
 } // namespace

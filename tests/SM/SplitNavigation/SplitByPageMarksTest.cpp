@@ -3,12 +3,14 @@
 // and never land outside the folder a mark's name could point out of.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "NavigationTestSupport.h"
 #include "PdfFixtures.h"
 #include "SM/Engine/Split/CSplitEnginePageMarks.h"
 #include "SM/Engine/Split/SplitParams.h"
+#include "host/view_alerts.h"
 
 using namespace navtest;
 
@@ -161,6 +163,37 @@ TEST_F(SplitByPageMarks, FullPathsMustBeAbsolute)
     Marked(2, {{0, elsewhere + "/part1.pdf"}, {1, elsewhere + "/part2.PDF"}});
     ASSERT_EQ(Split(true), CSplitEngine::Outcome::Done);
     EXPECT_EQ(Files(), (std::vector<std::string>{"elsewhere/part1.pdf", "elsewhere/part2.pdf"}));
+}
+
+TEST_F(SplitByPageMarks, ANameLongerThanAFileNameMayBeIsCutByWholeCharacters)
+{
+    // 360 bytes: letters with accents, then conjuncts (क्ष, nine bytes).
+    std::string stem;
+    for (int i = 0; i < 60; ++i)
+        stem += "e\xCC\x81";
+    for (int i = 0; i < 20; ++i)
+        stem += "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7";
+    ASSERT_EQ(stem.size(), 360u);
+    Marked(3, {{0, stem + ".pdf"}, {2, "short.pdf"}});
+    ASSERT_EQ(Split(), CSplitEngine::Outcome::Done);
+    const std::vector<std::string> files = Files();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1], "work/out/short.pdf");
+    const std::string name = files[0].substr(std::string("work/out/").size());
+    EXPECT_LE(name.size(), 255u);
+    ASSERT_GT(name.size(), 4u);
+    const std::string kept = name.substr(0, name.size() - 4);
+    EXPECT_EQ(name.substr(kept.size()), ".pdf");
+    // 60 accented letters (180 bytes) and then whole conjuncts only.
+    EXPECT_EQ(stem.rfind(kept, 0), 0u);
+    EXPECT_EQ((kept.size() - 180) % 9, 0u) << kept;
+    EXPECT_GT(kept.size(), 240u);
+    EXPECT_EQ(testsupport::pdfText(Out(name)), "Page1 Page2");
+    // The user is told the name the output got.
+    const auto told = std::find_if(host::recordedAlerts().begin(), host::recordedAlerts().end(), [&](const auto& alert) {
+        return alert.request.message.find("longer than a file name may be") != std::string::npos;
+    });
+    EXPECT_NE(told, host::recordedAlerts().end());
 }
 
 TEST(PageMarkNames, RelativeAndFullPaths)

@@ -57,6 +57,9 @@ TEST(OutputNames, NamesAreCutByWholeCharactersToTheirRoom)
         {"ae\xCC\x81", 2, "a", true},
         {"x\xE2\x9D\xA4\xEF\xB8\x8F", 5, "x", true},
         {"x\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9", 11, "x", true},
+        // A conjunct keeps its consonants: क्ष, and ក្ស with the coeng.
+        {"x\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7", 9, "x", true},
+        {"x\xE1\x9E\x80\xE1\x9F\x92\xE1\x9E\x9F", 9, "x", true},
     };
     for (const Case& c : cases) {
         std::string stem = c.stem;

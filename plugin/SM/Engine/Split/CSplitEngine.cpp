@@ -12,6 +12,7 @@
 #include "SM/Engine/Split/CFragment.h"
 #include "SM/Engine/Split/SplitOutputFiles.h"
 #include "SM/Engine/Split/SplitParams.h"
+#include "Services/OutputNames.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
 
@@ -232,8 +233,13 @@ bool CSplitEngine::FormatFragmentPathname(host::ASPathName& path, int fragNum, c
     int lastPage = 0;
     if (Options().outputFilenameOptions == SplitParams::kNamePageRange)
         FragPageSpan(fragNum, firstPage, lastPage);
+    std::string name = SplitFileNames::FragmentFileName(templateText, NamingScheme(), fragNum, firstPage, lastPage);
+    if (SplitOutputFiles::FitFileName(name))
+        Note("The name of output " + std::to_string(fragNum) +
+             " is longer than a file name may be; it is saved as " +
+             outputname::Quoted(name.substr(name.rfind('/') + 1)) + ".");
     try {
-        path = host::pathFromText(SplitFileNames::FragmentFileName(templateText, NamingScheme(), fragNum, firstPage, lastPage));
+        path = host::pathFromText(name);
     } catch (const host::HostError&) {
         return false;
     }

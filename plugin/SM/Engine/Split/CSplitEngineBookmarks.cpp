@@ -12,25 +12,18 @@ namespace {
 
 constexpr const char* kUntitled = "untitled.pdf";
 
-// Characters, not bytes, are what titles are cut by: a cut never splits
-// one.
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
+// Code points, not bytes, are what names are counted in; a cut keeps whole
+// characters.
 int CharacterCount(const std::string& text)
 {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
+    return static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::string FirstCharacters(const std::string& text, int count)
+std::string FirstCharacters(std::string text, int count)
 {
-    if (count <= 0)
-        return {};
-    size_t end = 0;
-    for (int seen = 0; end < text.size(); ++end) {
-        if (!IsContinuationByte(text[end]) && seen++ == count)
-            break;
-    }
-    return text.substr(0, end);
+    outputname::FitToCodePoints(text, static_cast<size_t>(std::max(count, 0)));
+    return text;
 }
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b)

@@ -4,7 +4,9 @@
 // title. Pages before the first such page make an output of their own,
 // "untitled".
 //
-// Names are made from at most 27 characters of the title, with the
+// Names are made from at most 27 code points of the title, cut between
+// whole characters (a letter keeps its accent, a conjunct its consonants,
+// an emoji sequence its parts), with the
 // characters a file name cannot hold (and '.', ':', '\', '/') replaced by
 // '_', then ".PDF"; names that repeat, without regard to letter case, get
 // 2, 3, ... before the extension, keeping the whole within 31 characters.

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+
+#include "Services/OutputNames.h"
 
 namespace SplitOutputFiles {
 
@@ -11,6 +14,41 @@ bool EntryExists(const std::string& path)
 {
     struct stat info;
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+namespace {
+
+// The folder of a path with its final "/", and the name.
+std::pair<std::string, std::string> FolderAndName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {std::string(), path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// `base` cut by whole characters so that it and `tail` make a name the
+// folder takes.
+std::string Fitted(const std::string& folder, std::string base, const std::string& tail, bool* cut = nullptr)
+{
+    const size_t limit = outputname::FileNameByteLimit(folder.empty() ? std::string(".") : folder);
+    const bool shortened = outputname::FitToBytes(base, limit > tail.size() ? limit - tail.size() : 0);
+    if (cut)
+        *cut = shortened;
+    return folder + base + tail;
+}
+
+} // namespace
+
+bool FitFileName(std::string& path)
+{
+    const auto [folder, name] = FolderAndName(path);
+    const size_t dot = name.size() >= 4 && QString::fromStdString(name.substr(name.size() - 4)).compare(".pdf", Qt::CaseInsensitive) == 0
+                           ? name.size() - 4
+                           : name.size();
+    bool cut = false;
+    path = Fitted(folder, name.substr(0, dot), name.substr(dot), &cut);
+    return cut;
 }
 
 std::string FreeFileName(const std::string& planned, const std::function<bool(const std::string&)>& taken)
@@ -21,9 +59,9 @@ std::string FreeFileName(const std::string& planned, const std::function<bool(co
     QString folder = QDir::fromNativeSeparators(info.absolutePath());
     if (!folder.endsWith('/'))
         folder += '/';
-    const QString base = info.completeBaseName();
+    const std::string base = info.completeBaseName().toStdString();
     for (long counter = 2;; ++counter) {
-        const std::string candidate = (folder + base + "(" + QString::number(counter) + ").pdf").toStdString();
+        const std::string candidate = Fitted(folder.toStdString(), base, "(" + std::to_string(counter) + ").pdf");
         if (!taken(candidate))
             return candidate;
     }
