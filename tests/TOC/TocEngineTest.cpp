@@ -3,6 +3,8 @@
 // page writer does with awkward entry texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QStandardItemModel>
 #include <filesystem>
 #include <fstream>
@@ -498,6 +500,41 @@ TEST_F(TocPage, LongTextsWrapAndTheNumberEndsTheLastLine)
     for (++i; i < lines.size(); ++i)
         rest += SplitEntry(lines[i]).text;
     EXPECT_EQ(rest, word.toStdString());
+}
+
+// Long texts of scripts that write no blanks between words wrap where a
+// line of the script may end: Thai between its words (ภาษา, ไทย), Chinese
+// between ideographs; every line within the margins.
+TEST_F(TocPage, TextsWithoutBlanksWrapWhereTheirScriptAllows)
+{
+    const std::string thaiWord1 = "\xE0\xB8\xA0\xE0\xB8\xB2\xE0\xB8\xA9\xE0\xB8\xB2";
+    const std::string thaiWord2 = "\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2";
+    const struct {
+        const char* script;
+        std::string unit;
+        std::vector<size_t> lineStarts; // where in a unit a line may begin
+    } cases[] = {
+        {"Thai", thaiWord1 + thaiWord2, {0, thaiWord1.size()}},
+        {"Chinese", "\xE4\xB8\xAD\xE6\x96\x87", {0, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string text;
+        for (int i = 0; i < 40; ++i)
+            text += c.unit;
+        const std::vector<TextLine> lines = Write({QString::fromStdString(text)});
+        ASSERT_GE(lines.size(), 3u) << "the title and a wrapped entry";
+        std::string joined;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const std::string line = SplitEntry(lines[i]).text;
+            const size_t at = joined.size() % c.unit.size();
+            EXPECT_NE(std::find(c.lineStarts.begin(), c.lineStarts.end(), at), c.lineStarts.end())
+                << "a line begins inside a word: " << line;
+            EXPECT_LE(lines[i].xMaxLast, 612 - 72 + 0.5) << line;
+            joined += line;
+        }
+        EXPECT_EQ(joined, text);
+    }
 }
 
 TEST_F(TocPage, AnEntryOfSeveralLinesMovesWholeToTheNextPage)
