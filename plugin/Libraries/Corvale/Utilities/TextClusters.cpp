@@ -1,7 +1,5 @@
 #include "Libraries/Corvale/Utilities/TextClusters.h"
 
-#include <QChar>
-
 namespace textclusters {
 
 char32_t DecodeAt(std::string_view text, size_t at, size_t& next)
@@ -19,34 +17,6 @@ char32_t DecodeAt(std::string_view text, size_t at, size_t& next)
     }
     next = end;
     return c;
-}
-
-bool JoinsPrevious(char32_t previous, char32_t c)
-{
-    constexpr char32_t kZeroWidthJoiner = 0x200D;
-    if (previous == kZeroWidthJoiner || c == kZeroWidthJoiner || c == 0x200C)
-        return true;
-    if (c >= 0x1F3FB && c <= 0x1F3FF) // skin tones
-        return true;
-    if (c >= 0xE0020 && c <= 0xE007F) // tags of flag sequences
-        return true;
-    // Marks include the variation selectors.
-    return QChar::isMark(static_cast<char32_t>(c));
-}
-
-size_t NextCut(std::string_view text, size_t at)
-{
-    size_t next = at;
-    char32_t previous = DecodeAt(text, at, next);
-    while (next < text.size()) {
-        size_t after = next;
-        const char32_t c = DecodeAt(text, next, after);
-        if (!JoinsPrevious(previous, c))
-            break;
-        previous = c;
-        next = after;
-    }
-    return next;
 }
 
 } // namespace textclusters
