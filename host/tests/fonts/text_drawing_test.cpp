@@ -206,9 +206,12 @@ TEST(TextDrawing, AVariationSelectorIsDrawnWithItsBaseAndNeverNamed)
         std::string text;
         std::u32string missing;
         std::string readStart;
+        // Drawn as one glyph of a font that has the sequence.
+        bool oneGlyph = false;
     } cases[] = {
-        // 葛 with an ideographic variation selector that CJK fonts have.
-        {"an ideographic variation sequence", "\xE8\x91\x9B\xF3\xA0\x84\x80", U"", "\xE8\x91\x9B"},
+        // 葛 with an ideographic variation selector that Noto Sans CJK has
+        // (the font that draws 葛 alone may not).
+        {"an ideographic variation sequence", "\xE8\x91\x9B\xF3\xA0\x84\x80", U"", "\xE8\x91\x9B", true},
         {"a sequence no font has", "\xE8\x91\x9B\xF3\xA0\x87\xAF", U"", "\xE8\x91\x9B"},
         {"a selector after a letter of the chosen font", "A\xEF\xB8\x80" "B", U"", "A"},
         // ᠠ with the first Mongolian free variation selector: only the
@@ -229,6 +232,10 @@ TEST(TextDrawing, AVariationSelectorIsDrawnWithItsBaseAndNeverNamed)
         for (const TextPiece& piece : shaped.pieces)
             for (size_t at = 0; !piece.font.isNull() && at + 1 < piece.bytes.size(); at += 2)
                 EXPECT_FALSE(piece.bytes[at] == 0 && piece.bytes[at + 1] == 0) << "a box is drawn: " << ops;
+        if (c.oneGlyph) {
+            ASSERT_EQ(shaped.pieces.size(), 1u);
+            EXPECT_EQ(shaped.pieces[0].bytes.size(), 2u) << ops;
+        }
         page.draw({c.text});
         const std::vector<std::string> lines = testsupport::pdfTextLines(page.save(folder, "selector.pdf"));
         ASSERT_EQ(lines.size(), 1u);
