@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QRect>
 #include <cstdlib>
 #include <filesystem>
@@ -234,5 +235,75 @@ TEST_F(StampEngine, ATurnedJpegKeepsItsDataAndIsPlacedTurned)
             EXPECT_TRUE(Near(got, expected)) << at.x() << "," << at.y() << ": " << got.name().toStdString()
                                              << " where the viewer shows " << expected.name().toStdString();
         }
+    }
+}
+
+// TIFF and WebP files are stamped as images, in their place, at their size
+// and in their colours (Qt reads them through its image-format plug-ins,
+// which the install brings).
+TEST_F(StampEngine, TiffAndWebPImagesAreStamped)
+{
+    const std::string in = folder.file("in.pdf");
+    testsupport::PdfBuilder().page(200, 200).write(in);
+    const QImage unstamped = Rendered(folder, in).convertToFormat(QImage::Format_RGB32);
+    QImage picture(60, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x)
+            picture.setPixelColor(x, y, x < 30 ? QColor(Qt::red) : QColor(Qt::blue));
+    picture.setDotsPerMeterX(2835); // 72 dots per inch
+    picture.setDotsPerMeterY(2835);
+    for (const char* format : {"tiff", "webp"})
+        if (!QImageReader::supportedImageFormats().contains(format))
+            GTEST_SKIP() << "Qt has no " << format << " image reader on this machine (its image-format plug-ins, "
+                         << "qt6-image-formats-plugins, which scripts/install-deps installs, are missing)";
+    for (const char* format : {"tiff", "webp"}) {
+        SCOPED_TRACE(format);
+        const std::string file = folder.file(std::string("picture.") + format);
+        QImageWriter writer(QString::fromStdString(file), format);
+        writer.setQuality(100);
+        ASSERT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
+        std::vector<std::unique_ptr<host::ASCab>> stamps;
+        stamps.push_back(SourceStamp(kImageStamp, file, 50, 60));
+        const std::string out = folder.file(std::string("out-") + format + ".pdf");
+        ASSERT_TRUE(StampFile(*Profile(std::move(stamps)), in, out)) << LogText();
+        const QImage render = Rendered(folder, out).convertToFormat(QImage::Format_RGB32);
+        const QRect box = Drawn(render, unstamped);
+        EXPECT_NEAR(box.left(), 50, 2);
+        EXPECT_NEAR(box.top(), 60, 2);
+        EXPECT_NEAR(box.width(), 60, 2);
+        EXPECT_NEAR(box.height(), 30, 2);
+        EXPECT_TRUE(Near(render.pixelColor(box.left() + 10, box.center().y()), Qt::red));
+        EXPECT_TRUE(Near(render.pixelColor(box.right() - 10, box.center().y()), Qt::blue));
+    }
+}
+
+// An image of a format this system has no reader for is named as such, not
+// taken for a damaged PDF; nothing is stamped.
+TEST_F(StampEngine, AnImageOfAFormatWithoutAReaderIsNamed)
+{
+    const std::string in = folder.file("in.pdf");
+    testsupport::PdfBuilder().pages(1).write(in);
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        const char* reader;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"picture.jp2", QByteArray("\0\0\0\x0CjP  \r\n\x87\n\0\0\0\x14" "ftypjp2 ", 24), "jp2", "JPEG 2000"},
+        {"picture.pcx", QByteArray("\x0A\x05\x01\x08\0\0\0\0\x3B\0\x1D\0", 12) + QByteArray(116, '\0'), "pcx", "PCX"},
+        {"picture.eps", QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"), "eps", "PostScript"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (QImageReader::supportedImageFormats().contains(c.reader))
+            continue; // this system reads it
+        const std::string file = folder.file(c.file);
+        WriteAll(file, c.bytes);
+        std::vector<std::unique_ptr<host::ASCab>> stamps;
+        stamps.push_back(SourceStamp(kImageStamp, file));
+        EXPECT_FALSE(StampFile(*Profile(std::move(stamps)), in, folder.file("out.pdf")));
+        const std::string expected = "Cannot open document " + file + ": this system cannot read " + c.told + " images";
+        EXPECT_NE(LogText().find(expected), std::string::npos) << LogText();
     }
 }

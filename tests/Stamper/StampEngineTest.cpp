@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "PdfFixtures.h"
@@ -382,4 +384,73 @@ TEST_F(StampEngine, ManyCharactersNoFontHasCostInStepAndAreNamedOnAShortLine)
     const std::string line = text.substr(named, lineEnd == std::string::npos ? std::string::npos : lineEnd - named);
     EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
     EXPECT_NE(line.find(" and 399980 more; drawn as the missing-glyph box"), std::string::npos) << line.substr(0, 400);
+}
+
+// A wrapped stamp of Thai, which writes no blanks between its words, ends
+// its lines between words, never inside one; Chinese lines may end between
+// any two ideographs but never before the punctuation that closes a clause;
+// and no line runs past the page's edge.
+TEST_F(StampEngine, WrappedThaiAndChineseLinesEndWhereTheirScriptsAllowWithinThePage)
+{
+    const std::vector<std::string> thaiWords = {"ภาษา", "ไทย", "เป็น", "ภาษา", "ที่", "ไม่", "มี", "การ", "เว้น",
+                                                "วรรค", "ระหว่าง", "คำ", "การ", "ตัด", "คำ", "จึง", "ต้อง", "ใช้",
+                                                "พจนานุกรม"};
+    std::string thai;
+    std::vector<size_t> wordEnds;
+    for (int round = 0; round < 3; ++round)
+        for (const std::string& word : thaiWords) {
+            thai += word;
+            wordEnds.push_back(thai.size());
+        }
+    std::string chinese;
+    for (int round = 0; round < 4; ++round)
+        chinese += "中文文本没有空格，换行可以在任何两个汉字之间进行，但不能在标点符号之前。";
+    constexpr double kWidth = 595;
+    const std::string in = folder.file("in.pdf");
+    testsupport::PdfBuilder().page(kWidth, 842).write(in);
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    for (const auto& [text, y] : {std::pair{thai, 100.0}, std::pair{chinese, 500.0}}) {
+        auto stamp = TextStamp(text, 36, y);
+        stamp->putInteger(kSize, 18);
+        stamp->putBoolean(kWordWrap, true);
+        stamps.push_back(std::move(stamp));
+    }
+    const std::string out = folder.file("out.pdf");
+    ASSERT_TRUE(StampFile(*Profile(std::move(stamps)), in, out)) << LogText();
+
+    // The lines from the top, each its words from the left.
+    std::vector<testsupport::WordBox> words = testsupport::pdfWordBoxes(out, 1).words;
+    std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
+        return std::abs(a.yMin - b.yMin) > 1 ? a.yMin < b.yMin : a.xMin < b.xMin;
+    });
+    std::vector<std::string> thaiLines;
+    std::vector<std::string> chineseLines;
+    double lastTop = -100;
+    for (const testsupport::WordBox& word : words) {
+        if (word.text.rfind("Page", 0) == 0)
+            continue; // the page's own text
+        EXPECT_GE(word.xMin, 36 - 0.5) << word.text;
+        EXPECT_LE(word.xMax, kWidth) << word.text;
+        std::vector<std::string>& lines = word.yMin < 400 ? thaiLines : chineseLines;
+        if (std::abs(word.yMin - lastTop) > 1 || lines.empty())
+            lines.emplace_back();
+        lines.back() += word.text;
+        lastTop = word.yMin;
+    }
+    ASSERT_GE(thaiLines.size(), 2u);
+    ASSERT_GE(chineseLines.size(), 2u);
+    std::string joined;
+    for (size_t i = 0; i + 1 < thaiLines.size(); ++i) {
+        joined += thaiLines[i];
+        EXPECT_TRUE(std::find(wordEnds.begin(), wordEnds.end(), joined.size()) != wordEnds.end())
+            << "line " << i + 1 << " ends inside a word: " << thaiLines[i];
+    }
+    EXPECT_EQ(joined + thaiLines.back(), thai);
+    joined.clear();
+    for (const std::string& line : chineseLines) {
+        joined += line;
+        for (const char* closing : {"，", "。"})
+            EXPECT_NE(line.rfind(closing, 0), 0u) << line;
+    }
+    EXPECT_EQ(joined, chinese);
 }

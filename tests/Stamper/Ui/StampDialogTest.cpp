@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QStandardPaths>
 #include <QTest>
 #include <QComboBox>
@@ -692,6 +693,47 @@ TEST_P(SourceStampDialog, BrowseWithoutARememberedFolderSuggestsNoName)
         qputenv("XDG_CONFIG_HOME", oldConfig);
     EXPECT_EQ(suggested, "");
     EXPECT_TRUE(QDir(opened).exists()) << opened.toStdString();
+}
+
+// The image chooser offers the kinds of image this system reads and no
+// other: TIFF and WebP with Qt's image-format plug-ins, never JPEG 2000,
+// PCX or PostScript, which no reader here reads; "All supported types"
+// first, holding every kind's patterns.
+TEST(ImageStampChooser, OffersOnlyWhatTheImageReadersRead)
+{
+    testsupport::AppDataScope appData;
+    UOrvindaleUtils::SetupAppDataFolders();
+    host::ASCab cabinet;
+    auto dialog = Make(Kind::Image, cabinet);
+    dialog->show();
+    QStringList filters;
+    testsupport::WhenModal<QFileDialog>([&](QFileDialog* chooser) {
+        filters = chooser->nameFilters();
+        chooser->reject();
+    });
+    Child<QPushButton>(*dialog, "browseFileBtn")->click();
+    ASSERT_GE(filters.size(), 2);
+    ASSERT_TRUE(filters.first().simplified().startsWith("All supported types (")) << filters.first().toStdString();
+    QStringList each;
+    for (const QString& filter : filters.mid(1))
+        each += filter.section('(', 1).chopped(1).split(' ');
+    EXPECT_EQ(filters.first().section('(', 1).chopped(1).split(' '), each);
+
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    struct Case {
+        const char* pattern;
+        const char* reader;
+    };
+    for (const Case& c : {Case{"*.png", "png"}, {"*.jpg", "jpeg"}, {"*.gif", "gif"}, {"*.bmp", "bmp"},
+                          {"*.tif", "tiff"}, {"*.webp", "webp"}, {"*.jp2", "jp2"}, {"*.pcx", "pcx"},
+                          {"*.eps", "eps"}})
+        EXPECT_EQ(each.contains(c.pattern), readable.contains(c.reader)) << c.pattern;
+    // Whatever it offers, a file of that kind is read.
+    for (const QString& pattern : each) {
+        const QByteArray suffix = pattern.mid(2).toLower().toLatin1();
+        const bool alias = suffix == "jpe" || suffix == "rle" || suffix == "dib";
+        EXPECT_TRUE(alias || readable.contains(suffix)) << pattern.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ImageAndPdf, SourceStampDialog, ::testing::Values(Kind::Image, Kind::Pdf),

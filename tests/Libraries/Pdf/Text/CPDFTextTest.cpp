@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -288,6 +291,131 @@ TEST_F(TextWriter, UnderlinesSitUnderEachLinesBaselineAtEverySpacing)
             ++line;
         }
     }
+}
+
+namespace {
+
+// A line of text as mutool reads it back: its baseline's start and
+// direction, in page space (y upwards).
+struct ReadLine {
+    std::string text;
+    double x = 0, y = 0, dx = 1, dy = 0;
+};
+
+std::vector<ReadLine> ReadLines(const std::string& path)
+{
+    std::string output;
+    EXPECT_EQ(testsupport::runCommand("mutool draw -q -F stext -o - " + testsupport::shellQuoted(path) + " 1", output), 0);
+    std::vector<ReadLine> lines;
+    std::smatch match;
+    double height = 0;
+    if (std::regex_search(output, match, std::regex("<page [^>]*height=\"([-0-9.]+)\"")))
+        height = std::atof(match[1].str().c_str());
+    const std::regex line("<line [^>]*dir=\"([-0-9.e]+) ([-0-9.e]+)\"[^>]*>([\\s\\S]*?)</line>");
+    const std::regex chars("<char [^>]*x=\"([-0-9.]+)\" y=\"([-0-9.]+)\"[^>]*c=\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it) {
+        ReadLine read;
+        read.dx = std::atof((*it)[1].str().c_str());
+        read.dy = -std::atof((*it)[2].str().c_str());
+        const std::string body = (*it)[3].str();
+        bool first = true;
+        for (auto c = std::sregex_iterator(body.begin(), body.end(), chars); c != std::sregex_iterator(); ++c) {
+            if (first) {
+                read.x = std::atof((*c)[1].str().c_str());
+                read.y = height - std::atof((*c)[2].str().c_str());
+                first = false;
+            }
+            read.text += (*c)[3].str();
+        }
+        if (!first && read.text.find_first_not_of(' ') != std::string::npos)
+            lines.push_back(read);
+    }
+    return lines;
+}
+
+// The straight strokes "x y m x y l S" of a content text.
+std::vector<std::array<double, 4>> Strokes(const std::string& content)
+{
+    std::vector<std::array<double, 4>> strokes;
+    const std::regex stroke("([-0-9.]+) ([-0-9.]+) m ([-0-9.]+) ([-0-9.]+) l S");
+    for (auto it = std::sregex_iterator(content.begin(), content.end(), stroke); it != std::sregex_iterator(); ++it)
+        strokes.push_back({std::atof((*it)[1].str().c_str()), std::atof((*it)[2].str().c_str()),
+                           std::atof((*it)[3].str().c_str()), std::atof((*it)[4].str().c_str())});
+    return strokes;
+}
+
+} // namespace
+
+// Each line's underline lies along that line's own baseline, a little
+// under it, whatever the spacing, justification, rotation, wrapping and
+// underline style: measured against the baselines a reader finds.
+TEST_F(TextWriter, EachUnderlineLiesJustUnderItsOwnBaseline)
+{
+    struct Layout {
+        const char* name;
+        int vertical;
+        double angle;
+        bool wrap;
+    };
+    const Layout layouts[] = {
+        {"bottom", CPDFMatrix::kJustifyBottom, 0, false},
+        {"top", CPDFMatrix::kJustifyTop, 0, false},
+        {"top, turned", CPDFMatrix::kJustifyTop, 30, false},
+        {"bottom, turned", CPDFMatrix::kJustifyBottom, 30, false},
+        {"top, turned and wrapped", CPDFMatrix::kJustifyTop, 30, true},
+    };
+    for (const Layout& layout : layouts)
+        for (const double spacing : {1.0, 1.5, 2.0})
+            for (const int style : {1, 2}) {
+                SCOPED_TRACE(std::string(layout.name) + ", spacing " + std::to_string(spacing) + ", style " +
+                             std::to_string(style));
+                Open(testsupport::PdfBuilder().pages(1));
+                matrix.SetScale(20, 20);
+                matrix.SetJustify(CPDFMatrix::kJustifyLeft, layout.vertical);
+                matrix.SetPlace(72, 200);
+                matrix.SetAngle(layout.angle);
+                text.SetText("Alpha gjpqy\rBravo\rCharlie");
+                text.SetSpacing(spacing);
+                text.SetWordWrap(layout.wrap);
+                text.SetUnderline(style);
+                ASSERT_TRUE(text.Insert(0));
+                const std::vector<std::string> added = Added(0);
+                ASSERT_EQ(added.size(), 2u);
+                const auto strokes = Strokes(added[1]);
+                // The block's lines (the page has text of its own).
+                std::vector<ReadLine> lines;
+                for (const ReadLine& line : ReadLines(Save()))
+                    for (const char* start : {"Alpha", "Bravo", "Charlie"})
+                        if (line.text.rfind(start, 0) == 0)
+                            lines.push_back(line);
+                ASSERT_EQ(lines.size(), 3u);
+                ASSERT_EQ(strokes.size(), 3u * (style == 2 ? 2 : 1)) << added[1];
+                std::vector<int> under(lines.size(), 0);
+                for (const auto& stroke : strokes) {
+                    int owner = -1;
+                    for (size_t i = 0; i < lines.size(); ++i) {
+                        const ReadLine& line = lines[i];
+                        // How far each end lies under the baseline, and
+                        // along it from the line's start.
+                        const auto below = [&](double x, double y) {
+                            return (x - line.x) * line.dy - (y - line.y) * line.dx;
+                        };
+                        const auto along = [&](double x, double y) {
+                            return (x - line.x) * line.dx + (y - line.y) * line.dy;
+                        };
+                        const double b1 = below(stroke[0], stroke[1]), b2 = below(stroke[2], stroke[3]);
+                        if (b1 > 0.5 && b1 < 4.5 && b2 > 0.5 && b2 < 4.5 && std::abs(b1 - b2) < 0.1 &&
+                            along(stroke[0], stroke[1]) < 2 && along(stroke[2], stroke[3]) > 20)
+                            owner = static_cast<int>(i);
+                    }
+                    EXPECT_GE(owner, 0) << "an underline under no line's baseline: " << stroke[0] << " " << stroke[1]
+                                        << " " << stroke[2] << " " << stroke[3];
+                    if (owner >= 0)
+                        ++under[static_cast<size_t>(owner)];
+                }
+                for (size_t i = 0; i < lines.size(); ++i)
+                    EXPECT_EQ(under[i], style == 2 ? 2 : 1) << lines[i].text;
+            }
 }
 
 TEST_F(TextWriter, ResourcesSharedByThePageTreeReceiveTheEntries)
