@@ -101,8 +101,10 @@ private:
 
     FileOutput& m_output;
     size_t m_written = 0;
-    // Offsets by object number; number 0 is the free head.
-    std::vector<size_t> m_offsets{0};
+    // Offsets by object number; number 0 is the free head. In blocks, so
+    // that growing never holds a copy of them all (a million objects and
+    // more in a file of many records).
+    std::deque<size_t> m_offsets{0};
     int m_catalog = 0;
     int m_tree = 0;
     std::vector<int> m_kids;

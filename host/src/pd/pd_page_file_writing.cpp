@@ -22,6 +22,8 @@ const std::vector<std::string>& inheritedKeys()
 }
 // Direct objects nest only as deep as a parser allows; this bounds the walk.
 constexpr int MaxDirectDepth = 256;
+// The cross-reference table goes out in pieces of about this size.
+constexpr size_t XrefPieceBytes = 1 << 16;
 
 bool isPlainNameChar(char c)
 {
@@ -411,9 +413,15 @@ void PageFileWriting::finish(const std::vector<std::pair<std::string, std::strin
     const size_t xref = m_written;
     std::string table = "xref\n0 " + std::to_string(m_offsets.size()) + "\n0000000000 65535 f \n";
     char line[24];
+    // Written in pieces: the table of a file of a million objects would be
+    // twenty megabytes held at once.
     for (size_t number = 1; number < m_offsets.size(); ++number) {
         std::snprintf(line, sizeof line, "%010zu 00000 n \n", m_offsets[number]);
         table += line;
+        if (table.size() >= XrefPieceBytes) {
+            put(table);
+            table.clear();
+        }
     }
     table += "trailer\n<< /Root " + std::to_string(m_catalog) + " 0 R /Size " + std::to_string(m_offsets.size());
     if (infoNumber)

@@ -160,10 +160,16 @@ struct StageEnd {
 void CDataMerger::Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult& result)
 {
     const bool separate = mSettings.GetCreateSeparateFiles();
+    // Flattened, a record's pages hold no field: one document of all records
+    // is written record by record, as the separate documents are, and is
+    // never whole in memory.
+    const bool streamed = !separate && mSettings.GetFlattenPages();
+    if (streamed)
+        output.StreamRecords();
     int total = 0;
     for (const CRange& run : mRecordRuns)
         total += run.GetRange();
-    output.PreMerge(separate ? 1 : total + 1);
+    output.PreMerge(separate || streamed ? 1 : total + 1);
     mJob.Begin(total, kProgressText);
     const StageEnd stageEnd{mJob};
     int done = 0;
@@ -177,12 +183,16 @@ void CDataMerger::Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult
             const std::string value = FillInFields(templ, row);
             output.FinishRecord();
             mJob.Reach(++done);
-            if (!separate)
+            if (!separate && !streamed)
                 continue;
-            std::string name = mSettings.GetFilenameSettings() ? value : "_" + std::to_string(row);
-            if (name.empty())
-                name = "unknown_value_" + std::to_string(row);
-            Save(output, CleanOutputName(name), row, result);
+            if (streamed) {
+                output.WriteRecord();
+            } else {
+                std::string name = mSettings.GetFilenameSettings() ? value : "_" + std::to_string(row);
+                if (name.empty())
+                    name = "unknown_value_" + std::to_string(row);
+                Save(output, CleanOutputName(name), row, result);
+            }
             const bool last = r + 1 == mRecordRuns.size() && row == run.end;
             if (last)
                 continue;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <numeric>
 
 #include "CDPProSettings.h"
 #include "CFieldsArray.h"
@@ -11,6 +13,7 @@
 #include "host/core.h"
 #include "host/files.h"
 #include "host/forms.h"
+#include "host/page_files.h"
 
 CMergeDoc::CMergeDoc(const CDPProSettings& settings, host::PDDoc templ, host::PDDoc tempForm)
     : mSettings(settings), mHighlight(HighlightOptions::From(settings)), mTemplate(std::move(templ)),
@@ -128,7 +131,7 @@ std::string CMergeDoc::SaveFailure(const std::string& path, const std::string& e
     return message;
 }
 
-std::string CMergeDoc::PostMerge(const std::string& name)
+void CMergeDoc::Finish()
 {
     Highlight();
     if (mSettings.GetReadOnly()) {
@@ -141,23 +144,49 @@ std::string CMergeDoc::PostMerge(const std::string& name)
     // Fields that stay fillable keep their rewritten scripts: the functions
     // those call go along.
     FieldScripts::AddScriptFunctions(mOutput);
+}
 
+std::string CMergeDoc::Candidate(const std::string& path, int attempt, bool& shortened) const
+{
     // The name is cut, by whole characters, to what the file system takes,
     // with room for the number that makes it free.
-    const std::string path = OutputPath(name);
     const size_t slash = path.rfind('/') + 1;
     const std::string folder = path.substr(0, slash);
     const std::string file = path.substr(slash);
     const size_t extensionAt = file.size() >= 4 ? file.size() - 4 : file.size();
     const std::string extension = file.substr(extensionAt);
     const size_t limit = outputname::FileNameByteLimit(folder.empty() ? std::string(".") : folder);
+    const std::string number = attempt == 1 ? std::string() : "_" + std::to_string(attempt);
+    std::string stem = file.substr(0, extensionAt);
+    const size_t room = limit > number.size() + extension.size() ? limit - number.size() - extension.size() : 0;
+    shortened = outputname::FitToBytes(stem, room);
+    return folder + stem + number + extension;
+}
+
+namespace {
+
+constexpr int kNamesTried = 10000;
+
+std::string EveryNameTaken(const std::string& path)
+{
+    const size_t slash = path.rfind('/') + 1;
+    return "The document cannot be saved as " + outputname::Quoted(path.substr(slash)) +
+           ": that name and every name from it with a number up to " + std::to_string(kNamesTried) +
+           " are taken in " + outputname::Quoted(path.substr(0, slash)) + ".";
+}
+
+} // namespace
+
+std::string CMergeDoc::PostMerge(const std::string& name)
+{
+    if (mStreamed && mWriter)
+        return PlaceStreamedFile();
+    Finish();
+    const std::string path = OutputPath(name);
     mShortened = false;
-    for (int attempt = 1; attempt <= 10000; ++attempt) {
-        const std::string number = attempt == 1 ? std::string() : "_" + std::to_string(attempt);
-        std::string stem = file.substr(0, extensionAt);
-        const size_t room = limit > number.size() + extension.size() ? limit - number.size() - extension.size() : 0;
-        const bool shortened = outputname::FitToBytes(stem, room);
-        const std::string candidate = folder + stem + number + extension;
+    for (int attempt = 1; attempt <= kNamesTried; ++attempt) {
+        bool shortened = false;
+        const std::string candidate = Candidate(path, attempt, shortened);
         bool saved = false;
         try {
             saved = host::saveDocumentAsNewFile(mOutput, host::ASPathName(candidate),
@@ -174,9 +203,72 @@ std::string CMergeDoc::PostMerge(const std::string& name)
             return candidate;
         }
     }
-    throw host::PluginError(1, "The document cannot be saved as " + outputname::Quoted(file) + ": that name and "
-                                   "every name from it with a number up to 10000 are taken in " +
-                                   outputname::Quoted(folder) + ".");
+    throw host::PluginError(1, EveryNameTaken(path));
+}
+
+void CMergeDoc::StreamRecords()
+{
+    mStreamed = true;
+}
+
+void CMergeDoc::WriteRecord()
+{
+    Finish();
+    if (!mWriter) {
+        // The file's name is chosen when it is begun: the first that no
+        // entry has, as a save would choose it.
+        const std::string path = OutputPath(std::string());
+        for (int attempt = 1; attempt <= kNamesTried && mWriterPath.empty(); ++attempt) {
+            bool shortened = false;
+            const std::string candidate = Candidate(path, attempt, shortened);
+            std::error_code error;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) {
+                mWriterPath = candidate;
+                mWriterShortened = shortened;
+            }
+        }
+        if (mWriterPath.empty())
+            throw host::PluginError(1, EveryNameTaken(path));
+        try {
+            mWriter = std::make_unique<host::PageFileWriter>(host::ASPathName(mWriterPath));
+        } catch (const host::HostError& error) {
+            throw host::PluginError(1, SaveFailure(mWriterPath, error.what()));
+        }
+    }
+    std::vector<int> pages(static_cast<size_t>(host::pageCount(mOutput)));
+    std::iota(pages.begin(), pages.end(), 0);
+    host::PageFileResult written = host::PageFileResult::NotDirect;
+    try {
+        written = mWriter->addPages(mOutput, pages, {});
+    } catch (const host::HostError& error) {
+        throw host::PluginError(1, SaveFailure(mWriterPath, error.what()));
+    }
+    if (written != host::PageFileResult::Written)
+        throw host::PluginError(1, "The pages of a record still hold form fields after flattening: the document "
+                                   "cannot be written record by record.");
+    host::closeDocument(mOutput);
+    mOutput = host::PDDoc();
+}
+
+std::string CMergeDoc::PlaceStreamedFile()
+{
+    host::PageFileResult placed = host::PageFileResult::NameTaken;
+    try {
+        placed = mWriter->finish();
+    } catch (const host::HostError& error) {
+        mWriter.reset();
+        throw host::PluginError(1, SaveFailure(mWriterPath, error.what()));
+    }
+    mWriter.reset();
+    const size_t slash = mWriterPath.rfind('/') + 1;
+    if (placed != host::PageFileResult::Written)
+        throw host::PluginError(1, "The document cannot be saved as " +
+                                       outputname::Quoted(mWriterPath.substr(slash)) + ": a file of that name "
+                                       "was made in " + outputname::Quoted(mWriterPath.substr(0, slash)) +
+                                       " while the merge ran.");
+    mShortened = mWriterShortened;
+    mSaved.push_back(mWriterPath);
+    return mWriterPath;
 }
 
 void CMergeDoc::RemoveSavedFiles()

@@ -3,6 +3,7 @@
 // saved, one document per record or one for all.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,15 @@
 #include "host/pd.h"
 
 class CDPProSettings;
+namespace host {
+class PageFileWriter;
+}
 
 class CMergeDoc {
 public:
     CMergeDoc(const CDPProSettings& settings, host::PDDoc templ, host::PDDoc tempForm);
-    // Closes an output document not saved (a failed or cancelled merge).
+    // Closes an output document not saved and removes a streamed file not
+    // ended (a failed or cancelled merge).
     ~CMergeDoc();
     CMergeDoc(const CMergeDoc&) = delete;
     CMergeDoc& operator=(const CMergeDoc&) = delete;
@@ -37,6 +42,15 @@ public:
     // The last saved name had to be cut.
     bool LastNameShortened() const { return mShortened; }
 
+    // One document of all records written as the records come, never whole
+    // in memory: each record's document (PreMerge with 1 copy) is finished
+    // on its own and its pages go into the file (WriteRecord), and PostMerge
+    // ends the file. For flattened documents, whose pages hold no field.
+    void StreamRecords();
+    // Finishes the record's document, writes its pages into the one file
+    // and closes it. Raises PluginError when the file cannot be written.
+    void WriteRecord();
+
     // The files saved so far, in order.
     const std::vector<std::string>& SavedFiles() const { return mSaved; }
     // Removes every file saved so far.
@@ -44,6 +58,12 @@ public:
 
 private:
     void Highlight();
+    // Highlighting, read-only fields, flattening and the scripts' functions.
+    void Finish();
+    // The path to try the `attempt`-th time (1, 2, ...): the name cut to what
+    // the file system takes, with "_2", "_3", ... from the second on.
+    std::string Candidate(const std::string& path, int attempt, bool& shortened) const;
+    std::string PlaceStreamedFile();
     std::string OutputPath(const std::string& name) const;
     std::string SaveFailure(const std::string& path, const std::string& error) const;
 
@@ -56,4 +76,9 @@ private:
     FieldRenamer mRenamer;
     std::vector<std::string> mSaved;
     bool mShortened = false;
+    bool mStreamed = false;
+    // The file of a streamed merge, beside its place until it is complete.
+    std::unique_ptr<host::PageFileWriter> mWriter;
+    std::string mWriterPath;
+    bool mWriterShortened = false;
 };

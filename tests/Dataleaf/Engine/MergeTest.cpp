@@ -140,6 +140,33 @@ TEST(DataleafMerge, TheCombinedDocumentHoldsIndependentCopiesOfTheFields)
     EXPECT_TRUE(testsupport::qpdfCheck(path));
 }
 
+// Flattened, the one document is written record by record: every record's
+// page in order, no field left, and a file of the name already there kept.
+TEST(DataleafMerge, TheFlattenedCombinedFileHoldsEveryRecordInOrderBesideTheUsersFile)
+{
+    Merge merge;
+    merge.cab.putBoolean(kFlattenOutput, true);
+    std::ofstream(merge.out.file("Out.pdf")) << "the user's own file";
+    const MergeResult result = merge.Run();
+    ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
+    EXPECT_EQ(merge.Files(), (std::vector<std::string>{"Out.pdf", "Out_2.pdf"}));
+    const std::string path = merge.out.file("Out_2.pdf");
+    EXPECT_EQ(result.files, std::vector<std::string>{path});
+    EXPECT_EQ(result.records, 100);
+    std::ifstream kept(merge.out.file("Out.pdf"));
+    std::string first;
+    std::getline(kept, first);
+    EXPECT_EQ(first, "the user's own file");
+    EXPECT_EQ(testsupport::pdfInfoPages(path), 100);
+    for (int copy : {1, 2, 57, 100}) {
+        const std::string text = testsupport::pdfText(path, copy, copy);
+        EXPECT_NE(text.find(Value(merge.read, copy, 0)), std::string::npos) << copy << "\n" << text;
+        EXPECT_NE(text.find(Value(merge.read, copy, 2)), std::string::npos) << copy << "\n" << text;
+    }
+    EXPECT_TRUE(FieldValues(path).empty()) << "no field is left";
+    EXPECT_TRUE(testsupport::qpdfCheck(path));
+}
+
 TEST(DataleafMerge, NamesFromAColumnStayInTheFolderAndNeverReplaceAFile)
 {
     testsupport::ScratchFolder data;
@@ -403,6 +430,16 @@ TEST(DataleafMerge, FailedAndCancelledRunsLeaveNoOutput)
     {
         Merge merge;
         merge.cab.putBoolean(kSaveSeparate, true);
+        merge.job.cancelAfter = 40;
+        const MergeResult result = merge.Run();
+        EXPECT_EQ(result.outcome, MergeResult::Cancelled);
+        EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
+    }
+    {
+        // The one flattened document, written record by record, is not left
+        // half written.
+        Merge merge;
+        merge.cab.putBoolean(kFlattenOutput, true);
         merge.job.cancelAfter = 40;
         const MergeResult result = merge.Run();
         EXPECT_EQ(result.outcome, MergeResult::Cancelled);
