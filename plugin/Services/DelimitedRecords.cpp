@@ -106,8 +106,25 @@ void DelimitedRecordReader::EndRecord()
     mRecord = DelimitedRecord();
 }
 
+void DelimitedRecordReader::CountAfterEnd(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!IsLineBreak(c)) {
+            mLineAfterEndHolds = true;
+            continue;
+        }
+        if (mLineAfterEndHolds)
+            ++mLinesAfterEnd;
+        mLineAfterEndHolds = false;
+    }
+}
+
 bool DelimitedRecordReader::Feed(QStringView text)
 {
+    if (mEndLine > 0) {
+        CountAfterEnd(text);
+        return false;
+    }
     for (qsizetype i = 0; i < text.size() && !mStopped; ++i) {
         const QChar c = text[i];
         if (mAfterCR) {
@@ -118,7 +135,10 @@ bool DelimitedRecordReader::Feed(QStringView text)
         switch (mState) {
         case State::RecordStart:
             if (IsLineBreak(c)) {
-                mStopped = true; // an empty line ends the data
+                // An empty line ends the data; what follows is only counted.
+                mStopped = true;
+                mEndLine = mLine;
+                CountAfterEnd(text.mid(i + 1));
                 return false;
             }
             mRecord.line = mLine;
@@ -180,6 +200,10 @@ bool DelimitedRecordReader::Feed(QStringView text)
 
 void DelimitedRecordReader::Finish()
 {
+    if (mEndLine > 0 && mLineAfterEndHolds) {
+        ++mLinesAfterEnd;
+        mLineAfterEndHolds = false;
+    }
     if (mStopped)
         return;
     if (mState == State::Quoted) {
@@ -202,6 +226,8 @@ DelimitedRecords ReadDelimitedRecords(const QString& text, QChar separator, QCha
     result.count = reader.Count();
     result.error = reader.Error();
     result.errorLine = reader.ErrorLine();
+    result.endLine = reader.EndLine();
+    result.linesAfterEnd = reader.LinesAfterEnd();
     return result;
 }
 
@@ -229,8 +255,12 @@ void FeedMarkingFaults(DelimitedRecordReader& reader, const QString& text,
 {
     qsizetype from = 0;
     for (const Utf8PieceDecoder::Fault& fault : faults) {
-        if (!reader.Feed(QStringView(text).mid(from, fault.at - from)))
+        if (!reader.Feed(QStringView(text).mid(from, fault.at - from))) {
+            // Past the end of the data the rest is only counted.
+            if (reader.EndLine() > 0)
+                reader.Feed(QStringView(text).mid(fault.at));
             return;
+        }
         if (found.lines.empty())
             found.firstByte = fault.byte;
         if (found.lines.empty() || found.lines.back() != reader.Line())
@@ -274,7 +304,9 @@ void ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& r
             break;
         }
         }
-        if (reader.Stopped() || atEnd)
+        // After the empty line that ends the data, the rest of the file is
+        // read only to count its lines.
+        if ((reader.Stopped() && reader.EndLine() == 0) || atEnd)
             break;
     }
     faults.sawMultibyte = utf8.SawMultibyte();
@@ -375,6 +407,8 @@ DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, 
         result.count = reader.Count();
         result.error = reader.Error();
         result.errorLine = reader.ErrorLine();
+        result.endLine = reader.EndLine();
+        result.linesAfterEnd = reader.LinesAfterEnd();
         // Text holds no NUL bytes, but UTF-16 text holds them in every other
         // byte of its ASCII characters: without its byte-order mark it reads
         // as text with NULs in it, and fails some lines further on.

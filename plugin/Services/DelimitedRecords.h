@@ -30,6 +30,10 @@ struct DelimitedRecords {
     // (0 when the file itself could not be read).
     QString error;
     int errorLine = 0;
+    // The empty line that ended the data (0 when the text ran to its end or
+    // an error stopped reading), and how many lines after it hold anything.
+    int endLine = 0;
+    int linesAfterEnd = 0;
 };
 
 // The rules below, applied to text that comes in pieces: each record is
@@ -40,14 +44,19 @@ public:
     using Sink = std::function<void(DelimitedRecord&&)>;
     DelimitedRecordReader(QChar separator, QChar qualifier, Sink onRecord);
 
-    // False once reading has stopped: an error or the empty line that ends
-    // the data (the rest of the text is then not looked at).
+    // False once reading has stopped: an error (the rest of the text is
+    // then not looked at) or the empty line that ends the data (the rest of
+    // the text, and what is fed after, is only counted in lines).
     bool Feed(QStringView text);
     // The end of the text: the last record, or the error of a value left open.
     void Finish();
     bool Stopped() const { return mStopped; }
     const QString& Error() const { return mError; }
     int ErrorLine() const { return mErrorLine; }
+    // The empty line that ended the data; 0 while none did.
+    int EndLine() const { return mEndLine; }
+    // The lines after it that hold anything.
+    int LinesAfterEnd() const { return mLinesAfterEnd; }
     int Count() const { return mCount; }
     // The line the next character given would be on, counted from 1.
     int Line() const { return mLine; }
@@ -59,6 +68,8 @@ private:
     QChar UnqualifiedQuote() const;
     bool EndValue();
     void EndRecord();
+    // Counts the lines past the end of the data.
+    void CountAfterEnd(QStringView text);
 
     const QChar mSeparator;
     const QChar mQualifier;
@@ -76,6 +87,10 @@ private:
     DelimitedRecord mRecord;
     QString mError;
     int mErrorLine = 0;
+    int mEndLine = 0;
+    int mLinesAfterEnd = 0;
+    // The line past the end being counted holds something.
+    bool mLineAfterEndHolds = false;
 };
 
 // A data file is refused when it is larger than this.
@@ -95,7 +110,8 @@ QString DecodeDelimitedText(std::string_view bytes);
 // none): a value that begins with it runs to the next lone qualifier, line
 // breaks and separators included, and a doubled qualifier inside it stands
 // for one. Line breaks may be LF, CRLF or CR; inside a value they become LF.
-// Reading ends at the first empty line or the end of the text. A record
+// Reading ends at the first empty line or the end of the text; the lines
+// after an empty line are counted, not read. A record
 // with more than kMaxDelimitedTokens values, a value over 1 MB, a qualified
 // value that is never closed, or a record whose number of values differs
 // from the header's stops reading with an error naming its line (and, when

@@ -171,4 +171,17 @@ std::string Quoted(std::string_view utf8)
     return "\"" + Abridged(utf8) + "\"";
 }
 
+std::string QuotedList(const std::vector<std::string>& values, size_t shown)
+{
+    std::vector<std::string> items;
+    for (size_t i = 0; i < values.size() && i < shown; ++i)
+        items.push_back(Quoted(values[i]));
+    if (values.size() > items.size())
+        items.push_back(std::to_string(values.size() - items.size()) + " more");
+    std::string list;
+    for (size_t i = 0; i < items.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return list;
+}
+
 } // namespace outputname

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace outputname {
 
@@ -46,5 +47,8 @@ bool FitToCodePoints(std::string& stem, size_t count);
 // "…" when it is longer; Quoted puts it in double quotes.
 std::string Abridged(std::string_view utf8);
 std::string Quoted(std::string_view utf8);
+// Values listed in a message, each Quoted: "A", "B" and "C"; past the first
+// `shown`, counted ("... and 4 more").
+std::string QuotedList(const std::vector<std::string>& values, size_t shown = 10);
 
 } // namespace outputname

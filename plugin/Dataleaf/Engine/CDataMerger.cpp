@@ -10,6 +10,7 @@
 #include "CMergeDoc.h"
 #include "FieldScripts.h"
 #include "FieldValues.h"
+#include "Services/OutputNames.h"
 #include "UFieldUtils.h"
 #include "host/text_drawing.h"
 #include "host/core.h"
@@ -101,6 +102,38 @@ host::PDDoc CDataMerger::CreateTempForm(const host::PDDoc& templ)
     mFields.GetAsQStringList(&names);
     FieldScripts::ReplaceAlertsWithLogError(form, names, kKeepStandardScriptCalls);
     return form;
+}
+
+bool CDataMerger::CheckFieldsFilled(MergeResult& result) const
+{
+    const QStringList columns = mRecords.columnNames();
+    for (int i = 0; i < mFields.GetCount(); ++i) {
+        const tagFormField* record = mFields.FetchItemAt(i);
+        // What FillInFields passes by: fields not on the chosen pages, that
+        // hold others, or that are read-only.
+        const host::PDField field = host::fieldByName(mTempForm, record->name);
+        if (field.isNull() || !host::fieldIsTerminal(field) || UFieldUtils::IsFieldReadOnly(field))
+            continue;
+        const bool paired = record->column >= 0 && record->column < columns.size();
+        (paired ? result.fieldsFilled : result.fieldsNotFilled).push_back(record->name);
+    }
+    if (!result.fieldsFilled.empty())
+        return true;
+    if (result.fieldsNotFilled.empty()) {
+        result.message = "The chosen pages of the form hold no field that can be filled (read-only fields never "
+                         "are), so every document would be the form as it is; no document was written.";
+        return false;
+    }
+    std::vector<std::string> names;
+    for (const QString& column : columns)
+        names.push_back(column.toStdString());
+    result.message = "No column of the data is paired with a field of the form, so every document would be blank. "
+                     "The data's columns: " +
+                     outputname::QuotedList(names) +
+                     ". The form's fields: " + outputname::QuotedList(result.fieldsNotFilled) +
+                     ". Name the columns as the fields are named (letter case and blanks around a name do not "
+                     "matter), or pair them in Map Fields; no document was written.";
+    return false;
 }
 
 std::string CDataMerger::FillInFields(const host::PDDoc& templ, int row)
@@ -261,6 +294,10 @@ MergeResult CDataMerger::MergeData(const host::PDDoc& templ)
     mUnnamedFits = 0;
     try {
         CreateTempForm(templ);
+        if (!CheckFieldsFilled(result)) {
+            result.outcome = MergeResult::Failed;
+            return result;
+        }
         output = std::make_unique<CMergeDoc>(mSettings, templ, mTempForm);
         Merge(templ, *output, result);
         if (mUnnamedShortenings > 0)

@@ -36,6 +36,10 @@ struct MergeResult {
     // has, one message each (their appearances show the missing-glyph box);
     // or, for a flattened merge that stopped there, the one that stopped it.
     std::vector<std::string> missingCharacters;
+    // The fields every record fills (a column is paired with them), and the
+    // fields that could be filled but have no column, by full name.
+    std::vector<std::string> fieldsFilled;
+    std::vector<std::string> fieldsNotFilled;
 };
 
 class CDataMerger {
@@ -58,6 +62,9 @@ private:
     // message of what is wrong.
     bool CreateRuns(const host::PDDoc& templ, std::string& error);
     host::PDDoc CreateTempForm(const host::PDDoc& templ);
+    // Which fields of the temporary form the records fill and which they
+    // cannot; false with the message when they fill none.
+    bool CheckFieldsFilled(MergeResult& result) const;
     // Fills the temporary form with the record; answers the record's name.
     std::string FillInFields(const host::PDDoc& templ, int row);
     void Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult& result);

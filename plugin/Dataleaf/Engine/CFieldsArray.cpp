@@ -33,15 +33,26 @@ void CFieldsArray::GetAsQStringList(QStringList* names) const
 void AutoMapFields(CFieldsArray& fields, const QStringList& columns)
 {
     std::vector<bool> taken(static_cast<size_t>(columns.size()), false);
-    for (int i = 0; i < fields.GetCount(); ++i) {
-        tagFormField* field = fields.FetchItemAt(i);
-        field->column = -1;
-        const QString name = QString::fromStdString(field->name);
-        for (qsizetype c = 0; c < columns.size(); ++c) {
-            if (!taken[static_cast<size_t>(c)] && name.compare(columns[c], Qt::CaseInsensitive) == 0) {
-                field->column = static_cast<int>(c);
-                taken[static_cast<size_t>(c)] = true;
-                break;
+    for (int i = 0; i < fields.GetCount(); ++i)
+        fields.FetchItemAt(i)->column = -1;
+    // Names as they are first, then with the blanks around them left out
+    // (a header "Name, City" names " City"), so that an exact name is never
+    // taken by a field that only matches without blanks.
+    for (const bool trimmed : {false, true}) {
+        for (int i = 0; i < fields.GetCount(); ++i) {
+            tagFormField* field = fields.FetchItemAt(i);
+            if (field->column >= 0)
+                continue;
+            QString name = QString::fromStdString(field->name);
+            if (trimmed)
+                name = name.trimmed();
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                const QString column = trimmed ? columns[c].trimmed() : columns[c];
+                if (!taken[static_cast<size_t>(c)] && name.compare(column, Qt::CaseInsensitive) == 0) {
+                    field->column = static_cast<int>(c);
+                    taken[static_cast<size_t>(c)] = true;
+                    break;
+                }
             }
         }
     }

@@ -38,8 +38,9 @@ private:
     std::vector<std::unique_ptr<tagFormField>> mFields;
 };
 
-// Pairs fields with columns of the same name (letter case ignored, nothing
-// trimmed): each field, in catalogue order, takes the first column of its
-// name no earlier field took. Every other field is left unmapped (-1), so
-// no mapping made for other data survives.
+// Pairs fields with columns of the same name (letter case ignored): each
+// field, in catalogue order, takes the first column of its name no earlier
+// field took; then each field still unpaired the same way with the blanks
+// around names left out. Every other field is left unmapped (-1), so no
+// mapping made for other data survives.
 void AutoMapFields(CFieldsArray& fields, const QStringList& columns);

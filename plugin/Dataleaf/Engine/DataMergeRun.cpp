@@ -11,6 +11,7 @@
 #include "RangeTexts.h"
 #include "host/cabinet.h"
 #include "Services/MissingCharactersLog.h"
+#include "Services/OutputNames.h"
 #include "host/core.h"
 
 using namespace dataleaf;
@@ -55,6 +56,28 @@ std::string CheckBeforeReading(const host::ASCab& settings, std::vector<CRange>&
                "Options section and try again.";
     }
     return {};
+}
+
+std::string NamingColumnOutside(int naming, const QStringList& columns)
+{
+    std::vector<std::string> named;
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        named.push_back(std::to_string(c) + " " + outputname::Quoted(columns[c].toStdString()));
+    std::string list;
+    for (size_t i = 0; i < named.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == named.size() ? " and " : ", ") + named[i];
+    return "The files are to be named by column " + std::to_string(naming) + " of the data (" + kFormFieldCombo +
+           ", counted from 0), but the data has " + std::to_string(columns.size()) +
+           (columns.size() == 1 ? " column: " : " columns: ") + list +
+           ". Choose one of them; no document was written.";
+}
+
+std::string EndOfDataNote(int endLine, int linesAfter)
+{
+    return "Reading the data stopped at line " + std::to_string(endLine) +
+           ", which is empty: an empty line ends the data. The " +
+           (linesAfter == 1 ? std::string("line") : std::to_string(linesAfter) + " lines") +
+           " after it " + (linesAfter == 1 ? "was" : "were") + " not merged.";
 }
 
 std::string CheckAfterReading(const host::ASCab& settings, int records, int pages)
@@ -119,11 +142,19 @@ MergeResult RunDataMerge(const host::ASCab& settings, const host::PDDoc& form, r
     host::ASCab used;
     used.copyFrom(settings);
     const int naming = settings.getInteger(kFormFieldCombo, 0);
-    used.putString(kFormFieldName, naming >= 0 && naming < columns.size() ? columns[naming].toStdString() : "");
+    const bool namingInData = naming >= 0 && naming < columns.size();
+    used.putString(kFormFieldName, namingInData ? columns[naming].toStdString() : "");
     const CDPProSettings view(used);
+    // Every file would be named "unknown_value_N".
+    if (view.GetCreateSeparateFiles() && view.GetFilenameSettings() && !namingInData) {
+        result.message = NamingColumnOutside(naming, columns);
+        return result;
+    }
     CDataMerger merger(view, fields, *read.table, job);
     MergeResult merged = merger.MergeData(form);
     UOrvindaleUtils::LogMissingCharacters(kLogCategory, merged.missingCharacters);
+    if (merged.outcome == MergeResult::Done && read.linesAfterEnd > 0)
+        merged.notes.insert(merged.notes.begin(), EndOfDataNote(read.endLine, read.linesAfterEnd));
     return merged;
 }
 
@@ -140,6 +171,16 @@ std::string DescribeMergeResult(const MergeResult& result)
             QFileInfo(QString::fromStdString(result.files.front())).absolutePath().toStdString();
         said = "The mail merge wrote " + std::to_string(result.files.size()) + " documents, one for each of " +
                records + ", into " + folder + ".";
+    }
+    if (!result.files.empty()) {
+        const size_t fillable = result.fieldsFilled.size() + result.fieldsNotFilled.size();
+        if (result.fieldsNotFilled.empty())
+            said += "\nEach record filled the form's " + std::to_string(fillable) +
+                    (fillable == 1 ? " field." : " fields.");
+        else
+            said += "\nEach record filled " + std::to_string(result.fieldsFilled.size()) + " of the form's " +
+                    std::to_string(fillable) + " fields; no column is paired with " +
+                    outputname::QuotedList(result.fieldsNotFilled) + ".";
     }
     for (const std::string& note : result.notes)
         said += "\n" + note;

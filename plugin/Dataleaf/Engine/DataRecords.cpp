@@ -25,5 +25,7 @@ DataRecordsRead ReadDataRecords(const QString& path, int delimiterIndex, int qua
     result.table->setNumRows(read.count);
     result.error = read.error;
     result.errorLine = read.errorLine;
+    result.endLine = read.endLine;
+    result.linesAfterEnd = read.linesAfterEnd;
     return result;
 }

@@ -13,6 +13,10 @@ struct DataRecordsRead {
     // (the rows before stay in the table).
     QString error;
     int errorLine = 0;
+    // The empty line that ended the data, 0 when the file was read to its
+    // end; and the lines after it that hold anything (not read).
+    int endLine = 0;
+    int linesAfterEnd = 0;
 };
 
 // Reads with the delimiter and qualifier indexes of the settings. Every

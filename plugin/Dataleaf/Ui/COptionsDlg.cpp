@@ -20,6 +20,7 @@
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
+#include "host/view_progress.h"
 #include "ui_COptionsDlg.h"
 
 using namespace dataleaf;
@@ -31,6 +32,7 @@ constexpr const char* kSettingsName = "DataleafOptions";
 constexpr int kAdvancedWidth = 423;
 constexpr const char* kSettingsFilter = "Tolvek PDF Orvindale Mail Merge Settings Files (*.dpps)";
 constexpr const char* kErrorTitle = "Error";
+constexpr const char* kCancelledMessage = "The mail merge was cancelled; no file was written.";
 
 void Log(const char* message)
 {
@@ -222,7 +224,15 @@ void COptionsDlg::onStart()
     // Values a run refused are not what the next one starts from.
     SaveAsCabToReg(mpCabinet.get(), kSettingsName);
     if (result.outcome == MergeResult::Cancelled) {
-        Refuse("The mail merge was cancelled; no file was written.");
+        if (IsUnattended()) {
+            // Unattended, a cancelled run ends as cancelled and says why, as
+            // the other runs do; its values were not refused.
+            host::requestCancel();
+            host::alertNote(kCancelledMessage);
+            accept();
+            return;
+        }
+        Refuse(kCancelledMessage);
         return;
     }
     // Said in the window and by an unattended run alike.

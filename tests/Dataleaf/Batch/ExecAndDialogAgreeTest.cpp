@@ -99,7 +99,8 @@ TEST(MailMergeRuns, ExecAndTheDialogWriteTheSameDocuments)
     }
     const auto alerts = testsupport::AlertMessages();
     ASSERT_FALSE(alerts.empty());
-    EXPECT_EQ(alerts.back(), "The mail merge wrote 3 documents, one for each of 3 records, into " + byDialog.string() + ".");
+    EXPECT_EQ(alerts.back(), "The mail merge wrote 3 documents, one for each of 3 records, into " + byDialog.string() +
+                                 ".\nEach record filled the form's 7 fields.");
     host::closeAllDocs();
 
     const std::vector<std::string> expected = {"M_2.pdf", "M_3.pdf", "M_4.pdf"};

@@ -1,11 +1,13 @@
 // Mail Merge run by orvindale-batch --exec: what a bad data file, a form
 // without fields and a locked form answer, that a failed run leaves the
-// output folder as it was, and that values of the wrong kind are refused as
-// --command refuses them.
+// output folder as it was, that values of the wrong kind are refused as
+// --command refuses them, what a run says of the fields it fills and the
+// data it did not read, and that Ctrl+C ends it as cancelled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "AppDataScope.h"
 #include "PdfFixtures.h"
@@ -57,6 +59,96 @@ TEST(MailMergeRun, BadInputFailsTheFileWithItsReasonAndWritesNothing)
         EXPECT_NE(output.find(c.says), std::string::npos) << output;
         EXPECT_TRUE(fs::is_empty(folder.path() / "out")) << c.csv;
     }
+}
+
+// Data that fills no field, a naming column past the data's last, an empty
+// line before the last records and names with blanks around them: each run
+// says so in a sentence, and a refused one writes nothing. The form's
+// fields are Name, Street, City, Note, Member, Size and Colour.
+TEST(MailMergeRun, WhatTheDataFillsAndWhatItLeavesIsSaid)
+{
+    const testsupport::AppDataScope appData;
+    struct Case {
+        const char* what;
+        std::string csv;
+        std::string settings;
+        int status;
+        std::vector<std::string> says;
+        size_t files;
+    } cases[] = {
+        {"no column names a field", "FullName,Town\nAnna,Rome\nBen,Oslo\n", "", 1,
+         {": failed: ", "No column of the data is paired with a field of the form, so every document would be blank. "
+          "The data's columns: \"FullName\" and \"Town\". The form's fields: \"Name\", \"Street\", \"City\", "
+          "\"Note\", \"Member\", \"Size\" and \"Colour\".",
+          "no document was written."},
+         0},
+        {"the naming column past the last", "Name,City\nAnn,Graz\nBob,Linz\n",
+         "--set mDFilenameCombo:int=1 --set mDFormFieldCombo:int=7", 1,
+         {": failed: ", "The files are to be named by column 7 of the data (mDFormFieldCombo, counted from 0), but the "
+          "data has 2 columns: 0 \"Name\" and 1 \"City\". Choose one of them; no document was written."},
+         0},
+        {"an empty line before the last records", "Name,City\r\nA,Rome\r\nB,Oslo\r\n\r\nC,Paris\r\nD,Lima\r\n", "",
+         0,
+         {"The mail merge wrote 2 documents, one for each of 2 records",
+          "Reading the data stopped at line 4, which is empty: an empty line ends the data. The 2 lines after it were "
+          "not merged."},
+         2},
+        {"blanks around the column names", "Name , City\nAnn,Graz\n", "", 0,
+         {"Each record filled 2 of the form's 7 fields; no column is paired with \"Street\", \"Note\", \"Member\", "
+          "\"Size\" and \"Colour\"."},
+         1},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScratchFolder folder;
+        fs::create_directory(folder.path() / "out");
+        std::ofstream(folder.file("data.csv"), std::ios::binary) << c.csv;
+        int status = 0;
+        const std::string output = Exec(folder, "--set mDSourcePath:string=data.csv " + c.settings, kForm, status);
+        EXPECT_EQ(status, c.status) << c.what << "\n" << output;
+        for (const std::string& said : c.says)
+            EXPECT_NE(output.find(said), std::string::npos) << c.what << ": " << said << "\n" << output;
+        EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(folder.path() / "out"),
+                                                    fs::directory_iterator())),
+                  c.files)
+            << c.what;
+    }
+}
+
+// Ctrl+C during a merge into one document: the file ends as cancelled and
+// says why, as other runs' cancels do, not as values refused; nothing of
+// the document is left.
+TEST(MailMergeRun, CtrlCEndsTheRunAsCancelledAndLeavesNothing)
+{
+    const testsupport::AppDataScope appData;
+    testsupport::ScratchFolder folder;
+    fs::create_directory(folder.path() / "out");
+    {
+        // Enough records that the merge is still running when the signal
+        // comes, however fast the machine.
+        std::ofstream csv(folder.file("data.csv"));
+        csv << "Name,City\n";
+        for (int record = 1; record <= 200000; ++record)
+            csv << "Person " << record << ",City " << record << "\n";
+    }
+    // SIGINT once the document has been begun in the output folder.
+    std::string output;
+    const int status = testsupport::runCommand(
+        "cd " + testsupport::shellQuoted(folder.path().string()) + " && { " + testsupport::binDir() +
+            "/orvindale-batch --plugin-dir " + testsupport::shellQuoted(testsupport::pluginDir()) +
+            " --exec Tolvek::DataleafMenuItemIName --set mDSourcePath:string=data.csv"
+            " --set mDOutputPath:string=out --set mDSaveSeparate:bool=false --set mDFlattenOutput:bool=true"
+            " --set mDCustomFilename:string=M " +
+            testsupport::shellQuoted(kForm) +
+            " >run.txt 2>&1 & pid=$!; for i in $(seq 1200); do [ -n \"$(ls -A out)\" ] && break; sleep 0.05; done; "
+            "kill -INT $pid; wait $pid; }",
+        output);
+    std::ifstream printed(folder.file("run.txt"));
+    output.assign(std::istreambuf_iterator<char>(printed), {});
+    EXPECT_EQ(status, 3) << output;
+    EXPECT_NE(output.find(kForm + ": cancelled\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("The mail merge was cancelled; no file was written."), std::string::npos) << output;
+    EXPECT_EQ(output.find("was not accepted"), std::string::npos) << output;
+    EXPECT_TRUE(fs::is_empty(folder.path() / "out"));
 }
 
 TEST(MailMergeRun, FormsWithoutFieldsOrThatMayNotChangeAreRefused)

@@ -63,7 +63,15 @@ TEST(DataleafFieldUtils, TheCatalogueListsEveryFieldParentsFirst)
     std::vector<int> columns;
     for (int i = 0; i < fields.GetCount(); ++i)
         columns.push_back(fields.FetchItemAt(i)->column);
-    EXPECT_EQ(columns, (std::vector<int>{1, -1, 0, -1, -1, -1, 4})) << "case ignored, blanks count, first match wins";
+    EXPECT_EQ(columns, (std::vector<int>{1, -1, 0, -1, -1, 3, 4}))
+        << "case ignored, blanks around a name left out, first match wins";
+    // A column of the exact name wins over an earlier one that matches only
+    // without its blanks, which stays free for another field.
+    AutoMapFields(fields, {" Name", "name", " city "});
+    columns.clear();
+    for (int i = 0; i < fields.GetCount(); ++i)
+        columns.push_back(fields.FetchItemAt(i)->column);
+    EXPECT_EQ(columns, (std::vector<int>{1, -1, 2, -1, -1, -1, -1}));
     fields.FillArray();
     EXPECT_EQ(fields.FetchItemAt(0)->column, -1) << "a new listing forgets the mapping";
 }

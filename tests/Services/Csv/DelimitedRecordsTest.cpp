@@ -62,6 +62,55 @@ TEST(DelimitedRecordsTest, AnEmptyLineEndsTheData)
     EXPECT_EQ(Values(read), (QList<QStringList>{{"h1", "h2"}, {"a", "b"}}));
 }
 
+// The lines after the empty line are not read but counted, the same from
+// text and from a file; empty ones do not count.
+TEST(DelimitedRecordsTest, TheLinesAfterTheEmptyLineThatEndsTheDataAreCounted)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int count;
+        int endLine;
+        int linesAfter;
+    } cases[] = {
+        {"one line after", "h1,h2\na,b\n\nc,d\n", 2, 3, 1},
+        {"CRLF, the last line without a break", "h1,h2\r\na,b\r\n\r\nc,d\r\ne,f", 2, 3, 2},
+        {"empty lines after it", "h1,h2\na,b\n\n\n\nc,d\n\n\r\n", 2, 3, 1},
+        {"nothing after it", "h1,h2\na,b\n\n", 2, 3, 0},
+        {"the first line empty", "\nh1,h2\na,b\n", 0, 1, 2},
+        {"no empty line", "h1,h2\na,b\n", 2, 0, 0},
+        {"a quoted value of two lines is not read after it", "h1,h2\n\n\"x\n\ny\",z\n", 1, 2, 2},
+    };
+    testsupport::ScratchFolder folder;
+    for (const Case& c : cases) {
+        const DelimitedRecords text = ReadDelimitedRecords(QString::fromUtf8(c.bytes), u',', u'"');
+        const std::string path = folder.file("data.csv");
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(c.bytes.constData(), c.bytes.size());
+        const DelimitedRecords file = ReadDelimitedRecordsFile(QString::fromStdString(path), u',', u'"');
+        for (const DelimitedRecords* read : {&text, &file}) {
+            const char* how = read == &text ? "text" : "file";
+            EXPECT_TRUE(read->error.isEmpty()) << c.what << ", " << how << ": " << read->error.toStdString();
+            EXPECT_EQ(read->count, c.count) << c.what << ", " << how;
+            EXPECT_EQ(read->endLine, c.endLine) << c.what << ", " << how;
+            EXPECT_EQ(read->linesAfterEnd, c.linesAfter) << c.what << ", " << how;
+        }
+    }
+    // Over many reading pieces, with bytes that are not UTF-8 after the end:
+    // they are counted, not reported.
+    const std::string path = folder.file("big.csv");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "Name\nZo\xC3\xAB\n\n";
+        for (int line = 0; line < 200000; ++line)
+            out << "record " << line << " \xFF with some more text to fill the pieces\n";
+    }
+    const DelimitedRecords read = ReadDelimitedRecordsFile(QString::fromStdString(path), u',', u'"');
+    EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    EXPECT_EQ(read.count, 2);
+    EXPECT_EQ(read.endLine, 3);
+    EXPECT_EQ(read.linesAfterEnd, 200000);
+}
+
 TEST(DelimitedRecordsTest, FaultsStopReadingAndNameTheirLine)
 {
     const QString manyValues = "h\n" + QString("v,").repeated(120) + "v\n";
