@@ -259,8 +259,14 @@ QPDFObjectHandle CosCopier::streamReadFromSourceFile(QPDFObjectHandle source)
     // copy must be an object of its own.
     if (!target->streamsReadFromOtherFiles.emplace(copy.getObjGen(), true).second)
         return {};
-    if (const std::shared_ptr<DocState> source = stateOf(&m_source))
+    if (const std::shared_ptr<DocState> source = stateOf(&m_source)) {
         source->streamsReadingThisFile.emplace_back(target, copy.getObjGen());
+        std::vector<std::weak_ptr<DocState>>& files = target->readsFromFilesOf;
+        if (source->sourceFile.descriptor >= 0 && std::none_of(files.begin(), files.end(), [&](const auto& file) {
+                return file.lock() == source;
+            }))
+            files.push_back(source);
+    }
     return copy;
 }
 

@@ -2,6 +2,8 @@
 // object.
 #include "cos/doc_state.h"
 
+#include <unistd.h>
+
 #include <mutex>
 #include <unordered_map>
 
@@ -54,7 +56,15 @@ void DocState::close()
     copiedScalars.reset();
     observers.clear();
     viewerListener = nullptr;
+    forgetSourceFile();
     qpdf.reset();
+}
+
+void DocState::forgetSourceFile()
+{
+    if (sourceFile.descriptor >= 0)
+        ::close(sourceFile.descriptor);
+    sourceFile = SourceFile();
 }
 
 void DocState::detachStreamsReadingThisFile()

@@ -109,6 +109,25 @@ struct DocState : std::enable_shared_from_this<DocState> {
     // memory read limit, or opened from bytes): streams copied from it take
     // their bytes along at once, into the target's copiedStreamBytes.
     bool fileInMemory = false;
+    // The file a document above the memory read limit goes on reading its
+    // objects from, held open with its size and time of change as they
+    // were when it was opened (descriptor -1: none). What is made from the
+    // document is kept only while they are the same (pd/source_file.h).
+    struct SourceFile {
+        int descriptor = -1;
+        int64_t size = 0;
+        int64_t changedSeconds = 0;
+        int64_t changedNanoseconds = 0;
+        // Where each object stood in the file as it was opened (or the
+        // object stream holding it), by object number, in number order.
+        std::vector<std::pair<int, int64_t>> objectOffsets;
+    };
+    SourceFile sourceFile;
+    // Lets go of the source file: the document no longer reads from it.
+    void forgetSourceFile();
+    // The documents whose source files streams copied in are read from
+    // (once each or more).
+    std::vector<std::weak_ptr<DocState>> readsFromFilesOf;
     std::shared_ptr<CopiedStreamBytes> copiedStreamBytes;
     // The numbers, names and booleans copied in, one object per value.
     std::shared_ptr<CopiedScalars> copiedScalars;

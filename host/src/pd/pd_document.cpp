@@ -5,6 +5,7 @@
 
 #include "cos/cos_helpers.h"
 #include "pd/pd_input.h"
+#include "pd/source_file.h"
 
 namespace host {
 namespace {
@@ -67,7 +68,10 @@ PDDoc openDocument(const ASPathName& path, const OpenOptions& options)
         inMemory = detail::inputInMemory(*input);
         qpdf->processInputSource(std::move(input), options.password.empty() ? nullptr : options.password.c_str());
     });
-    return adopt(std::move(qpdf), std::filesystem::absolute(path.path()).string(), inMemory);
+    PDDoc doc = adopt(std::move(qpdf), std::filesystem::absolute(path.path()).string(), inMemory);
+    if (!inMemory)
+        detail::holdSourceFile(*doc.state(), path.path());
+    return doc;
 }
 
 PDDoc openDocumentFromMemory(std::string bytes, const std::string& name, const OpenOptions& options)

@@ -12,6 +12,7 @@
 
 #include <qpdf/QPDFExc.hh>
 
+#include "pd/source_file.h"
 #include "pd/page_file_writing.h"
 
 namespace host {
@@ -112,7 +113,12 @@ void PageFileWriter::addCheckedPages(const PDDoc& source, const std::vector<int>
                                      const SourceOptions& options)
 {
     DocState& state = openState(source);
-    m_impl->run([&] { m_impl->writing->addPages(state, pages, options); });
+    m_impl->run([&] {
+        m_impl->writing->addPages(state, pages, options);
+        // Pages whose objects were read from a file changed meanwhile are
+        // not kept.
+        detail::requireSourceFileUnchanged(state);
+    });
 }
 
 PageFileResult PageFileWriter::finish(const std::vector<std::pair<std::string, std::string>>& info)

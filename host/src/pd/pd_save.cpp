@@ -28,6 +28,7 @@
 #include "cos/cos_helpers.h"
 #include "host/file_permissions.h"
 #include "pd/save_files.h"
+#include "pd/source_file.h"
 
 namespace host {
 namespace {
@@ -402,6 +403,21 @@ void copyInPlace(const std::string& temporary, const fs::path& target)
     ::unlink(temporary.c_str());
 }
 
+// writeBeside, the temporary kept only while the files the document reads
+// from are as they were opened.
+std::string writeBesideWhole(detail::DocState& state, const fs::path& target, uint32_t flags,
+                             std::optional<mode_t> mode)
+{
+    const std::string temporary = writeBeside(state.document(), target, flags, mode);
+    try {
+        detail::requireSourceFileUnchanged(state);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    return temporary;
+}
+
 void bindAfterSave(detail::DocState& state, const fs::path& target, SaveMode mode)
 {
     if (mode == SaveMode::SaveAs) {
@@ -428,11 +444,16 @@ void saveDocument(const PDDoc& doc, const ASPathName& path, uint32_t flags, Save
                 detachFromSourceFile(qpdf);
                 state.detachStreamsReadingThisFile();
             });
-        copyInPlace(writeBeside(qpdf, target, flags, existingMode(target.string())), target);
+        const std::string whole = writeBesideWhole(state, target, flags, existingMode(target.string()));
+        // The file is rewritten in place: the document no longer reads from
+        // it (detached above when it is its own).
+        if (!state.path.empty() && fs::equivalent(state.path, target, error))
+            state.forgetSourceFile();
+        copyInPlace(whole, target);
         bindAfterSave(state, named, mode);
         return;
     }
-    const std::string temporary = writeBeside(qpdf, target, flags, existingMode(target.string()));
+    const std::string temporary = writeBesideWhole(state, target, flags, existingMode(target.string()));
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
         ::unlink(temporary.c_str());
@@ -444,12 +465,11 @@ void saveDocument(const PDDoc& doc, const ASPathName& path, uint32_t flags, Save
 bool saveDocumentAsNewFile(const PDDoc& doc, const ASPathName& path, uint32_t flags, SaveMode mode)
 {
     auto& state = openState(doc);
-    QPDF& qpdf = state.document();
     const fs::path target = checkedTarget(path);
     struct stat status {};
     if (::lstat(target.c_str(), &status) == 0)
         return false;
-    const std::string temporary = writeBeside(qpdf, target, flags, std::nullopt);
+    const std::string temporary = writeBesideWhole(state, target, flags, std::nullopt);
     if (!detail::placeWithoutReplacing(temporary, target.string()))
         return false;
     bindAfterSave(state, target, mode);

@@ -14,6 +14,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "PdfFixtures.h"
+#include "host/page_files.h"
 #include "TestPaths.h"
 #include "pd_test_helpers.h"
 
@@ -278,6 +279,68 @@ TEST_F(PdSaveTest, AFailedSaveRaisesAndLeavesTheOldFileIntact)
 
 // Writing stops half way (a file size limit stands for a full disk): the
 // bytes still gathered in memory when the writer ends must fail the save.
+// A document read from its file as needed whose file is shortened before
+// the document is written (a copy still being written): nothing made from
+// it is kept, neither a save, a page file, nor a document its pages went
+// into, and the pages whose objects are gone are named. A file read whole
+// into memory at opening is not read again.
+TEST_F(PdSaveTest, AFileShortenedWhileReadKeepsNothingMadeFromIt)
+{
+    testsupport::PdfBuilder().pages(40).write(file("in.pdf"));
+    // Whole objects, in page order, as the fixture writes them.
+    QPDF plain;
+    plain.processFile(file("in.pdf").c_str());
+    QPDFWriter rewrite(plain, file("plain.pdf").c_str());
+    rewrite.setObjectStreamMode(qpdf_o_disable);
+    rewrite.write();
+    const std::string bytes = contentsOf(file("plain.pdf"));
+    const auto shortened = [&] {
+        std::filesystem::resize_file(file("in.pdf"), bytes.size() / 2);
+    };
+    enum class Made { Save, PageFile, Inserted };
+    for (const uint64_t readLimit : {uint64_t(0), uint64_t(1) << 30}) {
+        for (const Made made : {Made::Save, Made::PageFile, Made::Inserted}) {
+            SCOPED_TRACE(std::to_string(readLimit) + " " + std::to_string(static_cast<int>(made)));
+            std::ofstream(file("in.pdf"), std::ios::binary) << bytes;
+            std::filesystem::remove(file("out.pdf"));
+            pdtest::MemoryReadLimit limit(readLimit);
+            PDDoc source = openDocument(ASPathName(file("in.pdf")));
+            ASSERT_EQ(pageCount(source), 40);
+            PDDoc target;
+            if (made == Made::Inserted)
+                target = createDocument();
+            if (made == Made::Inserted)
+                insertPages(target, AfterLastPage, source, 0, AllPages, 0);
+            shortened();
+            std::string message;
+            try {
+                if (made == Made::Save)
+                    saveDocument(source, ASPathName(file("out.pdf")), saveflags::Full);
+                else if (made == Made::PageFile)
+                    writePageFile(source, {0, 39}, ASPathName(file("out.pdf")));
+                else
+                    saveDocument(target, ASPathName(file("out.pdf")), saveflags::Full);
+            } catch (const HostError& error) {
+                EXPECT_EQ(error.code(), errors::PDDocSave);
+                message = error.what();
+            }
+            if (readLimit == 0) {
+                EXPECT_NE(message.find(file("in.pdf") + " changed while it was being read (shortened from "),
+                          std::string::npos)
+                    << message;
+                EXPECT_NE(message.find("-40 cannot be read"), std::string::npos) << message;
+                EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"in.pdf", "plain.pdf"}));
+            } else {
+                EXPECT_EQ(message, "");
+                EXPECT_EQ(testsupport::pdfInfoPages(file("out.pdf")), made == Made::PageFile ? 2 : 40);
+            }
+            if (!target.isNull())
+                closeDocument(target);
+            closeDocument(source);
+        }
+    }
+}
+
 TEST_F(PdSaveTest, AWriteThatRunsOutOfSpaceFailsTheSave)
 {
     std::ofstream(file("target.pdf")) << "old bytes";
