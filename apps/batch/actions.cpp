@@ -140,6 +140,15 @@ bool readParams(const Options& options, host::ASCab& params)
     return true;
 }
 
+// Puts the --set values alone (already found valid by readParams).
+void putTypedSettings(const Options& options, host::ASCab& typed)
+{
+    for (const std::string& setting : options.settings) {
+        std::string problem;
+        host::putTypedSetting(typed, setting, problem);
+    }
+}
+
 // The one-step sequence of --command.
 bool commandSequence(const Options& options, host::BatchSequence& sequence)
 {
@@ -150,10 +159,7 @@ bool commandSequence(const Options& options, host::BatchSequence& sequence)
     // own parameters: a --params file saved by a dialog holds keys of its
     // own that the command reads but does not start with.
     host::ASCab typed;
-    for (const std::string& setting : options.settings) {
-        std::string problem;
-        host::putTypedSetting(typed, setting, problem);
-    }
+    putTypedSettings(options, typed);
     const SettingCheck check = checkCommandSettings(options.actionArgument, typed);
     for (const std::string& warning : check.warnings)
         complain("warning: " + warning);
@@ -184,6 +190,13 @@ int runOnFiles(const Options& options)
             complain("--sequence " + options.actionArgument + ": " + error.what());
             return kExitUsage;
         }
+        // A command no plug-in registers is asked for wrongly, as with
+        // --command: nothing runs.
+        for (const host::SequenceStep& step : sequence.steps)
+            if (!host::isCommandRegistered(host::atomFromString(step.command))) {
+                complain("--sequence " + options.actionArgument + ": " + unknownCommand(step.command));
+                return kExitUsage;
+            }
     }
     try {
         return exitStatus(host::runSequence(sequence, options.files, runOptions(options), printResult));
@@ -198,6 +211,10 @@ int execMenuItem(const Options& options)
     const BatchFunctionTable::Table* table = pluginTable();
     if (!table || !table->runDialogsUnattended)
         return kExitFailure;
+    if (!host::menubar().menuItemByName(options.actionArgument)) {
+        complain("unknown menu item \"" + options.actionArgument + "\" (--list-menus lists the items)");
+        return kExitUsage;
+    }
     std::unique_ptr<host::ASCab> values;
     if (!options.paramsFile.empty() || !options.settings.empty()) {
         values = std::make_unique<host::ASCab>();
@@ -226,6 +243,17 @@ int execMenuItem(const Options& options)
     if (!refused.empty() && table->unattendedValuesMisfit && table->unattendedValuesMisfit()) {
         complain(refused);
         return kExitUsage;
+    }
+    // Keys no dialog of the item reads are named, as --command names those
+    // its command does not read.
+    if (table->unattendedKeysRead && !options.settings.empty()) {
+        host::ASCab read;
+        host::ASCab typed;
+        putTypedSettings(options, typed);
+        const std::string reader = table->unattendedKeysRead(read);
+        if (!reader.empty())
+            for (const std::string& warning : keysNoDialogReads(reader, read, typed))
+                complain("warning: " + warning);
     }
     return printResults({result});
 }

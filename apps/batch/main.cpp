@@ -66,6 +66,15 @@ int main(int argc, char** argv)
     host::PluginLoader loader;
     std::vector<std::string> problems;
     const std::string folder = host::pluginFolder(options.pluginDir, argv[0]);
+    // A plug-in folder named (--plugin-dir or ORVINDALE_PLUGIN_DIR) that is
+    // not there was asked for wrongly: a usage error, and no file ran.
+    const char* named = std::getenv("ORVINDALE_PLUGIN_DIR");
+    struct stat folderStatus {};
+    if ((!options.pluginDir.empty() || (named && *named))
+        && (stat(folder.c_str(), &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode))) {
+        std::fprintf(stderr, "orvindale-batch: %s: no such plug-in folder\n", folder.c_str());
+        return kExitUsage;
+    }
     const int loaded = loader.loadFolder(folder, problems);
     for (const auto& reason : problems)
         std::fprintf(stderr, "orvindale-batch: plug-in not loaded: %s\n", reason.c_str());

@@ -47,35 +47,80 @@ std::string closest(const std::string& key, const std::vector<std::string>& know
     return best;
 }
 
-// The keys the command says it reads beyond its first parameters.
-void readKeysOf(host::AVCommand probe, host::ASCab& read)
+// The keys the command says it reads beyond its first parameters; false
+// when it says nothing of them.
+bool readKeysOf(host::AVCommand probe, host::ASCab& read)
 {
     host::ASCab props;
     props.putBoolean(host::CommandParamKeysProp, true);
     host::commandGetProps(probe, props);
-    if (const host::ASCab* keys = props.getCabinet(host::CommandParamKeysProp))
-        read.copyFrom(*keys);
+    const host::ASCab* keys = props.getCabinet(host::CommandParamKeysProp);
+    if (!keys)
+        return false;
+    read.copyFrom(*keys);
+    return true;
 }
 
 // The parameters a new command starts with and the keys it reads besides;
-// false when the host cannot make one to ask.
+// false when the host cannot make one to ask, or the command names no key
+// at all (no parameters to start with, no keys read): then there is
+// nothing to compare with.
 bool keysOf(host::ASAtom name, host::ASCab& parameters, host::ASCab& read)
 {
+    bool declared = false;
     try {
         host::AVCommand probe = host::commandNew(name);
         host::commandGetParams(probe, parameters);
         try {
-            readKeysOf(probe, read);
+            declared = readKeysOf(probe, read);
         } catch (const host::HostError&) {
         }
         host::commandDestroy(probe);
     } catch (const host::HostError&) {
         return false;
     }
-    return true;
+    return declared || !parameters.keys().empty();
+}
+
+// The keys a misspelt `given` may have meant: those the command starts with
+// and those it reads besides, a numbered one ('#') with the number `given`
+// ends in (1 when it ends in none).
+std::vector<std::string> keysMeant(const std::string& given, const host::ASCab& parameters, const host::ASCab& read)
+{
+    size_t digits = given.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(given[digits - 1])))
+        --digits;
+    const std::string number = digits < given.size() ? given.substr(digits) : "1";
+    std::vector<std::string> known = parameters.keys();
+    for (std::string key : read.keys()) {
+        if (!key.empty() && key.back() == '#')
+            key = key.substr(0, key.size() - 1) + number;
+        known.push_back(key);
+    }
+    return known;
 }
 
 } // namespace
+
+std::vector<std::string> keysNoDialogReads(const std::string& reader, const host::ASCab& read,
+                                           const host::ASCab& settings)
+{
+    std::vector<std::string> warnings;
+    const host::ASCab none;
+    for (const std::string& key : settings.keys()) {
+        if (!host::tableKeyOf(read, key).empty())
+            continue;
+        const std::string suggestion = closest(key, keysMeant(key, none, read));
+        warnings.push_back("--set " + key + ": the dialog \"" + reader + "\" does not read \"" + key + "\"" +
+                           (suggestion.empty() ? "" : "; did you mean \"" + suggestion + "\"?") + " (it is ignored)");
+    }
+    return warnings;
+}
+
+std::string unknownCommand(const std::string& command)
+{
+    return "unknown command \"" + command + "\" (--list-commands lists the commands)";
+}
 
 void takeCommandSettingsAsRead(const std::string& command, host::ASCab& settings)
 {
@@ -95,18 +140,13 @@ SettingCheck checkCommandSettings(const std::string& command, const host::ASCab&
     SettingCheck check;
     const host::ASAtom name = host::atomFromString(command);
     if (!host::isCommandRegistered(name)) {
-        check.problems.push_back("unknown command \"" + command + "\" (--list-commands lists the commands)");
+        check.problems.push_back(unknownCommand(command));
         return check;
     }
     host::ASCab parameters;
     host::ASCab read;
     if (!keysOf(name, parameters, read))
         return check; // nothing to compare with: the run reports what goes wrong
-    const std::vector<std::string> known = parameters.keys();
-    // A command that starts with no parameters names none of its keys:
-    // there is nothing to compare with.
-    if (known.empty() && read.keys().empty())
-        return check;
     for (const std::string& key : settings.keys()) {
         const host::CabinetValueKind given = settings.kindOf(key);
         const std::string readKey = parameters.isKnown(key) ? std::string() : host::tableKeyOf(read, key);
@@ -116,7 +156,7 @@ SettingCheck checkCommandSettings(const std::string& command, const host::ASCab&
                 check.problems.push_back("--set " + key + ": " + command + " takes \"" + key + "\" as " +
                                          host::settingTypeName(wanted) + ", not " + host::settingTypeName(given));
         } else if (!parameters.isKnown(key)) {
-            const std::string suggestion = closest(key, known);
+            const std::string suggestion = closest(key, keysMeant(key, parameters, read));
             check.warnings.push_back("--set " + key + ": " + command + " has no parameter \"" + key + "\"" +
                                      (suggestion.empty() ? "" : "; did you mean \"" + suggestion + "\"?") +
                                      " (it is passed on as given)");

@@ -21,8 +21,17 @@ struct SettingCheck {
     std::vector<std::string> warnings;
 };
 
+// What --command and --sequence say of a command no plug-in registers.
+std::string unknownCommand(const std::string& command);
+
 // `settings` holds the --set values already put (with their types).
 SettingCheck checkCommandSettings(const std::string& command, const host::ASCab& settings);
+
+// The warnings --exec gives for the keys of `settings` that no dialog the
+// menu item ran reads: `read` holds the keys those dialogs read, `reader`
+// names the first of them.
+std::vector<std::string> keysNoDialogReads(const std::string& reader, const host::ASCab& read,
+                                           const host::ASCab& settings);
 
 // Puts the values of `settings` in the kind the command reads them as: a
 // text given for a string it reads is that string, and the reverse (see

@@ -63,17 +63,6 @@ QMenu* MenuBarBuilder::menuFor(host::AVMenu* menu)
     return qmenu;
 }
 
-bool menuOffersAnItem(const host::AVMenu* menu)
-{
-    for (const host::AVMenuItem* item : menu->items()) {
-        if (item->isSeparator() || !item->isEnabled())
-            continue;
-        if (!item->submenu() || menuOffersAnItem(item->submenu()))
-            return true;
-    }
-    return false;
-}
-
 QAction* MenuBarBuilder::actionFor(const host::AVMenuItem* item) const
 {
     for (const auto& entry : m_mirrors)
@@ -131,7 +120,7 @@ void MenuBarBuilder::askStates(host::AVMenu* menu)
     for (const auto& [item, action] : m_mirrors[menu].items) {
         if (item->isSeparator())
             continue;
-        action->setEnabled(item->isEnabled() && (!item->submenu() || menuOffersAnItem(item->submenu())));
+        action->setEnabled(item->isAvailable());
         if (item->submenu())
             continue;
         const bool marked = item->isMarked();

@@ -26,11 +26,6 @@ class AVMenuItem;
 
 namespace workbench {
 
-// Whether a menu has an item that can be chosen: an enabled item, or a
-// submenu that has one. A submenu without one shows disabled, and so does a
-// toolbar button that only opens such a menu.
-bool menuOffersAnItem(const host::AVMenu* menu);
-
 class MenuBarBuilder : public QObject {
     Q_OBJECT
 public:

@@ -88,8 +88,7 @@ void ToolbarBuilder::refreshStates()
     for (auto& [toolBar, mirror] : m_mirrors)
         for (const auto& [button, action] : mirror.actions)
             if (!button->isSeparator())
-                action->setEnabled(button->isEnabled() &&
-                                   (button->hasExecuteProc() || !button->menu() || menuOffersAnItem(button->menu())));
+                action->setEnabled(button->isAvailable());
 }
 
 QToolBar* ToolbarBuilder::toolBarFor(const host::AVToolBar* toolBar) const

@@ -66,6 +66,10 @@ struct Table {
     // Whether that dialog refused values of a kind their keys are not read
     // as, before it took any (a usage error, as --command's check finds).
     bool (*unattendedValuesMisfit)() = nullptr;
+    // The keys the dialogs run unattended so far read, each with a value of
+    // the kind it is read as, put into `keys`; answers the title of the
+    // first of them, empty while none that names its keys ran.
+    std::string (*unattendedKeysRead)(host::ASCab& keys) = nullptr;
 };
 
 } // namespace BatchFunctionTable

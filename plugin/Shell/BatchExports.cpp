@@ -10,6 +10,7 @@ namespace {
 void RunDialogsUnattended(std::unique_ptr<host::ASCab> values) { CHostModalDlg::RunUnattended(std::move(values)); }
 std::string UnattendedRefusal() { return CHostModalDlg::UnattendedRefusal(); }
 bool UnattendedValuesMisfit() { return CHostModalDlg::UnattendedValuesMisfit(); }
+std::string UnattendedKeysRead(host::ASCab& keys) { return CHostModalDlg::UnattendedKeysRead(keys); }
 
 const BatchFunctionTable::Table& Table()
 {
@@ -19,6 +20,7 @@ const BatchFunctionTable::Table& Table()
         filled.runDialogsUnattended = &RunDialogsUnattended;
         filled.unattendedRefusal = &UnattendedRefusal;
         filled.unattendedValuesMisfit = &UnattendedValuesMisfit;
+        filled.unattendedKeysRead = &UnattendedKeysRead;
         return filled;
     }();
     return table;

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Runs every command of README.md as a newcomer would, one after another, in
-a fresh folder holding a copy of samples/ and the build (as build/), with a
-fresh home folder. Each ```sh block is run line by line (continued lines
-joined); a block right after an HTML comment starting with "not run" is a
-template or needs what a test cannot give, and is left out. Every command
+"""Runs every command of README.md, then of the Markdown files of docs/ (in
+name order), as a newcomer would, one after another, in a fresh folder
+holding a copy of samples/ and the build (as build/), with a fresh home
+folder. Each ```sh block is run line by line (continued lines joined); a
+block right after an HTML comment starting with "not run" is a template or
+needs what a test cannot give, and is left out; a block right after an HTML
+comment "file NAME" is written to NAME in the folder before the commands
+that follow it run (a file the examples use, shown whole). Every command
 must exit 0, as the README's examples do, and every output a command of the
 runner names must be a PDF file once the commands ran: the --save-as path,
 the --merge output, and each input's file name in the --output-dir folder.
@@ -16,6 +19,7 @@ usage: readme_commands.py SOURCE_DIR BUILD_DIR
 import glob
 import json
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -31,11 +35,14 @@ WRITTEN = [
     "remarked.pdf", "renamed/chapter-01.pdf", "linked.pdf", "keywords.pdf", "links.csv", "bad-actions.pdf",
     "counts.pdf", "handbook-booklet.pdf", "wide.pdf", "bates/letter-1.pdf", "bates/letter-3.pdf",
     "members/Member_1.pdf", "members/Member_100.pdf", "members/all-members.pdf",
+    # docs/batch-sequence-format.md
+    "parts/letter-2_0.pdf", "parts/letter-2_1.pdf", "parts/handbook_0.pdf", "parts/handbook_1.pdf",
 ]
 
 
 def blocks(readme):
-    """(line number, language, lines, skipped) of each fenced block."""
+    """(line number, language, lines, skipped, file name) of each fenced
+    block; the file name is that of a "file NAME" comment before it."""
     lines = readme.splitlines()
     found = []
     i = 0
@@ -49,7 +56,8 @@ def blocks(readme):
                 end += 1
             before = next((lines[k].strip() for k in range(i - 1, -1, -1) if lines[k].strip()), "")
             skipped = before.startswith("<!-- not run")
-            found.append((start + 1, language, lines[start:end], skipped))
+            named = re.match(r"<!-- file (\S+) -->$", before)
+            found.append((start + 1, language, lines[start:end], skipped, named.group(1) if named else None))
             i = end + 1
         else:
             i += 1
@@ -151,6 +159,9 @@ def claims(folder, outputs):
         if not holds:
             faults.append("the README says " + sentence)
 
+    built = output_of("build/bin/orvindale-batch --command BuilderCmd")
+    claim("handbook.pdf: done" in built and "Every word of page 8 is turned" in built,
+          "the bookmark build finds no heading on page 8, shown turned, and says so (printed: %s)" % built.strip())
     menus = output_of("build/bin/orvindale-batch --list-menus")
     claim("Split <Tolvek::SMSplitMenuItemIName> (disabled)" in menus and
           "Undo <Tolvek::StamperUndoMenuItemIName> (disabled)" in menus,
@@ -186,10 +197,17 @@ def is_pdf(path):
         return False
 
 
+def documents(source):
+    """(name, text) of README.md and of each Markdown file of docs/."""
+    names = ["README.md"] + sorted("docs/" + name for name in os.listdir(os.path.join(source, "docs"))
+                                   if name.endswith(".md"))
+    for name in names:
+        with open(os.path.join(source, name), encoding="utf-8") as f:
+            yield name, f.read()
+
+
 def main():
     source, build = sys.argv[1], sys.argv[2]
-    with open(os.path.join(source, "README.md"), encoding="utf-8") as f:
-        readme = f.read()
     failures = []
     named = []  # (README line, command, output)
     outputs = []  # (command, what it printed)
@@ -201,32 +219,36 @@ def main():
         os.mkdir(home)
         env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") and not k.startswith("ORVINDALE_")}
         env.update(HOME=home, QT_QPA_PLATFORM="offscreen", TMPDIR=folder)
-        for line, language, lines, skipped in blocks(readme):
-            if language not in ("sh", "text"):
-                failures.append("README.md:%d: a block marked %r; examples are ```sh, other text ```text"
-                                % (line, language))
-                continue
-            if language != "sh" or skipped:
-                continue
-            for command in commands(lines):
-                run += 1
-                named += [(line, command, output) for output in named_outputs(command, folder)]
-                result = subprocess.run(["bash", "-c", command], cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                        errors="replace", timeout=300)
-                outputs.append((command, result.stdout))
-                print("README.md:%d: exit %d: %s" % (line, result.returncode, command))
-                if result.returncode != 0:
-                    print(result.stdout[-3000:])
-                    failures.append("README.md:%d: %s exited %d" % (line, command, result.returncode))
+        for document, text in documents(source):
+            for line, language, lines, skipped, file_name in blocks(text):
+                if language not in ("sh", "text"):
+                    failures.append("%s:%d: a block marked %r; examples are ```sh, other text ```text"
+                                    % (document, line, language))
+                    continue
+                if file_name:
+                    with open(os.path.join(folder, file_name), "w", encoding="utf-8") as f:
+                        f.write("\n".join(lines) + "\n")
+                if language != "sh" or skipped:
+                    continue
+                for command in commands(lines):
+                    run += 1
+                    named += [("%s:%d" % (document, line), command, output)
+                              for output in named_outputs(command, folder)]
+                    result = subprocess.run(["bash", "-c", command], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                            errors="replace", timeout=300)
+                    outputs.append((command, result.stdout))
+                    print("%s:%d: exit %d: %s" % (document, line, result.returncode, command))
+                    if result.returncode != 0:
+                        print(result.stdout[-3000:])
+                        failures.append("%s:%d: %s exited %d" % (document, line, command, result.returncode))
         if not failures:
             for path in WRITTEN:
                 if not os.path.isfile(os.path.join(folder, path)):
                     failures.append("%s, which the README says is written, is missing" % path)
-            for line, command, output in named:
+            for place, command, output in named:
                 if not is_pdf(os.path.join(folder, output)):
-                    failures.append("README.md:%d: %s names %s, which is not there as a PDF file"
-                                    % (line, command, output))
+                    failures.append("%s: %s names %s, which is not there as a PDF file" % (place, command, output))
         if not failures:
             failures += claims(folder, outputs)
     print("%d commands run" % run)

@@ -9,11 +9,13 @@
 
 namespace buildtest {
 
-std::string HeadingsPdf(const std::vector<std::vector<Line>>& pages)
+std::string HeadingsPdf(const std::vector<std::vector<Line>>& pages, const std::vector<int>& rotations)
 {
     std::vector<testsupport::TextPdfPage> specs;
     for (const std::vector<Line>& lines : pages) {
         testsupport::TextPdfPage page;
+        if (specs.size() < rotations.size())
+            page.rotate = rotations[specs.size()];
         page.fonts = {{"F1", "Helvetica"}, {"F2", "Helvetica-Bold"}, {"F3", "Times-Roman"}};
         for (const Line& line : lines)
             page.content += line.color + "\n" + testsupport::showText(line.font, line.size, line.x, line.y, line.text);

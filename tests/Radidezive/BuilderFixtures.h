@@ -20,8 +20,9 @@ struct Line {
     double y = 700;
 };
 
-// One page per entry, each with its lines.
-std::string HeadingsPdf(const std::vector<std::vector<Line>>& pages);
+// One page per entry, each with its lines, shown turned by the rotation of
+// its place in `rotations` (none: upright).
+std::string HeadingsPdf(const std::vector<std::vector<Line>>& pages, const std::vector<int>& rotations = {});
 
 // A level that wants this style's font name and size (and colour when
 // `color`), as a word pick fills it.

@@ -38,10 +38,10 @@ std::unique_ptr<host::ASCab> TwoLevels()
 
 class Builder : public ::testing::Test {
 protected:
-    bmktest::OpenPdf& Open(const std::vector<std::vector<Line>>& pages)
+    bmktest::OpenPdf& Open(const std::vector<std::vector<Line>>& pages, const std::vector<int>& rotations = {})
     {
         pdf.reset();
-        testsupport::writeBytes(folder.file("in.pdf"), HeadingsPdf(pages));
+        testsupport::writeBytes(folder.file("in.pdf"), HeadingsPdf(pages, rotations));
         pdf = std::make_unique<bmktest::OpenPdf>(folder.file("in.pdf"));
         return *pdf;
     }
@@ -444,6 +444,39 @@ TEST_F(Builder, EngineDroppedBeforeItsLastPageRemovesWhatItMade)
     }
     EXPECT_FALSE(CAPIBookmarkBuilder::AnyAtWork());
     EXPECT_EQ(pdf->SavedShape(), "X");
+}
+
+// Turned words are skipped, so a heading on a page shown turned is not
+// found: the result names every such page, whether the build made
+// bookmarks elsewhere or none at all.
+TEST_F(Builder, PagesWhoseWordsAreAllTurnedAreNamed)
+{
+    const struct Case {
+        std::vector<int> rotations;
+        run::Outcome outcome;
+        std::string shape;
+        std::string says; // empty: nothing is said
+    } cases[] = {
+        {{0, 0, 0}, run::Outcome::Done, "Alpha(Turned,Beta)", ""},
+        {{0, 90, 0}, run::Outcome::Done, "Alpha(Beta)", "Every word of page 2 is turned"},
+        {{0, 270, 180}, run::Outcome::Done, "Alpha", "Every word of pages 2 and 3 is turned"},
+        {{90, 90, 90}, run::Outcome::NothingDone, "", "Every word of pages 1, 2 and 3 is turned"},
+    };
+    for (const Case& c : cases) {
+        Open({{H1("Alpha"), Body()}, {H2("Turned"), Body()}, {H2("Beta")}}, c.rotations);
+        run::Result result;
+        ASSERT_EQ(Build(*TwoLevels(), nullptr, &result), 3);
+        EXPECT_EQ(result.outcome, c.outcome) << c.says;
+        EXPECT_EQ(pdf->SavedShape(), c.shape) << c.says;
+        if (c.says.empty()) {
+            EXPECT_TRUE(result.messages.empty()) << result.Message();
+        } else {
+            ASSERT_FALSE(result.messages.empty());
+            EXPECT_EQ(result.messages.back().rfind(c.says, 0), 0u) << result.Message();
+        }
+        if (c.outcome == run::Outcome::NothingDone)
+            EXPECT_EQ(result.messages.front(), kNoHeadingFound);
+    }
 }
 
 TEST_F(Builder, ABuildThatFindsNoHeadingKeepsTheOutlineWhateverThePlacement)

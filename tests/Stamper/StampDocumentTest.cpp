@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
@@ -193,16 +196,24 @@ TEST_F(StampDocument, ADocumentThatMayNotChangeCannotBeStamped)
     log->DeleteSLogFile();
     EXPECT_FALSE(USCallbacks::SViewLogEnabled(nullptr));
     log->Log("line");
-    {
-        // With no program on the path to show it, View Log says where the log is.
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", QByteArray());
+    // With no program to show it, View Log says where the log is: when
+    // there is no opener on the path, and when the opener runs but knows no
+    // program for text (it ends with a failure, as xdg-open's 4).
+    const std::string bin = folder.file("bin");
+    std::filesystem::create_directory(bin);
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nexit 4\n";
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const QByteArray path = qgetenv("PATH");
+    for (const QByteArray& searched : {QByteArray(), QByteArray::fromStdString(bin) + ":" + path}) {
+        qputenv("PATH", searched);
         host::clearRecordedAlerts();
         USCallbacks::SViewLogExec(nullptr);
+        // The opener's end is told from the event loop.
+        EXPECT_TRUE(QTest::qWaitFor([] { return !testsupport::AlertMessages().empty(); }, 30000)) << searched.data();
         qputenv("PATH", path);
-        const std::vector<std::string> alerts = testsupport::AlertMessages();
-        ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_NE(alerts[0].find(QDir::toNativeSeparators(log->Path()).toStdString()), std::string::npos) << alerts[0];
+        ASSERT_EQ(testsupport::AlertMessages().size(), 1u);
+        const std::string alert = testsupport::AlertMessages().front();
+        EXPECT_NE(alert.find(QDir::toNativeSeparators(log->Path()).toStdString()), std::string::npos) << alert;
     }
     EXPECT_TRUE(USCallbacks::SClearLogEnabled(nullptr));
     USCallbacks::SClearLogExec(nullptr);

@@ -19,7 +19,8 @@ constexpr const char* CommandParamKeysProp = "ParamKeys";
 std::string tableKeyOf(const ASCab& keys, const std::string& key);
 
 // A kind as --set names it ("int", "bool", "double", "string", "text",
-// "atom"), or "another type".
+// "atom"), "binary" or "cabinet" (kinds only a parameters file holds), or
+// "another type".
 std::string settingTypeName(CabinetValueKind kind);
 
 // Whether a value of kind `given` can be read as a key of kind `wanted`: the

@@ -52,6 +52,10 @@ public:
 
     // An item with no enable procedure is enabled; a separator never is.
     bool isEnabled() const;
+    // Whether the item can be chosen now: enabled, and when it opens a
+    // submenu, that submenu offers an item (menuOffersAnItem). The window
+    // greys, and the menu listing marks disabled, what cannot.
+    bool isAvailable() const;
     bool isMarked() const;
     // Runs the execute procedure if the item is enabled. Anything thrown by
     // the procedure becomes an error alert and the call answers false.
@@ -103,6 +107,9 @@ private:
     std::vector<AVMenuItem*> m_items;
 };
 
+// Whether some item of `menu`, or of a submenu it opens, can be chosen now.
+bool menuOffersAnItem(const AVMenu* menu);
+
 AVMenu* menuNew(const std::string& title, const std::string& name);
 // A title of "-" makes a separator.
 AVMenuItem* menuItemNew(const std::string& title, const std::string& name, AVMenu* submenu = nullptr,
@@ -118,7 +125,8 @@ public:
     AVMenu* menuByName(const std::string& name) const;
     AVMenuItem* menuItemByName(const std::string& name) const;
     // The tree one line per item, indented two spaces per level:
-    // "Title <name>" then " (disabled)" and/or " (checked)"; separators "-".
+    // "Title <name>" then " (disabled)" (not AVMenuItem::isAvailable) and/or
+    // " (checked)"; separators "-".
     std::string describe() const;
 
 private:

@@ -50,6 +50,10 @@ public:
 
     // No enable procedure: enabled. A separator never is.
     bool isEnabled() const;
+    // Whether the button can be pressed now: enabled, and when it only pops
+    // its drop-down menu up, that menu offers an item (menuOffersAnItem).
+    // The window greys, and the toolbar listing marks disabled, what cannot.
+    bool isAvailable() const;
     // Runs the execute procedure when enabled; a button without one pops
     // its drop-down menu up instead. Errors become an error alert and the
     // call answers false.
@@ -120,7 +124,8 @@ bool registerToolBarPosition(const std::string& toolBarName, bool external, cons
 std::vector<uint8_t> toolBarPosition(const std::string& toolBarName);
 
 // Each toolbar as `NAME "TITLE"`, then its buttons in order, one a line,
-// indented two spaces, as `name "label"`. Quotes and backslashes inside the
+// indented two spaces, as `name "label"`, followed by " (disabled)" for a
+// button that cannot be pressed now (not isAvailable). Quotes and backslashes inside the
 // quoted texts are escaped with a backslash.
 std::string describeToolBars();
 

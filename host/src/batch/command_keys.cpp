@@ -32,6 +32,9 @@ std::string settingTypeName(CabinetValueKind kind)
     case CabinetValueKind::String: return "string";
     case CabinetValueKind::Text: return "text";
     case CabinetValueKind::Atom: return "atom";
+    // Kinds --set cannot give, which a parameters file may hold.
+    case CabinetValueKind::Binary: return "binary";
+    case CabinetValueKind::Cabinet: return "cabinet";
     default: return "another type";
     }
 }

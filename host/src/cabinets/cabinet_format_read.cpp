@@ -36,6 +36,9 @@ public:
         return readCabinet(0);
     }
 
+    // The bytes read so far: where what follows the cabinet begins.
+    uint64_t consumed() const { return m_consumed; }
+
 private:
     ASStream& m_stream;
     uint64_t m_consumed = 0;
@@ -211,10 +214,12 @@ void cabinetReadStreamInto(ASCab& target, ASStream& stream)
 std::unique_ptr<ASCab> cabinetReadFile(const ASPathName& path)
 {
     const std::unique_ptr<ASStream> stream = fileReadStream(path);
-    std::unique_ptr<ASCab> cabinet = cabinetReadStream(*stream);
+    cabinetFormat::Reader reader(*stream);
+    std::unique_ptr<ASCab> cabinet = reader.readFile();
     char extra;
     if (stream->readBytes(&extra, 1) != 0)
-        raise(errors::CabinetFormat, path.path() + ": bytes follow the cabinet");
+        raise(errors::CabinetFormat,
+              path.path() + ": bytes follow the cabinet (at byte " + std::to_string(reader.consumed()) + ")");
     return cabinet;
 }
 

@@ -66,7 +66,7 @@ void describeMenu(const AVMenu* menu, int level, std::string& out)
             continue;
         }
         out += item->title() + " <" + item->name() + ">";
-        if (!item->isEnabled())
+        if (!item->isAvailable())
             out += " (disabled)";
         if (item->isMarked())
             out += " (checked)";
@@ -128,6 +128,16 @@ AVMenubar* buildHostMenubar()
 bool AVMenuItem::isEnabled() const
 {
     return !isSeparator() && askPlugin(m_enabled, m_enabledData, true);
+}
+
+bool AVMenuItem::isAvailable() const { return isEnabled() && (!m_submenu || menuOffersAnItem(m_submenu)); }
+
+bool menuOffersAnItem(const AVMenu* menu)
+{
+    for (const AVMenuItem* item : menu->items())
+        if (item->isAvailable())
+            return true;
+    return false;
 }
 
 bool AVMenuItem::isMarked() const

@@ -61,6 +61,11 @@ bool AVToolButton::isEnabled() const
     return !m_separator && askPlugin(m_enabled, m_enabledData, true);
 }
 
+bool AVToolButton::isAvailable() const
+{
+    return isEnabled() && (m_execute || !m_menu || menuOffersAnItem(m_menu));
+}
+
 bool AVToolButton::execute()
 {
     if (!isEnabled())
@@ -165,7 +170,7 @@ std::string describeToolBars()
         out += toolBar->name() + " " + quoted(toolBar->title()) + "\n";
         for (const AVToolButton* button : toolBar->buttons())
             out += "  " + std::string(atomToString(button->name())) + " " + quoted(button->label().utf8())
-                   + (button->isEnabled() ? "" : " (disabled)") + "\n";
+                   + (button->isAvailable() ? "" : " (disabled)") + "\n";
     }
     return out;
 }

@@ -124,11 +124,16 @@ TEST(CabinetHostile, GarbageAfterTheCabinetSpoilsAFile)
     ASCab cabinet;
     cabinet.putInteger("i", 1);
     cabinetWriteFile(cabinet, path);
-    writeFileAtomically(path, readWholeFile(path) + "tail");
+    const std::string whole = readWholeFile(path);
+    writeFileAtomically(path, whole + "tail");
     try {
         cabinetReadFile(path);
         ADD_FAILURE() << "a file with bytes after its cabinet was read";
     } catch (const HostError& error) {
         EXPECT_EQ(error.code(), errors::CabinetFormat);
+        // Like every other fault, it names where it lies: the first byte
+        // after the cabinet.
+        const std::string where = "(at byte " + std::to_string(whole.size()) + ")";
+        EXPECT_NE(std::string(error.what()).find(where), std::string::npos) << error.what();
     }
 }

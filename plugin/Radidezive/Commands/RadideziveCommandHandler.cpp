@@ -1,5 +1,6 @@
 #include "Radidezive/Commands/RadideziveCommandHandler.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "Radidezive/Engine/BookmarkOperations.h"
 #include "Radidezive/Engine/BookmarkSort.h"
 #include "Radidezive/Engine/BookmarkTree.h"
+#include "Radidezive/Engine/BuildLevels.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 namespace {
@@ -46,6 +48,27 @@ Which WhichOf(host::AVCommand command)
 void PutText(host::ASCab& cab, const char* key, const std::string& text)
 {
     cab.putText(key, host::ASText::fromUtf8(text));
+}
+
+// What each command reads ("DeleteBookmarkCmd" reads nothing: every key
+// given to it is one it ignores).
+std::function<void(host::ASCab&)> ReadKeysOf(Which which)
+{
+    switch (which) {
+    case Which::Edit:
+        return [](host::ASCab& keys) { PutTreeKeys(keys); };
+    case Which::Find:
+        return [](host::ASCab& keys) { PutFindKeys(keys); };
+    case Which::Sort:
+        return [](host::ASCab& keys) { PutSortKeys(keys); };
+    case Which::Builder:
+        return [](host::ASCab& keys) { PutBuildKeys(keys); };
+    case Which::Delete:
+        return [](host::ASCab&) {};
+    case Which::None:
+        break;
+    }
+    return nullptr;
 }
 
 // The operation of one step; false fails the step with `why`.
@@ -116,6 +139,7 @@ public:
         properties.describe = [command](const host::ASCab& params, host::ASCab& description) {
             PIBuildParamDescFromParams(command, params, description);
         };
+        properties.readKeys = ReadKeysOf(WhichOf(command));
         return true;
     }
 
@@ -182,14 +206,17 @@ host::AVCommandStatus BookmarkCommands::Work(host::AVCommand command)
     std::string why;
     if (which == Which::Builder) {
         host::AVCommandStatus status = host::CommandInError;
+        std::vector<std::string> notes;
         try {
-            status = BuilderCommandWork(doc, params, why);
+            status = BuilderCommandWork(doc, params, why, notes);
         } catch (const std::exception& error) {
             why = error.what();
         }
         ResetCommand(command, host::CommandReady);
         if (status == host::CommandInError)
             ReportError(command, host::errors::General, why);
+        for (const std::string& note : notes)
+            batchcommand::ReportNote(command, note);
         return status;
     }
     bool done = false;

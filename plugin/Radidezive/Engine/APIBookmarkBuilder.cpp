@@ -95,6 +95,8 @@ bool CAPIBookmarkBuilder::BuildPageBookmarks(int page)
         words = mFinder->pageWords(page);
         mHeadings.ReadPage(page, pageMatrix, words,
                            [this](HeadingLine&& heading) { return ProcessOneBookmark(std::move(heading)); });
+        if (mHeadings.AllWordsTurned())
+            mTurnedPages.push_back(page + 1);
     } catch (const std::exception& error) {
         whole = false;
         mPageProblem = error.what();

@@ -47,6 +47,9 @@ public:
     static bool AnyAtWork();
     // Headings turned into bookmarks so far (placeholders not counted).
     int HeadingsMade() const { return mHeadingsMade; }
+    // The pages read so far (from 1) whose words were all turned, so that
+    // no heading could be found on them (HeadingFinder::AllWordsTurned).
+    const std::vector<int>& TurnedPages() const { return mTurnedPages; }
 
 private:
     // Turns one heading into a bookmark; always true.
@@ -75,6 +78,7 @@ private:
     HeadingNumbers mNumbers;
     int mHeadingsMade = 0;
     std::string mPageProblem;
+    std::vector<int> mTurnedPages;
 
     host::PDPage mPage;
     host::ASFixedMatrix mInverseMatrix{};

@@ -122,6 +122,17 @@ bool PutFindTemplate(host::ASCabinet cabinet, const host::PDDoc& templateDoc, co
     return put;
 }
 
+void PutFindKeys(host::ASCab& keys)
+{
+    keys.putInteger(kPIState, -1);
+    keys.putBinary(kPIFindPDF, "", 0);
+    keys.putInteger(std::string(kPIItemObject) + kPIItemObjectCosID, 0);
+    keys.putText(kPIText, host::ASText::fromUtf8(""));
+    for (const char* key : {kPICaseSensitive, kPIComplete, kPIReplaceName, kPIReplaceWholeName, kPIReplaceStyle,
+                            kPIReplaceColor, kPIReplaceAction})
+        keys.putBoolean(key, true);
+}
+
 bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc, int* matched)
 {
     if (matched)

@@ -27,6 +27,10 @@ enum FindState { kFindDelete = 0, kFindReplace = 1 };
 bool PutFindTemplate(host::ASCabinet cabinet, const host::PDDoc& templateDoc,
                      const host::PDBookmark& templateBookmark = {});
 
+// The keys "FindBookmarkCmd" reads, each with a value of the kind it is
+// read as (host::CommandParamKeysProp).
+void PutFindKeys(host::ASCab& keys);
+
 // True when at least one bookmark matched; `matched` (when given) tells how
 // many were deleted or changed (a deleted bookmark's children are not
 // counted). A replacement without a template document or a valid template

@@ -71,6 +71,13 @@ bool SortNode(const host::PDBookmark& parent, bool childNodes, bool ascending, c
     }
 }
 
+void PutSortKeys(host::ASCab& keys)
+{
+    keys.putText(kPIText, host::ASText::fromUtf8(""));
+    keys.putBoolean(kPIAscending, true);
+    keys.putBoolean(kPIChildNodes, false);
+}
+
 bool SortTree(host::ASCabinet cabinet, const host::PDDoc& doc)
 {
     if (!cabinet || doc.isNull())

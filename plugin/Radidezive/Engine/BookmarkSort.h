@@ -12,6 +12,10 @@ inline constexpr const char* kPIChildNodes = "msortChildNodes";
 inline constexpr const char* kPILevel = "mLevel";
 inline constexpr const char* kPIDefined = "mDefined";
 
+// The keys "SortBookmarkCmd" reads, each with a value of the kind it is
+// read as (host::CommandParamKeysProp).
+void PutSortKeys(host::ASCab& keys);
+
 // The entry point: sorts as "mtext" says and refreshes the outline display.
 // False, with nothing sorted, for an empty or invalid specification or a
 // position the outline lacks.

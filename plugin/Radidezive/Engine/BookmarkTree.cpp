@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Platform/TFileSpecifier.h"
+#include "Radidezive/Engine/BookmarkKeys.h"
 #include "Radidezive/Engine/BookmarkOperations.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Libraries/Corvale/CrossPlatform/TempFiles.h"
@@ -16,6 +17,14 @@ void RefreshOutline(const host::PDDoc& doc)
         host::setBookmarkOpen(root, true);
     } catch (const std::exception&) {
     }
+}
+
+void PutTreeKeys(host::ASCab& keys)
+{
+    keys.putInteger(kPITreeCount, 0);
+    keys.putBinary(kPITreePDF, "", 0);
+    keys.putInteger(kPITreeInsertion, kTreeOverwrite);
+    keys.putBoolean(kPITreeColapse, true);
 }
 
 bool CreateAPIBookmarkTree(host::ASCabinet cabinet, const host::PDDoc& doc)

@@ -12,6 +12,10 @@ inline constexpr const char* kPITreeColapse = "mtreeColapse";
 // Insertion modes of "mtreeInsertion" (any other value acts as After).
 enum TreeInsertion { kTreeOverwrite = 0, kTreeAfter = 1, kTreeBefore = 2 };
 
+// The keys "EditBookmarkCmd" reads, each with a value of the kind it is
+// read as (host::CommandParamKeysProp).
+void PutTreeKeys(host::ASCab& keys);
+
 // True when the tree was applied or the scratch outline was empty. The old
 // bookmarks of Overwrite go only once the new ones are in place, so a
 // failure never leaves the document without both.

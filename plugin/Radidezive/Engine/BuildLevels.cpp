@@ -61,6 +61,28 @@ _t_LevelEntryRec ReadLevel(const host::ASCab& cab, int level)
 
 } // namespace
 
+void PutBuildKeys(host::ASCab& keys)
+{
+    namespace k = levelkeys;
+    keys.putInteger(kBuilderInsertionKey, 0);
+    keys.putBoolean(kBuilderColapse, true);
+    keys.putBoolean(kBuilderTextOnly, false);
+    keys.putInteger(kBuilderMagnification, 0);
+    keys.putInteger(kBuilderMagPercent, 100);
+    const auto level = [](const char* name) { return std::string(name) + "#"; };
+    for (const char* name : {k::Type, k::FontColorSpace, k::LeadingNumbers})
+        keys.putInteger(level(name), 0);
+    for (const char* name : {k::IsFontName, k::IsFontSize, k::IsFontColor, k::IsRectLeft, k::IsMask,
+                             k::IsKeywordList, k::Include, k::Multiline, k::IgnoreHeadings})
+        keys.putBoolean(level(name), false);
+    // A colour's value keys hold the component and the level as one number.
+    for (const char* name : {k::FontSize, k::FontSizeTol, k::FontColorValue, k::RectLeft, k::RectLeftTol})
+        keys.putDouble(level(name), 0.0);
+    // Read as a text or a string alike.
+    for (const char* name : {k::FontName, k::Mask, k::KeywordList})
+        keys.putString(level(name), "");
+}
+
 std::string LevelKey(std::string_view name, int level)
 {
     std::string key(name);

@@ -63,6 +63,10 @@ struct BuildSettings {
     static BuildSettings FromCabinet(const host::ASCab& cab);
 };
 
+// The keys "BuilderCmd" reads, each with a value of the kind it is read as
+// (host::CommandParamKeysProp); a level's keys end in '#'.
+void PutBuildKeys(host::ASCab& keys);
+
 // `name` followed by the decimal level.
 std::string LevelKey(std::string_view name, int level);
 

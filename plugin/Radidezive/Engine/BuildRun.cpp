@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "Radidezive/Engine/APIBookmarkBuilder.h"
 #include "host/outlines.h"
@@ -32,6 +33,18 @@ void Refresh(const host::PDDoc& doc)
     }
 }
 
+// Names the pages whose words were all turned: no heading could be found
+// there, and the user should know why those headings are missing.
+std::string TurnedPagesMessage(const std::vector<int>& pages)
+{
+    std::string list;
+    for (size_t i = 0; i < pages.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == pages.size() ? " and " : ", ") + std::to_string(pages[i]);
+    return std::string(pages.size() == 1 ? "Every word of page " : "Every word of pages ") + list +
+           " is turned (the page is shown turned, or its text is set at an angle) and was skipped: no heading is "
+           "found in turned words.";
+}
+
 } // namespace
 
 run::Result RunBookmarkBuild(const BuildOptions& options, run::Job& job)
@@ -60,8 +73,11 @@ run::Result RunBookmarkBuild(const BuildOptions& options, run::Job& job)
         if (builder.HeadingsMade() == 0) {
             result.outcome = run::Outcome::NothingDone;
             result.messages.push_back(kNoHeadingFound);
-            return result;
         }
+        if (!builder.TurnedPages().empty())
+            result.messages.push_back(TurnedPagesMessage(builder.TurnedPages()));
+        if (result.outcome == run::Outcome::NothingDone)
+            return result;
         builder.Finish();
     } catch (const std::exception& error) {
         return run::Result::Failure(error.what());

@@ -21,7 +21,8 @@ struct BuildOptions {
 // page ("Building page N of M"); cancel is polled before each page.
 //
 // The result: Done with the counts "pages" and "headings"; NothingDone,
-// with kNoHeadingFound, when no heading matched; Failed when the settings
+// with kNoHeadingFound, when no heading matched; either names the pages
+// whose words were all turned (skipped, so no heading is found there); Failed when the settings
 // or the document are missing or a page could not be read; Cancelled when
 // the job asked to stop. Whatever does not end Done leaves the outline as
 // it was, also with Overwrite.

@@ -227,7 +227,9 @@ void CBuildBookmarksDlg::OnBuild()
     doUpdate();
     if (ui->buildButton->isEnabled())
         ui->buildButton->setFocus();
-    if (result.outcome == run::Outcome::NothingDone || result.outcome == run::Outcome::Failed)
+    // A build that is done may have something to say too: pages skipped as
+    // turned.
+    if (result.outcome != run::Outcome::Cancelled && !result.messages.empty())
         UOrvindaleUtils::AlertNoteWithTitle(tr("Build Bookmarks"), QString::fromStdString(result.Message()));
 }
 

@@ -68,12 +68,23 @@ void Carry(const host::ASCab& params, const host::PDDoc& doc)
         throw Refusal(exported.Message());
 }
 
-// The command has no dialog, no properties, and is not listed among the
-// host's batch commands: orvindale-batch makes it by name.
+// The command has no dialog and is not listed among the host's batch
+// commands: orvindale-batch makes it by name. Its one property is the keys
+// it reads.
 class PageMarkCommand : public batchcommand::Handler {
 public:
     std::vector<std::string> Names() const override { return {kName}; }
     bool Listed(std::string_view) const override { return false; }
+    bool Props(host::AVCommand, batchcommand::Properties& properties) override
+    {
+        properties.readKeys = [](host::ASCab& keys) {
+            keys.putBoolean(kRemoveMarks, false);
+            keys.putString(kImportFile, "");
+            keys.putCabinet(kMarks, std::make_unique<host::ASCab>());
+            keys.putString(kExportFile, "");
+        };
+        return true;
+    }
     host::AVCommandStatus Work(host::AVCommand command) override;
 };
 

@@ -18,6 +18,8 @@ std::unique_ptr<host::ASCab> CHostModalDlg::smUnattendedValues;
 std::string CHostModalDlg::smUnattendedRefusal;
 std::string CHostModalDlg::smUnattendedReason;
 bool CHostModalDlg::smUnattendedMisfit = false;
+host::ASCab CHostModalDlg::smUnattendedKeysRead;
+std::string CHostModalDlg::smUnattendedKeysReader;
 
 namespace {
 
@@ -117,6 +119,8 @@ void CHostModalDlg::RunUnattended(std::unique_ptr<host::ASCab> values)
     smUnattendedValues = std::move(values);
     smUnattendedRefusal.clear();
     smUnattendedMisfit = false;
+    smUnattendedKeysRead.makeEmpty();
+    smUnattendedKeysReader.clear();
 }
 
 void CHostModalDlg::StopUnattended()
@@ -125,6 +129,14 @@ void CHostModalDlg::StopUnattended()
     smUnattendedValues.reset();
     smUnattendedRefusal.clear();
     smUnattendedMisfit = false;
+    smUnattendedKeysRead.makeEmpty();
+    smUnattendedKeysReader.clear();
+}
+
+std::string CHostModalDlg::UnattendedKeysRead(host::ASCab& keys)
+{
+    keys.copyFrom(smUnattendedKeysRead);
+    return smUnattendedKeysReader;
 }
 
 bool CHostModalDlg::TakeUnattendedValues(const host::ASCab&) { return false; }
@@ -155,6 +167,11 @@ int CHostModalDlg::ExecUnattended()
     std::string said;
     host::ASCab keys;
     PutUnattendedKeys(keys);
+    if (keys.count() > 0) {
+        smUnattendedKeysRead.copyFrom(keys);
+        if (smUnattendedKeysReader.empty())
+            smUnattendedKeysReader = windowTitle().toStdString();
+    }
     const std::string misfits =
         smUnattendedValues ? run::DescribeMisfits(host::kindMisfits(keys, *smUnattendedValues)) : std::string();
     // Values of another kind than their key is read as, and numbers outside

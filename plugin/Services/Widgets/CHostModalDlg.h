@@ -66,6 +66,10 @@ public:
     // Whether that refusal was of values of a kind their keys are not read
     // as: refused before the dialog took any of them.
     static bool UnattendedValuesMisfit() { return smUnattendedMisfit; }
+    // The keys the dialogs run unattended so far read (each with a value of
+    // the kind it is read as) into `keys`; answers the title of the first
+    // of them, empty while none that names its keys ran.
+    static std::string UnattendedKeysRead(host::ASCab& keys);
 
 protected:
     // The keys the dialog reads from values given for an unattended run,
@@ -97,4 +101,6 @@ private:
     static std::string smUnattendedRefusal;
     static std::string smUnattendedReason;
     static bool smUnattendedMisfit;
+    static host::ASCab smUnattendedKeysRead;
+    static std::string smUnattendedKeysReader;
 };

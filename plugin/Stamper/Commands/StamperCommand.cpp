@@ -9,6 +9,7 @@
 
 #include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 #include "Libraries/Corvale/Run/Job.h"
+#include "Stamper/Engine/ProfileFile.h"
 #include "Stamper/Engine/StampingRun.h"
 #include "host/batch.h"
 #include "host/batch_sequence.h"
@@ -97,6 +98,7 @@ public:
         properties.groupTitle = kGroupTitle;
         properties.genericTitle = stamper ? kGenericTitle : nullptr;
         properties.canDescribeParams = properties.canShowDialog = stamper;
+        properties.readKeys = [](host::ASCab& keys) { ProfileFile::PutKeys(keys); };
         return true;
     }
 

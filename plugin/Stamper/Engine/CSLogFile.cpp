@@ -1,10 +1,8 @@
 #include "Stamper/Engine/CSLogFile.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,6 +12,7 @@
 
 #include "Services/COrvindalePrefs.h"
 #include "Services/CReportsSystem.h"
+#include "Services/DesktopOpen.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "host/files.h"
 
@@ -164,17 +163,18 @@ bool CSLogFile::DoesLogFileExist() const
     return QFileInfo(mLogPath).isFile();
 }
 
-bool CSLogFile::ViewSLogFile() const
+void CSLogFile::ViewSLogFile(std::function<void()> notShown) const
 {
     Report("SLogView", "Started");
-    if (!DoesLogFileExist())
-        return false;
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(mLogPath))) {
-        Report("SLogView", "No program to show the log");
-        return false;
+    if (!DoesLogFileExist()) {
+        notShown();
+        return;
     }
     Report("SLogView", "Operation succesfull");
-    return true;
+    desktopopen::Open(mLogPath, [notShown = std::move(notShown)] {
+        Report("SLogView", "No program to show the log");
+        notShown();
+    });
 }
 
 void CSLogFile::DeleteSLogFile() const

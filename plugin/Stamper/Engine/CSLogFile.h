@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,9 +53,10 @@ public:
     void LogRule(char c) { Log(std::string(kRuleLength, c)); }
 
     bool DoesLogFileExist() const;
-    // Hands the log to the desktop's program for text files; false when the
-    // log is missing or no program could be started.
-    bool ViewSLogFile() const;
+    // Hands the log to the desktop's program for text files; `notShown` is
+    // called when the log is missing or no program could show it (at once,
+    // or later from the event loop: desktopopen::Open).
+    void ViewSLogFile(std::function<void()> notShown) const;
     void DeleteSLogFile() const;
     const QString& Path() const { return mLogPath; }
     // Why the last record could not be written (something other than a

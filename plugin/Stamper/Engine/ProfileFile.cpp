@@ -68,6 +68,12 @@ bool Save(const host::ASCab& cab, const QString& path, std::string& error)
     }
 }
 
+void PutKeys(host::ASCab& keys)
+{
+    keys.putInteger(kNumberOfStamps, 0);
+    keys.putCabinet(std::string(kStampPrefix) + "#", std::make_unique<host::ASCab>());
+}
+
 int StampCount(const host::ASCab& cab)
 {
     return cab.getInteger(kNumberOfStamps, 0);

@@ -25,6 +25,11 @@ std::string Check(const host::ASCab& cab);
 // Writes through a temporary file, so a failed write keeps the old file.
 bool Save(const host::ASCab& cab, const QString& path, std::string& error);
 
+// The keys of a profile, each with a value of the kind it is read as (the
+// stamps under "kStamp#"): what the batch command reads
+// (host::CommandParamKeysProp).
+void PutKeys(host::ASCab& keys);
+
 // The number of stamps and stamp i's cabinet (null when missing).
 int StampCount(const host::ASCab& cab);
 const host::ASCab* Stamp(const host::ASCab& cab, int index);

@@ -94,12 +94,14 @@ void SViewLogExec(void*)
     CSLogFile* log = USAppInfo::StampLog();
     if (!log || !log->DoesLogFileExist())
         return;
-    // Without a desktop opener (a minimal system, a remote session) the user
+    // Without a program to show it (no desktop opener, or one that knows
+    // no program for text: a minimal system, a remote session) the user
     // would see nothing at all: say so, and where the log is.
-    if (!log->ViewSLogFile())
+    log->ViewSLogFile([path = QDir::toNativeSeparators(log->Path())] {
         UOrvindaleUtils::AlertNoteWithTitle(QStringLiteral("View Log"),
-                           QStringLiteral("No program could be started to show the stamp log. It is the file\n%1")
-                               .arg(QDir::toNativeSeparators(log->Path())));
+                           QStringLiteral("No program could show the stamp log. It is the file\n%1")
+                               .arg(path));
+    });
 }
 
 bool SViewLogEnabled(void*)

@@ -27,6 +27,13 @@ TEST(BatchCli, UsageErrorsExitWithTwo)
     EXPECT_NE(output.find("unknown argument: --no-such-flag"), std::string::npos);
     EXPECT_EQ(runCommand(batch(), output), 2);
     EXPECT_EQ(runCommand(batch() + " --plugin-dir", output), 2);
+    // A plug-in folder that is not there, by option or environment, is
+    // asked for wrongly: no file ran.
+    for (const std::string& run : {batch() + " --plugin-dir /nonexistent --list-menus",
+                                   "ORVINDALE_PLUGIN_DIR=/nonexistent " + batch() + " --list-menus"}) {
+        EXPECT_EQ(runCommand(run, output), 2) << run;
+        EXPECT_NE(output.find("/nonexistent: no such plug-in folder"), std::string::npos) << output;
+    }
 }
 
 TEST(BatchCli, AFolderWithoutAUsablePluginFailsWithOne)
@@ -36,6 +43,4 @@ TEST(BatchCli, AFolderWithoutAUsablePluginFailsWithOne)
     std::string output;
     EXPECT_EQ(runCommand(batch() + " --plugin-dir " + folder.path().string() + " --list-menus", output), 1);
     EXPECT_NE(output.find("0x00010000"), std::string::npos) << output;
-    EXPECT_EQ(runCommand("ORVINDALE_PLUGIN_DIR=/nonexistent " + batch() + " --list-menus", output), 1);
-    EXPECT_NE(output.find("no such plug-in folder"), std::string::npos) << output;
 }

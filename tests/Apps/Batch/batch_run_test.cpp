@@ -134,7 +134,8 @@ TEST_F(BatchRun, AMenuItemRunsWithTheFileInFrontAndItsAlertIsAnsweredByScript)
     EXPECT_EQ(out, "a.pdf: failed: Plug-in error 8000: the probe failed on purpose\n");
     EXPECT_NE(err.find("alert: Error: Plug-in error 8000"), std::string::npos) << err;
 
-    EXPECT_EQ(batch("--exec Test::NoSuchItem a.pdf", out, err), 1);
+    // Asked for wrongly: a usage error (AnUnknownCommandFailsBeforeAnyFile).
+    EXPECT_EQ(batch("--exec Test::NoSuchItem a.pdf", out, err), 2);
     EXPECT_NE(err.find("Test::NoSuchItem"), std::string::npos);
 }
 
@@ -244,13 +245,27 @@ TEST_F(BatchRun, ListsCommandsAndToolbars)
     EXPECT_NE(out.find("    Probe Toolbar <ShowHideToolbarTest::ProbeToolbar> (checked)\n"), std::string::npos) << out;
 }
 
+// An unknown command or menu item is asked for wrongly however it is
+// named: a usage error, before any file.
 TEST_F(BatchRun, AnUnknownCommandFailsBeforeAnyFile)
 {
     pdf("a.pdf");
-    std::string out, err;
-    EXPECT_EQ(batch("--command Test_Nothing a.pdf", out, err), 2) << "a usage error";
-    EXPECT_EQ(out, "");
-    EXPECT_NE(err.find("unknown command \"Test_Nothing\""), std::string::npos) << err;
+    std::ofstream(folder.file("unknown.sequence")) << "orvindale-sequence 1\ncommand Test_Stamp\ncommand Test_Nothing\n";
+    const struct Case {
+        std::string run;
+        std::string says;
+    } cases[] = {
+        {"--command Test_Nothing a.pdf", "unknown command \"Test_Nothing\""},
+        {"--sequence unknown.sequence a.pdf", "unknown.sequence: unknown command \"Test_Nothing\""},
+        {"--exec Test::NoSuchItem a.pdf", "unknown menu item \"Test::NoSuchItem\""},
+    };
+    for (const Case& c : cases) {
+        std::string out, err;
+        EXPECT_EQ(batch(c.run + " --save-as out.pdf", out, err), 2) << c.run << ": a usage error";
+        EXPECT_EQ(out, "") << c.run;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf"))) << c.run;
+    }
 }
 
 TEST_F(BatchRun, UsageErrorsExitWithTwo)

@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "PdfContent.h"
 #include "PdfFixtures.h"
@@ -29,6 +32,72 @@ protected:
     testsupport::ScratchFolder folder;
     std::string output;
 };
+
+// Every command names the keys it reads and their kinds: a misspelt key is
+// warned about with the key meant, before any file is opened, and a key it
+// reads given as another kind is refused (exit 2, no file started).
+TEST_F(SettingKeys, EveryCommandWarnsOfAMisspeltKeyAndRefusesAnotherKind)
+{
+    testsupport::PdfBuilder().pages(2).write(folder.file("doc.pdf"));
+    const struct Case {
+        std::string command;
+        std::string misspelt; // KEY:TYPE=VALUE
+        std::string meant;    // the key the warning names; empty: none
+        std::string otherKind;
+        std::string refusal; // empty: the command reads no key at all
+    } cases[] = {
+        {"QMPX_Split", "PagesPerFlie:int=2", "PagesPerFile", "PagesPerFile:string=2", "as int, not string"},
+        {"QMPX_PageMarks", "RemoveMark:bool=true", "RemoveMarks", "RemoveMarks:int=1", "as bool, not int"},
+        {"StamperCmd", "kNumberOfStamp:int=1", "kNumberOfStamps", "kNumberOfStamps:bool=true", "as int, not bool"},
+        {"ZEMO_CreatePageLinksCmd", "kPILLinkZoomTyp:int=0", "kPILLinkZoomType", "kPILLinkZoomType:bool=true",
+         "as int, not bool"},
+        {"ZEMO_CreateKeywordLinksCmd", "kKWActionTyp:int=0", "kKWActionType", "kKWActionType:bool=true",
+         "as int, not bool"},
+        {"DeleteLinksCmd", "kPILDeleteLinkTyp:bool=true", "kPILDeleteLinkType", "kPILDeleteLinkType:int=1",
+         "as bool, not int"},
+        {"ChangeLinkFilesCmd", "kPILFindTyp:int=0", "kPILFindType", "kPILFindType:bool=true", "as int, not bool"},
+        {"EditBookmarkCmd", "mtreeInsertio:int=0", "mtreeInsertion", "mtreeInsertion:bool=true", "as int, not bool"},
+        {"FindBookmarkCmd", "mcaseSensitiv:bool=true", "mcaseSensitive", "mcaseSensitive:int=1", "as bool, not int"},
+        {"DeleteBookmarkCmd", "mtext:text=A", "", "", ""},
+        {"BuilderCmd", "mfontSzie1:double=24", "mfontSize1", "mfontSize1:int=24", "as double, not int"},
+        {"SortBookmarkCmd", "msortAscendng:bool=false", "msortAscending", "msortAscending:int=0", "as bool, not int"},
+        {"TocCmd", "mfontSizeTl0:double=0.2", "mfontSizeTol0", "mfontSize0:bool=true", "as double, not bool"},
+    };
+    std::map<std::string, const Case*> byCommand;
+    for (const Case& c : cases)
+        byCommand[c.command] = &c;
+    // The report commands share their keys.
+    const Case report{"", "Lnk:GetUseCsvOutpt:bool=true", "Lnk:GetUseCsvOutput", "Lnk:GetUseCsvOutput:int=1",
+                      "as bool, not int"};
+
+    // Every registered command has its case: the listed ones and the
+    // page-mark command, which is made by name only.
+    ASSERT_EQ(batch("--list-commands"), 0) << output;
+    std::vector<std::string> commands = {"QMPX_PageMarks"};
+    std::istringstream listed(output);
+    for (std::string line; std::getline(listed, line);)
+        if (!line.empty())
+            commands.push_back(line.substr(0, line.find(' ')));
+    ASSERT_GE(commands.size(), 23u) << output;
+    for (const std::string& command : commands) {
+        const bool reports = command.rfind("Report", 0) == 0;
+        ASSERT_TRUE(reports || byCommand.count(command)) << command << " has no case";
+        const Case& c = reports ? report : *byCommand[command];
+        const std::string key = c.misspelt.substr(0, c.misspelt.rfind(':'));
+
+        batch("--command " + command + " --set " + c.misspelt + " doc.pdf");
+        EXPECT_TRUE(has("warning: --set " + key + ": " + command + " has no parameter \"" + key + "\"" +
+                        (c.meant.empty() ? " (" : "; did you mean \"" + c.meant + "\"?")))
+            << command << "\n" << output;
+
+        if (c.otherKind.empty())
+            continue;
+        const std::string given = c.otherKind.substr(0, c.otherKind.rfind(':'));
+        EXPECT_EQ(batch("--command " + command + " --set " + c.otherKind + " doc.pdf"), 2) << command << "\n" << output;
+        EXPECT_TRUE(has("--set " + given + ": " + command + " takes \"" + given + "\" " + c.refusal)) << output;
+        EXPECT_FALSE(has("doc.pdf:")) << command << ": no file was started\n" << output;
+    }
+}
 
 TEST_F(SettingKeys, HeadingLevelsOfTheContentsAreKnownAndWork)
 {
@@ -102,9 +171,34 @@ TEST_F(SettingKeys, ExecRefusesAValueOfAnotherKindAndTakesTheRightOne)
 
         EXPECT_EQ(batch(exec + c.right + " --save-as out.pdf doc.pdf"), 0) << c.item << "\n" << output;
         EXPECT_FALSE(has("is read as")) << c.item << "\n" << output;
+        EXPECT_FALSE(has("warning: --set")) << "every key given is read: " << c.item << "\n" << output;
         std::filesystem::remove(folder.file("out.pdf"));
     }
     EXPECT_FALSE(std::filesystem::is_empty(folder.file("split"))) << "the split took PagesPerFile";
+}
+
+// A key no dialog of the item reads is named, with the key meant, as
+// --command names a key its command does not read; the item still runs.
+TEST_F(SettingKeys, ExecWarnsOfAKeyItsDialogDoesNotRead)
+{
+    testsupport::PdfBuilder().pages(3).linkToDest(0, 1).write(folder.file("doc.pdf"));
+    const struct Case {
+        std::string run;
+        std::string says;
+    } cases[] = {
+        {"--exec Tolvek::LNDeleteLinksMenuItemIName --set kPILDeleteLinkTyp:bool=false",
+         "warning: --set kPILDeleteLinkTyp: the dialog \"Delete Links\" does not read \"kPILDeleteLinkTyp\"; "
+         "did you mean \"kPILDeleteLinkType\"?"},
+        {"--exec Tolvek::LNSetBaseURLMenuItemIName --set kPILBaseURL:string=https://example.org/ "
+         "--set NoSuchKey:int=1",
+         "warning: --set NoSuchKey: the dialog"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder.file("out.pdf"));
+        EXPECT_EQ(batch(c.run + " --save-as out.pdf doc.pdf"), 0) << c.run << "\n" << output;
+        EXPECT_TRUE(has(c.says)) << c.run << "\n" << output;
+        EXPECT_TRUE(has("doc.pdf: done")) << output;
+    }
 }
 
 // The link commands name the keys they read: a key a command does not read

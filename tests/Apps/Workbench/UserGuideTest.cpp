@@ -2,6 +2,7 @@
 // pictures of the dialogs, shipped with the plug-ins, put in the user's data
 // folder by the workbench, and opened by the Help item.
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -53,6 +54,26 @@ TEST(UserGuide, DescribesEachFamilyWithPicturesOfItsDialogs)
     for (size_t at = 0; (at = images.find(" image ", at)) != std::string::npos; ++at)
         ++pictures;
     EXPECT_GE(pictures, 11) << images;
+}
+
+// Every item the menu listing prints is named in the guide, as the guide
+// prints it (a title that spans a line break still counts), so that a
+// command added to a menu is added to the guide as well.
+TEST(UserGuide, NamesEveryMenuItemTheListingPrints)
+{
+    const QString text =
+        QString::fromStdString(run("pdftotext " + testsupport::shellQuoted(shippedGuide()) + " -")).simplified();
+    const std::string listing = run("QT_QPA_PLATFORM=offscreen " + testsupport::binDir() + "/orvindale-batch --list-menus");
+    const QRegularExpression item(QStringLiteral("^ *(.+) <[^>]+>"));
+    int items = 0;
+    for (const QString& line : QString::fromStdString(listing).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = item.match(line);
+        if (!match.hasMatch())
+            continue;
+        ++items;
+        EXPECT_TRUE(text.contains(match.captured(1))) << "the guide does not name " << line.toStdString();
+    }
+    EXPECT_GT(items, 60) << listing;
 }
 
 // Workbenches that start together with one data folder install the same

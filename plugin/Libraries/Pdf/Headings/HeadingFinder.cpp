@@ -24,6 +24,7 @@ void HeadingFinder::ReadPage(int page, const host::ASFixedMatrix& pageMatrix, co
     mLine = HeadingLine();
     mPreviousLineLevel = -1;
     mPending.clear();
+    mWordsSeen = mWordsTurned = 0;
     try {
         for (const host::Word& word : words)
             AddWord(word);
@@ -49,8 +50,13 @@ void HeadingFinder::ReadPage(int page, const host::ASFixedMatrix& pageMatrix, co
 
 void HeadingFinder::AddWord(const host::Word& word)
 {
-    if (word.rotated() || word.charCount() == 0)
+    if (word.charCount() == 0)
         return;
+    ++mWordsSeen;
+    if (word.rotated()) {
+        ++mWordsTurned;
+        return;
+    }
     const host::Quad& quad = word.quad();
     const host::ASFixedPoint topLeft = host::fixedMatrixTransform(mPageMatrix, quad.topLeft);
     const host::ASFixedPoint bottomLeft = host::fixedMatrixTransform(mPageMatrix, quad.bottomLeft);

@@ -33,6 +33,10 @@ public:
     // Reads the words of page `page` (in the word finder's order), placed on
     // the displayed page by `pageMatrix`; every heading found goes to `take`.
     void ReadPage(int page, const host::ASFixedMatrix& pageMatrix, const host::PageWords& words, const Take& take);
+    // Whether the page read last had words and every one was turned (set
+    // at an angle on the page as shown, a page shown turned included):
+    // turned words are skipped, so no heading could be found on it.
+    bool AllWordsTurned() const { return mWordsSeen > 0 && mWordsTurned == mWordsSeen; }
 
 private:
     void AddWord(const host::Word& word);
@@ -49,6 +53,8 @@ private:
     HeadingLine mLine;
     int mPreviousLineLevel = -1;
     std::deque<HeadingLine> mPending;
+    int mWordsSeen = 0;
+    int mWordsTurned = 0;
 };
 
 // The hierarchical numbers ("1.2 ") a level that adds numbers puts in
