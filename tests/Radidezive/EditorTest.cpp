@@ -10,6 +10,8 @@
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -28,6 +30,7 @@
 #include "Radidezive/Ui/CBookmarkDlg.h"
 #include "Radidezive/Engine/CBookmarkFromToc.h"
 #include "Radidezive/Ui/CGotoPageDlg.h"
+#include "Radidezive/Ui/CImportBookmarkDlg.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "host/actions.h"
 #include "host/action_editors.h"
@@ -314,6 +317,70 @@ TEST_F(TreeEditor, ImportsAFolderAListAndTheFrontDocumentsContentsPage)
     EXPECT_EQ(editor.Model()->item(3)->text(), "1 Getting started");
     EXPECT_EQ(editor.Model()->item(3)->rowCount(), 2);
     editor.reject();
+}
+
+} // namespace
+
+namespace {
+
+// A contents-page range the range reader refuses imports nothing, by either
+// road: the chooser says why and stays open with what was typed; the
+// unattended run is refused with the same message and the document given
+// is left as it was.
+TEST_F(TreeEditor, AContentsPageRangeTheReaderRefusesImportsNothingAndSaysWhy)
+{
+    const char* const ranges[] = {"1-5-7", "abc", "200", "4-13,200"};
+    fs::copy_file(Manual(), folder.file("manual.pdf"));
+    const std::string before = outlinetest::Shape(outlinetest::ReadOutline(folder.file("manual.pdf")));
+    ASSERT_NE(host::openDocFromFile(host::ASPathName(Manual())), nullptr);
+    for (const char* range : ranges) {
+        SCOPED_TRACE(range);
+        const std::string message = std::string("The page range ") + range + " must be well defined.";
+
+        // In the window.
+        struct Seen {
+            std::string said;
+            bool open = false;
+            QString kept;
+        } seen;
+        WhenModal<CImportBookmarkDlg>([&](CImportBookmarkDlg* chooser) {
+            Child<QRadioButton>(chooser, "tocRadioButton")->setChecked(true);
+            Child<QLineEdit>(chooser, "rangeLineEdit")->setText(range);
+            WhenModal<QMessageBox>([&](QMessageBox* box) {
+                seen.said = box->windowTitle().toStdString() + ": " + box->text().toStdString();
+                box->accept();
+            });
+            Child<QPushButton>(chooser, "okButton")->click();
+            seen.open = chooser->isVisible();
+            seen.kept = Child<QLineEdit>(chooser, "rangeLineEdit")->text();
+            chooser->reject();
+        });
+        host::ASCab cabinet;
+        TocImportOptions toc;
+        EXPECT_FALSE(RunImportBookmarkDialog(nullptr, cabinet, toc));
+        EXPECT_EQ(seen.said, "Error: " + message);
+        EXPECT_TRUE(seen.open);
+        EXPECT_EQ(seen.kept, range);
+
+        // Unattended.
+        const std::string saved = folder.file("saved.pdf");
+        std::string output;
+        EXPECT_EQ(testsupport::runCommand(
+                      "XDG_DATA_HOME=" + testsupport::shellQuoted(appData.dataHome().toStdString()) + " "
+                          + testsupport::binDir() + "/orvindale-batch --plugin-dir "
+                          + testsupport::shellQuoted(testsupport::pluginDir())
+                          + " --exec Tolvek::BMAddBookmarksMenuItemIName --set mtreeInsertion:int=0"
+                            " --set mtreeIniState:int=3 --set userRange:string="
+                          + testsupport::shellQuoted(range) + " --save-as " + testsupport::shellQuoted(saved) + " "
+                          + testsupport::shellQuoted(folder.file("manual.pdf")),
+                      output),
+                  1)
+            << output;
+        EXPECT_NE(output.find(message), std::string::npos) << output;
+        EXPECT_EQ(output.find("There are no bookmarks to add"), std::string::npos) << output;
+        EXPECT_FALSE(fs::exists(saved));
+        EXPECT_EQ(outlinetest::Shape(outlinetest::ReadOutline(folder.file("manual.pdf"))), before);
+    }
 }
 
 } // namespace

@@ -167,11 +167,34 @@ TocImportOptions TocImportOptions::FromCabinet(const host::ASCab& cabinet)
     return options;
 }
 
+namespace {
+
+// The page choice of the options over a document of `pages` pages; false
+// when the reader refuses it.
+bool SetRange(CPageRange& range, const TocImportOptions& options)
+{
+    return options.predefinedRange ? range.SetPageRange(options.rangeCombo)
+                                   : range.SetPageRange(options.userRange.toUtf8().constData());
+}
+
+} // namespace
+
+QString CBookmarkFromToc::RangeRefusal(const TocImportOptions& options, int pageCount)
+{
+    CPageRange range(pageCount);
+    return SetRange(range, options) ? QString() : QString::fromUtf8(range.GetError());
+}
+
 host::PDDoc CBookmarkFromToc::extractLinks(const TocImportOptions& options, const host::PDDoc& source)
 {
     if (source.isNull())
         return {};
     const int pages = host::pageCount(source);
+    // A choice the reader refuses names no pages: the intervals read before
+    // its bad item are not a choice the user made.
+    CPageRange range(pages);
+    if (!SetRange(range, options))
+        return {};
     host::PDDoc tree;
     {
         host::PDPage first = host::acquirePage(source, 0);
@@ -183,11 +206,6 @@ host::PDDoc CBookmarkFromToc::extractLinks(const TocImportOptions& options, cons
     for (int i = 0; i < pages; ++i)
         host::createPage(tree, host::AfterLastPage, blank);
 
-    CPageRange range(pages);
-    if (options.predefinedRange)
-        range.SetPageRange(options.rangeCombo);
-    else
-        range.SetPageRange(options.userRange.toUtf8().constData());
     TocRun run(options, source, tree);
     for (int i = 0; i < range.GetTotalIntervals(); ++i) {
         const CInterval* interval = range.GetInterval(i);

@@ -38,8 +38,13 @@ struct TocImportOptions {
 
 class CBookmarkFromToc {
 public:
+    // Why the page choice of `options` cannot be read over a document of
+    // `pageCount` pages (the range reader's message: "The page range ...
+    // must be well defined."); empty when it can.
+    static QString RangeRefusal(const TocImportOptions& options, int pageCount);
     // The new document holding the tree (the caller closes it), or the null
-    // document without a source.
+    // document without a source or when the page choice is refused
+    // (RangeRefusal): no page is read then.
     static host::PDDoc extractLinks(const TocImportOptions& options, const host::PDDoc& source);
     static QString CreateBookmarkTitle(const host::PDDoc& doc, int pageIndex, const host::ASFixedRect& rect,
                                        long& wordLeft, long& wordMiddle);

@@ -453,6 +453,9 @@ bool CAddBookmarksDlg::ImportFrom(int source, const QString& path, const TocImpo
                 problem = "There is no document in front to import bookmarks from.";
                 break;
             }
+            problem = CBookmarkFromToc::RangeRefusal(toc, host::pageCount(front));
+            if (!problem.isEmpty())
+                break;
             const host::PDDoc blind = CBookmarkFromToc::extractLinks(toc, front);
             imported = !blind.isNull() && CImportBookmark(mpScratchDoc).LoadBookmarksFromPDF(blind);
             if (!blind.isNull())

@@ -6,6 +6,7 @@
 #include "Radidezive/Ui/BookmarkImportKeys.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
+#include "host/view_documents.h"
 #include "ui_CImportBookmarkDlg.h"
 
 namespace {
@@ -91,6 +92,18 @@ void CImportBookmarkDlg::accept()
     if ((source == kImportFile || source == kImportFolder) && path.isEmpty()) {
         UOrvindaleUtils::AlertNoteWithTitle("Import Bookmarks", "Choose the file or folder to import from.");
         return;
+    }
+    if (source == kImportContentsPage) {
+        // The pages are those of the front document; without one any page
+        // number is taken.
+        constexpr int kPagesWithoutDocument = 9999999;
+        const host::PDDoc front = host::activePDDoc();
+        const QString refusal = CBookmarkFromToc::RangeRefusal(
+            ContentsOptions(), front.isNull() ? kPagesWithoutDocument : host::pageCount(front));
+        if (!refusal.isEmpty()) {
+            SayValuesRefused("Error", refusal);
+            return;
+        }
     }
     mCabinet.putInteger(kPIIniState, source);
     mCabinet.putString(kPIIniFile, path.toStdString());
