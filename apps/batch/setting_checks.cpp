@@ -160,7 +160,7 @@ SettingCheck checkCommandSettings(const std::string& command, const host::ASCab&
             check.warnings.push_back("--set " + key + ": " + command + " has no parameter \"" + key + "\"" +
                                      (suggestion.empty() ? "" : "; did you mean \"" + suggestion + "\"?") +
                                      " (it is passed on as given)");
-        } else if (parameters.kindOf(key) != given) {
+        } else if (!host::kindFits(parameters.kindOf(key), given)) {
             check.problems.push_back("--set " + key + ": " + command + " takes \"" + key + "\" as " +
                                      host::settingTypeName(parameters.kindOf(key)) + ", not " +
                                      host::settingTypeName(given));

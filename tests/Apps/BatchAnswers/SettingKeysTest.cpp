@@ -5,6 +5,7 @@
 // the keys they read in the same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -130,6 +131,46 @@ TEST_F(SettingKeys, TheSplitsZeroesCountIsKnown)
         << output;
     EXPECT_FALSE(has("warning")) << output;
     EXPECT_TRUE(std::filesystem::exists(folder.file("out/doc_0001.pdf"))) << "the zeros asked for";
+}
+
+// A text given for a string a command starts with is that string: the
+// split by a page range given as a text makes what the same range given as
+// a string makes, and the contents and link commands take a text for their
+// string parameters.
+TEST_F(SettingKeys, ATextGivenForACommandsStringParameterIsThatString)
+{
+    testsupport::PdfBuilder()
+        .labelPrefix("P")
+        .pages(6)
+        .bookmark("First", 0)
+        .bookmark("Fifth", 4)
+        .linkToDest(0, 4)
+        .write(folder.file("doc.pdf"));
+    const auto split = [this](const std::string& kind) {
+        const std::string out = "out-" + kind;
+        std::filesystem::create_directory(folder.file(out));
+        EXPECT_EQ(batch("--command QMPX_Split --set SplitOperation:int=3 --set PageRange:" + kind
+                        + "=1-3,5 --set TargetFolderName:string=" + out + " doc.pdf"),
+                  0)
+            << output;
+        EXPECT_FALSE(has("warning")) << output;
+        std::vector<std::string> made;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.file(out)))
+            made.push_back(entry.path().filename().string() + ": " + testsupport::pdfText(entry.path().string()));
+        std::sort(made.begin(), made.end());
+        return made;
+    };
+    const std::vector<std::string> asString = split("string");
+    ASSERT_FALSE(asString.empty());
+    EXPECT_NE(asString.front().find("P1 P2 P3"), std::string::npos) << asString.front();
+    EXPECT_EQ(split("text"), asString);
+
+    for (const std::string run : {"--command TocCmd --set kCustomText:text=Contents",
+                                  "--command ChangeLinkFilesCmd --set kPILStrFind:text=doc.pdf "
+                                  "--set kPILStrRepl:text=other.pdf"}) {
+        EXPECT_EQ(batch(run + " doc.pdf"), 0) << run << "\n" << output;
+        EXPECT_FALSE(has("not text")) << run << "\n" << output;
+    }
 }
 
 // Each dialog --exec runs refuses a value of a kind its key is not read as
