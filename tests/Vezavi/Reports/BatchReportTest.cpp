@@ -240,6 +240,38 @@ TEST(BatchReports, ASequenceOfDocumentsGoesIntoOneReportAndKeepsExistingFiles)
     EXPECT_NE(text.find("Links: 1 total"), std::string::npos) << text;
 }
 
+// A sequence of report steps writes one PDF report, the first step's; a
+// later step's ReportFile is not used, and the result says so and where
+// the report went.
+TEST(BatchReports, ASequencesReportsGoIntoTheFirstStepsReportAndTheLaterNamesAreSaidUnused)
+{
+    testsupport::ScratchFolder folder;
+    testsupport::PdfBuilder().pages(3).linkToDest(0, 2).write(folder.file("a.pdf"));
+    testsupport::PdfBuilder().pages(2).linkToDest(1, 0).write(folder.file("b.pdf"));
+    std::ofstream(folder.file("reports.seq")) << "orvindale-sequence 1\n"
+                                                 "command ReportCountLinksCmd\n"
+                                                 "  set ReportFile:string=" << folder.file("first.pdf") << "\n"
+                                                 "command ReportAllLinksCmd\n"
+                                                 "  set ReportFile:string=" << folder.file("second.pdf") << "\n";
+    std::string output;
+    ASSERT_EQ(runBatch(folder,
+                       "--sequence " + shellQuoted(folder.file("reports.seq")) + " " + shellQuoted(folder.file("a.pdf"))
+                           + " " + shellQuoted(folder.file("b.pdf")),
+                       output),
+              0)
+        << output;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("second.pdf")));
+    const std::string text = Squeezed(testsupport::pdfText(folder.file("first.pdf")));
+    EXPECT_NE(text.find("Links: 1 total"), std::string::npos) << "the count step's lines: " << text;
+    EXPECT_NE(text.find(folder.file("b.pdf")), std::string::npos) << text;
+    const std::string said = "ReportAllLinksCmd: the PDF reports of a sequence go into one report, "
+                             + folder.file("first.pdf") + ", begun by the first step that reported; ReportFile "
+                             + folder.file("second.pdf") + " of this step was not used";
+    const size_t at = output.find(said);
+    EXPECT_NE(at, std::string::npos) << output;
+    EXPECT_EQ(output.find(said, at + 1), std::string::npos) << "said once: " << output;
+}
+
 } // namespace
 
 namespace {

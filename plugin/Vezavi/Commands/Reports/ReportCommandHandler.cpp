@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,12 @@ public:
 private:
     std::string EndSharedReport(bool keep = true);
     std::string EndSharedCsv(bool keep = true);
-    std::string TakeUpDocument(Which which, const host::ASCab& params, const host::PDDoc& doc);
+    std::string TakeUpDocument(Which which, host::AVCommand command, const host::ASCab& params,
+                               const host::PDDoc& doc);
+    // Says once per step that the output it names is not used: the
+    // sequence's report of that form was begun under `target`.
+    void SayNameNotUsed(host::AVCommand command, const host::ASCab& params, const std::string& target,
+                        const char* form);
     void EndAfterDocument();
 
     // The shared output of one sequence.
@@ -117,6 +123,9 @@ private:
     bool mReportReady = false;
     bool mLogReady = false;
     std::string mReportTarget; // where the PDF report goes at the end
+    std::string mCsvTarget;    // the CSV output's name as it was begun
+    // The steps told that the output they name is not used.
+    std::set<host::AVCommand> mToldNameNotUsed;
     std::string mLastReport;
     // A cancelled sequence leaves no half report behind.
     bool mSequenceCancelled = false;
@@ -227,6 +236,7 @@ host::AVCommandStatus ReportCommands::Reset(host::AVCommand command)
 host::AVCommandStatus ReportCommands::PreflightSequence(host::AVCommand)
 {
     mSequenceCancelled = false;
+    mToldNameNotUsed.clear();
     return host::CommandReady;
 }
 
@@ -251,7 +261,28 @@ host::AVCommandStatus ReportCommands::PostflightSequence(host::AVCommand command
 
 // Begins the shared PDF report or the CSV output when the sequence has none;
 // answers why the output may not or cannot be made (nothing is begun then).
-std::string ReportCommands::TakeUpDocument(Which which, const host::ASCab& params, const host::PDDoc& doc)
+void ReportCommands::SayNameNotUsed(host::AVCommand command, const host::ASCab& params, const std::string& target,
+                                    const char* form)
+{
+    const char* given = params.getString(kReportFileKey);
+    if (!given || !*given || std::filesystem::absolute(given) == std::filesystem::absolute(target)
+        || !mToldNameNotUsed.insert(command).second)
+        return;
+    // The name the report takes unless a file appears there meanwhile.
+    std::filesystem::path goesTo = target;
+    std::error_code error;
+    for (int n = 1; n <= kMostNumberedNames; ++n)
+        if (!std::filesystem::exists(Numbered(target, n), error)) {
+            goesTo = Numbered(target, n);
+            break;
+        }
+    batchcommand::ReportNote(command, std::string("the ") + form + " reports of a sequence go into one report, "
+                                          + goesTo.string() + ", begun by the first step that reported; "
+                                          + kReportFileKey + " " + given + " of this step was not used");
+}
+
+std::string ReportCommands::TakeUpDocument(Which which, host::AVCommand command, const host::ASCab& params,
+                                           const host::PDDoc& doc)
 {
     mSettings.emplace(LinkReportSettings::FromPreferences().With(params));
     if (linkreports::HasCsvForm(ReportOf(which)) && mSettings->useCsv) {
@@ -263,9 +294,14 @@ std::string ReportCommands::TakeUpDocument(Which which, const host::ASCab& param
             // The all-links rows lead with their OK/X column; its header names it.
             HLXLogStr(which == Which::AllLinks ? kCsvHeaderWithError : kCsvHeader);
             mLogReady = true;
+            mCsvTarget = std::filesystem::absolute(path).string();
+        } else {
+            SayNameNotUsed(command, params, mCsvTarget, "CSV");
         }
         return {};
     }
+    if (mReportReady)
+        SayNameNotUsed(command, params, mReportTarget, "PDF");
     if (!mReportReady) {
         const std::string path = OutputPath(params, doc, ".pdf");
         const host::OutputCheck check = host::checkOutput(path, host::ExistingOutput::Keep);
@@ -315,7 +351,7 @@ host::AVCommandStatus ReportCommands::Work(host::AVCommand command)
     try {
         state = host::commandGetCab(command, host::CommandStateCab, true);
         const long pages = host::pageCount(doc);
-        const std::string refusal = TakeUpDocument(entry->which, params, doc);
+        const std::string refusal = TakeUpDocument(entry->which, command, params, doc);
         if (!refusal.empty()) {
             ReportError(command, refusal);
             return host::CommandInError;
