@@ -139,6 +139,16 @@ PDViewDestination resolveActionDestination(const PDAction& action, const PDDoc& 
 // then a fit name.
 bool destinationIsValid(const PDViewDestination& dest);
 
+// The page of `doc` a GoTo action (a link's /Dest reads as one) leads to,
+// looked at before anything is resolved: its destination, explicit or a
+// name of `doc`, names its page first. Answers the 0-based page, or
+// GoToNoPage when that entry is no page of `doc` (null, say, where a copy
+// left out the page it named), or GoToNotJudged when there is nothing to
+// judge: another action, a name `doc` does not hold, an integer page.
+constexpr int GoToNoPage = -1;
+constexpr int GoToNotJudged = -2;
+int goToPage(const PDAction& action, const PDDoc& doc);
+
 struct DestinationAttributes {
     // 0-based; an integer page is taken as it stands (remote and scratch
     // documents). -1 for a page dictionary that is not a page of the

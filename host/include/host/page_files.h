@@ -15,6 +15,7 @@
 // them is written, and the caller takes the general way.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -75,6 +76,10 @@ public:
     struct SourceOptions {
         // Annotations of these subtypes (names without the slash) stay out.
         std::vector<std::string> leaveOutAnnotSubtypes;
+        // Annotations that stay out by where they stand: for a page of the
+        // source (0-based), their positions in its annotation array (as
+        // annotAt counts them).
+        std::map<int, std::vector<int>> leaveOutAnnotsAt;
         // Bookmarks given for these pages, parents before children (a
         // parent's index counts within this list), at the outline's top
         // level after those given before.

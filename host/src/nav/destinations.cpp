@@ -118,6 +118,28 @@ PDViewDestination resolveActionDestination(const PDAction& action, const PDDoc& 
     return resolveDestination(dest, doc);
 }
 
+int goToPage(const PDAction& action, const PDDoc& doc)
+{
+    QPDFObjectHandle handle = action.cosObj().handle();
+    if (!handle.isDictionary() || detail::atomOfName(handle.getKey("/S")) != atomFromString("GoTo"))
+        return GoToNotJudged;
+    return translateErrors(errors::PDBadObject, [&] {
+        QPDFObjectHandle value = unwrapped(handle.getKey("/D"));
+        if (value.isString() || value.isName()) {
+            if (doc.isNull())
+                return GoToNotJudged;
+            value = lookupNamedDestination(doc, nameText(value)).handle();
+        }
+        if (!value.isArray() || value.getArrayNItems() < 1)
+            return GoToNotJudged;
+        QPDFObjectHandle page = value.getArrayItem(0);
+        if (page.isInteger())
+            return GoToNotJudged;
+        const int number = page.isDictionary() && !doc.isNull() ? pageNumberOfDict(doc, CosObj(page)) : -1;
+        return number >= 0 ? number : GoToNoPage;
+    });
+}
+
 bool destinationIsValid(const PDViewDestination& dest)
 {
     return translateErrors(errors::PDBadObject, [&] { return isExplicit(dest.cosObj().handle()); });

@@ -82,7 +82,8 @@ private:
     void drain();
     void writePage(size_t slot);
     void writeAnnotations(size_t slot);
-    bool leftOut(QPDFObjectHandle annot) const;
+    // Whether the annotation at `position` of the page in `slot` stays out.
+    bool leftOut(size_t slot, int position, QPDFObjectHandle annot) const;
 
     // The given bookmarks of this source.
     void addGivenOutline(const std::vector<PageFileBookmark>& items);
@@ -117,6 +118,8 @@ private:
     QPDF* m_qpdf = nullptr;
     const PageFileWriter::SourceOptions* m_options = nullptr;
     std::vector<QPDFObjectHandle> m_pages;
+    // The source's index of each page in m_pages.
+    std::vector<int> m_pageIndices;
     std::vector<int> m_pageNumbers;
     ObjGenMap<int> m_numbers;
     ObjGenMap<int> m_pageNumberOf;

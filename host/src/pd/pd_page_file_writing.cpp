@@ -3,6 +3,7 @@
 // end the page tree, the catalog, the information, the xref and trailer.
 #include "pd/page_file_writing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -64,8 +65,14 @@ void PageFileWriting::putObject(int number, const std::string& body)
     put(std::to_string(number) + " 0 obj\n" + body + "\nendobj\n");
 }
 
-bool PageFileWriting::leftOut(QPDFObjectHandle annot) const
+bool PageFileWriting::leftOut(size_t slot, int position, QPDFObjectHandle annot) const
 {
+    if (!m_options->leaveOutAnnotsAt.empty()) {
+        const auto listed = m_options->leaveOutAnnotsAt.find(m_pageIndices[slot]);
+        if (listed != m_options->leaveOutAnnotsAt.end()
+            && std::find(listed->second.begin(), listed->second.end(), position) != listed->second.end())
+            return true;
+    }
     if (m_options->leaveOutAnnotSubtypes.empty())
         return false;
     QPDFObjectHandle subtype = annot.getKey("/Subtype");
@@ -232,8 +239,10 @@ void PageFileWriting::writePage(size_t slot)
         // Numbers for this page's own copies of its annotations, given now
         // and filled by writeAnnotations.
         body += " /Annots [";
+        int position = -1;
         for (auto& annot : page.getKey("/Annots").aitems()) {
-            if (!annot.isDictionary() || leftOut(annot))
+            ++position;
+            if (!annot.isDictionary() || leftOut(slot, position, annot))
                 continue;
             m_annotNumbers[slot].push_back(reserve());
             body += ' ' + std::to_string(m_annotNumbers[slot].back()) + " 0 R";
@@ -255,8 +264,10 @@ void PageFileWriting::writeAnnotations(size_t slot)
     m_overrides.clear();
     m_overrides[page.getObjGen()] = m_pageNumbers[slot];
     std::vector<std::pair<QPDFObjectHandle, int>> copies;
+    int position = -1;
     for (auto& annot : annots.aitems()) {
-        if (!annot.isDictionary() || leftOut(annot))
+        ++position;
+        if (!annot.isDictionary() || leftOut(slot, position, annot))
             continue;
         // The numbers writePage gave, in the same order.
         const int number = m_annotNumbers[slot][copies.size()];
@@ -344,6 +355,7 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
         addNamedDestinations();
     for (int index : pages) {
         m_pages.push_back(all[static_cast<size_t>(index)]);
+        m_pageIndices.push_back(index);
         m_pageNumbers.push_back(reserve());
         // A page listed twice is answered by its last copy.
         m_pageNumberOf[m_pages.back().getObjGen()] = m_pageNumbers.back();
@@ -366,6 +378,7 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
     m_kids.insert(m_kids.end(), m_pageNumbers.begin(), m_pageNumbers.end());
     // Nothing of the source is held past its pages.
     m_pages.clear();
+    m_pageIndices.clear();
     m_pageNumbers.clear();
     m_numbers.clear();
     m_pageNumberOf.clear();

@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <qpdf/QPDFAnnotationObjectHelper.hh>
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
 #include "MergeTestSupport.h"
 
 namespace {
@@ -110,6 +114,92 @@ TEST_F(BatchMergeTest, AnUnreadablePageMakesTheMergeFailNotDone)
     EXPECT_EQ(testsupport::pdfText(file("out.pdf")), "D2 D3 B1");
 }
 
+// Where each link of a file leads, page by page: the 1-based page of the
+// file its go-to names (a named one looked up in the file), or "null"
+// when that is no page of the file.
+std::vector<std::string> LinkTargets(const std::string& path)
+{
+    QPDF qpdf;
+    qpdf.processFile(path.c_str());
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(qpdf).getAllPages();
+    const auto pageOf = [&](QPDFObjectHandle page) {
+        for (size_t index = 0; index < pages.size(); ++index)
+            if (page.isIndirect() && pages[index].getObjectHandle().getObjGen() == page.getObjGen())
+                return std::to_string(index + 1);
+        return std::string("null");
+    };
+    QPDFObjectHandle names = qpdf.getRoot().getKey("/Names").getKey("/Dests");
+    std::vector<std::string> targets;
+    for (size_t index = 0; index < pages.size(); ++index)
+        for (QPDFAnnotationObjectHelper& annot : pages[index].getAnnotations("/Link")) {
+            QPDFObjectHandle dict = annot.getObjectHandle();
+            QPDFObjectHandle dest = dict.getKey("/A").isDictionary() ? dict.getKey("/A").getKey("/D") : dict.getKey("/Dest");
+            if (dest.isString() && names.isDictionary()) {
+                QPDFObjectHandle found;
+                if (QPDFNameTreeObjectHelper(names, qpdf).findObject(dest.getUTF8Value(), found))
+                    dest = found;
+            }
+            if (dest.isDictionary())
+                dest = dest.getKey("/D");
+            targets.push_back(std::to_string(index + 1) + "->"
+                              + (dest.isArray() && dest.getArrayNItems() > 0 ? pageOf(dest.getArrayItem(0)) : "none"));
+        }
+    return targets;
+}
+
+// A merge with page choices leaves out the links that lead to pages it did
+// not merge and says how many; links between merged pages still lead to
+// their pages. A new output is written straight (the direct way); over an
+// earlier output the merged document is built first (the general way).
+TEST_F(BatchMergeTest, LinksToPagesNotMergedAreLeftOutAndCounted)
+{
+    testsupport::PdfBuilder()
+        .labelPrefix("A")
+        .pages(4)
+        .namedDestination("end", 3)
+        .linkToDest(0, 2)
+        .linkToAction(0, 3)
+        .linkToDest(1, 0)
+        .linkToNamed(1, "end")
+        .linkToAction(2, 1)
+        .write(file("a.pdf"));
+    testsupport::PdfBuilder().labelPrefix("B").pages(2).linkToDest(0, 1).linkToDest(1, 0).write(file("b.pdf"));
+    const std::string merge = Batch() + " --merge " + Quoted(file("out.pdf")) + " " + Quoted(file("a.pdf") + "@1-2")
+                              + " " + Quoted(file("b.pdf") + "@2") + " " + Quoted(file("a.pdf") + "@4");
+    for (const char* road : {"a new output", "over the earlier output"}) {
+        SCOPED_TRACE(road);
+        std::string output;
+        ASSERT_EQ(runCommand(merge, output), 0) << output;
+        EXPECT_EQ(testsupport::pdfText(file("out.pdf")), "A1 A2 B2 A4");
+        // A1's two links, A2's named one and B2's: four left out; A2's link
+        // to A1 stays.
+        EXPECT_EQ(LinkTargets(file("out.pdf")), std::vector<std::string>{"2->1"});
+        EXPECT_NE(output.find("The files have been successfully merged."), std::string::npos) << output;
+        EXPECT_NE(output.find("4 links led to pages that were not merged; they were left out."), std::string::npos)
+            << output;
+        std::string check;
+        EXPECT_TRUE(testsupport::qpdfCheck(file("out.pdf"), &check)) << check;
+    }
+
+    // Nothing left out, nothing said.
+    std::string output;
+    ASSERT_EQ(runCommand(Batch() + " --merge " + Quoted(file("whole.pdf")) + " " + Quoted(file("a.pdf")) + " "
+                             + Quoted(file("b.pdf")),
+                         output),
+              0)
+        << output;
+    EXPECT_EQ(LinkTargets(file("whole.pdf")),
+              (std::vector<std::string>{"1->3", "1->4", "2->1", "2->4", "3->2", "5->6", "6->5"}));
+    EXPECT_EQ(output.find("left out"), std::string::npos) << output;
+
+    // A control file's outputs likewise.
+    std::ofstream(file("control.txt")) << "-f " << file("c.pdf") << "\n1-2\t" << file("a.pdf") << "\n";
+    ASSERT_EQ(runCommand(Batch() + " --merge-control " + Quoted(file("control.txt")), output), 0) << output;
+    EXPECT_EQ(LinkTargets(file("c.pdf")), std::vector<std::string>{"2->1"});
+    EXPECT_NE(output.find("3 links led to pages that were not merged; they were left out."), std::string::npos)
+        << output;
+}
+
 TEST_F(BatchMergeTest, AControlFileMakesItsOutputsAndSaysWhichAreIncomplete)
 {
     testsupport::PdfBuilder().labelPrefix("X").pages(5).write(file("x.pdf"));
@@ -133,6 +223,21 @@ TEST_F(BatchMergeTest, AControlFileMakesItsOutputsAndSaysWhichAreIncomplete)
     EXPECT_EQ(output.find("successfully merged"), std::string::npos) << output;
     EXPECT_EQ(testsupport::pdfText(file("c.pdf")), "X1 X2 X3 X4 X5");
     EXPECT_FALSE(std::filesystem::exists(file("d.pdf")));
+    EXPECT_NE(output.find(file("d.pdf") + ": failed: not made: the run stopped at " + file("c.pdf")), std::string::npos)
+        << output;
+
+    // A page choice its input does not have stops the run at its output:
+    // every output has its line, the refused one naming the range.
+    std::ofstream(file("range.txt")) << "-f e.pdf\nx.pdf\n-f f.pdf\n9\ty.pdf\n-f g.pdf\nx.pdf\n";
+    EXPECT_EQ(runCommand(Batch() + " --merge-control " + Quoted(file("range.txt")), output), 1) << output;
+    EXPECT_NE(output.find(file("e.pdf") + ": done\n" + file("f.pdf")
+                          + ": failed: not written: The page range 9 must be well defined.\n" + file("g.pdf")
+                          + ": failed: not made: the run stopped at " + file("f.pdf") + "\n"),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(std::filesystem::exists(file("e.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(file("f.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(file("g.pdf")));
 
     EXPECT_EQ(runCommand(Batch() + " --merge-control " + Quoted(file("nothing.txt")), output), 1);
     EXPECT_NE(output.find(file("nothing.txt") + ": failed: The file '" + file("nothing.txt") + "' doesn't exist."),

@@ -118,17 +118,20 @@ TEST_F(CControlFileMergeTest, AMissingInputStopsTheRunAndSaysWhatWasWritten)
     const ControlFileOutcome outcome = Run(control);
 
     const std::string missing = "The file '" + file("w.pdf") + "' doesn't exist.";
-    EXPECT_EQ(Results(outcome), std::vector<std::string>{"a.pdf: failed: written, but incomplete: " + missing});
+    const std::string notMade = "not made: the run stopped at " + file("a.pdf");
+    EXPECT_EQ(Results(outcome), (std::vector<std::string>{"a.pdf: failed: written, but incomplete: " + missing,
+                                                          "b.pdf: failed: " + notMade}));
     EXPECT_EQ(testsupport::pdfText(file("a.pdf")), "X1 X2 X3 X4 X5 Y1 Y2 Z5 Z4 Z3");
     EXPECT_FALSE(std::filesystem::exists(file("b.pdf")));
     EXPECT_EQ(AlertMessages(),
               (std::vector<std::string>{missing, "The merge did not complete. What became of each file:\n" + file("a.pdf")
-                                                     + ": written, but incomplete: " + missing}));
+                                                     + ": written, but incomplete: " + missing + "\n" + file("b.pdf")
+                                                     + ": " + notMade}));
 }
 
 TEST_F(CControlFileMergeTest, HowARunEnds)
 {
-    const std::string a = file("a.pdf"), b = file("b.pdf"), x = file("x.pdf"), y = file("y.pdf");
+    const std::string a = file("a.pdf"), b = file("b.pdf"), third = file("c.pdf"), x = file("x.pdf"), y = file("y.pdf");
     const struct {
         const char* what;
         std::string text;
@@ -155,12 +158,18 @@ TEST_F(CControlFileMergeTest, HowARunEnds)
          "The merge did not complete. What became of each file:\n" + a + ": written, but incomplete: The file '"
              + file("1-3") + "' doesn't exist."},
         {"a page choice the input does not have", "-f " + a + "\n9\t" + y + "\n",
-         {"a.pdf: failed: not written: no pages"},
-         "There was an error in merging the files.\n\n" + a + ": not written: no pages"},
+         {"a.pdf: failed: not written: The page range 9 must be well defined."},
+         "There was an error in merging the files.\n\n" + a + ": not written: The page range 9 must be well defined."},
         {"a page word of the list merge: control files take ranges, odd and even only",
          "-f " + a + "\nlast\t" + y + "\n",
-         {"a.pdf: failed: not written: no pages"},
-         "There was an error in merging the files.\n\n" + a + ": not written: no pages"},
+         {"a.pdf: failed: not written: The page range last must be well defined."},
+         "There was an error in merging the files.\n\n" + a + ": not written: The page range last must be well defined."},
+        {"the second output's page choice refused: the third is not made", "-f " + a + "\n" + x + "\n-f " + b
+             + "\n9\t" + y + "\n-f " + third + "\n" + x + "\n",
+         {"a.pdf: done", "b.pdf: failed: not written: The page range 9 must be well defined.",
+          "c.pdf: failed: not made: the run stopped at " + b},
+         "The merge did not complete. What became of each file:\n" + a + ": written\n" + b
+             + ": not written: The page range 9 must be well defined.\n" + third + ": not made: the run stopped at " + b},
         {"a path too long to be read whole", "-f " + a + "\n" + x + "\n" + std::string(1100, 'q') + "\n",
          {"a.pdf: failed: written, but incomplete: " + std::string(
              "Control file is malformed. Please view Tolvek PDF Orvindale user guide for more information on control files.")},
@@ -170,6 +179,7 @@ TEST_F(CControlFileMergeTest, HowARunEnds)
         host::clearRecordedAlerts();
         std::filesystem::remove(a);
         std::filesystem::remove(b);
+        std::filesystem::remove(third);
         const ControlFileOutcome outcome = Run(Control(c.text));
         EXPECT_EQ(Results(outcome), c.results) << c.what;
         ASSERT_FALSE(host::recordedAlerts().empty()) << c.what;
@@ -222,7 +232,8 @@ TEST_F(CControlFileMergeTest, CancelWritesTheOutputBeingBuiltAndSaysSo)
                 + file("z.pdf") + "\n");
     ScriptedProgress progress(1);
     const ControlFileOutcome outcome = Run(control, &progress);
-    EXPECT_EQ(Results(outcome), std::vector<std::string>{"a.pdf: cancelled: written, but incomplete: cancelled"});
+    EXPECT_EQ(Results(outcome), (std::vector<std::string>{"a.pdf: cancelled: written, but incomplete: cancelled",
+                                                          "b.pdf: cancelled: not made: the run stopped at " + file("a.pdf")}));
     EXPECT_EQ(testsupport::pdfText(file("a.pdf")), "X1 X2 X3 X4 X5");
     EXPECT_FALSE(std::filesystem::exists(file("b.pdf")));
 }

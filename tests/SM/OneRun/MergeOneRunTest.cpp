@@ -130,22 +130,28 @@ TEST_F(MergeOneRun, DialogAndBatchMakeTheSameDocument)
         const char* what;
         std::vector<Row> rows;
         int pages;
+        // The line that counts the links to pages not merged, left out.
+        std::string linksLeftOut;
     } cases[] = {
         {"the manuals in part and the letters whole",
          {{"manual.pdf", "2-5,9"}, {"letter-1.pdf", ""}, {"dblatex.pdf", "12-10"}, {"letter-2.pdf", ""}},
-         5 + pagesOf("letter-1.pdf") + 3 + pagesOf("letter-2.pdf")},
+         5 + pagesOf("letter-1.pdf") + 3 + pagesOf("letter-2.pdf"),
+         "120 links led to pages that were not merged; they were left out."},
         {"the predefined page sets", {{"dblatex.pdf", "odd"}, {"letter-3.pdf", "last"}, {"manual.pdf", "first"}},
-         (pagesOf("dblatex.pdf") + 1) / 2 + 1 + 1},
+         (pagesOf("dblatex.pdf") + 1) / 2 + 1 + 1,
+         "249 links led to pages that were not merged; they were left out."},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         host::clearRecordedAlerts();
         const std::string dialog = ThroughTheDialog(test.rows, "dialog.pdf");
         ASSERT_FALSE(dialog.empty()) << "no merged window";
-        EXPECT_EQ(testsupport::AlertMessages(), std::vector<std::string>{"The files have been successfully merged."});
+        EXPECT_EQ(testsupport::AlertMessages(),
+                  std::vector<std::string>{"The files have been successfully merged.\n" + test.linksLeftOut});
         const std::string said = ThroughTheBatch(test.rows, "batch.pdf");
         const std::string batch = scratch().file("batch.pdf");
         EXPECT_NE(said.find(batch + ": done\n"), std::string::npos) << said;
+        EXPECT_NE(said.find(test.linksLeftOut), std::string::npos) << said;
 
         EXPECT_EQ(testsupport::pdfInfoPages(batch), test.pages);
         const std::string content = testsupport::pdfContent(dialog);
@@ -179,12 +185,15 @@ TEST_F(MergeOneRun, AControlFileMakesTheSameFilesBothWays)
     const size_t windowsBefore = host::openDocs().size();
     USMCallbacks::ASM_MergeFilesCommand(nullptr);
     EXPECT_EQ(host::openDocs().size(), windowsBefore) << "a control file's outputs are files, not windows";
-    EXPECT_EQ(testsupport::AlertMessages(), std::vector<std::string>{"The files have been successfully merged."});
+    const std::string linksLeftOut = "245 links led to pages that were not merged; they were left out.";
+    EXPECT_EQ(testsupport::AlertMessages(),
+              std::vector<std::string>{"The files have been successfully merged.\n" + linksLeftOut});
 
     std::string said;
     EXPECT_EQ(testsupport::runBatch(scratch(), "--merge-control " + testsupport::shellQuoted(control("batch")), said),
               0)
         << said;
+    EXPECT_NE(said.find(linksLeftOut), std::string::npos) << said;
     for (const char* name : {"a.pdf", "b.pdf"}) {
         SCOPED_TRACE(name);
         const std::string dialog = scratch().file(std::string("dialog/") + name);

@@ -1,6 +1,7 @@
 #include "SM/Engine/Merge/CControlFileMerge.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -60,6 +61,9 @@ public:
 private:
     // ---- Lines ----
     void ReadLines(HLXFileInfoStruct& info);
+    // After a stop: each output line left in the file is an output not
+    // made, named with the output the run stopped at.
+    void ReadOutputsNotMade(HLXFileInfoStruct& info, const std::string& stoppedAt);
     void OutputLine(const std::string& field, bool cut);
     void InputLine(HLXFileInfoStruct& info, const std::string& first, bool firstCut);
 
@@ -91,6 +95,8 @@ private:
     bool mStopped = false;
     bool mCancelled = false;
     bool mPagesWithoutTarget = false;
+    // Links left out as leading to pages not merged, over every output.
+    int mLinksLeftOut = 0;
 };
 
 std::string ControlFileRun::Resolved(const std::string& path) const
@@ -156,7 +162,9 @@ ControlFileRun::Finish ControlFileRun::FinishOutput()
     Finish finish = Finish::Written;
     if (!mOutputHasPages) {
         MergeReports::NoteAboutFile(mJob, kTargetWithoutPages, mOutputPath);
-        Record(host::FileOutcome::Failed, std::string(kNotWritten) + kNoPages, false);
+        // What stopped the run at this output is why it has no pages.
+        Record(host::FileOutcome::Failed, std::string(kNotWritten) + (mOutputShortfall.empty() ? kNoPages : mOutputShortfall),
+               false);
         finish = Finish::Refused;
     } else if (isAnInput) {
         MergeReports::NoteAboutFile(mJob, kTargetIsAnInput, mOutputPath);
@@ -252,6 +260,7 @@ void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first
     if (!chosen.empty()) {
         const MergeDocuments::Insertion insertion = MergeDocuments::InsertPages(mOutput, input.Get(), chosen);
         mOutputHasPages = mOutputHasPages || insertion.anyInserted;
+        mLinksLeftOut += insertion.linksLeftOut;
         if (!insertion.complete && mOutputShortfall.empty())
             mOutputShortfall = Formatted(MergeMessages::kPagesNotInserted, path);
     }
@@ -285,6 +294,30 @@ void ControlFileRun::ReadLines(HLXFileInfoStruct& info)
     }
 }
 
+void ControlFileRun::ReadOutputsNotMade(HLXFileInfoStruct& info, const std::string& stoppedAt)
+{
+    const std::string reason = Formatted(MergeMessages::kNotMadeAfterStop, stoppedAt);
+    char field[kFieldBuffer];
+    // The rest of the line the run stopped on.
+    SkipToEOL(&info);
+    while (!CurrentCharIsEOF(&info)) {
+        if (CurrentCharIsEOL(&info))
+            HLXPopCurrentChar(&info);
+        if (!HLXReadOneField(&info, field, kFieldBuffer))
+            break;
+        if (IsOutputLine(field) && std::strlen(field) > 3) {
+            host::FileResult result;
+            result.file = Resolved(std::string(field).substr(3));
+            result.outcome = mCancelled ? host::FileOutcome::Cancelled : host::FileOutcome::Failed;
+            result.reason = reason;
+            mOutcome.outputs.push_back(std::move(result));
+        }
+        SkipToEOL(&info);
+        if (CurrentCharIsEOL(&info))
+            HLXPopCurrentChar(&info);
+    }
+}
+
 ControlFileOutcome ControlFileRun::Run(int inputCount)
 {
     if (inputCount <= 0)
@@ -301,8 +334,10 @@ ControlFileOutcome ControlFileRun::Run(int inputCount)
     mJob.Reach(1);
 
     OpenFile file(std::fopen(mControlFile.c_str(), "rb"));
+    HLXFileInfoStruct info;
+    // The output the run stopped at, while lines are left to read.
+    std::string stoppedAt;
     if (file) {
-        HLXFileInfoStruct info;
         info.job = &mJob;
         HLXStartUsingMacFile(file.get(), &info);
         try {
@@ -311,16 +346,27 @@ ControlFileOutcome ControlFileRun::Run(int inputCount)
             mJob.Note(error.what());
             Stop(error.what());
         }
+        if (mStopped)
+            stoppedAt = mOutputPath.empty() ? mControlFile : mOutputPath;
     } else {
         Stop(MergeReports::NoteAboutFile(mJob, MergeMessages::kFileDoesNotExist, mControlFile));
     }
-    file.reset();
     mJob.End();
 
     if (mOutputPath.empty())
         DropOutputWithoutTarget();
     else
         mOutcome.lastSaveFailed = FinishOutput() == Finish::SaveFailed;
+    // Read after the output the run stopped at is written, so that the
+    // results keep the file's order.
+    if (!stoppedAt.empty()) {
+        try {
+            ReadOutputsNotMade(info, stoppedAt);
+        } catch (const host::HostError& error) {
+            mJob.Note(error.what());
+        }
+    }
+    file.reset();
     if (mPagesWithoutTarget) {
         host::FileResult result;
         result.file = mControlFile;
@@ -342,13 +388,13 @@ void ControlFileRun::SayHowItEnded()
     }
     const std::vector<std::string> lines = CControlFileMerge::DescribeOutputs(mOutcome.outputs);
     if (allDone)
-        mJob.Note(MergeMessages::kMergeSucceeded);
+        mJob.Note(MergeReports::WithLinksLeftOut(MergeMessages::kMergeSucceeded, mLinksLeftOut));
     else if (!anyWritten)
         mJob.Fail(MergeReports::FailureText(MergeReports::JoinLines(lines)));
     else {
         std::vector<std::string> message{MergeMessages::kMergeIncomplete};
         message.insert(message.end(), lines.begin(), lines.end());
-        mJob.Note(MergeReports::JoinLines(message));
+        mJob.Note(MergeReports::WithLinksLeftOut(MergeReports::JoinLines(message), mLinksLeftOut));
     }
 }
 

@@ -30,7 +30,9 @@ struct ControlFileOutcome {
     // What became of each output: done; failed with `savedTo` set when it
     // was written but lacks pages (the run stopped or pages could not be
     // inserted), without when it was not written; cancelled when the user
-    // stopped the run while it was being built (it is written). Pages that
+    // stopped the run while it was being built (it is written). Each output
+    // line after the one the run stopped at is an output not made, failed
+    // (cancelled after a cancel), saying where the run stopped. Pages that
     // belong to no output come last, under the control file's own path.
     std::vector<host::FileResult> outputs;
 };

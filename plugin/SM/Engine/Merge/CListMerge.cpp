@@ -61,14 +61,14 @@ std::string CListMerge::HowItEnded(const ListMergeOutcome& outcome)
     if (outcome.document.isNull())
         return {};
     if (outcome.inputsWithMissingPages.empty())
-        return MergeMessages::kMergeSucceeded;
+        return MergeReports::WithLinksLeftOut(MergeMessages::kMergeSucceeded, outcome.linksLeftOut);
     std::vector<std::string> lines{MergeMessages::kMergeIncomplete};
     for (const std::string& path : outcome.inputsWithMissingPages) {
         CString line;
         line.Format(MergeMessages::kPagesNotInserted, path.c_str());
         lines.emplace_back(static_cast<const char*>(line));
     }
-    return MergeReports::JoinLines(lines);
+    return MergeReports::WithLinksLeftOut(MergeReports::JoinLines(lines), outcome.linksLeftOut);
 }
 
 ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, run::Job& job, ListInputs inputs)
@@ -120,6 +120,7 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, run:
         if (!pages.empty()) {
             const MergeDocuments::Insertion insertion = MergeDocuments::InsertPages(merged, input.Get(), pages);
             inserted = inserted || insertion.anyInserted;
+            outcome.linksLeftOut += insertion.linksLeftOut;
             if (!insertion.complete)
                 outcome.inputsWithMissingPages.push_back(path);
         }

@@ -43,6 +43,8 @@ struct ListMergeOutcome {
     bool cancelled = false;
     // Inputs whose pages the host could not insert (the document lacks them).
     std::vector<std::string> inputsWithMissingPages;
+    // Links left out as leading to pages not merged.
+    int linksLeftOut = 0;
 };
 
 class CListMerge {

@@ -12,8 +12,9 @@
 
 namespace DirectListMerge {
 
-Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output, run::Job& job)
+Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output, run::Job& job, int* linksLeftOut)
 {
+    int leftOut = 0;
     if (entries.empty() || host::fileExists(host::ASPathName(output)))
         return Outcome::NotDirect;
     // The stage ends however the merge ends.
@@ -41,9 +42,14 @@ Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output
                 return Outcome::NotDirect;
             // Pages that do not read are the general way's to leave out and
             // report.
-            if (!pages.empty() && (!host::unreadablePages(input.Get(), pages).empty() ||
-                                   writer.addPages(input.Get(), pages, options) != host::PageFileResult::Written))
-                return Outcome::NotDirect;
+            if (!pages.empty()) {
+                if (!host::unreadablePages(input.Get(), pages).empty())
+                    return Outcome::NotDirect;
+                options.leaveOutAnnotsAt = MergeDocuments::LinksLeadingOut(input.Get(), pages);
+                if (writer.addPages(input.Get(), pages, options) != host::PageFileResult::Written)
+                    return Outcome::NotDirect;
+                leftOut += MergeDocuments::CountLinksLeftOut(options.leaveOutAnnotsAt, pages);
+            }
             if (info.IsEmpty())
                 info.ReadFrom(input.Get());
             if (job.CancelRequested())
@@ -56,7 +62,11 @@ Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output
         for (size_t index = 0; index < MergeDocuments::DocumentInfo::kKeys.size(); ++index)
             if (!info.Entry(index).empty())
                 entriesOfInfo.emplace_back(MergeDocuments::DocumentInfo::kKeys[index], info.Entry(index));
-        return writer.finish(entriesOfInfo) == host::PageFileResult::Written ? Outcome::Written : Outcome::NotDirect;
+        if (writer.finish(entriesOfInfo) != host::PageFileResult::Written)
+            return Outcome::NotDirect;
+        if (linksLeftOut)
+            *linksLeftOut = leftOut;
+        return Outcome::Written;
     } catch (const host::HostError&) {
         // An input that does not open or read, or a file that cannot be
         // written: the general way says what it is.

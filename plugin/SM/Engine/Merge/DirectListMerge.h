@@ -30,7 +30,10 @@ enum class Outcome {
 };
 
 // Merges the entries into a new file at `output`, a name no entry has;
-// never replaces an entry (NotDirect when one is there).
-Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output, run::Job& job);
+// never replaces an entry (NotDirect when one is there). Links that would
+// lead to pages not merged are left out, as the general way leaves them;
+// `linksLeftOut`, when given, learns how many.
+Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output, run::Job& job,
+              int* linksLeftOut = nullptr);
 
 } // namespace DirectListMerge

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,13 +75,27 @@ struct Insertion {
     // Every page asked for went in: none was left out as unreadable and the
     // host did not fail.
     bool complete = false;
+    // Links of the pages inserted that were left out: they led to pages not
+    // merged.
+    int linksLeftOut = 0;
 };
 
 // Inserts the pages after the last page of `target`, with the source's
 // bookmarks and article threads leading to them (a bookmark that leads to a
 // page not merged stays behind; its children take its place). A page whose object or
 // content cannot be read from a damaged source is left out rather than
-// merged as an empty page.
+// merged as an empty page. A link whose go-to leads to a page not merged is
+// left out, not merged as a link that leads nowhere; links between the
+// pages merged stay as they are.
 Insertion InsertPages(const host::PDDoc& target, const host::PDDoc& source, const std::vector<int>& pages);
+
+// The links of the chosen pages that merging them leaves leading nowhere:
+// their go-to names a page of the source that is not among `pages`, or no
+// page at all. By page of the source (0-based), their positions in its
+// annotation array, as host::PageFileWriter::SourceOptions takes them.
+std::map<int, std::vector<int>> LinksLeadingOut(const host::PDDoc& source, const std::vector<int>& pages);
+// How many links merging `pages` leaves out: each of `leadingOut` once for
+// each time its page is merged.
+int CountLinksLeftOut(const std::map<int, std::vector<int>>& leadingOut, const std::vector<int>& pages);
 
 } // namespace MergeDocuments

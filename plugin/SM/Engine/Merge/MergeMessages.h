@@ -24,12 +24,17 @@ inline constexpr const char* kOutputOtherwise = "%s: %s";
 inline constexpr const char* kWrittenIncomplete = "written, but incomplete: ";
 inline constexpr const char* kNotWritten = "not written: ";
 inline constexpr const char* kNoPages = "no pages";
+// An output line after the one the run stopped at.
+inline constexpr const char* kNotMadeAfterStop = "not made: the run stopped at %s";
 inline constexpr const char* kOneOfTheInputs = "it is one of the files being merged";
 // Pages of input lines before the first output line, or after an output
 // line that names no file.
 inline constexpr const char* kPagesWithoutTarget = "Pages listed without a target file: not written";
 inline constexpr const char* kCancelled = "cancelled";
 inline constexpr const char* kPagesNotInserted = "Pages of '%s' could not be inserted.";
+// Links of the merged pages that led to pages not merged: left out.
+inline constexpr const char* kOneLinkLeftOut = "1 link led to a page that was not merged; it was left out.";
+inline constexpr const char* kLinksLeftOut = "%d links led to pages that were not merged; they were left out.";
 
 // ---- Inputs --------------------------------------------------------------
 inline constexpr const char* kFileDoesNotExist = "The file '%s' doesn't exist.";

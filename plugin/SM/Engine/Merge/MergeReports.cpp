@@ -98,4 +98,21 @@ std::string JoinLines(const std::vector<std::string>& lines)
     return text;
 }
 
+std::string LinksLeftOut(int count)
+{
+    if (count <= 0)
+        return {};
+    if (count == 1)
+        return MergeMessages::kOneLinkLeftOut;
+    CString line;
+    line.Format(MergeMessages::kLinksLeftOut, count);
+    return static_cast<const char*>(line);
+}
+
+std::string WithLinksLeftOut(const std::string& message, int count)
+{
+    const std::string line = LinksLeftOut(count);
+    return line.empty() ? message : JoinLines({message, line});
+}
+
 } // namespace MergeReports

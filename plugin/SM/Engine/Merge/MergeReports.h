@@ -45,4 +45,10 @@ host::PDDoc OpenInputOrNote(run::Job& job, const std::string& path, std::string*
 // Lines joined by line feeds.
 std::string JoinLines(const std::vector<std::string>& lines);
 
+// The line that says how many links were left out as leading to pages not
+// merged; empty for none.
+std::string LinksLeftOut(int count);
+// `message` with that line after it, when there is one.
+std::string WithLinksLeftOut(const std::string& message, int count);
+
 } // namespace MergeReports

@@ -166,13 +166,16 @@ ListResult RunListMerge(const ListMergeOptions& options, run::Job& job)
     // A plain merge into a new file is written straight into it; what it
     // cannot do takes the general way, as if it had not run.
     if (!options.output.empty() && !replaces) {
-        const DirectListMerge::Outcome direct = DirectListMerge::Merge(options.entries, options.output, job);
+        int linksLeftOut = 0;
+        const DirectListMerge::Outcome direct =
+            DirectListMerge::Merge(options.entries, options.output, job, &linksLeftOut);
         if (direct == DirectListMerge::Outcome::Cancelled)
             return {run::Result::Cancel(), {}, false, false, {}};
         if (direct == DirectListMerge::Outcome::Written) {
             ListResult written;
-            job.Note(MergeMessages::kMergeSucceeded);
-            written.result.messages.push_back(MergeMessages::kMergeSucceeded);
+            const std::string merged = MergeReports::WithLinksLeftOut(MergeMessages::kMergeSucceeded, linksLeftOut);
+            job.Note(merged);
+            written.result.messages.push_back(merged);
             written.result.outputs.push_back(options.output);
             return written;
         }
