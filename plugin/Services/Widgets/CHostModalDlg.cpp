@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
-#include <QPointer>
 
+#include "KeyboardReturn.h"
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Libraries/Corvale/Run/KeyTable.h"
@@ -80,7 +80,10 @@ void StHostModalState::Leave()
     host::endModal();
 }
 
-CHostModalDlg::CHostModalDlg(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+CHostModalDlg::CHostModalDlg(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    keyboardreturn::Install();
+}
 
 CHostModalDlg::~CHostModalDlg() { delete mHostModal; }
 
@@ -90,16 +93,12 @@ int CHostModalDlg::ExecModal()
         return ExecUnattended();
     mHostModal = new StHostModalState;
     setModal(true);
-    // The window that had the keyboard gets it back: a window the run
-    // showed over the dialog (its progress) and closed with it may leave
-    // none active, and the keys would go nowhere until a click.
-    const QPointer<QWidget> before = QApplication::activeWindow();
+    // Where the keyboard goes when it closes is the rule of every dialog
+    // (KeyboardReturn.h).
     const int result = exec();
     // A dialog hidden without accept or reject leaves the state here.
     delete mHostModal;
     mHostModal = nullptr;
-    if (before && before != this && before->isVisible() && !QApplication::activeWindow())
-        before->activateWindow();
     return result;
 }
 
