@@ -197,6 +197,11 @@ int runOnFiles(const Options& options)
                 complain("--sequence " + options.actionArgument + ": " + unknownCommand(step.command));
                 return kExitUsage;
             }
+        // A text set where a step's command reads a string is that string,
+        // as with --set.
+        for (host::SequenceStep& step : sequence.steps)
+            if (step.params)
+                takeCommandSettingsAsRead(step.command, *step.params);
     }
     try {
         return exitStatus(host::runSequence(sequence, options.files, runOptions(options), printResult));

@@ -171,6 +171,29 @@ TEST_F(SettingKeys, ATextGivenForACommandsStringParameterIsThatString)
         EXPECT_EQ(batch(run + " doc.pdf"), 0) << run << "\n" << output;
         EXPECT_FALSE(has("not text")) << run << "\n" << output;
     }
+
+    // In a sequence file too: the file a link opens is found and replaced
+    // as given, by either kind.
+    std::ofstream(folder.file("raw.pdf")) << "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                                             "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+                                             "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] "
+                                             "/Annots [4 0 R] >> endobj\n"
+                                             "4 0 obj << /Type /Annot /Subtype /Link /Rect [10 10 100 50] "
+                                             "/A << /S /GoToR /F (old.pdf) /D [0 /Fit] >> >> endobj\n"
+                                             "trailer << /Root 1 0 R >>\n%%EOF\n";
+    std::string repaired;
+    testsupport::runCommand("qpdf " + folder.file("raw.pdf") + " " + folder.file("remote.pdf"), repaired);
+    for (const std::string kind : {"string", "text"}) {
+        const std::string sequence = folder.file("replace-" + kind + ".seq");
+        std::ofstream(sequence) << "orvindale-sequence 1\ncommand ChangeLinkFilesCmd\n  set kPILFindLinks:bool=true\n"
+                                << "  set kPILStrFind:" << kind << "=old.pdf\n  set kPILStrRepl:" << kind
+                                << "=new.pdf\n";
+        const std::string out = "replaced-" + kind + ".pdf";
+        ASSERT_EQ(batch("--sequence " + sequence + " --save-as " + out + " remote.pdf"), 0) << kind << "\n" << output;
+        std::string content;
+        testsupport::runCommand("qpdf --qdf " + folder.file(out) + " -", content);
+        EXPECT_NE(content.find("/F (new.pdf)"), std::string::npos) << kind << "\n" << output;
+    }
 }
 
 // Each dialog --exec runs refuses a value of a kind its key is not read as
