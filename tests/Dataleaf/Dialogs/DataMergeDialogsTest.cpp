@@ -200,7 +200,7 @@ TEST_F(DataMergeDialogs, OkMergesKeepsTheSettingsAndTheNextDialogOpensWithThem)
     const auto alerts = testsupport::AlertMessages();
     ASSERT_EQ(alerts.size(), 1u) << "the run says what it did";
     EXPECT_EQ(alerts[0], "The mail merge wrote 3 documents, one for each of 3 records, into " +
-                             mOut.path().string() + ".");
+                             mOut.path().string() + ".\nEach record filled the form's 7 fields.");
     {
         // A run refused keeps its values to itself.
         COptionsDlg refused;
