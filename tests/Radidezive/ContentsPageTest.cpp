@@ -3,6 +3,9 @@
 // by qpdf.
 #include <gtest/gtest.h>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include "BookmarkTestSupport.h"
 #include "Radidezive/Engine/CBookmarkFromToc.h"
 #include "host/outlines.h"
@@ -39,6 +42,41 @@ TEST(ContentsPageOfTheDblatexManual, GivesTheShapeOfItsOwnOutline)
         }
     EXPECT_EQ(wrong, 0) << "the first at entry " << first;
     EXPECT_EQ(outlinetest::TopTitles(imported).size(), outlinetest::TopTitles(own).size());
+}
+
+// A contents page that draws more than the word finder reads gives its
+// links' bookmarks no titles, and says so, naming the page and the bound;
+// the other pages are not named.
+TEST(ContentsPageBeyondTheWordFinder, IsNamedWithTheBoundItPassed)
+{
+    testsupport::ScratchFolder folder;
+    const std::string plain = testsupport::PdfBuilder().pages(3).linkToDest(0, 2).linkToDest(1, 2).bytes();
+    QPDF pdf;
+    pdf.processMemoryFile("plain", plain.data(), plain.size());
+    QPDFObjectHandle page = pdf.getAllPages().at(0);
+    QPDFObjectHandle fonts = page.getKey("/Resources").getKey("/Font");
+    const std::string font = *fonts.getKeys().begin();
+    page.addPageContents(pdf.newStream("BT " + font + " 1 Tf 10 10 Td (" + std::string(1'000'001, 'a') + ") Tj ET"),
+                         false);
+    QPDFWriter writer(pdf, folder.file("contents.pdf").c_str());
+    writer.write();
+
+    bmktest::OpenPdf contents(folder.file("contents.pdf"));
+    TocImportOptions options;
+    options.userRange = "1-2";
+    QStringList notes;
+    const host::PDDoc tree = CBookmarkFromToc::extractLinks(options, contents.doc(), &notes);
+    ASSERT_FALSE(tree.isNull());
+    std::vector<std::string> titles;
+    for (const host::PDBookmark& item : host::bookmarkChildren(host::outlineRoot(tree)))
+        titles.push_back(host::bookmarkTitle(item));
+    host::closeDocument(tree);
+    ASSERT_EQ(notes.size(), 1) << notes.join("\n").toStdString();
+    EXPECT_TRUE(notes[0].startsWith("Page 1: ")) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].contains("page 1 draws more than 1,000,000 characters")) << notes[0].toStdString();
+    // Both links become bookmarks, the first without a title.
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "");
 }
 
 } // namespace

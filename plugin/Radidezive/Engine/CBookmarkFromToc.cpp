@@ -47,8 +47,8 @@ host::PDAction CopyLinkAction(const host::PDAction& action, const host::PDDoc& s
 
 class TocRun {
 public:
-    TocRun(const TocImportOptions& options, const host::PDDoc& source, const host::PDDoc& tree)
-        : mOptions(options), mSource(source), mTree(tree), mParent(host::outlineRoot(tree))
+    TocRun(const TocImportOptions& options, const host::PDDoc& source, const host::PDDoc& tree, QStringList* notes)
+        : mOptions(options), mSource(source), mTree(tree), mParent(host::outlineRoot(tree)), mNotes(notes)
     {
     }
 
@@ -59,11 +59,16 @@ public:
             mParent = host::outlineRoot(mTree);
         const host::ASAtom link = host::atomFromString("Link");
         const int count = host::annotCount(page);
+        bool wordsChecked = false;
         for (int index = 0; index < count; ++index) {
             try {
                 const host::PDAnnot annot = host::annotAt(page, index);
                 if (!host::annotIsValid(annot) || host::annotSubtype(annot) != link || !host::annotCanCopy(annot))
                     continue;
+                if (!wordsChecked) {
+                    wordsChecked = true;
+                    NoteUnreadWords(pageIndex);
+                }
                 const host::PDAction action = host::linkAction(annot);
                 const host::ASFixedRect rect = host::annotRect(annot);
                 mLeft.push_back(-1);
@@ -85,6 +90,21 @@ public:
     }
 
 private:
+    // A page whose words cannot be read (one that draws more than the word
+    // finder reads) gives its links' bookmarks no titles: it is named, with
+    // why.
+    void NoteUnreadWords(int pageIndex)
+    {
+        try {
+            host::wordFinderFor(mSource)->pageWords(pageIndex);
+        } catch (const host::HostError& error) {
+            if (mNotes)
+                mNotes->append(QString("Page %1: %2 The bookmarks of its links have no titles.")
+                                   .arg(pageIndex + 1)
+                                   .arg(QString::fromUtf8(error.what())));
+        }
+    }
+
     host::PDBookmark Up(const host::PDBookmark& from) const
     {
         const host::PDBookmark root = host::outlineRoot(mTree);
@@ -132,6 +152,7 @@ private:
     host::PDDoc mSource;
     host::PDDoc mTree;
     host::PDBookmark mParent;
+    QStringList* mNotes;
     std::vector<long> mLeft;
     std::vector<long> mMiddle;
     std::vector<long> mIndents;
@@ -185,7 +206,8 @@ QString CBookmarkFromToc::RangeRefusal(const TocImportOptions& options, int page
     return SetRange(range, options) ? QString() : QString::fromUtf8(range.GetError());
 }
 
-host::PDDoc CBookmarkFromToc::extractLinks(const TocImportOptions& options, const host::PDDoc& source)
+host::PDDoc CBookmarkFromToc::extractLinks(const TocImportOptions& options, const host::PDDoc& source,
+                                           QStringList* notes)
 {
     if (source.isNull())
         return {};
@@ -206,7 +228,7 @@ host::PDDoc CBookmarkFromToc::extractLinks(const TocImportOptions& options, cons
     for (int i = 0; i < pages; ++i)
         host::createPage(tree, host::AfterLastPage, blank);
 
-    TocRun run(options, source, tree);
+    TocRun run(options, source, tree, notes);
     for (int i = 0; i < range.GetTotalIntervals(); ++i) {
         const CInterval* interval = range.GetInterval(i);
         if (!interval)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "Libraries/Corvale/Run/KeyTable.h"
@@ -44,8 +45,10 @@ public:
     static QString RangeRefusal(const TocImportOptions& options, int pageCount);
     // The new document holding the tree (the caller closes it), or the null
     // document without a source or when the page choice is refused
-    // (RangeRefusal): no page is read then.
-    static host::PDDoc extractLinks(const TocImportOptions& options, const host::PDDoc& source);
+    // (RangeRefusal): no page is read then. The pages whose words cannot be
+    // read are named in `notes`.
+    static host::PDDoc extractLinks(const TocImportOptions& options, const host::PDDoc& source,
+                                    QStringList* notes = nullptr);
     static QString CreateBookmarkTitle(const host::PDDoc& doc, int pageIndex, const host::ASFixedRect& rect,
                                        long& wordLeft, long& wordMiddle);
     static void removeSeparators(QString& title, const QString& separators);

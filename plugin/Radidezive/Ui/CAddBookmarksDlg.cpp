@@ -456,7 +456,7 @@ bool CAddBookmarksDlg::ImportFrom(int source, const QString& path, const TocImpo
             problem = CBookmarkFromToc::RangeRefusal(toc, host::pageCount(front));
             if (!problem.isEmpty())
                 break;
-            const host::PDDoc blind = CBookmarkFromToc::extractLinks(toc, front);
+            const host::PDDoc blind = CBookmarkFromToc::extractLinks(toc, front, &mImportNotes);
             imported = !blind.isNull() && CImportBookmark(mpScratchDoc).LoadBookmarksFromPDF(blind);
             if (!blind.isNull())
                 host::closeDocument(blind);
