@@ -268,24 +268,8 @@ public:
         // text of many such characters must not grow the cache).
         if (!m_anyHas[kind] || !FcCharSetHasChar(m_anyHas[kind], character))
             return nullptr;
-        // TrueType faces first: a CFF face only draws what no TrueType
-        // face has (a machine whose only CJK font is an OpenType one). A
-        // face that lists the character but has no outline for it (its
-        // glyph is a bitmap) is passed over.
-        const FallbackFace* face = nullptr;
-        for (const bool cff : {false, true}) {
-            for (const Candidate& candidate : m_candidates[kind]) {
-                if (candidate.cff == cff && FcCharSetHasChar(candidate.characters, character)) {
-                    const FallbackFace* opened = open(candidate);
-                    if (opened && faceHas(*opened, character)) {
-                        face = opened;
-                        break;
-                    }
-                }
-            }
-            if (face)
-                break;
-        }
+        const FallbackFace* face =
+            firstFaceListing(kind, character, [&](const FallbackFace& opened) { return faceHas(opened, character); });
         cache.emplace(character, face);
         return face;
     }
@@ -301,20 +285,8 @@ public:
         candidates(serif);
         if (!m_anyHas[kind] || !FcCharSetHasChar(m_anyHas[kind], base))
             return nullptr;
-        const FallbackFace* face = nullptr;
-        for (const bool cff : {false, true}) {
-            for (const Candidate& candidate : m_candidates[kind]) {
-                if (candidate.cff == cff && FcCharSetHasChar(candidate.characters, base)) {
-                    const FallbackFace* opened = open(candidate);
-                    if (opened && faceHasSequence(*opened, base, selector)) {
-                        face = opened;
-                        break;
-                    }
-                }
-            }
-            if (face)
-                break;
-        }
+        const FallbackFace* face = firstFaceListing(
+            kind, base, [&](const FallbackFace& opened) { return faceHasSequence(opened, base, selector); });
         cache.emplace(key, face);
         return face;
     }
@@ -331,6 +303,22 @@ public:
     }
 
 private:
+    // The first candidate that lists the character and, opened, draws what
+    // `draws` asks. TrueType faces first: a CFF face only draws what no
+    // TrueType face has (a machine whose only CJK font is an OpenType one).
+    // A face that lists the character but has no outline for it (its glyph
+    // is a bitmap) is passed over by `draws`. The caller holds the lock.
+    template <typename Draws>
+    const FallbackFace* firstFaceListing(int kind, char32_t character, const Draws& draws)
+    {
+        for (const bool cff : {false, true})
+            for (const Candidate& candidate : m_candidates[kind])
+                if (candidate.cff == cff && FcCharSetHasChar(candidate.characters, character))
+                    if (const FallbackFace* opened = open(candidate); opened && draws(*opened))
+                        return opened;
+        return nullptr;
+    }
+
     const std::vector<Candidate>& candidates(bool serif)
     {
         std::vector<Candidate>& list = m_candidates[serif ? 1 : 0];

@@ -15,10 +15,9 @@
 
 #include "AppDataScope.h"
 #include "DialogDriving.h"
+#include "NumbersProfile.h"
 #include "PdfFixtures.h"
 #include "Services/UOrvindaleUtilsFolders.h"
-#include "Stamper/Engine/ProfileFile.h"
-#include "Stamper/Engine/StampParams.h"
 #include "Stamper/Ui/CStampsManagerDlg.h"
 #include "Stamper/Ui/ManagerMenus.h"
 #include "TOC/Ui/CBuildTOCDlg.h"
@@ -37,14 +36,7 @@ protected:
     {
         UOrvindaleUtils::SetupAppDataFolders();
         WorkbenchFixture::SetUp();
-        host::ASCab profile;
-        profile.putInteger(StampParams::kNumberOfStamps, 0);
-        auto stamp = StampParams::NewStampCabinet(StampParams::kTextStamp);
-        stamp->putString(StampParams::kStampName, "Numbers");
-        StampParams::WriteStampText(*stamp, "Page $PageNo[1]");
-        ProfileFile::AppendStamp(profile, *stamp);
-        std::string error;
-        ASSERT_TRUE(ProfileFile::Save(profile, ProfileFile::PathFor("Numbers"), error)) << error;
+        ASSERT_NO_FATAL_FAILURE(SaveNumbersProfile());
         const std::string path = scratch.file("doc.pdf");
         testsupport::PdfBuilder().pages(4).bookmark("First", 0).bookmark("Second", 2).write(path);
         ASSERT_TRUE(window->openFile(QString::fromStdString(path)));

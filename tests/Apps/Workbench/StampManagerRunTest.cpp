@@ -20,13 +20,12 @@
 
 #include "AppDataScope.h"
 #include "DialogDriving.h"
+#include "NumbersProfile.h"
 #include "PdfFixtures.h"
 #include "ProgressDialog.h"
 #include "Services/COrvindalePrefs.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Stamper/Engine/CSLogFile.h"
-#include "Stamper/Engine/ProfileFile.h"
-#include "Stamper/Engine/StampParams.h"
 #include "Stamper/Ui/CStampsManagerDlg.h"
 #include "Stamper/Ui/ManagerMenus.h"
 #include "UndoableDocument.h"
@@ -88,14 +87,7 @@ protected:
     {
         WorkbenchFixture::SetUp();
         UOrvindaleUtils::SetupAppDataFolders();
-        host::ASCab profile;
-        profile.putInteger(StampParams::kNumberOfStamps, 0);
-        auto stamp = StampParams::NewStampCabinet(StampParams::kTextStamp);
-        stamp->putString(StampParams::kStampName, "Numbers");
-        StampParams::WriteStampText(*stamp, "Page $PageNo[1]");
-        ProfileFile::AppendStamp(profile, *stamp);
-        std::string error;
-        ASSERT_TRUE(ProfileFile::Save(profile, ProfileFile::PathFor("Numbers"), error)) << error;
+        ASSERT_NO_FATAL_FAILURE(SaveNumbersProfile());
     }
 
     testsupport::AppDataScope appData;
