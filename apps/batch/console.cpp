@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "host/text.h"
 #include "host/view_progress.h"
 
 namespace batchcli {
@@ -51,30 +52,6 @@ private:
 
 void onStopSignal(int) { host::requestCancel(); }
 
-// The length of the UTF-8 character that starts `text`, 0 when its first
-// byte starts none (overlong forms and surrogates are none).
-size_t utf8Length(std::string_view text)
-{
-    const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
-    const auto follows = [&](size_t at, unsigned char low, unsigned char high) {
-        return at < text.size() && byte(at) >= low && byte(at) <= high;
-    };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return follows(1, 0x80, 0xBF) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
-        return follows(1, low, high) && follows(2, 0x80, 0xBF) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
-        return follows(1, low, high) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
-    }
-    return 0;
-}
-
 } // namespace
 
 std::string quoteControls(std::string_view text)
@@ -84,7 +61,7 @@ std::string quoteControls(std::string_view text)
     quoted.reserve(text.size());
     while (!text.empty()) {
         const auto lead = static_cast<unsigned char>(text[0]);
-        const size_t length = utf8Length(text);
+        const size_t length = host::utf8SequenceLength(text, 0);
         if (length == 0 || (length == 1 && ((lead < 0x20 && lead != '\t') || lead == 0x7F))) {
             if (lead == '\n')
                 quoted += "\\n";

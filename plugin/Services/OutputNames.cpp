@@ -102,9 +102,7 @@ size_t FileNameByteLimit(const std::string& folder)
                                                                       : kCommonNameLimit;
 }
 
-namespace {
-
-size_t CodePoints(std::string_view utf8)
+size_t CodePointCount(std::string_view utf8)
 {
     size_t count = 0;
     for (const char c : utf8)
@@ -112,6 +110,8 @@ size_t CodePoints(std::string_view utf8)
             ++count;
     return count;
 }
+
+namespace {
 
 // Shortens `stem` to the whole characters whose `measure` (which adds up
 // piece by piece) stays within `room`; one character larger than the room
@@ -153,7 +153,16 @@ bool FitToBytes(std::string& stem, size_t bytes)
     return FitTo(stem, bytes, [](std::string_view text) { return text.size(); });
 }
 
-bool FitToCodePoints(std::string& stem, size_t count) { return FitTo(stem, count, CodePoints); }
+bool FitToCodePoints(std::string& stem, size_t count) { return FitTo(stem, count, CodePointCount); }
+
+std::string FittedInFolder(const std::string& folder, std::string stem, const std::string& tail, bool* shortened)
+{
+    const size_t limit = FileNameByteLimit(folder.empty() ? std::string(".") : folder);
+    const bool cut = FitToBytes(stem, limit > tail.size() ? limit - tail.size() : 0);
+    if (shortened)
+        *shortened = cut;
+    return folder + stem + tail;
+}
 
 std::string Abridged(std::string_view utf8)
 {
@@ -178,6 +187,11 @@ std::string QuotedList(const std::vector<std::string>& values, size_t shown)
         items.push_back(Quoted(values[i]));
     if (values.size() > items.size())
         items.push_back(std::to_string(values.size() - items.size()) + " more");
+    return Listed(items);
+}
+
+std::string Listed(const std::vector<std::string>& items)
+{
     std::string list;
     for (size_t i = 0; i < items.size(); ++i)
         list += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];

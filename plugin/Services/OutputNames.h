@@ -42,11 +42,23 @@ size_t FileNameByteLimit(const std::string& folder);
 bool FitToBytes(std::string& stem, size_t bytes);
 // The same by code points: at most `count` of them, in whole characters.
 bool FitToCodePoints(std::string& stem, size_t count);
+// The code points of UTF-8 text (a byte that is no part of a character
+// counts as one).
+size_t CodePointCount(std::string_view utf8);
+
+// `folder` (with its final "/", or empty) + `stem` + `tail`, the stem cut
+// by whole characters (FitToBytes) so that stem and tail make a name no
+// longer than the folder takes (FileNameByteLimit). `shortened`, when
+// given, learns whether the stem had to be cut.
+std::string FittedInFolder(const std::string& folder, std::string stem, const std::string& tail,
+                           bool* shortened = nullptr);
 
 // A value shown in a message: itself, or its first hundred characters and
 // "…" when it is longer; Quoted puts it in double quotes.
 std::string Abridged(std::string_view utf8);
 std::string Quoted(std::string_view utf8);
+// Items listed in a message as they are: "A, B and C".
+std::string Listed(const std::vector<std::string>& items);
 // Values listed in a message, each Quoted: "A", "B" and "C"; past the first
 // `shown`, counted ("... and 4 more").
 std::string QuotedList(const std::vector<std::string>& values, size_t shown = 10);

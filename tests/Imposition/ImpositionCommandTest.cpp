@@ -147,6 +147,16 @@ std::pair<double, double> FirstSheetSize(const std::string& path)
             host::fixedToDouble(box.top) - host::fixedToDouble(box.bottom)};
 }
 
+// The user's sheet sizes kept in the settings folder, "NAME WxH" (points).
+std::vector<std::string> KeptSizes()
+{
+    std::vector<std::string> kept;
+    for (const ImpositionMedia& media : LoadCustomMedia(CustomMediaFile(UOrvindaleUtils::GetSettingsFolder())))
+        kept.push_back(media.name.toStdString() + " " + std::to_string(int(media.points.width())) + "x"
+                       + std::to_string(int(media.points.height())));
+    return kept;
+}
+
 } // namespace
 
 TEST(ImpositionCommandTest, UnattendedValuesAreTakenAsGiven)
@@ -186,11 +196,7 @@ TEST(ImpositionCommandTest, UnattendedValuesAreTakenAsGiven)
     const auto [customWidth, customHeight] = FirstSheetSize(folder.file("custom.pdf"));
     EXPECT_NEAR(customWidth, 700, 0.001);
     EXPECT_NEAR(customHeight, 1000, 0.001);
-    std::vector<std::string> kept;
-    for (const ImpositionMedia& media : LoadCustomMedia(CustomMediaFile(UOrvindaleUtils::GetSettingsFolder())))
-        kept.push_back(media.name.toStdString() + " " + std::to_string(int(media.points.width())) + "x"
-                       + std::to_string(int(media.points.height())));
-    EXPECT_EQ(kept, std::vector<std::string>{"700 x 1000 pt 700x1000"});
+    EXPECT_EQ(KeptSizes(), std::vector<std::string>{"700 x 1000 pt 700x1000"});
 
     // A custom A3 typed from the table's inch values is a fraction of a
     // point short of A3; a booklet of A4 pages still fits.
@@ -262,11 +268,7 @@ TEST(ImpositionCommandTest, ANamedSheetIsTheSheetAskedFor)
         EXPECT_NEAR(std::min(width, height), std::min(c.width, c.height), 0.001);
         EXPECT_NEAR(std::max(width, height), std::max(c.width, c.height), 0.001);
     }
-    std::vector<std::string> kept;
-    for (const ImpositionMedia& media : LoadCustomMedia(CustomMediaFile(UOrvindaleUtils::GetSettingsFolder())))
-        kept.push_back(media.name.toStdString() + " " + std::to_string(int(media.points.width())) + "x"
-                       + std::to_string(int(media.points.height())));
-    EXPECT_EQ(kept, std::vector<std::string>{"Poster 1500x1000"});
+    EXPECT_EQ(KeptSizes(), std::vector<std::string>{"Poster 1500x1000"});
 }
 
 // Each run on a fresh home, where the dialog opens with Autosize Media on:
@@ -330,11 +332,7 @@ TEST(ImpositionCommandTest, AFreshRunUsesTheSheetGivenOrSaysWhyNotAndKeepsOnlyWh
             EXPECT_NEAR(std::min(width, height), std::min(c.width, c.height), 0.001);
             EXPECT_NEAR(std::max(width, height), std::max(c.width, c.height), 0.001);
         }
-        std::vector<std::string> kept;
-        for (const ImpositionMedia& media : LoadCustomMedia(CustomMediaFile(UOrvindaleUtils::GetSettingsFolder())))
-            kept.push_back(media.name.toStdString() + " " + std::to_string(int(media.points.width())) + "x"
-                           + std::to_string(int(media.points.height())));
-        EXPECT_EQ(kept, c.keptSizes);
+        EXPECT_EQ(KeptSizes(), c.keptSizes);
         const std::string lastUsed = CImpositionMainDlg::LastUsedFile().toStdString();
         if (c.rememberedWidth < 0) {
             EXPECT_FALSE(std::filesystem::exists(lastUsed));

@@ -39,6 +39,16 @@ std::string BlankSource(const testsupport::ScratchFolder& folder, const std::str
     return path;
 }
 
+// A profile of one text stamp of `text` in the standard font `font`.
+std::unique_ptr<host::ASCab> TextStampProfile(const std::string& text, int font)
+{
+    auto cab = TextStamp(text);
+    cab->putInteger(kStyleStandard, font);
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    stamps.push_back(std::move(cab));
+    return Profile(std::move(stamps));
+}
+
 } // namespace
 
 TEST_F(StampEngine, ABlankSourcePageIsABlankStamp)
@@ -192,12 +202,8 @@ TEST_F(StampEngine, SymbolAndZapfDingbatsStampsReadBackAsWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        auto cab = TextStamp(c.text);
-        cab->putInteger(kStyleStandard, c.font);
-        std::vector<std::unique_ptr<host::ASCab>> stamps;
-        stamps.push_back(std::move(cab));
         const std::string out = folder.file("out.pdf");
-        ASSERT_TRUE(StampFile(*Profile(std::move(stamps)), in, out));
+        ASSERT_TRUE(StampFile(*TextStampProfile(c.text, c.font), in, out));
         const std::string text = testsupport::pdfText(out, 1, 1);
         EXPECT_NE(text.find(c.text), std::string::npos) << text;
         EXPECT_EQ(text.find('?'), std::string::npos) << text;
@@ -230,12 +236,8 @@ TEST_F(StampEngine, SymbolAndZapfDingbatsGlyphsReadBackAsTyped)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        auto cab = TextStamp(c.text);
-        cab->putInteger(kStyleStandard, c.font);
-        std::vector<std::unique_ptr<host::ASCab>> stamps;
-        stamps.push_back(std::move(cab));
         const std::string out = folder.file("out.pdf");
-        ASSERT_TRUE(StampFile(*Profile(std::move(stamps)), in, out));
+        ASSERT_TRUE(StampFile(*TextStampProfile(c.text, c.font), in, out));
         std::string fonts;
         testsupport::runCommand("pdffonts " + testsupport::shellQuoted(out), fonts);
         EXPECT_EQ(fonts.find("CID"), std::string::npos) << "drawn by the chosen font alone\n" << fonts;

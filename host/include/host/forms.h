@@ -81,9 +81,10 @@ struct FieldValueFit {
     // Every widget shows the whole value.
     bool whole = true;
     // The value's whole characters (a letter with its marks, a conjunct:
-    // host/text_breaks.h), and /MaxLen (0 when the field sets none). A value longer than
-    // /MaxLen is kept whole in the field; a comb field shows as many of its
-    // characters as it has cells.
+    // host/text_breaks.h), counted when the field sets /MaxLen, and /MaxLen
+    // (0 when the field sets none). A value longer than /MaxLen is kept
+    // whole in the field; a comb field shows as many of its characters as
+    // it has cells.
     size_t characters = 0;
     size_t maxLength = 0;
     bool longerThanMaxLength() const { return maxLength > 0 && characters > maxLength; }

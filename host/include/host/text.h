@@ -14,6 +14,11 @@ namespace host {
 // a character in two.
 std::string utf8Prefix(std::string_view utf8, size_t maxBytes);
 
+// The length of the UTF-8 sequence that begins at `bytes[at]`; 0 when it is
+// malformed (cut short, overlong, a surrogate, past U+10FFFF, or a byte
+// that begins no sequence).
+size_t utf8SequenceLength(std::string_view bytes, size_t at);
+
 // Replaces every malformed UTF-8 sequence by U+FFFD.
 std::string utf8Sanitized(std::string_view bytes);
 

@@ -261,10 +261,11 @@ QPDFObjectHandle CosCopier::streamReadFromSourceFile(QPDFObjectHandle source)
         return {};
     if (const std::shared_ptr<DocState> source = stateOf(&m_source)) {
         source->streamsReadingThisFile.emplace_back(target, copy.getObjGen());
+        // Each source once: streams come source by source, so the last one
+        // noted answers nearly every time.
         std::vector<std::weak_ptr<DocState>>& files = target->readsFromFilesOf;
-        if (source->sourceFile.descriptor >= 0 && std::none_of(files.begin(), files.end(), [&](const auto& file) {
-                return file.lock() == source;
-            }))
+        if (source->sourceFile.descriptor >= 0 && (files.empty() || files.back().lock() != source) &&
+            std::none_of(files.begin(), files.end(), [&](const auto& file) { return file.lock() == source; }))
             files.push_back(source);
     }
     return copy;

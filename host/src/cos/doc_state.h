@@ -125,8 +125,8 @@ struct DocState : std::enable_shared_from_this<DocState> {
     SourceFile sourceFile;
     // Lets go of the source file: the document no longer reads from it.
     void forgetSourceFile();
-    // The documents whose source files streams copied in are read from
-    // (once each or more).
+    // The documents whose source files streams copied in are read from,
+    // each listed once however many streams came from it.
     std::vector<std::weak_ptr<DocState>> readsFromFilesOf;
     std::shared_ptr<CopiedStreamBytes> copiedStreamBytes;
     // The numbers, names and booleans copied in, one object per value.

@@ -551,9 +551,13 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars)
                                                   run.rightToLeft, glyphs, isMissing(stretch.start))
                                   : chosenPiece(chars, stretch.start, stretch.end, run.rightToLeft);
             shaped.width += piece.width;
-            const detail::FallbackFace* face = faces[stretch.start];
-            const double ascent = face ? detail::fallbackFontIn(*doc.state(), *face).ascent() : chosen.ascent;
-            const double descent = face ? detail::fallbackFontIn(*doc.state(), *face).descent() : chosen.descent;
+            double ascent = chosen.ascent;
+            double descent = chosen.descent;
+            if (const detail::FallbackFace* face = faces[stretch.start]) {
+                const detail::DocumentFallbackFont& font = detail::fallbackFontIn(*doc.state(), *face);
+                ascent = font.ascent();
+                descent = font.descent();
+            }
             shaped.ascent = std::max(shaped.ascent, ascent / 1000.0);
             shaped.descent = std::min(shaped.descent, descent / 1000.0);
             if (!glyphs.empty()) {

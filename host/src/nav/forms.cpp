@@ -342,9 +342,12 @@ FieldValueFit regenerateAppearance(const PDField& field)
             fit.whole = detail::drawWidgetAppearance(detail::qpdfOf(doc), dict, widget) && fit.whole;
     });
     detail::touch(doc);
-    fit.characters = characterEnds(fieldValueText(field)).size();
+    // Counted only where there is a limit to count against: a long value
+    // is not walked for nothing on every fill.
     if (type == "Tx")
         fit.maxLength = fieldMaxLength(field);
+    if (fit.maxLength > 0)
+        fit.characters = characterEnds(fieldValueText(field)).size();
     return fit;
 }
 

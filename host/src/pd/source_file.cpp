@@ -11,7 +11,7 @@ namespace host::detail {
 namespace {
 
 // "page 3", "pages 3-5, 9"
-std::string PageList(const std::vector<int>& pages)
+std::string pageList(const std::vector<int>& pages)
 {
     std::string text;
     for (size_t at = 0; at < pages.size();) {
@@ -28,7 +28,7 @@ std::string PageList(const std::vector<int>& pages)
 
 // The pages whose page object or content streams stood at or past `end`
 // in the file.
-std::vector<int> PagesPast(DocState& state, int64_t end)
+std::vector<int> pagesPast(DocState& state, int64_t end)
 {
     std::vector<int> past;
     // qpdf may have rebuilt its table from what is left of the file: where
@@ -112,9 +112,9 @@ void requireUnchanged(DocState& state)
     std::string what = state.path + " changed while it was being read";
     if (now.st_size < held.size) {
         what += " (shortened from " + std::to_string(held.size) + " to " + std::to_string(now.st_size) + " bytes)";
-        const std::vector<int> pages = PagesPast(state, now.st_size);
+        const std::vector<int> pages = pagesPast(state, now.st_size);
         if (!pages.empty())
-            what += ": the content of " + PageList(pages) + " cannot be read";
+            what += ": the content of " + pageList(pages) + " cannot be read";
     }
     raise(errors::PDDocSave, what + "; nothing made from it is kept");
 }
@@ -124,15 +124,10 @@ void requireUnchanged(DocState& state)
 void requireSourceFileUnchanged(DocState& state)
 {
     requireUnchanged(state);
-    // Each source once, however many streams came from it.
-    std::vector<DocState*> checked;
-    for (const std::weak_ptr<DocState>& weak : state.readsFromFilesOf) {
-        const std::shared_ptr<DocState> source = weak.lock();
-        if (!source || !source->qpdf || std::find(checked.begin(), checked.end(), source.get()) != checked.end())
-            continue;
-        checked.push_back(source.get());
-        requireUnchanged(*source);
-    }
+    // Each source is listed once, however many streams came from it.
+    for (const std::weak_ptr<DocState>& weak : state.readsFromFilesOf)
+        if (const std::shared_ptr<DocState> source = weak.lock(); source && source->qpdf)
+            requireUnchanged(*source);
 }
 
 } // namespace host::detail

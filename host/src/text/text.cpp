@@ -4,10 +4,8 @@
 #include <qpdf/QUtil.hh>
 
 namespace host {
-namespace {
 
-// Length of the UTF-8 sequence starting at `bytes[i]`, or 0 when malformed.
-size_t sequenceLength(std::string_view bytes, size_t i)
+size_t utf8SequenceLength(std::string_view bytes, size_t i)
 {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     size_t length;
@@ -32,14 +30,12 @@ size_t sequenceLength(std::string_view bytes, size_t i)
     return length;
 }
 
-} // namespace
-
 std::string utf8Sanitized(std::string_view bytes)
 {
     std::string result;
     result.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size();) {
-        const size_t length = sequenceLength(bytes, i);
+        const size_t length = utf8SequenceLength(bytes, i);
         if (length == 0) {
             result += "\xEF\xBF\xBD";
             ++i;

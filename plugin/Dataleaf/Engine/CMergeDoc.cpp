@@ -154,13 +154,9 @@ std::string CMergeDoc::Candidate(const std::string& path, int attempt, bool& sho
     const std::string folder = path.substr(0, slash);
     const std::string file = path.substr(slash);
     const size_t extensionAt = file.size() >= 4 ? file.size() - 4 : file.size();
-    const std::string extension = file.substr(extensionAt);
-    const size_t limit = outputname::FileNameByteLimit(folder.empty() ? std::string(".") : folder);
     const std::string number = attempt == 1 ? std::string() : "_" + std::to_string(attempt);
-    std::string stem = file.substr(0, extensionAt);
-    const size_t room = limit > number.size() + extension.size() ? limit - number.size() - extension.size() : 0;
-    shortened = outputname::FitToBytes(stem, room);
-    return folder + stem + number + extension;
+    return outputname::FittedInFolder(folder, file.substr(0, extensionAt), number + file.substr(extensionAt),
+                                      &shortened);
 }
 
 namespace {

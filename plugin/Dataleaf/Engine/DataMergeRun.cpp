@@ -63,12 +63,9 @@ std::string NamingColumnOutside(int naming, const QStringList& columns)
     std::vector<std::string> named;
     for (qsizetype c = 0; c < columns.size(); ++c)
         named.push_back(std::to_string(c) + " " + outputname::Quoted(columns[c].toStdString()));
-    std::string list;
-    for (size_t i = 0; i < named.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == named.size() ? " and " : ", ") + named[i];
     return "The files are to be named by column " + std::to_string(naming) + " of the data (" + kFormFieldCombo +
            ", counted from 0), but the data has " + std::to_string(columns.size()) +
-           (columns.size() == 1 ? " column: " : " columns: ") + list +
+           (columns.size() == 1 ? " column: " : " columns: ") + outputname::Listed(named) +
            ". Choose one of them; no document was written.";
 }
 

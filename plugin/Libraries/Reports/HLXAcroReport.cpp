@@ -276,8 +276,7 @@ void WriteLine(HLXReportStruct* report, bool bold)
 {
     const host::TextDrawer& drawer = bold ? report->boldDrawer : report->regularDrawer;
     const auto [ascent, depth] = RunsExtent(drawer, report->lineBuffer, static_cast<double>(report->lineHeight));
-    const double height = host::fixedToDouble(report->innerRect.top - report->innerRect.bottom);
-    if (report->linesOnPage > 0 && report->usedHeight + LineAdvance(report, ascent) > height + 1e-6)
+    if (ReportPageIsFull(report, LineAdvance(report, ascent)))
         AddNewReportPage(report, host::pageCount(report->pdDoc) - 1);
     report->linesOnPage += 1;
     report->usedHeight += LineAdvance(report, ascent);
@@ -486,13 +485,12 @@ void ReportPreString(const char* text, HLXReportStruct* report, bool bold)
     report->lastLineBox = {x, y + Points(report->lineHeight - 2), report->innerRect.right, y - Points(2)};
 }
 
-bool ReportPageIsFull(const HLXReportStruct* report)
+bool ReportPageIsFull(const HLXReportStruct* report, double advance)
 {
     if (report->linesOnPage == 0)
         return false;
-    // Whether a line of the line height would still fit.
     const double height = host::fixedToDouble(report->innerRect.top - report->innerRect.bottom);
-    return report->usedHeight + static_cast<double>(report->lineHeight) > height + 1e-6;
+    return report->usedHeight + advance > height + 1e-6;
 }
 
 host::PDPage AcquireCurrentReportPage(const HLXReportStruct* report)

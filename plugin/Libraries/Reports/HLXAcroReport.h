@@ -85,7 +85,9 @@ void ReportIsolatedString(const char* text, HLXReportStruct* report, bool bold);
 void ReportInt32(long value, HLXReportStruct* report, bool bold);
 // A short marker 10 points left of the text area beside the last line.
 void ReportPreString(const char* text, HLXReportStruct* report, bool bold);
-bool ReportPageIsFull(const HLXReportStruct* report);
+// Whether the page has no room for a line set `advance` below the last
+// one (a page without lines always has).
+bool ReportPageIsFull(const HLXReportStruct* report, double advance);
 // One line of UTF-8 text on a page as a new content stream at (x, y) (fixed
 // point).
 void AddLineOfText(const host::PDDoc& doc, int pageIndex, int fontSize, const std::string& text, bool bold,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Radidezive/Engine/APIBookmarkBuilder.h"
+#include "Services/OutputNames.h"
 #include "host/outlines.h"
 
 namespace bookmarks {
@@ -37,10 +38,11 @@ void Refresh(const host::PDDoc& doc)
 // there, and the user should know why those headings are missing.
 std::string TurnedPagesMessage(const std::vector<int>& pages)
 {
-    std::string list;
-    for (size_t i = 0; i < pages.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == pages.size() ? " and " : ", ") + std::to_string(pages[i]);
-    return std::string(pages.size() == 1 ? "Every word of page " : "Every word of pages ") + list +
+    std::vector<std::string> numbers;
+    for (const int page : pages)
+        numbers.push_back(std::to_string(page));
+    return std::string(pages.size() == 1 ? "Every word of page " : "Every word of pages ") +
+           outputname::Listed(numbers) +
            " is turned (the page is shown turned, or its text is set at an angle) and was skipped: no heading is "
            "found in turned words.";
 }

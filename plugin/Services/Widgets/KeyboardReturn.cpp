@@ -17,14 +17,7 @@ class Watcher : public QObject {
 public:
     Watcher() { QCoreApplication::instance()->installEventFilter(this); }
 
-    QWidget* ReturnsTo(const QWidget* dialog) const
-    {
-        QWidget* to = mBefore.value(dialog);
-        // Up the windows each took the keyboard from, past those closed.
-        for (int steps = 0; to && !to->isVisible() && steps < 64; ++steps)
-            to = mBefore.value(to);
-        return to && to->isVisible() ? to : nullptr;
-    }
+    QWidget* ReturnsTo(const QWidget* dialog) const { return OpenFrom(mBefore.value(dialog)); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -41,6 +34,15 @@ protected:
     }
 
 private:
+    // `to`, or up the windows each took the keyboard from, the first still
+    // open; null when none is.
+    QWidget* OpenFrom(QWidget* to) const
+    {
+        for (int steps = 0; to && !to->isVisible() && steps < 64; ++steps)
+            to = mBefore.value(to);
+        return to && to->isVisible() ? to : nullptr;
+    }
+
     void Showing(QDialog* dialog)
     {
         if (!mBefore.contains(dialog))
@@ -65,10 +67,7 @@ private:
             QWidget* active = QApplication::activeWindow();
             if (active && active != closed && active->isVisible())
                 return;
-            QWidget* to = from;
-            for (int steps = 0; to && !to->isVisible() && steps < 64; ++steps)
-                to = mBefore.value(to);
-            if (to && to->isVisible())
+            if (QWidget* to = OpenFrom(from))
                 to->activateWindow();
         });
     }

@@ -98,10 +98,16 @@ std::string_view Drawn(std::string_view line, size_t from, size_t end)
 
 bool CPDFTextLayout::WrapLine(std::string_view line, const PieceFits& fits, const LineOut& out, bool measureEmpty)
 {
-    // Where a line may end, found once for the whole line; the pieces are
-    // views into it, so the rest of a long line is never copied.
+    // Where a line may end and where its whole characters end, found once
+    // for the whole line; the pieces are views into it, so the rest of a
+    // long line is never copied.
     std::vector<size_t> breaks = host::lineBreaks(line);
     breaks.push_back(line.size());
+    const std::vector<size_t> characterEnds = host::characterEnds(line);
+    // The end of the whole character that begins at `at` (before the line's end).
+    const auto nextCharacterEnd = [&](size_t at) {
+        return *std::upper_bound(characterEnds.begin(), characterEnds.end(), at);
+    };
     std::string piece;
     const auto measure = [&](std::string_view view) {
         piece.assign(view);
@@ -120,7 +126,7 @@ bool CPDFTextLayout::WrapLine(std::string_view line, const PieceFits& fits, cons
     const auto tooWideFrom = [&](size_t from, size_t end) {
         for (size_t probe = from, cuts = 64;; cuts *= 2) {
             for (size_t n = 0; n < cuts && probe < end; ++n)
-                probe = host::nextCharacterEnd(line, probe);
+                probe = nextCharacterEnd(probe);
             if (!measure(line.substr(from, probe - from)))
                 return probe;
             if (probe >= end)
@@ -131,8 +137,8 @@ bool CPDFTextLayout::WrapLine(std::string_view line, const PieceFits& fits, cons
     // `tooWide` and at most `end`; `from` when not one does.
     const auto charactersThatFit = [&](size_t from, size_t end, size_t tooWide) {
         size_t fitted = from;
-        for (size_t at = host::nextCharacterEnd(line, from); at <= end && at < tooWide;
-             at = host::nextCharacterEnd(line, at)) {
+        for (size_t at = nextCharacterEnd(from); at <= end && at < tooWide;
+             at = nextCharacterEnd(at)) {
             if (!measure(line.substr(from, at - from)))
                 break;
             fitted = at;

@@ -14,11 +14,7 @@ constexpr const char* kUntitled = "untitled.pdf";
 
 // Code points, not bytes, are what names are counted in; a cut keeps whole
 // characters.
-int CharacterCount(const std::string& text)
-{
-    return static_cast<int>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
+int CharacterCount(const std::string& text) { return static_cast<int>(outputname::CodePointCount(text)); }
 
 std::string FirstCharacters(std::string text, int count)
 {

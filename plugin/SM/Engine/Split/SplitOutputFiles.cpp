@@ -27,17 +27,6 @@ std::pair<std::string, std::string> FolderAndName(const std::string& path)
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-// `base` cut by whole characters so that it and `tail` make a name the
-// folder takes.
-std::string Fitted(const std::string& folder, std::string base, const std::string& tail, bool* cut = nullptr)
-{
-    const size_t limit = outputname::FileNameByteLimit(folder.empty() ? std::string(".") : folder);
-    const bool shortened = outputname::FitToBytes(base, limit > tail.size() ? limit - tail.size() : 0);
-    if (cut)
-        *cut = shortened;
-    return folder + base + tail;
-}
-
 } // namespace
 
 bool FitFileName(std::string& path)
@@ -47,7 +36,7 @@ bool FitFileName(std::string& path)
                            ? name.size() - 4
                            : name.size();
     bool cut = false;
-    path = Fitted(folder, name.substr(0, dot), name.substr(dot), &cut);
+    path = outputname::FittedInFolder(folder, name.substr(0, dot), name.substr(dot), &cut);
     return cut;
 }
 
@@ -61,7 +50,8 @@ std::string FreeFileName(const std::string& planned, const std::function<bool(co
         folder += '/';
     const std::string base = info.completeBaseName().toStdString();
     for (long counter = 2;; ++counter) {
-        const std::string candidate = Fitted(folder.toStdString(), base, "(" + std::to_string(counter) + ").pdf");
+        const std::string candidate =
+            outputname::FittedInFolder(folder.toStdString(), base, "(" + std::to_string(counter) + ").pdf");
         if (!taken(candidate))
             return candidate;
     }
