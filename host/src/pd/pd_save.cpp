@@ -200,22 +200,35 @@ constexpr size_t kDeepestLinearized = 2'000'000;
 // What the writer needs besides its levels of references.
 constexpr size_t kStackMargin = size_t(4) << 20;
 
+// The lowest address the calling thread's stack may grow to; 0 when that
+// cannot be told. A stack does not move while its thread lives, so each
+// thread asks once: for the main thread the C library answers by reading
+// and parsing /proc/self/maps, which a split of a large document into
+// linearized files would otherwise do for every file it writes.
+uintptr_t stackBottom()
+{
+    thread_local const uintptr_t bottom = [] {
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+            return uintptr_t(0);
+        void* lowest = nullptr;
+        size_t size = 0;
+        const int read = pthread_attr_getstack(&attributes, &lowest, &size);
+        pthread_attr_destroy(&attributes);
+        return read == 0 ? reinterpret_cast<uintptr_t>(lowest) : uintptr_t(0);
+    }();
+    return bottom;
+}
+
 // How many bytes of the calling thread's stack are below this frame; none
 // when that cannot be told.
 size_t stackLeft()
 {
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
-        return 0;
-    void* lowest = nullptr;
-    size_t size = 0;
-    const int read = pthread_attr_getstack(&attributes, &lowest, &size);
-    pthread_attr_destroy(&attributes);
-    if (read != 0 || lowest == nullptr)
+    const uintptr_t bottom = stackBottom();
+    if (bottom == 0)
         return 0;
     const char here = 0;
     const auto position = reinterpret_cast<uintptr_t>(&here);
-    const auto bottom = reinterpret_cast<uintptr_t>(lowest);
     return position > bottom ? position - bottom : 0;
 }
 

@@ -1,9 +1,11 @@
 // What orvindale-batch writes when it saves: only what the document still
-// reaches, whichever way the run saves; and an output the user named even
-// when the run changed nothing.
+// reaches, whichever way the run saves; an output the user named even when
+// the run changed nothing; and linearized files without reading the
+// process's memory map for each.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "PdfFixtures.h"
 #include "TestPaths.h"
@@ -80,6 +82,52 @@ TEST(BatchSave, AnOutputTheUserNamedIsWrittenWhenTheRunFindsNothingToChange)
     std::string output;
     EXPECT_EQ(testsupport::runBatch(folder, deadOnly + "--output-dir saved live.pdf", output), 1) << output;
     EXPECT_NE(output.find("already exists; not overwriting it"), std::string::npos) << output;
+}
+
+// The README's split (one page a file, Fast Web View on) writes each file
+// on the caller's stack when it has room, and learns where the main
+// thread's stack ends once: the C library reads that from /proc/self/maps,
+// which strace sees opened at most once for all the files.
+TEST(BatchSave, ALinearizedSplitReadsTheProcessMemoryMapAtMostOnce)
+{
+    testsupport::ScratchFolder folder;
+    std::filesystem::create_directory(folder.file("out"));
+    std::filesystem::copy_file(testsupport::dblatexManual(), folder.file("in.pdf"));
+    const std::string trace = folder.file("opens.trace");
+    std::string output;
+    ASSERT_EQ(testsupport::runCommand("cd " + testsupport::shellQuoted(folder.path().string()) +
+                                          " && strace -f -qq -e trace=open,openat -o " + testsupport::shellQuoted(trace) +
+                                          " " + testsupport::binDir() + "/orvindale-batch --plugin-dir " +
+                                          testsupport::shellQuoted(testsupport::pluginDir()) +
+                                          " --command QMPX_Split --set PagesPerFile:int=1"
+                                          " --set TargetFolderName:string=out in.pdf",
+                                      output),
+              0)
+        << output;
+
+    std::string pages;
+    testsupport::runCommand("qpdf --show-npages " + testsupport::shellQuoted(folder.file("in.pdf")), pages);
+    ASSERT_EQ(std::stoi(pages), 143);
+    int written = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.file("out")))
+        written += entry.path().extension() == ".pdf";
+    EXPECT_EQ(written, 143);
+    std::string notLinearized;
+    testsupport::runCommand("cd " + testsupport::shellQuoted(folder.file("out")) +
+                                " && for f in *.pdf; do qpdf --check-linearization \"$f\" 2>&1 |"
+                                " grep -q 'no linearization errors' || echo \"$f\"; done",
+                            notLinearized);
+    EXPECT_EQ(notLinearized, "") << "not linearized";
+
+    std::ifstream opens(trace);
+    ASSERT_TRUE(opens.is_open());
+    int mapsOpened = 0, filesOpened = 0;
+    for (std::string line; std::getline(opens, line);) {
+        mapsOpened += line.find("\"/proc/self/maps\"") != std::string::npos;
+        filesOpened += line.find("open") != std::string::npos;
+    }
+    EXPECT_GT(filesOpened, 143) << "strace saw the run's opens";
+    EXPECT_LE(mapsOpened, 1) << "/proc/self/maps opened for 143 linearized files";
 }
 
 } // namespace
