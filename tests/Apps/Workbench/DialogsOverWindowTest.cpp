@@ -32,6 +32,7 @@
 #include "SM/Ui/CMergeDlg.h"
 #include "TOC/Ui/CSetHeadingLevelsDlg.h"
 #include "Vezavi/Ui/Creation/CPageLinksDlg.h"
+#include "Vezavi/Ui/Properties/CDeleteLinksDlg.h"
 #include "TOC/Ui/UTocCallbacks.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Vezavi/Ui/Audit/CAuditorDlg.h"
@@ -166,6 +167,7 @@ TEST_F(DialogsOverWindow, ADialogDraggedToItsSmallestSizeShowsEverythingWhole)
         {"Add Bookmarks", [] { return new CAddBookmarksDlg(nullptr, {}, false, nullptr); }},
         {"Sort Bookmarks", [] { return new CSortBookmarksDlg(); }},
         {"Create Page Links", [] { return new CPageLinksDlg(); }},
+        {"Delete Links", [] { return new CDeleteLinksDlg(); }},
         {"Merge", [] { return new CMergeDlg(); }},
         {"Set Heading Levels", [] { return new CSetHeadingLevelsDlg(nullptr, nullptr); }},
         {"Updates", [] { return new CUpdatesDlg("11.2.1.36\n"); }},
