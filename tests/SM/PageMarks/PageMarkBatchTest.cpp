@@ -107,14 +107,19 @@ TEST_F(PageMarkBatch, RemovalRunsFirstAndTheRestOfThePageStays)
 TEST_F(PageMarkBatch, ImportedFileNamesAreCleanedForTheSplit)
 {
     Pdf("doc.pdf");
-    WriteFile(folder.file("marks.txt"), "1\t../../outside.pdf\tT\n2\tsub/a:b.pdf\n3\t/srv/out/full.pdf\n");
+    WriteFile(folder.file("marks.txt"),
+              "1\t../../outside.pdf\tT\n2\tsub/a:b.pdf\n3\t/srv/out/full.pdf\n4\tx\\y.pdf\n");
     std::string out;
-    ASSERT_EQ(Batch("--import-marks marks.txt --save doc.pdf", out), 0) << out;
+    // A backslash is part of the name, as the README says: "x\y.pdf" is
+    // written as "x_y.pdf", from an import and from --mark alike.
+    ASSERT_EQ(Batch("--import-marks marks.txt --mark '5=sub\\part.pdf' --save doc.pdf", out), 0) << out;
     const auto marks = Marks("doc.pdf");
-    ASSERT_EQ(marks.size(), 3u);
+    ASSERT_EQ(marks.size(), 5u);
     EXPECT_EQ(marks[0].second[pagemark::FileName], "outside.pdf");
     EXPECT_EQ(marks[1].second[pagemark::FileName], "a_b.pdf");
     EXPECT_EQ(marks[2].second[pagemark::FileName], "/srv/out/full.pdf");
+    EXPECT_EQ(marks[3].second[pagemark::FileName], "x_y.pdf");
+    EXPECT_EQ(marks[4].second[pagemark::FileName], "sub_part.pdf");
 }
 
 // Values longer than a mark keeps (1023 bytes) lose whole characters only:

@@ -134,7 +134,7 @@ bool CSplitEnginePageMarks::PathFromMarkName(const std::string& name, bool fullP
         path = cleaned;
         return true;
     }
-    const size_t separator = name.find_last_of("/\\");
+    const size_t separator = name.rfind('/');
     std::string last = separator == std::string::npos ? name : name.substr(separator + 1);
     if (!pagemark::CleanFileName(last))
         return false;
