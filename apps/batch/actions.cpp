@@ -6,6 +6,7 @@
 #include "host/batch.h"
 #include "host/batch_sequence.h"
 #include "host/menus.h"
+#include "host/text_controls.h"
 #include "host/view_progress.h"
 #include "host/view_toolbars.h"
 #include "merge_actions.h"
@@ -18,10 +19,10 @@ namespace batchcli {
 namespace {
 
 // Each message one line, whatever names and texts it quotes.
-void complain(const std::string& message) { printLine(stderr, "orvindale-batch: " + quoteControls(message)); }
+void complain(const std::string& message) { printLine(stderr, "orvindale-batch: " + host::quoteControls(message)); }
 
 // One line for the file, however its name or the reason reads.
-void printResultLine(const std::string& line) { printLine(stdout, quoteControls(line)); }
+void printResultLine(const std::string& line) { printLine(stdout, host::quoteControls(line)); }
 
 // The group a command's handler names ("GroupTitle"); empty when it names
 // none or the command has no global instance.

@@ -14,7 +14,8 @@ namespace batchcli {
 
 // "alert: TITLE: MESSAGE [BUTTON | BUTTON] -> ANSWER"; a message of several
 // lines continues on lines indented by two spaces (carriage returns are
-// dropped).
+// dropped); other control characters are written out (host::quoteControls,
+// which also writes them out where a message lists names).
 std::string describeAlert(const host::AlertRequest& request, int answer);
 
 // Answers alerts from `answers` in order (then with the first button) and
@@ -29,14 +30,6 @@ void showProgressOnTerminal();
 // come, the run still ends in order, with its result lines, and leaves no
 // half-made output.
 void cancelOnStopSignals();
-
-// `text` as it may reach a terminal: every control character written out,
-// so that a file name or a message can neither end a line nor move the
-// cursor nor change the terminal. Line breaks, carriage returns and the
-// other C0 controls and DEL become \n, \r or \xHH (a TAB stays), the C1
-// controls (U+0080 to U+009F) \u0080 to \u009f, and a byte that is no part
-// of a UTF-8 character \xHH.
-std::string quoteControls(std::string_view text);
 
 // Prints `line` and a line break on `stream` in one write, after whatever
 // the stream holds: runs side by side that print into one file or pipe

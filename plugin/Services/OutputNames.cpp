@@ -6,6 +6,7 @@
 
 #include "Utf8Text.h"
 #include "host/text_breaks.h"
+#include "host/text_controls.h"
 
 namespace outputname {
 namespace {
@@ -171,8 +172,8 @@ std::string Abridged(std::string_view utf8)
     for (qsizetype seen = 0; end < text.size() && seen < kQuotedCharacters; ++seen)
         end += text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
     if (end >= text.size())
-        return std::string(utf8);
-    return text.left(end).toStdString() + "\u2026";
+        return host::quoteControls(utf8);
+    return host::quoteControls(text.left(end).toStdString()) + "\u2026";
 }
 
 std::string Quoted(std::string_view utf8)

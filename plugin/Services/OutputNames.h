@@ -54,7 +54,9 @@ std::string FittedInFolder(const std::string& folder, std::string stem, const st
                            bool* shortened = nullptr);
 
 // A value shown in a message: itself, or its first hundred characters and
-// "…" when it is longer; Quoted puts it in double quotes.
+// "…" when it is longer, its control characters written out
+// (host::quoteControls: a line break in a name shows as \n and cannot
+// start a line of the message); Quoted puts it in double quotes.
 std::string Abridged(std::string_view utf8);
 std::string Quoted(std::string_view utf8);
 // Items listed in a message as they are: "A, B and C".

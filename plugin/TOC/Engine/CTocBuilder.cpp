@@ -7,6 +7,7 @@
 #include "TOC/Engine/UTocUtils.h"
 #include "host/core.h"
 #include "host/files.h"
+#include "host/text_controls.h"
 #include "host/view_documents.h"
 
 namespace {
@@ -162,7 +163,7 @@ CString CTocBuilder::FailureText() const
     if (!mUnreadableFiles.empty())
         text += "\n";
     for (const CString& path : mUnreadableFiles)
-        text += "\n" + std::string(static_cast<const char*>(path));
+        text += "\n" + host::quoteControls(static_cast<const char*>(path));
     return CString(text.c_str());
 }
 

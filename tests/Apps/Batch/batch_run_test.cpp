@@ -89,6 +89,27 @@ TEST_F(BatchRun, ControlCharactersInNamesAreWrittenOutOneLineAFile)
     EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
 }
 
+// The names an alert lists (the split's summary) are written out as the
+// result lines are: the summary lists each file on one line of its own.
+TEST_F(BatchRun, AnAlertListsNamesWithTheirControlCharactersWrittenOut)
+{
+    pdf("c\rr\nx.pdf");
+    std::filesystem::create_directories(folder.file("out"));
+    std::string out, err;
+    EXPECT_EQ(batch("--exec Tolvek::SMSplitMenuItemIName --set PagesPerFile:int=1 --set SaveAsSource:bool=false "
+                    "--set TargetFolderName:string=" + folder.file("out") + "/ c*",
+                    out, err, "timeout 300 "),
+              0)
+        << err;
+    EXPECT_EQ(out, "c\\rr\\nx.pdf: done\n") << err;
+    const size_t alert = err.find("alert: ");
+    ASSERT_NE(alert, std::string::npos) << err;
+    EXPECT_NE(err.find("files in " + folder.file("out") + "/:\n  c\\rr\\nx_1.pdf\n  c\\rr\\nx_2.pdf [OK] -> 1\n",
+                       alert),
+              std::string::npos)
+        << err;
+}
+
 TEST_F(BatchRun, AllDoneExitsWithZeroAndUnsavedChangesAreMentioned)
 {
     pdf("a.pdf");

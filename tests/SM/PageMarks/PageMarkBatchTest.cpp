@@ -107,14 +107,70 @@ TEST_F(PageMarkBatch, RemovalRunsFirstAndTheRestOfThePageStays)
 TEST_F(PageMarkBatch, ImportedFileNamesAreCleanedForTheSplit)
 {
     Pdf("doc.pdf");
-    WriteFile(folder.file("marks.txt"), "1\t../../outside.pdf\tT\n2\tsub/a:b.pdf\n3\t/srv/out/full.pdf\n");
+    WriteFile(folder.file("marks.txt"),
+              "1\t../../outside.pdf\tT\n2\tsub/a:b.pdf\n3\t/srv/out/full.pdf\n4\tx\\y.pdf\n");
     std::string out;
-    ASSERT_EQ(Batch("--import-marks marks.txt --save doc.pdf", out), 0) << out;
+    // A backslash is part of the name, as the README says: "x\y.pdf" is
+    // written as "x_y.pdf", from an import and from --mark alike.
+    ASSERT_EQ(Batch("--import-marks marks.txt --mark '5=sub\\part.pdf' --save doc.pdf", out), 0) << out;
     const auto marks = Marks("doc.pdf");
-    ASSERT_EQ(marks.size(), 3u);
+    ASSERT_EQ(marks.size(), 5u);
     EXPECT_EQ(marks[0].second[pagemark::FileName], "outside.pdf");
     EXPECT_EQ(marks[1].second[pagemark::FileName], "a_b.pdf");
     EXPECT_EQ(marks[2].second[pagemark::FileName], "/srv/out/full.pdf");
+    EXPECT_EQ(marks[3].second[pagemark::FileName], "x_y.pdf");
+    EXPECT_EQ(marks[4].second[pagemark::FileName], "sub_part.pdf");
+}
+
+// Values longer than a mark keeps (1023 bytes) lose whole characters only:
+// in the mark, in its export and in the Title of the output the split makes.
+TEST_F(PageMarkBatch, LongValuesAreCutBetweenWholeCharactersInTheMarkItsExportAndTheSplitOutput)
+{
+    // क्ष (ka, virama, ssa; 9 bytes) 120 times: by code points the cut
+    // would end in a bare virama.
+    std::string conjuncts;
+    for (int i = 0; i < 120; ++i)
+        conjuncts += "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7";
+    // កា (ka and its vowel sign aa; 6 bytes) 180 times: by code points the
+    // last letter would lose its sign.
+    std::string khmer;
+    for (int i = 0; i < 180; ++i)
+        khmer += "\xE1\x9E\x80\xE1\x9E\xB6";
+    const auto kept = [](const std::string& text, size_t characterBytes) {
+        return text.substr(0, 1023 / characterBytes * characterBytes);
+    };
+    const std::string title = kept(conjuncts, 9);
+    const std::string subject = kept(khmer, 6);
+
+    Pdf("doc.pdf", 2);
+    std::string out;
+    ASSERT_EQ(Batch("--mark '1=" + conjuncts + ".pdf' --mark-info '1=" + conjuncts + "|" + khmer +
+                        "|a|k' --save-as marked.pdf doc.pdf",
+                    out),
+              0)
+        << out;
+    const auto marks = Marks("marked.pdf");
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].second, (pagemark::Values{title, title, subject, "a", "k"}));
+
+    ASSERT_EQ(Batch("--export-marks marks.txt marked.pdf", out), 0) << out;
+    EXPECT_EQ(ReadFile(folder.file("marks.txt")),
+              "1\t" + title + "\t" + title + "\t" + subject + "\ta\tk\n\r\n");
+
+    std::filesystem::create_directories(folder.file("out"));
+    ASSERT_EQ(Batch("--command QMPX_Split --set SplitOperation:int=1 --set OutputFilenameOptions:int=0 "
+                    "--set TargetFolderName:string=out marked.pdf",
+                    out),
+              0)
+        << out;
+    std::vector<std::string> outputs;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.file("out")))
+        outputs.push_back(entry.path().string());
+    ASSERT_EQ(outputs.size(), 1u) << out;
+    std::string info;
+    testsupport::runCommand("pdfinfo '" + outputs[0] + "'", info);
+    EXPECT_NE(info.find("Title:           " + title + "\nSubject:         " + subject + "\n"), std::string::npos)
+        << info;
 }
 
 TEST_F(PageMarkBatch, ARefusedRunSaysWhyAndChangesNothing)

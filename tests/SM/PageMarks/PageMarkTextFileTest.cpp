@@ -88,7 +88,11 @@ TEST(PageMarkTextFile, ImportedNamesKeepOnlyWhatTheSplitCanUseAsAFileName)
         {"Teil \xC3\xBC.pdf", "Teil \xC3\xBC.pdf"},
         {"../../outside.pdf", "outside.pdf"},
         {"sub/dir/name.pdf", "name.pdf"},
-        {"C:\\out\\name.pdf", "name.pdf"},
+        // Only "/" separates folders: a backslash is part of the name.
+        {"x\\y.pdf", "x_y.pdf"},
+        {"C:\\out\\name.pdf", "C__out_name.pdf"},
+        {"sub/x\\y.pdf", "x_y.pdf"},
+        {"/srv/x\\y.pdf", "/srv/x_y.pdf"},
         {"/srv/out/part1.pdf", "/srv/out/part1.pdf"},
         {"/srv/../etc/part1.pdf", "part1.pdf"},
         {"a*b?c\"d<e>f|g:h\x01.pdf", "a_b_c_d_e_f_g_h_.pdf"},

@@ -80,11 +80,29 @@ TEST(PageMarkWrite, TheRectangleIgnoresRotationAndEmptyValuesAreWrittenAsEmptySt
     EXPECT_EQ(ValuesOf(turned), (pagemark::Values{"p.pdf", "", "", "", ""}));
 }
 
-TEST(PageMarkWrite, AValueLongerThanTheSplitHoldsIsCutOnACharacterBoundary)
+TEST(PageMarkWrite, AValueLongerThanTheSplitHoldsIsCutBetweenWholeCharacters)
 {
-    const host::PDDoc doc = Open(testsupport::PdfBuilder().pages(1));
-    // 1022 bytes and a two-byte character: the character does not fit.
-    const std::string title = std::string(1022, 'a') + "\xC3\xA9";
-    ASSERT_TRUE(Mark(doc, 0, "long.pdf", title.c_str()));
-    EXPECT_EQ(Saved(doc, 0).at(0).strings.at("QMPX_FTitle"), std::string(1022, 'a'));
+    // Each value is the character repeated past 1023 bytes; what is kept is
+    // as many whole characters as fit.
+    const struct {
+        const char* what;
+        std::string character;
+    } cases[] = {
+        {"a two-byte letter", "\xC3\xA9"},
+        // क्ष: ka, virama, ssa; cut by code points it ends in a bare virama.
+        {"a Devanagari conjunct", "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7"},
+        // កា: ka and its vowel sign aa; cut by code points the sign is lost.
+        {"a Khmer letter with its vowel sign", "\xE1\x9E\x80\xE1\x9E\xB6"},
+    };
+    for (const auto& c : cases) {
+        const host::PDDoc doc = Open(testsupport::PdfBuilder().pages(1));
+        std::string title;
+        while (title.size() <= 1023)
+            title += c.character;
+        ASSERT_TRUE(Mark(doc, 0, "long.pdf", title.c_str())) << c.what;
+        std::string kept;
+        while (kept.size() + c.character.size() <= 1023)
+            kept += c.character;
+        EXPECT_EQ(Saved(doc, 0).at(0).strings.at("QMPX_FTitle"), kept) << c.what;
+    }
 }

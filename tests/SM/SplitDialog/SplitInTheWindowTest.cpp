@@ -75,6 +75,24 @@ TEST_F(SplitInTheWindow, TheSplitSaysWhatItMade)
         EXPECT_TRUE(std::filesystem::exists(scratch.file("out/") + name)) << name;
 }
 
+// A file name may hold a carriage return or a line break: the summary
+// writes them out, so that each file keeps its one line.
+TEST_F(SplitInTheWindow, TheSummaryWritesOutTheControlCharactersOfTheNames)
+{
+    const std::string source = "c\rr\nx.pdf";
+    testsupport::PdfBuilder().pages(2).write(scratch.file(source));
+    std::filesystem::create_directory(scratch.file("out"));
+    ASSERT_NE(host::openDocFromFile(host::pathFromText(scratch.file(source))), nullptr);
+    const std::string folder = scratch.file("out");
+
+    SplitFromTheMenu([&](CSplitDlg& dialog) { IntoFilesOf(dialog, 1, folder); });
+    ASSERT_EQ(host::recordedAlerts().size(), 1u);
+    EXPECT_EQ(host::recordedAlerts()[0].request.message,
+              "The document was split into 2 files in " + folder + "/:\nc\\rr\\nx_1.pdf\nc\\rr\\nx_2.pdf");
+    for (const char* name : {"c\rr\nx_1.pdf", "c\rr\nx_2.pdf"})
+        EXPECT_TRUE(std::filesystem::exists(scratch.file("out/") + name)) << name;
+}
+
 TEST_F(SplitInTheWindow, AFailureIsToldOnceWithoutASummary)
 {
     testsupport::PdfBuilder().pages(2).write(scratch.file("report.pdf"));

@@ -132,11 +132,12 @@ TEST_F(SplitByPageMarks, ADocumentWithoutMarksIsToldSo)
 TEST_F(SplitByPageMarks, ANameFromAMarkStaysInTheDestinationFolder)
 {
     // Folders in a relative name are not followed: only its last part
-    // names the file, inside the destination folder.
+    // names the file, inside the destination folder. A backslash is part
+    // of the name, no folder separator.
     Marked(4, {{0, "../../evil.pdf"}, {1, "sub/dir\\x.pdf"}, {2, "/etc/passwd"}, {3, "a:b.pdf"}});
     ASSERT_EQ(Split(), CSplitEngine::Outcome::Done);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"work/out/a_b.pdf", "work/out/evil.pdf", "work/out/passwd.pdf",
-                                                 "work/out/x.pdf"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"work/out/a_b.pdf", "work/out/dir_x.pdf", "work/out/evil.pdf",
+                                                 "work/out/passwd.pdf"}));
 
     // A name that leaves no file name refuses the split before anything is
     // written.
@@ -206,7 +207,10 @@ TEST(PageMarkNames, RelativeAndFullPaths)
     const std::vector<Case> cases = {
         {"part1.pdf", false, "/out/part1.pdf"},
         {"../../part1.pdf", false, "/out/part1.pdf"},
-        {"a/b\\c.pdf", false, "/out/c.pdf"},
+        // A backslash is part of the name, not a folder separator.
+        {"a/b\\c.pdf", false, "/out/b_c.pdf"},
+        {"x\\y.pdf", false, "/out/x_y.pdf"},
+        {"/Volumes/Out/x\\y.pdf", true, "/Volumes/Out/x_y.pdf"},
         {"tab\there", false, "/out/tab_here"},
         {"..", false, ""},
         {".", false, ""},

@@ -88,4 +88,15 @@ TEST(OutputNames, LongValuesAreQuotedByTheirFirstHundredCharacters)
     EXPECT_EQ(quoted, "\"" + thai.substr(0, 300) + "\u2026\"");
 }
 
+// A name listed in a message keeps to its place in the line: its line
+// breaks and other control characters are written out.
+TEST(OutputNames, NamesInAMessageHaveTheirControlCharactersWrittenOut)
+{
+    EXPECT_EQ(outputname::QuotedList({"c\rr.pdf", "a.pdf: done\nb.pdf", "esc\x1b[31m\xc2\x9b.pdf"}),
+              "\"c\\rr.pdf\", \"a.pdf: done\\nb.pdf\" and \"esc\\x1b[31m\\u009b.pdf\"");
+    // Cut after a hundred characters, an escape is never cut in two.
+    EXPECT_EQ(outputname::Quoted(std::string(99, 'x') + "\n" + std::string(10, 'y')),
+              "\"" + std::string(99, 'x') + "\\n\u2026\"");
+}
+
 } // namespace

@@ -320,6 +320,62 @@ TEST(BatchReports, DependenciesListEveryFileAndWebAddressTheActionsName)
     EXPECT_EQ(text.find("No external dependencies"), std::string::npos) << text;
 }
 
+// A web address longer than a report line holds is cut with an ellipsis,
+// in the report document and in the CSV file alike, and the file's notes
+// say so; a short one stays whole.
+TEST(BatchReports, ALongWebAddressEndsWithAnEllipsisWhereItIsCutAndTheNotesSaySo)
+{
+    testsupport::ScratchFolder folder;
+    const std::string longAddress = "https://example.org/" + std::string(2000, 'q') + "/TAILEND";
+    const std::string path = reporttest::WriteDocWithLinks(
+        folder.file("long.pdf"), 1,
+        {
+            {0, [&](const host::CosDoc& d) { return reporttest::Uri(d, longAddress); }},
+            {0, [](const host::CosDoc& d) { return reporttest::Uri(d, "https://example.org/short"); }},
+        });
+    const std::string note = "1 target (a web address or a file) is longer than a report line holds: its line ends "
+                             "with \"\u2026\" where it is cut.";
+    const struct {
+        const char* command;
+        bool csv;
+    } cases[] = {
+        {"ReportAllLinksCmd", true},
+        {"ReportAllLinksCmd", false},
+        {"ReportExtDependciesCmd", false},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.command) + (c.csv ? " (CSV)" : "");
+        const std::string report = folder.file(std::string(c.command) + (c.csv ? ".csv" : ".pdf"));
+        std::string output;
+        ASSERT_EQ(runBatch(folder,
+                           std::string("--command ") + c.command + " --set Lnk:GetReportOnWeblinks:bool=true " +
+                               "--set Lnk:GetUseCsvOutput:bool=" + (c.csv ? "true" : "false") +
+                               " --set ReportFile:string=" + shellQuoted(report) + " " + shellQuoted(path),
+                           output),
+                  0)
+            << what << "\n" << output;
+        EXPECT_NE(output.find(path + ": " + note), std::string::npos) << what << "\n" << output;
+        std::string text;
+        if (c.csv) {
+            for (const auto& row : reporttest::ParseCsv(Read(report)))
+                if (row.size() == 7 && row[6].find("https://") != std::string::npos)
+                    text += row[6] + "\n";
+        } else {
+            std::string check;
+            ASSERT_TRUE(testsupport::qpdfCheck(report, &check)) << what << "\n" << check;
+            text = testsupport::pdfText(report);
+        }
+        EXPECT_NE(text.find("https://example.org/short"), std::string::npos) << what << "\n" << text;
+        EXPECT_EQ(text.find("TAILEND"), std::string::npos) << what << "\n" << text;
+        const size_t ellipsis = text.find("q\u2026");
+        ASSERT_NE(ellipsis, std::string::npos) << what << "\n" << text;
+        EXPECT_EQ(text.find("\u2026", ellipsis + 4), std::string::npos) << what << ": one value is cut\n" << text;
+        if (c.csv)
+            EXPECT_EQ(text.substr(0, text.find('\n')), "page 1   - URL - " + longAddress.substr(0, 994 - 3) + "\u2026")
+                << "at most 1000 bytes of the target, the ellipsis with them";
+    }
+}
+
 } // namespace
 
 namespace {

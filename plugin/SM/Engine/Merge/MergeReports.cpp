@@ -5,6 +5,7 @@
 #include "SM/Engine/Merge/MergeDocuments.h"
 #include "SM/Engine/Merge/MergeMessages.h"
 #include "SM/Engine/USMUtils.h"
+#include "host/text_controls.h"
 #include "host/view_alerts.h"
 
 namespace MergeReports {
@@ -14,7 +15,7 @@ void Note(const std::string& message) { host::alertNote(message); }
 std::string AboutFile(const char* format, const std::string& path)
 {
     CString message;
-    message.Format(format, path.c_str());
+    message.Format(format, host::quoteControls(path).c_str());
     return static_cast<const char*>(message);
 }
 
@@ -53,7 +54,7 @@ host::PDDoc OpenInput(const std::string& path, std::string& why)
         why = AboutFile(MergeMessages::kFileDoesNotExist, path);
     } else if (!notAFile.empty()) {
         CString text;
-        text.Format(MergeMessages::kNotAFile, path.c_str(), notAFile.c_str());
+        text.Format(MergeMessages::kNotAFile, host::quoteControls(path).c_str(), notAFile.c_str());
         why = static_cast<const char*>(text);
     } else if (!USMUtils::IsPDFFile(pathName)) {
         why = MergeMessages::kCannotConvert;

@@ -18,7 +18,8 @@ namespace MergeReports {
 
 // The host's note alert with one OK button.
 void Note(const std::string& message);
-// The message of a format holding one %s with the path put in.
+// The message of a format holding one %s with the path put in, its control
+// characters written out (host::quoteControls).
 std::string AboutFile(const char* format, const std::string& path);
 // Note() of that message; answers it.
 std::string NoteAboutFile(const char* format, const std::string& path);

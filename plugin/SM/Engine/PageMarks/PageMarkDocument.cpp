@@ -1,6 +1,7 @@
 #include "SM/Engine/PageMarks/PageMarkDocument.h"
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
+#include "Services/OutputNames.h"
 #include "host/annotations.h"
 #include "host/text.h"
 
@@ -28,6 +29,13 @@ void ForEachAnnot(const host::PDDoc& doc, const std::function<bool(int page, con
 }
 
 } // namespace
+
+std::string KeptValue(std::string_view value)
+{
+    std::string kept(value);
+    outputname::FitToBytes(kept, kValueLimit);
+    return kept;
+}
 
 bool IsPageMark(const host::CosObj& annot)
 {
@@ -154,7 +162,7 @@ bool MarkPage(const host::PDPage& page, const host::CosDoc& cosDoc, const char* 
             ORV_REQUIRE_HOST(host::Area::Cos, 6, 0, "gCosVersion >=0x00060000");
             const char* values[kValueCount] = {fileName, title, subject, author, keywords};
             for (int i = 0; i < kValueCount; ++i) {
-                const std::string value = host::utf8Prefix(values[i], kValueLimit);
+                const std::string value = KeptValue(values[i]);
                 host::cosDictPut(dict, kKeys[i], host::cosNewString(cosDoc, false, value));
             }
         }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "SM/Engine/PageMarks/PageMarkFormat.h"
@@ -20,9 +22,14 @@ bool IsPageMark(const host::CosObj& annot);
 // empty; bytes that are not UTF-8 become replacement characters.
 bool ReadValues(const host::CosObj& annot, Values& values);
 
+// The value as a mark keeps it: at most kValueLimit bytes, cut between
+// whole characters (a conjunct, a letter with its vowel signs and marks
+// stay whole or go together).
+std::string KeptValue(std::string_view value);
+
 // Replaces the page's marks by one new mark, last in the page's annotation
 // list, with the five values (UTF-8, never null; a value longer than the
-// split can hold is cut). False when the file name is empty (the old marks
+// split can hold is cut: KeptValue). False when the file name is empty (the old marks
 // are gone all the same) or a host error stopped the writing; `newAnnot`
 // (may be null) receives the new mark.
 bool MarkPage(const host::PDPage& page, const host::CosDoc& cosDoc, const char* fileName, const char* title,

@@ -7,7 +7,9 @@
 namespace pagemark {
 namespace {
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+// Only "/" separates folders: a backslash is a character of the name (the
+// cleaner makes it "_").
+bool IsSeparator(char c) { return c == '/'; }
 
 // An absolute path whose every folder is a plain name.
 bool IsPlainAbsolutePath(std::string_view path)

@@ -10,8 +10,9 @@ namespace pagemark {
 // Keeps the name only: a relative path loses its folders ("../x.pdf" and
 // "sub/x.pdf" become "x.pdf"), while an absolute path whose folders are
 // plain names keeps them, for the split that takes marks as full paths.
-// The name goes through the cleaner of every output name
-// (Services/OutputNames.h), full stops kept.
+// Only "/" separates folders; a backslash is part of the name. The name
+// goes through the cleaner of every output name (Services/OutputNames.h),
+// full stops kept, so that "x\y.pdf" becomes "x_y.pdf".
 // False (the text unchanged) when no usable name is left: empty, "." or
 // "..".
 bool CleanFileName(std::string& name);

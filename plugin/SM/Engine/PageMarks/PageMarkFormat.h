@@ -23,7 +23,8 @@ constexpr int kWidth = 288;
 constexpr int kHeight = 110;
 
 // The split keeps each value with its terminating zero in 1024 bytes, so a
-// longer value is cut, on a character boundary, when a mark is written.
+// longer value is cut, between whole characters (KeptValue), when a mark is
+// written and when the split reads it.
 constexpr size_t kValueLimit = 1023;
 
 // UTF-8 text, in the order of Value.

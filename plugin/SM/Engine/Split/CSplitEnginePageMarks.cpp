@@ -4,14 +4,10 @@
 
 #include "SM/Engine/PageMarks/PageMarkDocument.h"
 #include "SM/Engine/PageMarks/PageMarkFileName.h"
-#include "host/text.h"
 
 namespace {
 
 constexpr const char* kRecordType = "markStructType*";
-// What the split keeps of a mark's value, with room for its terminating
-// zero in the fixed fields other tools give it.
-constexpr size_t kValueLimit = 1023;
 
 // The marks that start outputs: of several marks on one page, the first.
 std::vector<pagemark::Record> FirstMarkOfEachPage(const host::PDDoc& doc)
@@ -72,7 +68,7 @@ bool CSplitEnginePageMarks::BuildMarkListCab(const std::vector<pagemark::Record>
 {
     try {
         for (const pagemark::Record& mark : marks) {
-            auto value = [&](pagemark::Value which) { return host::utf8Prefix(mark.values[which], kValueLimit); };
+            auto value = [&](pagemark::Value which) { return pagemark::KeptValue(mark.values[which]); };
             StartFragmentHere(mark.page - 1, value(pagemark::FileName), value(pagemark::Title),
                               value(pagemark::Subject), value(pagemark::Author), value(pagemark::Keywords));
         }
@@ -138,7 +134,7 @@ bool CSplitEnginePageMarks::PathFromMarkName(const std::string& name, bool fullP
         path = cleaned;
         return true;
     }
-    const size_t separator = name.find_last_of("/\\");
+    const size_t separator = name.rfind('/');
     std::string last = separator == std::string::npos ? name : name.substr(separator + 1);
     if (!pagemark::CleanFileName(last))
         return false;

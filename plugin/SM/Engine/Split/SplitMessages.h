@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/cabinet.h"
+#include "host/text_controls.h"
 
 namespace SplitMessages {
 
@@ -27,7 +28,9 @@ inline std::string PageOutOfRange(int page, int pageCount)
 }
 
 // What a split in the window made: how many files, the folder, and the
-// first names (the rest counted).
+// first names (the rest counted), one a line; a name's own control
+// characters are written out (host::quoteControls), so that a line break
+// in a name cannot make it look like two files.
 inline std::string SplitSummary(const host::ASCab& outputs)
 {
     constexpr size_t kNamesShown = 10;
@@ -36,12 +39,13 @@ inline std::string SplitSummary(const host::ASCab& outputs)
         return "The split made no files.";
     const auto folderOf = [](const std::string& path) { return path.substr(0, path.find_last_of('/') + 1); };
     const auto nameOf = [](const std::string& path) { return path.substr(path.find_last_of('/') + 1); };
+    using host::quoteControls;
     const std::string first = outputs.getString(keys.front(), "");
     std::string text = "The document was split into " + std::to_string(keys.size()) +
-                       (keys.size() == 1 ? " file" : " files") + " in " + folderOf(first) + ":";
+                       (keys.size() == 1 ? " file" : " files") + " in " + quoteControls(folderOf(first)) + ":";
     for (size_t i = 0; i < keys.size() && i < kNamesShown; ++i) {
         const std::string path = outputs.getString(keys[i], "");
-        text += "\n" + (folderOf(path) == folderOf(first) ? nameOf(path) : path);
+        text += "\n" + quoteControls(folderOf(path) == folderOf(first) ? nameOf(path) : path);
     }
     if (keys.size() > kNamesShown)
         text += "\nand " + std::to_string(keys.size() - kNamesShown) + " more.";

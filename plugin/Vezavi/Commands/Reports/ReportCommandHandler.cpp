@@ -376,8 +376,11 @@ host::AVCommandStatus ReportCommands::Work(host::AVCommand command)
         ResetCommand(command, host::CommandReady);
         return host::CommandInError;
     }
-    // The report's lines drawn with the missing-glyph box, under the file
-    // they report on and in the log.
+    // What the run notes of its lines (values it cut), then the report's
+    // lines drawn with the missing-glyph box, under the file they report on
+    // (the latter in the log too).
+    for (const std::string& message : result.messages)
+        batchcommand::ReportNote(command, message);
     const std::vector<std::string> missing = TakeMissingCharacters(&mReport);
     for (const std::string& message : missing)
         batchcommand::ReportNote(command, message);

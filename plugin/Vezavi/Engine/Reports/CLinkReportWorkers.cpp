@@ -6,6 +6,7 @@
 #include "Vezavi/Engine/Reports/CLinkReports.h"
 #include "Libraries/Reports/HLXAcroStuff.h"
 #include "Libraries/Reports/HLXLog.h"
+#include "Services/OutputNames.h"
 #include "host/outlines.h"
 
 namespace {
@@ -34,7 +35,7 @@ void CsvRow(const host::PDDoc& doc, const std::string& rest)
 // ---- Bookmarks ----
 
 // A bookmark's level marks and its title (at most 495 bytes, cut between
-// characters).
+// whole characters).
 struct BookmarkLine {
     std::string marks;
     std::string title;
@@ -43,12 +44,7 @@ struct BookmarkLine {
 BookmarkLine BookmarkLineOf(const host::PDBookmark& bookmark, int level)
 {
     BookmarkLine line{std::string(level > 1 ? static_cast<size_t>(level - 1) : 0, ':'), host::bookmarkTitle(bookmark)};
-    if (line.title.size() > 495) {
-        size_t cut = 495;
-        while (cut > 0 && (static_cast<unsigned char>(line.title[cut]) & 0xC0) == 0x80)
-            --cut;
-        line.title.resize(cut);
-    }
+    outputname::FitToBytes(line.title, 495);
     return line;
 }
 
@@ -139,9 +135,10 @@ void CountBookmarksInDoc(const host::PDDoc& doc, long* total, long* bad, bool co
 
 // ---- All links ----
 
-// Answers whether the page has a link.
+// Answers whether the page has a link; `cutTargets` counts the targets
+// whose lines are cut.
 bool ReportAllLinksOnThisPage(HLXReportStruct* report, const host::PDDoc& doc, int index,
-                              const LinkReportSettings& settings)
+                              const LinkReportSettings& settings, long& cutTargets)
 {
     host::PDPage page = host::acquirePage(doc, index);
     const std::string label = MakePageStrFromPageNum(index);
@@ -175,6 +172,8 @@ bool ReportAllLinksOnThisPage(HLXReportStruct* report, const host::PDDoc& doc, i
         const std::string target = check.good ? check.target : check.target + " - " + check.ReasonText();
         if (check.leaveOut)
             continue;
+        if (check.targetCut)
+            ++cutTargets;
         if (settings.useCsv) {
             HLXLogStr(check.good ? "OK," : "X,");
             CsvRow(doc, ",,," + CsvField(label + "- " + target));
@@ -292,7 +291,7 @@ void LinkReportRun::ReportAllLinks(const host::PDDoc& doc, long page, HLXReportS
             return;
         }
         progress.At(i);
-        linksFound = ReportAllLinksOnThisPage(report, doc, i, mSettings) || linksFound;
+        linksFound = ReportAllLinksOnThisPage(report, doc, i, mSettings, mCutValues) || linksFound;
     }
     if (!mBatch && !csv && !linksFound)
         Line(report, "No links found.\r", false);
@@ -480,16 +479,16 @@ namespace {
 constexpr const char* kTriggerKeys[] = {"E", "X", "D", "U", "Fo", "Bl", "PO", "PC", "PV", "PI",
                                         "O", "C", "K", "F", "V"};
 
-// The prefix, the string's text (at most 995 bytes, NUL shown as a blank)
-// and the line end.
+// The prefix, the string's text (at most 995 bytes, CutForReport; NUL
+// shown as a blank) and the line end; `cut` counts the texts cut.
 void ReportThisString(const host::CosObj& text, const std::string& prefix, HLXReportStruct* report,
-                      const std::string& title)
+                      const std::string& title, long& cut)
 {
     if (text.isNull() || host::cosType(text) != host::CosType::String || !report)
         return;
     std::string bytes = host::cosStringValue(text);
-    if (bytes.size() >= 995)
-        bytes.resize(995);
+    if (CutForReport(bytes, 995))
+        ++cut;
     for (char& c : bytes)
         if (c == '\0' || c == '\r')
             c = ' ';
@@ -502,7 +501,7 @@ void ReportThisString(const host::CosObj& text, const std::string& prefix, HLXRe
 // reported) a web address, with a link over it; otherwise looks along its
 // Next chain. Answers whether a line was written.
 bool ReportDependencyOfThisAction(const host::CosObj& action, const std::string& prefix, HLXReportStruct* report,
-                                  bool webLinks, std::set<int>& seen, const std::string& title)
+                                  bool webLinks, std::set<int>& seen, const std::string& title, long& cut)
 {
     if (action.isNull() || host::cosType(action) != host::CosType::Dictionary)
         return false;
@@ -514,23 +513,24 @@ bool ReportDependencyOfThisAction(const host::CosObj& action, const std::string&
         if (!file.isNull() && host::cosType(file) == host::CosType::Dictionary && host::cosDictKnown(file, "F"))
             file = host::cosDictGet(file, "F");
         if (!file.isNull() && host::cosType(file) == host::CosType::String) {
-            ReportThisString(file, line + "File: ", report, title);
+            ReportThisString(file, line + "File: ", report, title, cut);
             PutThisActionOverLastReportedLine(report, action);
             return true;
         }
         const host::CosObj uri = host::cosDictGet(action, "URI");
         if (!uri.isNull() && host::cosType(uri) == host::CosType::String && webLinks) {
-            ReportThisString(uri, line + "URL:", report, title);
+            ReportThisString(uri, line + "URL:", report, title, cut);
             PutThisActionOverLastReportedLine(report, action);
             return true;
         }
         const host::CosObj next = host::cosDictGet(action, "Next");
         bool wrote = false;
         if (!next.isNull() && host::cosType(next) == host::CosType::Dictionary)
-            wrote = ReportDependencyOfThisAction(next, prefix, report, webLinks, seen, title);
+            wrote = ReportDependencyOfThisAction(next, prefix, report, webLinks, seen, title, cut);
         else if (!next.isNull() && host::cosType(next) == host::CosType::Array)
             for (int i = 0; i < host::cosArrayLength(next); ++i)
-                wrote = ReportDependencyOfThisAction(host::cosArrayGet(next, i), prefix, report, webLinks, seen, title) ||
+                wrote = ReportDependencyOfThisAction(host::cosArrayGet(next, i), prefix, report, webLinks, seen, title,
+                                                     cut) ||
                         wrote;
         return wrote;
     } catch (const std::exception&) {
@@ -539,34 +539,34 @@ bool ReportDependencyOfThisAction(const host::CosObj& action, const std::string&
 }
 
 // `webLinks`: web addresses are dependencies too. A bookmark's `title`
-// leads its lines in its own direction.
+// leads its lines in its own direction. `cut` counts the names cut.
 bool DescribeAction(const host::CosObj& action, const std::string& prefix, HLXReportStruct* report, bool webLinks,
-                    const std::string& title = std::string())
+                    long& cut, const std::string& title = std::string())
 {
     std::set<int> seen;
-    return ReportDependencyOfThisAction(action, prefix, report, webLinks, seen, title);
+    return ReportDependencyOfThisAction(action, prefix, report, webLinks, seen, title, cut);
 }
 
 bool DescribeAdditionalAction(const host::CosObj& aa, const char* key, const std::string& prefix,
-                              HLXReportStruct* report, bool webLinks)
+                              HLXReportStruct* report, bool webLinks, long& cut)
 {
     if (aa.isNull() || host::cosType(aa) != host::CosType::Dictionary)
         return false;
     const host::CosObj entry = host::cosDictGet(aa, key);
     if (entry.isNull() || host::cosType(entry) != host::CosType::Dictionary)
         return false;
-    return DescribeAction(entry, prefix, report, webLinks);
+    return DescribeAction(entry, prefix, report, webLinks, cut);
 }
 
 // Answers whether the page has a dependency.
-bool DependenciesOnPage(const host::PDDoc& doc, int index, HLXReportStruct* report, bool webLinks)
+bool DependenciesOnPage(const host::PDDoc& doc, int index, HLXReportStruct* report, bool webLinks, long& cut)
 {
     bool found = false;
     host::PDPage page = host::acquirePage(doc, index);
     const std::string label = MakePageStrFromPageNum(index);
     const host::CosObj pageAA = host::cosDictGet(page.dict(), "AA");
     for (const char* key : {"O", "C"})
-        if (DescribeAdditionalAction(pageAA, key, label + "(Page Action)", report, webLinks))
+        if (DescribeAdditionalAction(pageAA, key, label + "(Page Action)", report, webLinks, cut))
             found = true;
     const int count = host::annotCount(page);
     for (int j = 0; j < count; ++j) {
@@ -574,14 +574,14 @@ bool DependenciesOnPage(const host::PDDoc& doc, int index, HLXReportStruct* repo
         if (annot.isNull() || host::cosType(annot) != host::CosType::Dictionary)
             continue;
         try {
-            if (DescribeAction(host::cosDictGet(annot, "A"), label, report, webLinks))
+            if (DescribeAction(host::cosDictGet(annot, "A"), label, report, webLinks, cut))
                 found = true;
         } catch (const std::exception&) {
         }
         try {
             const host::CosObj aa = host::cosDictGet(annot, "AA");
             for (const char* key : kTriggerKeys)
-                if (DescribeAdditionalAction(aa, key, label, report, webLinks))
+                if (DescribeAdditionalAction(aa, key, label, report, webLinks, cut))
                     found = true;
         } catch (const std::exception&) {
         }
@@ -606,7 +606,8 @@ void LinkReportRun::ReportDependency(const host::PDDoc& doc, long page, HLXRepor
         bool noBookmarkDependencies = true;
         mNoLinkDependencies = true;
         try {
-            DescribeAction(host::cosDictGet(host::documentCatalog(doc), "OpenAction"), "Open Action", report, webLinks);
+            DescribeAction(host::cosDictGet(host::documentCatalog(doc), "OpenAction"), "Open Action", report, webLinks,
+                           mCutValues);
         } catch (const std::exception&) {
         }
         Line(report, "Bookmarks:\r", true);
@@ -614,10 +615,9 @@ void LinkReportRun::ReportDependency(const host::PDDoc& doc, long page, HLXRepor
             host::forEachBookmark(host::outlineRoot(doc), [&](const host::PDBookmark& item, int depth) {
                 {
                     std::string title = host::bookmarkTitle(item);
-                    if (title.size() > 1019)
-                        title.resize(1019);
+                    outputname::FitToBytes(title, 1019);
                     const host::CosObj dict = host::bookmarkCosObj(item);
-                    if (DescribeAction(host::cosDictGet(dict, "A"), " ", report, webLinks, title))
+                    if (DescribeAction(host::cosDictGet(dict, "A"), " ", report, webLinks, mCutValues, title))
                         noBookmarkDependencies = false;
                 }
                 return true;
@@ -637,10 +637,18 @@ void LinkReportRun::ReportDependency(const host::PDDoc& doc, long page, HLXRepor
                 return;
             }
             progress.At(i - pages.first);
-            if (DependenciesOnPage(doc, i, report, webLinks))
+            if (DependenciesOnPage(doc, i, report, webLinks, mCutValues))
                 mNoLinkDependencies = false;
         }
     }
     if ((page == -1 || n == page + 1) && mNoLinkDependencies)
         Line(report, "No external dependencies in links.\r", false);
+}
+
+std::vector<std::string> LinkReportRun::Notes() const
+{
+    std::vector<std::string> notes;
+    if (const std::string cut = CutValuesNote(mCutValues); !cut.empty())
+        notes.push_back(cut);
+    return notes;
 }

@@ -2,6 +2,7 @@
 
 
 #include "Services/COrvindalePrefs.h"
+#include "Services/OutputNames.h"
 #include "Libraries/Pdf/Actions/ActionResolver.h"
 #include "host/core.h"
 #include "host/outlines.h"
@@ -10,7 +11,9 @@ namespace {
 
 using actionresolver::ActionVerdict;
 
+// The most of a target a report line shows, in bytes.
 constexpr size_t kTargetLimit = 1000;
+constexpr std::string_view kEllipsis = "\u2026";
 constexpr const char* kUnchecked = "Unchecked - Link is not of type GoTo/GoToR/WWW/Launch.";
 // The keys an additional-actions dictionary may hold, in the order checked.
 constexpr const char* kAdditionalActionKeys[] = {"E", "X", "D", "U", "Fo", "Bl", "PO", "PC", "PV", "PI",
@@ -41,16 +44,19 @@ std::string KindPrefix(const std::string& kind)
     return {};
 }
 
-// The target text beside an action in the reports.
-std::string TargetText(const ActionVerdict& verdict)
+// The target text beside an action in the reports; `cut` learns whether
+// it was too long and is cut.
+std::string TargetText(const ActionVerdict& verdict, bool& cut)
 {
+    cut = false;
     if (verdict.unchecked)
         return kUnchecked;
     std::string text = KindPrefix(verdict.kind);
     if (verdict.kind == "GoTo" && verdict.good)
         text += MakePageStrFromPageNum(verdict.page);
     text += verdict.leadsTo;
-    return text.substr(0, kTargetLimit);
+    cut = CutForReport(text, kTargetLimit);
+    return text;
 }
 
 actionresolver::ActionPolicy ReportPolicy(const LinkReportSettings& settings, bool acceptNull)
@@ -64,7 +70,7 @@ LinkCheck Checked(const ActionVerdict& verdict, const LinkReportSettings& settin
     check.good = verdict.good;
     check.reason = verdict.good ? 0 : static_cast<unsigned long>(verdict.fault);
     check.path = verdict.file;
-    check.target = TargetText(verdict);
+    check.target = TargetText(verdict, check.targetCut);
     check.leaveOut = verdict.webAddressMet && !settings.reportOnWebLinks;
     return check;
 }
@@ -80,6 +86,26 @@ LinkCheck Failed(unsigned long reason, bool leaveOut)
 }
 
 } // namespace
+
+bool CutForReport(std::string& text, size_t limit)
+{
+    if (text.size() <= limit)
+        return false;
+    outputname::FitToBytes(text, limit > kEllipsis.size() ? limit - kEllipsis.size() : 0);
+    text += kEllipsis;
+    return true;
+}
+
+std::string CutValuesNote(long count)
+{
+    if (count <= 0)
+        return {};
+    if (count == 1)
+        return "1 target (a web address or a file) is longer than a report line holds: its line ends with \"\u2026\" "
+               "where it is cut.";
+    return std::to_string(count) + " targets (web addresses or files) are longer than a report line holds: their "
+                                    "lines end with \"\u2026\" where they are cut.";
+}
 
 LinkReportSettings LinkReportSettings::FromPreferences()
 {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Libraries/Corvale/Acrobat/KeptDocuments.h"
 #include "Libraries/Corvale/Run/Job.h"
@@ -53,6 +54,9 @@ struct LinkCheck {
     // A web link was judged while web links are not reported: the caller
     // leaves the line out.
     bool leaveOut = false;
+    // The target was longer than a report line holds: `target` is cut
+    // (CutForReport).
+    bool targetCut = false;
 
     // The message of the reason with the path filled in.
     std::string ReasonText() const;
@@ -74,6 +78,13 @@ LinkCheck CheckAdditionalActions(const host::CosObj& aaDict, const host::PDDoc& 
 LinkCheck CheckPageActions(const host::PDPage& page, const host::PDDoc& doc, const LinkReportSettings& settings);
 
 // ---- Report line routines ----
+// What the reports show of a long value (a web address, a file name): at
+// most `limit` bytes, cut between whole characters and ended by "…" when
+// it is longer. Answers whether it had to cut.
+bool CutForReport(std::string& text, size_t limit);
+// The note a report run gives when it cut `count` values (none for 0).
+std::string CutValuesNote(long count);
+
 void BeginHLXReport(HLXReportStruct* report, bool landscape, const char* title, const char* heading1,
                     const char* heading2, const char* pathText, const char* footerText);
 // "page", a blank and the 1-based number padded with blanks to four.
@@ -111,6 +122,9 @@ public:
     void ReportBookmarks(const host::PDDoc& doc, HLXReportStruct* report);
     void ReportBadActions(const host::PDDoc& doc, long page, HLXReportStruct* report);
     void ReportDependency(const host::PDDoc& doc, long page, HLXReportStruct* report);
+    // What the user is told about the report besides its lines: that values
+    // were cut (CutForReport).
+    std::vector<std::string> Notes() const;
 
 private:
     const LinkReportSettings mSettings;
@@ -127,6 +141,8 @@ private:
     bool mNoAnnots = true;
     // External dependencies.
     bool mNoLinkDependencies = true;
+    // The values whose lines were cut (CutForReport).
+    long mCutValues = 0;
 };
 
 // The CSV header rows.

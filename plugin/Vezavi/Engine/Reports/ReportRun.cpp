@@ -54,7 +54,9 @@ run::Result RunIntoSequence(const ReportOptions& options, run::Job& job)
             ReportString("\r", shared, false);
         job.Advance();
         job.End();
-        return {};
+        run::Result done;
+        done.messages = run.Notes();
+        return done;
     }
     const long pages = host::pageCount(doc);
     job.Begin(pages);
@@ -75,7 +77,9 @@ run::Result RunIntoSequence(const ReportOptions& options, run::Job& job)
     if (!csv && pages > 0)
         ReportString("\r", shared, false);
     job.End();
-    return {};
+    run::Result done;
+    done.messages = run.Notes();
+    return done;
 }
 
 } // namespace
@@ -130,10 +134,12 @@ run::Result RunReport(const ReportOptions& options, run::Job& job)
     if (!csv) {
         DoneWithReportDoc(&report, false);
         // Lines drawn with the missing-glyph box are named to the user and
-        // in the log.
+        // in the log, after what the run says of its lines.
         run::Result done;
-        done.messages = TakeMissingCharacters(&report);
-        UOrvindaleUtils::LogMissingCharacters(kLogCategory, done.messages);
+        done.messages = run.Notes();
+        const std::vector<std::string> missing = TakeMissingCharacters(&report);
+        UOrvindaleUtils::LogMissingCharacters(kLogCategory, missing);
+        done.messages.insert(done.messages.end(), missing.begin(), missing.end());
         return done;
     }
     std::string problem;
@@ -142,6 +148,7 @@ run::Result RunReport(const ReportOptions& options, run::Job& job)
         return run::Result::Failure(kNotWritten);
     run::Result done;
     done.outputs.push_back(written);
+    done.messages = run.Notes();
     return done;
 }
 

@@ -47,10 +47,13 @@ bool HasCsvForm(Report report);
 // Whether the options make a CSV file rather than a report window.
 bool WritesCsv(const ReportOptions& options);
 
-// Done: the report window is open (outputs empty; the messages name the
-// report's lines drawn with a character no installed font has), or the CSV
-// file was put in place (outputs holds its path); Failed: the CSV could not be written,
-// with why; Cancelled: nothing is left; NothingDone: no path was chosen.
+// Done: the report window is open (outputs empty), or the CSV file was put
+// in place (outputs holds its path), or the document was added to the
+// sequence's report; the messages say what the run notes of its lines
+// (LinkReportRun::Notes) and, for a report window, name the lines drawn
+// with a character no installed font has. Failed: the CSV could not be
+// written, with why; Cancelled: nothing is left; NothingDone: no path was
+// chosen.
 run::Result RunReport(const ReportOptions& options, run::Job& job);
 
 } // namespace linkreports

@@ -76,7 +76,8 @@ void Run(const ReportMenu& menu)
         options.csvPath = ChooseCsvReport(DocumentFolder(options.document));
     run::HostJob job(menu.windowTitle);
     const run::Result result = linkreports::RunReport(options, job);
-    // A report drawn with characters no installed font has names them.
+    // A report window's notes: values cut, characters no installed font
+    // has.
     if (!csv && result.Done() && !result.messages.empty())
         UOrvindaleUtils::AlertNoteWithTitle(menu.windowTitle, QString::fromStdString(result.Message()));
     // A file written out of sight: say where it went.
@@ -85,7 +86,8 @@ void Run(const ReportMenu& menu)
     if (result.Done())
         UOrvindaleUtils::AlertNoteWithTitle(
             menu.windowTitle,
-            QStringLiteral("The report was written to \"%1\".").arg(QString::fromStdString(result.outputs.front())));
+            QStringLiteral("The report was written to \"%1\".").arg(QString::fromStdString(result.outputs.front())) +
+                (result.messages.empty() ? QString() : "\n" + QString::fromStdString(result.Message())));
     else
         UOrvindaleUtils::AlertNoteWithTitle(menu.windowTitle, QStringLiteral("The report could not be written."));
 }

@@ -1,0 +1,18 @@
+// Text shown to a person on a terminal or in a message, with its control
+// characters written out: a file name or a value that holds a line break
+// cannot end a line, forge a line of its own, move the cursor nor change
+// the terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// `text` with every control character written out. Line breaks, carriage
+// returns and the other C0 controls and DEL become \n, \r or \xHH (a TAB
+// stays), the C1 controls (U+0080 to U+009F) \u0080 to \u009f, and a byte
+// that is no part of a UTF-8 character \xHH.
+std::string quoteControls(std::string_view text);
+
+} // namespace host
