@@ -149,6 +149,17 @@ void putTypedSettings(const Options& options, host::ASCab& typed)
     }
 }
 
+// Prints the warnings and refusals of a check; answers whether the run may
+// start.
+bool reportCheck(const SettingCheck& check)
+{
+    for (const std::string& warning : check.warnings)
+        complain("warning: " + warning);
+    for (const std::string& problem : check.problems)
+        complain(problem);
+    return check.problems.empty();
+}
+
 // The one-step sequence of --command.
 bool commandSequence(const Options& options, host::BatchSequence& sequence)
 {
@@ -160,12 +171,7 @@ bool commandSequence(const Options& options, host::BatchSequence& sequence)
     // own that the command reads but does not start with.
     host::ASCab typed;
     putTypedSettings(options, typed);
-    const SettingCheck check = checkCommandSettings(options.actionArgument, typed);
-    for (const std::string& warning : check.warnings)
-        complain("warning: " + warning);
-    for (const std::string& problem : check.problems)
-        complain(problem);
-    if (!check.problems.empty())
+    if (!reportCheck(checkCommandSettings(options.actionArgument, typed)))
         return false;
     takeCommandSettingsAsRead(options.actionArgument, *params);
     sequence.steps.push_back({options.actionArgument, std::move(params)});
@@ -197,6 +203,13 @@ int runOnFiles(const Options& options)
                 complain("--sequence " + options.actionArgument + ": " + unknownCommand(step.command));
                 return kExitUsage;
             }
+        // Its "set" lines are held against the keys each command reads, as
+        // --set is: every step's, before any step runs.
+        bool settingsFit = true;
+        for (const host::SequenceStep& step : sequence.steps)
+            settingsFit = reportCheck(checkSequenceSettings(options.actionArgument, step)) && settingsFit;
+        if (!settingsFit)
+            return kExitUsage;
         // A text set where a step's command reads a string is that string,
         // as with --set.
         for (host::SequenceStep& step : sequence.steps)

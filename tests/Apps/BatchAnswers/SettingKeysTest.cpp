@@ -100,6 +100,48 @@ TEST_F(SettingKeys, EveryCommandWarnsOfAMisspeltKeyAndRefusesAnotherKind)
     }
 }
 
+// A sequence file's "set" lines are held against the keys each step's
+// command reads, as --set is, before any step runs: a misspelt key is warned
+// about with the key meant, naming the file and line, and the run goes on; a
+// key given as another kind than it is read as is refused (exit 2) and no
+// step runs, not even one before it.
+TEST_F(SettingKeys, ASequencesSetLinesAreHeldAgainstTheKeysAsSetIs)
+{
+    testsupport::PdfBuilder().pages(3).bookmark("B", 1).bookmark("A", 0).write(folder.file("doc.pdf"));
+    std::filesystem::create_directory(folder.file("parts"));
+    const std::string split = "command QMPX_Split\nset PagesPerFile:int=1\nset TargetFolderName:string=parts\n";
+    const struct Case {
+        std::string steps; // after the header line
+        int exit;
+        std::string says; // empty: no warning at all
+    } cases[] = {
+        {"command SortBookmarkCmd\nset mtext:text=L1\nset msortAscendng:bool=false\n", 0,
+         "warning: --sequence run.seq, line 4: set msortAscendng: SortBookmarkCmd has no parameter "
+         "\"msortAscendng\"; did you mean \"msortAscending\"?"},
+        {split + "command SortBookmarkCmd\nset mtext:text=L1\nset msortAscending:int=0\n", 2,
+         "--sequence run.seq, line 7: set msortAscending: SortBookmarkCmd takes \"msortAscending\" as bool, not int"},
+        {split + "command SortBookmarkCmd\nset mtext:text=L1\nset msortAscending:bool=false\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder.file("parts"));
+        std::filesystem::create_directory(folder.file("parts"));
+        std::ofstream(folder.file("run.seq")) << "orvindale-sequence 1\n" << c.steps;
+        EXPECT_EQ(batch("--sequence run.seq doc.pdf"), c.exit) << c.steps << "\n" << output;
+        if (c.says.empty()) {
+            EXPECT_FALSE(has("warning")) << c.steps << "\n" << output;
+        } else {
+            EXPECT_TRUE(has(c.says)) << c.steps << "\n" << output;
+            EXPECT_LT(output.find(c.says), output.find("doc.pdf")) << "named before any step ran\n" << output;
+        }
+        if (c.exit == 2) {
+            EXPECT_FALSE(has("doc.pdf:")) << "no file was started\n" << output;
+            EXPECT_TRUE(std::filesystem::is_empty(folder.file("parts"))) << "the split before it did not run";
+        } else {
+            EXPECT_TRUE(has("doc.pdf: done")) << output;
+        }
+    }
+}
+
 TEST_F(SettingKeys, HeadingLevelsOfTheContentsAreKnownAndWork)
 {
     std::filesystem::copy_file(testsupport::latexManual(), folder.file("manual.pdf"));
