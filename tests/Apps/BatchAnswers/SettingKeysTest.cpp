@@ -284,10 +284,13 @@ TEST_F(SettingKeys, ExecRefusesAValueOfAnotherKindAndTakesTheRightOne)
 }
 
 // A key no dialog of the item reads is named, with the key meant, as
-// --command names a key its command does not read; the item still runs.
-TEST_F(SettingKeys, ExecWarnsOfAKeyItsDialogDoesNotRead)
+// --command names a key its command does not read, as soon as the dialog is
+// reached: before the item's work says anything (the split's alert naming
+// the files it wrote). An item that opens no dialog that reads keys (one
+// that only asks a question) is said to read none. The item still runs.
+TEST_F(SettingKeys, ExecWarnsOfAKeyItsDialogDoesNotReadBeforeTheItemWorks)
 {
-    testsupport::PdfBuilder().pages(3).linkToDest(0, 1).write(folder.file("doc.pdf"));
+    testsupport::PdfBuilder().pages(3).linkToDest(0, 1).bookmark("A", 0).write(folder.file("doc.pdf"));
     const struct Case {
         std::string run;
         std::string says;
@@ -298,12 +301,24 @@ TEST_F(SettingKeys, ExecWarnsOfAKeyItsDialogDoesNotRead)
         {"--exec Tolvek::LNSetBaseURLMenuItemIName --set kPILBaseURL:string=https://example.org/ "
          "--set NoSuchKey:int=1",
          "warning: --set NoSuchKey: the dialog"},
+        {"--exec Tolvek::SMSplitMenuItemIName --set PagesPerFile:int=1 --set PagesPerFlie:int=2",
+         "warning: --set PagesPerFlie: the dialog \"Split File\" does not read \"PagesPerFlie\"; "
+         "did you mean \"PagesPerFile\"?"},
+        {"--exec Tolvek::BMDeleteAllBookmarksMenuItemIName --answer 1 --set mtext:text=A",
+         "warning: --set mtext: the menu item \"Delete Bookmarks\" opens no dialog that reads settings"},
+        {"--exec Tolvek::SMRemovePageMarksMenuItemIName --set RemoveMarks:bool=true",
+         "warning: --set RemoveMarks: the menu item \"Remove Page Marks\" opens no dialog that reads settings"},
     };
+    // Page marks for the item that removes them.
+    ASSERT_EQ(batch("--mark 2=second --save doc.pdf"), 0) << output;
     for (const Case& c : cases) {
         std::filesystem::remove(folder.file("out.pdf"));
         EXPECT_EQ(batch(c.run + " --save-as out.pdf doc.pdf"), 0) << c.run << "\n" << output;
         EXPECT_TRUE(has(c.says)) << c.run << "\n" << output;
         EXPECT_TRUE(has("doc.pdf: done")) << output;
+        // A dialog's warning is the first thing the run says.
+        if (c.says.find("the dialog") != std::string::npos)
+            EXPECT_EQ(output.rfind("orvindale-batch: " + c.says, 0), 0u) << c.run << "\n" << output;
     }
 }
 
