@@ -1,6 +1,7 @@
 #include "actions.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "console.h"
 #include "host/batch.h"
@@ -150,6 +151,17 @@ void putTypedSettings(const Options& options, host::ASCab& typed)
     }
 }
 
+// Prints the warnings and refusals of a check; answers whether the run may
+// start.
+bool reportCheck(const SettingCheck& check)
+{
+    for (const std::string& warning : check.warnings)
+        complain("warning: " + warning);
+    for (const std::string& problem : check.problems)
+        complain(problem);
+    return check.problems.empty();
+}
+
 // The one-step sequence of --command.
 bool commandSequence(const Options& options, host::BatchSequence& sequence)
 {
@@ -161,12 +173,7 @@ bool commandSequence(const Options& options, host::BatchSequence& sequence)
     // own that the command reads but does not start with.
     host::ASCab typed;
     putTypedSettings(options, typed);
-    const SettingCheck check = checkCommandSettings(options.actionArgument, typed);
-    for (const std::string& warning : check.warnings)
-        complain("warning: " + warning);
-    for (const std::string& problem : check.problems)
-        complain(problem);
-    if (!check.problems.empty())
+    if (!reportCheck(checkCommandSettings(options.actionArgument, typed)))
         return false;
     takeCommandSettingsAsRead(options.actionArgument, *params);
     sequence.steps.push_back({options.actionArgument, std::move(params)});
@@ -198,6 +205,13 @@ int runOnFiles(const Options& options)
                 complain("--sequence " + options.actionArgument + ": " + unknownCommand(step.command));
                 return kExitUsage;
             }
+        // Its "set" lines are held against the keys each command reads, as
+        // --set is: every step's, before any step runs.
+        bool settingsFit = true;
+        for (const host::SequenceStep& step : sequence.steps)
+            settingsFit = reportCheck(checkSequenceSettings(options.actionArgument, step)) && settingsFit;
+        if (!settingsFit)
+            return kExitUsage;
         // A text set where a step's command reads a string is that string,
         // as with --set.
         for (host::SequenceStep& step : sequence.steps)
@@ -210,6 +224,35 @@ int runOnFiles(const Options& options)
         complain(error.what());
         return kExitFailure;
     }
+}
+
+// Hands the plug-in a procedure to tell when the item's dialog names the
+// keys it reads, for as long as the object lives.
+class KeysHeard {
+public:
+    KeysHeard(const BatchFunctionTable::Table* table,
+              std::function<void(const std::string& reader, const host::ASCab& keys)> heard)
+        : m_table(table)
+    {
+        if (m_table->hearUnattendedKeys)
+            m_table->hearUnattendedKeys(std::move(heard));
+    }
+    ~KeysHeard()
+    {
+        if (m_table->hearUnattendedKeys)
+            m_table->hearUnattendedKeys({});
+    }
+    KeysHeard(const KeysHeard&) = delete;
+    KeysHeard& operator=(const KeysHeard&) = delete;
+
+private:
+    const BatchFunctionTable::Table* m_table;
+};
+
+std::string itemTitle(const std::string& name)
+{
+    const host::AVMenuItem* item = host::menubar().menuItemByName(name);
+    return item ? item->title() : name;
 }
 
 int execMenuItem(const Options& options)
@@ -227,6 +270,17 @@ int execMenuItem(const Options& options)
         if (!readParams(options, *values))
             return kExitUsage;
     }
+    // Keys no dialog of the item reads are named, as --command names those
+    // its command does not read: as soon as its dialog is reached, before
+    // the item does any work.
+    host::ASCab typed;
+    putTypedSettings(options, typed);
+    bool dialogReadKeys = false;
+    const KeysHeard heard(table, [&typed, &dialogReadKeys](const std::string& reader, const host::ASCab& read) {
+        dialogReadKeys = true;
+        for (const std::string& warning : keysNoDialogReads(reader, read, typed))
+            complain("warning: " + warning);
+    });
     table->runDialogsUnattended(std::move(values));
     const DialogCloser closer;
     // A dialog that could not be answered: the item did not do its work,
@@ -250,17 +304,12 @@ int execMenuItem(const Options& options)
         complain(refused);
         return kExitUsage;
     }
-    // Keys no dialog of the item reads are named, as --command names those
-    // its command does not read.
-    if (table->unattendedKeysRead && !options.settings.empty()) {
-        host::ASCab read;
-        host::ASCab typed;
-        putTypedSettings(options, typed);
-        const std::string reader = table->unattendedKeysRead(read);
-        if (!reader.empty())
-            for (const std::string& warning : keysNoDialogReads(reader, read, typed))
-                complain("warning: " + warning);
-    }
+    // An item that did its work without a dialog that reads keys (one that
+    // only asks a question, or none) took none of them.
+    if (!dialogReadKeys && result.outcome == host::FileOutcome::Done)
+        for (const std::string& key : typed.keys())
+            complain("warning: --set " + key + ": the menu item \"" + itemTitle(options.actionArgument) +
+                     "\" opens no dialog that reads settings (it is ignored)");
     return printResults({result});
 }
 

@@ -4,7 +4,10 @@
 #include <cctype>
 #include <cstddef>
 
+#include <map>
+
 #include "host/batch.h"
+#include "host/batch_sequence.h"
 #include "host/command_keys.h"
 #include "host/cabinet.h"
 
@@ -137,6 +140,12 @@ void takeCommandSettingsAsRead(const std::string& command, host::ASCab& settings
 
 SettingCheck checkCommandSettings(const std::string& command, const host::ASCab& settings)
 {
+    return checkCommandSettings(command, settings, [](const std::string& key) { return "--set " + key; });
+}
+
+SettingCheck checkCommandSettings(const std::string& command, const host::ASCab& settings,
+                                  const std::function<std::string(const std::string& key)>& where)
+{
     SettingCheck check;
     const host::ASAtom name = host::atomFromString(command);
     if (!host::isCommandRegistered(name)) {
@@ -153,20 +162,38 @@ SettingCheck checkCommandSettings(const std::string& command, const host::ASCab&
         if (!readKey.empty()) {
             const host::CabinetValueKind wanted = read.kindOf(readKey);
             if (!host::kindFits(wanted, given))
-                check.problems.push_back("--set " + key + ": " + command + " takes \"" + key + "\" as " +
+                check.problems.push_back(where(key) + ": " + command + " takes \"" + key + "\" as " +
                                          host::settingTypeName(wanted) + ", not " + host::settingTypeName(given));
         } else if (!parameters.isKnown(key)) {
             const std::string suggestion = closest(key, keysMeant(key, parameters, read));
-            check.warnings.push_back("--set " + key + ": " + command + " has no parameter \"" + key + "\"" +
+            check.warnings.push_back(where(key) + ": " + command + " has no parameter \"" + key + "\"" +
                                      (suggestion.empty() ? "" : "; did you mean \"" + suggestion + "\"?") +
                                      " (it is passed on as given)");
         } else if (!host::kindFits(parameters.kindOf(key), given)) {
-            check.problems.push_back("--set " + key + ": " + command + " takes \"" + key + "\" as " +
+            check.problems.push_back(where(key) + ": " + command + " takes \"" + key + "\" as " +
                                      host::settingTypeName(parameters.kindOf(key)) + ", not " +
                                      host::settingTypeName(given));
         }
     }
     return check;
+}
+
+SettingCheck checkSequenceSettings(const std::string& sequenceFile, const host::SequenceStep& step)
+{
+    host::ASCab typed;
+    std::map<std::string, int> lineOf; // a key set twice is named at its last line, whose value counts
+    for (const host::SequenceStep::Setting& setting : step.settings) {
+        host::ASCab one;
+        std::string problem;
+        if (!host::putTypedSetting(one, setting.text, problem))
+            continue; // the file was refused for it when read
+        for (const std::string& key : one.keys())
+            lineOf[key] = setting.line;
+        host::putTypedSetting(typed, setting.text, problem);
+    }
+    return checkCommandSettings(step.command, typed, [&](const std::string& key) {
+        return "--sequence " + sequenceFile + ", line " + std::to_string(lineOf[key]) + ": set " + key;
+    });
 }
 
 } // namespace batchcli

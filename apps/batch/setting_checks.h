@@ -4,11 +4,13 @@
 // its keys and their types.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace host {
 class ASCab;
+struct SequenceStep;
 }
 
 namespace batchcli {
@@ -26,6 +28,15 @@ std::string unknownCommand(const std::string& command);
 
 // `settings` holds the --set values already put (with their types).
 SettingCheck checkCommandSettings(const std::string& command, const host::ASCab& settings);
+// The same, each message naming its key as `where` says the key was given
+// ("--set KEY" above).
+SettingCheck checkCommandSettings(const std::string& command, const host::ASCab& settings,
+                                  const std::function<std::string(const std::string& key)>& where);
+
+// The checks of --set, made of a sequence step's "set" lines (those of a
+// "params" file are taken as they are, as --params is); each message names
+// the sequence file and the line.
+SettingCheck checkSequenceSettings(const std::string& sequenceFile, const host::SequenceStep& step);
 
 // The warnings --exec gives for the keys of `settings` that no dialog the
 // menu item ran reads: `read` holds the keys those dialogs read, `reader`

@@ -6,9 +6,11 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "DisplayCheck.h"
 #include "MainWindow.h"
 #include "SupportFiles.h"
 #include "host/file_permissions.h"
@@ -25,7 +27,9 @@ void nameApplication()
 // The options, described once for the answer to --help and for the run.
 void describeOptions(QCommandLineParser& parser, const QCommandLineOption& pluginDir)
 {
-    parser.setApplicationDescription(QStringLiteral("The Orvindale workbench: PDF documents with the plug-in's tools."));
+    parser.setApplicationDescription(
+        QStringLiteral("The Orvindale workbench: PDF documents with the plug-in's tools.\n"
+                       "It needs a display (exit status 2 without one); orvindale-batch runs the tools without one."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(pluginDir);
@@ -66,7 +70,14 @@ int main(int argc, char** argv)
         parser.process(text); // prints the answer and exits
         return 0;
     }
+    if (const std::string why = workbench::missingDisplay(argc, argv); !why.empty()) {
+        std::fprintf(stderr, "%s\n", workbench::noDisplayMessage(why).c_str());
+        return workbench::kExitNoDisplay;
+    }
+    // A display set but not usable is found only as the window system starts.
+    std::optional<workbench::PlatformFailureExit> platformFailureExit(std::in_place);
     QApplication application(argc, argv);
+    platformFailureExit.reset();
     host::failWritesPastFileSizeLimit();
     nameApplication();
     // Ties the windows to the desktop entry (its name and icon).

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,12 @@ struct Table {
     // the kind it is read as, put into `keys`; answers the title of the
     // first of them, empty while none that names its keys ran.
     std::string (*unattendedKeysRead)(host::ASCab& keys) = nullptr;
+    // `heard` is told of the first dialog run unattended that names its keys
+    // as soon as it is reached, before it takes a value or the item does its
+    // work: its title and the keys it reads (as unattendedKeysRead puts
+    // them). Given until the next call (an empty one stops it).
+    void (*hearUnattendedKeys)(std::function<void(const std::string& reader, const host::ASCab& keys)> heard) =
+        nullptr;
 };
 
 } // namespace BatchFunctionTable

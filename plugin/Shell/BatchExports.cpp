@@ -11,6 +11,10 @@ void RunDialogsUnattended(std::unique_ptr<host::ASCab> values) { CHostModalDlg::
 std::string UnattendedRefusal() { return CHostModalDlg::UnattendedRefusal(); }
 bool UnattendedValuesMisfit() { return CHostModalDlg::UnattendedValuesMisfit(); }
 std::string UnattendedKeysRead(host::ASCab& keys) { return CHostModalDlg::UnattendedKeysRead(keys); }
+void HearUnattendedKeys(std::function<void(const std::string&, const host::ASCab&)> heard)
+{
+    CHostModalDlg::HearUnattendedKeys(std::move(heard));
+}
 
 const BatchFunctionTable::Table& Table()
 {
@@ -21,6 +25,7 @@ const BatchFunctionTable::Table& Table()
         filled.unattendedRefusal = &UnattendedRefusal;
         filled.unattendedValuesMisfit = &UnattendedValuesMisfit;
         filled.unattendedKeysRead = &UnattendedKeysRead;
+        filled.hearUnattendedKeys = &HearUnattendedKeys;
         return filled;
     }();
     return table;

@@ -23,6 +23,14 @@ bool putTypedSetting(ASCab& cabinet, std::string_view setting, std::string& prob
 struct SequenceStep {
     std::string command;
     std::unique_ptr<ASCab> params;
+    // The step's "set" lines, each as written (KEY:TYPE=VALUE) with its line
+    // number, so that a runner can hold what was typed against the keys the
+    // command reads (a "params" file's keys are taken as they are).
+    struct Setting {
+        int line = 0;
+        std::string text;
+    };
+    std::vector<Setting> settings;
 };
 
 struct BatchSequence {

@@ -126,7 +126,7 @@ public:
     AVMenuItem* menuItemByName(const std::string& name) const;
     // The tree one line per item, indented two spaces per level:
     // "Title <name>" then " (disabled)" (not AVMenuItem::isAvailable) and/or
-    // " (checked)"; separators "-".
+    // " (checked)"; separators "-". A menu without items is left out.
     std::string describe() const;
 
 private:

@@ -57,7 +57,7 @@ BatchSequence parseSequence(std::string_view text, const ASPathName& folder)
         if (directive == "command") {
             if (rest.empty() || rest.find_first_of(" \t") != std::string_view::npos)
                 lineError(number, "\"command\" takes one command name");
-            sequence.steps.push_back({std::string(rest), std::make_unique<ASCab>()});
+            sequence.steps.push_back({std::string(rest), std::make_unique<ASCab>(), {}});
             continue;
         }
         if (directive != "set" && directive != "params")
@@ -71,6 +71,7 @@ BatchSequence parseSequence(std::string_view text, const ASPathName& folder)
             std::string problem;
             if (!putTypedSetting(params, rest, problem))
                 lineError(number, problem);
+            sequence.steps.back().settings.push_back({number, std::string(rest)});
             continue;
         }
         const std::string name(rest);

@@ -240,6 +240,10 @@ std::string AVMenubar::describe() const
 {
     std::string out;
     for (const AVMenu* menu : m_menus) {
+        // A menu nobody added to (the host's File and Window, whose items
+        // a window of its own makes) has nothing to list.
+        if (menu->items().empty())
+            continue;
         out += menu->title() + " <" + menu->name() + ">\n";
         describeMenu(menu, 1, out);
     }

@@ -70,6 +70,24 @@ TEST(Menus, DescribeShowsStatesAndSeparators)
     holder->remove();
 }
 
+// A menu nobody added an item to has nothing to list and is left out; it is
+// listed once it holds one.
+TEST(Menus, DescribeLeavesOutAMenuWithoutItems)
+{
+    AVMenu* window = menubar().menuByName("Window");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->items().empty());
+    EXPECT_EQ(menubar().describe().find("Window <Window>"), std::string::npos) << menubar().describe();
+    EXPECT_NE(menubar().describe().find("Edit <Edit>\n"), std::string::npos) << menubar().describe();
+
+    AVMenuItem* item = menuItemNew("Tile", "Test::Tile");
+    window->addItem(item);
+    EXPECT_NE(menubar().describe().find("Window <Window>\n  Tile <Test::Tile>\n"), std::string::npos)
+        << menubar().describe();
+    item->remove();
+    EXPECT_EQ(menubar().describe().find("Window <Window>"), std::string::npos) << menubar().describe();
+}
+
 TEST(Menus, ExecuteRespectsEnableAndEscapesBecomeAnErrorAlert)
 {
     int runs = 0;

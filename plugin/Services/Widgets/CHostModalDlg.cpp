@@ -20,6 +20,7 @@ std::string CHostModalDlg::smUnattendedReason;
 bool CHostModalDlg::smUnattendedMisfit = false;
 host::ASCab CHostModalDlg::smUnattendedKeysRead;
 std::string CHostModalDlg::smUnattendedKeysReader;
+CHostModalDlg::KeysHeard CHostModalDlg::smUnattendedKeysHeard;
 
 namespace {
 
@@ -130,6 +131,7 @@ void CHostModalDlg::StopUnattended()
     smUnattendedMisfit = false;
     smUnattendedKeysRead.makeEmpty();
     smUnattendedKeysReader.clear();
+    smUnattendedKeysHeard = nullptr;
 }
 
 std::string CHostModalDlg::UnattendedKeysRead(host::ASCab& keys)
@@ -137,6 +139,8 @@ std::string CHostModalDlg::UnattendedKeysRead(host::ASCab& keys)
     keys.copyFrom(smUnattendedKeysRead);
     return smUnattendedKeysReader;
 }
+
+void CHostModalDlg::HearUnattendedKeys(KeysHeard heard) { smUnattendedKeysHeard = std::move(heard); }
 
 bool CHostModalDlg::TakeUnattendedValues(const host::ASCab&) { return false; }
 
@@ -168,8 +172,11 @@ int CHostModalDlg::ExecUnattended()
     PutUnattendedKeys(keys);
     if (keys.count() > 0) {
         smUnattendedKeysRead.copyFrom(keys);
-        if (smUnattendedKeysReader.empty())
+        if (smUnattendedKeysReader.empty()) {
             smUnattendedKeysReader = windowTitle().toStdString();
+            if (smUnattendedKeysHeard)
+                smUnattendedKeysHeard(smUnattendedKeysReader, keys);
+        }
     }
     const std::string misfits =
         smUnattendedValues ? run::DescribeMisfits(host::kindMisfits(keys, *smUnattendedValues)) : std::string();

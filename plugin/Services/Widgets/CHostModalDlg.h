@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,10 @@ public:
     // the kind it is read as) into `keys`; answers the title of the first
     // of them, empty while none that names its keys ran.
     static std::string UnattendedKeysRead(host::ASCab& keys);
+    // Tells `heard` of the first of those dialogs as soon as it is reached,
+    // before it takes a value or runs its OK: its title and its keys.
+    using KeysHeard = std::function<void(const std::string& reader, const host::ASCab& keys)>;
+    static void HearUnattendedKeys(KeysHeard heard);
 
 protected:
     // The keys the dialog reads from values given for an unattended run,
@@ -103,4 +108,5 @@ private:
     static bool smUnattendedMisfit;
     static host::ASCab smUnattendedKeysRead;
     static std::string smUnattendedKeysReader;
+    static KeysHeard smUnattendedKeysHeard;
 };

@@ -100,6 +100,48 @@ TEST_F(SettingKeys, EveryCommandWarnsOfAMisspeltKeyAndRefusesAnotherKind)
     }
 }
 
+// A sequence file's "set" lines are held against the keys each step's
+// command reads, as --set is, before any step runs: a misspelt key is warned
+// about with the key meant, naming the file and line, and the run goes on; a
+// key given as another kind than it is read as is refused (exit 2) and no
+// step runs, not even one before it.
+TEST_F(SettingKeys, ASequencesSetLinesAreHeldAgainstTheKeysAsSetIs)
+{
+    testsupport::PdfBuilder().pages(3).bookmark("B", 1).bookmark("A", 0).write(folder.file("doc.pdf"));
+    std::filesystem::create_directory(folder.file("parts"));
+    const std::string split = "command QMPX_Split\nset PagesPerFile:int=1\nset TargetFolderName:string=parts\n";
+    const struct Case {
+        std::string steps; // after the header line
+        int exit;
+        std::string says; // empty: no warning at all
+    } cases[] = {
+        {"command SortBookmarkCmd\nset mtext:text=L1\nset msortAscendng:bool=false\n", 0,
+         "warning: --sequence run.seq, line 4: set msortAscendng: SortBookmarkCmd has no parameter "
+         "\"msortAscendng\"; did you mean \"msortAscending\"?"},
+        {split + "command SortBookmarkCmd\nset mtext:text=L1\nset msortAscending:int=0\n", 2,
+         "--sequence run.seq, line 7: set msortAscending: SortBookmarkCmd takes \"msortAscending\" as bool, not int"},
+        {split + "command SortBookmarkCmd\nset mtext:text=L1\nset msortAscending:bool=false\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder.file("parts"));
+        std::filesystem::create_directory(folder.file("parts"));
+        std::ofstream(folder.file("run.seq")) << "orvindale-sequence 1\n" << c.steps;
+        EXPECT_EQ(batch("--sequence run.seq doc.pdf"), c.exit) << c.steps << "\n" << output;
+        if (c.says.empty()) {
+            EXPECT_FALSE(has("warning")) << c.steps << "\n" << output;
+        } else {
+            EXPECT_TRUE(has(c.says)) << c.steps << "\n" << output;
+            EXPECT_LT(output.find(c.says), output.find("doc.pdf")) << "named before any step ran\n" << output;
+        }
+        if (c.exit == 2) {
+            EXPECT_FALSE(has("doc.pdf:")) << "no file was started\n" << output;
+            EXPECT_TRUE(std::filesystem::is_empty(folder.file("parts"))) << "the split before it did not run";
+        } else {
+            EXPECT_TRUE(has("doc.pdf: done")) << output;
+        }
+    }
+}
+
 TEST_F(SettingKeys, HeadingLevelsOfTheContentsAreKnownAndWork)
 {
     std::filesystem::copy_file(testsupport::latexManual(), folder.file("manual.pdf"));
@@ -242,10 +284,13 @@ TEST_F(SettingKeys, ExecRefusesAValueOfAnotherKindAndTakesTheRightOne)
 }
 
 // A key no dialog of the item reads is named, with the key meant, as
-// --command names a key its command does not read; the item still runs.
-TEST_F(SettingKeys, ExecWarnsOfAKeyItsDialogDoesNotRead)
+// --command names a key its command does not read, as soon as the dialog is
+// reached: before the item's work says anything (the split's alert naming
+// the files it wrote). An item that opens no dialog that reads keys (one
+// that only asks a question) is said to read none. The item still runs.
+TEST_F(SettingKeys, ExecWarnsOfAKeyItsDialogDoesNotReadBeforeTheItemWorks)
 {
-    testsupport::PdfBuilder().pages(3).linkToDest(0, 1).write(folder.file("doc.pdf"));
+    testsupport::PdfBuilder().pages(3).linkToDest(0, 1).bookmark("A", 0).write(folder.file("doc.pdf"));
     const struct Case {
         std::string run;
         std::string says;
@@ -256,12 +301,24 @@ TEST_F(SettingKeys, ExecWarnsOfAKeyItsDialogDoesNotRead)
         {"--exec Tolvek::LNSetBaseURLMenuItemIName --set kPILBaseURL:string=https://example.org/ "
          "--set NoSuchKey:int=1",
          "warning: --set NoSuchKey: the dialog"},
+        {"--exec Tolvek::SMSplitMenuItemIName --set PagesPerFile:int=1 --set PagesPerFlie:int=2",
+         "warning: --set PagesPerFlie: the dialog \"Split File\" does not read \"PagesPerFlie\"; "
+         "did you mean \"PagesPerFile\"?"},
+        {"--exec Tolvek::BMDeleteAllBookmarksMenuItemIName --answer 1 --set mtext:text=A",
+         "warning: --set mtext: the menu item \"Delete Bookmarks\" opens no dialog that reads settings"},
+        {"--exec Tolvek::SMRemovePageMarksMenuItemIName --set RemoveMarks:bool=true",
+         "warning: --set RemoveMarks: the menu item \"Remove Page Marks\" opens no dialog that reads settings"},
     };
+    // Page marks for the item that removes them.
+    ASSERT_EQ(batch("--mark 2=second --save doc.pdf"), 0) << output;
     for (const Case& c : cases) {
         std::filesystem::remove(folder.file("out.pdf"));
         EXPECT_EQ(batch(c.run + " --save-as out.pdf doc.pdf"), 0) << c.run << "\n" << output;
         EXPECT_TRUE(has(c.says)) << c.run << "\n" << output;
         EXPECT_TRUE(has("doc.pdf: done")) << output;
+        // A dialog's warning is the first thing the run says.
+        if (c.says.find("the dialog") != std::string::npos)
+            EXPECT_EQ(output.rfind("orvindale-batch: " + c.says, 0), 0u) << c.run << "\n" << output;
     }
 }
 

@@ -1,0 +1,41 @@
+// The workbench started where there is no display for its window (over ssh,
+// in a service) says so and that orvindale-batch runs the tools without
+// one, with exit status 2, instead of Qt's abort that blames the
+// installation: when no display is set at all, and when the one asked for
+// cannot be reached.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestPaths.h"
+
+namespace {
+
+TEST(NoDisplay, TheWorkbenchSaysItNeedsADisplayAndExitsWithTwo)
+{
+    testsupport::ScratchFolder home;
+    const std::string workbench = testsupport::binDir() + "/orvindale-workbench " +
+                                  testsupport::shellQuoted(testsupport::sourceDir() + "/samples/handbook.pdf");
+    const std::string clean = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=" +
+                              testsupport::shellQuoted(home.path().string()) + " ";
+    const struct Case {
+        std::string environment;
+        std::string why;
+    } cases[] = {
+        {"", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        // A display that is not there, through the plug-in that needs one.
+        {"DISPLAY=:4711 QT_QPA_PLATFORM=xcb ", "its platform plug-in could not start"},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        EXPECT_EQ(testsupport::runCommand(clean + c.environment + "timeout 120 " + workbench, output), 2)
+            << c.environment << "\n" << output;
+        EXPECT_NE(output.find("orvindale-workbench: no display to open the window on (" + c.why +
+                              "); orvindale-batch runs the same tools without one"),
+                  std::string::npos)
+            << c.environment << "\n" << output;
+        EXPECT_EQ(output.find("einstalling"), std::string::npos) << c.environment << "\n" << output;
+    }
+}
+
+} // namespace
