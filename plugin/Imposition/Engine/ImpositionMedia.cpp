@@ -98,7 +98,7 @@ void SaveCustomMedia(const QString& file, const std::vector<ImpositionMedia>& me
 {
     // A file that was not read is not written over: it may hold sizes the
     // user still wants from another version.
-    if (!SettingsFileUsable(file) || !HoldsOnlySizes(file))
+    if (!SettingsFileWritable(file) || !HoldsOnlySizes(file))
         return;
     QSettings store(file, QSettings::IniFormat);
     store.clear();

@@ -22,4 +22,5 @@ QString CustomMediaFile(const QString& settingsFolder);
 // says so).
 std::vector<ImpositionMedia> LoadCustomMedia(const QString& file);
 // Rewrites the file with these sizes; a later size of the same name wins.
+// A file that may not be written (Services/SettingsFiles.h) is left whole.
 void SaveCustomMedia(const QString& file, const std::vector<ImpositionMedia>& media);
