@@ -15,14 +15,19 @@
 namespace {
 
 // Why the entry at `path` is not one a settings file may be: the words that
-// follow its name. Empty when it is, or when nothing is there.
+// follow its name. Empty when it is, or when nothing is there. The entry
+// itself is looked at, never what a link leads to.
 QString WhyNotASettingsFile(const QString& path)
 {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("is a link");
     if (!S_ISREG(status.st_mode))
         return QString::fromStdString(host::whyNotARegularFile(host::ASPathName(path.toStdString())));
+    if (status.st_uid != ::geteuid())
+        return QStringLiteral("belongs to another user");
     if (status.st_size > kMaxSettingsFileBytes)
         return QStringLiteral("is larger than %1 MB").arg(kMaxSettingsFileBytes >> 20);
     return {};

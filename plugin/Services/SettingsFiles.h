@@ -1,9 +1,11 @@
 // The INI files of the settings folder (the preferences, the user's media
 // sizes, the last-visited folders) are read only when each is a regular
-// file of a settings file's size: a pipe at the name would block every run
-// that asks for a setting, and a file of gigabytes would be read whole.
-// A file refused is neither read nor written; its settings are the
-// defaults, and the user is told once.
+// file of a settings file's size, the user's own, at its own name: a pipe
+// at the name would block every run that asks for a setting, a file of
+// gigabytes would be read whole, and a link would have its target (a file
+// elsewhere, maybe another user's, or a new file where a dangling link
+// points) rewritten. A file refused is neither read nor written; its
+// settings are the defaults, and the user is told once.
 //
 // Writing takes the file's lock, the same name with ".lock" added, as every
 // writer of these files does. The lock name is held to the same rule, and

@@ -169,6 +169,57 @@ TEST(BatchSettingsFiles, APipeOrAFolderAtASettingsLockEndsTheRunWithANoteAndNoth
     }
 }
 
+// A link at a settings file's name, to a file elsewhere or to nothing, and
+// (for a run as root) a file of another user there: the file is neither
+// read nor written, and the file elsewhere, an entry that is no size among
+// them, stays as it was.
+TEST(BatchSettingsFiles, ALinkOrAnotherUsersFileAtASettingsFileIsNeitherReadNorWritten)
+{
+    const std::string bytes = "[General]\nvictim=media\n";
+    const struct {
+        const char* settingsFile;
+        Family writer;
+    } files[] = {{"OrvindaleSettings.osetf", Families().front()},
+                 {"ImpositionCustomMedia.osetf", ImpositionOnANewSheet()},
+                 {"ImpLastUsed.osetf", Families().back()}};
+    const char* const kinds[] = {"link to a file", "link to nothing", "another user's file"};
+    for (const auto& each : files) {
+        for (const std::string kind : kinds) {
+            SCOPED_TRACE(std::string(each.settingsFile) + ", " + kind);
+            if (kind == kinds[2] && ::geteuid() != 0)
+                continue; // only root can give a file to another user
+            const testsupport::AppDataScope appData;
+            const RunFolder run(appData);
+            const fs::path path = run.settings / each.settingsFile;
+            const fs::path elsewhere = run.folder.file("elsewhere.osetf");
+            const fs::path nowhere = run.folder.file("nowhere.osetf");
+            std::ofstream(elsewhere) << bytes;
+            if (kind == kinds[0]) {
+                fs::create_symlink(elsewhere, path);
+            } else if (kind == kinds[1]) {
+                fs::create_symlink(nowhere, path);
+            } else {
+                std::ofstream(path) << bytes;
+                ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+            }
+
+            std::vector<std::string> arguments = each.writer.arguments;
+            arguments.push_back("letter.pdf");
+            const testsupport::BoundedRun ran = testsupport::runBatchBounded(run.folder, arguments, kBounds);
+            ASSERT_FALSE(ran.killed) << "still running after " << kBounds.wallSeconds << " s";
+            EXPECT_EQ(ran.status, 0) << ran.output;
+            EXPECT_NE(ran.output.find("letter.pdf: done"), std::string::npos) << ran.output;
+            const std::string why = kind == kinds[2] ? " belongs to another user" : " is a link";
+            EXPECT_NE(ran.output.find("The settings file " + path.string() + why), std::string::npos) << ran.output;
+            const fs::path target = kind == kinds[2] ? path : elsewhere;
+            std::ifstream in(target);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << target << " was written";
+            EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere))) << "made where a link points";
+            EXPECT_EQ(fs::is_symlink(fs::symlink_status(path)), kind != kinds[2]);
+        }
+    }
+}
+
 struct WaitedRun {
     bool waited = false; // the run was seen reading the lock
     bool killed = false; // still running at the bound

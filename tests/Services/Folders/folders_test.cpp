@@ -163,15 +163,20 @@ TEST(LastVisitedLocations, StoreTheParentFolderAndFallBackToTheDesktop)
     EXPECT_EQ(file.value("SM::MergeDlg::AddFiles").toString(), "C//Docs");
 }
 
-// The store is not written past a pipe or a folder at its lock's name: the
-// folder is not remembered, and nothing elsewhere changes.
-TEST(LastVisitedLocations, ABlockedLockIsNotWrittenThrough)
+// The store is written neither through a link at its name (to a file
+// elsewhere or to nothing) nor past a pipe or a folder at its lock's name:
+// the folder is not remembered, and nothing elsewhere changes.
+TEST(LastVisitedLocations, NeitherALinkNorABlockedLockIsWrittenThrough)
 {
     const QByteArray elsewhereBytes = "[General]\nvictim=kept\n";
     const struct {
         const char* name;
         void (*make)(const fs::path& store, const fs::path& elsewhere, const fs::path& nowhere);
     } cases[] = {
+        {"link to a file", [](const fs::path& store, const fs::path& elsewhere,
+                              const fs::path&) { fs::create_symlink(elsewhere, store); }},
+        {"link to nothing", [](const fs::path& store, const fs::path&,
+                               const fs::path& nowhere) { fs::create_symlink(nowhere, store); }},
         {"pipe at the lock", [](const fs::path& store, const fs::path&,
                                 const fs::path&) { ASSERT_EQ(::mkfifo((store.string() + ".lock").c_str(), 0600), 0); }},
         {"folder at the lock", [](const fs::path& store, const fs::path&,
