@@ -44,23 +44,20 @@ COrvindalePrefs::COrvindalePrefs() : mFilePath(UOrvindaleUtils::GetSettingsFolde
 
 COrvindalePrefs::~COrvindalePrefs()
 {
-    // Qt writes only changed keys; a store that was never changed still
-    // leaves a file holding the settings as they stand. A store never asked
-    // has nothing to write when its file exists; a file that is not read
-    // (SettingsFiles.h) is not written either.
+    // A store never asked has nothing to write when its file exists; a file
+    // that is not read (SettingsFiles.h) is not written either. One whose
+    // file is missing leaves one holding the settings as they stand.
     const bool fileExists = QFileInfo::exists(mFilePath);
-    if ((!mSettings && fileExists) || mRefused)
-        return;
-    QSettings* settings = Settings();
-    if (!settings)
-        return;
-    if (!fileExists) {
-        UOrvindaleUtils::GetSettingsFolder();
-        for (const KeyDefault& each : kKeys)
-            if (!settings->contains(each.key))
-                settings->setValue(each.key, each.missing);
+    if ((mSettings || !fileExists) && !mRefused && Settings()) {
+        if (!fileExists) {
+            UOrvindaleUtils::GetSettingsFolder();
+            for (const KeyDefault& each : kKeys)
+                if (!mSettings->contains(each.key) && !mPending.contains(QString::fromLatin1(each.key)))
+                    mPending.insert(QString::fromLatin1(each.key), each.missing);
+        }
+        WritePending();
     }
-    settings->sync();
+    // Nothing is left for the settings class to write on its own.
     delete mSettings;
 }
 
@@ -77,24 +74,34 @@ QSettings* COrvindalePrefs::Settings() const
 
 QVariant COrvindalePrefs::Value(const char* key, const QVariant& missing) const
 {
+    const QString name = QString::fromLatin1(key);
+    if (const auto pending = mPending.constFind(name); pending != mPending.cend())
+        return *pending;
     if (const QSettings* settings = Settings())
-        return settings->value(key, missing);
-    return mUnsaved.value(QString::fromLatin1(key), missing);
+        return settings->value(name, missing);
+    return missing;
 }
 
 void COrvindalePrefs::SetValue(const char* key, const QVariant& value)
 {
-    if (QSettings* settings = Settings())
-        settings->setValue(key, value);
-    else
-        mUnsaved.insert(QString::fromLatin1(key), value);
+    Settings();
+    mPending.insert(QString::fromLatin1(key), value);
 }
 
-void COrvindalePrefs::PrefsSync()
+void COrvindalePrefs::WritePending()
 {
-    if (QSettings* settings = Settings())
-        settings->sync();
+    // The settings class is handed changes only when it may write them at
+    // once: left pending there, it would write them whenever it liked,
+    // waiting on the file's lock without end.
+    if (mPending.isEmpty() || !Settings() || !SettingsFileWritable(mFilePath))
+        return;
+    for (auto each = mPending.cbegin(); each != mPending.cend(); ++each)
+        mSettings->setValue(each.key(), each.value());
+    mSettings->sync();
+    mPending.clear();
 }
+
+void COrvindalePrefs::PrefsSync() { WritePending(); }
 
 QString COrvindalePrefs::FilePath() const { return mFilePath; }
 

@@ -47,11 +47,13 @@ public:
     // every setting has its default.
     COrvindalePrefs();
     // Writes pending changes to the file; a store whose file is missing
-    // leaves one with every setting as it stands.
+    // leaves one with every setting as it stands. A lock that cannot be had
+    // (SettingsFiles.h) leaves the file as it was, with a note.
     ~COrvindalePrefs();
     COrvindalePrefs(const COrvindalePrefs&) = delete;
     COrvindalePrefs& operator=(const COrvindalePrefs&) = delete;
 
+    // Writes the changes made so far, as the destructor does.
     void PrefsSync();
     QString FilePath() const;
 
@@ -118,12 +120,15 @@ private:
     QSettings* Settings() const;
     QVariant Value(const char* key, const QVariant& missing = {}) const;
     void SetValue(const char* key, const QVariant& value);
+    // Writes the changes made since the last write, when the file and its
+    // lock allow (SettingsFileWritable); otherwise they stay in memory.
+    void WritePending();
 
     QString mFilePath;
     mutable QSettings* mSettings = nullptr;
     mutable bool mRefused = false;
-    // What was set while the file is not read.
-    QVariantMap mUnsaved;
+    // What was set and is not yet in the file, read before the file.
+    QVariantMap mPending;
 };
 
 // The settings store while the plug-in is loaded; null before start-up.

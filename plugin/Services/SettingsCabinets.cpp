@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
+#include "SettingsFiles.h"
 #include "UOrvindaleUtilsFolders.h"
 #include "host/view_cursors.h"
 
@@ -45,6 +46,8 @@ bool SaveAsCabToReg(host::ASCabinet cab, const char* name)
     StBusyCursor busy;
     TFileSpecifier file;
     GetRegFileName(file, name);
+    if (!SettingsFileUsable(QString::fromUtf8(static_cast<const char*>(file))))
+        return false;
     return SaveAsCabToFile(cab, file);
 }
 
@@ -55,5 +58,7 @@ bool LoadAsCabFromReg(host::ASCabinet cab, const char* name)
     StBusyCursor busy;
     TFileSpecifier file;
     GetRegFileName(file, name);
+    if (!SettingsFileUsable(QString::fromUtf8(static_cast<const char*>(file))))
+        return false;
     return LoadAsCabFromFile(cab, file);
 }

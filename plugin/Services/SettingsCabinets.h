@@ -8,6 +8,8 @@
 // Appends the settings folder and "/OVBookmark_<name>.ini" to the text in
 // file; leaves file as it was when the result would not fit.
 void GetRegFileName(TFileSpecifier& file, const char* name);
-// The named settings cabinet, saved and loaded under the busy cursor.
+// The named settings cabinet, saved and loaded under the busy cursor; a
+// file that is no settings file of the user's (SettingsFiles.h: a link, a
+// pipe, another user's) is neither read nor written, with a note.
 bool SaveAsCabToReg(host::ASCabinet cab, const char* name);
 bool LoadAsCabFromReg(host::ASCabinet cab, const char* name);

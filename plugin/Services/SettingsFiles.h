@@ -1,9 +1,17 @@
 // The INI files of the settings folder (the preferences, the user's media
 // sizes, the last-visited folders) are read only when each is a regular
-// file of a settings file's size: a pipe at the name would block every run
-// that asks for a setting, and a file of gigabytes would be read whole.
-// A file refused is neither read nor written; its settings are the
-// defaults, and the user is told once.
+// file of a settings file's size, the user's own, at its own name: a pipe
+// at the name would block every run that asks for a setting, a file of
+// gigabytes would be read whole, and a link would have its target (a file
+// elsewhere, maybe another user's, or a new file where a dangling link
+// points) rewritten. A file refused is neither read nor written; its
+// settings are the defaults, and the user is told once.
+//
+// Writing takes the file's lock, the same name with ".lock" added, as every
+// writer of these files does. The lock name is held to the same rule, and
+// the wait for a lock another run holds is bounded: a lock that cannot be
+// taken in time, or a stop asked for meanwhile, leaves the file as it was,
+// with a note.
 #pragma once
 
 #include <QString>
@@ -11,6 +19,8 @@
 
 // A settings file larger than this is not read.
 inline constexpr qint64 kMaxSettingsFileBytes = qint64(1) << 20;
+// How long a write waits for a lock another run holds.
+inline constexpr int kSettingsLockWaitSeconds = 5;
 
 // Why the settings file at `path` is not read, as a sentence for the user;
 // empty when it may be read, or when there is none (its settings are the
@@ -20,3 +30,9 @@ QString SettingsFileRefusal(const QString& path);
 // Whether the settings file at `path` may be read and written. When it may
 // not, the refusal is shown as a note, once per file in a process.
 bool SettingsFileUsable(const QString& path);
+
+// Whether the settings file at `path` may be written now: it is usable, and
+// its lock is free (a run that holds it gets a few seconds to let it go).
+// When it may not, a note says why (once for each reason in a process) and
+// the caller writes nothing.
+bool SettingsFileWritable(const QString& path);

@@ -26,10 +26,11 @@ QString UOrvindaleUtils::GetLastVisitedLocation(const QString& key)
 
 void UOrvindaleUtils::SaveLastVisitedLocation(const QString& key, const QString& path)
 {
-    if (path.isEmpty() || !SettingsFileUsable(LastVisitedStorePath()))
+    if (path.isEmpty() || !SettingsFileWritable(LastVisitedStorePath()))
         return;
     QString folder = ForwardSlashes(path).replace(QLatin1Char(':'), QLatin1Char('/'));
     folder.truncate(qMax(0, folder.lastIndexOf(QLatin1Char('/'))));
     QSettings store(LastVisitedStorePath(), QSettings::IniFormat);
     store.setValue(key, folder);
+    store.sync();
 }

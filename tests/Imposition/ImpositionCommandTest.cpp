@@ -374,6 +374,18 @@ TEST(ImpositionCommandTest, ARefusedOrDeclinedRunMakesNothingAndIsNotRemembered)
         << output;
     const std::string remembered = FileBytes(CImpositionMainDlg::LastUsedFile().toStdString());
     ASSERT_FALSE(remembered.empty());
+    // A declined run that named a new sheet keeps neither the sheet nor
+    // its name.
+    EXPECT_EQ(testsupport::runBatch(folder,
+                                    kExec + "--set kImposType:int=2 --set kSheetName:string=Poster "
+                                            "--set kHorSheetSize:double=1300 --set kVertSheetSize:double=900 "
+                                            "--set kAddMissingPages:bool=false --answer 2 --save-as declined.pdf "
+                                            "nine.pdf",
+                                    output),
+              3)
+        << output;
+    EXPECT_NE(output.find("nine.pdf: cancelled"), std::string::npos) << output;
+    EXPECT_EQ(FileBytes(CImpositionMainDlg::LastUsedFile().toStdString()), remembered);
     EXPECT_EQ(testsupport::runBatch(folder,
                                     kExec + "--set kAutoSizeMedia:bool=false --set kSheetName:string=Letter "
                                             "--set kHorSheetSize:double=612 --set kVertSheetSize:double=792 "

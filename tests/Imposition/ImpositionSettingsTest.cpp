@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <QFile>
+#include <QSettings>
 
 #include "Imposition/Engine/ImpositionMedia.h"
 #include "Imposition/Engine/UImposition.h"
@@ -312,4 +313,28 @@ TEST(ImpositionCustomMediaTest, OnlySizesAreReadFromTheFile)
         EXPECT_EQ(file.readAll(), c.bytes) << "the file is left as it was";
         file.close();
     }
+}
+
+// An entry of the file that is no size (written by hand, or by another
+// program) is not offered as a size, and stays as it is when the sizes are
+// written again.
+TEST(ImpositionCustomMediaTest, AnEntryThatIsNoSizeIsNeitherOfferedNorRewritten)
+{
+    testsupport::ScratchFolder folder;
+    const QString path = QString::fromStdString(folder.file("media.osetf"));
+    SaveCustomMedia(path, {{"Poster", QSizeF(1728, 2592)}});
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("victim=media\n");
+    }
+    const std::vector<ImpositionMedia> read = LoadCustomMedia(path);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].name, "Poster");
+
+    SaveCustomMedia(path, {{"Banner", QSizeF(2000, 500)}});
+    QSettings written(path, QSettings::IniFormat);
+    EXPECT_EQ(written.value("victim"), QVariant(QStringLiteral("media")));
+    EXPECT_EQ(written.value("Banner").toSizeF(), QSizeF(2000, 500));
+    EXPECT_FALSE(written.contains("Poster"));
 }

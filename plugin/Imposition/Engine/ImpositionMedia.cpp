@@ -81,6 +81,17 @@ bool HoldsOnlySizes(const QString& file)
 
 } // namespace
 
+namespace {
+
+// Whether an entry of the file is a size: any other value (a line written
+// by hand, another program's entry) is neither offered nor rewritten.
+bool IsASize(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QSizeF || value.typeId() == QMetaType::QSize;
+}
+
+} // namespace
+
 std::vector<ImpositionMedia> LoadCustomMedia(const QString& file)
 {
     if (!SettingsFileUsable(file) || !HoldsOnlySizes(file))
@@ -88,8 +99,9 @@ std::vector<ImpositionMedia> LoadCustomMedia(const QString& file)
     QSettings store(file, QSettings::IniFormat);
     std::vector<ImpositionMedia> media;
     for (const QString& key : store.allKeys()) {
-        const QSizeF size = store.value(key).toSizeF();
-        media.push_back({key, size});
+        const QVariant value = store.value(key);
+        if (IsASize(value))
+            media.push_back({key, value.toSizeF()});
     }
     return media;
 }
@@ -98,10 +110,13 @@ void SaveCustomMedia(const QString& file, const std::vector<ImpositionMedia>& me
 {
     // A file that was not read is not written over: it may hold sizes the
     // user still wants from another version.
-    if (!SettingsFileUsable(file) || !HoldsOnlySizes(file))
+    if (!SettingsFileWritable(file) || !HoldsOnlySizes(file))
         return;
     QSettings store(file, QSettings::IniFormat);
-    store.clear();
+    // The sizes are replaced; entries that are no size stay as they are.
+    for (const QString& key : store.allKeys())
+        if (IsASize(store.value(key)))
+            store.remove(key);
     for (const ImpositionMedia& size : media)
         store.setValue(size.name, size.points);
     store.sync();

@@ -19,7 +19,9 @@ const std::vector<ImpositionMedia>& PredefinedMedia();
 QString CustomMediaFile(const QString& settingsFolder);
 // The user's sizes in the order the file lists them; none when the file is
 // missing or unreadable, or is not read (Services/SettingsFiles.h: a note
-// says so).
+// says so). An entry that is no size is not one of them.
 std::vector<ImpositionMedia> LoadCustomMedia(const QString& file);
-// Rewrites the file with these sizes; a later size of the same name wins.
+// Rewrites the file's sizes with these; a later size of the same name wins.
+// Entries that are no size are left as they are; a file that may not be
+// written (Services/SettingsFiles.h) is left whole.
 void SaveCustomMedia(const QString& file, const std::vector<ImpositionMedia>& media);

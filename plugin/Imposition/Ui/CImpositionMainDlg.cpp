@@ -12,6 +12,7 @@
 #include "Imposition/Ui/ImpositionResources.h"
 #include "Libraries/Corvale/Utilities/LengthUnits.h"
 #include "Services/CReportsSystem.h"
+#include "Services/SettingsFiles.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
@@ -289,7 +290,7 @@ void CImpositionMainDlg::WriteSettingsFile(const QString& path)
 
 void CImpositionMainDlg::LoadLastUsed()
 {
-    if (!QFile::exists(LastUsedFile()))
+    if (!QFile::exists(LastUsedFile()) || !SettingsFileUsable(LastUsedFile()))
         return;
     try {
         mCab = host::cabinetReadFile(host::ASPathName(LastUsedFile().toStdString()));
@@ -299,7 +300,11 @@ void CImpositionMainDlg::LoadLastUsed()
     InitFromCab(mCab.get());
 }
 
-void CImpositionMainDlg::RememberSettings(const host::ASCab& settings) { WriteCabinet(settings, LastUsedFile()); }
+void CImpositionMainDlg::RememberSettings(const host::ASCab& settings)
+{
+    if (SettingsFileUsable(LastUsedFile()))
+        WriteCabinet(settings, LastUsedFile());
+}
 
 void CImpositionMainDlg::doSaveSettings()
 {

@@ -39,7 +39,7 @@ public:
     static QString LastUsedFile();
     // Keeps `settings` as the last-used ones; the command calls it once the
     // engine has accepted them, so that refused values are not what the
-    // next run starts from.
+    // next run starts from (unattended, once the run has imposed).
     static void RememberSettings(const host::ASCab& settings);
     // Rewrites the custom media file from the table. Unattended, OK leaves
     // that to the command, which keeps a size given to the run only once

@@ -50,9 +50,13 @@ void UIMPCallbacks::ImpositionExec(void*)
         UOrvindaleUtils::EndWithNothingDone("Imposition", QString::fromStdString(result.Message()));
         return;
     }
-    // Values the engine refused are not what the next run starts from.
-    CImpositionMainDlg::RememberSettings(settings);
     const bool cancelled = result.outcome == run::Outcome::Cancelled;
+    // Values the engine refused are not what the next run starts from, nor,
+    // unattended, those of a run declined or stopped: a sheet it named is
+    // not kept among the user's sizes, so its name alone would be
+    // remembered. (In the dialog, OK has kept the user's sizes already.)
+    if (!cancelled || !unattendedrun::Active())
+        CImpositionMainDlg::RememberSettings(settings);
     if (unattendedrun::Active() && !cancelled) {
         // A sheet size given to the run is kept among the user's sizes
         // once the run has used it.

@@ -1,18 +1,31 @@
 // A pipe or a file of gigabytes at a settings file's name (the preferences,
 // the user's media sizes): every family's run still ends by itself, saying
 // the file is not read, with the settings' defaults; the file is left as it
-// was.
+// was. Likewise a pipe or a folder at the name of a settings file's lock,
+// and a lock another run holds: the run ends, saying the settings are not
+// written, and a stop signal ends it while it waits.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "AppDataScope.h"
 #include "BoundedRun.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
 
+extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,10 +41,12 @@ struct Family {
     bool readsMedia;
 };
 
-TEST(BatchSettingsFiles, APipeOrAHugeFileAtASettingsFileIsNotReadAndTheDefaultsHold)
+// A run of each family on "letter.pdf"; the imposition's names a sheet of
+// its own, which it keeps among the user's sizes.
+std::vector<Family> Families()
 {
     const std::string bates = testsupport::sourceDir() + "/samples/bates.nxp";
-    const Family families[] = {
+    return {
         {"stamp", {"--command", "StamperCmd", "--params", bates, "--output-dir", "out"}, true, false},
         {"report", {"--command", "ReportAllLinksCmd", "--set", "ReportFile:string=out/report.pdf"}, true, false},
         {"bookmark",
@@ -43,6 +58,27 @@ TEST(BatchSettingsFiles, APipeOrAHugeFileAtASettingsFileIsNotReadAndTheDefaultsH
           "kVertCopies:int=2", "--set", "kAutoSizeMedia:bool=true", "--output-dir", "out"},
          true, true},
     };
+}
+
+// A scratch folder with "letter.pdf", "chapters/letter.pdf" and "out", and
+// the settings folder of `appData`.
+struct RunFolder {
+    explicit RunFolder(const testsupport::AppDataScope& appData)
+        : settings(appData.dataHome().toStdString() + "/Tolvek/PDF Orvindale/Settings")
+    {
+        fs::create_directory(folder.path() / "out");
+        fs::copy_file(testsupport::sourceDir() + "/samples/letter-2.pdf", folder.file("letter.pdf"));
+        fs::create_directory(folder.path() / "chapters");
+        fs::copy_file(folder.file("letter.pdf"), folder.file("chapters/letter.pdf"));
+        fs::create_directories(settings);
+    }
+    testsupport::ScratchFolder folder;
+    fs::path settings;
+};
+
+TEST(BatchSettingsFiles, APipeOrAHugeFileAtASettingsFileIsNotReadAndTheDefaultsHold)
+{
+    const std::vector<Family> families = Families();
     const char* const files[] = {"OrvindaleSettings.osetf", "ImpositionCustomMedia.osetf"};
     const char* const kinds[] = {"pipe", "2 GB"};
     for (const char* settingsFile : files) {
@@ -50,14 +86,9 @@ TEST(BatchSettingsFiles, APipeOrAHugeFileAtASettingsFileIsNotReadAndTheDefaultsH
             for (const Family& family : families) {
                 SCOPED_TRACE(std::string(settingsFile) + ", " + kind + ", " + family.name);
                 const testsupport::AppDataScope appData;
-                testsupport::ScratchFolder folder;
-                fs::create_directory(folder.path() / "out");
-                fs::copy_file(testsupport::sourceDir() + "/samples/letter-2.pdf", folder.file("letter.pdf"));
-                fs::create_directory(folder.path() / "chapters");
-                fs::copy_file(folder.file("letter.pdf"), folder.file("chapters/letter.pdf"));
-                const fs::path settings = appData.dataHome().toStdString() + "/Tolvek/PDF Orvindale/Settings";
-                fs::create_directories(settings);
-                const fs::path path = settings / settingsFile;
+                const RunFolder run(appData);
+                const testsupport::ScratchFolder& folder = run.folder;
+                const fs::path path = run.settings / settingsFile;
                 if (std::string(kind) == "pipe") {
                     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
                 } else {
@@ -67,15 +98,15 @@ TEST(BatchSettingsFiles, APipeOrAHugeFileAtASettingsFileIsNotReadAndTheDefaultsH
 
                 std::vector<std::string> arguments = family.arguments;
                 arguments.push_back("letter.pdf");
-                const testsupport::BoundedRun run = testsupport::runBatchBounded(folder, arguments, kBounds);
-                ASSERT_FALSE(run.killed) << "still running after " << kBounds.wallSeconds << " s";
-                EXPECT_EQ(run.signal, 0) << run.output;
-                EXPECT_EQ(run.status, 0) << run.output;
-                EXPECT_NE(run.output.find("letter.pdf: done"), std::string::npos) << run.output;
+                const testsupport::BoundedRun ran = testsupport::runBatchBounded(folder, arguments, kBounds);
+                ASSERT_FALSE(ran.killed) << "still running after " << kBounds.wallSeconds << " s";
+                EXPECT_EQ(ran.signal, 0) << ran.output;
+                EXPECT_EQ(ran.status, 0) << ran.output;
+                EXPECT_NE(ran.output.find("letter.pdf: done"), std::string::npos) << ran.output;
                 const bool reads = std::string(settingsFile) == files[0] ? family.readsPreferences : family.readsMedia;
                 const std::string note = "The settings file " + path.string() + (kind == kinds[0] ? " is not a regular file" : " is larger than 1 MB");
                 if (reads)
-                    EXPECT_NE(run.output.find(note), std::string::npos) << run.output;
+                    EXPECT_NE(ran.output.find(note), std::string::npos) << ran.output;
                 EXPECT_EQ(fs::is_fifo(path), kind == kinds[0]) << "the file is left as it was";
                 if (kind == kinds[1])
                     EXPECT_EQ(fs::file_size(path), std::uintmax_t(2) << 30) << "the file is left as it was";
@@ -84,6 +115,218 @@ TEST(BatchSettingsFiles, APipeOrAHugeFileAtASettingsFileIsNotReadAndTheDefaultsH
                     EXPECT_NE(testsupport::pdfText(folder.file("out/letter.pdf")).find("ABC000001"), std::string::npos);
             }
         }
+    }
+}
+
+// The imposition of the families, on a sheet of its own, which it keeps
+// among the user's sizes.
+Family ImpositionOnANewSheet()
+{
+    return {"imposition on a new sheet",
+            {"--exec", "Tolvek::IMPMenuItemIName", "--set", "kImposType:int=0", "--set", "kHorCopies:int=2", "--set",
+             "kVertCopies:int=2", "--set", "kAutoSizeMedia:bool=false", "--set", "kSheetName:string=Poster", "--set",
+             "kHorSheetSize:double=1400", "--set", "kVertSheetSize:double=1800", "--output-dir", "out"},
+            true, true};
+}
+
+TEST(BatchSettingsFiles, APipeOrAFolderAtASettingsLockEndsTheRunWithANoteAndNothingWritten)
+{
+    std::vector<Family> families = Families();
+    families.push_back(ImpositionOnANewSheet());
+    struct Lock {
+        const char* settingsFile;
+        std::vector<Family> writers;
+    };
+    const Lock locks[] = {{"OrvindaleSettings.osetf", families},
+                          {"ImpositionCustomMedia.osetf", {ImpositionOnANewSheet()}}};
+    for (const Lock& lock : locks) {
+        for (const bool pipe : {true, false}) {
+            for (const Family& family : lock.writers) {
+                SCOPED_TRACE(std::string(lock.settingsFile) + (pipe ? ", pipe, " : ", folder, ") + family.name);
+                const testsupport::AppDataScope appData;
+                const RunFolder run(appData);
+                const fs::path file = run.settings / lock.settingsFile;
+                const fs::path lockPath = file.string() + ".lock";
+                if (pipe)
+                    ASSERT_EQ(::mkfifo(lockPath.c_str(), 0600), 0);
+                else
+                    fs::create_directory(lockPath);
+
+                std::vector<std::string> arguments = family.arguments;
+                arguments.push_back("letter.pdf");
+                const testsupport::BoundedRun ran = testsupport::runBatchBounded(run.folder, arguments, kBounds);
+                ASSERT_FALSE(ran.killed) << "still running after " << kBounds.wallSeconds << " s";
+                EXPECT_EQ(ran.signal, 0) << ran.output;
+                EXPECT_EQ(ran.status, 0) << ran.output;
+                EXPECT_NE(ran.output.find("letter.pdf: done"), std::string::npos) << ran.output;
+                const std::string note = "The settings file " + file.string() + " is not written: its lock "
+                                         + lockPath.string() + (pipe ? " is not a regular file" : " is a folder");
+                EXPECT_NE(ran.output.find(note), std::string::npos) << ran.output;
+                EXPECT_FALSE(fs::exists(file)) << "written past its lock";
+                EXPECT_TRUE(pipe ? fs::is_fifo(lockPath) : fs::is_directory(lockPath)) << "the lock was touched";
+            }
+        }
+    }
+}
+
+// A link at a settings file's name, to a file elsewhere or to nothing, and
+// (for a run as root) a file of another user there: the file is neither
+// read nor written, and the file elsewhere, an entry that is no size among
+// them, stays as it was.
+TEST(BatchSettingsFiles, ALinkOrAnotherUsersFileAtASettingsFileIsNeitherReadNorWritten)
+{
+    const std::string bytes = "[General]\nvictim=media\n";
+    const struct {
+        const char* settingsFile;
+        Family writer;
+    } files[] = {{"OrvindaleSettings.osetf", Families().front()},
+                 {"ImpositionCustomMedia.osetf", ImpositionOnANewSheet()},
+                 {"ImpLastUsed.osetf", Families().back()}};
+    const char* const kinds[] = {"link to a file", "link to nothing", "another user's file"};
+    for (const auto& each : files) {
+        for (const std::string kind : kinds) {
+            SCOPED_TRACE(std::string(each.settingsFile) + ", " + kind);
+            if (kind == kinds[2] && ::geteuid() != 0)
+                continue; // only root can give a file to another user
+            const testsupport::AppDataScope appData;
+            const RunFolder run(appData);
+            const fs::path path = run.settings / each.settingsFile;
+            const fs::path elsewhere = run.folder.file("elsewhere.osetf");
+            const fs::path nowhere = run.folder.file("nowhere.osetf");
+            std::ofstream(elsewhere) << bytes;
+            if (kind == kinds[0]) {
+                fs::create_symlink(elsewhere, path);
+            } else if (kind == kinds[1]) {
+                fs::create_symlink(nowhere, path);
+            } else {
+                std::ofstream(path) << bytes;
+                ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+            }
+
+            std::vector<std::string> arguments = each.writer.arguments;
+            arguments.push_back("letter.pdf");
+            const testsupport::BoundedRun ran = testsupport::runBatchBounded(run.folder, arguments, kBounds);
+            ASSERT_FALSE(ran.killed) << "still running after " << kBounds.wallSeconds << " s";
+            EXPECT_EQ(ran.status, 0) << ran.output;
+            EXPECT_NE(ran.output.find("letter.pdf: done"), std::string::npos) << ran.output;
+            const std::string why = kind == kinds[2] ? " belongs to another user" : " is a link";
+            EXPECT_NE(ran.output.find("The settings file " + path.string() + why), std::string::npos) << ran.output;
+            const fs::path target = kind == kinds[2] ? path : elsewhere;
+            std::ifstream in(target);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << target << " was written";
+            EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere))) << "made where a link points";
+            EXPECT_EQ(fs::is_symlink(fs::symlink_status(path)), kind != kinds[2]);
+        }
+    }
+}
+
+struct WaitedRun {
+    bool waited = false; // the run was seen reading the lock
+    bool killed = false; // still running at the bound
+    int signal = 0;      // the signal that ended it, if any
+    int status = -1;
+    std::string output;
+};
+
+// Runs `arguments` in `folder`. Once the run opens `lock` (to see who holds
+// it, as a run waiting for it does), sends `signal` (none for 0).
+WaitedRun RunWaitingOnALock(const testsupport::ScratchFolder& folder, const fs::path& lock,
+                            std::vector<std::string> arguments, int signal)
+{
+    WaitedRun run;
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, lock.c_str(), IN_OPEN) < 0)
+        return run;
+    arguments.insert(arguments.begin(),
+                     {testsupport::binDir() + "/orvindale-batch", "--plugin-dir", testsupport::pluginDir()});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const std::string outputPath = folder.file("output.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        close(watch);
+        return run;
+    }
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    struct pollfd events[] = {{ended, POLLIN, 0}, {watch, POLLIN, 0}};
+    // Until the run ends or the bound passes; the lock's first opening
+    // sends the signal.
+    while (!run.killed) {
+        const int ready = ::poll(events, run.waited ? 1 : 2, kBounds.wallSeconds * 1000);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            run.killed = true;
+            kill(pid, SIGKILL);
+        } else if (events[0].revents) {
+            break;
+        } else {
+            run.waited = true;
+            if (signal != 0)
+                kill(pid, signal);
+        }
+    }
+    close(watch);
+    close(ended);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    std::ifstream in(outputPath);
+    run.output.assign(std::istreambuf_iterator<char>(in), {});
+    return run;
+}
+
+// The preferences' lock held by a run on another machine (one sharing the
+// home folder): a run waits a few seconds for it, then ends without writing
+// the preferences, saying so; a stop signal while it waits ends it at once.
+TEST(BatchSettingsFiles, ALockHeldElsewhereIsWaitedOnBrieflyAndAStopSignalEndsTheWait)
+{
+    struct Case {
+        const char* name;
+        int signal;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no signal", 0, "is held by another run and was not let go within"},
+        {"SIGTERM", SIGTERM, "the run was stopped while it waited for the lock"},
+        {"SIGHUP", SIGHUP, "the run was stopped while it waited for the lock"},
+        {"SIGINT", SIGINT, "the run was stopped while it waited for the lock"},
+    };
+    const Family stamp = Families().front();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::AppDataScope appData;
+        const RunFolder run(appData);
+        const fs::path file = run.settings / "OrvindaleSettings.osetf";
+        const fs::path lock = file.string() + ".lock";
+        // As the settings class writes it: process, program, machine.
+        const std::string held = "4242\norvindale-batch\nanother-machine.invalid\n";
+        std::ofstream(lock) << held;
+
+        std::vector<std::string> arguments = stamp.arguments;
+        arguments.push_back("letter.pdf");
+        const WaitedRun ran = RunWaitingOnALock(run.folder, lock, arguments, c.signal);
+        ASSERT_FALSE(ran.killed) << "still running after " << kBounds.wallSeconds << " s\n" << ran.output;
+        EXPECT_TRUE(ran.waited) << ran.output;
+        EXPECT_EQ(ran.signal, 0) << ran.output;
+        EXPECT_NE(ran.output.find("letter.pdf: done"), std::string::npos) << ran.output;
+        EXPECT_NE(ran.output.find("The settings file " + file.string() + " is not written: "), std::string::npos)
+            << ran.output;
+        EXPECT_NE(ran.output.find(c.says), std::string::npos) << ran.output;
+        EXPECT_FALSE(fs::exists(file)) << "written past its lock";
+        std::ifstream in(lock);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), held) << "the lock was touched";
     }
 }
 

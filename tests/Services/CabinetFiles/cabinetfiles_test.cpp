@@ -92,6 +92,40 @@ TEST_F(CabinetFiles, ANamedCabinetNeverSavedLeavesTheDefaultsAndSaysNothing)
     EXPECT_FALSE(LoadAsCabFromReg(nullptr, "CSplit"));
 }
 
+// A link at a named cabinet's name, to a file elsewhere or to nothing, is
+// neither read nor written through: the dialog keeps its defaults, a note
+// says why, and nothing elsewhere changes or appears.
+TEST_F(CabinetFiles, ANamedCabinetIsNeitherReadNorWrittenThroughALink)
+{
+    const std::string name = UOrvindaleUtils::GetSettingsFolder().toStdString() + "/OVBookmark_CSplit.ini";
+    const std::string elsewhere = scope.scratch().file("elsewhere.ini");
+    const std::string nowhere = scope.scratch().file("nowhere.ini");
+    {
+        TFileSpecifier file(elsewhere.c_str());
+        ASSERT_TRUE(SaveAsCabToFile(settingsCabinet().get(), file));
+    }
+    const std::string elsewhereBytes = readBytes(elsewhere);
+    host::clearRecordedAlerts();
+    for (const std::string& target : {elsewhere, nowhere}) {
+        SCOPED_TRACE(target);
+        std::filesystem::remove(name);
+        std::filesystem::create_symlink(target, name);
+        host::ASCab dialog;
+        dialog.putInteger("kDefault", 5);
+        EXPECT_FALSE(LoadAsCabFromReg(&dialog, "CSplit"));
+        EXPECT_EQ(dialog.count(), 1u);
+        host::ASCab changed;
+        changed.putInteger("kOnly", 1);
+        EXPECT_FALSE(SaveAsCabToReg(&changed, "CSplit"));
+        EXPECT_EQ(readBytes(elsewhere), elsewhereBytes);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(nowhere)));
+        EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(name)));
+    }
+    // Said once in a process.
+    ASSERT_EQ(host::recordedAlerts().size(), 1u);
+    EXPECT_NE(host::recordedAlerts()[0].request.message.find(name + " is a link"), std::string::npos);
+}
+
 TEST_F(CabinetFiles, RegFileNamesAppendToTheSpecifier)
 {
     const std::string folder = UOrvindaleUtils::GetSettingsFolder().toStdString();

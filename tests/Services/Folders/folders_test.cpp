@@ -163,6 +163,49 @@ TEST(LastVisitedLocations, StoreTheParentFolderAndFallBackToTheDesktop)
     EXPECT_EQ(file.value("SM::MergeDlg::AddFiles").toString(), "C//Docs");
 }
 
+// The store is written neither through a link at its name (to a file
+// elsewhere or to nothing) nor past a pipe or a folder at its lock's name:
+// the folder is not remembered, and nothing elsewhere changes.
+TEST(LastVisitedLocations, NeitherALinkNorABlockedLockIsWrittenThrough)
+{
+    const QByteArray elsewhereBytes = "[General]\nvictim=kept\n";
+    const struct {
+        const char* name;
+        void (*make)(const fs::path& store, const fs::path& elsewhere, const fs::path& nowhere);
+    } cases[] = {
+        {"link to a file", [](const fs::path& store, const fs::path& elsewhere,
+                              const fs::path&) { fs::create_symlink(elsewhere, store); }},
+        {"link to nothing", [](const fs::path& store, const fs::path&,
+                               const fs::path& nowhere) { fs::create_symlink(nowhere, store); }},
+        {"pipe at the lock", [](const fs::path& store, const fs::path&,
+                                const fs::path&) { ASSERT_EQ(::mkfifo((store.string() + ".lock").c_str(), 0600), 0); }},
+        {"folder at the lock", [](const fs::path& store, const fs::path&,
+                                  const fs::path&) { fs::create_directory(store.string() + ".lock"); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        testsupport::AppDataScope scope;
+        UOrvindaleUtils::SetupAppDataFolders();
+        const fs::path store = (UOrvindaleUtils::GetSettingsFolder() + "/LastVisitedLocations.msf").toStdString();
+        const fs::path elsewhere = scope.scratch().file("elsewhere.msf");
+        const fs::path nowhere = scope.scratch().file("nowhere.msf");
+        {
+            QFile file(QString::fromStdString(elsewhere.string()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(elsewhereBytes);
+        }
+        each.make(store, elsewhere, nowhere);
+
+        UOrvindaleUtils::SaveLastVisitedLocation("BMK::addBMK::Folder", "/home/u/folder/a.pdf");
+        EXPECT_NE(UOrvindaleUtils::GetLastVisitedLocation("BMK::addBMK::Folder"), "/home/u/folder");
+        QFile file(QString::fromStdString(elsewhere.string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), elsewhereBytes);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere)));
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(store))) << "a store was written";
+    }
+}
+
 TEST(FileSearch, FindsSuffixesWithoutRegardToCaseAndNeverFollowsLinks)
 {
     testsupport::AppDataScope scope;
