@@ -45,10 +45,12 @@ struct HLXReportStruct {
     // The current page: always the last; -1 before the first exists.
     long pageIndex = -1;
     // A stretch of the body line being assembled (UTF-8): the writer's own
-    // text, or a document's text that keeps its own direction.
+    // text, or a document's text that keeps its own direction: that of the
+    // paragraph it comes from, on every line the paragraph wraps onto.
     struct Run {
         std::string text;
         bool isolated = false;
+        host::TextDirection direction = host::TextDirection::Auto;
     };
     std::vector<Run> lineBuffer;
     std::string footerText;
@@ -77,7 +79,9 @@ void CreateReportDoc(const char* title, const char* heading1, const char* headin
 // Adds a page after page afterIndex (-1: the first page), with its
 // resources and footer.
 void AddNewReportPage(HLXReportStruct* report, long afterIndex);
-// Adds text to the current line; a carriage return or a wrap writes it.
+// Adds text to the current line; a forced line end (a carriage return, a
+// line feed, the line and paragraph separators U+2028 and U+2029) or a wrap
+// writes it.
 void ReportString(const char* text, HLXReportStruct* report, bool bold);
 // Adds a document's text (a title) to the current line as a stretch laid
 // out in its own direction, left of what follows it.
