@@ -260,6 +260,11 @@ TEST(TextDrawing, ALineIsSetInItsParagraphsDirection)
     EXPECT_EQ(inParagraph.pieces.back().text.substr(0, 4), "ACME");
     EXPECT_NEAR(own.width, inParagraph.width, 1e-6);
     EXPECT_EQ(page.drawer.shape(line, TextDirection::LeftToRight).pieces.front().text.substr(0, 4), "ACME");
+    // The reverse: a Latin paragraph's line that begins with Hebrew reads
+    // from the left, the Hebrew word first.
+    const std::string hebrewFirst = "\xD7\x9B\xD7\x95\xD7\x9C\xD7\x9C ACME";
+    EXPECT_EQ(page.drawer.shape(hebrewFirst).pieces.front().text, "ACME");
+    EXPECT_EQ(page.drawer.shape(hebrewFirst, TextDirection::LeftToRight).pieces.back().text, " ACME");
 
     const ShapedText latin = page.drawer.shape("ACME Ltd.", TextDirection::RightToLeft);
     ASSERT_FALSE(latin.pieces.empty());
