@@ -313,11 +313,25 @@ void AddText(const char* text, HLXReportStruct* report, bool bold, bool isolated
 {
     if (!report || !text || report->pdDoc.isNull())
         return;
-    // A document's text keeps the direction of its paragraph on each line.
+    // The writer ends its lines with carriage returns; a document's text
+    // (a title) ends a line at each of its forced line ends (CR LF, the
+    // line and paragraph separators) and keeps the direction of its
+    // paragraph on each line.
     const std::string_view all(text);
     const std::optional<host::ParagraphDirections> directions =
         isolated ? std::optional<host::ParagraphDirections>(all) : std::nullopt;
-    const std::vector<std::string_view> pieces = host::forcedLines(all);
+    std::vector<std::string_view> pieces;
+    if (isolated) {
+        pieces = host::forcedLines(all);
+    } else {
+        for (size_t begin = 0;;) {
+            const size_t stop = all.find('\r', begin);
+            pieces.push_back(all.substr(begin, stop == std::string_view::npos ? all.npos : stop - begin));
+            if (stop == std::string_view::npos)
+                break;
+            begin = stop + 1;
+        }
+    }
     for (size_t k = 0; k < pieces.size(); ++k) {
         const std::string_view piece = pieces[k];
         if (!piece.empty()) {

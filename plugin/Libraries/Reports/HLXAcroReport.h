@@ -79,12 +79,13 @@ void CreateReportDoc(const char* title, const char* heading1, const char* headin
 // Adds a page after page afterIndex (-1: the first page), with its
 // resources and footer.
 void AddNewReportPage(HLXReportStruct* report, long afterIndex);
-// Adds text to the current line; a forced line end (a carriage return, a
-// line feed, the line and paragraph separators U+2028 and U+2029) or a wrap
-// writes it.
+// Adds text to the current line; a carriage return or a wrap writes it.
 void ReportString(const char* text, HLXReportStruct* report, bool bold);
 // Adds a document's text (a title) to the current line as a stretch laid
-// out in its own direction, left of what follows it.
+// out in its own direction, left of what follows it; each of its forced
+// line ends (CR LF, CR, LF, the line and paragraph separators U+2028 and
+// U+2029) writes the line, and each line it wraps onto keeps the direction
+// of its paragraph.
 void ReportIsolatedString(const char* text, HLXReportStruct* report, bool bold);
 void ReportInt32(long value, HLXReportStruct* report, bool bold);
 // A short marker 10 points left of the text area beside the last line.
