@@ -14,6 +14,11 @@
 // between a character and the punctuation that closes it. A word wider than
 // a line is broken between whole characters.
 //
+// A paragraph takes its direction once, from its first strong letter; each
+// of its lines is then set in that direction, whatever letter begins it, so
+// that a right-to-left paragraph's line that begins with a Latin word still
+// reads from the right.
+//
 // Offsets are byte offsets into the UTF-8 text; a byte that begins no valid
 // sequence counts as a character of its own.
 #pragma once
@@ -79,5 +84,52 @@ std::optional<LineEnd> firstLineEnd(std::string_view utf8, const LineRoom& room,
 // left out. An empty text is one empty line.
 std::vector<std::string_view> wrapParagraph(std::string_view utf8, const LineRoom& room,
                                             const std::function<double(std::string_view)>& width);
+
+// The text's lines as its forced line ends make them: CR LF, CR, LF, the
+// line separator U+2028 and the paragraph separator U+2029 each end a line
+// (an empty one where two follow each other). A text without any is one
+// line.
+std::vector<std::string_view> forcedLines(std::string_view utf8);
+
+// The direction a paragraph's lines are set in. `Auto` leaves it to each
+// line: that of the line's own first strong letter.
+enum class TextDirection { Auto, LeftToRight, RightToLeft };
+
+// The direction of `utf8` taken as one paragraph: that of its first strong
+// letter (Latin, Greek, ... left to right; Hebrew, Arabic, ... right to
+// left), what stands between an isolate and its end skipped; left to right
+// when it has none.
+TextDirection paragraphDirection(std::string_view utf8);
+
+// The direction of each paragraph of a text, found once for each, for a
+// writer that breaks the text into lines that are views into it. A
+// paragraph ends at a paragraph separator (CR, LF, U+2029 and the like); a
+// line separator (U+2028) ends a line within its paragraph.
+class ParagraphDirections {
+public:
+    explicit ParagraphDirections(std::string_view utf8);
+    // The direction of the paragraph that holds `line`, a view into the
+    // text; left to right for a view outside it.
+    TextDirection of(std::string_view line) const;
+
+private:
+    std::string_view m_text;
+    // Where each paragraph begins, ascending, and its direction.
+    std::vector<size_t> m_starts;
+    std::vector<TextDirection> m_directions;
+};
+
+// One whole character of a line where the bidirectional algorithm sets it:
+// its bytes, and whether it stands in a right-to-left run (drawn mirrored
+// where it has a mirror image, such as a parenthesis).
+struct VisualCharacter {
+    size_t begin = 0;
+    size_t end = 0;
+    bool rightToLeft = false;
+};
+
+// The whole characters of one line, left to right as the line is drawn in
+// its paragraph's `direction`.
+std::vector<VisualCharacter> visualCharacters(std::string_view utf8, TextDirection direction = TextDirection::Auto);
 
 } // namespace host

@@ -25,6 +25,7 @@
 
 #include "host/cos.h"
 #include "host/fonts.h"
+#include "host/text_breaks.h"
 
 namespace host {
 
@@ -84,10 +85,13 @@ public:
     TextDrawer(const CosDoc& doc, const FontMetrics& chosen, bool serif = false);
 
     bool isNull() const { return !m_state; }
-    // One line of UTF-8 text (line breaks are the caller's).
-    ShapedText shape(std::string_view utf8) const;
+    // One line of UTF-8 text (line breaks are the caller's), set in the
+    // direction of the paragraph it belongs to: a writer that wraps a
+    // paragraph finds it once (host/text_breaks.h) and passes it with each
+    // line; `Auto` takes the line as a paragraph of its own.
+    ShapedText shape(std::string_view utf8, TextDirection paragraph = TextDirection::Auto) const;
     // The advance of the line at `size`, in points.
-    double width(std::string_view utf8, double size) const;
+    double width(std::string_view utf8, double size, TextDirection paragraph = TextDirection::Auto) const;
     // Whether the chosen font alone draws the line.
     bool chosenDraws(std::string_view utf8) const;
 

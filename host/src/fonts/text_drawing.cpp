@@ -207,7 +207,7 @@ struct TextDrawer::State {
     // Which font draws each character: null for the chosen font.
     std::vector<const detail::FallbackFace*> assignFonts(const std::u32string& chars, std::u32string& missing,
                                                          std::unordered_set<char32_t>& missingSet) const;
-    ShapedText shape(const std::u32string& chars);
+    ShapedText shape(const std::u32string& chars, TextDirection paragraph);
     TextPiece chosenPiece(const std::u32string& chars, size_t start, size_t end, bool reversed) const;
     TextPiece fallbackPiece(const detail::FallbackFace& face, const std::u32string& chars, size_t start, size_t end,
                             bool rightToLeft, std::vector<Glyph>& glyphs, bool missing);
@@ -445,12 +445,13 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
     return piece;
 }
 
-ShapedText TextDrawer::State::shape(const std::u32string& chars)
+ShapedText TextDrawer::State::shape(const std::u32string& chars, TextDirection paragraph)
 {
     ShapedText shaped;
     // Text the chosen font draws whole (its encoding has no right-to-left
-    // letters) is one piece: nothing to place in another order or font.
-    if (chosen.winAnsi && !chars.empty() &&
+    // letters) is one piece: nothing to place in another order or font,
+    // unless its paragraph is set right to left.
+    if (chosen.winAnsi && !chars.empty() && paragraph != TextDirection::RightToLeft &&
         std::all_of(chars.begin(), chars.end(), [&](char32_t c) { return chosenHas(c); })) {
         TextPiece piece = chosenPiece(chars, 0, chars.size(), false);
         shaped.width = piece.width;
@@ -470,7 +471,8 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars)
     };
 
     // The bidirectional algorithm over UTF-16, its runs mapped back to
-    // characters.
+    // characters; the line at its paragraph's level, or at its own first
+    // strong letter's.
     std::u16string utf16;
     std::vector<size_t> charOf;
     for (size_t i = 0; i < chars.size(); ++i) {
@@ -495,7 +497,10 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars)
     UBiDi* bidi = ubidi_open();
     if (bidi)
         ubidi_setPara(bidi, reinterpret_cast<const UChar*>(utf16.data()), static_cast<int32_t>(utf16.size()),
-                      UBIDI_DEFAULT_LTR, nullptr, &status);
+                      paragraph == TextDirection::RightToLeft  ? 1
+                      : paragraph == TextDirection::LeftToRight ? 0
+                                                                : UBIDI_DEFAULT_LTR,
+                      nullptr, &status);
     const int32_t runCount = bidi && U_SUCCESS(status) ? ubidi_countRuns(bidi, &status) : -1;
     if (runCount > 0 && U_SUCCESS(status)) {
         for (int32_t r = 0; r < runCount; ++r) {
@@ -590,12 +595,14 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars)
     return shaped;
 }
 
-ShapedText TextDrawer::shape(std::string_view utf8) const
+ShapedText TextDrawer::shape(std::string_view utf8, TextDirection paragraph) const
 {
     if (!m_state)
         return ShapedText{};
     std::lock_guard lock(m_state->mutex);
-    const std::string key(utf8);
+    // The direction leads the key: a line shaped in each keeps both.
+    std::string key(1, static_cast<char>('0' + static_cast<int>(paragraph)));
+    key += utf8;
     if (const auto found = m_state->cache.find(key); found != m_state->cache.end())
         return found->second;
     if (m_state->cache.size() >= kCacheLimit || m_state->cacheBytes >= kCacheBytes) {
@@ -610,7 +617,7 @@ ShapedText TextDrawer::shape(std::string_view utf8) const
             chars.push_back(c);
     if (m_state->doc.isNull() || !m_state->doc.state())
         return m_state->cache.emplace(key, ShapedText{}).first->second;
-    ShapedText shaped = m_state->shape(chars);
+    ShapedText shaped = m_state->shape(chars, paragraph);
     m_state->cacheBytes += key.size();
     for (const TextPiece& piece : shaped.pieces)
         m_state->cacheBytes += piece.operators.size() + piece.bytes.size() + piece.text.size() + sizeof piece;
@@ -625,7 +632,10 @@ std::string actualTextProperties(std::string_view utf8)
     return hex + "> >>";
 }
 
-double TextDrawer::width(std::string_view utf8, double size) const { return shape(utf8).width * size; }
+double TextDrawer::width(std::string_view utf8, double size, TextDirection paragraph) const
+{
+    return shape(utf8, paragraph).width * size;
+}
 
 bool TextDrawer::chosenDraws(std::string_view utf8) const { return !shape(utf8).usesFallback(); }
 

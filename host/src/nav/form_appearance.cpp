@@ -261,8 +261,10 @@ Layout multipleLines(const TextDrawer& drawer, const Box& box, const std::string
     const WrappedLines lines = wrapped(drawer, box, value, layout.size);
     layout.whole = lines.whole;
     double y = box.height - Padding - layout.size;
+    // Each line is set in its paragraph's direction.
+    const ParagraphDirections directions(value);
     for (const std::string_view line : lines.lines) {
-        ShapedText shaped = drawer.shape(line);
+        ShapedText shaped = drawer.shape(line, directions.of(line));
         const double x = box.start(shaped.width * layout.size);
         layout.placed.push_back({std::move(shaped), x, y});
         y -= layout.size * Leading;
@@ -270,8 +272,9 @@ Layout multipleLines(const TextDrawer& drawer, const Box& box, const std::string
     return layout;
 }
 
-// One character (grapheme cluster) a cell, centred in it, from the left;
-// characters past the cells are not shown.
+// One character (grapheme cluster) a cell, centred in it, from the left in
+// the order the line is drawn (a right-to-left value's first character in
+// the rightmost cell it fills); characters past the cells are not shown.
 Layout combCells(const TextDrawer& drawer, const Box& box, const std::string& value, size_t cells)
 {
     Layout layout;
@@ -279,11 +282,13 @@ Layout combCells(const TextDrawer& drawer, const Box& box, const std::string& va
     const std::vector<size_t> ends = characterEnds(line);
     const size_t characters = ends.size();
     const double cellWidth = box.width / static_cast<double>(cells);
+    const size_t kept = std::min(characters, cells);
+    const std::string_view shownText = std::string_view(line).substr(0, kept == 0 ? 0 : ends[kept - 1]);
     std::vector<ShapedText> shown;
     double widest = 0;
-    for (size_t index = 0; index < std::min(characters, cells); ++index) {
-        const size_t begin = index == 0 ? 0 : ends[index - 1];
-        shown.push_back(drawer.shape(std::string_view(line).substr(begin, ends[index] - begin)));
+    for (const VisualCharacter& character : visualCharacters(shownText, paragraphDirection(line))) {
+        shown.push_back(drawer.shape(shownText.substr(character.begin, character.end - character.begin),
+                                     character.rightToLeft ? TextDirection::RightToLeft : TextDirection::LeftToRight));
         widest = std::max(widest, shown.back().width);
     }
     layout.size = box.fontSize;

@@ -2,6 +2,7 @@
 // the UTF-8 text itself (their offsets are its byte offsets).
 #include "host/text_breaks.h"
 
+#include <unicode/ubidi.h>
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
@@ -330,6 +331,184 @@ std::vector<std::string_view> wrapParagraph(std::string_view utf8, const LineRoo
         if (start >= utf8.size())
             return lines;
     }
+}
+
+std::vector<std::string_view> forcedLines(std::string_view utf8)
+{
+    std::vector<std::string_view> lines;
+    size_t begin = 0;
+    for (size_t at = 0; at < utf8.size();) {
+        size_t next = at + 1;
+        const char c = utf8[at];
+        bool ends = c == '\r' || c == '\n';
+        if (c == '\r' && next < utf8.size() && utf8[next] == '\n')
+            ++next;
+        // U+2028 and U+2029: E2 80 A8 and E2 80 A9.
+        if (c == '\xE2' && utf8.substr(at, 2) == "\xE2\x80" && at + 2 < utf8.size() &&
+            (utf8[at + 2] == '\xA8' || utf8[at + 2] == '\xA9')) {
+            ends = true;
+            next = at + 3;
+        }
+        if (ends) {
+            lines.push_back(utf8.substr(begin, at - begin));
+            begin = next;
+        }
+        at = next;
+    }
+    lines.push_back(utf8.substr(begin));
+    return lines;
+}
+
+namespace {
+
+// Reads the paragraphs of a text character by character: the direction
+// of the first strong letter of each, outside isolates.
+class DirectionScan {
+public:
+    // Takes the character `c`; true when it ends the paragraph.
+    bool take(UChar32 c)
+    {
+        if (c < 0)
+            return false;
+        switch (u_charDirection(c)) {
+        case U_BLOCK_SEPARATOR:
+            m_found = TextDirection::Auto;
+            m_isolates = 0;
+            return true;
+        case U_LEFT_TO_RIGHT_ISOLATE:
+        case U_RIGHT_TO_LEFT_ISOLATE:
+        case U_FIRST_STRONG_ISOLATE:
+            ++m_isolates;
+            break;
+        case U_POP_DIRECTIONAL_ISOLATE:
+            if (m_isolates > 0)
+                --m_isolates;
+            break;
+        case U_LEFT_TO_RIGHT:
+            if (m_isolates == 0 && m_found == TextDirection::Auto)
+                m_found = TextDirection::LeftToRight;
+            break;
+        case U_RIGHT_TO_LEFT:
+        case U_RIGHT_TO_LEFT_ARABIC:
+            if (m_isolates == 0 && m_found == TextDirection::Auto)
+                m_found = TextDirection::RightToLeft;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    bool found() const { return m_found != TextDirection::Auto; }
+    TextDirection direction() const { return found() ? m_found : TextDirection::LeftToRight; }
+
+private:
+    TextDirection m_found = TextDirection::Auto;
+    size_t m_isolates = 0;
+};
+
+} // namespace
+
+TextDirection paragraphDirection(std::string_view utf8)
+{
+    DirectionScan scan;
+    for (size_t at = 0; at < utf8.size() && !scan.found();) {
+        int32_t i = static_cast<int32_t>(at);
+        UChar32 c = 0;
+        U8_NEXT(reinterpret_cast<const uint8_t*>(utf8.data()), i, static_cast<int32_t>(utf8.size()), c);
+        // A separator in the text the caller takes as one paragraph does
+        // not end it.
+        if (c >= 0 && u_charDirection(c) != U_BLOCK_SEPARATOR)
+            scan.take(c);
+        at = static_cast<size_t>(i);
+    }
+    return scan.direction();
+}
+
+ParagraphDirections::ParagraphDirections(std::string_view utf8) : m_text(utf8)
+{
+    m_starts.push_back(0);
+    DirectionScan scan;
+    for (size_t at = 0; at < utf8.size();) {
+        int32_t i = static_cast<int32_t>(at);
+        UChar32 c = 0;
+        U8_NEXT(reinterpret_cast<const uint8_t*>(utf8.data()), i, static_cast<int32_t>(utf8.size()), c);
+        const TextDirection before = scan.direction();
+        if (scan.take(c)) {
+            m_directions.push_back(before);
+            m_starts.push_back(static_cast<size_t>(i));
+        }
+        at = static_cast<size_t>(i);
+    }
+    m_directions.push_back(scan.direction());
+}
+
+TextDirection ParagraphDirections::of(std::string_view line) const
+{
+    const auto* first = line.data();
+    if (m_text.empty() || first < m_text.data() || first > m_text.data() + m_text.size())
+        return TextDirection::LeftToRight;
+    const size_t offset = static_cast<size_t>(first - m_text.data());
+    const auto at = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
+    return m_directions[static_cast<size_t>(at - m_starts.begin()) - 1];
+}
+
+std::vector<VisualCharacter> visualCharacters(std::string_view utf8, TextDirection direction)
+{
+    const std::vector<size_t> ends = characterEnds(utf8);
+    std::vector<VisualCharacter> characters;
+    characters.reserve(ends.size());
+    for (size_t k = 0; k < ends.size(); ++k)
+        characters.push_back({k == 0 ? 0 : ends[k - 1], ends[k], false});
+    if (characters.empty())
+        return characters;
+    // The algorithm over UTF-16: each whole character takes the level of
+    // its first code unit.
+    std::u16string utf16;
+    std::vector<int32_t> unitOf(characters.size());
+    for (size_t k = 0; k < characters.size(); ++k) {
+        unitOf[k] = static_cast<int32_t>(utf16.size());
+        for (size_t at = characters[k].begin; at < characters[k].end;) {
+            int32_t i = static_cast<int32_t>(at);
+            UChar32 c = 0;
+            U8_NEXT(reinterpret_cast<const uint8_t*>(utf8.data()), i, static_cast<int32_t>(utf8.size()), c);
+            if (c < 0)
+                c = 0xFFFD;
+            if (c >= 0x10000) {
+                utf16 += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                utf16 += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                utf16 += static_cast<char16_t>(c);
+            }
+            at = static_cast<size_t>(i);
+        }
+    }
+    const UBiDiLevel paragraph = direction == TextDirection::RightToLeft  ? 1
+                                 : direction == TextDirection::LeftToRight ? 0
+                                                                           : UBIDI_DEFAULT_LTR;
+    UBiDi* bidi = ubidi_open();
+    UErrorCode status = U_ZERO_ERROR;
+    if (bidi)
+        ubidi_setPara(bidi, reinterpret_cast<const UChar*>(utf16.data()), static_cast<int32_t>(utf16.size()),
+                      paragraph, nullptr, &status);
+    const UBiDiLevel* levels = bidi && U_SUCCESS(status) ? ubidi_getLevels(bidi, &status) : nullptr;
+    if (!levels || U_FAILURE(status)) {
+        if (bidi)
+            ubidi_close(bidi);
+        return characters;
+    }
+    std::vector<UBiDiLevel> characterLevels(characters.size());
+    for (size_t k = 0; k < characters.size(); ++k) {
+        characterLevels[k] = levels[unitOf[k]];
+        characters[k].rightToLeft = (characterLevels[k] & 1) != 0;
+    }
+    ubidi_close(bidi);
+    std::vector<int32_t> logicalOf(characters.size());
+    ubidi_reorderVisual(characterLevels.data(), static_cast<int32_t>(characters.size()), logicalOf.data());
+    std::vector<VisualCharacter> visual;
+    visual.reserve(characters.size());
+    for (const int32_t logical : logicalOf)
+        visual.push_back(characters[static_cast<size_t>(logical)]);
+    return visual;
 }
 
 } // namespace host

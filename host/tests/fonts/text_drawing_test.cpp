@@ -242,3 +242,33 @@ TEST(TextDrawing, AVariationSelectorIsDrawnWithItsBaseAndNeverNamed)
         EXPECT_EQ(lines[0].rfind(c.readStart, 0), 0u) << lines[0];
     }
 }
+
+// A line set in its paragraph's direction: the later line of a Hebrew
+// paragraph that begins with a Latin word reads from the right, the Latin
+// word at its right end; on its own the line would read from the left. A
+// Latin line of a right-to-left paragraph puts its closing full stop at
+// the left.
+TEST(TextDrawing, ALineIsSetInItsParagraphsDirection)
+{
+    DrawnPage page;
+    const std::string line = "ACME Ltd. \xD7\x9B\xD7\x95\xD7\x9C\xD7\x9C 15";
+    const ShapedText own = page.drawer.shape(line);
+    const ShapedText inParagraph = page.drawer.shape(line, TextDirection::RightToLeft);
+    ASSERT_FALSE(own.pieces.empty());
+    ASSERT_FALSE(inParagraph.pieces.empty());
+    EXPECT_EQ(own.pieces.front().text.substr(0, 4), "ACME");
+    EXPECT_EQ(inParagraph.pieces.back().text.substr(0, 4), "ACME");
+    EXPECT_NEAR(own.width, inParagraph.width, 1e-6);
+    EXPECT_EQ(page.drawer.shape(line, TextDirection::LeftToRight).pieces.front().text.substr(0, 4), "ACME");
+    // The reverse: a Latin paragraph's line that begins with Hebrew reads
+    // from the left, the Hebrew word first.
+    const std::string hebrewFirst = "\xD7\x9B\xD7\x95\xD7\x9C\xD7\x9C ACME";
+    EXPECT_EQ(page.drawer.shape(hebrewFirst).pieces.front().text, "ACME");
+    EXPECT_EQ(page.drawer.shape(hebrewFirst, TextDirection::LeftToRight).pieces.back().text, " ACME");
+
+    const ShapedText latin = page.drawer.shape("ACME Ltd.", TextDirection::RightToLeft);
+    ASSERT_FALSE(latin.pieces.empty());
+    EXPECT_EQ(latin.pieces.front().text, ".");
+    EXPECT_FALSE(latin.usesFallback());
+    EXPECT_EQ(page.drawer.shape("ACME Ltd.").pieces.size(), 1u);
+}

@@ -341,9 +341,11 @@ std::vector<testsupport::WordBox> wordsWithin(const std::string& path, const std
 }
 
 // A comb field draws one character (a letter with its marks, a syllable)
-// in each of its cells, from the left; what is longer than /MaxLen fills
-// the cells and is named by the fit, as is a plain field's value longer
-// than its /MaxLen, which is drawn whole.
+// in each of its cells, from the left in the order the line is drawn (a
+// right-to-left value's first letter in the rightmost cell it fills, its
+// number left of it); what is longer than /MaxLen fills the cells and is
+// named by the fit, as is a plain field's value longer than its /MaxLen,
+// which is drawn whole.
 TEST(Forms, ACombFieldDrawsOneCharacterACell)
 {
     // Six cells of 20 pt.
@@ -358,6 +360,13 @@ TEST(Forms, ACombFieldDrawsOneCharacterACell)
         {"x2", {"x", "2"}, true, 2},
         {"\xC3\x85" "a\xCC\x8A" "\xE0\xA4\x95\xE0\xA4\xBF", {"\xC3\x85", "a\xCC\x8A", "\xE0\xA4\x95\xE0\xA4\xBF"}, true, 3},
         {"AB12CD34EF", {"A", "B", "1", "2", "C", "D"}, false, 10},
+        // Read from the right: the word's letters in their order, then its
+        // number, whose digits read left to right.
+        {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D" "12",
+         {"1", "2", "\xD7\x9D", "\xD7\x95", "\xD7\x9C", "\xD7\xA9"}, true, 6},
+        // The first six characters, then in their drawn order.
+        {"\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7" "12",
+         {"1", "\xD8\xA7", "\xD8\xA8", "\xD8\xAD", "\xD8\xB1", "\xD9\x85"}, false, 7},
     };
     testsupport::ScratchFolder folder;
     int file = 0;
@@ -371,7 +380,9 @@ TEST(Forms, ACombFieldDrawsOneCharacterACell)
         flattenPages(doc, 0, 0);
         const std::string path = folder.file(std::to_string(++file) + ".pdf");
         saveDocument(doc, ASPathName(path), saveflags::Full);
-        const std::vector<testsupport::WordBox> words = wordsWithin(path, comb.rect);
+        // The cells from the left, whatever order pdftotext reads them in.
+        std::vector<testsupport::WordBox> words = wordsWithin(path, comb.rect);
+        std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
         ASSERT_EQ(words.size(), c.cells.size());
         for (size_t cell = 0; cell < words.size(); ++cell) {
             EXPECT_EQ(words[cell].text, c.cells[cell]) << "cell " << cell;

@@ -149,3 +149,93 @@ TEST(TextBreaks, ARaggedRightEndsAtTheFirstBreakPastEnough)
     ASSERT_TRUE(end);
     EXPECT_EQ(path.substr(0, end->drawnEnd), "/folder/sub/");
 }
+
+// The forced line ends cut a text into lines wherever they stand; a pair
+// of them makes an empty line between.
+TEST(TextBreaks, ForcedLineEndsCutTheText)
+{
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"one line", {"one line"}},
+        {"", {""}},
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"here\xE2\x80\xA8sep\xE2\x80\xA9para", {"here", "sep", "para"}},
+        {"a\n\nb\r\n", {"a", "", "b", ""}},
+        // Other characters of that block, and a stray E2 byte, are text.
+        {"x\xE2\x80\xA7y\xE2", {"x\xE2\x80\xA7y\xE2"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines;
+        for (const std::string_view line : forcedLines(c.text))
+            lines.emplace_back(line);
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
+}
+
+// A paragraph's direction is its first strong letter's, whatever stands
+// before it (digits, punctuation, an isolate) and whatever letter begins a
+// later line; each paragraph finds its own, a line separator does not end
+// one.
+TEST(TextBreaks, AParagraphTakesTheDirectionOfItsFirstStrongLetter)
+{
+    const std::string hebrew = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";   // shalom
+    const std::string arabic = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7"; // marhaba
+    const std::string lri = "\xE2\x81\xA6", pdi = "\xE2\x81\xA9";
+    const struct {
+        std::string text;
+        TextDirection direction;
+    } cases[] = {
+        {"ACME Ltd. " + hebrew, TextDirection::LeftToRight},
+        {"2024, " + hebrew + " ACME", TextDirection::RightToLeft},
+        {"(" + arabic + ") ACME", TextDirection::RightToLeft},
+        {lri + "ACME" + pdi + " " + hebrew, TextDirection::RightToLeft},
+        {"12 + 3", TextDirection::LeftToRight},
+        {"", TextDirection::LeftToRight},
+        // The writer takes the whole text as one paragraph.
+        {"\n" + hebrew, TextDirection::RightToLeft},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(paragraphDirection(c.text), c.direction) << c.text;
+
+    const std::string text = hebrew + " 15 ACME\xE2\x80\xA8" + "ACME " + hebrew + "\r\n" + "ACME " + hebrew +
+                             "\xE2\x80\xA9" + "15 " + arabic + "\n";
+    const ParagraphDirections directions(text);
+    const std::vector<std::string_view> lines = forcedLines(text);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(directions.of(lines[0]), TextDirection::RightToLeft);
+    EXPECT_EQ(directions.of(lines[1]), TextDirection::RightToLeft) << "after a line separator, the same paragraph";
+    EXPECT_EQ(directions.of(lines[2]), TextDirection::LeftToRight);
+    EXPECT_EQ(directions.of(lines[3]), TextDirection::RightToLeft);
+    EXPECT_EQ(directions.of(lines[4]), TextDirection::LeftToRight) << "the empty last line";
+    // A line wrapped from within a paragraph, beginning with a Latin word.
+    EXPECT_EQ(directions.of(lines[1].substr(5)), TextDirection::RightToLeft);
+    EXPECT_EQ(directions.of(std::string_view("ACME")), TextDirection::LeftToRight) << "not a view into the text";
+}
+
+// A line's whole characters left to right as drawn: a right-to-left
+// paragraph's line reads from the right, its numbers and Latin words left
+// to right within it; marks stay with their letters.
+TEST(TextBreaks, VisualCharactersFollowTheParagraphsDirection)
+{
+    const std::string shin = "\xD7\xA9", lamed = "\xD7\x9C", vav = "\xD7\x95", mem = "\xD7\x9D";
+    const std::string shinWithPoint = shin + "\xD7\x81";
+    const struct {
+        std::string text;
+        TextDirection direction;
+        std::vector<std::string> visual; // "<" marks a character in a right-to-left run
+    } cases[] = {
+        {shin + lamed + vav + mem + "12", TextDirection::Auto, {"1", "2", "<" + mem, "<" + vav, "<" + lamed, "<" + shin}},
+        {"AB " + shin + lamed, TextDirection::RightToLeft, {"<" + lamed, "<" + shin, "< ", "A", "B"}},
+        {"AB " + shin + lamed, TextDirection::Auto, {"A", "B", " ", "<" + lamed, "<" + shin}},
+        {"(" + shinWithPoint + ")", TextDirection::Auto, {"<)", "<" + shinWithPoint, "<("}},
+        {"", TextDirection::RightToLeft, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> visual;
+        for (const VisualCharacter& character : visualCharacters(c.text, c.direction))
+            visual.push_back((character.rightToLeft ? "<" : "") + c.text.substr(character.begin, character.end - character.begin));
+        EXPECT_EQ(visual, c.visual) << c.text;
+    }
+}

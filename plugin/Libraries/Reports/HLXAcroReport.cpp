@@ -124,7 +124,7 @@ double RunsWidth(const host::TextDrawer& drawer, const Runs& runs, double size)
     for (const HLXReportStruct::Run& run : runs)
         for (const std::string_view piece : Pieces(run.text, run.isolated))
             if (!piece.empty())
-                width += drawer.width(piece, size);
+                width += drawer.width(piece, size, run.direction);
     return width;
 }
 
@@ -138,7 +138,7 @@ std::string RunsOperators(const host::TextDrawer& drawer, const Runs& runs, cons
         for (const std::string_view piece : Pieces(run.text, run.isolated)) {
             if (piece.empty())
                 continue;
-            const host::ShapedText shaped = drawer.shape(piece);
+            const host::ShapedText shaped = drawer.shape(piece, run.direction);
             operators += drawer.showOperators(shaped, resource, size, fonts);
             missing += shaped.missing;
         }
@@ -161,9 +161,9 @@ Runs Split(const Runs& runs, size_t offset, bool before)
     for (const HLXReportStruct::Run& run : runs) {
         const size_t end = start + run.text.size();
         if (before && start < offset)
-            part.push_back({run.text.substr(0, std::min(run.text.size(), offset - start)), run.isolated});
+            part.push_back({run.text.substr(0, std::min(run.text.size(), offset - start)), run.isolated, run.direction});
         else if (!before && end > offset)
-            part.push_back({run.text.substr(offset > start ? offset - start : 0), run.isolated});
+            part.push_back({run.text.substr(offset > start ? offset - start : 0), run.isolated, run.direction});
         start = end;
     }
     return part;
@@ -196,7 +196,7 @@ std::pair<double, double> RunsExtent(const host::TextDrawer& drawer, const Runs&
         for (const std::string_view piece : Pieces(run.text, run.isolated)) {
             if (piece.empty())
                 continue;
-            const host::ShapedText shaped = drawer.shape(piece);
+            const host::ShapedText shaped = drawer.shape(piece, run.direction);
             ascent = std::max(ascent, shaped.ascent * size);
             depth = std::max(depth, -shaped.descent * size);
         }
@@ -313,22 +313,38 @@ void AddText(const char* text, HLXReportStruct* report, bool bold, bool isolated
 {
     if (!report || !text || report->pdDoc.isNull())
         return;
+    // The writer ends its lines with carriage returns; a document's text
+    // (a title) ends a line at each of its forced line ends (CR LF, the
+    // line and paragraph separators) and keeps the direction of its
+    // paragraph on each line.
     const std::string_view all(text);
-    for (size_t begin = 0;;) {
-        const size_t stop = all.find('\r', begin);
-        const std::string_view piece = all.substr(begin, stop == std::string_view::npos ? all.npos : stop - begin);
+    const std::optional<host::ParagraphDirections> directions =
+        isolated ? std::optional<host::ParagraphDirections>(all) : std::nullopt;
+    std::vector<std::string_view> pieces;
+    if (isolated) {
+        pieces = host::forcedLines(all);
+    } else {
+        for (size_t begin = 0;;) {
+            const size_t stop = all.find('\r', begin);
+            pieces.push_back(all.substr(begin, stop == std::string_view::npos ? all.npos : stop - begin));
+            if (stop == std::string_view::npos)
+                break;
+            begin = stop + 1;
+        }
+    }
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const std::string_view piece = pieces[k];
         if (!piece.empty()) {
             Runs& line = report->lineBuffer;
             if (!isolated && !line.empty() && !line.back().isolated)
                 line.back().text += piece;
             else
-                line.push_back({std::string(piece), isolated});
+                line.push_back({std::string(piece), isolated,
+                                directions ? directions->of(piece) : host::TextDirection::Auto});
             WriteWrappedLines(report, bold);
         }
-        if (stop == std::string_view::npos)
-            return;
-        WriteLine(report, bold);
-        begin = stop + 1;
+        if (k + 1 < pieces.size())
+            WriteLine(report, bold);
     }
 }
 

@@ -45,10 +45,12 @@ struct HLXReportStruct {
     // The current page: always the last; -1 before the first exists.
     long pageIndex = -1;
     // A stretch of the body line being assembled (UTF-8): the writer's own
-    // text, or a document's text that keeps its own direction.
+    // text, or a document's text that keeps its own direction: that of the
+    // paragraph it comes from, on every line the paragraph wraps onto.
     struct Run {
         std::string text;
         bool isolated = false;
+        host::TextDirection direction = host::TextDirection::Auto;
     };
     std::vector<Run> lineBuffer;
     std::string footerText;
@@ -80,7 +82,10 @@ void AddNewReportPage(HLXReportStruct* report, long afterIndex);
 // Adds text to the current line; a carriage return or a wrap writes it.
 void ReportString(const char* text, HLXReportStruct* report, bool bold);
 // Adds a document's text (a title) to the current line as a stretch laid
-// out in its own direction, left of what follows it.
+// out in its own direction, left of what follows it; each of its forced
+// line ends (CR LF, CR, LF, the line and paragraph separators U+2028 and
+// U+2029) writes the line, and each line it wraps onto keeps the direction
+// of its paragraph.
 void ReportIsolatedString(const char* text, HLXReportStruct* report, bool bold);
 void ReportInt32(long value, HLXReportStruct* report, bool bold);
 // A short marker 10 points left of the text area beside the last line.

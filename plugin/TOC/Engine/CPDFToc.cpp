@@ -66,17 +66,17 @@ CPDFToc::CPDFToc(const host::ASCab* cabinet, QStandardItem* root, run::Job& job)
 
 CPDFToc::~CPDFToc() { DestroyPreparedStamp(); }
 
-host::ASFixedRect CPDFToc::TextBox(const std::string& text, int level) const
+host::ASFixedRect CPDFToc::TextBox(const std::string& text, int level, host::TextDirection direction) const
 {
     host::ASFixedRect box{};
     if (!text.empty() && mFonts[level])
-        mFonts[level]->GetPDETextBBox(text.c_str(), &box, mFormats[level].mSize);
+        mFonts[level]->GetPDETextBBox(text.c_str(), &box, mFormats[level].mSize, direction);
     return box;
 }
 
-double CPDFToc::TextWidth(const std::string& text, int level) const
+double CPDFToc::TextWidth(const std::string& text, int level, host::TextDirection direction) const
 {
-    const host::ASFixedRect box = TextBox(text, level);
+    const host::ASFixedRect box = TextBox(text, level, direction);
     return host::fixedToDouble(box.right) - host::fixedToDouble(box.left);
 }
 
@@ -392,7 +392,7 @@ bool CPDFToc::InsertTocObject(QStandardItem* item, int level)
     const std::string text = level == 0 ? DrawnText(QString::fromUtf8(static_cast<const char*>(format.mText)))
                                         : DrawnText(item->text());
     mEntryPlace = "Entry " + run::MissingCharacters::Quoted(text);
-    const std::vector<std::string> lines = WrapLines(text, level);
+    const std::vector<EntryLine> lines = WrapLines(text, level);
     // The chosen font's height, or a taller fallback font's where one draws
     // the entry.
     const double lineHeight = EntryLineHeight(
@@ -445,47 +445,40 @@ bool CPDFToc::InsertTocObject(QStandardItem* item, int level)
     return InsertTocObjectAction(data);
 }
 
-std::vector<std::string> CPDFToc::WrapLines(const std::string& text, int level) const
+std::vector<CPDFToc::EntryLine> CPDFToc::WrapLines(const std::string& text, int level) const
 {
     const CTextFormatEntry& format = mFormats[level];
     const double indent = level > 0 ? format.mIndent : 0;
     const double room = mPageWidth - mLeftMargin - indent - mRightMargin - mMaxPageNumWidth - format.mLeaderWidth;
-    const auto width = [&](std::string_view piece) { return TextWidth(std::string(piece), level); };
 
-    // Hard lines at carriage returns (a line feed after one belongs to the
-    // break), then each wrapped where its script lets a line break, or by
-    // whole characters for a word wider than the room.
-    std::vector<std::string> lines;
-    std::vector<std::string_view> hard;
-    const std::string_view all(text);
-    for (size_t begin = 0;;) {
-        const size_t stop = all.find_first_of("\r\n", begin);
-        if (stop == std::string_view::npos) {
-            hard.push_back(all.substr(begin));
-            break;
-        }
-        hard.push_back(all.substr(begin, stop - begin));
-        begin = stop + (all[stop] == '\r' && stop + 1 < all.size() && all[stop + 1] == '\n' ? 2 : 1);
-    }
-    for (size_t h = 0; h < hard.size(); ++h) {
-        std::string_view rest = hard[h];
-        if (h + 1 < hard.size())
+    // Lines at the forced line ends (CR LF, the line and paragraph
+    // separators), then each wrapped where its script lets a line break,
+    // or by whole characters for a word wider than the room; every line set
+    // in its paragraph's direction.
+    std::vector<EntryLine> lines;
+    const host::ParagraphDirections directions(text);
+    const std::vector<std::string_view> forced = host::forcedLines(text);
+    for (size_t h = 0; h < forced.size(); ++h) {
+        std::string_view rest = forced[h];
+        if (h + 1 < forced.size())
             while (!rest.empty() && rest.back() == ' ')
                 rest.remove_suffix(1);
+        const host::TextDirection direction = directions.of(rest);
+        const auto width = [&](std::string_view piece) { return TextWidth(std::string(piece), level, direction); };
         for (const std::string_view line : host::wrapParagraph(rest, host::LineRoom::upTo(room), width))
-            lines.emplace_back(line);
+            lines.push_back({std::string(line), direction});
     }
     return lines;
 }
 
-double CPDFToc::EntryLineHeight(const std::vector<std::string>& lines, int level, double chosenHeight)
+double CPDFToc::EntryLineHeight(const std::vector<EntryLine>& lines, int level, double chosenHeight)
 {
     const host::TextDrawer drawer = mFonts[level] ? mFonts[level]->GetTextDrawer() : host::TextDrawer();
     if (drawer.isNull())
         return chosenHeight;
     double height = chosenHeight;
-    for (const std::string& line : lines)
-        for (const host::TextPiece& piece : drawer.shape(line).pieces)
+    for (const EntryLine& line : lines)
+        for (const host::TextPiece& piece : drawer.shape(line.text, line.direction).pieces)
             if (!piece.font.isNull())
                 height = std::max(height, FallbackHeight(piece.font) * mFormats[level].mSize);
     return height;
@@ -521,7 +514,7 @@ double CPDFToc::FallbackHeight(const host::CosObj& font)
     return height;
 }
 
-double CPDFToc::DrawLines(const std::vector<std::string>& lines, size_t& next, int level, double lineHeight)
+double CPDFToc::DrawLines(const std::vector<EntryLine>& lines, size_t& next, int level, double lineHeight)
 {
     const CTextFormatEntry& format = mFormats[level];
     const double indent = level > 0 ? format.mIndent : 0;
@@ -530,15 +523,15 @@ double CPDFToc::DrawLines(const std::vector<std::string>& lines, size_t& next, i
         if (mCurY - mLineSpacing * lineHeight < mBottomMargin)
             return lastWidth;
         mCurY -= mLineSpacing * lineHeight;
-        const std::string& line = lines[next];
-        const double width = TextWidth(line, level);
+        const std::string& line = lines[next].text;
+        const double width = TextWidth(line, level, lines[next].direction);
         double x = mLeftMargin + indent;
         if (level == 0 && format.mAlignment == CTextFormatEntry::kRight)
             x = mPageWidth - mRightMargin - width;
         else if (level == 0 && format.mAlignment == CTextFormatEntry::kCentred)
             x = mLeftMargin + ((mPageWidth - mRightMargin) - mLeftMargin - width) / 2;
         if (!line.empty())
-            InsertContentLine(line, level, x, mCurY);
+            InsertContentLine(line, level, x, mCurY, lines[next].direction);
         lastWidth = width;
     }
     return lastWidth;
@@ -558,7 +551,7 @@ bool CPDFToc::FitsOnPage(size_t lineCount, double lineHeight) const
     return true;
 }
 
-void CPDFToc::InsertContentLine(const std::string& text, int level, double x, double y)
+void CPDFToc::InsertContentLine(const std::string& text, int level, double x, double y, host::TextDirection direction)
 {
     double r = 0, g = 0, b = 0;
     mFonts[level]->GetFillFontColor(r, g, b);
@@ -574,7 +567,8 @@ void CPDFToc::InsertContentLine(const std::string& text, int level, double x, do
     std::snprintf(buffer, sizeof buffer, " %d Tf %f %f Td 0 Tr ", mFormats[level].mSize, x, y);
     mContent += buffer;
     std::u32string missing;
-    mContent += mFonts[level]->ShowTextOperators(text.c_str(), mFormats[level].mSize, PageFonts(mCurrentPage), &missing);
+    mContent += mFonts[level]->ShowTextOperators(text.c_str(), mFormats[level].mSize, PageFonts(mCurrentPage), &missing,
+                                                 direction);
     mContent += " ET ";
     mMissing.Note(mEntryPlace, missing);
 }

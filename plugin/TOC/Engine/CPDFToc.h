@@ -93,30 +93,39 @@ private:
 
     bool WriteEntriesRecursively(QStandardItem* item, int level);
     bool InsertTocObject(QStandardItem* item, int level);
+    // One line of an entry, set in the direction of the paragraph it
+    // belongs to.
+    struct EntryLine {
+        std::string text;
+        host::TextDirection direction = host::TextDirection::Auto;
+    };
     // The lines of an entry's text as they fit between its indent and the
     // page-number column.
-    std::vector<std::string> WrapLines(const std::string& text, int level) const;
+    std::vector<EntryLine> WrapLines(const std::string& text, int level) const;
     // The advance of an entry's lines: `chosenHeight`, or the height of the
     // tallest fallback font that draws some of them.
-    double EntryLineHeight(const std::vector<std::string>& lines, int level, double chosenHeight);
+    double EntryLineHeight(const std::vector<EntryLine>& lines, int level, double chosenHeight);
     // Ascent to descent of a fallback font, in ems.
     double FallbackHeight(const host::CosObj& font);
     // Draws lines from `next` on while they fit on the current page, moving
     // `next` past them; the width of the last line drawn (0 when none).
-    double DrawLines(const std::vector<std::string>& lines, size_t& next, int level, double lineHeight);
+    double DrawLines(const std::vector<EntryLine>& lines, size_t& next, int level, double lineHeight);
     // Whether nothing has been written on the current page yet.
     bool AtPageTop() const;
     // Whether `lineCount` lines of `lineHeight` fit between the current
     // position and the bottom margin.
     bool FitsOnPage(size_t lineCount, double lineHeight) const;
-    void InsertContentLine(const std::string& text, int level, double x, double y);
+    void InsertContentLine(const std::string& text, int level, double x, double y,
+                           host::TextDirection direction = host::TextDirection::Auto);
     void ApplyArrayStamp();
     void CalculatePageNumWidthRecursively(QStandardItem* item, int level);
     bool InsertTocObjectAction(const CTocData& data);
 
     // Width and box of text in the format's font.
-    double TextWidth(const std::string& text, int level) const;
-    host::ASFixedRect TextBox(const std::string& text, int level) const;
+    double TextWidth(const std::string& text, int level,
+                     host::TextDirection direction = host::TextDirection::Auto) const;
+    host::ASFixedRect TextBox(const std::string& text, int level,
+                              host::TextDirection direction = host::TextDirection::Auto) const;
     // The Font resources of a contents page.
     host::CosObj PageFonts(int32_t page);
     bool HasPageNumber(const CTocData& data) const;

@@ -227,7 +227,7 @@ bool CPDFFont::InsertFont(long page)
     return result;
 }
 
-bool CPDFFont::GetPDETextBBox(const char* text, host::ASFixedRect* rect, double size)
+bool CPDFFont::GetPDETextBBox(const char* text, host::ASFixedRect* rect, double size, host::TextDirection paragraph)
 {
     if (!text)
         return false;
@@ -238,7 +238,7 @@ bool CPDFFont::GetPDETextBBox(const char* text, host::ASFixedRect* rect, double 
             *rect = host::textRunBox(mPDEFont, host::utf8ToWinAnsi(text), size);
         } else {
             *rect = host::textRunBox(mPDEFont, std::string_view(), size);
-            rect->right = rect->left + host::fixedFromDouble(drawer.width(text, size));
+            rect->right = rect->left + host::fixedFromDouble(drawer.width(text, size, paragraph));
         }
     } catch (const host::HostError&) {
     }
@@ -260,12 +260,12 @@ host::TextDrawer CPDFFont::GetTextDrawer()
 }
 
 std::string CPDFFont::ShowTextOperators(const char* text, double size, const host::CosObj& fontResources,
-                                        std::u32string* missing)
+                                        std::u32string* missing, host::TextDirection paragraph)
 {
     const host::TextDrawer drawer = GetTextDrawer();
     if (drawer.isNull() || !text)
         return std::string();
-    const host::ShapedText line = drawer.shape(text);
+    const host::ShapedText line = drawer.shape(text, paragraph);
     if (missing) {
         std::unordered_set<char32_t> known(missing->begin(), missing->end());
         for (const char32_t c : line.missing)

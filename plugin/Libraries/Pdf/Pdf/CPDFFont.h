@@ -57,9 +57,11 @@ public:
     bool InsertFont(long page);
     // The box of the text (UTF-8) set at the size, its baseline starting at
     // the origin: the font's own height, the width of the fonts that draw
-    // it (this one, and system fonts for what it does not encode). False
-    // only for no text; a host failure leaves `rect` as it was.
-    bool GetPDETextBBox(const char* text, host::ASFixedRect* rect, double size);
+    // it (this one, and system fonts for what it does not encode), set in
+    // its paragraph's direction. False only for no text; a host failure
+    // leaves `rect` as it was.
+    bool GetPDETextBBox(const char* text, host::ASFixedRect* rect, double size,
+                        host::TextDirection paragraph = host::TextDirection::Auto);
     // What draws text in this font into the document: the font for what it
     // encodes, system fonts for the rest. Null without a document.
     host::TextDrawer GetTextDrawer();
@@ -67,8 +69,11 @@ public:
     // position, the font already set at `size` under the name InsertFont
     // gave it; fallback fonts go into `fontResources` (the page's Font
     // resources). Characters no installed font has are added to `missing`.
+    // The line is set in the direction of the paragraph it belongs to
+    // (host/text_drawing.h).
     std::string ShowTextOperators(const char* text, double size, const host::CosObj& fontResources,
-                                  std::u32string* missing = nullptr);
+                                  std::u32string* missing = nullptr,
+                                  host::TextDirection paragraph = host::TextDirection::Auto);
 
     // Copies one entry of a font's dictionary (or of a stream's or array's
     // inside it) into the context's container. A standard font leaves its

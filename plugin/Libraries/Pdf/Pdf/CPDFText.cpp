@@ -209,9 +209,9 @@ bool CPDFText::Insert(long page)
         settings.wordWrap = mWordWrap;
         settings.underline = mUnderline;
         // Each missing character is named once, however many lines have it.
-        settings.show = [this, &fonts](const char* line) {
+        settings.show = [this, &fonts](const char* line, host::TextDirection paragraph) {
             std::u32string missing;
-            const CString shown(mFont->ShowTextOperators(line, 1.0, fonts, &missing).c_str());
+            const CString shown(mFont->ShowTextOperators(line, 1.0, fonts, &missing, paragraph).c_str());
             mMissing.Add(missing);
             return shown;
         };

@@ -36,14 +36,14 @@ host::ASFixed WidthOf(const host::ASFixedRect& box)
 
 // Appends one line's operators: the first line's alone, every later one
 // after a blank.
-void AppendLineOperators(CString& operators, const CString& lineStart, const char* line,
-                         const std::function<CString(const char*)>& show)
+void AppendLineOperators(CString& operators, const CString& lineStart, const char* line, host::TextDirection paragraph,
+                         const std::function<CString(const char*, host::TextDirection)>& show)
 {
     if (!operators.IsEmpty())
         operators += " ";
     operators += lineStart;
     if (show) {
-        const CString shown = show(line);
+        const CString shown = show(line, paragraph);
         operators += shown.IsEmpty() ? CString("() Tj ") : shown;
         return;
     }
@@ -63,6 +63,8 @@ host::ASFixedRect Union(const host::ASFixedRect& a, const host::ASFixedRect& b)
 CPDFTextLayout::CPDFTextLayout(CCharArray& lines, CPDFMatrix& matrix, Measure measure, const Settings& settings)
     : mLines(lines), mMatrix(matrix), mMeasure(std::move(measure)), mSettings(settings)
 {
+    for (int i = 0; i < LineCount(); ++i)
+        mDirections.push_back(host::paragraphDirection(mLines[i]));
 }
 
 bool CPDFTextLayout::Layout(Result& result)
@@ -183,8 +185,10 @@ bool CPDFTextLayout::WrapLine(std::string_view line, const PieceFits& fits, cons
     return true;
 }
 
-void CPDFTextLayout::ReplaceLines(const std::vector<std::string>& lines)
+void CPDFTextLayout::ReplaceLines(const std::vector<std::string>& lines,
+                                  const std::vector<host::TextDirection>& directions)
 {
+    mDirections = directions;
     mLines.FreeAll();
     for (const std::string& line : lines) {
         char* copy = CCharArray::NewLine(line);
@@ -216,10 +220,16 @@ bool CPDFTextLayout::StraightLayout(Result& result)
             return inside;
         };
         std::vector<std::string> wrapped;
-        for (int i = 0; i < LineCount(); ++i)
-            if (!WrapLine(mLines[i], fits, [&](std::string_view line) { wrapped.emplace_back(line); }, false))
+        std::vector<host::TextDirection> directions;
+        for (int i = 0; i < LineCount(); ++i) {
+            const auto out = [&](std::string_view line) {
+                wrapped.emplace_back(line);
+                directions.push_back(mDirections[static_cast<size_t>(i)]);
+            };
+            if (!WrapLine(mLines[i], fits, out, false))
                 break; // it and all later lines are gone
-        ReplaceLines(wrapped);
+        }
+        ReplaceLines(wrapped, directions);
     }
     const int count = LineCount();
     if (count == 0)
@@ -277,7 +287,7 @@ bool CPDFTextLayout::StraightLayout(Result& result)
         }
         CString move;
         move.Format("%f %f Td ", dx, dy);
-        AppendLineOperators(result.operators, move, mLines[i], mSettings.show);
+        AppendLineOperators(result.operators, move, mLines[i], mDirections[static_cast<size_t>(i)], mSettings.show);
     }
 
     // The frame: from the block's origin up by whole lines, as wide as the
@@ -380,10 +390,14 @@ bool CPDFTextLayout::RotatedLayout(Result& result)
         mMatrix.SetAngle(angle);
         mMatrix.SetCorrection(1);
     };
-    // Draws a piece that fits, where the last measure placed it.
+    // Draws a piece that fits, where the last measure placed it, in the
+    // direction of the line it comes from.
     std::vector<std::string> drawn;
+    std::vector<host::TextDirection> drawnDirections;
+    host::TextDirection paragraph = host::TextDirection::Auto;
     const LineOut draw = [&](std::string_view piece) {
         drawn.emplace_back(piece);
+        drawnDirections.push_back(paragraph);
         const host::ASFixedRect& crop = mMatrix.mCropBox;
         if (right) {
             const double x = UFixedUtils::FixedToReal(crop.right - reference.h);
@@ -403,7 +417,7 @@ bool CPDFTextLayout::RotatedLayout(Result& result)
         CString lineStart;
         UPDFContentText::AppendMatrix(lineStart, mMatrix.mMatrix);
         lineStart += "Tm 0 Tw 0 Tc 100 Tz 0 TL 0 Ts ";
-        AppendLineOperators(result.operators, lineStart, std::string(piece).c_str(), mSettings.show);
+        AppendLineOperators(result.operators, lineStart, std::string(piece).c_str(), paragraph, mSettings.show);
 
         mMatrix.mElementRect = host::ASFixedRect{0, F(size + descent), F(referenceWidth), F(descent)};
         mMatrix.SetScale(1, 1);
@@ -418,12 +432,13 @@ bool CPDFTextLayout::RotatedLayout(Result& result)
     // An empty line has no piece of its own: it stands where an empty
     // piece would.
     for (int i = 0; i < LineCount(); ++i) {
+        paragraph = mDirections[static_cast<size_t>(i)];
         const bool whole = WrapLine(mLines[i], fits, draw, true);
         restore();
         if (!whole)
             break; // it and all later lines are gone
     }
-    ReplaceLines(drawn);
+    ReplaceLines(drawn, drawnDirections);
     if (written == 0)
         return false;
     result.straight = false;

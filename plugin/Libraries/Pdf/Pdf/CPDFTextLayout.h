@@ -20,6 +20,7 @@
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
 #include "Platform/CString.h"
 #include "host/fixed.h"
+#include "host/text_breaks.h"
 
 class CPDFTextLayout {
 public:
@@ -35,9 +36,10 @@ public:
         bool wordWrap = false;
         // Underline rectangles are only collected for styles above 0.
         int32_t underline = 0;
-        // The operators that show one line at the current point; a line
-        // in a PDF string when not set.
-        std::function<CString(const char* line)> show;
+        // The operators that show one line at the current point, set in
+        // the direction of the paragraph (the block's line) it comes from;
+        // a line in a PDF string when not set.
+        std::function<CString(const char* line, host::TextDirection paragraph)> show;
     };
 
     // A line's underline: along the top edge of `rect` less the drop, in the
@@ -84,13 +86,17 @@ private:
     // even its first character. With `measureEmpty` an empty piece is
     // measured too.
     static bool WrapLine(std::string_view line, const PieceFits& fits, const LineOut& out, bool measureEmpty);
-    // The lines become `lines`: those the layout drew.
-    void ReplaceLines(const std::vector<std::string>& lines);
+    // The lines become `lines`: those the layout drew, each with its
+    // paragraph's direction.
+    void ReplaceLines(const std::vector<std::string>& lines, const std::vector<host::TextDirection>& directions);
     int LineCount() const;
     // mElementRect transformed by the newly calculated matrix.
     void PlaceMeasuredBox();
 
     CCharArray& mLines;
+    // The direction of each line's paragraph: the block's line it was
+    // wrapped from, whose first strong letter decides it.
+    std::vector<host::TextDirection> mDirections;
     CPDFMatrix& mMatrix;
     Measure mMeasure;
     Settings mSettings;
