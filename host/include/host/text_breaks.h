@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -79,5 +80,35 @@ std::optional<LineEnd> firstLineEnd(std::string_view utf8, const LineRoom& room,
 // left out. An empty text is one empty line.
 std::vector<std::string_view> wrapParagraph(std::string_view utf8, const LineRoom& room,
                                             const std::function<double(std::string_view)>& width);
+
+// The places where lines of one paragraph may end, found as far as they are
+// asked for and kept: for a writer that wraps the same paragraph line by
+// line, or again at other widths (a field trying sizes until its value
+// fits), so that each place is looked for once.
+class LineBreaker {
+public:
+    // `utf8` must outlive the breaker.
+    explicit LineBreaker(std::string_view utf8);
+    ~LineBreaker();
+    LineBreaker(LineBreaker&&) noexcept;
+    LineBreaker& operator=(LineBreaker&&) noexcept;
+
+    std::string_view text() const { return m_text; }
+    // Where the line that begins at `start` (0, or where a line before it
+    // ended) ends in `room`: as firstLineEnd of the text from `start`, its
+    // offsets those of the whole text. `width` measures the bytes
+    // [start, end).
+    std::optional<LineEnd> lineEnd(size_t start, const LineRoom& room, const PrefixWidth& width) const;
+
+    class Segmenter;
+
+private:
+    std::string_view m_text;
+    std::unique_ptr<Segmenter> m_segmenter;
+};
+
+// How many texts this thread has set ICU's break iterators over: for tests
+// that check that a wrap looks for each paragraph's breaks once.
+size_t segmentersOpened();
 
 } // namespace host
