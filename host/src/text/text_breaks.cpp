@@ -159,24 +159,37 @@ public:
     }
 
 private:
+    // Places found in turn from the start of the text, as far as they were
+    // looked for, and the one given last (asked for next, mostly).
+    struct Known {
+        std::vector<size_t> places;
+        size_t last = 0;
+    };
+
     // The first of the places that `find` gives, in turn from the start of
     // the text, that lies past `at`: those found before are searched, and
     // only past the last of them does `find` go on.
     template <typename Find>
-    size_t nextKnown(std::vector<size_t>& known, size_t at, const Find& find)
+    size_t nextKnown(Known& known, size_t at, const Find& find)
     {
         if (at >= m_text.size())
             return m_text.size();
-        if (const auto found = std::upper_bound(known.begin(), known.end(), at); found != known.end())
-            return *found;
-        for (size_t last = known.empty() ? 0 : known.back();;) {
+        std::vector<size_t>& places = known.places;
+        size_t index = known.last;
+        if (index >= places.size() || places[index] > at || (index + 1 < places.size() && places[index + 1] <= at))
+            index = static_cast<size_t>(std::upper_bound(places.begin(), places.end(), at) - places.begin());
+        else
+            ++index;
+        for (; index == places.size(); ++index) {
+            const size_t last = places.empty() ? 0 : places.back();
             if (last >= m_text.size())
                 return m_text.size();
-            last = find(last);
-            known.push_back(last);
-            if (last > at)
-                return last;
+            places.push_back(find(last));
+            if (places.back() > at)
+                break;
         }
+        known.last = index;
+        return places[index];
     }
 
 public:
@@ -240,8 +253,8 @@ private:
     bool m_failed[2] = {false, false};
     // The ends of whole characters and the places a line may end, as far
     // as they were looked for from the start.
-    std::vector<size_t> m_characterEnds;
-    std::vector<size_t> m_lineBreaks;
+    Known m_characterEnds;
+    Known m_lineBreaks;
 };
 
 using Segmenter = LineBreaker::Segmenter;
