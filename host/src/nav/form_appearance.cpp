@@ -195,7 +195,8 @@ bool blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == 
 // looked for when a wrap first reaches it.
 class Paragraphs {
 public:
-    explicit Paragraphs(std::string_view value) : m_value(value), m_texts(paragraphsOf(value)), m_breakers(m_texts.size())
+    explicit Paragraphs(std::string_view value)
+        : m_value(value), m_texts(paragraphsOf(value)), m_breakers(m_texts.size())
     {
     }
     std::string_view value() const { return m_value; }
@@ -245,12 +246,15 @@ WrappedLines wrapped(const TextDrawer& drawer, const Box& box, Paragraphs& parag
             while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
                 line.remove_suffix(1);
             const ShapedText shaped = drawer.shape(line);
-            baseline -= (wrapped.lines.empty() ? std::max(1.0, shaped.ascent) : std::max(Leading, depth + shaped.ascent)) * size;
+            const double above = wrapped.lines.empty() ? std::max(1.0, shaped.ascent)
+                                                       : std::max(Leading, depth + shaped.ascent);
+            baseline -= above * size;
             depth = -shaped.descent;
             if (baseline - std::max(Descent, depth) * size < Padding - Tolerance * size) {
                 // Below the box: the lines before are what it shows.
                 if (!wrapped.lines.empty()) {
-                    wrapped.whole = wrapped.whole && blank(value.substr(static_cast<size_t>(line.data() - value.data())));
+                    const size_t rest = static_cast<size_t>(line.data() - value.data());
+                    wrapped.whole = wrapped.whole && blank(value.substr(rest));
                     return wrapped;
                 }
                 // Not even one fits: the first is shown, cut off.
@@ -295,10 +299,11 @@ Layout multipleLines(const TextDrawer& drawer, const Box& box, const std::string
     }
     const WrappedLines lines = wrapped(drawer, box, paragraphs, layout.size);
     layout.whole = lines.whole;
-    for (size_t index = 0; index < lines.lines.size(); ++index) {
-        ShapedText shaped = drawer.shape(lines.lines[index]);
+    auto baseline = lines.baselines.begin();
+    for (const std::string_view line : lines.lines) {
+        ShapedText shaped = drawer.shape(line);
         const double x = box.start(shaped.width * layout.size);
-        layout.placed.push_back({std::move(shaped), x, lines.baselines[index]});
+        layout.placed.push_back({std::move(shaped), x, *baseline++});
     }
     return layout;
 }

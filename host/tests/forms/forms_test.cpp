@@ -393,7 +393,8 @@ TEST(Forms, AnAutomaticSizeLooksForTheLineBreaksOfEachParagraphOnce)
             const size_t next = offsets[at];
             const char before = c.value[c.value.find_last_not_of(' ', next - 1)];
             if (before != '\n' && before != '\r')
-                EXPECT_NE(std::find(words.begin(), words.end(), next), words.end()) << "a line ends inside a word: " << line;
+                EXPECT_NE(std::find(words.begin(), words.end(), next), words.end())
+                    << "a line ends inside a word: " << line;
         }
     }
 }
@@ -435,8 +436,9 @@ TEST(Forms, MultilineFieldLinesInTallScriptsDoNotOverlap)
             for (const testsupport::WordBox& word : page.words) {
                 if (word.xMin < kind.rect[0] || word.xMax > kind.rect[2])
                     continue;
-                auto line = std::find_if(lines.begin(), lines.end(),
-                                         [&](const testsupport::WordBox& l) { return std::abs(l.yMin - word.yMin) < 0.01; });
+                auto line = std::find_if(lines.begin(), lines.end(), [&](const testsupport::WordBox& l) {
+                    return std::abs(l.yMin - word.yMin) < 0.01;
+                });
                 if (line == lines.end())
                     lines.push_back(word);
                 else
