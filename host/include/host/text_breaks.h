@@ -84,7 +84,7 @@ std::vector<std::string_view> wrapParagraph(std::string_view utf8, const LineRoo
 // The places where lines of one paragraph may end, found as far as they are
 // asked for and kept: for a writer that wraps the same paragraph line by
 // line, or again at other widths (a field trying sizes until its value
-// fits), so that each place is looked for once.
+// fits), so that each place is looked for once. One thread at a time.
 class LineBreaker {
 public:
     // `utf8` must outlive the breaker.
@@ -95,9 +95,9 @@ public:
 
     std::string_view text() const { return m_text; }
     // Where the line that begins at `start` (0, or where a line before it
-    // ended) ends in `room`: as firstLineEnd of the text from `start`, its
-    // offsets those of the whole text. `width` measures the bytes
-    // [start, end).
+    // ended) ends in `room`, by the rules of firstLineEnd, over the places
+    // found in the whole paragraph; offsets are those of the paragraph.
+    // `width` measures the bytes [start, end).
     std::optional<LineEnd> lineEnd(size_t start, const LineRoom& room, const PrefixWidth& width) const;
 
     class Segmenter;
@@ -107,8 +107,9 @@ private:
     std::unique_ptr<Segmenter> m_segmenter;
 };
 
-// How many texts this thread has set ICU's break iterators over: for tests
-// that check that a wrap looks for each paragraph's breaks once.
+// How many texts this thread has begun to look for breaks in (each is read
+// by ICU's break iterators on its own): for tests that check that a wrap
+// looks for each paragraph's breaks once.
 size_t segmentersOpened();
 
 } // namespace host
