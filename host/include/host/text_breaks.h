@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -131,5 +132,36 @@ struct VisualCharacter {
 // The whole characters of one line, left to right as the line is drawn in
 // its paragraph's `direction`.
 std::vector<VisualCharacter> visualCharacters(std::string_view utf8, TextDirection direction = TextDirection::Auto);
+
+// The places where lines of one paragraph may end, found as far as they are
+// asked for and kept: for a writer that wraps the same paragraph line by
+// line, or again at other widths (a field trying sizes until its value
+// fits), so that each place is looked for once. One thread at a time.
+class LineBreaker {
+public:
+    // `utf8` must outlive the breaker.
+    explicit LineBreaker(std::string_view utf8);
+    ~LineBreaker();
+    LineBreaker(LineBreaker&&) noexcept;
+    LineBreaker& operator=(LineBreaker&&) noexcept;
+
+    std::string_view text() const { return m_text; }
+    // Where the line that begins at `start` (0, or where a line before it
+    // ended) ends in `room`, by the rules of firstLineEnd, over the places
+    // found in the whole paragraph; offsets are those of the paragraph.
+    // `width` measures the bytes [start, end).
+    std::optional<LineEnd> lineEnd(size_t start, const LineRoom& room, const PrefixWidth& width) const;
+
+    class Segmenter;
+
+private:
+    std::string_view m_text;
+    std::unique_ptr<Segmenter> m_segmenter;
+};
+
+// How many texts this thread has begun to look for breaks in (each is read
+// by ICU's break iterators on its own): for tests that check that a wrap
+// looks for each paragraph's breaks once.
+size_t segmentersOpened();
 
 } // namespace host

@@ -150,8 +150,10 @@ struct Box {
     double middleBaseline(double size) const { return (height - size) / 2 + size * 0.22; }
 };
 
+// The least distance between the baselines of a field's lines, in ems;
+// lines that fonts taller than the field's draw are set farther apart.
 constexpr double Leading = 1.15;
-// How far below its baseline a line's glyphs may reach, in ems.
+// How far below its baseline a line's glyphs may reach, in ems, at least.
 constexpr double Descent = 0.25;
 constexpr double Tolerance = 1e-6;
 
@@ -171,13 +173,6 @@ Layout singleLine(const TextDrawer& drawer, const Box& box, const std::string& v
     return layout;
 }
 
-// How many lines of `size` the box holds, from its top; 0 when not one.
-size_t linesHeld(const Box& box, double size)
-{
-    const double below = box.height - 2 * Padding - size * (1 + Descent);
-    return below < -Tolerance ? 0 : static_cast<size_t>(std::floor(below / (size * Leading) + Tolerance)) + 1;
-}
-
 // The value's paragraphs: what its line breaks (CR, LF, CR LF) end.
 std::vector<std::string_view> paragraphsOf(std::string_view value)
 {
@@ -195,41 +190,84 @@ std::vector<std::string_view> paragraphsOf(std::string_view value)
 
 bool blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
+// The value's paragraphs, each with the places where its lines may end,
+// looked for once whatever the number of sizes tried; a paragraph's are
+// looked for when a wrap first reaches it.
+class Paragraphs {
+public:
+    explicit Paragraphs(std::string_view value)
+        : m_value(value), m_texts(paragraphsOf(value)), m_breakers(m_texts.size())
+    {
+    }
+    std::string_view value() const { return m_value; }
+    size_t count() const { return m_texts.size(); }
+    const LineBreaker& breaker(size_t index)
+    {
+        if (!m_breakers[index])
+            m_breakers[index].emplace(m_texts[index]);
+        return *m_breakers[index];
+    }
+
+private:
+    std::string_view m_value;
+    std::vector<std::string_view> m_texts;
+    std::vector<std::optional<LineBreaker>> m_breakers;
+};
+
 struct WrappedLines {
     std::vector<std::string_view> lines;
+    // Each line's baseline, from the bottom of the box.
+    std::vector<double> baselines;
     // All of the value is in the lines, none wider than the room.
     bool whole = true;
 };
 
 // The value's lines wrapped at the box's width at `size`, as many as the
 // box holds (one at least); only those are measured, so a long value costs
-// what the box shows.
-WrappedLines wrapped(const TextDrawer& drawer, const Box& box, std::string_view value, double size)
+// what the box shows. The first baseline lies an em below the top, the
+// others Leading apart, both farther where a line's fonts reach higher
+// above it or lower below the line before, so that lines never overlap.
+WrappedLines wrapped(const TextDrawer& drawer, const Box& box, Paragraphs& paragraphs, double size)
 {
-    const size_t held = linesHeld(box, size);
     const double room = (box.width - 2 * Padding) / size;
-    auto width = [&](std::string_view text) { return drawer.shape(text).width; };
+    const std::string_view value = paragraphs.value();
     WrappedLines wrapped;
-    wrapped.whole = held > 0 || blank(value);
-    for (std::string_view paragraph : paragraphsOf(value)) {
-        for (;;) {
-            if (wrapped.lines.size() >= std::max<size_t>(held, 1)) {
-                wrapped.whole = wrapped.whole && blank(value.substr(static_cast<size_t>(paragraph.data() - value.data())));
-                return wrapped;
-            }
-            const std::optional<LineEnd> end = firstLineEnd(paragraph, LineRoom::upTo(room), [&](size_t at) {
-                return width(paragraph.substr(0, at));
+    double baseline = box.height - Padding;
+    // How far the line before reaches below its baseline, in ems.
+    double depth = 0;
+    for (size_t index = 0; index < paragraphs.count(); ++index) {
+        const LineBreaker& breaker = paragraphs.breaker(index);
+        const std::string_view paragraph = breaker.text();
+        for (size_t start = 0;;) {
+            const std::optional<LineEnd> end = breaker.lineEnd(start, LineRoom::upTo(room), [&](size_t at) {
+                return drawer.shape(paragraph.substr(start, at - start)).width;
             });
-            std::string_view line = end ? paragraph.substr(0, end->drawnEnd) : paragraph;
+            std::string_view line = paragraph.substr(start, end ? end->drawnEnd - start : std::string_view::npos);
             while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
                 line.remove_suffix(1);
+            const ShapedText shaped = drawer.shape(line);
+            const double above = wrapped.lines.empty() ? std::max(1.0, shaped.ascent)
+                                                       : std::max(Leading, depth + shaped.ascent);
+            baseline -= above * size;
+            depth = -shaped.descent;
+            if (baseline - std::max(Descent, depth) * size < Padding - Tolerance * size) {
+                // Below the box: the lines before are what it shows.
+                if (!wrapped.lines.empty()) {
+                    const size_t rest = static_cast<size_t>(line.data() - value.data());
+                    wrapped.whole = wrapped.whole && blank(value.substr(rest));
+                    return wrapped;
+                }
+                // Not even one fits: the first is shown, cut off.
+                wrapped.whole = blank(value);
+            }
             // A whole character wider than the room stands alone, cut off.
-            if (width(line) > room + Tolerance)
+            if (shaped.width > room + Tolerance)
                 wrapped.whole = false;
             wrapped.lines.push_back(line);
+            wrapped.baselines.push_back(baseline);
             if (!end || end->next >= paragraph.size())
                 break;
-            paragraph.remove_prefix(end->next);
+            start = end->next;
         }
     }
     return wrapped;
@@ -240,34 +278,34 @@ WrappedLines wrapped(const TextDrawer& drawer, const Box& box, std::string_view 
 Layout multipleLines(const TextDrawer& drawer, const Box& box, const std::string& value)
 {
     Layout layout;
+    Paragraphs paragraphs(value);
     layout.size = box.fontSize;
     if (layout.size <= 0) {
         double fitting = box.heightSize();
-        if (!wrapped(drawer, box, value, fitting).whole) {
+        if (!wrapped(drawer, box, paragraphs, fitting).whole) {
             fitting = MinimumAutoSize;
-            if (wrapped(drawer, box, value, fitting).whole) {
+            if (wrapped(drawer, box, paragraphs, fitting).whole) {
                 // Fewer lines hold more as the size goes down: the largest
                 // size that fits lies between one that fits and one that
                 // does not.
                 double tooLarge = box.heightSize();
                 while (tooLarge - fitting > 0.05) {
                     const double middle = (fitting + tooLarge) / 2;
-                    (wrapped(drawer, box, value, middle).whole ? fitting : tooLarge) = middle;
+                    (wrapped(drawer, box, paragraphs, middle).whole ? fitting : tooLarge) = middle;
                 }
             }
         }
         layout.size = roundedDown(fitting);
     }
-    const WrappedLines lines = wrapped(drawer, box, value, layout.size);
+    const WrappedLines lines = wrapped(drawer, box, paragraphs, layout.size);
     layout.whole = lines.whole;
-    double y = box.height - Padding - layout.size;
     // Each line is set in its paragraph's direction.
     const ParagraphDirections directions(value);
+    auto baseline = lines.baselines.begin();
     for (const std::string_view line : lines.lines) {
         ShapedText shaped = drawer.shape(line, directions.of(line));
         const double x = box.start(shaped.width * layout.size);
-        layout.placed.push_back({std::move(shaped), x, y});
-        y -= layout.size * Leading;
+        layout.placed.push_back({std::move(shaped), x, *baseline++});
     }
     return layout;
 }

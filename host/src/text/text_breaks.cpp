@@ -115,11 +115,19 @@ bool insideConjunct(std::string_view text, size_t at)
     return uscript_getScript(before, &status) == uscript_getScript(next, &status);
 }
 
-// The two iterators over one text.
-class Segmenter {
+thread_local size_t segmentersOpenedHere = 0;
+
+} // namespace
+
+// The two iterators over one text, and the places they found, kept (each
+// place is looked for once however often it is asked for; a line iterator
+// set over a stretch of Thai, Lao, Khmer or Myanmar reads the whole stretch
+// through its dictionary).
+class LineBreaker::Segmenter {
 public:
     explicit Segmenter(std::string_view text) : m_text(text)
     {
+        ++segmentersOpenedHere;
         UErrorCode status = U_ZERO_ERROR;
         utext_openUTF8(&m_utext, text.data(), static_cast<int64_t>(text.size()), &status);
         m_open = U_SUCCESS(status);
@@ -128,7 +136,67 @@ public:
     Segmenter(const Segmenter&) = delete;
     Segmenter& operator=(const Segmenter&) = delete;
 
+    // The end of the whole character that begins at `at`.
     size_t nextCharacterEnd(size_t at)
+    {
+        return nextKnown(m_characterEnds, at, [this](size_t from) { return findCharacterEnd(from); });
+    }
+
+    // The next place after `at` where a line may end; text.size() when
+    // there is none before the end.
+    size_t nextLineBreak(size_t at)
+    {
+        return nextKnown(m_lineBreaks, at, [this](size_t from) { return findLineBreak(from); });
+    }
+
+    bool isCharacterEnd(size_t at)
+    {
+        if (at == 0 || at >= m_text.size())
+            return true;
+        UBreakIterator* characters = iterator(UBRK_CHARACTER);
+        if (characters && !ubrk_isBoundary(characters, static_cast<int32_t>(at)))
+            return false;
+        return !insideConjunct(m_text, at);
+    }
+
+private:
+    // Places found in turn from the start of the text, as far as they were
+    // looked for, and the one given last (asked for next, mostly).
+    struct Known {
+        std::vector<size_t> places;
+        size_t last = 0;
+    };
+
+    // The first of the places that `find` gives, in turn from the start of
+    // the text, that lies past `at`: those found before are searched, and
+    // only past the last of them does `find` go on.
+    template <typename Find>
+    size_t nextKnown(Known& known, size_t at, const Find& find)
+    {
+        if (at >= m_text.size())
+            return m_text.size();
+        std::vector<size_t>& places = known.places;
+        size_t index = known.last;
+        if (index >= places.size() || places[index] > at || (index + 1 < places.size() && places[index + 1] <= at))
+            index = static_cast<size_t>(std::upper_bound(places.begin(), places.end(), at) - places.begin());
+        else
+            ++index;
+        for (; index == places.size(); ++index) {
+            const size_t last = places.empty() ? 0 : places.back();
+            if (last >= m_text.size())
+                return m_text.size();
+            places.push_back(find(last));
+            if (places.back() > at)
+                break;
+        }
+        known.last = index;
+        return places[index];
+    }
+
+public:
+    // nextCharacterEnd without the places kept: for one question about a
+    // text.
+    size_t findCharacterEnd(size_t at)
     {
         if (at >= m_text.size())
             return m_text.size();
@@ -149,19 +217,8 @@ public:
         return end;
     }
 
-    bool isCharacterEnd(size_t at)
-    {
-        if (at == 0 || at >= m_text.size())
-            return true;
-        UBreakIterator* characters = iterator(UBRK_CHARACTER);
-        if (characters && !ubrk_isBoundary(characters, static_cast<int32_t>(at)))
-            return false;
-        return !insideConjunct(m_text, at);
-    }
-
-    // The next place after `at` where a line may end; text.size() when
-    // there is none before the end.
-    size_t nextLineBreak(size_t at)
+private:
+    size_t findLineBreak(size_t at)
     {
         UBreakIterator* lines = iterator(UBRK_LINE);
         size_t end = at;
@@ -175,7 +232,6 @@ public:
         }
     }
 
-private:
     UBreakIterator* iterator(UBreakIteratorType type)
     {
         std::optional<Borrowed>& borrowed = type == UBRK_CHARACTER ? m_characters : m_lines;
@@ -196,7 +252,15 @@ private:
     std::optional<Borrowed> m_characters;
     std::optional<Borrowed> m_lines;
     bool m_failed[2] = {false, false};
+    // The ends of whole characters and the places a line may end, as far
+    // as they were looked for from the start.
+    Known m_characterEnds;
+    Known m_lineBreaks;
 };
+
+using Segmenter = LineBreaker::Segmenter;
+
+namespace {
 
 // The end of what a line up to `end` draws: without the blanks before it.
 size_t withoutTrailingBlanks(std::string_view text, size_t end)
@@ -211,7 +275,7 @@ size_t withoutTrailingBlanks(std::string_view text, size_t end)
 size_t nextCharacterEnd(std::string_view utf8, size_t at)
 {
     Segmenter segmenter(utf8);
-    return segmenter.nextCharacterEnd(at);
+    return segmenter.findCharacterEnd(at);
 }
 
 std::vector<size_t> characterEnds(std::string_view utf8)
@@ -314,14 +378,26 @@ std::optional<LineEnd> firstLineEnd(std::string_view utf8, const LineRoom& room,
     return lineEndFrom(segmenter, utf8, 0, room, width, alsoAfter);
 }
 
+LineBreaker::LineBreaker(std::string_view utf8) : m_text(utf8), m_segmenter(std::make_unique<Segmenter>(utf8)) {}
+LineBreaker::~LineBreaker() = default;
+LineBreaker::LineBreaker(LineBreaker&&) noexcept = default;
+LineBreaker& LineBreaker::operator=(LineBreaker&&) noexcept = default;
+
+std::optional<LineEnd> LineBreaker::lineEnd(size_t start, const LineRoom& room, const PrefixWidth& width) const
+{
+    return lineEndFrom(*m_segmenter, m_text, start, room, width, {});
+}
+
+size_t segmentersOpened() { return segmentersOpenedHere; }
+
 std::vector<std::string_view> wrapParagraph(std::string_view utf8, const LineRoom& room,
                                             const std::function<double(std::string_view)>& width)
 {
     std::vector<std::string_view> lines;
-    Segmenter segmenter(utf8);
+    const LineBreaker breaker(utf8);
     for (size_t start = 0;;) {
-        const std::optional<LineEnd> end = lineEndFrom(
-            segmenter, utf8, start, room, [&](size_t at) { return width(utf8.substr(start, at - start)); }, {});
+        const std::optional<LineEnd> end =
+            breaker.lineEnd(start, room, [&](size_t at) { return width(utf8.substr(start, at - start)); });
         if (!end) {
             lines.push_back(utf8.substr(start));
             return lines;

@@ -1,5 +1,8 @@
 // Form fields: order and full names, lookup after renames, values, flags,
 // widget colours, appearances and flattening read back with pdftotext.
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <qpdf/QPDF.hh>
@@ -10,6 +13,7 @@
 #include "TestPaths.h"
 #include "host/forms.h"
 #include "host/text.h"
+#include "host/text_breaks.h"
 #include "../pd/pd_test_helpers.h"
 
 using namespace host;
@@ -324,6 +328,133 @@ TEST(Forms, MultilineValuesWrapAtTheSizeThatFitsThemWhole)
         EXPECT_GT(start.size(), 20u);
         EXPECT_LT(start.size(), testsupport::withoutBlanks(value).size());
         EXPECT_EQ(testsupport::withoutBlanks(value).rfind(start, 0), 0u) << "whole lines from the start: " << start;
+    }
+}
+
+// A long value in a narrow field of automatic size is wrapped at every size
+// the fit tries, over hundreds of lines each time: the places where its
+// lines may end are looked for once a paragraph all the same (each look
+// reads a Thai paragraph whole), and the lines are Thai words.
+TEST(Forms, AnAutomaticSizeLooksForTheLineBreaksOfEachParagraphOnce)
+{
+    // 40 x 600 pt: a few Thai words a line.
+    const testsupport::FieldKind narrow{{150, 100, 190, 700}, fieldflags::Multiline, 0, ""};
+    const testsupport::ParagraphSample& thai = testsupport::paragraphSamples().at(1);
+    ASSERT_STREQ(thai.language, "Thai");
+    const std::string shortParagraph = testsupport::paragraphOf(thai, 150);
+    const struct {
+        const char* what;
+        std::string value;
+        size_t paragraphs;
+        bool whole;
+    } cases[] = {
+        {"one paragraph too long for the field at 4 pt", testsupport::paragraphOf(thai, 6000), 1, false},
+        {"three paragraphs that fit", shortParagraph + "\n" + shortParagraph + "\r\n" + shortParagraph, 3, true},
+    };
+    testsupport::ScratchFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PDDoc doc = formOf({{"Notes", narrow}});
+        const size_t opened = segmentersOpened();
+        const FieldValueFit fit = setFieldValueText(fieldByName(doc, "Notes"), c.value);
+        EXPECT_EQ(segmentersOpened() - opened, c.paragraphs);
+        EXPECT_EQ(fit.whole, c.whole);
+        const double size = fontSize(appearanceOf(fieldWidgets(fieldByName(doc, "Notes")).at(0)));
+        EXPECT_GE(size, 4);
+        EXPECT_LT(size, 12);
+
+        flattenPages(doc, 0, 0);
+        const std::string path = folder.file(std::to_string(c.paragraphs) + ".pdf");
+        saveDocument(doc, ASPathName(path), saveflags::Full);
+        // pdftotext may put blanks of its own into a Thai line: lines and
+        // value are compared without them.
+        std::string value;
+        std::vector<size_t> offsets;
+        for (size_t at = 0; at < c.value.size(); ++at)
+            if (c.value[at] != ' ' && c.value[at] != '\n' && c.value[at] != '\r') {
+                value += c.value[at];
+                offsets.push_back(at);
+            }
+        const std::vector<size_t> words = lineBreaks(c.value);
+        const std::vector<std::string> lines = testsupport::pdfTextLines(path, 1, 1);
+        ASSERT_GT(lines.size(), 20u);
+        size_t at = 0;
+        for (const std::string& line : lines) {
+            const std::string drawn = testsupport::withoutBlanks(line);
+            if (drawn == "Page1" || drawn.empty())
+                continue;
+            at = value.find(drawn, at);
+            ASSERT_NE(at, std::string::npos) << "a line not of the value: " << line;
+            at += drawn.size();
+            if (at == value.size())
+                break;
+            // Where the next line begins in the value, past the blanks: a
+            // paragraph's start or a place a line may break.
+            const size_t next = offsets[at];
+            const char before = c.value[c.value.find_last_not_of(' ', next - 1)];
+            if (before != '\n' && before != '\r')
+                EXPECT_NE(std::find(words.begin(), words.end(), next), words.end())
+                    << "a line ends inside a word: " << line;
+        }
+    }
+}
+
+// Lines in fonts that reach far above and below their baseline (Myanmar,
+// Tibetan) are set apart by that reach, at a fixed size and at the
+// automatic one, so that no line's glyphs reach into the next or out of
+// the field; Latin lines stay 1.15 em apart.
+TEST(Forms, MultilineFieldLinesInTallScriptsDoNotOverlap)
+{
+    std::string myanmar, tibetan, latin;
+    for (int i = 0; i < 16; ++i) {
+        myanmar += "\xE1\x80\x99\xE1\x80\xBC\xE1\x80\x94\xE1\x80\xBA\xE1\x80\x99\xE1\x80\xAC\xE1\x80\x98"
+                   "\xE1\x80\xAC\xE1\x80\x9E\xE1\x80\xAC \xE1\x80\x80\xE1\x80\xBC\xE1\x80\xBD ";
+        tibetan += "\xE0\xBD\x96\xE0\xBD\xBC\xE0\xBD\x91\xE0\xBC\x8B\xE0\xBD\xA1\xE0\xBD\xB2\xE0\xBD\x82"
+                   "\xE0\xBC\x8B \xE0\xBD\xA7\xE0\xBD\xB1\xE0\xBD\xB4\xE0\xBE\x83 ";
+        latin += "The quick brown fox jumps over the lazy dog. ";
+    }
+    const struct {
+        const char* language;
+        const std::string& value;
+        // The distance between baselines at 10 pt; 0: at least the reach.
+        double pitch;
+    } cases[] = {{"Myanmar", myanmar, 0}, {"Tibetan", tibetan, 0}, {"Latin", latin, 11.5}};
+    testsupport::ScratchFolder folder;
+    int file = 0;
+    for (const auto& c : cases) {
+        for (const testsupport::FieldKind& kind : {kAutoNotes, kTenPointNotes}) {
+            SCOPED_TRACE(std::string(c.language) + (kind.appearance.empty() ? ", automatic size" : ", 10 pt"));
+            PDDoc doc = formOf({{"Notes", kind}});
+            setFieldValueText(fieldByName(doc, "Notes"), c.value);
+            flattenPages(doc, 0, 0);
+            const std::string path = folder.file(std::to_string(++file) + ".pdf");
+            saveDocument(doc, ASPathName(path), saveflags::Full);
+            // The words drawn in the field's columns, as lines from the
+            // top: the boxes of a line's words share their top.
+            const testsupport::PageWords page = testsupport::pdfWordBoxes(path, 1);
+            std::vector<testsupport::WordBox> lines;
+            for (const testsupport::WordBox& word : page.words) {
+                if (word.xMin < kind.rect[0] || word.xMax > kind.rect[2])
+                    continue;
+                auto line = std::find_if(lines.begin(), lines.end(), [&](const testsupport::WordBox& l) {
+                    return std::abs(l.yMin - word.yMin) < 0.01;
+                });
+                if (line == lines.end())
+                    lines.push_back(word);
+                else
+                    line->yMax = std::max(line->yMax, word.yMax);
+            }
+            std::sort(lines.begin(), lines.end(),
+                      [](const testsupport::WordBox& a, const testsupport::WordBox& b) { return a.yMin < b.yMin; });
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_GE(lines.front().yMin, page.height - kind.rect[3] - 0.01) << "above the field";
+            EXPECT_LE(lines.back().yMax, page.height - kind.rect[1] + 0.01) << "below the field";
+            for (size_t index = 1; index < lines.size(); ++index) {
+                EXPECT_LE(lines[index - 1].yMax, lines[index].yMin + 0.01) << "line " << index << " overlaps the next";
+                if (c.pitch > 0 && !kind.appearance.empty())
+                    EXPECT_NEAR(lines[index].yMin - lines[index - 1].yMin, c.pitch, 0.01) << "line " << index;
+            }
+        }
     }
 }
 

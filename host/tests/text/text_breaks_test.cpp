@@ -237,5 +237,32 @@ TEST(TextBreaks, VisualCharactersFollowTheParagraphsDirection)
         for (const VisualCharacter& character : visualCharacters(c.text, c.direction))
             visual.push_back((character.rightToLeft ? "<" : "") + c.text.substr(character.begin, character.end - character.begin));
         EXPECT_EQ(visual, c.visual) << c.text;
+
+// One breaker wraps a paragraph again and again at other widths, from its
+// start each time, as a field's automatic size does: the places it kept
+// from a wider or narrower wrap give the lines a fresh wrap gives.
+TEST(TextBreaks, ABreakerWrapsItsParagraphAgainAtOtherWidths)
+{
+    // ภาษาไทย, क्षत्रिय (conjuncts) and Latin words, eight times.
+    std::string text;
+    for (int i = 0; i < 8; ++i)
+        text += "\xE0\xB8\xA0\xE0\xB8\xB2\xE0\xB8\xA9\xE0\xB8\xB2\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2"
+                "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xA4\xE0\xA5\x8D\xE0\xA4\xB0\xE0\xA4\xBF\xE0\xA4\xAF"
+                " quick brown foxes ";
+    const LineBreaker breaker(text);
+    for (const double room : {12.0, 3.0, 40.0, 1.0, 12.0, 7.5}) {
+        std::vector<std::string> lines;
+        for (size_t start = 0;;) {
+            const std::optional<LineEnd> end = breaker.lineEnd(start, LineRoom::upTo(room), [&](size_t at) {
+                return CodePoints(std::string_view(text).substr(start, at - start));
+            });
+            lines.push_back(text.substr(start, end ? end->drawnEnd - start : std::string::npos));
+            if (!end)
+                break;
+            start = end->next;
+        }
+        const std::vector<std::string_view> fresh = wrapParagraph(text, LineRoom::upTo(room), CodePoints);
+        EXPECT_EQ(lines, std::vector<std::string>(fresh.begin(), fresh.end())) << "room " << room;
+        EXPECT_GT(lines.size(), 2u) << "room " << room;
     }
 }
