@@ -237,6 +237,8 @@ TEST(TextBreaks, VisualCharactersFollowTheParagraphsDirection)
         for (const VisualCharacter& character : visualCharacters(c.text, c.direction))
             visual.push_back((character.rightToLeft ? "<" : "") + c.text.substr(character.begin, character.end - character.begin));
         EXPECT_EQ(visual, c.visual) << c.text;
+    }
+}
 
 // One breaker wraps a paragraph again and again at other widths, from its
 // start each time, as a field's automatic size does: the places it kept
@@ -266,3 +268,4 @@ TEST(TextBreaks, ABreakerWrapsItsParagraphAgainAtOtherWidths)
         EXPECT_GT(lines.size(), 2u) << "room " << room;
     }
 }
+
