@@ -1,6 +1,6 @@
 // Contents from headings recognised by their text style, on generated
 // documents whose headings are known; the pages the contents run names
-// as unread.
+// as turned or unread.
 #include <gtest/gtest.h>
 
 #include <QStandardItemModel>
@@ -286,10 +286,10 @@ TEST(HeadingLevels, KeywordsMatchWholeWords)
 
 } // namespace
 
-// A page past the word finder's bound gives no heading: the contents run
-// names it, whether it found headings elsewhere and wrote them or found
-// none and wrote nothing.
-TEST_F(Headings, UnreadPagesAreNamedWhetherOrNotHeadingsAreFound)
+// A page whose words are all turned gives no heading, nor does one past the
+// word finder's bound: the contents run names each such page, whether it
+// found headings elsewhere and wrote them or found none and wrote nothing.
+TEST_F(Headings, TurnedAndUnreadPagesAreNamedWhetherOrNotHeadingsAreFound)
 {
     enum Kind { kHeading, kTurned, kBodyOnly, kUnread };
     struct Case {
@@ -299,6 +299,8 @@ TEST_F(Headings, UnreadPagesAreNamedWhetherOrNotHeadingsAreFound)
     };
     const std::string noEntries = CPDFToc::kNoEntries;
     const Case cases[] = {
+        {{kHeading, kTurned, kHeading}, run::Outcome::Done, {"Every word of page 2 is turned"}},
+        {{kTurned, kTurned, kTurned}, run::Outcome::Failed, {noEntries, "Every word of pages 1, 2 and 3 is turned"}},
         {{kUnread, kHeading}, run::Outcome::Done, {"Page 1: ", "more than 1,000,000 characters"}},
         {{kUnread, kBodyOnly}, run::Outcome::Failed, {noEntries, "Page 1: ", "more than 1,000,000 characters"}},
     };
