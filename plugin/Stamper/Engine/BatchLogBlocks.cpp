@@ -1,7 +1,5 @@
 #include "Stamper/Engine/BatchLogBlocks.h"
 
-#include <algorithm>
-
 #include "Libraries/Corvale/Acrobat/ExtensionName.h"
 #include "Stamper/Engine/CSLogFile.h"
 #include "Stamper/Engine/StampLogRecords.h"
