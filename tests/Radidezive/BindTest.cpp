@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sys/stat.h>
 
@@ -181,9 +182,19 @@ TEST_F(Binding, FilesThatCannotBeOpenedAreLeftOutAndNamedTheRestIsMerged)
     EXPECT_EQ(outcome.leftOut.size(), 2);
     EXPECT_EQ(outlinetest::TopTitles(outlinetest::ReadOutline(root.file("bound.pdf"))),
               (std::vector<std::string>{"a.pdf", "b.pdf"}));
+    // How many were merged, which were not and why: the damaged file is
+    // not called encrypted.
     const QString summary = BindSummary(false, outcome);
-    EXPECT_TRUE(summary.contains("Please note: 2 files were encrypted")) << summary.toStdString();
-    EXPECT_TRUE(summary.contains("broken.pdf") && summary.contains("locked.pdf")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("In addition, 2 out of 4 PDFs in the root folder have been merged into one PDF"))
+        << summary.toStdString();
+    EXPECT_FALSE(summary.contains("all PDFs")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("Please note: 1 file was encrypted and could not be processed successfully. Decrypt "
+                                 "these PDFs and try again if you want them included in the processed files. 1 file "
+                                 "could not be read and could not be processed successfully.\n\nLeft out: "))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains("broken.pdf (The document is damaged and could not be repaired.")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("locked.pdf")) << summary.toStdString();
+    EXPECT_FALSE(summary.contains("locked.pdf (")) << summary.toStdString();
 
     // A second run does not bind the merged file of the first into itself.
     const BindOutcome again = BindMergeFiles(options);
@@ -381,6 +392,32 @@ TEST_F(Binding, AddModeGivesEveryFileTheFolderTreeWithAbsoluteOrRelativePaths)
         EXPECT_TRUE(summary.contains("added to 2 out of 3 files")) << summary.toStdString();
         EXPECT_TRUE(summary.contains("1 file was encrypted")) << summary.toStdString();
     }
+}
+
+// In add mode too a damaged file is named with what is wrong with it, not
+// counted as encrypted, and stays as it was.
+TEST_F(Binding, AddModeNamesADamagedFileWithWhyAndLeavesItAlone)
+{
+    testsupport::PdfBuilder().pages(1).write(root.file("a.pdf"));
+    testsupport::PdfBuilder().pages(1).encryptWithoutModify("user", "owner").write(root.file("locked.pdf"));
+    std::ofstream(root.file("damaged.pdf")) << "%PDF-1.7\n";
+    BindOptions options;
+    options.rootFolder = Root();
+    host::ASCab settings;
+    const BindOutcome outcome = BindAddToFiles(options, &settings);
+    EXPECT_EQ(outcome.fileCount, 3);
+    EXPECT_EQ(outcome.leftOut.size(), 2);
+    ASSERT_EQ(outcome.whyLeftOut.size(), 1);
+    EXPECT_TRUE(outcome.whyLeftOut.begin().key().endsWith("damaged.pdf"));
+    const QString summary = BindSummary(true, outcome);
+    EXPECT_TRUE(summary.contains("This set of bookmarks has been added to 1 out of 3 files in the root folder.\n\n1 "
+                                 "file was encrypted and could not be processed successfully. Decrypt these PDFs and "
+                                 "try again if you want them included in the processed files. 1 file could not be "
+                                 "read and could not be processed successfully."))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains("damaged.pdf (The document is damaged and could not be repaired.")) << summary.toStdString();
+    std::ifstream damaged(root.file("damaged.pdf"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(damaged), {}), "%PDF-1.7\n");
 }
 
 TEST(BindSummaryText, SingularAndPluralSentences)

@@ -1,6 +1,6 @@
 // The stamp log: written only while logging is on, a title block on a new
 // file once per load, every line ending LF, records written whole, and
-// text taken as text.
+// text taken as text; a batch sequence's lines with its first block written.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,7 +14,9 @@
 #include "AppDataScope.h"
 #include "Services/COrvindalePrefs.h"
 #include "Services/UOrvindaleUtilsFolders.h"
+#include "Stamper/Engine/BatchLogBlocks.h"
 #include "Stamper/Engine/CSLogFile.h"
+#include "Stamper/Engine/StampLogRecords.h"
 
 namespace {
 
@@ -159,6 +161,30 @@ TEST_F(StampLog, ARecordIsWrittenWholeWhenItCloses)
     EXPECT_EQ(Read(log.Path()), text);
 }
 
+// Files of this process may grow to `size` bytes while it lives (as a full
+// disk would allow); writes past it fail with EFBIG rather than a signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t size) : mOldHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &mOld), 0);
+        rlimit tight = mOld;
+        tight.rlim_cur = size;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    }
+    ~FileSizeLimit()
+    {
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &mOld), 0);
+        std::signal(SIGXFSZ, mOldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    void (*mOldHandler)(int);
+    rlimit mOld{};
+};
+
 // A record the file system cannot take whole (here: a file size limit, as a
 // full disk would) leaves the log as it was, and the next record follows
 // the last whole one.
@@ -173,21 +199,11 @@ TEST_F(StampLog, ARecordThatCannotBeWrittenWholeLeavesNothingOfIt)
     for (const rlim_t room : {rlim_t(0), rlim_t(100)}) {
         SCOPED_TRACE(room);
         {
-            // Writes past the limit fail with EFBIG rather than a signal.
-            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit old{};
-            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-            rlimit tight = old;
-            tight.rlim_cur = static_cast<rlim_t>(start.size()) + room;
-            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-            {
-                CSLogFile::Record record(&log);
-                log.Log("Processing File: a.pdf");
-                log.Log(longLine);
-                log.Log("Processed OK");
-            }
-            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
-            std::signal(SIGXFSZ, oldHandler);
+            const FileSizeLimit limit(static_cast<rlim_t>(start.size()) + room);
+            CSLogFile::Record record(&log);
+            log.Log("Processing File: a.pdf");
+            log.Log(longLine);
+            log.Log("Processed OK");
         }
         EXPECT_EQ(Read(log.Path()), start) << "no torn record";
         EXPECT_NE(log.Problem().find("too large"), std::string::npos) << log.Problem();
@@ -198,4 +214,51 @@ TEST_F(StampLog, ARecordThatCannotBeWrittenWholeLeavesNothingOfIt)
     }
     EXPECT_EQ(Read(log.Path()), start + "after\n");
     EXPECT_TRUE(log.Problem().empty());
+}
+
+// A batch sequence's lines go into the log with its first document block
+// that is written, in the same record: a run none of whose blocks the log
+// could take (a full disk) leaves no header behind, and a later block
+// brings it along. What could not be written is told.
+TEST_F(StampLog, ASequenceHeaderGoesWithItsFirstWrittenBlock)
+{
+    smOrvindalePreferences->SSetEnableLogging(true);
+    CSLogFile log;
+    USAppInfo::SetStampLog(&log);
+    log.Log("before");
+    const QByteArray start = Read(log.Path());
+    const std::string failure(400, 'x');
+    std::vector<std::string> told;
+    const auto block = [&](const char* file) {
+        CSLogFile::Record record(&log);
+        stamplog::BatchDocumentBegins(&log, file, "7.1");
+        log.Log(failure);
+        stamplog::BatchBlock written{record.Take(), "7.1", true, true};
+        stamplog::WriteBatchBlock(written, {}, [&](const std::string& note) { told.push_back(note); });
+    };
+    stamplog::BatchSequenceBegins("7.1");
+    {
+        // Room for the sequence's lines alone, not for a block.
+        const FileSizeLimit limit(static_cast<rlim_t>(start.size()) + 200);
+        block("a.pdf");
+        block("b.pdf");
+    }
+    EXPECT_EQ(Read(log.Path()), start) << "no header without a block";
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0].find("The stamp log is not written: "), std::string::npos) << told[0];
+
+    told.clear();
+    block("c.pdf");
+    block("d.pdf");
+    EXPECT_TRUE(told.empty());
+    const QByteArray text = Read(log.Path()).mid(start.size());
+    const QByteArray rule(74, '-');
+    const QByteArray blockOf = rule + "\nProcessing File: %1\nBatch run: 7.1\n" + QByteArray::fromStdString(failure)
+                               + "\n\n" + rule + "\nProcessed OK\n" + rule + "\n";
+    EXPECT_TRUE(text.startsWith("\n\n" + kRuleEq + "\nInformation: ")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\nBatch sequence\nBatch run: 7.1\n" + QString(blockOf).arg("c.pdf").toUtf8()
+                              + QString(blockOf).arg("d.pdf").toUtf8()))
+        << text.toStdString();
+    EXPECT_EQ(text.count("Batch sequence"), 1);
+    USAppInfo::SetStampLog(nullptr);
 }

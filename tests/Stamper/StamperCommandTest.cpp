@@ -1,14 +1,17 @@
 // The batch command "StamperCmd" through the batch program: Bates numbers
 // that go on across the run's documents, in their place on upright and
 // turned pages, totals counted over the run's own files, profiles or
-// sources that are refused without writing anything, what is said under a
-// file's line, and runs side by side sharing the stamp log.
+// sources that are refused without writing anything, a document not saved
+// that is not logged as processed, what is said under a file's line, and
+// runs side by side sharing the stamp log.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -149,6 +152,67 @@ TEST_F(StamperCommand, RefusedProfilesAndSourcesWriteNothing)
         EXPECT_NE(output.find(c.says), std::string::npos) << output;
         EXPECT_FALSE(std::filesystem::exists(folder.file("out/a.pdf"))) << c.profile;
     }
+}
+
+// A document's block says "Processed OK" only when the stamped document was
+// written where the run writes it: an output already there (another run
+// into the same folder wrote it first) or a missing folder leaves the
+// block ending in the failure and "Processed Error"; the other documents
+// of the run are logged as written.
+TEST_F(StamperCommand, ADocumentWhoseStampedCopyIsNotSavedIsNotLoggedOk)
+{
+    testsupport::PdfBuilder().pages(2).write(folder.file("a.pdf"));
+    testsupport::PdfBuilder().pages(1).write(folder.file("b.pdf"));
+    std::filesystem::create_directory(folder.file("out"));
+    std::ofstream(folder.file("out/a.pdf")) << "kept";
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    stamps.push_back(TextStamp("STAMPED"));
+    SaveProfile(*Profile(std::move(stamps)), "p.nxp");
+    const std::string dashes(CSLogFile::kRuleLength, '-');
+    // The last block of the file in the log, from its "Processing File"
+    // line to the rule after its end.
+    const auto blockOf = [&](const std::string& file) {
+        const std::string text = LogText();
+        const size_t begin = text.rfind("Processing File: " + file + "\n");
+        if (begin == std::string::npos)
+            return std::string();
+        const size_t end = text.find("Processed ", begin);
+        return end == std::string::npos ? text.substr(begin) : text.substr(begin, text.find('\n', end) - begin);
+    };
+    const std::string notSaved = "The stamped document was not saved.\n\n" + dashes + "\nProcessed Error";
+    const struct {
+        const char* arguments;
+        const char* says;
+    } cases[] = {
+        {"--output-dir out a.pdf b.pdf", "a.pdf: failed: "},
+        {"--save-as missing/a.pdf a.pdf", "a.pdf: failed: cannot save: "},
+    };
+    const auto blocksOfA = [&] {
+        const std::string text = LogText();
+        size_t count = 0;
+        for (size_t at = 0; (at = text.find("Processing File: a.pdf\n", at)) != std::string::npos; ++at)
+            ++count;
+        return count;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const size_t before = blocksOfA();
+        std::string output;
+        EXPECT_EQ(testsupport::runBatch(folder, std::string("--command StamperCmd --params p.nxp ") + c.arguments,
+                                        output),
+                  1)
+            << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        EXPECT_EQ(blocksOfA(), before + 1) << "the document was stamped";
+        const std::string a = blockOf("a.pdf");
+        EXPECT_EQ(a.find("Processed OK"), std::string::npos) << a;
+        EXPECT_NE(a.find(notSaved), std::string::npos) << a;
+    }
+    EXPECT_NE(blockOf("b.pdf").find("\n\n" + dashes + "\nProcessed OK"), std::string::npos) << LogText();
+    EXPECT_EQ(testsupport::pdfInfoPages(folder.file("out/b.pdf")), 1);
+    std::ifstream kept(folder.file("out/a.pdf"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
 }
 
 // What a run that goes on should tell is said under the file's result

@@ -1,5 +1,6 @@
 // Contents from headings recognised by their text style, on generated
-// documents whose headings are known.
+// documents whose headings are known; the pages the contents run names
+// as turned or unread.
 #include <gtest/gtest.h>
 
 #include <QStandardItemModel>
@@ -15,6 +16,7 @@
 #include "TOC/Engine/CLevelEntry.h"
 #include "TOC/Engine/CPDFToc.h"
 #include "TOC/Engine/CTocData.h"
+#include "TOC/Engine/ContentsRun.h"
 #include "TOC/Engine/TocBuilderFactory.h"
 #include "TOC/Engine/TocKeys.h"
 #include "TOC/Engine/UTocUtils.h"
@@ -283,3 +285,62 @@ TEST(HeadingLevels, KeywordsMatchWholeWords)
 }
 
 } // namespace
+
+// A page whose words are all turned gives no heading, nor does one past the
+// word finder's bound: the contents run names each such page, whether it
+// found headings elsewhere and wrote them or found none and wrote nothing.
+TEST_F(Headings, TurnedAndUnreadPagesAreNamedWhetherOrNotHeadingsAreFound)
+{
+    enum Kind { kHeading, kTurned, kBodyOnly, kUnread };
+    struct Case {
+        std::vector<Kind> pages;
+        run::Outcome outcome;
+        std::vector<std::string> said; // each in one message, in this order
+    };
+    const std::string noEntries = CPDFToc::kNoEntries;
+    const Case cases[] = {
+        {{kHeading, kTurned, kHeading}, run::Outcome::Done, {"Every word of page 2 is turned"}},
+        {{kTurned, kTurned, kTurned}, run::Outcome::Failed, {noEntries, "Every word of pages 1, 2 and 3 is turned"}},
+        {{kUnread, kHeading}, run::Outcome::Done, {"Page 1: ", "more than 1,000,000 characters"}},
+        {{kUnread, kBodyOnly}, run::Outcome::Failed, {noEntries, "Page 1: ", "more than 1,000,000 characters"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<testsupport::TextPdfPage> pages;
+        for (size_t p = 0; p < c.pages.size(); ++p) {
+            testsupport::TextPdfPage page;
+            page.fonts = {{"F1", "Helvetica"}, {"F2", "Helvetica-Bold"}};
+            if (c.pages[p] == kUnread) {
+                page.content = testsupport::showText("F1", 10, 72, 700, std::string(1'000'001, 'a'));
+            } else {
+                if (c.pages[p] != kBodyOnly)
+                    page.content = testsupport::showText("F2", 18, 72, 740, "Title " + std::to_string(p + 1));
+                page.content += testsupport::showText("F1", 10, 72, 700, "Body text");
+            }
+            page.rotate = c.pages[p] == kTurned ? 90 : 0;
+            pages.push_back(page);
+        }
+        const std::string path = folder.file("case.pdf");
+        testsupport::writeBytes(path, testsupport::buildTextPdf(pages));
+        SCOPED_TRACE(c.said.back());
+        host::ASCab cabinet;
+        cabinet.putInteger(toc::kBuildTextSource, toc::kSourceHeadings);
+        DefineLevel(cabinet, 0, 18);
+        host::PDDoc doc = host::openDocument(host::pathFromText(path));
+        ContentsOptions options;
+        options.settings = &cabinet;
+        options.document = doc;
+        const run::Result result = toc::RunContents(options, gQuiet).result;
+        EXPECT_EQ(result.outcome, c.outcome) << result.Message();
+        if (c.outcome == run::Outcome::Failed)
+            EXPECT_EQ(result.messages.front(), noEntries) << result.Message();
+        // Each text said, after the one before it.
+        const std::string message = result.Message();
+        size_t at = 0;
+        for (const std::string& text : c.said) {
+            at = message.find(text, at);
+            ASSERT_NE(at, std::string::npos) << text << " in: " << message;
+        }
+        EXPECT_EQ(host::pageCount(doc) > static_cast<int>(c.pages.size()), c.outcome == run::Outcome::Done);
+        host::closeDocument(doc);
+    }
+}

@@ -96,7 +96,10 @@ using FileResultProc = std::function<void(const FileResult&)>;
 // Runs the sequence on each file. Each step's parameters go over the
 // parameters its command starts with. Each file is opened as the front
 // document, every step runs on it in order, and the document is saved as
-// the options say (see ChangedDocuments). A file that
+// the options say (see ChangedDocuments); when a save the options ask for
+// does not happen (its output refused or taken, the save failed, the file
+// failed before it), the document's window hears PDDocDidSave with the
+// error, and what a command notes then is among the file's notes. A file that
 // cannot be opened, a step that fails or a failed save fails that file and
 // the next file still runs; a cancelled step cancels that file and every
 // file after it. A step whose end-of-sequence procedure fails (an output

@@ -6,6 +6,7 @@
 #include "host/batch_sequence.h"
 #include "host/files.h"
 #include "host/menus.h"
+#include "host/notifications.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "host/view_idle.h"
@@ -96,10 +97,17 @@ constexpr uint32_t kSaveFlags = saveflags::Full | saveflags::RemoveUnreferenced;
 // Saves the document as the options say, and closes its window.
 // `writeUnchanged`: an unchanged document still goes to the output the user
 // named (not when a new document the run made took that place).
+// The window hears how a save the options asked for ended: PDDocDidSave
+// with 0 from the document when it was written; with an error here when it
+// was not (its output refused or taken, the save failed, or the file failed
+// before it), so that a command that noted its work can say it was not kept.
 void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std::set<std::string>& written,
             bool writeUnchanged = true)
 {
     const PDDoc pdDoc = doc->pdDoc();
+    ErrorCode notSaved = options.save != ChangedDocuments::Keep && result.outcome != FileOutcome::Done
+                             ? errors::PDDocSave
+                             : ErrorCode(0);
     if (result.outcome == FileOutcome::Done && isDocumentOpen(pdDoc)) {
         result.changed = (documentFlags(pdDoc) & docflags::NeedsSave) != 0;
         result.nothingToChange = writeUnchanged && !result.changed && options.save != ChangedDocuments::Keep;
@@ -115,6 +123,7 @@ void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std:
         if (!refusal.empty()) {
             result.outcome = FileOutcome::Failed;
             result.reason = refusal;
+            notSaved = errors::PDDocSave;
         } else if (!target.empty()) {
             try {
                 bool saved = true;
@@ -133,13 +142,21 @@ void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std:
                 } else {
                     result.outcome = FileOutcome::Failed;
                     result.reason = target + " already exists; not overwriting it";
+                    notSaved = errors::PDDocSave;
                 }
+            } catch (const HostError& error) {
+                result.outcome = FileOutcome::Failed;
+                result.reason = std::string("cannot save: ") + error.what();
+                notSaved = error.code();
             } catch (const std::exception& error) {
                 result.outcome = FileOutcome::Failed;
                 result.reason = std::string("cannot save: ") + error.what();
+                notSaved = errors::PDDocSave;
             }
         }
     }
+    if (notSaved != 0 && isDocOpen(doc) && isDocumentOpen(pdDoc))
+        sendNotification<notify::PDDocDidSave>(pdDoc, notSaved);
     if (isDocOpen(doc))
         closeDoc(doc);
 }
@@ -151,14 +168,20 @@ void report(std::vector<FileResult>& results, FileResult result, const FileResul
     results.push_back(std::move(result));
 }
 
+// The notes a step's command reported since they were last taken.
+void takeNotes(const std::vector<PreparedStep>& steps, const PreparedStep& step, FileResult& result)
+{
+    for (std::string& note : commandTakeNotes(step.command))
+        result.notes.push_back((steps.size() > 1 ? step.name + ": " : std::string()) + std::move(note));
+}
+
 // Runs every step on the front document; answers how the file ended.
 void runSteps(const std::vector<PreparedStep>& steps, AVDoc* doc, FileResult& result)
 {
     for (const PreparedStep& step : steps) {
         const AVCommandStatus status = commandRunOnDocument(step.command, doc->pdDoc(), doc);
         runAllIdleProcsNow();
-        for (std::string& note : commandTakeNotes(step.command))
-            result.notes.push_back((steps.size() > 1 ? step.name + ": " : std::string()) + std::move(note));
+        takeNotes(steps, step, result);
         if (status == CommandCancelled) {
             result.outcome = FileOutcome::Cancelled;
             return;
@@ -226,6 +249,10 @@ std::vector<FileResult> runSequence(const BatchSequence& sequence, const std::ve
         if (AVDoc* doc = openAsFront(file, result)) {
             runSteps(steps, doc, result);
             finish(doc, options, result, written);
+            // What a command says once it hears how the file's save ended
+            // or its window closes is said of the file too.
+            for (const PreparedStep& step : steps)
+                takeNotes(steps, step, result);
         }
         if (result.outcome == FileOutcome::Cancelled)
             everyFile = FileOutcome::Cancelled;

@@ -10,53 +10,73 @@
 namespace host::detail {
 namespace {
 
-// "page 3", "pages 3-5, 9"
-std::string pageList(const std::vector<int>& pages)
-{
-    std::string text;
-    for (size_t at = 0; at < pages.size();) {
-        size_t end = at;
-        while (end + 1 < pages.size() && pages[end + 1] == pages[end] + 1)
-            ++end;
-        text += (text.empty() ? "" : ", ") + std::to_string(pages[at] + 1);
-        if (end > at)
-            text += "-" + std::to_string(pages[end] + 1);
-        at = end + 1;
-    }
-    return (pages.size() == 1 ? "page " : "pages ") + text;
-}
+// How many pages whose content lay past the new end are counted: enough to
+// say how much is lost, few enough that a cut file of many pages is not
+// gone through page by page.
+constexpr size_t kMostPagesCounted = 100;
 
-// The pages whose page object or content streams stood at or past `end`
-// in the file.
-std::vector<int> pagesPast(DocState& state, int64_t end)
+// The pages whose page object or content streams stood at or past the new
+// end of the file: the first one, and how many (at least, when `more`).
+struct PagesPast {
+    int first = -1;
+    size_t count = 0;
+    bool more = false;
+};
+
+// Reads no object that stood past `end`: qpdf would look for it in what is
+// left of the file, at a cost for each. Pages after the bound is reached
+// are not looked at.
+PagesPast pagesPast(DocState& state, int64_t end)
 {
-    std::vector<int> past;
+    PagesPast past;
     // qpdf may have rebuilt its table from what is left of the file: where
     // the objects stood is what was noted when it was opened.
     const std::vector<std::pair<int, int64_t>>& offsets = state.sourceFile.objectOffsets;
     try {
-        const auto offset = [&](const QPDFObjGen& object) -> int64_t {
-            const auto found = std::lower_bound(offsets.begin(), offsets.end(), std::make_pair(object.getObj(), int64_t(-1)));
-            return found != offsets.end() && found->first == object.getObj() ? found->second : -1;
+        const auto gone = [&](const QPDFObjectHandle& object) {
+            if (!object.isIndirect())
+                return false;
+            const auto found = std::lower_bound(offsets.begin(), offsets.end(),
+                                                std::make_pair(object.getObjGen().getObj(), int64_t(-1)));
+            return found != offsets.end() && found->first == object.getObjGen().getObj() && found->second >= end;
+        };
+        const auto pageGone = [&](QPDFObjectHandle page) {
+            if (gone(page))
+                return true;
+            QPDFObjectHandle contents = page.getKey("/Contents");
+            if (gone(contents))
+                return true;
+            if (contents.isArray())
+                for (int item = 0; item < contents.getArrayNItems(); ++item)
+                    if (gone(contents.getArrayItem(item)))
+                        return true;
+            return false;
         };
         const std::vector<QPDFObjectHandle>& pages = state.pages();
         for (size_t index = 0; index < pages.size(); ++index) {
-            QPDFObjectHandle page = pages[index];
-            std::vector<QPDFObjGen> objects{page.getObjGen()};
-            QPDFObjectHandle contents = page.getKey("/Contents");
-            if (contents.isIndirect())
-                objects.push_back(contents.getObjGen());
-            if (contents.isArray())
-                for (int item = 0; item < contents.getArrayNItems(); ++item)
-                    if (contents.getArrayItem(item).isIndirect())
-                        objects.push_back(contents.getArrayItem(item).getObjGen());
-            if (std::any_of(objects.begin(), objects.end(), [&](const QPDFObjGen& object) { return offset(object) >= end; }))
-                past.push_back(static_cast<int>(index));
+            if (!pageGone(pages[index]))
+                continue;
+            if (past.first < 0)
+                past.first = static_cast<int>(index);
+            if (++past.count == kMostPagesCounted) {
+                past.more = index + 1 < pages.size();
+                break;
+            }
         }
     } catch (const std::exception&) {
         // The file is named all the same.
     }
     return past;
+}
+
+// "the content of page 3 cannot be read", "the content of 20 pages cannot
+// be read, the first page 21", "... of at least 100 pages ...".
+std::string pagesPastText(const PagesPast& past)
+{
+    if (past.count == 1)
+        return "the content of page " + std::to_string(past.first + 1) + " cannot be read";
+    return "the content of " + std::string(past.more ? "at least " : "") + std::to_string(past.count)
+           + " pages cannot be read, the first page " + std::to_string(past.first + 1);
 }
 
 } // namespace
@@ -112,9 +132,9 @@ void requireUnchanged(DocState& state)
     std::string what = state.path + " changed while it was being read";
     if (now.st_size < held.size) {
         what += " (shortened from " + std::to_string(held.size) + " to " + std::to_string(now.st_size) + " bytes)";
-        const std::vector<int> pages = pagesPast(state, now.st_size);
-        if (!pages.empty())
-            what += ": the content of " + pageList(pages) + " cannot be read";
+        const PagesPast past = pagesPast(state, now.st_size);
+        if (past.count > 0)
+            what += ": " + pagesPastText(past);
     }
     raise(errors::PDDocSave, what + "; nothing made from it is kept");
 }

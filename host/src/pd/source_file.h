@@ -14,8 +14,10 @@ namespace host::detail {
 void holdSourceFile(DocState& state, const std::string& path);
 
 // Raises PDDocSave when the file the document reads from is no longer as it
-// was when opened, naming it and the pages whose objects lay past its new
-// end; nothing when the document reads from no file.
+// was when opened, naming it, the first page whose objects lay past its new
+// end and how many such pages there are (counted up to a bound, reading
+// nothing that lay past the end); nothing when the document reads from no
+// file.
 void requireSourceFileUnchanged(DocState& state);
 
 } // namespace host::detail

@@ -10,6 +10,7 @@
 #include "host/batch.h"
 #include "host/batch_sequence.h"
 #include "host/menus.h"
+#include "host/notifications.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "host/view_modal.h"
@@ -205,6 +206,43 @@ TEST_F(RunnerTest, NotesStayWithTheFileTheyWereMadeOn)
     const auto steps = runSequence(sequence, {pdf("c.pdf")}, BatchRunOptions());
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].notes, std::vector<std::string>{"Test_Info: saw something"});
+}
+
+// The document's window hears how a save the options asked for ended:
+// PDDocDidSave with 0 when the output was written, with an error when it
+// was not (its name taken, the file failed before it); nothing when no
+// save was asked for.
+TEST_F(RunnerTest, TheWindowHearsHowTheSaveEnded)
+{
+    static std::vector<ErrorCode> heard;
+    const notify::PDDocDidSave::Proc listen = [](PDDoc, ErrorCode error, void*) { heard.push_back(error); };
+    registerNotification<notify::PDDocDidSave>(listen, atomFromString("RunnerTest"), nullptr);
+    fs::create_directories(folder.file("out"));
+    testsupport::PdfBuilder().pages(1).write(folder.file("out/taken.pdf"));
+    BatchRunOptions intoFolder;
+    intoFolder.save = ChangedDocuments::SaveIntoFolder;
+    intoFolder.saveTarget = folder.file("out");
+    const struct {
+        BatchSequence sequence;
+        std::string file;
+        BatchRunOptions options;
+        FileOutcome outcome;
+        std::vector<ErrorCode> heard;
+    } cases[] = {
+        {oneStep("A"), pdf("written.pdf"), intoFolder, FileOutcome::Done, {0}},
+        {oneStep("B"), pdf("taken.pdf"), intoFolder, FileOutcome::Failed, {errors::PDDocSave}},
+        {oneStep("C", true), pdf("failed.pdf"), intoFolder, FileOutcome::Failed, {errors::PDDocSave}},
+        {oneStep("D"), pdf("kept.pdf"), BatchRunOptions(), FileOutcome::Done, {}},
+    };
+    for (const auto& c : cases) {
+        heard.clear();
+        const auto results = runSequence(c.sequence, {c.file}, c.options);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].outcome, c.outcome) << c.file;
+        EXPECT_EQ(heard, c.heard) << c.file;
+    }
+    unregisterNotification<notify::PDDocDidSave>(listen, atomFromString("RunnerTest"), nullptr);
+    EXPECT_EQ(stampOf(folder.file("out/taken.pdf")), "") << "the taken name is left as it was";
 }
 
 TEST_F(RunnerTest, AnUnknownCommandStopsTheRunBeforeAnyFile)

@@ -282,8 +282,8 @@ TEST_F(PdSaveTest, AFailedSaveRaisesAndLeavesTheOldFileIntact)
 // A document read from its file as needed whose file is shortened before
 // the document is written (a copy still being written): nothing made from
 // it is kept, neither a save, a page file, nor a document its pages went
-// into, and the pages whose objects are gone are named. A file read whole
-// into memory at opening is not read again.
+// into, and the first page whose objects are gone is named with how many
+// are gone. A file read whole into memory at opening is not read again.
 TEST_F(PdSaveTest, AFileShortenedWhileReadKeepsNothingMadeFromIt)
 {
     testsupport::PdfBuilder().pages(40).write(file("in.pdf"));
@@ -328,7 +328,7 @@ TEST_F(PdSaveTest, AFileShortenedWhileReadKeepsNothingMadeFromIt)
                 EXPECT_NE(message.find(file("in.pdf") + " changed while it was being read (shortened from "),
                           std::string::npos)
                     << message;
-                EXPECT_NE(message.find("-40 cannot be read"), std::string::npos) << message;
+                EXPECT_NE(message.find(" pages cannot be read, the first page "), std::string::npos) << message;
                 EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"in.pdf", "plain.pdf"}));
             } else {
                 EXPECT_EQ(message, "");

@@ -53,6 +53,24 @@ bool MayBind(const host::PDDoc& doc)
     return true;
 }
 
+// Why a file could not be bound: empty for its security (it opens only
+// with a password), which the summary calls encrypted; else what was said.
+QString WhyNotBound(const std::exception& error)
+{
+    const auto* hostError = dynamic_cast<const host::HostError*>(&error);
+    if (hostError && hostError->code() == host::errors::PDDocPassword)
+        return {};
+    return QString::fromUtf8(error.what());
+}
+
+// A file left out, with why unless it is its security.
+void LeaveOut(BindOutcome& outcome, const QString& path, const QString& why)
+{
+    outcome.leftOut << path;
+    if (!why.isEmpty())
+        outcome.whyLeftOut.insert(path, why);
+}
+
 } // namespace
 
 void PutBindSettings(host::ASCab& settings, const BindOptions& options)
@@ -179,20 +197,26 @@ private:
         if (mProgress)
             mProgress(mOutcome.fileCount);
         bool saved = false;
+        QString why = "the set of bookmarks could not be made";
         try {
             if (mSettings.isKnown(kPITreePDF)) {
                 OpenSource source(path, true);
-                if (MayBind(source.doc()) && CreateAPIBookmarkTree(&mSettings, source.doc())) {
+                if (!MayBind(source.doc())) {
+                    why.clear();
+                } else if (CreateAPIBookmarkTree(&mSettings, source.doc())) {
                     // Written through a temporary file renamed into place:
                     // the file is whole at every moment.
                     host::saveDocument(source.doc(), host::ASPathName(path.toStdString()), host::saveflags::Full);
                     saved = true;
+                } else {
+                    why = "the set of bookmarks could not be added to it";
                 }
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            why = WhyNotBound(error);
         }
         if (!saved)
-            mOutcome.leftOut << path;
+            LeaveOut(mOutcome, path, why);
     }
 
     const BindOptions& mOptions;
@@ -237,7 +261,7 @@ private:
         try {
             OpenSource source(path, false);
             if (!MayBind(source.doc())) {
-                mOutcome.leftOut << path;
+                LeaveOut(mOutcome, path, {});
                 return;
             }
             ResolveNamedDestinations(source.doc());
@@ -266,8 +290,8 @@ private:
             action.mFitType = host::atomFromString("Fit");
             if (action.CreateGoTo(first))
                 host::setBookmarkAction(bookmark, action.mAction);
-        } catch (const std::exception&) {
-            mOutcome.leftOut << path;
+        } catch (const std::exception& error) {
+            LeaveOut(mOutcome, path, WhyNotBound(error));
         }
     }
 
@@ -403,6 +427,11 @@ QString BindSummary(bool addMode, const BindOutcome& outcome)
         return outcome.failure + skipped;
     const int count = outcome.bookmarkCount;
     const int failed = static_cast<int>(outcome.leftOut.size());
+    // Files left out for their security, which the summary calls encrypted,
+    // and for another reason (a damaged file), which it names.
+    const int unreadable = static_cast<int>(outcome.whyLeftOut.size());
+    const int encrypted = failed - unreadable;
+    const QString note = addMode ? QString() : QString("Please note: ");
     QString text;
     if (addMode) {
         text = count == 1 ? QString("%1 bookmark have been successfully generated from the folders and files in the "
@@ -415,32 +444,43 @@ QString BindSummary(bool addMode, const BindOutcome& outcome)
                      : QString("This set of bookmarks has been added to %1 out of %2 files in the root folder.\n\n"))
                     .arg(outcome.fileCount - failed)
                     .arg(outcome.fileCount);
-        if (failed == 1)
-            text += QString("%1 file was encrypted and could not be processed successfully. Decrypt these PDFs and "
-                            "try again if you want them included in the processed files.")
-                        .arg(failed);
-        else if (failed > 1)
-            text += QString("%1 files were encrypted and could not be processed successfully. Decrypt these PDFs "
-                            "and try again if you want them included in the processed files.")
-                        .arg(failed);
     } else {
         text = (count == 1 ? QString("%1 bookmark have been successfully generated from the folders and files in "
                                      "the root folder. ")
                            : QString("%1 bookmarks have been successfully generated from the folders and files in "
                                      "the root folder. "))
                    .arg(count);
-        text += "In addition, all PDFs in the root folder have been successfully merged into one PDF and the set of "
-                "bookmarks has been applied to the merged PDF.\n\n";
-        if (failed == 1)
-            text += QString("Please note: %1 file was encrypted and could not be processed successfully. Decrypt "
-                            "these PDFs and try again if you want them included in the processed files.")
-                        .arg(failed);
-        else if (failed > 1)
-            text += QString("Please note: %1 files were encrypted and could not be processed successfully. Decrypt "
-                            "these PDFs and try again if you want them included in the processed files.")
-                        .arg(failed);
+        if (failed == 0)
+            text += "In addition, all PDFs in the root folder have been successfully merged into one PDF and the set "
+                    "of bookmarks has been applied to the merged PDF.\n\n";
+        else
+            text += (outcome.fileCount == 1 ? QString("In addition, %1 out of %2 PDF in the root folder ")
+                                            : QString("In addition, %1 out of %2 PDFs in the root folder "))
+                        .arg(outcome.fileCount - failed)
+                        .arg(outcome.fileCount)
+                    + "have been merged into one PDF and the set of bookmarks has been applied to the merged PDF.\n\n";
     }
-    if (failed > 0)
-        text += "\n\nLeft out: " + names(outcome.leftOut);
+    if (encrypted == 1)
+        text += note + QString("%1 file was encrypted and could not be processed successfully. Decrypt these PDFs and "
+                               "try again if you want them included in the processed files.")
+                           .arg(encrypted);
+    else if (encrypted > 1)
+        text += note + QString("%1 files were encrypted and could not be processed successfully. Decrypt these PDFs "
+                               "and try again if you want them included in the processed files.")
+                           .arg(encrypted);
+    if (unreadable > 0)
+        text += (encrypted > 0 ? QString(" ") : note)
+                + (unreadable == 1 ? QString("%1 file could not be read and could not be processed successfully.")
+                                   : QString("%1 files could not be read and could not be processed successfully."))
+                      .arg(unreadable);
+    if (failed > 0) {
+        // Each file left out, with why unless it is its security.
+        QStringList lines;
+        for (const QString& path : outcome.leftOut) {
+            const QString why = outcome.whyLeftOut.value(path);
+            lines << (why.isEmpty() ? QFileInfo(path).fileName() : QFileInfo(path).fileName() + " (" + why + ")");
+        }
+        text += "\n\nLeft out: " + lines.join(", ");
+    }
     return text + skipped;
 }

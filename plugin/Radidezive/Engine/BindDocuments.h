@@ -4,6 +4,7 @@
 // own bookmarks beneath its bookmark (merge mode).
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -41,6 +42,10 @@ struct BindOutcome {
     int fileCount = 0;
     // Files that could not be opened or changed, by path.
     QStringList leftOut;
+    // Of those, the ones left out for another reason than their security
+    // (which the summary calls encrypted): what was wrong, by path (a
+    // damaged file: what the host said of it).
+    QHash<QString, QString> whyLeftOut;
     // Links and entries that are no regular files, never bound, by path
     // (ListBindEntries).
     QStringList skipped;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Radidezive/Engine/APIBookmarkBuilder.h"
-#include "Services/OutputNames.h"
+#include "Services/TurnedPages.h"
 #include "host/outlines.h"
 
 namespace bookmarks {
@@ -32,19 +32,6 @@ void Refresh(const host::PDDoc& doc)
         host::setBookmarkOpen(root, false);
         host::setBookmarkOpen(root, true);
     }
-}
-
-// Names the pages whose words were all turned: no heading could be found
-// there, and the user should know why those headings are missing.
-std::string TurnedPagesMessage(const std::vector<int>& pages)
-{
-    std::vector<std::string> numbers;
-    for (const int page : pages)
-        numbers.push_back(std::to_string(page));
-    return std::string(pages.size() == 1 ? "Every word of page " : "Every word of pages ") +
-           outputname::Listed(numbers) +
-           " is turned (the page is shown turned, or its text is set at an angle) and was skipped: no heading is "
-           "found in turned words.";
 }
 
 } // namespace
@@ -77,7 +64,7 @@ run::Result RunBookmarkBuild(const BuildOptions& options, run::Job& job)
             result.messages.push_back(kNoHeadingFound);
         }
         if (!builder.TurnedPages().empty())
-            result.messages.push_back(TurnedPagesMessage(builder.TurnedPages()));
+            result.messages.push_back(turnedpages::Message(builder.TurnedPages()));
         if (result.outcome == run::Outcome::NothingDone)
             return result;
         builder.Finish();

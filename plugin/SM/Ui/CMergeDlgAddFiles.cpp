@@ -11,6 +11,7 @@
 #include "SM/Engine/Merge/CMergeFile.h"
 #include "SM/Ui/CMergeOptionsDlg.h"
 #include "SM/Engine/Merge/MergeMessages.h"
+#include "SM/Engine/Merge/MergeReports.h"
 #include "Services/Widgets/UOrvindaleUtilsFileSearch.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "ui_CMergeDlg.h"
@@ -73,7 +74,7 @@ void CMergeDlg::AddFilesToList(QProgressDialog* progress)
         progress->setLabelText(QString::fromUtf8(MergeMessages::kAddingFiles));
         progress->setValue(0);
     }
-    QString failures;
+    std::vector<MergeReports::RefusedFile> refused;
     for (int i = 0; i < mFilesToAdd.size(); ++i) {
         if (progress)
             progress->setValue(i);
@@ -82,7 +83,7 @@ void CMergeDlg::AddFilesToList(QProgressDialog* progress)
         const QString& path = mFilesToAdd[i];
         auto* entry = new CMergeFile;
         if (!entry->Initialize(host::ASPathName(path.toUtf8().toStdString()))) {
-            failures += path + QString::fromUtf8(MergeMessages::kFailedPathSeparator);
+            refused.push_back({path.toUtf8().toStdString(), entry->WhyRefused()});
             delete entry;
             continue;
         }
@@ -97,10 +98,15 @@ void CMergeDlg::AddFilesToList(QProgressDialog* progress)
         pathItem->setData(QVariant::fromValue(reinterpret_cast<quintptr>(entry)), kEntryRole);
         mModel->insertRow(mModel->rowCount(), {pathItem, new QStandardItem(QString::fromUtf8(entry->GetDisplayOptions()))});
     }
-    if (!failures.isEmpty()) {
+    if (!refused.empty()) {
+        // Each file refused, with why unless it is its security.
+        QString failures;
+        for (const MergeReports::RefusedFile& file : refused)
+            failures += QString::fromStdString(MergeReports::RefusedFileLine(file))
+                        + QString::fromUtf8(MergeMessages::kFailedPathSeparator);
         QMessageBox warning(QMessageBox::Warning, QString::fromUtf8(MergeMessages::kAddFilesTitle),
-                            QString::fromUtf8(MergeMessages::kEncryptedFiles), QMessageBox::NoButton, this,
-                            Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+                            QString::fromStdString(MergeReports::RefusedFilesHeadline(refused)), QMessageBox::NoButton,
+                            this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
         warning.addButton(QString::fromUtf8(MergeMessages::kOkButton), QMessageBox::RejectRole);
         QPushButton* view = warning.addButton(QString::fromUtf8(MergeMessages::kViewFilesButton), QMessageBox::AcceptRole);
         warning.exec();

@@ -9,6 +9,7 @@
 
 #include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 #include "Libraries/Corvale/Run/Job.h"
+#include "Stamper/Engine/BatchLogBlocks.h"
 #include "Stamper/Engine/ProfileFile.h"
 #include "Stamper/Engine/StampingRun.h"
 #include "host/batch.h"
@@ -148,6 +149,7 @@ host::AVCommandStatus StampCommand::Work(host::AVCommand command)
         options.document = doc;
         options.batchFiles = host::runningSequenceFiles();
         options.batch = &counters;
+        options.tellLater = [command](const std::string& note) { batchcommand::ReportNote(command, note); };
         BatchJob job(command);
         const StampingOutcome outcome = stamping::RunStamping(options, job);
         WriteCounters(command, counters);
@@ -215,7 +217,11 @@ host::AVCommandStatus StampCommand::PreflightSequence(host::AVCommand command)
 
 void PIInitializeStampCommandHandler() { batchcommand::Register(Handler()); }
 
-void PITerminateStampCommandHandler() { batchcommand::Forget(Handler()); }
+void PITerminateStampCommandHandler()
+{
+    stamplog::WriteWaitingBlocks();
+    batchcommand::Forget(Handler());
+}
 
 namespace StamperCommand {
 void SetProfilePicker(ProfilePicker picker)

@@ -70,6 +70,29 @@ void CSLogFile::Record::End()
         log->Write(held);
 }
 
+std::string CSLogFile::Record::Take()
+{
+    if (!mLog)
+        return {};
+    CSLogFile* log = mLog;
+    mLog = nullptr;
+    if (--log->mOpenRecords > 0)
+        return {};
+    std::string held;
+    held.swap(log->mHeld);
+    return held;
+}
+
+void CSLogFile::LogHeld(const std::string& lines)
+{
+    if (lines.empty() || !Enabled())
+        return;
+    if (mOpenRecords > 0)
+        mHeld += lines;
+    else
+        Write(lines);
+}
+
 void CSLogFile::Append(std::string_view line)
 {
     if (!Enabled())

@@ -40,6 +40,10 @@ public:
         Record& operator=(const Record&) = delete;
         // Writes what is held now rather than when the record goes.
         void End();
+        // Ends the record without writing it: answers the lines held (each
+        // with its line end) for LogHeld to write later. An inner record
+        // takes nothing; the outermost one holds the lines.
+        std::string Take();
 
     private:
         CSLogFile* mLog;
@@ -47,6 +51,9 @@ public:
 
     // One line (the title block first on a new file).
     void Log(std::string_view line);
+    // Lines a record took (Record::Take), into the open record or as a
+    // record of their own.
+    void LogHeld(const std::string& lines);
     // "Information: dd/MM/yy hh:mm:ss", the current local time.
     void LogDateTime();
     // 74 "=" or 74 "-".

@@ -1,5 +1,7 @@
 #include "Stamper/Engine/StampLogRecords.h"
 
+#include <set>
+
 #include "Stamper/Engine/CSLogFile.h"
 
 namespace stamplog {
@@ -21,6 +23,13 @@ void RunLine(CSLogFile& log, const std::string& run)
 {
     if (!run.empty())
         log.Log("Batch run: " + run);
+}
+
+// The runs of this process whose sequence lines are not in the log yet.
+std::set<std::string>& DueSequences()
+{
+    static std::set<std::string> due;
+    return due;
 }
 
 } // namespace
@@ -59,19 +68,26 @@ void RecordEnds(CSLogFile* log, CSLogFile::Record& record, std::vector<std::stri
         notes.push_back("The stamp log is not written: " + log->Problem());
 }
 
-void BatchSequenceBegins(CSLogFile* log, const std::string& run)
+void BatchSequenceBegins(const std::string& run)
 {
-    if (!log)
-        return;
-    RecordBegins(*log);
-    log->Log("Batch sequence");
-    RunLine(*log, run);
+    if (!run.empty())
+        DueSequences().insert(run);
+}
+
+void BatchSequenceWritten(const std::string& run)
+{
+    DueSequences().erase(run);
 }
 
 void BatchDocumentBegins(CSLogFile* log, const std::string& fileName, const std::string& run)
 {
     if (!log)
         return;
+    if (DueSequences().count(run)) {
+        RecordBegins(*log);
+        log->Log("Batch sequence");
+        RunLine(*log, run);
+    }
     log->LogRule('-');
     log->Log("Processing File: " + fileName);
     RunLine(*log, run);

@@ -12,9 +12,13 @@
 //     line) / ------ / "Processed OK" or "Processed Error" / ------
 //   Runs side by side write their blocks between each other's; the run's
 //   line tells whose each block is. A sequence without a name has no run
-//   lines.
+//   lines. The sequence's lines go into the log with its first document
+//   block that is written, in one record: a run none of whose blocks could
+//   be written (a full disk) leaves no header of its own behind.
 // A document the batch refuses before stamping (its profile or its
-// security) ends after its "Processing File" line.
+// security) ends after its "Processing File" line. A stamped document the
+// sequence was to write and did not ends "The stamped document was not
+// saved: why" and "Processed Error" (BatchLogBlocks.h).
 //
 // Every call writes nothing for a null log.
 #pragma once
@@ -32,11 +36,15 @@ void Line(CSLogFile* log, std::string_view text);
 void ProfileRunBegins(CSLogFile* log, const std::string& profileName, const std::string& documentPath);
 void ProfileRunEnds(CSLogFile* log, bool ok);
 
-void BatchSequenceBegins(CSLogFile* log, const std::string& run);
+// The sequence of that run begins: its lines are due with its first block.
+void BatchSequenceBegins(const std::string& run);
+// The run's lines are in the log: no block writes them again.
+void BatchSequenceWritten(const std::string& run);
 
 // Writes the record held so far and, when the log could not take it, adds
 // the note that says so and why.
 void RecordEnds(CSLogFile* log, CSLogFile::Record& record, std::vector<std::string>& notes);
+// The document's first lines, after its sequence's when they are due.
 void BatchDocumentBegins(CSLogFile* log, const std::string& fileName, const std::string& run);
 void BatchDocumentEnds(CSLogFile* log, bool ok);
 

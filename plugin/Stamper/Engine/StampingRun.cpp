@@ -10,6 +10,7 @@
 #include "Libraries/Pdf/Pdf/CPDFElementUndoController.h"
 #include "Services/COrvindalePrefs.h"
 #include "Services/UOrvindaleUtilsStampAbort.h"
+#include "Stamper/Engine/BatchLogBlocks.h"
 #include "Stamper/Engine/CSLogFile.h"
 #include "Stamper/Engine/DynamicText.h"
 #include "Stamper/Engine/ProfileFile.h"
@@ -147,21 +148,29 @@ StampingOutcome StampBatchDocument(const StampingOptions& options, run::Job& job
     job.Begin(std::max(1, pages * std::max(1, ProfileFile::StampCount(profile))));
     CSLogFile* log = USAppInfo::StampLog();
     // The document's block goes into the stamp log whole, whatever other
-    // runs write.
+    // runs write: held until the stamping and the document's save ended.
     CSLogFile::Record record(log);
     const std::string path = host::documentPath(doc).path();
     stamplog::BatchDocumentBegins(log, path.substr(path.find_last_of('/') + 1), options.batch->run);
+    stamplog::BatchBlock block;
+    block.run = options.batch->run;
+    // A document refused before it is stamped: its block is written now.
+    const auto refused = [&](StampingOutcome outcome) {
+        block.lines = record.Take();
+        stamplog::WriteBatchBlock(block, {}, [&outcome](const std::string& note) { outcome.notes.push_back(note); });
+        return outcome;
+    };
     StampingOutcome outcome;
     if (const std::string wrong = ProfileFile::Check(profile); !wrong.empty()) {
         outcome.result = run::Result::Failure("The stamp profile cannot be used: " + wrong);
-        return outcome;
+        return refused(std::move(outcome));
     }
     if (ProfileFile::StampCount(profile) == 0) {
         outcome.result = run::Result::Failure("No stamp profile was chosen: the parameters hold no stamps");
-        return outcome;
+        return refused(std::move(outcome));
     }
     if (!batchcommand::DocumentMayChange(doc))
-        return Refused(kRefusedBySecurity);
+        return refused(Refused(kRefusedBySecurity));
     CPDFDoc(doc).WrapContents();
     StampBatchCounters& batch = *options.batch;
     if (batch.continuousCount == 0 && AsksForBatchTotal(profile))
@@ -191,8 +200,10 @@ StampingOutcome StampBatchDocument(const StampingOptions& options, run::Job& job
     const bool stamped = outcome.result.Done();
     if (stamped)
         batch.continuousNumber += pages;
-    stamplog::BatchDocumentEnds(log, stamped);
-    stamplog::RecordEnds(log, record, outcome.notes);
+    block.lines = record.Take();
+    block.stampingRan = true;
+    block.stamped = stamped;
+    stamplog::WriteWhenDocumentEnds(doc, std::move(block), options.tellLater, outcome.notes);
     return outcome;
 }
 
@@ -268,9 +279,7 @@ std::string BatchSequenceBegins()
 {
     static std::atomic<int> sequences{0};
     const std::string run = std::to_string(::getpid()) + "." + std::to_string(++sequences);
-    CSLogFile* log = USAppInfo::StampLog();
-    CSLogFile::Record record(log);
-    stamplog::BatchSequenceBegins(log, run);
+    stamplog::BatchSequenceBegins(run);
     return run;
 }
 

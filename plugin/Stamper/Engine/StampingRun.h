@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,10 @@ struct StampingOptions {
     // from document to document, which the run reads and updates.
     std::vector<std::string> batchFiles;
     StampBatchCounters* batch = nullptr;
+    // BatchDocument: told what the user should know once the sequence has
+    // done with a document that has a window (its stamp-log block is
+    // written then: BatchLogBlocks.h).
+    std::function<void(const std::string&)> tellLater;
 
     // Preview: the one-page document the preview draws, whose page becomes
     // the previewed one, and the 1-based page of `document` to show.
@@ -107,10 +112,10 @@ StampingOutcome RunStamping(const StampingOptions& options, run::Job& job);
 // Cancel) stops it too.
 std::unique_ptr<run::HostJob> FrontDocumentJob();
 
-// The stamp log's record of a batch sequence begins ("Batch sequence"
-// and the line naming the run); answers the run's name, unique among the
-// runs of this machine while they last (the process and its count of
-// sequences).
+// A batch sequence begins: its lines in the stamp log ("Batch sequence"
+// and the line naming the run) are due with its first document's block;
+// answers the run's name, unique among the runs of this machine while they
+// last (the process and its count of sequences).
 std::string BatchSequenceBegins();
 
 } // namespace stamping

@@ -58,6 +58,7 @@ int CHeadingsBuilder::BuildHeadings(const host::PDDoc& doc)
     mLastLevel = -1;
     mNumbers.Reset();
     mUnreadPages.clear();
+    mTurnedPages.clear();
     HeadingFinder finder(Criteria(), kRules, mTextOnly);
     const HeadingFinder::Take take = [this](HeadingLine&& heading) { return ProcessOneHeading(std::move(heading)); };
     try {
@@ -74,6 +75,8 @@ int CHeadingsBuilder::BuildHeadings(const host::PDDoc& doc)
                 mUnreadPages.push_back("Page " + std::to_string(page + 1) + ": " + error.what());
             }
             finder.ReadPage(page, pageMatrix, pageWords, take);
+            if (finder.AllWordsTurned())
+                mTurnedPages.push_back(page + 1);
             PageRead();
         }
     } catch (const host::HostError&) {

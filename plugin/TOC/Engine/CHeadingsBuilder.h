@@ -40,6 +40,9 @@ public:
     int BuildHeadings(const host::PDDoc& doc);
     // "Page N: why", a line a page, of the last BuildHeadings.
     const std::vector<std::string>& UnreadPages() const { return mUnreadPages; }
+    // The pages (1-based) of the last BuildHeadings whose words were all
+    // turned: no heading could be found on them.
+    const std::vector<int>& TurnedPages() const { return mTurnedPages; }
 
     virtual bool ProcessRepeatedHeadings(const HeadingLine&) { return true; }
     // Takes the oldest pending heading; the base drops it. False hands out
@@ -61,4 +64,5 @@ public:
 private:
     HeadingNumbers mNumbers;
     std::vector<std::string> mUnreadPages;
+    std::vector<int> mTurnedPages;
 };

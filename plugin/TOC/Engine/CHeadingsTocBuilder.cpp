@@ -1,5 +1,7 @@
 #include "TOC/Engine/CHeadingsTocBuilder.h"
 
+#include "Services/TurnedPages.h"
+
 #include "TOC/Engine/CTocData.h"
 #include "TOC/Engine/UTocUtils.h"
 #include "host/core.h"
@@ -24,8 +26,13 @@ bool CHeadingsTocBuilder::BuildTreeFromFile()
         mCurrentItem = mModel->invisibleRootItem();
         BuildHeadings(mCurrentPDDoc);
         // Of several files, each page named is named with its file.
+        const auto note = [this](const std::string& text) {
+            mNotes.push_back(GetNumFiles() > 1 ? static_cast<const char*>(mFilePath) + std::string(": ") + text : text);
+        };
         for (const std::string& page : UnreadPages())
-            mNotes.push_back(GetNumFiles() > 1 ? static_cast<const char*>(mFilePath) + std::string(": ") + page : page);
+            note(page);
+        if (!TurnedPages().empty())
+            note(turnedpages::Message(TurnedPages()));
         return true;
     } catch (const std::exception&) {
         mErrorText = kProcessingProblem;

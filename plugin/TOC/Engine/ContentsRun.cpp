@@ -35,6 +35,16 @@ long CountEntries(const QStandardItem* item)
 
 std::string Text(const CString& text) { return static_cast<const char*>(text); }
 
+// Ends the run as failed for `ended`'s reason, first; what was counted and
+// noted before stays (the pages that could not be read, or were skipped as
+// turned, may be why there is nothing to write).
+void FailWith(run::Result& result, run::Result ended)
+{
+    ended.counts = result.counts;
+    ended.messages.insert(ended.messages.end(), result.messages.begin(), result.messages.end());
+    result = std::move(ended);
+}
+
 // The tree of the settings' text source; null with the failure (the
 // builder's error and the files it could not read) in `result`.
 std::unique_ptr<ContentsTree> BuildTree(const ContentsOptions& options, run::Job& job, run::Result& result)
@@ -51,7 +61,7 @@ std::unique_ptr<ContentsTree> BuildTree(const ContentsOptions& options, run::Job
     result.messages.insert(result.messages.end(), builder->Notes().begin(), builder->Notes().end());
     auto tree = std::make_unique<ContentsTree>(std::move(builder));
     if (!built) {
-        result = run::Result::Failure(failure);
+        FailWith(result, run::Result::Failure(failure));
         return nullptr;
     }
     return tree;
@@ -110,12 +120,14 @@ void WritePages(const ContentsOptions& options, ContentsTree& tree, run::Job& jo
         return;
     }
     const std::string why = Text(writer.GetErrorText());
-    run::Result ended = writer.WasCancelled() || job.CancelRequested()
-                            ? run::Result::Cancel(why.empty() ? CPDFToc::kCancelled : why)
-                            : run::Result::Failure(why.empty() ? CTocBuilder::kProcessingProblem : why);
-    // What was counted before the pages stays counted.
-    ended.counts = result.counts;
-    result = std::move(ended);
+    if (writer.WasCancelled() || job.CancelRequested()) {
+        run::Result cancelled = run::Result::Cancel(why.empty() ? CPDFToc::kCancelled : why);
+        // What was counted before the pages stays counted.
+        cancelled.counts = result.counts;
+        result = std::move(cancelled);
+        return;
+    }
+    FailWith(result, run::Result::Failure(why.empty() ? CTocBuilder::kProcessingProblem : why));
 }
 
 } // namespace

@@ -53,6 +53,8 @@ TEST_F(BatchMergeTest, FailuresAreResultLinesAndNothingIsWrittenOverAnInput)
 {
     testsupport::PdfBuilder().labelPrefix("A").pages(10).write(file("a.pdf"));
     testsupport::PdfBuilder().pages(2).encryptWithoutModify("", "owner").write(file("locked.pdf"));
+    // Nothing after its header: damaged, not encrypted.
+    std::ofstream(file("damaged.pdf")) << "%PDF-1.7\n";
     const std::string out = file("out.pdf");
     const struct {
         std::string arguments;
@@ -71,6 +73,12 @@ TEST_F(BatchMergeTest, FailuresAreResultLinesAndNothingIsWrittenOverAnInput)
         {Quoted(file("a.pdf") + "@12") + " " + Quoted(file("locked.pdf")) + " " + Quoted(file("a.pdf")),
          out + ": failed: these files cannot be merged: " + file("locked.pdf"), "Only files that are not encrypted",
          "must be well defined"},
+        {Quoted(file("a.pdf")) + " " + Quoted(file("damaged.pdf")),
+         out + ": failed: these files cannot be merged: " + file("damaged.pdf")
+             + ": The document is damaged and could not be repaired.",
+         "One or more of the selected files cannot be read. Only files that can be read can be merged.\n  "
+             + file("damaged.pdf") + ": The document is damaged and could not be repaired.",
+         "encrypted"},
         {Quoted(file("a.pdf") + "@even") + " " + Quoted(file("a.pdf")) + " --merge-control x", "one action at a time", ""},
     };
     for (const auto& c : cases) {

@@ -137,6 +137,45 @@ TEST_F(CMergeDlgTest, AddFolderTakesItsPdfFilesAndReportsTheRefusedOnes)
         << "the next chooser opens in the chosen folder's parent";
 }
 
+// A file refused because it cannot be read (here: a damaged one, nothing
+// after its header) is not called encrypted: the warning says it cannot be
+// read, and View Files names it with what is wrong with it; encrypted files
+// of the same batch keep their own sentence and line.
+TEST_F(CMergeDlgTest, AFileThatCannotBeReadIsNamedWithWhyNotCalledEncrypted)
+{
+    Pdf("b.pdf", 2);
+    std::ofstream(folder.file("damaged.pdf")) << "%PDF-1.7\n";
+    testsupport::PdfBuilder().pages(2).encryptWithoutModify("", "owner").write(folder.file("locked.pdf"));
+    const std::string damaged = folder.file("damaged.pdf") + ": The document is damaged and could not be repaired.";
+    const std::string unreadable =
+        "One or more of the selected files cannot be read. Only files that can be read can be merged.";
+    const struct {
+        QStringList names;
+        std::string warning;
+        std::vector<std::string> details;
+    } cases[] = {
+        {{"damaged.pdf", "b.pdf"}, unreadable, {damaged}},
+        {{"locked.pdf", "damaged.pdf", "b.pdf"},
+         "One or more of the selected files is encrypted. Only files that are not encrypted can be merged. "
+             + unreadable,
+         {folder.file("locked.pdf") + "\n\r", damaged}},
+    };
+    for (const auto& c : cases) {
+        CMergeDlg dialog;
+        QString warning, details;
+        AnswerMessageBox("View Files...", [&](QMessageBox* box) {
+            warning = box->text();
+            AnswerMessageBox("OK", [&](QMessageBox* list) { details = list->text(); });
+        });
+        AddFiles(dialog, c.names);
+        EXPECT_EQ(Rows(dialog), std::vector<std::string>{"b.pdf [ALL/2]"});
+        EXPECT_EQ(warning.toStdString(), c.warning);
+        for (const std::string& line : c.details)
+            EXPECT_NE(details.toStdString().find(line), std::string::npos) << details.toStdString();
+        EXPECT_FALSE(details.contains("damaged.pdf\n\r")) << "named with why";
+    }
+}
+
 TEST_F(CMergeDlgTest, MoveAndRemoveActOnTheirRows)
 {
     QStringList names;

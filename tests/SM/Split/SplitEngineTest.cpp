@@ -1,5 +1,6 @@
 // Split by page groups through the engine: outputs, names, existing files,
-// linearisation, the working copy, progress, cancel and refused folders.
+// linearisation, the working copy, progress, cancel, refused folders and
+// a source shortened while it is read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +9,9 @@
 
 #include "AppDataScope.h"
 #include "PdfFixtures.h"
+#include "Libraries/Corvale/Run/Job.h"
 #include "SM/Engine/Split/SplitParams.h"
+#include "SM/Engine/Split/SplitRun.h"
 #include "SplitTestSupport.h"
 #include "host/actions.h"
 #include "host/outlines.h"
@@ -269,3 +272,32 @@ TEST(SplitByPageGroups, BookmarksToNamedDestinationsAimAtTheirPageInTheOutputs)
 }
 
 } // namespace
+
+// A source read from its file as needed (above the memory read limit) that
+// is shortened before the split has read it: the split fails, naming the
+// file, the first page whose content is gone and how many such pages there
+// are, counted up to a bound rather than page by page through what is left
+// of the file; nothing is written.
+TEST(SplitByPageGroups, ASourceShortenedWhileReadFailsNamingTheFirstPageGoneAndACount)
+{
+    const uint64_t readLimit = host::memoryReadLimit();
+    host::setMemoryReadLimit(0);
+    {
+        SplitFixture fixture(1000);
+        const std::string path = fixture.folder.file("source.pdf");
+        const auto size = std::filesystem::file_size(path);
+        std::filesystem::resize_file(path, size / 2);
+        auto params = fixture.Params(400);
+        run::Job job;
+        const run::Result result = split::RunSplit({params.get(), fixture.source}, job);
+        EXPECT_EQ(result.outcome, run::Outcome::Failed);
+        const std::string message = result.Message();
+        EXPECT_NE(message.find(path + " changed while it was being read (shortened from " + std::to_string(size)
+                               + " to " + std::to_string(size / 2) + " bytes): the content of at least 100 pages "
+                               "cannot be read, the first page "),
+                  std::string::npos)
+            << message;
+        EXPECT_TRUE(fixture.Outputs().empty());
+    }
+    host::setMemoryReadLimit(readLimit);
+}

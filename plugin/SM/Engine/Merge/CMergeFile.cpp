@@ -13,12 +13,15 @@ CMergeFile::~CMergeFile() = default;
 uint16_t CMergeFile::Initialize(const host::ASPathName& path, bool countPages)
 {
     mPathName = path;
+    mWhyRefused.clear();
     try {
         MergeDocuments::OpenedInput input(MergeDocuments::OpenInput(path));
         if (!MergeDocuments::MayBeMerged(input.Get()))
             return false;
         mTotalPages = countPages ? host::pageCount(input.Get()) : 0;
-    } catch (const host::HostError&) {
+    } catch (const host::HostError& error) {
+        if (error.code() != host::errors::PDDocPassword)
+            mWhyRefused = error.what();
         return false;
     }
     Describe();

@@ -35,6 +35,10 @@ public:
     // the page tree is not read (the count stays 0): for a merge that counts
     // the pages itself when it inserts them, reading each file once.
     uint16_t Initialize(const host::ASPathName& path, bool countPages = true);
+    // Why Initialize refused the file: empty for its security (encrypted,
+    // or its permissions refuse merging), else what the host said of it (a
+    // damaged file, one that is no PDF). Empty when it was accepted.
+    const std::string& WhyRefused() const { return mWhyRefused; }
     // The entry Initialize without `countPages` makes of a file it accepts,
     // without opening it: for a merge that asks the permissions itself as
     // it opens each input.
@@ -81,6 +85,7 @@ private:
     int32_t mEndPage = 0;
     uint16_t mValidate = 0;
     std::string mLastError;
+    std::string mWhyRefused;
     std::string mDisplayPath;
     std::string mDisplayOptions;
     std::string mPathText;

@@ -71,6 +71,10 @@ inline constexpr const char* kPositionError = "Error getting file position";
 inline constexpr const char* kAddFilesTitle = "Add Files to Merge";
 inline constexpr const char* kEncryptedFiles =
     "One or more of the selected files is encrypted. Only files that are not encrypted can be merged.";
+// Files refused for another reason than their security: each is listed
+// with what the host said of it.
+inline constexpr const char* kUnreadableFiles =
+    "One or more of the selected files cannot be read. Only files that can be read can be merged.";
 inline constexpr const char* kViewFilesButton = "View Files...";
 inline constexpr const char* kOkButton = "OK";
 inline constexpr const char* kFilesFailedTitle = "Files failed to Add";

@@ -1,5 +1,7 @@
 #include "SM/Engine/Merge/MergeReports.h"
 
+#include <algorithm>
+
 #include "Libraries/Corvale/Run/Job.h"
 #include "Platform/CString.h"
 #include "SM/Engine/Merge/MergeDocuments.h"
@@ -86,6 +88,24 @@ host::PDDoc OpenInputOrNote(run::Job& job, const std::string& path, std::string*
             *said = why;
     }
     return doc;
+}
+
+std::string RefusedFilesHeadline(const std::vector<RefusedFile>& files)
+{
+    const auto any = [&](bool security) {
+        return std::any_of(files.begin(), files.end(), [&](const RefusedFile& file) { return file.why.empty() == security; });
+    };
+    std::string headline;
+    if (any(true))
+        headline = MergeMessages::kEncryptedFiles;
+    if (any(false))
+        headline += (headline.empty() ? "" : " ") + std::string(MergeMessages::kUnreadableFiles);
+    return headline;
+}
+
+std::string RefusedFileLine(const RefusedFile& file)
+{
+    return file.why.empty() ? file.path : file.path + ": " + file.why;
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)

@@ -43,6 +43,19 @@ std::string NoteAboutFile(run::Job& job, const char* format, const std::string& 
 // and `said` (when given) receives it.
 host::PDDoc OpenInputOrNote(run::Job& job, const std::string& path, std::string* said = nullptr);
 
+// A file the merge list refused (CMergeFile::Initialize), and why: empty
+// for its security, else what the host said of it.
+struct RefusedFile {
+    std::string path;
+    std::string why;
+};
+// What is said first of refused files: the encrypted-file sentence when one
+// was refused for its security, the unreadable-file sentence when one could
+// not be read, both when both were.
+std::string RefusedFilesHeadline(const std::vector<RefusedFile>& files);
+// A refused file's line: its path, and why when it is not its security.
+std::string RefusedFileLine(const RefusedFile& file);
+
 // Lines joined by line feeds.
 std::string JoinLines(const std::vector<std::string>& lines);
 

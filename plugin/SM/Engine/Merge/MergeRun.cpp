@@ -60,14 +60,14 @@ private:
 };
 
 // The inputs that cannot be opened or merged, in order.
-std::vector<std::string> RefusedInputs(const std::vector<CMergeFile*>& entries)
+std::vector<MergeReports::RefusedFile> RefusedInputs(const std::vector<CMergeFile*>& entries)
 {
-    std::vector<std::string> refused;
+    std::vector<MergeReports::RefusedFile> refused;
     for (const CMergeFile* entry : entries) {
         const std::string path = entry->GetASPathName().path();
         CMergeFile check;
         if (!check.Initialize(host::ASPathName(path), false))
-            refused.push_back(path);
+            refused.push_back({path, check.WhyRefused()});
     }
     return refused;
 }
@@ -190,11 +190,14 @@ ListResult RunListMerge(const ListMergeOptions& options, run::Job& job)
         bool mergeAgain = false;
         // A merge that ended early may not have seen every input.
         if (merged.refused || merged.stopped || merged.cancelled) {
-            const std::vector<std::string> refused = RefusedInputs(options.entries);
+            const std::vector<MergeReports::RefusedFile> refused = RefusedInputs(options.entries);
             if (!refused.empty()) {
                 MergeDocuments::CloseQuietly(merged.document);
-                job.Note(MergeMessages::kEncryptedFiles + std::string("\n") + MergeReports::JoinLines(refused));
-                return Failed("these files cannot be merged: " + MergeReports::JoinLines(refused));
+                std::vector<std::string> lines;
+                for (const MergeReports::RefusedFile& file : refused)
+                    lines.push_back(MergeReports::RefusedFileLine(file));
+                job.Note(MergeReports::RefusedFilesHeadline(refused) + "\n" + MergeReports::JoinLines(lines));
+                return Failed("these files cannot be merged: " + MergeReports::JoinLines(lines));
             }
             // A file refused a moment ago and accepted now (changed since) is
             // merged as usual.
