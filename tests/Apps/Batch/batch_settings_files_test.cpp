@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -23,9 +22,9 @@
 #include "AppDataScope.h"
 #include "BoundedRun.h"
 #include "PdfFixtures.h"
+#include "SpawnedBatch.h"
 #include "TestPaths.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -237,22 +236,9 @@ WaitedRun RunWaitingOnALock(const testsupport::ScratchFolder& folder, const fs::
     const int watch = inotify_init1(IN_CLOEXEC);
     if (watch < 0 || inotify_add_watch(watch, lock.c_str(), IN_OPEN) < 0)
         return run;
-    arguments.insert(arguments.begin(),
-                     {testsupport::binDir() + "/orvindale-batch", "--plugin-dir", testsupport::pluginDir()});
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
     const std::string outputPath = folder.file("output.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    const pid_t pid = testsupport::SpawnBatch(arguments, folder.path(), outputPath);
+    if (pid < 0) {
         close(watch);
         return run;
     }

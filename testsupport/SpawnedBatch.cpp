@@ -1,0 +1,33 @@
+#include "SpawnedBatch.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include "TestPaths.h"
+
+extern char** environ;
+
+namespace testsupport {
+
+pid_t SpawnBatch(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                 const std::string& outputPath)
+{
+    std::vector<std::string> whole = {binDir() + "/orvindale-batch", "--plugin-dir", pluginDir()};
+    whole.insert(whole.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : whole)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
+} // namespace testsupport
