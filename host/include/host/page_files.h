@@ -10,9 +10,11 @@
 // outline's open counts as the host's outline editing leaves them).
 //
 // Pages that need more than that are not written here: widgets (their
-// fields belong to a form) and beads of article threads; nor are the pages
-// of an encrypted document. The answer then says so before anything of
-// them is written, and the caller takes the general way.
+// fields belong to a form) unless the writer is asked to carry their
+// fields (PageFileWriter::SourceOptions::formFields), and beads of article
+// threads; nor are the pages of an encrypted document. The answer then
+// says so before anything of them is written, and the caller takes the
+// general way.
 #pragma once
 
 #include <map>
@@ -95,6 +97,21 @@ public:
         // the file: a name taken by an earlier source gets "_2", "_3" ...
         // and this source's links and bookmarks follow it.
         bool namedDestinations = false;
+        // The pages' widgets come with their form fields: each widget with
+        // the fields above it, a field's /Kids holding only what leads to
+        // widgets written. The top fields join the file's form (its
+        // /AcroForm /Fields) after those of the sources before, which is
+        // written at the end from their references alone; the form's
+        // defaults come as page insertion takes them (/DA and
+        // /NeedAppearances, and each font of /DR whose name the file's form
+        // does not have yet). Fields of two sources are two fields, whatever
+        // their names: the caller gives each source's fields names of their
+        // own.
+        bool formFields = false;
+        // The source's document-level scripts (/Names /JavaScript): a name
+        // the file has no script of yet comes with its action; a name an
+        // earlier source gave keeps that source's.
+        bool documentScripts = false;
     };
 
     // Starts a file to be placed at `path` under a name no entry has; until

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -30,14 +31,15 @@ fs::path absoluteTarget(const ASPathName& path)
 }
 
 // Raises PDPageRange for a page the source does not have; true when the
-// pages need the general way.
-bool needGeneralWay(DocState& state, const std::vector<int>& pages)
+// pages need the general way (`formFields`: widgets come with their fields).
+bool needGeneralWay(DocState& state, const std::vector<int>& pages, bool formFields = false)
 {
     const int count = static_cast<int>(translateErrors(errors::PDBadObject, [&] { return state.pages().size(); }));
     for (int index : pages)
         if (index < 0 || index >= count)
             raise(errors::PDPageRange, "source page " + std::to_string(index) + " of " + std::to_string(count));
-    return translateErrors(errors::PDBadObject, [&] { return PageFileWriting::needsGeneralWay(state, pages); });
+    return translateErrors(errors::PDBadObject,
+                           [&] { return PageFileWriting::needsGeneralWay(state, pages, formFields); });
 }
 
 } // namespace
@@ -60,6 +62,9 @@ struct PageFileWriter::Impl {
         } catch (const HostError&) {
             writing.reset();
             throw;
+        } catch (const std::bad_alloc&) {
+            writing.reset();
+            raise(errors::OutOfMemory);
         } catch (const std::exception& failure) {
             writing.reset();
             // What qpdf could not read is the source's fault; the rest the file's.
@@ -103,7 +108,7 @@ PageFileWriter::~PageFileWriter()
 PageFileResult PageFileWriter::addPages(const PDDoc& source, const std::vector<int>& pages,
                                         const SourceOptions& options)
 {
-    if (needGeneralWay(openState(source), pages))
+    if (needGeneralWay(openState(source), pages, options.formFields))
         return PageFileResult::NotDirect;
     addCheckedPages(source, pages, options);
     return PageFileResult::Written;

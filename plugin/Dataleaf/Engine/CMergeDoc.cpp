@@ -102,6 +102,13 @@ bool Says(const std::string& reason, int code)
     return reason == std::strerror(code);
 }
 
+// Memory that ran out is no fault of the file: it goes on as it is.
+void RethrowOutOfMemory(const host::HostError& error)
+{
+    if (error.code() == host::errors::OutOfMemory)
+        throw;
+}
+
 } // namespace
 
 std::string CMergeDoc::SaveFailure(const std::string& path, const std::string& error) const
@@ -189,6 +196,7 @@ std::string CMergeDoc::PostMerge(const std::string& name)
                                                 host::saveflags::Full | host::saveflags::BinaryOK |
                                                     host::saveflags::RemoveUnreferenced);
         } catch (const host::HostError& error) {
+            RethrowOutOfMemory(error);
             throw host::PluginError(1, SaveFailure(candidate, error.what()));
         }
         if (saved) {
@@ -228,20 +236,28 @@ void CMergeDoc::WriteRecord()
         try {
             mWriter = std::make_unique<host::PageFileWriter>(host::ASPathName(mWriterPath));
         } catch (const host::HostError& error) {
+            RethrowOutOfMemory(error);
             throw host::PluginError(1, SaveFailure(mWriterPath, error.what()));
         }
     }
     std::vector<int> pages(static_cast<size_t>(host::pageCount(mOutput)));
     std::iota(pages.begin(), pages.end(), 0);
+    host::PageFileWriter::SourceOptions options;
+    options.formFields = !mSettings.GetFlattenPages();
+    // The functions the fields' scripts call, once.
+    options.documentScripts = true;
     host::PageFileResult written = host::PageFileResult::NotDirect;
     try {
-        written = mWriter->addPages(mOutput, pages, {});
+        written = mWriter->addPages(mOutput, pages, options);
     } catch (const host::HostError& error) {
+        RethrowOutOfMemory(error);
         throw host::PluginError(1, SaveFailure(mWriterPath, error.what()));
     }
     if (written != host::PageFileResult::Written)
-        throw host::PluginError(1, "The pages of a record still hold form fields after flattening: the document "
-                                   "cannot be written record by record.");
+        throw host::PluginError(1, std::string("The pages of a record ") +
+                                       (options.formFields ? "hold article threads"
+                                                           : "still hold form fields after flattening") +
+                                       ": the document cannot be written record by record.");
     host::closeDocument(mOutput);
     mOutput = host::PDDoc();
 }
@@ -253,6 +269,7 @@ std::string CMergeDoc::PlaceStreamedFile()
         placed = mWriter->finish();
     } catch (const host::HostError& error) {
         mWriter.reset();
+        RethrowOutOfMemory(error);
         throw host::PluginError(1, SaveFailure(mWriterPath, error.what()));
     }
     mWriter.reset();

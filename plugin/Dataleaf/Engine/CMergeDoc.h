@@ -43,9 +43,11 @@ public:
     bool LastNameShortened() const { return mShortened; }
 
     // One document of all records written as the records come, never whole
-    // in memory: each record's document (PreMerge with 1 copy) is finished
-    // on its own and its pages go into the file (WriteRecord), and PostMerge
-    // ends the file. For flattened documents, whose pages hold no field.
+    // in memory: each record's document (a PreMerge for each) is finished
+    // on its own and its pages go into the file (WriteRecord), with its
+    // fields when they are not flattened (every record's own copies, made
+    // so by PreMerge's copies), and PostMerge ends the file: the form that
+    // names every record's fields is written then from their references.
     void StreamRecords();
     // Finishes the record's document, writes its pages into the one file
     // and closes it. Raises PluginError when the file cannot be written.

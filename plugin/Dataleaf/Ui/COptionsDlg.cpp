@@ -212,10 +212,18 @@ void COptionsDlg::onStart()
         return;
     }
     MergeResult result;
+    mRunFailure.clear();
     {
         run::HostJob job;
         job.LetEventsThrough();
         result = RunDataMerge(*mpCabinet, doc, job);
+    }
+    if (result.outcome == MergeResult::Failed && result.runFailed && IsUnattended()) {
+        // The settings were taken: the run failed, not its values.
+        SaveAsCabToReg(mpCabinet.get(), kSettingsName);
+        mRunFailure = result.message;
+        accept();
+        return;
     }
     if (result.outcome == MergeResult::Failed) {
         Refuse(QString::fromStdString(result.message));

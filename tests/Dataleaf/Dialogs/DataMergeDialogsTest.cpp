@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 
 #include "AppDataScope.h"
 #include "DialogDriving.h"
@@ -37,6 +39,7 @@
 #include "host/files.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
+#include "host/view_progress.h"
 
 using testsupport::Child;
 using namespace dataleaf;
@@ -301,6 +304,46 @@ TEST_F(DataMergeDialogs, ANumberOutsideItsKeysRangeIsRefusedNamingKeyAndValue)
 // One home for the defaults: an absent key shows and reads as the key
 // table says, and the "Defaults" button differs from it only where its
 // table beside the key table says so.
+// Memory that runs out fails the item with what happened and how far the
+// run came, not as values refused; nothing is left.
+TEST_F(DataMergeDialogs, MemoryRunningOutFailsTheItemNotItsValues)
+{
+    struct RunningOut : host::ProgressPresenter {
+        void changed(const host::ProgressState& state) override
+        {
+            if (state.running && state.value == 30)
+                throw std::bad_alloc();
+        }
+    } runningOut;
+    const fs::path out = mOut.path() / "out";
+    fs::create_directory(out);
+    auto values = std::make_unique<host::ASCab>();
+    values->putString(kSourcePath, kRecords);
+    values->putInteger(kQualifier, kDoubleQuote);
+    values->putString(kOutputPath, out.string());
+    values->putBoolean(kSaveSeparate, false);
+    values->putBoolean(kFlattenOutput, false);
+    values->putString(kCustomFilename, "All");
+    host::setProgressPresenter(&runningOut);
+    CHostModalDlg::RunUnattended(std::move(values));
+    std::string failure;
+    try {
+        UDCallbacks::DataleafExec(nullptr);
+    } catch (const std::runtime_error& error) {
+        failure = error.what();
+    }
+    const std::string refusal = CHostModalDlg::UnattendedRefusal();
+    CHostModalDlg::StopUnattended();
+    host::setProgressPresenter(nullptr);
+    EXPECT_EQ(refusal, "");
+    EXPECT_EQ(failure.rfind("The system gave the mail merge no more memory after 30 of 100 records; no document was "
+                            "written.",
+                            0),
+              0u)
+        << failure;
+    EXPECT_TRUE(fs::is_empty(out));
+}
+
 TEST_F(DataMergeDialogs, TheDialogShowsTheKeyTablesDefaultsAndTheButtonOnlyItsOwn)
 {
     host::ASCab none;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <new>
 
 #include "Dataleaf/Engine/CDPProSettings.h"
 #include "MergeFixture.h"
@@ -165,6 +166,34 @@ TEST(DataleafMerge, TheFlattenedCombinedFileHoldsEveryRecordInOrderBesideTheUser
     }
     EXPECT_TRUE(FieldValues(path).empty()) << "no field is left";
     EXPECT_TRUE(testsupport::qpdfCheck(path));
+}
+
+// Memory that runs out is told as such, with how far the run came, and not
+// as a fault of the settings; nothing is left.
+TEST(DataleafMerge, MemoryRunningOutIsSaidAsSuchAndLeavesNothing)
+{
+    for (const bool separate : {false, true}) {
+        SCOPED_TRACE(separate ? "a file per record" : "one file");
+        Merge merge;
+        merge.cab.putBoolean(kSaveSeparate, separate);
+        merge.job.atReach = [](int record) {
+            if (record == 30)
+                throw std::bad_alloc();
+        };
+        const MergeResult result = merge.Run();
+        EXPECT_EQ(result.outcome, MergeResult::Failed);
+        EXPECT_TRUE(result.runFailed);
+        EXPECT_EQ(result.message.rfind("The system gave the mail merge no more memory after 30 of 100 records; no "
+                                       "document was written.",
+                                       0),
+                  0u)
+            << result.message;
+        EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
+    }
+    // A failure of the settings is no such failure.
+    Merge refused;
+    refused.cab.putString(kOutputPath, refused.out.file("missing"));
+    EXPECT_FALSE(refused.Run().runFailed);
 }
 
 TEST(DataleafMerge, NamesFromAColumnStayInTheFolderAndNeverReplaceAFile)
