@@ -17,6 +17,7 @@
 // general way.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -131,8 +132,15 @@ public:
     PageFileResult addPages(const PDDoc& source, const std::vector<int>& pages, const SourceOptions& options);
     // Ends the file and renames it into place without ever replacing an
     // entry, also one that appears meanwhile: Written, or NameTaken with
-    // nothing left behind. `info` as PageFileOptions::info.
-    PageFileResult finish(const std::vector<std::pair<std::string, std::string>>& info = {});
+    // nothing left behind. `info` as PageFileOptions::info. A name taken is
+    // no end when `next` is given: it gives the path to try instead
+    // (`attempt` 2, 3, ...; in the same folder), and the file takes the
+    // first that no entry has, NameTaken once `next` answers an empty path.
+    PageFileResult finish(const std::vector<std::pair<std::string, std::string>>& info = {},
+                          const std::function<std::string(int attempt)>& next = {});
+    // Where the finished file was placed (the path given, or the one `next`
+    // gave that it took), absolute.
+    std::string placedPath() const;
     // The pages written so far.
     int pageCount() const;
 

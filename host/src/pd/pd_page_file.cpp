@@ -126,7 +126,8 @@ void PageFileWriter::addCheckedPages(const PDDoc& source, const std::vector<int>
     });
 }
 
-PageFileResult PageFileWriter::finish(const std::vector<std::pair<std::string, std::string>>& info)
+PageFileResult PageFileWriter::finish(const std::vector<std::pair<std::string, std::string>>& info,
+                                      const std::function<std::string(int attempt)>& next)
 {
     m_impl->run([&] {
         m_impl->writing->finish(info);
@@ -142,9 +143,29 @@ PageFileResult PageFileWriter::finish(const std::vector<std::pair<std::string, s
     }
     const std::string temporary = m_impl->temporary;
     m_impl->temporary.clear();
-    // A temporary not placed is removed there.
-    return placeWithoutReplacing(temporary, m_impl->target.string()) ? PageFileResult::Written
-                                                                     : PageFileResult::NameTaken;
+    // A temporary not placed is removed.
+    for (int attempt = 2;; ++attempt) {
+        bool placed = false;
+        try {
+            placed = renameWithoutReplacing(ASPathName(temporary), ASPathName(m_impl->target.string()));
+        } catch (const HostError& failure) {
+            ::unlink(temporary.c_str());
+            raise(errors::PDDocSave, failure.what());
+        }
+        if (placed)
+            return PageFileResult::Written;
+        const std::string another = next ? next(attempt) : std::string();
+        if (another.empty())
+            break;
+        m_impl->target = absoluteTarget(ASPathName(another));
+    }
+    ::unlink(temporary.c_str());
+    return PageFileResult::NameTaken;
+}
+
+std::string PageFileWriter::placedPath() const
+{
+    return m_impl->target.string();
 }
 
 int PageFileWriter::pageCount() const

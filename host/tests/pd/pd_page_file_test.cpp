@@ -307,6 +307,32 @@ TEST_F(PdPageFile, WidgetsComeWithTheirFieldsIntoOneForm)
     closeDocument(direct);
 }
 
+TEST_F(PdPageFile, ANameTakenMeanwhileGivesWayToTheNextFreeOneWhenAsked)
+{
+    PDDoc source = openDocumentFromMemory(testsupport::PdfBuilder().pages(2).bytes(), "source");
+    std::ofstream(file("out_2.pdf")) << "kept too";
+    {
+        PageFileWriter writer{ASPathName(file("out.pdf"))};
+        ASSERT_EQ(writer.addPages(source, {1}, {}), PageFileResult::Written);
+        std::ofstream(file("out.pdf")) << "kept";
+        const auto next = [&](int attempt) { return file("out_" + std::to_string(attempt) + ".pdf"); };
+        EXPECT_EQ(writer.finish({}, next), PageFileResult::Written);
+        EXPECT_EQ(writer.placedPath(), file("out_3.pdf"));
+    }
+    EXPECT_EQ(contentsOf(file("out.pdf")), "kept");
+    EXPECT_EQ(contentsOf(file("out_2.pdf")), "kept too");
+    EXPECT_EQ(testsupport::pdfInfoPages(file("out_3.pdf")), 1);
+    // Every name offered taken: nothing is left behind.
+    {
+        PageFileWriter writer{ASPathName(file("out.pdf"))};
+        ASSERT_EQ(writer.addPages(source, {0}, {}), PageFileResult::Written);
+        const auto next = [&](int attempt) { return attempt > 3 ? std::string() : file("out_" + std::to_string(attempt) + ".pdf"); };
+        EXPECT_EQ(writer.finish({}, next), PageFileResult::NameTaken);
+    }
+    EXPECT_EQ(folder.entryNames(), (std::vector<std::string>{"out.pdf", "out_2.pdf", "out_3.pdf"}));
+    closeDocument(source);
+}
+
 // A page whose content stream holds no bytes (a blank page as some
 // programs write it) is written as it is, its stream empty, beside a page
 // with content.

@@ -228,6 +228,7 @@ void CMergeDoc::WriteRecord()
             std::error_code error;
             if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) {
                 mWriterPath = candidate;
+                mWriterAttempt = attempt;
                 mWriterShortened = shortened;
             }
         }
@@ -264,21 +265,26 @@ void CMergeDoc::WriteRecord()
 
 std::string CMergeDoc::PlaceStreamedFile()
 {
+    // A file of the name made while the merge ran (a run beside it): the
+    // next free name, as a save takes it.
+    const std::string path = OutputPath(std::string());
+    const auto next = [&](int) {
+        if (++mWriterAttempt > kNamesTried)
+            return std::string();
+        mWriterPath = Candidate(path, mWriterAttempt, mWriterShortened);
+        return mWriterPath;
+    };
     host::PageFileResult placed = host::PageFileResult::NameTaken;
     try {
-        placed = mWriter->finish();
+        placed = mWriter->finish({}, next);
     } catch (const host::HostError& error) {
         mWriter.reset();
         RethrowOutOfMemory(error);
         throw host::PluginError(1, SaveFailure(mWriterPath, error.what()));
     }
     mWriter.reset();
-    const size_t slash = mWriterPath.rfind('/') + 1;
     if (placed != host::PageFileResult::Written)
-        throw host::PluginError(1, "The document cannot be saved as " +
-                                       outputname::Quoted(mWriterPath.substr(slash)) + ": a file of that name "
-                                       "was made in " + outputname::Quoted(mWriterPath.substr(0, slash)) +
-                                       " while the merge ran.");
+        throw host::PluginError(1, EveryNameTaken(path));
     mShortened = mWriterShortened;
     mSaved.push_back(mWriterPath);
     return mWriterPath;

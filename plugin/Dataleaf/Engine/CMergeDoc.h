@@ -48,6 +48,7 @@ public:
     // fields when they are not flattened (every record's own copies, made
     // so by PreMerge's copies), and PostMerge ends the file: the form that
     // names every record's fields is written then from their references.
+    // A name taken meanwhile gives way to the next free one, as a save's.
     void StreamRecords();
     // Finishes the record's document, writes its pages into the one file
     // and closes it. Raises PluginError when the file cannot be written.
@@ -82,5 +83,7 @@ private:
     // The file of a streamed merge, beside its place until it is complete.
     std::unique_ptr<host::PageFileWriter> mWriter;
     std::string mWriterPath;
+    // The number of the name tried for it (1: the name itself, 2: "_2" ...).
+    int mWriterAttempt = 0;
     bool mWriterShortened = false;
 };

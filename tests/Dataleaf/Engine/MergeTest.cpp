@@ -168,6 +168,34 @@ TEST(DataleafMerge, TheFlattenedCombinedFileHoldsEveryRecordInOrderBesideTheUser
     EXPECT_TRUE(testsupport::qpdfCheck(path));
 }
 
+// A file of the combined document's name made while the merge runs (a run
+// beside it): the document takes the next free name, as a file per record
+// does, and the other file is kept.
+TEST(DataleafMerge, TheCombinedFileTakesTheNextFreeNameWhenItsOwnIsTakenMeanwhile)
+{
+    for (const bool flatten : {false, true}) {
+        SCOPED_TRACE(flatten ? "flattened" : "fillable");
+        Merge merge;
+        merge.cab.putBoolean(kFlattenOutput, flatten);
+        merge.job.atReach = [&](int record) {
+            if (record == 50)
+                std::ofstream(merge.out.file("Out.pdf")) << "made beside";
+        };
+        const MergeResult result = merge.Run();
+        ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
+        EXPECT_EQ(merge.Files(), (std::vector<std::string>{"Out.pdf", "Out_2.pdf"}));
+        EXPECT_EQ(result.files, std::vector<std::string>{merge.out.file("Out_2.pdf")});
+        std::ifstream kept(merge.out.file("Out.pdf"));
+        std::string first;
+        std::getline(kept, first);
+        EXPECT_EQ(first, "made beside");
+        EXPECT_EQ(testsupport::pdfInfoPages(merge.out.file("Out_2.pdf")), 100);
+        EXPECT_NE(DescribeMergeResult(result).find("wrote 1 document of 100 records: " + merge.out.file("Out_2.pdf")),
+                  std::string::npos)
+            << DescribeMergeResult(result);
+    }
+}
+
 // Memory that runs out is told as such, with how far the run came, and not
 // as a fault of the settings; nothing is left.
 TEST(DataleafMerge, MemoryRunningOutIsSaidAsSuchAndLeavesNothing)
