@@ -216,6 +216,12 @@ void CDataMerger::Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult
             const std::string value = FillInFields(templ, row);
             output.FinishRecord();
             mJob.Reach(++mRecordsDone);
+            // A stop that came while the record was filled comes before its
+            // file is placed: the run is cancelled.
+            if (separate && mJob.CancelRequested()) {
+                result.outcome = MergeResult::Cancelled;
+                return;
+            }
             if (separate) {
                 std::string name = mSettings.GetFilenameSettings() ? value : "_" + std::to_string(row);
                 if (name.empty())
@@ -236,8 +242,15 @@ void CDataMerger::Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult
             output.PreMerge(copies);
         }
     }
-    if (!separate)
+    if (!separate) {
+        // The last moment a stop takes the document back: once it is in
+        // place, the run is done.
+        if (mJob.CancelRequested()) {
+            result.outcome = MergeResult::Cancelled;
+            return;
+        }
         Save(output, std::string(), 0, result);
+    }
     result.records = mRecordsDone;
 }
 

@@ -245,6 +245,10 @@ void COptionsDlg::onStart()
     }
     // Said in the window and by an unattended run alike.
     host::alertNote(DescribeMergeResult(result));
+    // The documents are in place: a stop asked from now on (a signal in the
+    // last moments of an unattended run) comes too late to take them back,
+    // and the run ends done, as it says.
+    host::clearCancel();
     accept();
 }
 

@@ -502,6 +502,18 @@ TEST(DataleafMerge, FailedAndCancelledRunsLeaveNoOutput)
         EXPECT_EQ(result.outcome, MergeResult::Cancelled);
         EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
     }
+    for (const auto& [separate, flatten] : {std::pair{false, false}, {false, true}, {true, false}}) {
+        // A stop that comes with the last record, before its document is
+        // in place, takes back every document.
+        SCOPED_TRACE(std::string(separate ? "a file per record" : "one file") + (flatten ? ", flattened" : ""));
+        Merge merge;
+        merge.cab.putBoolean(kSaveSeparate, separate);
+        merge.cab.putBoolean(kFlattenOutput, flatten);
+        merge.job.cancelAfter = 100;
+        const MergeResult result = merge.Run();
+        EXPECT_EQ(result.outcome, MergeResult::Cancelled);
+        EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
+    }
     {
         Merge merge;
         merge.cab.putString(kOutputPath, merge.out.file("missing"));
