@@ -411,8 +411,9 @@ void PageFileWriting::finish(const std::vector<std::pair<std::string, std::strin
     const int outline = writeOutline();
     const std::string names = writeNames();
     const std::string form = writeForm();
-    putObject(m_catalog, "<<" + form + names + (outline ? " /Outlines " + std::to_string(outline) + " 0 R" : std::string())
-                             + " /Pages " + std::to_string(m_tree) + " 0 R /Type /Catalog /Version /1.7 >>");
+    const std::string outlines = outline ? " /Outlines " + std::to_string(outline) + " 0 R" : std::string();
+    putObject(m_catalog, "<<" + form + names + outlines + " /Pages " + std::to_string(m_tree)
+                             + " 0 R /Type /Catalog /Version /1.7 >>");
     int infoNumber = 0;
     if (!info.empty()) {
         std::map<std::string, std::string> entries;

@@ -326,7 +326,9 @@ TEST_F(PdPageFile, ANameTakenMeanwhileGivesWayToTheNextFreeOneWhenAsked)
     {
         PageFileWriter writer{ASPathName(file("out.pdf"))};
         ASSERT_EQ(writer.addPages(source, {0}, {}), PageFileResult::Written);
-        const auto next = [&](int attempt) { return attempt > 3 ? std::string() : file("out_" + std::to_string(attempt) + ".pdf"); };
+        const auto next = [&](int attempt) {
+            return attempt > 3 ? std::string() : file("out_" + std::to_string(attempt) + ".pdf");
+        };
         EXPECT_EQ(writer.finish({}, next), PageFileResult::NameTaken);
     }
     EXPECT_EQ(folder.entryNames(), (std::vector<std::string>{"out.pdf", "out_2.pdf", "out_3.pdf"}));
