@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Mail merge into one flattened document (the merge's default) at several
 # record counts: the 20-field form of --merge-bench filled by orvindale-batch
-# --exec, next to the same merge into one flattened file per record and to
+# --exec, next to the same merge into one fillable (unflattened) document,
+# into one flattened file per record and to
 # the peer `qpdf --empty --pages <those files> -- all.pdf` joining them into
 # one document (what one combined document costs a person who makes the
 # files first). Best wall time and largest peak memory of REPEAT runs, and
@@ -21,11 +22,11 @@ trap 'rm -rf "$WORK"' EXIT
 export XDG_DATA_HOME="$WORK/data" HOME="$WORK"
 source "$ROOT/bench/measure.sh"
 
-merge() { # RECORDS SEPARATE
+merge() { # RECORDS SEPARATE [FLATTEN]
   "$ROOT/build/bin/orvindale-batch" --exec Tolvek::DataleafMenuItemIName \
     --set "mDSourcePath:string=$WORK/records-$1.csv" --set mDQualifier:int=0 \
     --set mDOutputPath:string=out --set "mDSaveSeparate:bool=$2" --set mDCustomFilename:string=r \
-    --set mDFlattenOutput:bool=true --set mDReadOnly:bool=false --set mDPrintRangeRadio:bool=false \
+    --set "mDFlattenOutput:bool=${3:-true}" --set mDReadOnly:bool=false --set mDPrintRangeRadio:bool=false \
     "$WORK/form.pdf"
 }
 join_parts() { # the separate files, in record order, into one document
@@ -47,6 +48,7 @@ printf "| run | records | best wall time | peak memory | per record |\n|---|---|
 for n in "${COUNTS[@]}"; do
   python3 "$ROOT/scripts/make-samples.py" --merge-bench "$WORK/form.pdf" "$WORK/records-$n.csv" "$n"
   row "merge, one combined flattened file" "$n" bash -c "merge $n false"
+  row "merge, one combined fillable file" "$n" bash -c "merge $n false false"
   row "merge, a flattened file per record" "$n" bash -c "merge $n true"
   rm -rf "$WORK/parts" && mv "$WORK/out" "$WORK/parts"
   row "qpdf joining the files per record (peer)" "$n" bash -c join_parts

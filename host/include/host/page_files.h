@@ -10,11 +10,14 @@
 // outline's open counts as the host's outline editing leaves them).
 //
 // Pages that need more than that are not written here: widgets (their
-// fields belong to a form) and beads of article threads; nor are the pages
-// of an encrypted document. The answer then says so before anything of
-// them is written, and the caller takes the general way.
+// fields belong to a form) unless the writer is asked to carry their
+// fields (PageFileWriter::SourceOptions::formFields), and beads of article
+// threads; nor are the pages of an encrypted document. The answer then
+// says so before anything of them is written, and the caller takes the
+// general way.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -95,6 +98,21 @@ public:
         // the file: a name taken by an earlier source gets "_2", "_3" ...
         // and this source's links and bookmarks follow it.
         bool namedDestinations = false;
+        // The pages' widgets come with their form fields: each widget with
+        // the fields above it, a field's /Kids holding only what leads to
+        // widgets written. The top fields join the file's form (its
+        // /AcroForm /Fields) after those of the sources before, which is
+        // written at the end from their references alone; the form's
+        // defaults come as page insertion takes them (/DA and
+        // /NeedAppearances, and each font of /DR whose name the file's form
+        // does not have yet). Fields of two sources are two fields, whatever
+        // their names: the caller gives each source's fields names of their
+        // own.
+        bool formFields = false;
+        // The source's document-level scripts (/Names /JavaScript): a name
+        // the file has no script of yet comes with its action; a name an
+        // earlier source gave keeps that source's.
+        bool documentScripts = false;
     };
 
     // Starts a file to be placed at `path` under a name no entry has; until
@@ -114,8 +132,15 @@ public:
     PageFileResult addPages(const PDDoc& source, const std::vector<int>& pages, const SourceOptions& options);
     // Ends the file and renames it into place without ever replacing an
     // entry, also one that appears meanwhile: Written, or NameTaken with
-    // nothing left behind. `info` as PageFileOptions::info.
-    PageFileResult finish(const std::vector<std::pair<std::string, std::string>>& info = {});
+    // nothing left behind. `info` as PageFileOptions::info. A name taken is
+    // no end when `next` is given: it gives the path to try instead
+    // (`attempt` 2, 3, ...; in the same folder), and the file takes the
+    // first that no entry has, NameTaken once `next` answers an empty path.
+    PageFileResult finish(const std::vector<std::pair<std::string, std::string>>& info = {},
+                          const std::function<std::string(int attempt)>& next = {});
+    // Where the finished file was placed (the path given, or the one `next`
+    // gave that it took), absolute.
+    std::string placedPath() const;
     // The pages written so far.
     int pageCount() const;
 

@@ -26,8 +26,9 @@ class PageFileWriting {
 public:
     explicit PageFileWriting(FileOutput& output);
 
-    // Whether the pages need more than this writer does.
-    static bool needsGeneralWay(DocState& source, const std::vector<int>& pages);
+    // Whether the pages need more than this writer does (`formFields`:
+    // widgets come with their fields).
+    static bool needsGeneralWay(DocState& source, const std::vector<int>& pages, bool formFields);
     // Writes the pages (checked to be in the source) and what they reach.
     void addPages(DocState& source, const std::vector<int>& pages, const PageFileWriter::SourceOptions& options);
     // The page tree, outline, names, catalog, information, xref, trailer.
@@ -45,6 +46,18 @@ private:
         std::string entries;
         bool open = false;
     };
+    // The file's form: its top fields' numbers, in order (in blocks, as
+    // the offsets: a field or more per record of a merge), and its
+    // defaults as written.
+    struct Form {
+        // A source gave its form's fields: the file has a form.
+        bool any = false;
+        std::deque<int> fields;
+        std::string da;
+        bool needAppearances = false;
+        // The fonts of /DR by name (with its slash).
+        std::map<std::string, std::string> fonts;
+    };
     // Named destinations of the file, by name, each value as written.
     struct Names {
         // The name tree's (text strings, by their UTF-8).
@@ -55,6 +68,9 @@ private:
         bool any = false;
         // A source had /Dests: the file has them too.
         bool anyDests = false;
+        // The document-level scripts (/Names /JavaScript), by their UTF-8
+        // names.
+        std::map<std::string, std::string> scripts;
     };
 
     int reserve()
@@ -93,6 +109,20 @@ private:
     // Answers the outline root's number, 0 for none.
     int writeOutline();
 
+    // Numbers this source's widgets and the fields above them, and queues
+    // those fields; the top ones join the file's form.
+    void addFormFields();
+    // Whether the object is a field of this source the file carries.
+    bool carriedField(QPDFObjectHandle item) const;
+    // Writes such a field, its /Kids only those the file carries.
+    void writeField(QPDFObjectHandle field, int number);
+    // The defaults of this source's form that the file's does not have yet.
+    void addFormDefaults();
+    // Answers the catalog's entry for the form, empty for none.
+    std::string writeForm();
+    // This source's document-level scripts whose names the file lacks.
+    void addDocumentScripts();
+
     // Takes this source's named destinations, renaming the names taken.
     void addNamedDestinations();
     // Writes the values of this source's named destinations.
@@ -112,6 +142,7 @@ private:
     int m_outlineRoot = 0;
     std::vector<OutlineItem> m_outline;
     Names m_names;
+    Form m_form;
 
     // The source at hand, and what its objects became.
     DocState* m_source = nullptr;
@@ -138,6 +169,8 @@ private:
     std::vector<PendingName> m_pendingNames;
     // Actions whose /D is written under its new name when they are written.
     ObjGenSet m_renamedActions;
+    // This source's fields the file carries (widgets aside).
+    ObjGenSet m_fields;
 };
 
 } // namespace host::detail

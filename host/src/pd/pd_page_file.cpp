@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -30,14 +31,15 @@ fs::path absoluteTarget(const ASPathName& path)
 }
 
 // Raises PDPageRange for a page the source does not have; true when the
-// pages need the general way.
-bool needGeneralWay(DocState& state, const std::vector<int>& pages)
+// pages need the general way (`formFields`: widgets come with their fields).
+bool needGeneralWay(DocState& state, const std::vector<int>& pages, bool formFields = false)
 {
     const int count = static_cast<int>(translateErrors(errors::PDBadObject, [&] { return state.pages().size(); }));
     for (int index : pages)
         if (index < 0 || index >= count)
             raise(errors::PDPageRange, "source page " + std::to_string(index) + " of " + std::to_string(count));
-    return translateErrors(errors::PDBadObject, [&] { return PageFileWriting::needsGeneralWay(state, pages); });
+    return translateErrors(errors::PDBadObject,
+                           [&] { return PageFileWriting::needsGeneralWay(state, pages, formFields); });
 }
 
 } // namespace
@@ -60,6 +62,9 @@ struct PageFileWriter::Impl {
         } catch (const HostError&) {
             writing.reset();
             throw;
+        } catch (const std::bad_alloc&) {
+            writing.reset();
+            raise(errors::OutOfMemory);
         } catch (const std::exception& failure) {
             writing.reset();
             // What qpdf could not read is the source's fault; the rest the file's.
@@ -103,7 +108,7 @@ PageFileWriter::~PageFileWriter()
 PageFileResult PageFileWriter::addPages(const PDDoc& source, const std::vector<int>& pages,
                                         const SourceOptions& options)
 {
-    if (needGeneralWay(openState(source), pages))
+    if (needGeneralWay(openState(source), pages, options.formFields))
         return PageFileResult::NotDirect;
     addCheckedPages(source, pages, options);
     return PageFileResult::Written;
@@ -121,7 +126,8 @@ void PageFileWriter::addCheckedPages(const PDDoc& source, const std::vector<int>
     });
 }
 
-PageFileResult PageFileWriter::finish(const std::vector<std::pair<std::string, std::string>>& info)
+PageFileResult PageFileWriter::finish(const std::vector<std::pair<std::string, std::string>>& info,
+                                      const std::function<std::string(int attempt)>& next)
 {
     m_impl->run([&] {
         m_impl->writing->finish(info);
@@ -137,9 +143,29 @@ PageFileResult PageFileWriter::finish(const std::vector<std::pair<std::string, s
     }
     const std::string temporary = m_impl->temporary;
     m_impl->temporary.clear();
-    // A temporary not placed is removed there.
-    return placeWithoutReplacing(temporary, m_impl->target.string()) ? PageFileResult::Written
-                                                                     : PageFileResult::NameTaken;
+    // A temporary not placed is removed.
+    for (int attempt = 2;; ++attempt) {
+        bool placed = false;
+        try {
+            placed = renameWithoutReplacing(ASPathName(temporary), ASPathName(m_impl->target.string()));
+        } catch (const HostError& failure) {
+            ::unlink(temporary.c_str());
+            raise(errors::PDDocSave, failure.what());
+        }
+        if (placed)
+            return PageFileResult::Written;
+        const std::string another = next ? next(attempt) : std::string();
+        if (another.empty())
+            break;
+        m_impl->target = absoluteTarget(ASPathName(another));
+    }
+    ::unlink(temporary.c_str());
+    return PageFileResult::NameTaken;
+}
+
+std::string PageFileWriter::placedPath() const
+{
+    return m_impl->target.string();
 }
 
 int PageFileWriter::pageCount() const

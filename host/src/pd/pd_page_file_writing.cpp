@@ -190,6 +190,10 @@ void PageFileWriting::writeQueued(QPDFObjectHandle source, int number)
         put("\nendstream\nendobj\n");
         return;
     }
+    if (!m_fields.empty() && m_fields.count(source.getObjGen())) {
+        writeField(source, number);
+        return;
+    }
     if (!m_renamedActions.empty() && m_renamedActions.count(source.getObjGen()))
         appendAction(body, source, 0);
     else
@@ -363,6 +367,12 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
     m_annotNumbers.resize(m_pages.size());
     for (size_t slot = 0; slot < m_pages.size(); ++slot)
         writePage(slot);
+    if (options.formFields) {
+        addFormFields();
+        addFormDefaults();
+    }
+    if (options.documentScripts)
+        addDocumentScripts();
     drain();
     for (size_t slot = 0; slot < m_pages.size(); ++slot)
         writeAnnotations(slot);
@@ -386,6 +396,7 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
     m_annotNumbers.clear();
     m_renames = {};
     m_renamedActions.clear();
+    m_fields.clear();
     m_source = nullptr;
     m_qpdf = nullptr;
     m_options = nullptr;
@@ -399,8 +410,10 @@ void PageFileWriting::finish(const std::vector<std::pair<std::string, std::strin
     putObject(m_tree, "<< /Count " + std::to_string(m_kids.size()) + " /Kids [" + kids + " ] /Type /Pages >>");
     const int outline = writeOutline();
     const std::string names = writeNames();
-    putObject(m_catalog, "<<" + names + (outline ? " /Outlines " + std::to_string(outline) + " 0 R" : std::string())
-                             + " /Pages " + std::to_string(m_tree) + " 0 R /Type /Catalog /Version /1.7 >>");
+    const std::string form = writeForm();
+    const std::string outlines = outline ? " /Outlines " + std::to_string(outline) + " 0 R" : std::string();
+    putObject(m_catalog, "<<" + form + names + outlines + " /Pages " + std::to_string(m_tree)
+                             + " 0 R /Type /Catalog /Version /1.7 >>");
     int infoNumber = 0;
     if (!info.empty()) {
         std::map<std::string, std::string> entries;
@@ -443,7 +456,7 @@ void PageFileWriting::finish(const std::vector<std::pair<std::string, std::strin
     put(table);
 }
 
-bool PageFileWriting::needsGeneralWay(DocState& source, const std::vector<int>& pages)
+bool PageFileWriting::needsGeneralWay(DocState& source, const std::vector<int>& pages, bool formFields)
 {
     QPDF& qpdf = source.document();
     const std::vector<QPDFObjectHandle>& all = source.pages();
@@ -456,7 +469,7 @@ bool PageFileWriting::needsGeneralWay(DocState& source, const std::vector<int>& 
         if (threads && beads.isArray() && beads.getArrayNItems() > 0)
             return true;
         QPDFObjectHandle annots = page.getKey("/Annots");
-        if (!annots.isArray())
+        if (formFields || !annots.isArray())
             continue;
         for (auto& annot : annots.aitems())
             if (isWidget(annot))

@@ -10,6 +10,8 @@
 #include "PdfFixtures.h"
 #include "TestPaths.h"
 #include "host/annotations.h"
+#include "host/forms.h"
+#include "host/name_trees.h"
 #include "host/page_files.h"
 #include "host/text.h"
 #include "pd_test_helpers.h"
@@ -224,6 +226,112 @@ TEST_F(PdPageFile, AFileNotFinishedIsNotLeftBehind)
     }
     EXPECT_EQ(contentsOf(file("out.pdf")), "kept");
     EXPECT_EQ(folder.entryNames(), std::vector<std::string>{"out.pdf"});
+    closeDocument(source);
+}
+
+// Each terminal field of the document: "full name=value @pages of its
+// widgets", in the form's order.
+std::vector<std::string> formSummary(const PDDoc& doc)
+{
+    std::vector<std::string> fields;
+    for (const PDField& field : formFields(doc)) {
+        std::string line = fieldFullName(field) + "=" + fieldValueText(field) + " @";
+        for (const PDAnnot& widget : fieldWidgets(field))
+            for (int page = 0; page < pageCount(doc); ++page)
+                if (cosDictGet(widget.cosObj(), "P") == acquirePage(doc, page).dict())
+                    line += std::to_string(page);
+        fields.push_back(line);
+    }
+    return fields;
+}
+
+// Widgets with their fields, source after source, hold what inserting the
+// pages holds: a field's widgets on pages not given stay behind, a field
+// with widgets on two pages given keeps both, parents come along; the
+// form names the fields of every source, and the document-level scripts
+// come once by name.
+TEST_F(PdPageFile, WidgetsComeWithTheirFieldsIntoOneForm)
+{
+    testsupport::PdfBuilder()
+        .pages(3)
+        .textField("person.name", 0, "Ann")
+        .textField("person.name", 1)
+        .textField("person.city", 2, "Graz")
+        .textField("note", 1, "first")
+        .write(file("a.pdf"));
+    testsupport::PdfBuilder().pages(2).textField("total", 0, "12").textField("other", 1).write(file("b.pdf"));
+    const std::vector<std::pair<std::string, std::vector<int>>> sources{{"a.pdf", {0, 1}}, {"b.pdf", {0}}};
+    const auto addScript = [](const PDDoc& doc, const std::string& name, const std::string& script) {
+        const CosDoc cos = cosDocOf(doc);
+        CosObj action = cosNewDict(cos, true);
+        cosDictPut(action, "S", cosNewName(cos, false, atomFromString("JavaScript")));
+        cosDictPut(action, "JS", cosNewString(cos, false, script));
+        nameTreePut(documentNameTree(doc, atomFromString("JavaScript")), name, action);
+    };
+
+    PDDoc general = createDocument();
+    {
+        PageFileWriter writer{ASPathName(file("direct.pdf"))};
+        PageFileWriter::SourceOptions options;
+        options.formFields = true;
+        options.documentScripts = true;
+        for (const auto& [name, pages] : sources) {
+            PDDoc source = openDocument(ASPathName(file(name)));
+            addScript(source, "shared", "var from = '" + name + "';");
+            if (name == "b.pdf")
+                addScript(source, "own", "var b = 1;");
+            insertPageList(general, AfterLastPage, source, pages, insertflags::All);
+            ASSERT_EQ(writer.addPages(source, pages, options), PageFileResult::Written) << name;
+            closeDocument(source);
+        }
+        ASSERT_EQ(writer.finish(), PageFileResult::Written);
+    }
+    saveDocument(general, ASPathName(file("general.pdf")), saveflags::Full);
+    closeDocument(general);
+    std::string report;
+    EXPECT_TRUE(testsupport::qpdfCheck(file("direct.pdf"), &report)) << report;
+
+    PDDoc direct = openDocument(ASPathName(file("direct.pdf")));
+    PDDoc inserted = openDocument(ASPathName(file("general.pdf")));
+    const std::vector<std::string> expected{"person.name=Ann @01", "note=first @1", "total=12 @2"};
+    EXPECT_EQ(formSummary(direct), expected);
+    EXPECT_EQ(formSummary(inserted), expected);
+    // Each widget's field, and nothing of the pages left out.
+    EXPECT_TRUE(fieldByName(direct, "person.city").isNull());
+    EXPECT_EQ(testsupport::storedAnnotations(file("direct.pdf"), "Widget"), 4);
+    const PDNameTree scripts = documentNameTree(direct, atomFromString("JavaScript"));
+    ASSERT_TRUE(nameTreeIsValid(scripts));
+    EXPECT_EQ(cosStringValue(cosDictGet(nameTreeLookup(scripts, "shared"), "JS")), "var from = 'a.pdf';");
+    EXPECT_EQ(cosStringValue(cosDictGet(nameTreeLookup(scripts, "own"), "JS")), "var b = 1;");
+    closeDocument(inserted);
+    closeDocument(direct);
+}
+
+TEST_F(PdPageFile, ANameTakenMeanwhileGivesWayToTheNextFreeOneWhenAsked)
+{
+    PDDoc source = openDocumentFromMemory(testsupport::PdfBuilder().pages(2).bytes(), "source");
+    std::ofstream(file("out_2.pdf")) << "kept too";
+    {
+        PageFileWriter writer{ASPathName(file("out.pdf"))};
+        ASSERT_EQ(writer.addPages(source, {1}, {}), PageFileResult::Written);
+        std::ofstream(file("out.pdf")) << "kept";
+        const auto next = [&](int attempt) { return file("out_" + std::to_string(attempt) + ".pdf"); };
+        EXPECT_EQ(writer.finish({}, next), PageFileResult::Written);
+        EXPECT_EQ(writer.placedPath(), file("out_3.pdf"));
+    }
+    EXPECT_EQ(contentsOf(file("out.pdf")), "kept");
+    EXPECT_EQ(contentsOf(file("out_2.pdf")), "kept too");
+    EXPECT_EQ(testsupport::pdfInfoPages(file("out_3.pdf")), 1);
+    // Every name offered taken: nothing is left behind.
+    {
+        PageFileWriter writer{ASPathName(file("out.pdf"))};
+        ASSERT_EQ(writer.addPages(source, {0}, {}), PageFileResult::Written);
+        const auto next = [&](int attempt) {
+            return attempt > 3 ? std::string() : file("out_" + std::to_string(attempt) + ".pdf");
+        };
+        EXPECT_EQ(writer.finish({}, next), PageFileResult::NameTaken);
+    }
+    EXPECT_EQ(folder.entryNames(), (std::vector<std::string>{"out.pdf", "out_2.pdf", "out_3.pdf"}));
     closeDocument(source);
 }
 

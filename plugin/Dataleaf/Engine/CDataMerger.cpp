@@ -1,5 +1,6 @@
 #include "CDataMerger.h"
 
+#include <new>
 #include <stdexcept>
 #include <QDir>
 #include <QFileInfo>
@@ -193,19 +194,18 @@ struct StageEnd {
 void CDataMerger::Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult& result)
 {
     const bool separate = mSettings.GetCreateSeparateFiles();
-    // Flattened, a record's pages hold no field: one document of all records
-    // is written record by record, as the separate documents are, and is
-    // never whole in memory.
-    const bool streamed = !separate && mSettings.GetFlattenPages();
-    if (streamed)
+    const int total = ChosenRecordCount();
+    // One document of all records is written record by record, as the
+    // separate documents are, and is never whole in memory. Unflattened,
+    // every record's copy of the fields gets names of its own ("Name_1",
+    // "Name_2", ...), so that each keeps its values in the one form.
+    if (!separate)
         output.StreamRecords();
-    int total = 0;
-    for (const CRange& run : mRecordRuns)
-        total += run.GetRange();
-    output.PreMerge(separate || streamed ? 1 : total + 1);
+    const int copies = separate || mSettings.GetFlattenPages() ? 1 : total + 1;
+    output.PreMerge(copies);
     mJob.Begin(total, kProgressText);
     const StageEnd stageEnd{mJob};
-    int done = 0;
+    mRecordsDone = 0;
     for (size_t r = 0; r < mRecordRuns.size(); ++r) {
         const CRange& run = mRecordRuns[r];
         for (int row = run.start; row <= run.end; ++row) {
@@ -215,32 +215,62 @@ void CDataMerger::Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult
             }
             const std::string value = FillInFields(templ, row);
             output.FinishRecord();
-            mJob.Reach(++done);
-            if (!separate && !streamed)
-                continue;
-            if (streamed) {
-                output.WriteRecord();
-            } else {
+            mJob.Reach(++mRecordsDone);
+            // A stop that came while the record was filled comes before its
+            // file is placed: the run is cancelled.
+            if (separate && mJob.CancelRequested()) {
+                result.outcome = MergeResult::Cancelled;
+                return;
+            }
+            if (separate) {
                 std::string name = mSettings.GetFilenameSettings() ? value : "_" + std::to_string(row);
                 if (name.empty())
                     name = "unknown_value_" + std::to_string(row);
                 Save(output, CleanOutputName(name), row, result);
+            } else {
+                output.WriteRecord();
             }
             const bool last = r + 1 == mRecordRuns.size() && row == run.end;
             if (last)
                 continue;
             // Filling a form again and again leaves the appearances it drew
             // behind in it: a fresh copy now and then keeps memory flat.
-            if (done % kRecordsPerTempForm == 0) {
+            if (mRecordsDone % kRecordsPerTempForm == 0) {
                 host::closeDocument(mTempForm);
                 output.SetTempForm(CreateTempForm(templ));
             }
-            output.PreMerge(1);
+            output.PreMerge(copies);
         }
     }
-    if (!separate)
+    if (!separate) {
+        // The last moment a stop takes the document back: once it is in
+        // place, the run is done.
+        if (mJob.CancelRequested()) {
+            result.outcome = MergeResult::Cancelled;
+            return;
+        }
         Save(output, std::string(), 0, result);
-    result.records = done;
+    }
+    result.records = mRecordsDone;
+}
+
+int CDataMerger::ChosenRecordCount() const
+{
+    int total = 0;
+    for (const CRange& run : mRecordRuns)
+        total += run.GetRange();
+    return total;
+}
+
+void CDataMerger::NoteOutOfMemory(MergeResult& result) const
+{
+    const int total = ChosenRecordCount();
+    result.outcome = MergeResult::Failed;
+    result.runFailed = true;
+    result.message = "The system gave the mail merge no more memory after " + std::to_string(mRecordsDone) +
+                     " of " + std::to_string(total) + (total == 1 ? " record" : " records") +
+                     "; no document was written. Close other programs, or merge fewer records at a time "
+                     "(a record range).";
 }
 
 void CDataMerger::NoteFit(const std::string& place, const host::FieldValueFit& fit)
@@ -311,6 +341,13 @@ MergeResult CDataMerger::MergeData(const host::PDDoc& templ)
         result.outcome = MergeResult::Failed;
         result.message = stop.what();
         result.missingCharacters = {result.message};
+    } catch (const std::bad_alloc&) {
+        NoteOutOfMemory(result);
+    } catch (const host::HostError& error) {
+        result.outcome = MergeResult::Failed;
+        result.message = error.what();
+        if (error.code() == host::errors::OutOfMemory)
+            NoteOutOfMemory(result);
     } catch (const std::exception& error) {
         result.outcome = MergeResult::Failed;
         result.message = error.what();

@@ -22,6 +22,9 @@ struct MergeResult {
     Outcome outcome = Done;
     // Why the merge failed.
     std::string message;
+    // It failed for what it met while it ran (memory ran out), not for its
+    // settings or its data.
+    bool runFailed = false;
     // The files written, in order; none unless the merge is done.
     std::vector<std::string> files;
     int records = 0;
@@ -68,6 +71,10 @@ private:
     // Fills the temporary form with the record; answers the record's name.
     std::string FillInFields(const host::PDDoc& templ, int row);
     void Merge(const host::PDDoc& templ, CMergeDoc& output, MergeResult& result);
+    // The records the record range chooses.
+    int ChosenRecordCount() const;
+    // The failure of a run the system gave no more memory.
+    void NoteOutOfMemory(MergeResult& result) const;
     // Notes a value its field does not show whole or that is longer than
     // the field takes.
     void NoteFit(const std::string& place, const host::FieldValueFit& fit);
@@ -83,6 +90,7 @@ private:
     run::MissingCharacters mMissing;
     std::vector<CRange> mRecordRuns;
     std::vector<int> mPages;
+    int mRecordsDone = 0;
     int mUnnamedShortenings = 0;
     std::vector<std::string> mFitNotes;
     int mUnnamedFits = 0;

@@ -102,6 +102,13 @@ bool Says(const std::string& reason, int code)
     return reason == std::strerror(code);
 }
 
+// Memory that ran out is no fault of the file: it goes on as it is.
+void RethrowOutOfMemory(const host::HostError& error)
+{
+    if (error.code() == host::errors::OutOfMemory)
+        throw;
+}
+
 } // namespace
 
 std::string CMergeDoc::SaveFailure(const std::string& path, const std::string& error) const
@@ -189,6 +196,7 @@ std::string CMergeDoc::PostMerge(const std::string& name)
                                                 host::saveflags::Full | host::saveflags::BinaryOK |
                                                     host::saveflags::RemoveUnreferenced);
         } catch (const host::HostError& error) {
+            RethrowOutOfMemory(error);
             throw host::PluginError(1, SaveFailure(candidate, error.what()));
         }
         if (saved) {
@@ -220,6 +228,7 @@ void CMergeDoc::WriteRecord()
             std::error_code error;
             if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) {
                 mWriterPath = candidate;
+                mWriterAttempt = attempt;
                 mWriterShortened = shortened;
             }
         }
@@ -228,40 +237,54 @@ void CMergeDoc::WriteRecord()
         try {
             mWriter = std::make_unique<host::PageFileWriter>(host::ASPathName(mWriterPath));
         } catch (const host::HostError& error) {
+            RethrowOutOfMemory(error);
             throw host::PluginError(1, SaveFailure(mWriterPath, error.what()));
         }
     }
     std::vector<int> pages(static_cast<size_t>(host::pageCount(mOutput)));
     std::iota(pages.begin(), pages.end(), 0);
+    host::PageFileWriter::SourceOptions options;
+    options.formFields = !mSettings.GetFlattenPages();
+    // The functions the fields' scripts call, once.
+    options.documentScripts = true;
     host::PageFileResult written = host::PageFileResult::NotDirect;
     try {
-        written = mWriter->addPages(mOutput, pages, {});
+        written = mWriter->addPages(mOutput, pages, options);
     } catch (const host::HostError& error) {
+        RethrowOutOfMemory(error);
         throw host::PluginError(1, SaveFailure(mWriterPath, error.what()));
     }
     if (written != host::PageFileResult::Written)
-        throw host::PluginError(1, "The pages of a record still hold form fields after flattening: the document "
-                                   "cannot be written record by record.");
+        throw host::PluginError(1, std::string("The pages of a record ") +
+                                       (options.formFields ? "hold article threads"
+                                                           : "still hold form fields after flattening") +
+                                       ": the document cannot be written record by record.");
     host::closeDocument(mOutput);
     mOutput = host::PDDoc();
 }
 
 std::string CMergeDoc::PlaceStreamedFile()
 {
+    // A file of the name made while the merge ran (a run beside it): the
+    // next free name, as a save takes it.
+    const std::string path = OutputPath(std::string());
+    const auto next = [&](int) {
+        if (++mWriterAttempt > kNamesTried)
+            return std::string();
+        mWriterPath = Candidate(path, mWriterAttempt, mWriterShortened);
+        return mWriterPath;
+    };
     host::PageFileResult placed = host::PageFileResult::NameTaken;
     try {
-        placed = mWriter->finish();
+        placed = mWriter->finish({}, next);
     } catch (const host::HostError& error) {
         mWriter.reset();
+        RethrowOutOfMemory(error);
         throw host::PluginError(1, SaveFailure(mWriterPath, error.what()));
     }
     mWriter.reset();
-    const size_t slash = mWriterPath.rfind('/') + 1;
     if (placed != host::PageFileResult::Written)
-        throw host::PluginError(1, "The document cannot be saved as " +
-                                       outputname::Quoted(mWriterPath.substr(slash)) + ": a file of that name "
-                                       "was made in " + outputname::Quoted(mWriterPath.substr(0, slash)) +
-                                       " while the merge ran.");
+        throw host::PluginError(1, EveryNameTaken(path));
     mShortened = mWriterShortened;
     mSaved.push_back(mWriterPath);
     return mWriterPath;

@@ -43,9 +43,12 @@ public:
     bool LastNameShortened() const { return mShortened; }
 
     // One document of all records written as the records come, never whole
-    // in memory: each record's document (PreMerge with 1 copy) is finished
-    // on its own and its pages go into the file (WriteRecord), and PostMerge
-    // ends the file. For flattened documents, whose pages hold no field.
+    // in memory: each record's document (a PreMerge for each) is finished
+    // on its own and its pages go into the file (WriteRecord), with its
+    // fields when they are not flattened (every record's own copies, made
+    // so by PreMerge's copies), and PostMerge ends the file: the form that
+    // names every record's fields is written then from their references.
+    // A name taken meanwhile gives way to the next free one, as a save's.
     void StreamRecords();
     // Finishes the record's document, writes its pages into the one file
     // and closes it. Raises PluginError when the file cannot be written.
@@ -80,5 +83,7 @@ private:
     // The file of a streamed merge, beside its place until it is complete.
     std::unique_ptr<host::PageFileWriter> mWriter;
     std::string mWriterPath;
+    // The number of the name tried for it (1: the name itself, 2: "_2" ...).
+    int mWriterAttempt = 0;
     bool mWriterShortened = false;
 };

@@ -212,10 +212,18 @@ void COptionsDlg::onStart()
         return;
     }
     MergeResult result;
+    mRunFailure.clear();
     {
         run::HostJob job;
         job.LetEventsThrough();
         result = RunDataMerge(*mpCabinet, doc, job);
+    }
+    if (result.outcome == MergeResult::Failed && result.runFailed && IsUnattended()) {
+        // The settings were taken: the run failed, not its values.
+        SaveAsCabToReg(mpCabinet.get(), kSettingsName);
+        mRunFailure = result.message;
+        accept();
+        return;
     }
     if (result.outcome == MergeResult::Failed) {
         Refuse(QString::fromStdString(result.message));
@@ -237,6 +245,10 @@ void COptionsDlg::onStart()
     }
     // Said in the window and by an unattended run alike.
     host::alertNote(DescribeMergeResult(result));
+    // The documents are in place: a stop asked from now on (a signal in the
+    // last moments of an unattended run) comes too late to take them back,
+    // and the run ends done, as it says.
+    host::clearCancel();
     accept();
 }
 

@@ -28,6 +28,10 @@ public:
     // The column names and record count of the last read, or null.
     const CFieldDoubleList* Records() const { return mpFieldPairs.get(); }
     int RecordCount() const { return mRecordCount; }
+    // Why the last run failed when its settings were taken and it failed
+    // for what it met (memory ran out): unattended, the dialog is accepted
+    // and the menu item fails with this; empty otherwise.
+    const std::string& RunFailure() const { return mRunFailure; }
 
     // Controls from and to the cabinet.
     void load();
@@ -72,4 +76,5 @@ private:
     std::unique_ptr<CFieldDoubleList> mpFieldPairs;
     std::unique_ptr<CFieldsArray> mpFormFields;
     int mRecordCount = -1;
+    std::string mRunFailure;
 };

@@ -24,6 +24,9 @@ void UDCallbacks::DataleafExec(void*)
     }
     COptionsDlg dialog;
     dialog.ExecModal();
+    // Unattended, a run that failed with its settings taken fails the item.
+    if (!dialog.RunFailure().empty())
+        UOrvindaleUtils::EndWithNothingDone("Mail Merge", QString::fromStdString(dialog.RunFailure()));
 }
 
 bool UDCallbacks::DataleafEnabled(void*)

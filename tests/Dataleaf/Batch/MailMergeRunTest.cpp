@@ -9,7 +9,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "../Engine/MergeFixture.h"
 #include "AppDataScope.h"
+#include "BoundedRun.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
 
@@ -149,6 +151,50 @@ TEST(MailMergeRun, CtrlCEndsTheRunAsCancelledAndLeavesNothing)
     EXPECT_NE(output.find("The mail merge was cancelled; no file was written."), std::string::npos) << output;
     EXPECT_EQ(output.find("was not accepted"), std::string::npos) << output;
     EXPECT_TRUE(fs::is_empty(folder.path() / "out"));
+}
+
+// One fillable document of all records is written record by record, as a
+// flattened one is: six times the records take about the memory of one
+// time (every record's copy once stayed in memory to the end, about 68 KB
+// each), and the file's form holds every copy's fields, filled.
+TEST(MailMergeRun, OneFillableDocumentOfManyRecordsKeepsItsMemoryFlat)
+{
+    const testsupport::AppDataScope appData;
+    const int counts[] = {1000, 6000};
+    long peaks[2] = {};
+    for (int run = 0; run < 2; ++run) {
+        const int records = counts[run];
+        SCOPED_TRACE(records);
+        testsupport::ScratchFolder folder;
+        fs::create_directory(folder.path() / "out");
+        {
+            std::ofstream csv(folder.file("data.csv"));
+            csv << "Name,City\n";
+            for (int record = 1; record <= records; ++record)
+                csv << "Person " << record << ",City " << record << "\n";
+        }
+        const testsupport::BoundedRun merged = testsupport::runBatchBounded(
+            folder, {"--exec", "Tolvek::DataleafMenuItemIName", "--set", "mDSourcePath:string=data.csv", "--set",
+                     "mDOutputPath:string=out", "--set", "mDSaveSeparate:bool=false", "--set",
+                     "mDFlattenOutput:bool=false", "--set", "mDCustomFilename:string=M", kForm});
+        ASSERT_EQ(merged.status, 0) << merged.output;
+        peaks[run] = merged.peakKilobytes;
+        const std::string path = (folder.path() / "out" / "M.pdf").string();
+        std::string report;
+        EXPECT_TRUE(testsupport::qpdfCheck(path, &report)) << report;
+        EXPECT_EQ(testsupport::pdfInfoPages(path), records);
+        const auto values = mergetest::FieldValues(path);
+        EXPECT_EQ(values.size(), 7u * static_cast<size_t>(records)) << "7 fields per copy";
+        for (const int copy : {1, records / 2, records}) {
+            const std::string n = std::to_string(copy);
+            EXPECT_EQ(values.at("Name_" + n), "Person " + n);
+            EXPECT_EQ(values.at("City_" + n), "City " + n);
+            EXPECT_EQ(values.at("Street_" + n), "");
+        }
+    }
+    if (!testsupport::kAddressSanitized)
+        EXPECT_LT(peaks[1] - peaks[0], 64 * 1024) << "peak " << peaks[1] << " KB for " << counts[1] << " records, "
+                                                  << peaks[0] << " KB for " << counts[0];
 }
 
 TEST(MailMergeRun, FormsWithoutFieldsOrThatMayNotChangeAreRefused)

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 
 #include "AppDataScope.h"
 #include "DialogDriving.h"
@@ -37,6 +39,7 @@
 #include "host/files.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
+#include "host/view_progress.h"
 
 using testsupport::Child;
 using namespace dataleaf;
@@ -301,6 +304,105 @@ TEST_F(DataMergeDialogs, ANumberOutsideItsKeysRangeIsRefusedNamingKeyAndValue)
 // One home for the defaults: an absent key shows and reads as the key
 // table says, and the "Defaults" button differs from it only where its
 // table beside the key table says so.
+// A stop asked once the merged document is in place (a signal in the last
+// moments of an unattended run) comes too late to take it back: the run is
+// left done, as its note says; a stop with the last record, before the
+// document is placed, takes it back and the run ends cancelled.
+TEST_F(DataMergeDialogs, AStopAfterTheDocumentIsInPlaceLeavesTheRunDone)
+{
+    const fs::path out = mOut.path() / "out";
+    fs::create_directory(out);
+    const auto run = [&] {
+        auto values = std::make_unique<host::ASCab>();
+        values->putString(kSourcePath, kRecords);
+        values->putInteger(kQualifier, kDoubleQuote);
+        values->putString(kOutputPath, out.string());
+        values->putBoolean(kSaveSeparate, false);
+        values->putBoolean(kFlattenOutput, false);
+        values->putString(kCustomFilename, "All");
+        CHostModalDlg::RunUnattended(std::move(values));
+        UDCallbacks::DataleafExec(nullptr);
+        const std::string refusal = CHostModalDlg::UnattendedRefusal();
+        CHostModalDlg::StopUnattended();
+        return refusal;
+    };
+    const auto files = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(out))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    // The stop comes with the note of what was written.
+    std::string note;
+    host::setAlertPresenter([&](const host::AlertRequest& request) {
+        if (request.message.rfind("The mail merge wrote", 0) == 0) {
+            note = request.message;
+            host::requestCancel();
+        }
+        return host::scriptedAlertAnswer(request);
+    });
+    EXPECT_EQ(run(), "");
+    host::setAlertPresenter(nullptr);
+    EXPECT_EQ(note.rfind("The mail merge wrote 1 document of 100 records: ", 0), 0u) << note;
+    EXPECT_FALSE(host::cancelRequested()) << "the run is left done";
+    EXPECT_EQ(files(), std::vector<std::string>{"All.pdf"});
+    EXPECT_EQ(testsupport::pdfInfoPages((out / "All.pdf").string()), 100);
+
+    // The monitor's last value is the last record's.
+    const int steps = host::progressState().steps;
+    ASSERT_GE(steps, 100);
+    host::clearRecordedAlerts();
+    host::requestCancelAfterSteps(steps);
+    EXPECT_EQ(run(), "") << "a cancel is no refusal";
+    host::requestCancelAfterSteps(0);
+    EXPECT_TRUE(host::cancelRequested()) << "the run ends cancelled";
+    host::clearCancel();
+    EXPECT_EQ(files(), std::vector<std::string>{"All.pdf"}) << "no second document";
+    const auto alerts = testsupport::AlertMessages();
+    EXPECT_NE(std::find(alerts.begin(), alerts.end(), "The mail merge was cancelled; no file was written."),
+              alerts.end());
+}
+
+// Memory that runs out fails the item with what happened and how far the
+// run came, not as values refused; nothing is left.
+TEST_F(DataMergeDialogs, MemoryRunningOutFailsTheItemNotItsValues)
+{
+    struct RunningOut : host::ProgressPresenter {
+        void changed(const host::ProgressState& state) override
+        {
+            if (state.running && state.value == 30)
+                throw std::bad_alloc();
+        }
+    } runningOut;
+    const fs::path out = mOut.path() / "out";
+    fs::create_directory(out);
+    auto values = std::make_unique<host::ASCab>();
+    values->putString(kSourcePath, kRecords);
+    values->putInteger(kQualifier, kDoubleQuote);
+    values->putString(kOutputPath, out.string());
+    values->putBoolean(kSaveSeparate, false);
+    values->putBoolean(kFlattenOutput, false);
+    values->putString(kCustomFilename, "All");
+    host::setProgressPresenter(&runningOut);
+    CHostModalDlg::RunUnattended(std::move(values));
+    std::string failure;
+    try {
+        UDCallbacks::DataleafExec(nullptr);
+    } catch (const std::runtime_error& error) {
+        failure = error.what();
+    }
+    const std::string refusal = CHostModalDlg::UnattendedRefusal();
+    CHostModalDlg::StopUnattended();
+    host::setProgressPresenter(nullptr);
+    EXPECT_EQ(refusal, "");
+    EXPECT_EQ(failure.rfind("The system gave the mail merge no more memory after 30 of 100 records; no document was "
+                            "written.",
+                            0),
+              0u)
+        << failure;
+    EXPECT_TRUE(fs::is_empty(out));
+}
+
 TEST_F(DataMergeDialogs, TheDialogShowsTheKeyTablesDefaultsAndTheButtonOnlyItsOwn)
 {
     host::ASCab none;

@@ -146,30 +146,37 @@ std::vector<std::string> ReadScripts(const std::string& path)
     return scripts;
 }
 
+// A file per record, and one file of all records written record by record.
 TEST(DataleafFieldScripts, FillableOutputsDefineEveryFunctionTheirScriptsCall)
 {
-    FormMerge run("Ann,Yes,Yes,M,1,g,Graz,en\n");
-    ASSERT_EQ(run.merge->Run().outcome, MergeResult::Done);
-    std::string all;
-    for (const std::string& script : ReadScripts(run.Output(1)))
-        all += script + "\n";
-    ASSERT_NE(all.find("logError(this, \"The name is too long.\")"), std::string::npos) << all;
+    for (const bool separate : {true, false}) {
+        SCOPED_TRACE(separate ? "a file per record" : "one file");
+        FormMerge run("Ann,Yes,Yes,M,1,g,Graz,en\nBob,Yes,Yes,S,0,r,Linz,de\n");
+        run.merge->cab.putBoolean(kSaveSeparate, separate);
+        ASSERT_EQ(run.merge->Run().outcome, MergeResult::Done);
+        std::string all;
+        for (const std::string& script : ReadScripts(separate ? run.Output(1) : run.merge->out.file("r.pdf")))
+            all += script + "\n";
+        ASSERT_NE(all.find("logError(this, \"The name is too long.\")"), std::string::npos) << all;
+        EXPECT_EQ(all.find("function logError"), all.rfind("function logError")) << "defined once\n" << all;
 
-    // Functions defined by the file's scripts, and those every viewer's
-    // script environment has.
-    std::set<std::string> defined = {"AFNumber_Keystroke", "AFNumber_Format", "AFRange_Validate", "String", "Number"};
-    static const QRegularExpression kDefinition(QStringLiteral("function\\s+([A-Za-z_$][\\w$]*)\\s*\\("));
-    for (auto it = kDefinition.globalMatch(QString::fromStdString(all)); it.hasNext();)
-        defined.insert(it.next().captured(1).toStdString());
-    // Calls of plain functions: a name and "(", not after a "." (methods),
-    // leaving out the language's own words.
-    static const QRegularExpression kCall(QStringLiteral("(?<![\\w$.])([A-Za-z_$][\\w$]*)\\s*\\("));
-    static const std::set<std::string> kWords = {"if", "for", "while", "switch", "catch", "function", "return",
-                                                 "typeof"};
-    for (auto it = kCall.globalMatch(QString::fromStdString(all)); it.hasNext();) {
-        const std::string name = it.next().captured(1).toStdString();
-        if (!kWords.count(name))
-            EXPECT_TRUE(defined.count(name)) << name << " is called but defined nowhere:\n" << all;
+        // Functions defined by the file's scripts, and those every viewer's
+        // script environment has.
+        std::set<std::string> defined = {"AFNumber_Keystroke", "AFNumber_Format", "AFRange_Validate", "String",
+                                         "Number"};
+        static const QRegularExpression kDefinition(QStringLiteral("function\\s+([A-Za-z_$][\\w$]*)\\s*\\("));
+        for (auto it = kDefinition.globalMatch(QString::fromStdString(all)); it.hasNext();)
+            defined.insert(it.next().captured(1).toStdString());
+        // Calls of plain functions: a name and "(", not after a "." (methods),
+        // leaving out the language's own words.
+        static const QRegularExpression kCall(QStringLiteral("(?<![\\w$.])([A-Za-z_$][\\w$]*)\\s*\\("));
+        static const std::set<std::string> kWords = {"if", "for", "while", "switch", "catch", "function", "return",
+                                                     "typeof"};
+        for (auto it = kCall.globalMatch(QString::fromStdString(all)); it.hasNext();) {
+            const std::string name = it.next().captured(1).toStdString();
+            if (!kWords.count(name))
+                EXPECT_TRUE(defined.count(name)) << name << " is called but defined nowhere:\n" << all;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -35,11 +36,18 @@ inline const std::string kRecords = testsupport::sourceDir() + "/samples/members
 class RecordingJob : public run::Job {
 public:
     void Begin(long steps, const std::string&) override { max = static_cast<int>(steps); }
-    void Reach(long value) override { last = static_cast<int>(value); }
+    void Reach(long value) override
+    {
+        last = static_cast<int>(value);
+        if (atReach)
+            atReach(last);
+    }
     bool CancelRequested() override { return cancelAfter >= 0 && last >= cancelAfter; }
     int last = 0;
     int max = 0;
     int cancelAfter = -1;
+    // What happens as each record is done (the record's count given).
+    std::function<void(int)> atReach;
 };
 
 // The run the dialog and --exec make, from settings as they store them.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <new>
 
 #include "Dataleaf/Engine/CDPProSettings.h"
 #include "MergeFixture.h"
@@ -165,6 +166,62 @@ TEST(DataleafMerge, TheFlattenedCombinedFileHoldsEveryRecordInOrderBesideTheUser
     }
     EXPECT_TRUE(FieldValues(path).empty()) << "no field is left";
     EXPECT_TRUE(testsupport::qpdfCheck(path));
+}
+
+// A file of the combined document's name made while the merge runs (a run
+// beside it): the document takes the next free name, as a file per record
+// does, and the other file is kept.
+TEST(DataleafMerge, TheCombinedFileTakesTheNextFreeNameWhenItsOwnIsTakenMeanwhile)
+{
+    for (const bool flatten : {false, true}) {
+        SCOPED_TRACE(flatten ? "flattened" : "fillable");
+        Merge merge;
+        merge.cab.putBoolean(kFlattenOutput, flatten);
+        merge.job.atReach = [&](int record) {
+            if (record == 50)
+                std::ofstream(merge.out.file("Out.pdf")) << "made beside";
+        };
+        const MergeResult result = merge.Run();
+        ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
+        EXPECT_EQ(merge.Files(), (std::vector<std::string>{"Out.pdf", "Out_2.pdf"}));
+        EXPECT_EQ(result.files, std::vector<std::string>{merge.out.file("Out_2.pdf")});
+        std::ifstream kept(merge.out.file("Out.pdf"));
+        std::string first;
+        std::getline(kept, first);
+        EXPECT_EQ(first, "made beside");
+        EXPECT_EQ(testsupport::pdfInfoPages(merge.out.file("Out_2.pdf")), 100);
+        EXPECT_NE(DescribeMergeResult(result).find("wrote 1 document of 100 records: " + merge.out.file("Out_2.pdf")),
+                  std::string::npos)
+            << DescribeMergeResult(result);
+    }
+}
+
+// Memory that runs out is told as such, with how far the run came, and not
+// as a fault of the settings; nothing is left.
+TEST(DataleafMerge, MemoryRunningOutIsSaidAsSuchAndLeavesNothing)
+{
+    for (const bool separate : {false, true}) {
+        SCOPED_TRACE(separate ? "a file per record" : "one file");
+        Merge merge;
+        merge.cab.putBoolean(kSaveSeparate, separate);
+        merge.job.atReach = [](int record) {
+            if (record == 30)
+                throw std::bad_alloc();
+        };
+        const MergeResult result = merge.Run();
+        EXPECT_EQ(result.outcome, MergeResult::Failed);
+        EXPECT_TRUE(result.runFailed);
+        EXPECT_EQ(result.message.rfind("The system gave the mail merge no more memory after 30 of 100 records; no "
+                                       "document was written.",
+                                       0),
+                  0u)
+            << result.message;
+        EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
+    }
+    // A failure of the settings is no such failure.
+    Merge refused;
+    refused.cab.putString(kOutputPath, refused.out.file("missing"));
+    EXPECT_FALSE(refused.Run().runFailed);
 }
 
 TEST(DataleafMerge, NamesFromAColumnStayInTheFolderAndNeverReplaceAFile)
@@ -441,6 +498,18 @@ TEST(DataleafMerge, FailedAndCancelledRunsLeaveNoOutput)
         Merge merge;
         merge.cab.putBoolean(kFlattenOutput, true);
         merge.job.cancelAfter = 40;
+        const MergeResult result = merge.Run();
+        EXPECT_EQ(result.outcome, MergeResult::Cancelled);
+        EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
+    }
+    for (const auto& [separate, flatten] : {std::pair{false, false}, {false, true}, {true, false}}) {
+        // A stop that comes with the last record, before its document is
+        // in place, takes back every document.
+        SCOPED_TRACE(std::string(separate ? "a file per record" : "one file") + (flatten ? ", flattened" : ""));
+        Merge merge;
+        merge.cab.putBoolean(kSaveSeparate, separate);
+        merge.cab.putBoolean(kFlattenOutput, flatten);
+        merge.job.cancelAfter = 100;
         const MergeResult result = merge.Run();
         EXPECT_EQ(result.outcome, MergeResult::Cancelled);
         EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
