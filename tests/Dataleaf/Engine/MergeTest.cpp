@@ -141,6 +141,29 @@ TEST(DataleafMerge, TheCombinedDocumentHoldsIndependentCopiesOfTheFields)
     EXPECT_TRUE(testsupport::qpdfCheck(path));
 }
 
+// A form whose page holds an article thread, which the file writer leaves
+// to the general way, is still merged into one document of every record's
+// copy of its fields, built whole.
+TEST(DataleafMerge, AFormWithAnArticleThreadIsStillMergedIntoOneDocument)
+{
+    testsupport::ScratchFolder folder;
+    const std::string form = folder.file("threaded-form.pdf");
+    testsupport::PdfBuilder().pages(1).textField("Name", 0).thread("Story", {0}).write(form);
+    const std::string csv = folder.file("names.csv");
+    std::ofstream(csv) << "Name\nAda\nGrace\nEdsger\n";
+    Merge merge(csv, form);
+    const MergeResult result = merge.Run();
+    ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
+    ASSERT_EQ(merge.Files(), std::vector<std::string>{"Out.pdf"});
+    const std::string path = merge.out.file("Out.pdf");
+    EXPECT_EQ(testsupport::pdfInfoPages(path), 3);
+    const auto values = FieldValues(path);
+    EXPECT_EQ(values.at("Name_1"), "Ada");
+    EXPECT_EQ(values.at("Name_2"), "Grace");
+    EXPECT_EQ(values.at("Name_3"), "Edsger");
+    EXPECT_TRUE(testsupport::qpdfCheck(path));
+}
+
 // Flattened, the one document is written record by record: every record's
 // page in order, no field left, and a file of the name already there kept.
 TEST(DataleafMerge, TheFlattenedCombinedFileHoldsEveryRecordInOrderBesideTheUsersFile)
