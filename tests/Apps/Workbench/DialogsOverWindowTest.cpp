@@ -27,6 +27,7 @@
 #include "Radidezive/Ui/BuildBookmarksDialogs.h"
 #include "Radidezive/Ui/CAddBookmarksDlg.h"
 #include "Radidezive/Ui/CBuildBookmarksDlg.h"
+#include "Radidezive/Ui/CFindBookmarksDlg.h"
 #include "Radidezive/Ui/CSortBookmarksDlg.h"
 #include "Preferences/Ui/CUpdatesDlg.h"
 #include "SM/Ui/CMergeDlg.h"
@@ -166,6 +167,7 @@ TEST_F(DialogsOverWindow, ADialogDraggedToItsSmallestSizeShowsEverythingWhole)
     const std::vector<std::pair<const char*, std::function<QDialog*()>>> dialogs = {
         {"Add Bookmarks", [] { return new CAddBookmarksDlg(nullptr, {}, false, nullptr); }},
         {"Sort Bookmarks", [] { return new CSortBookmarksDlg(); }},
+        {"Find Bookmarks", [] { return new CFindBookmarksDlg(); }},
         {"Create Page Links", [] { return new CPageLinksDlg(); }},
         {"Delete Links", [] { return new CDeleteLinksDlg(); }},
         {"Merge", [] { return new CMergeDlg(); }},
