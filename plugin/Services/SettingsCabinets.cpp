@@ -46,7 +46,7 @@ bool SaveAsCabToReg(host::ASCabinet cab, const char* name)
     StBusyCursor busy;
     TFileSpecifier file;
     GetRegFileName(file, name);
-    if (!SettingsFileUsable(QString::fromUtf8(static_cast<const char*>(file))))
+    if (!SettingsCabinetUsable(QString::fromUtf8(static_cast<const char*>(file))))
         return false;
     return SaveAsCabToFile(cab, file);
 }
@@ -58,7 +58,7 @@ bool LoadAsCabFromReg(host::ASCabinet cab, const char* name)
     StBusyCursor busy;
     TFileSpecifier file;
     GetRegFileName(file, name);
-    if (!SettingsFileUsable(QString::fromUtf8(static_cast<const char*>(file))))
+    if (!SettingsCabinetUsable(QString::fromUtf8(static_cast<const char*>(file))))
         return false;
     return LoadAsCabFromFile(cab, file);
 }

@@ -16,8 +16,9 @@ namespace {
 
 // Why the entry at `path` is not one a settings file may be: the words that
 // follow its name. Empty when it is, or when nothing is there. The entry
-// itself is looked at, never what a link leads to.
-QString WhyNotASettingsFile(const QString& path)
+// itself is looked at, never what a link leads to. `bounded`: a file larger
+// than kMaxSettingsFileBytes is refused too.
+QString WhyNotASettingsFile(const QString& path, bool bounded = true)
 {
     struct stat status {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
@@ -28,7 +29,7 @@ QString WhyNotASettingsFile(const QString& path)
         return QString::fromStdString(host::whyNotARegularFile(host::ASPathName(path.toStdString())));
     if (status.st_uid != ::geteuid())
         return QStringLiteral("belongs to another user");
-    if (status.st_size > kMaxSettingsFileBytes)
+    if (bounded && status.st_size > kMaxSettingsFileBytes)
         return QStringLiteral("is larger than %1 MB").arg(kMaxSettingsFileBytes >> 20);
     return {};
 }
@@ -76,11 +77,9 @@ QString WhyTheLockIsNotFree(const QString& lockPath)
     }
 }
 
-} // namespace
-
-QString SettingsFileRefusal(const QString& path)
+QString Refusal(const QString& path, bool bounded)
 {
-    const QString why = WhyNotASettingsFile(path);
+    const QString why = WhyNotASettingsFile(path, bounded);
     if (why.isEmpty())
         return {};
     return QStringLiteral("The settings file %1 %2: it is neither read nor written, and its settings have their "
@@ -88,14 +87,22 @@ QString SettingsFileRefusal(const QString& path)
         .arg(path, why);
 }
 
-bool SettingsFileUsable(const QString& path)
+bool Usable(const QString& path, bool bounded)
 {
-    const QString refusal = SettingsFileRefusal(path);
+    const QString refusal = Refusal(path, bounded);
     if (refusal.isEmpty())
         return true;
     NoteOnce(refusal);
     return false;
 }
+
+} // namespace
+
+QString SettingsFileRefusal(const QString& path) { return Refusal(path, true); }
+
+bool SettingsFileUsable(const QString& path) { return Usable(path, true); }
+
+bool SettingsCabinetUsable(const QString& path) { return Usable(path, false); }
 
 bool SettingsFileWritable(const QString& path)
 {

@@ -17,7 +17,7 @@
 #include <QString>
 #include <QtGlobal>
 
-// A settings file larger than this is not read.
+// An INI settings file larger than this is not read.
 inline constexpr qint64 kMaxSettingsFileBytes = qint64(1) << 20;
 // How long a write waits for a lock another run holds.
 inline constexpr int kSettingsLockWaitSeconds = 5;
@@ -30,6 +30,12 @@ QString SettingsFileRefusal(const QString& path);
 // Whether the settings file at `path` may be read and written. When it may
 // not, the refusal is shown as a note, once per file in a process.
 bool SettingsFileUsable(const QString& path);
+
+// The same for a settings cabinet (a named settings cabinet, the last-used
+// imposition settings), whatever its size: the cabinet reader keeps to the
+// bounds of its format, and a cabinet may hold as much as its dialog keeps
+// (a tree of thousands of bookmarks), which must be read back and rewritten.
+bool SettingsCabinetUsable(const QString& path);
 
 // Whether the settings file at `path` may be written now: it is usable, and
 // its lock is free (a run that holds it gets a few seconds to let it go).

@@ -290,7 +290,7 @@ void CImpositionMainDlg::WriteSettingsFile(const QString& path)
 
 void CImpositionMainDlg::LoadLastUsed()
 {
-    if (!QFile::exists(LastUsedFile()) || !SettingsFileUsable(LastUsedFile()))
+    if (!QFile::exists(LastUsedFile()) || !SettingsCabinetUsable(LastUsedFile()))
         return;
     try {
         mCab = host::cabinetReadFile(host::ASPathName(LastUsedFile().toStdString()));
@@ -302,7 +302,7 @@ void CImpositionMainDlg::LoadLastUsed()
 
 void CImpositionMainDlg::RememberSettings(const host::ASCab& settings)
 {
-    if (SettingsFileUsable(LastUsedFile()))
+    if (SettingsCabinetUsable(LastUsedFile()))
         WriteCabinet(settings, LastUsedFile());
 }
 

@@ -15,6 +15,7 @@
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Services/SettingsCabinets.h"
+#include "Services/SettingsFiles.h"
 #include "Libraries/Corvale/CrossPlatform/TempFiles.h"
 #include "host/files.h"
 #include "host/view_alerts.h"
@@ -124,6 +125,37 @@ TEST_F(CabinetFiles, ANamedCabinetIsNeitherReadNorWrittenThroughALink)
     // Said once in a process.
     ASSERT_EQ(host::recordedAlerts().size(), 1u);
     EXPECT_NE(host::recordedAlerts()[0].request.message.find(name + " is a link"), std::string::npos);
+}
+
+// A dialog keeps as much in its cabinet as it holds (Add Bookmarks keeps its
+// whole tree, a PDF of thousands of bookmarks): a cabinet larger than the
+// bound of the INI settings files is read back and written again, saying
+// nothing.
+TEST_F(CabinetFiles, ANamedCabinetLargerThanAnIniSettingsFileIsReadBackAndRewritten)
+{
+    const std::string name = UOrvindaleUtils::GetSettingsFolder().toStdString() + "/OVBookmark_CAddBookmarks.ini";
+    const std::string tree(kMaxSettingsFileBytes + (kMaxSettingsFileBytes >> 1), 'b');
+    host::clearRecordedAlerts();
+    auto saved = settingsCabinet();
+    saved->putBinary("mtreePDF", tree.data(), tree.size());
+    ASSERT_TRUE(SaveAsCabToReg(saved.get(), "CAddBookmarks"));
+    ASSERT_GT(static_cast<qint64>(std::filesystem::file_size(name)), kMaxSettingsFileBytes);
+
+    host::ASCab dialog;
+    ASSERT_TRUE(LoadAsCabFromReg(&dialog, "CAddBookmarks"));
+    size_t size = 0;
+    const void* read = dialog.getBinary("mtreePDF", &size);
+    ASSERT_EQ(size, tree.size());
+    EXPECT_EQ(std::string(static_cast<const char*>(read), size), tree);
+
+    // The next OK replaces it.
+    host::ASCab smaller;
+    smaller.putInteger("mtreeCount", 0);
+    ASSERT_TRUE(SaveAsCabToReg(&smaller, "CAddBookmarks"));
+    host::ASCab again;
+    ASSERT_TRUE(LoadAsCabFromReg(&again, "CAddBookmarks"));
+    EXPECT_TRUE(again == smaller);
+    EXPECT_TRUE(host::recordedAlerts().empty());
 }
 
 TEST_F(CabinetFiles, RegFileNamesAppendToTheSpecifier)
