@@ -108,11 +108,15 @@ FontMetrics metricsFor(QPDFObjectHandle font)
 // written never exceeds it.
 double roundedDown(double size) { return std::floor(size * 100) / 100; }
 
-// A single line: line breaks drawn as blanks.
+// A single line: line breaks drawn as blanks (CR and LF each, a line or
+// paragraph separator too).
 std::string oneLine(std::string text)
 {
     std::replace(text.begin(), text.end(), '\n', ' ');
     std::replace(text.begin(), text.end(), '\r', ' ');
+    for (const std::string_view separator : {"\xE2\x80\xA8", "\xE2\x80\xA9"})
+        for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, at + 1))
+            text.replace(at, separator.size(), " ");
     return text;
 }
 
@@ -173,30 +177,23 @@ Layout singleLine(const TextDrawer& drawer, const Box& box, const std::string& v
     return layout;
 }
 
-// The value's paragraphs: what its line breaks (CR, LF, CR LF) end.
-std::vector<std::string_view> paragraphsOf(std::string_view value)
+// Whether the text shows nothing: blanks and line ends only.
+bool blank(std::string_view text)
 {
-    std::vector<std::string_view> paragraphs;
-    for (size_t begin = 0;;) {
-        const size_t stop = value.find_first_of("\r\n", begin);
-        if (stop == std::string_view::npos) {
-            paragraphs.push_back(value.substr(begin));
-            return paragraphs;
-        }
-        paragraphs.push_back(value.substr(begin, stop - begin));
-        begin = stop + (value[stop] == '\r' && stop + 1 < value.size() && value[stop + 1] == '\n' ? 2 : 1);
-    }
+    for (const std::string_view line : forcedLines(text))
+        if (line.find_first_not_of(" \t") != std::string_view::npos)
+            return false;
+    return true;
 }
 
-bool blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
-
-// The value's paragraphs, each with the places where its lines may end,
-// looked for once whatever the number of sizes tried; a paragraph's are
-// looked for when a wrap first reaches it.
+// The value's paragraphs (what its line ends end: CR, LF, CR LF and the
+// line and paragraph separators), each with the places where its lines may
+// end, looked for once whatever the number of sizes tried; a paragraph's
+// are looked for when a wrap first reaches it.
 class Paragraphs {
 public:
     explicit Paragraphs(std::string_view value)
-        : m_value(value), m_texts(paragraphsOf(value)), m_breakers(m_texts.size())
+        : m_value(value), m_texts(forcedLines(value)), m_breakers(m_texts.size())
     {
     }
     std::string_view value() const { return m_value; }

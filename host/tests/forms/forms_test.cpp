@@ -471,6 +471,49 @@ std::vector<testsupport::WordBox> wordsWithin(const std::string& path, const std
     return within;
 }
 
+// A value's line and paragraph separators (U+2028, U+2029) end its line in
+// a multi-line field as CR and LF do, each paragraph set in its own
+// direction (the Hebrew one from the right, its Latin word at the left);
+// a single-line field shows them as blanks. Run together they glued the
+// words, and the Hebrew paragraph was set from the left on the line of
+// the one before it.
+TEST(Forms, LineAndParagraphSeparatorsEndAFieldsLine)
+{
+    const testsupport::FieldKind single{{150, 300, 450, 320}, 0, 0, "/Helv 10 Tf 0 g"};
+    const std::string hebrew = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+    PDDoc doc = formOf({{"Notes", kTenPointNotes}, {"Line", single}});
+    EXPECT_TRUE(setFieldValueText(fieldByName(doc, "Notes"), "first\xE2\x80\xA8second\xE2\x80\xA9" + hebrew + " ABC").whole);
+    EXPECT_TRUE(setFieldValueText(fieldByName(doc, "Line"), "first\xE2\x80\xA8second").whole);
+    testsupport::ScratchFolder folder;
+    flattenPages(doc, 0, 0);
+    const std::string path = folder.file("separators.pdf");
+    saveDocument(doc, ASPathName(path), saveflags::Full);
+
+    // The multi-line field's words by line, from the top.
+    std::vector<std::vector<testsupport::WordBox>> lines;
+    std::vector<testsupport::WordBox> words = wordsWithin(path, kTenPointNotes.rect);
+    std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.yMin < b.yMin; });
+    for (const testsupport::WordBox& word : words) {
+        if (lines.empty() || std::abs(lines.back().front().yMax - word.yMax) > 4)
+            lines.emplace_back();
+        lines.back().push_back(word);
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines[0].size(), 1u);
+    EXPECT_EQ(lines[0][0].text, "first");
+    ASSERT_EQ(lines[1].size(), 1u);
+    EXPECT_EQ(lines[1][0].text, "second");
+    ASSERT_EQ(lines[2].size(), 3u);
+    const auto leftmost = std::min_element(lines[2].begin(), lines[2].end(),
+                                           [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+    EXPECT_EQ(leftmost->text, "ABC");
+
+    std::vector<std::string> singleWords;
+    for (const testsupport::WordBox& word : wordsWithin(path, single.rect))
+        singleWords.push_back(word.text);
+    EXPECT_EQ(singleWords, (std::vector<std::string>{"first", "second"}));
+}
+
 // A comb field draws one character (a letter with its marks, a syllable)
 // in each of its cells, from the left in the order the line is drawn (a
 // right-to-left value's first letter in the rightmost cell it fills, its
