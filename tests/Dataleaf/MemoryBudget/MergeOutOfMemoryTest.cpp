@@ -125,4 +125,33 @@ TEST(DataleafMergeOutOfMemory, ARunThatRunsOutLetsGoOfWhatItHeldAndSaysSo)
     }
 }
 
+// The system gives no more memory than the run holds, give or take a few
+// kilobytes, as the 30th record's file is saved: the save fails as memory
+// run out, not as a fault of the file or of the settings.
+TEST(DataleafMergeOutOfMemory, ASaveThatRunsOutIsMemoryRunOut)
+{
+    Merge merge;
+    merge.cab.putBoolean(kSaveSeparate, true);
+    merge.job.atReach = [](int record) {
+        if (record == 30)
+            gBudget = gHeld.load() + 16 * 1024;
+    };
+    MergeResult result;
+    bool escaped = false;
+    try {
+        result = merge.Run();
+    } catch (const std::bad_alloc&) {
+        escaped = true;
+    }
+    gBudget = -1;
+    EXPECT_FALSE(escaped) << "the failure could not be told";
+    EXPECT_TRUE(result.runFailed) << result.message;
+    EXPECT_EQ(result.message.rfind("The system gave the mail merge no more memory after 30 of 100 records; no "
+                                   "document was written.",
+                                   0),
+              0u)
+        << result.message;
+    EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
+}
+
 } // namespace
