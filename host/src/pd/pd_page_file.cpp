@@ -95,8 +95,20 @@ PageFileWriter::PageFileWriter(const ASPathName& path) : m_impl(std::make_unique
         m_impl->temporary.clear();
         raise(errors::PDDocSave, m_impl->target.string() + ": " + std::strerror(errno));
     }
-    m_impl->output.emplace(m_impl->descriptor);
-    m_impl->writing.emplace(*m_impl->output);
+    // The temporary is there: a failure from here on removes it, as no
+    // destructor will.
+    try {
+        m_impl->output.emplace(m_impl->descriptor);
+        m_impl->writing.emplace(*m_impl->output);
+    } catch (const std::bad_alloc&) {
+        m_impl->writing.reset();
+        m_impl->removeTemporary();
+        raise(errors::OutOfMemory);
+    } catch (...) {
+        m_impl->writing.reset();
+        m_impl->removeTemporary();
+        throw;
+    }
 }
 
 PageFileWriter::~PageFileWriter()

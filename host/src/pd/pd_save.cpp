@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <pthread.h>
 #include <random>
@@ -317,6 +318,10 @@ std::string writeBeside(QPDF& qpdf, const fs::path& target, uint32_t flags, std:
         }
         if (::close(descriptor) != 0 || !written)
             raise(errors::PDDocSave, target.string() + ": " + std::strerror(errno));
+    } catch (const std::bad_alloc&) {
+        // No fault of the file or its folder.
+        ::unlink(temporary.c_str());
+        raise(errors::OutOfMemory);
     } catch (const std::exception& failure) {
         ::unlink(temporary.c_str());
         if (const auto* hostError = dynamic_cast<const HostError*>(&failure))

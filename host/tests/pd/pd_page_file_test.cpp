@@ -3,9 +3,14 @@
 // out, and never a file written over or left half written.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "BoundedRun.h"
 #include "PdfContent.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
@@ -305,6 +310,52 @@ TEST_F(PdPageFile, WidgetsComeWithTheirFieldsIntoOneForm)
     EXPECT_EQ(cosStringValue(cosDictGet(nameTreeLookup(scripts, "own"), "JS")), "var b = 1;");
     closeDocument(inserted);
     closeDocument(direct);
+}
+
+// Memory that runs out as the file is begun, once its temporary is made
+// (its output buffer of a megabyte cannot be had), fails as memory run out
+// and leaves no temporary behind. In a child process whose address space
+// is held to what it uses, every free block of a megabyte taken first.
+TEST_F(PdPageFile, MemoryRunningOutAsTheFileIsBegunLeavesNothing)
+{
+    if (testsupport::kAddressSanitized)
+        GTEST_SKIP() << "the sanitizer's shadow memory takes no address-space limit";
+    enum Ending { Refused = 10, OtherError, NoError };
+    const std::string target = file("out.pdf");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<void*> held;
+        held.reserve(1 << 14);
+        std::ifstream status("/proc/self/status");
+        rlim_t used = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmSize:", 0) == 0)
+                used = std::stoull(line.substr(7)) * 1024;
+        const rlimit bound{used + 512 * 1024, used + 512 * 1024};
+        if (used == 0 || ::setrlimit(RLIMIT_AS, &bound) != 0)
+            ::_exit(OtherError);
+        constexpr size_t Megabyte = size_t(1) << 20;
+        while (held.size() < held.capacity())
+            if (void* block = std::malloc(Megabyte))
+                held.push_back(block);
+            else
+                break;
+        int ending = NoError;
+        try {
+            PageFileWriter writer{ASPathName(target)};
+        } catch (const HostError& error) {
+            ending = error.code() == errors::OutOfMemory ? Refused : OtherError;
+        } catch (...) {
+            ending = OtherError;
+        }
+        ::_exit(ending);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), Refused);
+    EXPECT_EQ(folder.entryNames(), std::vector<std::string>{});
 }
 
 TEST_F(PdPageFile, ANameTakenMeanwhileGivesWayToTheNextFreeOneWhenAsked)

@@ -322,6 +322,7 @@ MergeResult CDataMerger::MergeData(const host::PDDoc& templ)
     mMissing.Clear();
     mFitNotes.clear();
     mUnnamedFits = 0;
+    bool outOfMemory = false;
     try {
         CreateTempForm(templ);
         if (!CheckFieldsFilled(result)) {
@@ -342,15 +343,28 @@ MergeResult CDataMerger::MergeData(const host::PDDoc& templ)
         result.message = stop.what();
         result.missingCharacters = {result.message};
     } catch (const std::bad_alloc&) {
-        NoteOutOfMemory(result);
+        outOfMemory = true;
     } catch (const host::HostError& error) {
-        result.outcome = MergeResult::Failed;
-        result.message = error.what();
-        if (error.code() == host::errors::OutOfMemory)
-            NoteOutOfMemory(result);
+        outOfMemory = error.code() == host::errors::OutOfMemory;
+        if (!outOfMemory) {
+            result.outcome = MergeResult::Failed;
+            result.message = error.what();
+        }
     } catch (const std::exception& error) {
         result.outcome = MergeResult::Failed;
         result.message = error.what();
+    }
+    if (outOfMemory) {
+        // What the run holds is let go before the failure is told, and
+        // before its files are removed: that takes memory too.
+        if (!mTempForm.isNull() && host::isDocumentOpen(mTempForm))
+            host::closeDocument(mTempForm);
+        mTempForm = host::PDDoc();
+        if (output) {
+            output->RemoveSavedFiles();
+            output.reset();
+        }
+        NoteOutOfMemory(result);
     }
     if (result.outcome == MergeResult::Done)
         result.missingCharacters = mMissing.Take();

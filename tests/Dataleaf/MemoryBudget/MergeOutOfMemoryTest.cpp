@@ -1,0 +1,157 @@
+// Memory that runs out while a merge holds what it made: this program's
+// allocations through operator new are counted, and once a budget is set
+// none may hold more than it. A merge that runs out must still be able to
+// say so, which takes memory too.
+#include <atomic>
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+
+#include "../Engine/MergeFixture.h"
+
+namespace {
+
+std::atomic<long long> gHeld{0};
+// What may be held at most; negative: no bound.
+std::atomic<long long> gBudget{-1};
+
+void* Take(size_t size)
+{
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (!block)
+        throw std::bad_alloc();
+    const auto bytes = static_cast<long long>(malloc_usable_size(block));
+    const long long held = gHeld.fetch_add(bytes) + bytes;
+    const long long budget = gBudget.load();
+    if (budget >= 0 && held > budget) {
+        gHeld.fetch_sub(bytes);
+        std::free(block);
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+void Give(void* block) noexcept
+{
+    if (!block)
+        return;
+    gHeld.fetch_sub(static_cast<long long>(malloc_usable_size(block)));
+    std::free(block);
+}
+
+} // namespace
+
+void* operator new(size_t size)
+{
+    return Take(size);
+}
+void* operator new[](size_t size)
+{
+    return Take(size);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return Take(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+void operator delete(void* block) noexcept
+{
+    Give(block);
+}
+void operator delete[](void* block) noexcept
+{
+    Give(block);
+}
+void operator delete(void* block, size_t) noexcept
+{
+    Give(block);
+}
+void operator delete[](void* block, size_t) noexcept
+{
+    Give(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    Give(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    Give(block);
+}
+
+namespace {
+
+using namespace mergetest;
+
+// The system gives no more memory at the 30th record than the run then
+// holds: the run lets go of what it made before it words its failure, and
+// fails saying so, leaving nothing.
+TEST(DataleafMergeOutOfMemory, ARunThatRunsOutLetsGoOfWhatItHeldAndSaysSo)
+{
+    for (const bool separate : {false, true}) {
+        SCOPED_TRACE(separate ? "a file per record" : "one file");
+        Merge merge;
+        merge.cab.putBoolean(kSaveSeparate, separate);
+        merge.job.atReach = [](int record) {
+            if (record != 30)
+                return;
+            gBudget = gHeld.load();
+            throw std::bad_alloc();
+        };
+        MergeResult result;
+        bool escaped = false;
+        try {
+            result = merge.Run();
+        } catch (const std::bad_alloc&) {
+            escaped = true;
+        }
+        gBudget = -1;
+        EXPECT_FALSE(escaped) << "the failure could not be told";
+        EXPECT_EQ(result.outcome, MergeResult::Failed);
+        EXPECT_TRUE(result.runFailed);
+        EXPECT_EQ(result.message.rfind("The system gave the mail merge no more memory after 30 of 100 records; no "
+                                       "document was written.",
+                                       0),
+                  0u)
+            << result.message;
+        EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
+    }
+}
+
+// The system gives no more memory than the run holds, give or take a few
+// kilobytes, as the 30th record's file is saved: the save fails as memory
+// run out, not as a fault of the file or of the settings.
+TEST(DataleafMergeOutOfMemory, ASaveThatRunsOutIsMemoryRunOut)
+{
+    Merge merge;
+    merge.cab.putBoolean(kSaveSeparate, true);
+    merge.job.atReach = [](int record) {
+        if (record == 30)
+            gBudget = gHeld.load() + 16 * 1024;
+    };
+    MergeResult result;
+    bool escaped = false;
+    try {
+        result = merge.Run();
+    } catch (const std::bad_alloc&) {
+        escaped = true;
+    }
+    gBudget = -1;
+    EXPECT_FALSE(escaped) << "the failure could not be told";
+    EXPECT_TRUE(result.runFailed) << result.message;
+    EXPECT_EQ(result.message.rfind("The system gave the mail merge no more memory after 30 of 100 records; no "
+                                   "document was written.",
+                                   0),
+              0u)
+        << result.message;
+    EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
+}
+
+} // namespace
