@@ -88,6 +88,17 @@ struct Merge {
     RecordingJob job;
 };
 
+// What a merge that ran out of memory as its 30th of the 100 sample
+// records was done says, at the start of its message.
+inline constexpr const char* kRanOutAfter30 =
+    "The system gave the mail merge no more memory after 30 of 100 records; no document was written.";
+
+// Whether `message` opens with `start`.
+inline bool OpensWith(const std::string& message, const std::string& start)
+{
+    return message.rfind(start, 0) == 0;
+}
+
 // The fields of the file's form as qpdf lists them: one entry per widget.
 inline QJsonArray AcroFormFields(const std::string& path)
 {

@@ -234,10 +234,7 @@ TEST(DataleafMerge, MemoryRunningOutIsSaidAsSuchAndLeavesNothing)
         const MergeResult result = merge.Run();
         EXPECT_EQ(result.outcome, MergeResult::Failed);
         EXPECT_TRUE(result.runFailed);
-        EXPECT_EQ(result.message.rfind("The system gave the mail merge no more memory after 30 of 100 records; no "
-                                       "document was written.",
-                                       0),
-                  0u)
+        EXPECT_TRUE(OpensWith(result.message, kRanOutAfter30))
             << result.message;
         EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
     }

@@ -116,10 +116,7 @@ TEST(DataleafMergeOutOfMemory, ARunThatRunsOutLetsGoOfWhatItHeldAndSaysSo)
         EXPECT_FALSE(escaped) << "the failure could not be told";
         EXPECT_EQ(result.outcome, MergeResult::Failed);
         EXPECT_TRUE(result.runFailed);
-        EXPECT_EQ(result.message.rfind("The system gave the mail merge no more memory after 30 of 100 records; no "
-                                       "document was written.",
-                                       0),
-                  0u)
+        EXPECT_TRUE(OpensWith(result.message, kRanOutAfter30))
             << result.message;
         EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
     }
@@ -146,10 +143,7 @@ TEST(DataleafMergeOutOfMemory, ASaveThatRunsOutIsMemoryRunOut)
     gBudget = -1;
     EXPECT_FALSE(escaped) << "the failure could not be told";
     EXPECT_TRUE(result.runFailed) << result.message;
-    EXPECT_EQ(result.message.rfind("The system gave the mail merge no more memory after 30 of 100 records; no "
-                                   "document was written.",
-                                   0),
-              0u)
+    EXPECT_TRUE(OpensWith(result.message, kRanOutAfter30))
         << result.message;
     EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
 }
