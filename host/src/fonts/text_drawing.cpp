@@ -21,6 +21,7 @@
 #include "fonts/fallback_fonts.h"
 #include "fonts/win_ansi.h"
 #include "host/text.h"
+#include "text/bidi_text.h"
 #include "text/utf8.h"
 
 namespace host {
@@ -476,16 +477,8 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars, TextDirection p
     std::u16string utf16;
     std::vector<size_t> charOf;
     for (size_t i = 0; i < chars.size(); ++i) {
-        const char32_t c = chars[i];
-        if (c >= 0x10000) {
-            utf16 += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            utf16 += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-            charOf.push_back(i);
-            charOf.push_back(i);
-        } else {
-            utf16 += static_cast<char16_t>(c);
-            charOf.push_back(i);
-        }
+        detail::appendUtf16(utf16, chars[i]);
+        charOf.resize(utf16.size(), i);
     }
     charOf.push_back(chars.size());
     struct Run {
@@ -497,10 +490,7 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars, TextDirection p
     UBiDi* bidi = ubidi_open();
     if (bidi)
         ubidi_setPara(bidi, reinterpret_cast<const UChar*>(utf16.data()), static_cast<int32_t>(utf16.size()),
-                      paragraph == TextDirection::RightToLeft  ? 1
-                      : paragraph == TextDirection::LeftToRight ? 0
-                                                                : UBIDI_DEFAULT_LTR,
-                      nullptr, &status);
+                      detail::paragraphLevel(paragraph), nullptr, &status);
     const int32_t runCount = bidi && U_SUCCESS(status) ? ubidi_countRuns(bidi, &status) : -1;
     if (runCount > 0 && U_SUCCESS(status)) {
         for (int32_t r = 0; r < runCount; ++r) {

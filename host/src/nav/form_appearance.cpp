@@ -189,11 +189,12 @@ bool blank(std::string_view text)
 // The value's paragraphs (what its line ends end: CR, LF, CR LF and the
 // line and paragraph separators), each with the places where its lines may
 // end, looked for once whatever the number of sizes tried; a paragraph's
-// are looked for when a wrap first reaches it.
+// are looked for when a wrap first reaches it. Each is set in the direction
+// of the paragraph it belongs to (a line separator ends a line within one).
 class Paragraphs {
 public:
     explicit Paragraphs(std::string_view value)
-        : m_value(value), m_texts(forcedLines(value)), m_breakers(m_texts.size())
+        : m_value(value), m_texts(forcedLines(value)), m_breakers(m_texts.size()), m_directions(value)
     {
     }
     std::string_view value() const { return m_value; }
@@ -204,15 +205,19 @@ public:
             m_breakers[index].emplace(m_texts[index]);
         return *m_breakers[index];
     }
+    TextDirection direction(size_t index) const { return m_directions.of(m_texts[index]); }
 
 private:
     std::string_view m_value;
     std::vector<std::string_view> m_texts;
     std::vector<std::optional<LineBreaker>> m_breakers;
+    ParagraphDirections m_directions;
 };
 
 struct WrappedLines {
     std::vector<std::string_view> lines;
+    // The direction each line is set in.
+    std::vector<TextDirection> directions;
     // Each line's baseline, from the bottom of the box.
     std::vector<double> baselines;
     // All of the value is in the lines, none wider than the room.
@@ -235,14 +240,16 @@ WrappedLines wrapped(const TextDrawer& drawer, const Box& box, Paragraphs& parag
     for (size_t index = 0; index < paragraphs.count(); ++index) {
         const LineBreaker& breaker = paragraphs.breaker(index);
         const std::string_view paragraph = breaker.text();
+        // Measured as drawn, so that the lines drawn are those shaped here.
+        const TextDirection direction = paragraphs.direction(index);
         for (size_t start = 0;;) {
             const std::optional<LineEnd> end = breaker.lineEnd(start, LineRoom::upTo(room), [&](size_t at) {
-                return drawer.shape(paragraph.substr(start, at - start)).width;
+                return drawer.shape(paragraph.substr(start, at - start), direction).width;
             });
             std::string_view line = paragraph.substr(start, end ? end->drawnEnd - start : std::string_view::npos);
             while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
                 line.remove_suffix(1);
-            const ShapedText shaped = drawer.shape(line);
+            const ShapedText shaped = drawer.shape(line, direction);
             const double above = wrapped.lines.empty() ? std::max(1.0, shaped.ascent)
                                                        : std::max(Leading, depth + shaped.ascent);
             baseline -= above * size;
@@ -261,6 +268,7 @@ WrappedLines wrapped(const TextDrawer& drawer, const Box& box, Paragraphs& parag
             if (shaped.width > room + Tolerance)
                 wrapped.whole = false;
             wrapped.lines.push_back(line);
+            wrapped.directions.push_back(direction);
             wrapped.baselines.push_back(baseline);
             if (!end || end->next >= paragraph.size())
                 break;
@@ -296,13 +304,10 @@ Layout multipleLines(const TextDrawer& drawer, const Box& box, const std::string
     }
     const WrappedLines lines = wrapped(drawer, box, paragraphs, layout.size);
     layout.whole = lines.whole;
-    // Each line is set in its paragraph's direction.
-    const ParagraphDirections directions(value);
-    auto baseline = lines.baselines.begin();
-    for (const std::string_view line : lines.lines) {
-        ShapedText shaped = drawer.shape(line, directions.of(line));
+    for (size_t index = 0; index < lines.lines.size(); ++index) {
+        ShapedText shaped = drawer.shape(lines.lines[index], lines.directions[index]);
         const double x = box.start(shaped.width * layout.size);
-        layout.placed.push_back({std::move(shaped), x, *baseline++});
+        layout.placed.push_back({std::move(shaped), x, lines.baselines[index]});
     }
     return layout;
 }

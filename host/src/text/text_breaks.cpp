@@ -2,7 +2,8 @@
 // the UTF-8 text itself (their offsets are its byte offsets).
 #include "host/text_breaks.h"
 
-#include <unicode/ubidi.h>
+#include "text/bidi_text.h"
+
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
@@ -67,12 +68,14 @@ private:
 };
 
 // The code point that begins at `at`; negative for a byte that begins no
-// valid sequence.
-UChar32 codePointAt(std::string_view text, size_t at)
+// valid sequence. `next`, when given, learns where the one after begins.
+UChar32 codePointAt(std::string_view text, size_t at, size_t* next = nullptr)
 {
     int32_t i = static_cast<int32_t>(at);
     UChar32 c = 0;
     U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), i, static_cast<int32_t>(text.size()), c);
+    if (next)
+        *next = static_cast<size_t>(i);
     return c;
 }
 
@@ -488,14 +491,11 @@ TextDirection paragraphDirection(std::string_view utf8)
 {
     DirectionScan scan;
     for (size_t at = 0; at < utf8.size() && !scan.found();) {
-        int32_t i = static_cast<int32_t>(at);
-        UChar32 c = 0;
-        U8_NEXT(reinterpret_cast<const uint8_t*>(utf8.data()), i, static_cast<int32_t>(utf8.size()), c);
+        const UChar32 c = codePointAt(utf8, at, &at);
         // A separator in the text the caller takes as one paragraph does
         // not end it.
         if (c >= 0 && u_charDirection(c) != U_BLOCK_SEPARATOR)
             scan.take(c);
-        at = static_cast<size_t>(i);
     }
     return scan.direction();
 }
@@ -505,15 +505,12 @@ ParagraphDirections::ParagraphDirections(std::string_view utf8) : m_text(utf8)
     m_starts.push_back(0);
     DirectionScan scan;
     for (size_t at = 0; at < utf8.size();) {
-        int32_t i = static_cast<int32_t>(at);
-        UChar32 c = 0;
-        U8_NEXT(reinterpret_cast<const uint8_t*>(utf8.data()), i, static_cast<int32_t>(utf8.size()), c);
+        const UChar32 c = codePointAt(utf8, at, &at);
         const TextDirection before = scan.direction();
         if (scan.take(c)) {
             m_directions.push_back(before);
-            m_starts.push_back(static_cast<size_t>(i));
+            m_starts.push_back(at);
         }
-        at = static_cast<size_t>(i);
     }
     m_directions.push_back(scan.direction());
 }
@@ -544,28 +541,15 @@ std::vector<VisualCharacter> visualCharacters(std::string_view utf8, TextDirecti
     for (size_t k = 0; k < characters.size(); ++k) {
         unitOf[k] = static_cast<int32_t>(utf16.size());
         for (size_t at = characters[k].begin; at < characters[k].end;) {
-            int32_t i = static_cast<int32_t>(at);
-            UChar32 c = 0;
-            U8_NEXT(reinterpret_cast<const uint8_t*>(utf8.data()), i, static_cast<int32_t>(utf8.size()), c);
-            if (c < 0)
-                c = 0xFFFD;
-            if (c >= 0x10000) {
-                utf16 += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-                utf16 += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-            } else {
-                utf16 += static_cast<char16_t>(c);
-            }
-            at = static_cast<size_t>(i);
+            const UChar32 c = codePointAt(utf8, at, &at);
+            detail::appendUtf16(utf16, c < 0 ? 0xFFFD : static_cast<char32_t>(c));
         }
     }
-    const UBiDiLevel paragraph = direction == TextDirection::RightToLeft  ? 1
-                                 : direction == TextDirection::LeftToRight ? 0
-                                                                           : UBIDI_DEFAULT_LTR;
     UBiDi* bidi = ubidi_open();
     UErrorCode status = U_ZERO_ERROR;
     if (bidi)
         ubidi_setPara(bidi, reinterpret_cast<const UChar*>(utf16.data()), static_cast<int32_t>(utf16.size()),
-                      paragraph, nullptr, &status);
+                      detail::paragraphLevel(direction), nullptr, &status);
     const UBiDiLevel* levels = bidi && U_SUCCESS(status) ? ubidi_getLevels(bidi, &status) : nullptr;
     if (!levels || U_FAILURE(status)) {
         if (bidi)
