@@ -67,14 +67,10 @@ struct Table {
     // Whether that dialog refused values of a kind their keys are not read
     // as, before it took any (a usage error, as --command's check finds).
     bool (*unattendedValuesMisfit)() = nullptr;
-    // The keys the dialogs run unattended so far read, each with a value of
-    // the kind it is read as, put into `keys`; answers the title of the
-    // first of them, empty while none that names its keys ran.
-    std::string (*unattendedKeysRead)(host::ASCab& keys) = nullptr;
     // `heard` is told of the first dialog run unattended that names its keys
     // as soon as it is reached, before it takes a value or the item does its
-    // work: its title and the keys it reads (as unattendedKeysRead puts
-    // them). Given until the next call (an empty one stops it).
+    // work: its title and the keys it reads, each with a value of the kind
+    // it is read as. Given until the next call (an empty one stops it).
     void (*hearUnattendedKeys)(std::function<void(const std::string& reader, const host::ASCab& keys)> heard) =
         nullptr;
 };

@@ -10,7 +10,6 @@ namespace {
 void RunDialogsUnattended(std::unique_ptr<host::ASCab> values) { CHostModalDlg::RunUnattended(std::move(values)); }
 std::string UnattendedRefusal() { return CHostModalDlg::UnattendedRefusal(); }
 bool UnattendedValuesMisfit() { return CHostModalDlg::UnattendedValuesMisfit(); }
-std::string UnattendedKeysRead(host::ASCab& keys) { return CHostModalDlg::UnattendedKeysRead(keys); }
 void HearUnattendedKeys(std::function<void(const std::string&, const host::ASCab&)> heard)
 {
     CHostModalDlg::HearUnattendedKeys(std::move(heard));
@@ -24,7 +23,6 @@ const BatchFunctionTable::Table& Table()
         filled.runDialogsUnattended = &RunDialogsUnattended;
         filled.unattendedRefusal = &UnattendedRefusal;
         filled.unattendedValuesMisfit = &UnattendedValuesMisfit;
-        filled.unattendedKeysRead = &UnattendedKeysRead;
         filled.hearUnattendedKeys = &HearUnattendedKeys;
         return filled;
     }();

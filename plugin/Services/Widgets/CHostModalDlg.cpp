@@ -18,8 +18,7 @@ std::unique_ptr<host::ASCab> CHostModalDlg::smUnattendedValues;
 std::string CHostModalDlg::smUnattendedRefusal;
 std::string CHostModalDlg::smUnattendedReason;
 bool CHostModalDlg::smUnattendedMisfit = false;
-host::ASCab CHostModalDlg::smUnattendedKeysRead;
-std::string CHostModalDlg::smUnattendedKeysReader;
+bool CHostModalDlg::smUnattendedKeysNamed = false;
 CHostModalDlg::KeysHeard CHostModalDlg::smUnattendedKeysHeard;
 
 namespace {
@@ -119,8 +118,7 @@ void CHostModalDlg::RunUnattended(std::unique_ptr<host::ASCab> values)
     smUnattendedValues = std::move(values);
     smUnattendedRefusal.clear();
     smUnattendedMisfit = false;
-    smUnattendedKeysRead.makeEmpty();
-    smUnattendedKeysReader.clear();
+    smUnattendedKeysNamed = false;
 }
 
 void CHostModalDlg::StopUnattended()
@@ -129,15 +127,8 @@ void CHostModalDlg::StopUnattended()
     smUnattendedValues.reset();
     smUnattendedRefusal.clear();
     smUnattendedMisfit = false;
-    smUnattendedKeysRead.makeEmpty();
-    smUnattendedKeysReader.clear();
+    smUnattendedKeysNamed = false;
     smUnattendedKeysHeard = nullptr;
-}
-
-std::string CHostModalDlg::UnattendedKeysRead(host::ASCab& keys)
-{
-    keys.copyFrom(smUnattendedKeysRead);
-    return smUnattendedKeysReader;
 }
 
 void CHostModalDlg::HearUnattendedKeys(KeysHeard heard) { smUnattendedKeysHeard = std::move(heard); }
@@ -170,13 +161,10 @@ int CHostModalDlg::ExecUnattended()
     std::string said;
     host::ASCab keys;
     PutUnattendedKeys(keys);
-    if (keys.count() > 0) {
-        smUnattendedKeysRead.copyFrom(keys);
-        if (smUnattendedKeysReader.empty()) {
-            smUnattendedKeysReader = windowTitle().toStdString();
-            if (smUnattendedKeysHeard)
-                smUnattendedKeysHeard(smUnattendedKeysReader, keys);
-        }
+    if (keys.count() > 0 && !smUnattendedKeysNamed) {
+        smUnattendedKeysNamed = true;
+        if (smUnattendedKeysHeard)
+            smUnattendedKeysHeard(windowTitle().toStdString(), keys);
     }
     const std::string misfits =
         smUnattendedValues ? run::DescribeMisfits(host::kindMisfits(keys, *smUnattendedValues)) : std::string();

@@ -67,12 +67,10 @@ public:
     // Whether that refusal was of values of a kind their keys are not read
     // as: refused before the dialog took any of them.
     static bool UnattendedValuesMisfit() { return smUnattendedMisfit; }
-    // The keys the dialogs run unattended so far read (each with a value of
-    // the kind it is read as) into `keys`; answers the title of the first
-    // of them, empty while none that names its keys ran.
-    static std::string UnattendedKeysRead(host::ASCab& keys);
-    // Tells `heard` of the first of those dialogs as soon as it is reached,
-    // before it takes a value or runs its OK: its title and its keys.
+    // Tells `heard` of the first dialog run unattended that names its keys
+    // (each with a value of the kind it is read as) as soon as it is
+    // reached, before it takes a value or runs its OK: its title and its
+    // keys.
     using KeysHeard = std::function<void(const std::string& reader, const host::ASCab& keys)>;
     static void HearUnattendedKeys(KeysHeard heard);
 
@@ -106,7 +104,7 @@ private:
     static std::string smUnattendedRefusal;
     static std::string smUnattendedReason;
     static bool smUnattendedMisfit;
-    static host::ASCab smUnattendedKeysRead;
-    static std::string smUnattendedKeysReader;
+    // A dialog run unattended named its keys.
+    static bool smUnattendedKeysNamed;
     static KeysHeard smUnattendedKeysHeard;
 };
