@@ -189,7 +189,7 @@ SettingCheck checkSequenceSettings(const std::string& sequenceFile, const host::
             continue; // the file was refused for it when read
         for (const std::string& key : one.keys())
             lineOf[key] = setting.line;
-        host::putTypedSetting(typed, setting.text, problem);
+        typed.copyFrom(one);
     }
     return checkCommandSettings(step.command, typed, [&](const std::string& key) {
         return "--sequence " + sequenceFile + ", line " + std::to_string(lineOf[key]) + ": set " + key;

@@ -79,10 +79,6 @@ bool HoldsOnlySizes(const QString& file)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // Whether an entry of the file is a size: any other value (a line written
 // by hand, another program's entry) is neither offered nor rewritten.
 bool IsASize(const QVariant& value)

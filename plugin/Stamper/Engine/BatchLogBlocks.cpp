@@ -90,13 +90,13 @@ void WriteBatchBlock(const BatchBlock& block, const std::string& notSaved, const
         log->Log(notSaved);
     if (block.stampingRan)
         BatchDocumentEnds(log, block.stamped && notSaved.empty());
-    record.End();
-    if (!log->Problem().empty()) {
-        if (tell)
-            tell("The stamp log is not written: " + log->Problem());
-    } else {
+    std::vector<std::string> notes;
+    RecordEnds(log, record, notes);
+    if (notes.empty())
         BatchSequenceWritten(block.run);
-    }
+    else if (tell)
+        for (const std::string& note : notes)
+            tell(note);
 }
 
 void WriteWhenDocumentEnds(const host::PDDoc& doc, BatchBlock block, Tell later, std::vector<std::string>& now)
