@@ -16,11 +16,10 @@ import html
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 
-from readme_commands import commands, is_pdf, named_outputs
+from readme_commands import commands, is_pdf, named_outputs, reader_environment, run_command
 
 # The guide's input files, each a copy of the sample that fits its example.
 GUIDE_FILES = {
@@ -91,11 +90,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="guide-") as folder:
         for name, sample in GUIDE_FILES.items():
             shutil.copyfile(os.path.join(source, "samples", sample), os.path.join(folder, name))
-        home = os.path.join(folder, "home")
-        os.mkdir(home)
-        env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") and not k.startswith("ORVINDALE_")}
-        env.update(HOME=home, QT_QPA_PLATFORM="offscreen", TMPDIR=folder,
-                   PATH=os.path.join(os.path.abspath(build), "bin") + os.pathsep + os.environ.get("PATH", ""))
+        env = reader_environment(folder)
+        env["PATH"] = os.path.join(os.path.abspath(build), "bin") + os.pathsep + os.environ.get("PATH", "")
         for page_name in sorted(name for name in os.listdir(guide) if name.endswith(".html")):
             with open(os.path.join(guide, page_name), encoding="utf-8") as f:
                 page = f.read()
@@ -103,13 +99,7 @@ def main():
                 run += 1
                 place = "docs/guide/%s:%d" % (page_name, line)
                 named += [(place, command, output) for output in outputs(command, folder)]
-                result = subprocess.run(["bash", "-c", command], cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                        errors="replace", timeout=300)
-                print("%s: exit %d: %s" % (place, result.returncode, command))
-                if result.returncode != 0:
-                    print(result.stdout[-3000:])
-                    failures.append("%s: %s exited %d" % (place, command, result.returncode))
+                run_command(command, place, folder, env, failures)
         if not failures:
             failures += ["%s, which the guide says is written, is missing" % path for path in WRITTEN
                          if not is_pdf(os.path.join(folder, path))]

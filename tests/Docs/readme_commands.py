@@ -206,6 +206,29 @@ def documents(source):
             yield name, f.read()
 
 
+def reader_environment(folder):
+    """The environment of a reader in `folder`: a fresh home folder there,
+    no settings of this machine's (XDG_, ORVINDALE_), no display."""
+    home = os.path.join(folder, "home")
+    os.mkdir(home)
+    env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") and not k.startswith("ORVINDALE_")}
+    env.update(HOME=home, QT_QPA_PLATFORM="offscreen", TMPDIR=folder)
+    return env
+
+
+def run_command(command, place, folder, env, failures):
+    """Runs `command` in `folder` as typed, printing how it ended; a failure
+    is added to `failures`. Answers what it printed."""
+    result = subprocess.run(["bash", "-c", command], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                            errors="replace", timeout=300)
+    print("%s: exit %d: %s" % (place, result.returncode, command))
+    if result.returncode != 0:
+        print(result.stdout[-3000:])
+        failures.append("%s: %s exited %d" % (place, command, result.returncode))
+    return result.stdout
+
+
 def main():
     source, build = sys.argv[1], sys.argv[2]
     failures = []
@@ -215,10 +238,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="readme-") as folder:
         os.symlink(os.path.abspath(build), os.path.join(folder, "build"))
         shutil.copytree(os.path.join(source, "samples"), os.path.join(folder, "samples"))
-        home = os.path.join(folder, "home")
-        os.mkdir(home)
-        env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") and not k.startswith("ORVINDALE_")}
-        env.update(HOME=home, QT_QPA_PLATFORM="offscreen", TMPDIR=folder)
+        env = reader_environment(folder)
         for document, text in documents(source):
             for line, language, lines, skipped, file_name in blocks(text):
                 if language not in ("sh", "text"):
@@ -234,14 +254,8 @@ def main():
                     run += 1
                     named += [("%s:%d" % (document, line), command, output)
                               for output in named_outputs(command, folder)]
-                    result = subprocess.run(["bash", "-c", command], cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                            errors="replace", timeout=300)
-                    outputs.append((command, result.stdout))
-                    print("%s:%d: exit %d: %s" % (document, line, result.returncode, command))
-                    if result.returncode != 0:
-                        print(result.stdout[-3000:])
-                        failures.append("%s:%d: %s exited %d" % (document, line, command, result.returncode))
+                    printed = run_command(command, "%s:%d" % (document, line), folder, env, failures)
+                    outputs.append((command, printed))
         if not failures:
             for path in WRITTEN:
                 if not os.path.isfile(os.path.join(folder, path)):

@@ -301,9 +301,20 @@ TEST_F(DataMergeDialogs, ANumberOutsideItsKeysRangeIsRefusedNamingKeyAndValue)
     EXPECT_EQ(files, (std::vector<std::string>{"First.pdf", "First_2.pdf"}));
 }
 
-// One home for the defaults: an absent key shows and reads as the key
-// table says, and the "Defaults" button differs from it only where its
-// table beside the key table says so.
+// The values of an unattended merge of the sample records into one
+// fillable document "All.pdf" in `out`.
+std::unique_ptr<host::ASCab> OneFillableDocument(const fs::path& out)
+{
+    auto values = std::make_unique<host::ASCab>();
+    values->putString(kSourcePath, kRecords);
+    values->putInteger(kQualifier, kDoubleQuote);
+    values->putString(kOutputPath, out.string());
+    values->putBoolean(kSaveSeparate, false);
+    values->putBoolean(kFlattenOutput, false);
+    values->putString(kCustomFilename, "All");
+    return values;
+}
+
 // A stop asked once the merged document is in place (a signal in the last
 // moments of an unattended run) comes too late to take it back: the run is
 // left done, as its note says; a stop with the last record, before the
@@ -313,14 +324,7 @@ TEST_F(DataMergeDialogs, AStopAfterTheDocumentIsInPlaceLeavesTheRunDone)
     const fs::path out = mOut.path() / "out";
     fs::create_directory(out);
     const auto run = [&] {
-        auto values = std::make_unique<host::ASCab>();
-        values->putString(kSourcePath, kRecords);
-        values->putInteger(kQualifier, kDoubleQuote);
-        values->putString(kOutputPath, out.string());
-        values->putBoolean(kSaveSeparate, false);
-        values->putBoolean(kFlattenOutput, false);
-        values->putString(kCustomFilename, "All");
-        CHostModalDlg::RunUnattended(std::move(values));
+        CHostModalDlg::RunUnattended(OneFillableDocument(out));
         UDCallbacks::DataleafExec(nullptr);
         const std::string refusal = CHostModalDlg::UnattendedRefusal();
         CHostModalDlg::StopUnattended();
@@ -376,15 +380,8 @@ TEST_F(DataMergeDialogs, MemoryRunningOutFailsTheItemNotItsValues)
     } runningOut;
     const fs::path out = mOut.path() / "out";
     fs::create_directory(out);
-    auto values = std::make_unique<host::ASCab>();
-    values->putString(kSourcePath, kRecords);
-    values->putInteger(kQualifier, kDoubleQuote);
-    values->putString(kOutputPath, out.string());
-    values->putBoolean(kSaveSeparate, false);
-    values->putBoolean(kFlattenOutput, false);
-    values->putString(kCustomFilename, "All");
     host::setProgressPresenter(&runningOut);
-    CHostModalDlg::RunUnattended(std::move(values));
+    CHostModalDlg::RunUnattended(OneFillableDocument(out));
     std::string failure;
     try {
         UDCallbacks::DataleafExec(nullptr);
@@ -403,6 +400,9 @@ TEST_F(DataMergeDialogs, MemoryRunningOutFailsTheItemNotItsValues)
     EXPECT_TRUE(fs::is_empty(out));
 }
 
+// One home for the defaults: an absent key shows and reads as the key
+// table says, and the "Defaults" button differs from it only where its
+// table beside the key table says so.
 TEST_F(DataMergeDialogs, TheDialogShowsTheKeyTablesDefaultsAndTheButtonOnlyItsOwn)
 {
     host::ASCab none;

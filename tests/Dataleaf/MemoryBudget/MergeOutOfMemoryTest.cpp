@@ -90,6 +90,21 @@ namespace {
 
 using namespace mergetest;
 
+// Runs the merge, the budget set by its job lifted once it ends; false in
+// `told` when running out escaped the run instead of being told.
+MergeResult RunUnderBudget(Merge& merge, bool& told)
+{
+    MergeResult result;
+    told = true;
+    try {
+        result = merge.Run();
+    } catch (const std::bad_alloc&) {
+        told = false;
+    }
+    gBudget = -1;
+    return result;
+}
+
 // The system gives no more memory at the 30th record than the run then
 // holds: the run lets go of what it made before it words its failure, and
 // fails saying so, leaving nothing.
@@ -105,15 +120,9 @@ TEST(DataleafMergeOutOfMemory, ARunThatRunsOutLetsGoOfWhatItHeldAndSaysSo)
             gBudget = gHeld.load();
             throw std::bad_alloc();
         };
-        MergeResult result;
-        bool escaped = false;
-        try {
-            result = merge.Run();
-        } catch (const std::bad_alloc&) {
-            escaped = true;
-        }
-        gBudget = -1;
-        EXPECT_FALSE(escaped) << "the failure could not be told";
+        bool told = false;
+        const MergeResult result = RunUnderBudget(merge, told);
+        EXPECT_TRUE(told) << "the failure could not be told";
         EXPECT_EQ(result.outcome, MergeResult::Failed);
         EXPECT_TRUE(result.runFailed);
         EXPECT_TRUE(OpensWith(result.message, kRanOutAfter30))
@@ -133,15 +142,9 @@ TEST(DataleafMergeOutOfMemory, ASaveThatRunsOutIsMemoryRunOut)
         if (record == 30)
             gBudget = gHeld.load() + 16 * 1024;
     };
-    MergeResult result;
-    bool escaped = false;
-    try {
-        result = merge.Run();
-    } catch (const std::bad_alloc&) {
-        escaped = true;
-    }
-    gBudget = -1;
-    EXPECT_FALSE(escaped) << "the failure could not be told";
+    bool told = false;
+    const MergeResult result = RunUnderBudget(merge, told);
+    EXPECT_TRUE(told) << "the failure could not be told";
     EXPECT_TRUE(result.runFailed) << result.message;
     EXPECT_TRUE(OpensWith(result.message, kRanOutAfter30))
         << result.message;
