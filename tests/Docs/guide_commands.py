@@ -19,7 +19,7 @@ import shutil
 import sys
 import tempfile
 
-from readme_commands import commands, is_pdf, named_outputs, reader_environment, run_command
+from readme_commands import commands, is_pdf, named_outputs, reader_environment, run_command, verdict
 
 # The guide's input files, each a copy of the sample that fits its example.
 GUIDE_FILES = {
@@ -106,10 +106,7 @@ def main():
             for place, command, output in named:
                 if not holds_pdf(os.path.join(folder, output)):
                     failures.append("%s: %s names %s, which is not there as a PDF file" % (place, command, output))
-    print("%d commands run" % run)
-    for failure in failures:
-        print("FAILED " + failure)
-    return 1 if failures or run == 0 else 0
+    return verdict(run, failures)
 
 
 if __name__ == "__main__":

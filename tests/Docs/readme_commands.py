@@ -229,6 +229,15 @@ def run_command(command, place, folder, env, failures):
     return result.stdout
 
 
+def verdict(run, failures):
+    """Prints how many commands ran and each failure; the exit status: 1
+    when any failed or none ran."""
+    print("%d commands run" % run)
+    for failure in failures:
+        print("FAILED " + failure)
+    return 1 if failures or run == 0 else 0
+
+
 def main():
     source, build = sys.argv[1], sys.argv[2]
     failures = []
@@ -265,10 +274,7 @@ def main():
                     failures.append("%s: %s names %s, which is not there as a PDF file" % (place, command, output))
         if not failures:
             failures += claims(folder, outputs)
-    print("%d commands run" % run)
-    for failure in failures:
-        print("FAILED " + failure)
-    return 1 if failures or run == 0 else 0
+    return verdict(run, failures)
 
 
 if __name__ == "__main__":
