@@ -15,6 +15,7 @@
 
 #include "pd/source_file.h"
 #include "pd/page_file_writing.h"
+#include "pd/save_files.h"
 
 namespace host {
 namespace {
@@ -157,14 +158,7 @@ PageFileResult PageFileWriter::finish(const std::vector<std::pair<std::string, s
     m_impl->temporary.clear();
     // A temporary not placed is removed.
     for (int attempt = 2;; ++attempt) {
-        bool placed = false;
-        try {
-            placed = renameWithoutReplacing(ASPathName(temporary), ASPathName(m_impl->target.string()));
-        } catch (const HostError& failure) {
-            ::unlink(temporary.c_str());
-            raise(errors::PDDocSave, failure.what());
-        }
-        if (placed)
+        if (tryPlacingWithoutReplacing(temporary, m_impl->target.string()))
             return PageFileResult::Written;
         const std::string another = next ? next(attempt) : std::string();
         if (another.empty())

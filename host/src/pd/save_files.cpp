@@ -16,15 +16,19 @@ namespace host::detail {
 
 namespace fs = std::filesystem;
 
-bool placeWithoutReplacing(const std::string& temporary, const std::string& target)
+bool tryPlacingWithoutReplacing(const std::string& temporary, const std::string& target)
 {
-    bool placed = false;
     try {
-        placed = renameWithoutReplacing(ASPathName(temporary), ASPathName(target));
+        return renameWithoutReplacing(ASPathName(temporary), ASPathName(target));
     } catch (const HostError& failure) {
         ::unlink(temporary.c_str());
         raise(errors::PDDocSave, failure.what());
     }
+}
+
+bool placeWithoutReplacing(const std::string& temporary, const std::string& target)
+{
+    const bool placed = tryPlacingWithoutReplacing(temporary, target);
     if (!placed)
         ::unlink(temporary.c_str());
     return placed;

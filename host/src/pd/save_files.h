@@ -19,6 +19,9 @@ int writeAll(int descriptor, unsigned char const* data, size_t length);
 // exists; answers whether it was placed. A temporary not placed is removed;
 // a failure to rename raises PDDocSave.
 bool placeWithoutReplacing(const std::string& temporary, const std::string& target);
+// The same, but a temporary not placed for a name taken stays, so that
+// another name may be tried (a failure to rename still removes it).
+bool tryPlacingWithoutReplacing(const std::string& temporary, const std::string& target);
 
 // The pattern of the temporary file written beside `target` before it takes
 // the target's name: "." + the target's name + ".saving-XXXXXX", the name
