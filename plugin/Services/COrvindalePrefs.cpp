@@ -44,11 +44,11 @@ COrvindalePrefs::COrvindalePrefs() : mFilePath(UOrvindaleUtils::GetSettingsFolde
 
 COrvindalePrefs::~COrvindalePrefs()
 {
-    // A store never asked has nothing to write when its file exists; a file
-    // that is not read (SettingsFiles.h) is not written either. One whose
-    // file is missing leaves one holding the settings as they stand.
+    // A store never changed has nothing to write when its file exists; a
+    // file that is not read (SettingsFiles.h) is not written either. One
+    // whose file is missing leaves one holding the settings as they stand.
     const bool fileExists = QFileInfo::exists(mFilePath);
-    if ((mSettings || !fileExists) && !mRefused && Settings()) {
+    if ((!mPending.isEmpty() || !fileExists) && Settings()) {
         if (!fileExists) {
             UOrvindaleUtils::GetSettingsFolder();
             for (const KeyDefault& each : kKeys)
@@ -84,7 +84,6 @@ QVariant COrvindalePrefs::Value(const char* key, const QVariant& missing) const
 
 void COrvindalePrefs::SetValue(const char* key, const QVariant& value)
 {
-    Settings();
     mPending.insert(QString::fromLatin1(key), value);
 }
 
