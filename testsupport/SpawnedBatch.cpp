@@ -1,7 +1,11 @@
 #include "SpawnedBatch.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "TestPaths.h"
@@ -28,6 +32,19 @@ pid_t SpawnBatch(const std::vector<std::string>& arguments, const std::string& w
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? pid : -1;
+}
+
+SpawnedEnd WaitForBatch(pid_t pid, const std::string& outputPath)
+{
+    SpawnedEnd end;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    end.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    std::ifstream in(outputPath);
+    end.output.assign(std::istreambuf_iterator<char>(in), {});
+    return end;
 }
 
 } // namespace testsupport

@@ -15,4 +15,15 @@ namespace testsupport {
 pid_t SpawnBatch(const std::vector<std::string>& arguments, const std::string& workingFolder,
                  const std::string& outputPath);
 
+// How a spawned run ended.
+struct SpawnedEnd {
+    int status = -1;    // its exit status; -1 when a signal ended it
+    int signal = 0;     // the signal that ended it, if any
+    std::string output; // what it printed
+};
+
+// Waits for the run `pid` (from SpawnBatch) to end, and reads what it
+// printed into `outputPath`.
+SpawnedEnd WaitForBatch(pid_t pid, const std::string& outputPath);
+
 } // namespace testsupport

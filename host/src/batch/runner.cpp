@@ -144,14 +144,11 @@ void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std:
                     result.reason = target + " already exists; not overwriting it";
                     notSaved = errors::PDDocSave;
                 }
-            } catch (const HostError& error) {
-                result.outcome = FileOutcome::Failed;
-                result.reason = std::string("cannot save: ") + error.what();
-                notSaved = error.code();
             } catch (const std::exception& error) {
                 result.outcome = FileOutcome::Failed;
                 result.reason = std::string("cannot save: ") + error.what();
-                notSaved = errors::PDDocSave;
+                const auto* hostError = dynamic_cast<const HostError*>(&error);
+                notSaved = hostError ? hostError->code() : errors::PDDocSave;
             }
         }
     }

@@ -55,6 +55,12 @@ inline bool isWidget(QPDFObjectHandle annot)
     return hasName(annot, "/Subtype", "/Widget");
 }
 
+// Whether the dictionary is a form field (a widget may be its own field).
+inline bool isField(QPDFObjectHandle item)
+{
+    return item.hasKey("/T") || item.hasKey("/FT");
+}
+
 // Joins the copy `widget` of the source widget `sourceWidget` to the
 // target's form: its fields come along (or join same-named fields).
 void attachWidgetFields(InsertContext& context, QPDFObjectHandle sourceWidget, QPDFObjectHandle widget);

@@ -167,8 +167,7 @@ void attachWidgetFields(InsertContext& context, QPDFObjectHandle sourceWidget, Q
     // The chain of fields from the root field down to the widget's own
     // field (the widget itself when it is a field too).
     std::vector<QPDFObjectHandle> chain;
-    QPDFObjectHandle node = sourceWidget.hasKey("/T") || sourceWidget.hasKey("/FT") ? sourceWidget
-                                                                                    : sourceWidget.getKey("/Parent");
+    QPDFObjectHandle node = isField(sourceWidget) ? sourceWidget : sourceWidget.getKey("/Parent");
     ObjGenSet seen;
     while (node.isDictionary() && chain.size() < MaxFieldDepth) {
         if (node.isIndirect() && !seen.insert(node.getObjGen()).second)

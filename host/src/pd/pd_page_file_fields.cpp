@@ -10,11 +10,6 @@ namespace {
 // The form's field list goes out in pieces of about this size.
 constexpr size_t FieldsPieceBytes = 1 << 16;
 
-bool isField(QPDFObjectHandle item)
-{
-    return item.hasKey("/T") || item.hasKey("/FT");
-}
-
 } // namespace
 
 void PageFileWriting::addFormFields()

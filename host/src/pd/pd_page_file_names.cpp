@@ -1,8 +1,9 @@
 // Named destinations of a page file: each source's, under a name of its
 // own in the file (a name an earlier source took gets "_2", "_3" ...), as
-// page insertion carries them; and the document-level scripts asked for. The names are known before the source's
-// links are written, which follow the new names; the values are written
-// while the source is at hand, the name tree and /Dests at the end.
+// page insertion carries them; and the document-level scripts asked for.
+// The names are known before the source's links are written, which follow
+// the new names; the values are written while the source is at hand, the
+// name tree and /Dests at the end.
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 
 #include "pd/insert_parts.h"

@@ -16,7 +16,6 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "AppDataScope.h"
@@ -219,12 +218,9 @@ TEST(BatchSettingsFiles, ALinkOrAnotherUsersFileAtASettingsFileIsNeitherReadNorW
     }
 }
 
-struct WaitedRun {
+struct WaitedRun : testsupport::SpawnedEnd {
     bool waited = false; // the run was seen reading the lock
     bool killed = false; // still running at the bound
-    int signal = 0;      // the signal that ended it, if any
-    int status = -1;
-    std::string output;
 };
 
 // Runs `arguments` in `folder`. Once the run opens `lock` (to see who holds
@@ -263,13 +259,7 @@ WaitedRun RunWaitingOnALock(const testsupport::ScratchFolder& folder, const fs::
     }
     close(watch);
     close(ended);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    std::ifstream in(outputPath);
-    run.output.assign(std::istreambuf_iterator<char>(in), {});
+    static_cast<testsupport::SpawnedEnd&>(run) = testsupport::WaitForBatch(pid, outputPath);
     return run;
 }
 

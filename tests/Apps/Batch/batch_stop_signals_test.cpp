@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/inotify.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "AppDataScope.h"
@@ -21,11 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Stopped {
-    int status = -1; // exit status; -1 when ended by a signal
-    int signal = 0;
-    std::string output;
-};
+using Stopped = testsupport::SpawnedEnd;
 
 // Runs orvindale-batch with `arguments` in `folder`; once an entry appears
 // in `watched` (created or renamed into it), sends `signal`, then waits for
@@ -48,12 +43,7 @@ bool RunAndStopOnFirstEntry(const testsupport::ScratchFolder& folder, const fs::
     const bool appeared = read(watch, events, sizeof events) > 0;
     close(watch);
     kill(pid, signal);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    stopped.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    stopped.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    std::ifstream in(outputPath);
-    stopped.output.assign(std::istreambuf_iterator<char>(in), {});
+    stopped = testsupport::WaitForBatch(pid, outputPath);
     return appeared;
 }
 
