@@ -429,6 +429,17 @@ TEST(BindSummaryText, SingularAndPluralSentences)
               "1 bookmark have been successfully generated from the folders and files in the root folder.\n\n"
               "This set of bookmarks has been added to 1 out of 1 file in the root folder.\n\n");
     EXPECT_EQ(WithPdfExtension("out"), "out.pdf");
+    // The names it lists, and what was said of them, with their control
+    // characters written out: a name with a line break is one name.
+    BindOutcome named;
+    named.fileCount = 2;
+    named.leftOut << "/root/c\rr\nx.pdf";
+    named.whyLeftOut.insert("/root/c\rr\nx.pdf", "/root/c\rr\nx.pdf: damaged");
+    named.skipped << "/root/l\ninked.pdf";
+    const QString summary = BindSummary(false, named);
+    EXPECT_TRUE(summary.endsWith("Left out: c\\rr\\nx.pdf (/root/c\\rr\\nx.pdf: damaged)\n\nSkipped, as links "
+                                 "and entries that are not regular files are never followed: l\\ninked.pdf"))
+        << summary.toStdString();
     EXPECT_EQ(WithPdfExtension("OUT.PDF"), "OUT.PDF");
 }
 

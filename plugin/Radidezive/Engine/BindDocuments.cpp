@@ -13,6 +13,7 @@
 #include "host/annotations.h"
 #include "host/cos.h"
 #include "host/files.h"
+#include "host/text_controls.h"
 
 namespace {
 
@@ -410,12 +411,25 @@ QString WithPdfExtension(const QString& path)
     return path + ".pdf";
 }
 
+namespace {
+
+// Text the summary quotes (a file's name, what was said of it), its control
+// characters written out: a name with a line break cannot look like two.
+QString Listed(const QString& text)
+{
+    return QString::fromStdString(host::quoteControls(text.toStdString()));
+}
+
+QString ListedName(const QString& path) { return Listed(QFileInfo(path).fileName()); }
+
+} // namespace
+
 QString BindSummary(bool addMode, const BindOutcome& outcome)
 {
     const auto names = [](const QStringList& paths) {
         QStringList names;
         for (const QString& path : paths)
-            names << QFileInfo(path).fileName();
+            names << ListedName(path);
         return names.join(", ");
     };
     const QString skipped =
@@ -478,7 +492,7 @@ QString BindSummary(bool addMode, const BindOutcome& outcome)
         QStringList lines;
         for (const QString& path : outcome.leftOut) {
             const QString why = outcome.whyLeftOut.value(path);
-            lines << (why.isEmpty() ? QFileInfo(path).fileName() : QFileInfo(path).fileName() + " (" + why + ")");
+            lines << (why.isEmpty() ? ListedName(path) : ListedName(path) + " (" + Listed(why) + ")");
         }
         text += "\n\nLeft out: " + lines.join(", ");
     }
