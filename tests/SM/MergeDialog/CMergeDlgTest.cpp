@@ -145,8 +145,11 @@ TEST_F(CMergeDlgTest, AFileThatCannotBeReadIsNamedWithWhyNotCalledEncrypted)
 {
     Pdf("b.pdf", 2);
     std::ofstream(folder.file("damaged.pdf")) << "%PDF-1.7\n";
+    // A name with a line break is listed as one name.
+    std::ofstream(folder.file("c\rr\nx.pdf")) << "%PDF-1.7\n";
     testsupport::PdfBuilder().pages(2).encryptWithoutModify("", "owner").write(folder.file("locked.pdf"));
-    const std::string damaged = folder.file("damaged.pdf") + ": The document is damaged and could not be repaired.";
+    const std::string why = ": The document is damaged and could not be repaired.";
+    const std::string damaged = folder.file("damaged.pdf") + why;
     const std::string unreadable =
         "One or more of the selected files cannot be read. Only files that can be read can be merged.";
     const struct {
@@ -155,6 +158,7 @@ TEST_F(CMergeDlgTest, AFileThatCannotBeReadIsNamedWithWhyNotCalledEncrypted)
         std::vector<std::string> details;
     } cases[] = {
         {{"damaged.pdf", "b.pdf"}, unreadable, {damaged}},
+        {{"c\rr\nx.pdf", "b.pdf"}, unreadable, {folder.file("c\\rr\\nx.pdf") + why}},
         {{"locked.pdf", "damaged.pdf", "b.pdf"},
          "One or more of the selected files is encrypted. Only files that are not encrypted can be merged. "
              + unreadable,

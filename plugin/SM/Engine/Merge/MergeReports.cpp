@@ -105,7 +105,8 @@ std::string RefusedFilesHeadline(const std::vector<RefusedFile>& files)
 
 std::string RefusedFileLine(const RefusedFile& file)
 {
-    return file.why.empty() ? file.path : file.path + ": " + file.why;
+    const std::string path = host::quoteControls(file.path);
+    return file.why.empty() ? path : path + ": " + host::quoteControls(file.why);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)

@@ -53,7 +53,8 @@ struct RefusedFile {
 // was refused for its security, the unreadable-file sentence when one could
 // not be read, both when both were.
 std::string RefusedFilesHeadline(const std::vector<RefusedFile>& files);
-// A refused file's line: its path, and why when it is not its security.
+// A refused file's line: its path, and why when it is not its security,
+// their control characters written out (host::quoteControls).
 std::string RefusedFileLine(const RefusedFile& file);
 
 // Lines joined by line feeds.
