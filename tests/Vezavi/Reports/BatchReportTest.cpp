@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -320,6 +321,49 @@ TEST(BatchReports, DependenciesListEveryFileAndWebAddressTheActionsName)
     EXPECT_EQ(text.find("No external dependencies"), std::string::npos) << text;
 }
 
+// A link report of `doc` as orvindale-batch writes it with web links
+// reported, read as a person would: in CSV, the last cell of each row about
+// the document, one a line, from a file that must be UTF-8; as a PDF, its
+// text, from a file qpdf finds sound. `output` gets what the run said.
+std::string LinkReportText(const testsupport::ScratchFolder& folder, const std::string& command, bool csv,
+                           const std::string& doc, std::string& output)
+{
+    const std::string report = folder.file(command + (csv ? ".csv" : ".pdf"));
+    std::filesystem::remove(report);
+    EXPECT_EQ(runBatch(folder,
+                       "--command " + command + " --set Lnk:GetReportOnWeblinks:bool=true " +
+                           "--set Lnk:GetUseCsvOutput:bool=" + (csv ? "true" : "false") +
+                           " --set ReportFile:string=" + shellQuoted(report) + " " + shellQuoted(doc),
+                       output),
+              0)
+        << output;
+    if (!csv) {
+        std::string check;
+        EXPECT_TRUE(testsupport::qpdfCheck(report, &check)) << check;
+        return testsupport::pdfText(report);
+    }
+    const std::string bytes = Read(report);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(QByteArray::fromStdString(bytes));
+    EXPECT_FALSE(utf8.hasError()) << "the CSV file is not UTF-8";
+    std::string text;
+    for (const auto& row : reporttest::ParseCsv(bytes))
+        if (row.size() >= 6 && (row[0] == doc || row[1] == doc))
+            text += row.back() + "\n";
+    return text;
+}
+
+// The note of a report run that cut `count` values.
+std::string CutNote(int count)
+{
+    if (count == 1)
+        return "1 target (a web address or a file) is longer than a report line holds: its line ends with \"\u2026\" "
+               "where it is cut.";
+    return std::to_string(count) +
+           " targets (web addresses or files) are longer than a report line holds: their lines end with \"\u2026\" "
+           "where they are cut.";
+}
+
 // A web address longer than a report line holds is cut with an ellipsis,
 // in the report document and in the CSV file alike, and the file's notes
 // say so; a short one stays whole.
@@ -333,8 +377,6 @@ TEST(BatchReports, ALongWebAddressEndsWithAnEllipsisWhereItIsCutAndTheNotesSaySo
             {0, [&](const host::CosDoc& d) { return reporttest::Uri(d, longAddress); }},
             {0, [](const host::CosDoc& d) { return reporttest::Uri(d, "https://example.org/short"); }},
         });
-    const std::string note = "1 target (a web address or a file) is longer than a report line holds: its line ends "
-                             "with \"\u2026\" where it is cut.";
     const struct {
         const char* command;
         bool csv;
@@ -344,35 +386,109 @@ TEST(BatchReports, ALongWebAddressEndsWithAnEllipsisWhereItIsCutAndTheNotesSaySo
         {"ReportExtDependciesCmd", false},
     };
     for (const auto& c : cases) {
-        const std::string what = std::string(c.command) + (c.csv ? " (CSV)" : "");
-        const std::string report = folder.file(std::string(c.command) + (c.csv ? ".csv" : ".pdf"));
+        SCOPED_TRACE(std::string(c.command) + (c.csv ? " (CSV)" : ""));
         std::string output;
-        ASSERT_EQ(runBatch(folder,
-                           std::string("--command ") + c.command + " --set Lnk:GetReportOnWeblinks:bool=true " +
-                               "--set Lnk:GetUseCsvOutput:bool=" + (c.csv ? "true" : "false") +
-                               " --set ReportFile:string=" + shellQuoted(report) + " " + shellQuoted(path),
-                           output),
-                  0)
-            << what << "\n" << output;
-        EXPECT_NE(output.find(path + ": " + note), std::string::npos) << what << "\n" << output;
-        std::string text;
+        std::string text = LinkReportText(folder, c.command, c.csv, path, output);
+        EXPECT_NE(output.find(path + ": " + CutNote(1)), std::string::npos) << output;
         if (c.csv) {
-            for (const auto& row : reporttest::ParseCsv(Read(report)))
-                if (row.size() == 7 && row[6].find("https://") != std::string::npos)
-                    text += row[6] + "\n";
-        } else {
-            std::string check;
-            ASSERT_TRUE(testsupport::qpdfCheck(report, &check)) << what << "\n" << check;
-            text = testsupport::pdfText(report);
+            // Only the web links' cells.
+            std::string links;
+            for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+                if (text.find("https://", at) < end)
+                    links += text.substr(at, end + 1 - at);
+            text = links;
         }
-        EXPECT_NE(text.find("https://example.org/short"), std::string::npos) << what << "\n" << text;
-        EXPECT_EQ(text.find("TAILEND"), std::string::npos) << what << "\n" << text;
+        EXPECT_NE(text.find("https://example.org/short"), std::string::npos) << text;
+        EXPECT_EQ(text.find("TAILEND"), std::string::npos) << text;
         const size_t ellipsis = text.find("q\u2026");
-        ASSERT_NE(ellipsis, std::string::npos) << what << "\n" << text;
-        EXPECT_EQ(text.find("\u2026", ellipsis + 4), std::string::npos) << what << ": one value is cut\n" << text;
+        ASSERT_NE(ellipsis, std::string::npos) << text;
+        EXPECT_EQ(text.find("\u2026", ellipsis + 4), std::string::npos) << "one value is cut\n" << text;
         if (c.csv)
             EXPECT_EQ(text.substr(0, text.find('\n')), "page 1   - URL - " + longAddress.substr(0, 994 - 3) + "\u2026")
                 << "at most 1000 bytes of the target, the ellipsis with them";
+    }
+}
+
+// A file name longer than a failure's text holds ("Dest file couldn't be
+// found or couldn't be opened: NAME") is cut the same way: between whole
+// characters, with an ellipsis, in the CSV file and the report document of
+// both reports that show it, and counted in the notes. The names: Japanese
+// in a file specification string, and accented Latin under /UF of a file
+// specification dictionary (2,044 bytes of UTF-16); their 699th byte falls
+// inside a character.
+TEST(BatchReports, ALongFileNameEndsWithAnEllipsisWhereItIsCutAndTheNotesSaySo)
+{
+    testsupport::ScratchFolder folder;
+    std::string japanese = "\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80/";
+    for (int i = 0; i < 100; ++i)
+        japanese += "\xE9\x95\xB7\xE3\x81\x84\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE5\x90\x8D";
+    std::string latin = "dossier/";
+    std::string latinUtf16 = "\xFE\xFF";
+    for (const char c : latin)
+        latinUtf16 += std::string{'\0', c};
+    for (int i = 0; i < 1013; ++i) {
+        latin += "\xC3\xA9";
+        latinUtf16 += std::string("\x00\xE9", 2);
+    }
+    ASSERT_EQ(latinUtf16.size(), 2044u);
+    const std::string path = reporttest::WriteDocWithLinks(
+        folder.file("names.pdf"), 1,
+        {
+            {0, [&](const host::CosDoc& d) { return reporttest::GoToFile(d, japanese, 0); }},
+            {0,
+             [&](const host::CosDoc& d) {
+                 const host::CosObj spec = host::cosNewDict(d, false);
+                 host::cosDictPut(spec, "Type", host::cosNewName(d, false, host::atomFromString("Filespec")));
+                 host::cosDictPut(spec, "F", host::cosNewString(d, false, "dossier/e.pdf"));
+                 host::cosDictPut(spec, "UF", host::cosNewString(d, false, latinUtf16));
+                 const host::CosObj action = reporttest::GoToFile(d, "", 0);
+                 host::cosDictPut(action, "F", spec);
+                 return action;
+             }},
+            {0, [](const host::CosDoc& d) { return reporttest::GoToFile(d, "gone.pdf", 0); }},
+        });
+    const std::string opened = "couldn't be opened: ";
+    const struct {
+        const char* command;
+        bool csv;
+    } cases[] = {
+        {"ReportAllLinksCmd", true},
+        {"ReportAllLinksCmd", false},
+        {"ReportBadActionsCmd", true},
+        {"ReportBadActionsCmd", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.csv ? " (CSV)" : ""));
+        std::string output;
+        const std::string text = LinkReportText(folder, c.command, c.csv, path, output);
+        EXPECT_NE(output.find(path + ": " + CutNote(2)), std::string::npos) << output;
+        EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << "a character cut in two\n" << text;
+        EXPECT_NE(text.find(opened + "gone.pdf"), std::string::npos) << text;
+        EXPECT_EQ(text.find("gone.pdf\u2026"), std::string::npos) << text;
+        if (!c.csv) {
+            // The PDF wraps the long names: each ends in the ellipsis after
+            // a whole character of its own.
+            std::vector<std::string> before;
+            for (size_t at = text.find("\u2026"); at != std::string::npos; at = text.find("\u2026", at + 1))
+                before.push_back(at >= 3 ? text.substr(at - 3, 3) : std::string());
+            ASSERT_EQ(before.size(), 2u) << text;
+            EXPECT_NE(japanese.find(before[0]), std::string::npos) << before[0];
+            EXPECT_EQ(before[1].substr(1), "\xC3\xA9");
+            continue;
+        }
+        // Each cell holds the name up to the ellipsis: whole characters of
+        // its beginning, 699 bytes at most with the ellipsis.
+        for (const std::string* name : {&japanese, &latin}) {
+            const size_t at = text.find(opened + name->substr(0, 8));
+            ASSERT_NE(at, std::string::npos) << text;
+            const size_t from = at + opened.size();
+            const std::string shown = text.substr(from, text.find('\n', from) - from);
+            ASSERT_GE(shown.size(), 3u);
+            EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026") << shown;
+            EXPECT_LE(shown.size(), 699u);
+            EXPECT_GT(shown.size(), 699u - 6) << "as much of the name as fits";
+            EXPECT_EQ(name->rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
+        }
     }
 }
 

@@ -68,7 +68,7 @@ void JudgeGoToR(const host::PDAction& action, const host::PDDoc& doc, const Acti
     const ReferencedDocument other(action, doc, policy, verdict);
     if (!other.opened())
         return Fail(verdict, verdict.fault);
-    const std::string shown = ShownPath(host::actionFileSpec(action));
+    const std::string named = host::fileSpecPathText(host::actionFileSpec(action));
     const CosObj d = host::cosDictGet(action.cosObj(), "D");
     if (d.isNull())
         return Fail(verdict, ActionFault::NoDestination);
@@ -80,15 +80,15 @@ void JudgeGoToR(const host::PDAction& action, const host::PDDoc& doc, const Acti
         const CosObj first = host::cosArrayLength(d) > 0 ? host::cosArrayGet(d, 0) : CosObj();
         if (!Is(first, CosType::Integer))
             return Fail(verdict, ActionFault::BadDestination);
-        verdict.file = shown;
+        verdict.file = named;
         if (!PageIsIn(host::cosIntegerValue(first), other.doc()))
             return Fail(verdict, ActionFault::RemotePageOutOfRange);
-        verdict.leadsTo = shown;
+        verdict.leadsTo = named;
         return;
     }
     if (Is(d, CosType::Name) || Is(d, CosType::String)) {
-        verdict.file = shown;
-        verdict.leadsTo = shown;
+        verdict.file = named;
+        verdict.leadsTo = named;
         if (!policy.checkNamedDestinations || other.locked())
             return;
         const std::string name =
@@ -108,7 +108,7 @@ void JudgeLaunch(const host::PDAction& action, const host::PDDoc& doc, const Act
     if (spec.isNull() || !host::fileSpecIsValid(spec))
         return Fail(verdict, ActionFault::LaunchBad);
     const std::string path = ReferencedPath(spec, doc, policy.paths);
-    verdict.file = ShownPath(spec);
+    verdict.file = host::fileSpecPathText(spec);
     if (!FileIsThere(path, policy.filesMustBeReadable))
         return Fail(verdict, ActionFault::LaunchFileMissing);
     verdict.leadsTo = verdict.file;

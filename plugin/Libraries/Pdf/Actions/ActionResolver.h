@@ -60,7 +60,8 @@ struct ActionVerdict {
     bool unchecked = false;
     // A go-to action that leads somewhere: its 0-based page.
     int page = -1;
-    // The file a go-to-file or launch action names, as written.
+    // The file a go-to-file or launch action names, as written and whole
+    // (a user that shows it cuts it to its room).
     std::string file;
     // What the action names, as the reports show it after its kind: the
     // file, the web address or the thread's title.

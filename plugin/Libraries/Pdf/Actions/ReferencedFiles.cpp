@@ -13,9 +13,6 @@ namespace actionresolver {
 
 namespace {
 
-// A file path longer than this is cut where it is shown.
-constexpr size_t kLongestShownPath = 699;
-
 void Fail(ActionVerdict& verdict, ActionFault fault)
 {
     verdict.good = false;
@@ -62,8 +59,6 @@ bool FileIsThere(const std::string& path, bool mustBeReadable)
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), R_OK) == 0;
 }
 
-std::string ShownPath(const host::PDFileSpec& spec) { return host::fileSpecPathText(spec).substr(0, kLongestShownPath); }
-
 ReferencedDocument::ReferencedDocument(const host::PDAction& action, const host::PDDoc& doc, const ActionPolicy& policy,
                                        ActionVerdict& verdict)
 {
@@ -75,12 +70,12 @@ ReferencedDocument::ReferencedDocument(const host::PDAction& action, const host:
     }
     if (!FileIsThere(path, policy.filesMustBeReadable)) {
         Fail(verdict, ActionFault::FileMissing);
-        verdict.file = ShownPath(spec);
+        verdict.file = host::fileSpecPathText(spec);
         return;
     }
     if (policy.checkPdfHeader && !host::startsLikePdf(host::ASPathName(path))) {
         Fail(verdict, ActionFault::FileNotPdf);
-        verdict.file = ShownPath(spec);
+        verdict.file = host::fileSpecPathText(spec);
         return;
     }
     const bool lockedCounts = policy.lockedFilesCount;
@@ -100,7 +95,7 @@ ReferencedDocument::ReferencedDocument(const host::PDAction& action, const host:
     }
     if (!mOpened) {
         Fail(verdict, ActionFault::FileUnopenable);
-        verdict.file = ShownPath(spec);
+        verdict.file = host::fileSpecPathText(spec);
     }
 }
 

@@ -16,8 +16,6 @@ std::string DocumentFolder(const host::PDDoc& doc);
 std::string ReferencedPath(const host::PDFileSpec& spec, const host::PDDoc& doc, ActionPolicy::Paths paths);
 // A regular file (and readable, when asked) at `path`.
 bool FileIsThere(const std::string& path, bool mustBeReadable);
-// The file specification's text as the reports show it.
-std::string ShownPath(const host::PDFileSpec& spec);
 
 // The PDF document an action's /F names, open for the length of one
 // judgement or of the KeptDocuments scope that keeps it. When it cannot be

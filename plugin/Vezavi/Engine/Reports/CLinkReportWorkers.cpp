@@ -52,6 +52,8 @@ BookmarkLine BookmarkLineOf(const host::PDBookmark& bookmark, int level)
 struct BookmarkTally {
     long total = 0;
     long bad = 0;
+    // Lines whose file name is cut (CutForReport).
+    long cut = 0;
 };
 
 void JudgeBookmark(const host::PDDoc& doc, HLXReportStruct* report, const host::PDBookmark& bookmark, int level,
@@ -79,6 +81,8 @@ void JudgeBookmark(const host::PDDoc& doc, HLXReportStruct* report, const host::
     if (check.good)
         return;
     ++tally.bad;
+    if (check.ReasonCut())
+        ++tally.cut;
     const std::string reason = check.ReasonText();
     const BookmarkLine line = BookmarkLineOf(bookmark, level);
     if (settings.useCsv) {
@@ -105,8 +109,9 @@ BookmarkTally WalkOutline(const host::PDDoc& doc, HLXReportStruct* report, bool 
     return tally;
 }
 
+// `cut` counts the lines whose file name is cut.
 void WalkBookmarkTree(const host::PDDoc& doc, HLXReportStruct* report, bool countOnly,
-                      const LinkReportSettings& settings)
+                      const LinkReportSettings& settings, long& cut)
 {
     const host::PDBookmark root = host::outlineRoot(doc);
     if (root.isNull() || !host::bookmarkHasChildren(root)) {
@@ -115,6 +120,7 @@ void WalkBookmarkTree(const host::PDDoc& doc, HLXReportStruct* report, bool coun
         return;
     }
     const BookmarkTally tally = WalkOutline(doc, settings.useCsv ? nullptr : report, countOnly, settings);
+    cut += tally.cut;
     if (tally.bad == 0 && !settings.useCsv)
         Line(report, "All bookmarks are good.\r", false);
 }
@@ -172,7 +178,7 @@ bool ReportAllLinksOnThisPage(HLXReportStruct* report, const host::PDDoc& doc, i
         const std::string target = check.good ? check.target : check.target + " - " + check.ReasonText();
         if (check.leaveOut)
             continue;
-        if (check.targetCut)
+        if (check.targetCut || check.ReasonCut())
             ++cutTargets;
         if (settings.useCsv) {
             HLXLogStr(check.good ? "OK," : "X,");
@@ -306,7 +312,7 @@ void LinkReportRun::ReportBookmarks(const host::PDDoc& doc, HLXReportStruct* rep
     const bool csv = mSettings.useCsv;
     if (mBatch)
         BatchHeader(doc, csv ? nullptr : report, "Bad Bookmarks Beport");
-    WalkBookmarkTree(doc, csv ? nullptr : report, false, mSettings);
+    WalkBookmarkTree(doc, csv ? nullptr : report, false, mSettings, mCutValues);
 }
 
 void LinkReportRun::CountLinks(const host::PDDoc& doc, long page, HLXReportStruct* report)
@@ -399,14 +405,17 @@ void LinkReportRun::ReportBadActions(const host::PDDoc& doc, long page, HLXRepor
                    check.good) {
             if (out)
                 Line(out, "good.\r", false);
-        } else if (out) {
-            Line(out, check.ReasonText() + "\r", true);
         } else {
-            CsvRow(doc, CsvField(check.ReasonText()) + ",,,");
+            if (check.ReasonCut())
+                ++mCutValues;
+            if (out)
+                Line(out, check.ReasonText() + "\r", true);
+            else
+                CsvRow(doc, CsvField(check.ReasonText()) + ",,,");
         }
         if (out)
             Line(out, "Bookmarks:\r", true);
-        WalkBookmarkTree(doc, out, false, mSettings);
+        WalkBookmarkTree(doc, out, false, mSettings, mCutValues);
         if (out)
             Line(out, "Links:\r", true);
     }
@@ -424,6 +433,8 @@ void LinkReportRun::ReportBadActions(const host::PDDoc& doc, long page, HLXRepor
         const std::string label = MakePageStrFromPageNum(i);
         if (const LinkCheck check = CheckPageActions(pdPage, doc, mSettings); !check.good) {
             mAllLinksAreGood = false;
+            if (check.ReasonCut())
+                ++mCutValues;
             const std::string line = label + "(Page Action) " + check.ReasonText();
             if (out)
                 Line(out, line + "\r", false);
@@ -440,6 +451,8 @@ void LinkReportRun::ReportBadActions(const host::PDDoc& doc, long page, HLXRepor
             if (check.good || check.leaveOut)
                 continue;
             mAllLinksAreGood = false;
+            if (check.ReasonCut())
+                ++mCutValues;
             const std::string reason = check.ReasonText();
             if (!out) {
                 // The cell holds the reason alone: readers of the column

@@ -13,6 +13,8 @@ using actionresolver::ActionVerdict;
 
 // The most of a target a report line shows, in bytes.
 constexpr size_t kTargetLimit = 1000;
+// The most of a file's name a failure's text or a target shows, in bytes.
+constexpr size_t kFileLimit = 699;
 constexpr std::string_view kEllipsis = "\u2026";
 constexpr const char* kUnchecked = "Unchecked - Link is not of type GoTo/GoToR/WWW/Launch.";
 // The keys an additional-actions dictionary may hold, in the order checked.
@@ -45,8 +47,9 @@ std::string KindPrefix(const std::string& kind)
 }
 
 // The target text beside an action in the reports; `cut` learns whether
-// it was too long and is cut.
-std::string TargetText(const ActionVerdict& verdict, bool& cut)
+// it was too long and is cut. An action that leads to its file shows the
+// file's name as its failure's text does: `shownFile`, cut when `fileCut`.
+std::string TargetText(const ActionVerdict& verdict, const std::string& shownFile, bool fileCut, bool& cut)
 {
     cut = false;
     if (verdict.unchecked)
@@ -54,8 +57,9 @@ std::string TargetText(const ActionVerdict& verdict, bool& cut)
     std::string text = KindPrefix(verdict.kind);
     if (verdict.kind == "GoTo" && verdict.good)
         text += MakePageStrFromPageNum(verdict.page);
-    text += verdict.leadsTo;
-    cut = CutForReport(text, kTargetLimit);
+    const bool leadsToFile = !verdict.file.empty() && verdict.leadsTo == verdict.file;
+    text += leadsToFile ? shownFile : verdict.leadsTo;
+    cut = CutForReport(text, kTargetLimit) || (leadsToFile && fileCut);
     return text;
 }
 
@@ -70,7 +74,8 @@ LinkCheck Checked(const ActionVerdict& verdict, const LinkReportSettings& settin
     check.good = verdict.good;
     check.reason = verdict.good ? 0 : static_cast<unsigned long>(verdict.fault);
     check.path = verdict.file;
-    check.target = TargetText(verdict, check.targetCut);
+    check.pathCut = CutForReport(check.path, kFileLimit);
+    check.target = TargetText(verdict, check.path, check.pathCut, check.targetCut);
     check.leaveOut = verdict.webAddressMet && !settings.reportOnWebLinks;
     return check;
 }
@@ -133,22 +138,27 @@ LinkReportSettings LinkReportSettings::With(const host::ASCab& cab) const
     return settings;
 }
 
-std::string ReasonText(unsigned long reason, const std::string& path)
+namespace {
+
+constexpr std::string_view kFilePlace = "%s";
+
+// The text of a reason, kFilePlace where the file's name goes.
+std::string_view ReasonPattern(unsigned long reason)
 {
     switch (reason) {
     case 0: return "broken action.";
-    case 10: return "Named dest does not exist in dest doc: " + path + ".";
-    case 11: return "Error opening dest file: " + path + ".";
+    case 10: return "Named dest does not exist in dest doc: %s.";
+    case 11: return "Error opening dest file: %s.";
     case 12:
-    case 13: return "Dest file couldn't be found or couldn't be opened: " + path;
-    case 14: return "Dest file is not PDF (Acro Reader won't convert it): " + path;
+    case 13: return "Dest file couldn't be found or couldn't be opened: %s";
+    case 14: return "Dest file is not PDF (Acro Reader won't convert it): %s";
     case 15: return "Annot is missing dest D key";
     case 16: return "Page number in this file is out of range. ";
-    case 17: return "Page number in this file is out of range. " + path;
+    case 17: return "Page number in this file is out of range. %s";
     case 18:
         return "A link must contain at least a Destination or Action or Additional Action.\r          All of these are "
                "missing from this link.";
-    case 19: return "Launch action - file is missing: " + path;
+    case 19: return "Launch action - file is missing: %s";
     case 20: return "Bad destination object.";
     case 21: return "Launch action is bad.";
     case 22: return "Web link address is bad.";
@@ -167,7 +177,22 @@ std::string ReasonText(unsigned long reason, const std::string& path)
     }
 }
 
+bool ReasonNamesFile(unsigned long reason) { return ReasonPattern(reason).find(kFilePlace) != std::string_view::npos; }
+
+} // namespace
+
+std::string ReasonText(unsigned long reason, const std::string& path)
+{
+    const std::string_view pattern = ReasonPattern(reason);
+    const size_t place = pattern.find(kFilePlace);
+    if (place == std::string_view::npos)
+        return std::string(pattern);
+    return std::string(pattern.substr(0, place)) + path + std::string(pattern.substr(place + kFilePlace.size()));
+}
+
 std::string LinkCheck::ReasonText() const { return ::ReasonText(reason, path); }
+
+bool LinkCheck::ReasonCut() const { return !good && pathCut && ReasonNamesFile(reason); }
 
 LinkCheck CheckLinkAction(const host::PDAction& action, const host::PDDoc& doc, const LinkReportSettings& settings,
                           bool acceptNull)

@@ -57,9 +57,14 @@ struct LinkCheck {
     // The target was longer than a report line holds: `target` is cut
     // (CutForReport).
     bool targetCut = false;
+    // The file's name was longer than a failure's text holds: `path` is
+    // cut (CutForReport).
+    bool pathCut = false;
 
     // The message of the reason with the path filled in.
     std::string ReasonText() const;
+    // The message of a failure shows a file's name that is cut.
+    bool ReasonCut() const;
 };
 
 // The action and its /Next chain; `acceptNull`: a missing action is good.
