@@ -2,7 +2,8 @@
 // contents page, the link report, a text stamp, a flattened multi-line
 // field), run through orvindale-batch and read back with pdftotext: each
 // line is set in its paragraph's direction, also a later line that begins
-// with a Latin word. And a title's forced line ends break its line.
+// with a Latin word. And forced line ends (the line and paragraph
+// separators, CR LF) break the line in a title and in a text stamp.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -202,22 +203,29 @@ std::string LinkReport(const testsupport::ScratchFolder& folder, const std::vect
     return folder.file("report.pdf");
 }
 
+// One text stamp of the paragraphs, each after a carriage return, word
+// wrapped or not.
+std::string TextStamp(const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs, bool wrap)
+{
+    testsupport::PdfBuilder().page(612, 3000).write(folder.file("plain.pdf"));
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    stamps.push_back(stamptest::TextStamp(Joined(paragraphs, "\r")));
+    stamps.back()->putBoolean(StampParams::kWordWrap, wrap);
+    stamps.back()->putInteger(StampParams::kSize, 10);
+    std::string error;
+    EXPECT_TRUE(ProfileFile::Save(*stamptest::Profile(std::move(stamps)), QString::fromStdString(folder.file("text.nxp")),
+                                  error))
+        << error;
+    Batch(folder, "--command StamperCmd --params text.nxp --save-as stamped.pdf plain.pdf");
+    return folder.file("stamped.pdf");
+}
+
 const Writer kWriters[] = {
     {"contents page", ContentsPage},
     {"link report", LinkReport},
     {"text stamp",
      [](const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs) {
-         testsupport::PdfBuilder().page(612, 3000).write(folder.file("plain.pdf"));
-         std::vector<std::unique_ptr<host::ASCab>> stamps;
-         stamps.push_back(stamptest::TextStamp(Joined(paragraphs, "\r")));
-         stamps.back()->putBoolean(StampParams::kWordWrap, true);
-         stamps.back()->putInteger(StampParams::kSize, 10);
-         std::string error;
-         EXPECT_TRUE(ProfileFile::Save(*stamptest::Profile(std::move(stamps)),
-                                       QString::fromStdString(folder.file("text.nxp")), error))
-             << error;
-         Batch(folder, "--command StamperCmd --params text.nxp --save-as stamped.pdf plain.pdf");
-         return folder.file("stamped.pdf");
+         return TextStamp(folder, paragraphs, true);
      }},
     {"flattened field",
      [](const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs) {
@@ -249,25 +257,46 @@ TEST(WrappedDirections, EveryLineOfARightToLeftParagraphIsSetRightToLeft)
         }
 }
 
-// A line or paragraph separator in a title ends its line on the contents
-// page and in the report, as CR LF does: each word on a line of its own.
-TEST(WrappedDirections, LineAndParagraphSeparatorsInATitleBreakItsLine)
+// A line or paragraph separator ends its line as CR LF does, in a title on
+// the contents page and in the report, and in a text stamp, word wrapped or
+// not: each word on a line of its own, in order. A line after a line
+// separator keeps its paragraph's direction: right to left after Hebrew,
+// though it begins with a Latin word.
+TEST(WrappedDirections, LineAndParagraphSeparatorsBreakTheLine)
 {
     const testsupport::AppDataScope appData;
-    const std::vector<std::string> titles = {"here\xE2\x80\xA8sep\xE2\x80\xA9para", "one\r\ntwo"};
-    for (const Writer& writer : {kWriters[0], kWriters[1]}) {
+    const Script& hebrew = kScripts[0];
+    const std::vector<std::string> texts = {"here\xE2\x80\xA8sep\xE2\x80\xA9para", "first\r\nsecond",
+                                            "Line one\xE2\x80\xA8Line two",
+                                            hebrew.filler + "\xE2\x80\xA8" + "ACME Ltd. " + hebrew.after};
+    const Writer unwrappedStamp = {"text stamp, not wrapped",
+                                   [](const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs) {
+                                       return TextStamp(folder, paragraphs, false);
+                                   }};
+    for (const Writer& writer : {kWriters[0], kWriters[1], kWriters[2], unwrappedStamp}) {
         SCOPED_TRACE(writer.name);
         testsupport::ScratchFolder folder;
-        const std::string path = writer.write(folder, titles);
+        const std::string path = writer.write(folder, texts);
         std::map<std::string, double> baselines;
-        for (const std::vector<WordBox>& line : Lines(path))
+        int acmeLines = 0;
+        for (const std::vector<WordBox>& line : Lines(path)) {
             for (const WordBox& word : line)
-                for (const char* wanted : {"here", "sep", "para", "one", "two"})
+                for (const char* wanted : {"here", "sep", "para", "first", "second", "one", "two"})
                     if (word.text == wanted)
                         baselines[wanted] = word.yMax;
-        ASSERT_EQ(baselines.size(), 5u) << testsupport::pdfText(path);
+            const WordBox* acme = Find(line, "ACME");
+            const WordBox* after = Find(line, hebrew.after);
+            if (!acme || !after)
+                continue;
+            ++acmeLines;
+            EXPECT_GT(acme->xMin, after->xMin) << "set left to right: " << Shown(line);
+            EXPECT_EQ(Find(line, hebrew.filler), nullptr) << "not broken at the line separator: " << Shown(line);
+        }
+        EXPECT_EQ(acmeLines, 1);
+        ASSERT_EQ(baselines.size(), 7u) << testsupport::pdfText(path);
         EXPECT_LT(baselines["here"], baselines["sep"]);
         EXPECT_LT(baselines["sep"], baselines["para"]);
+        EXPECT_LT(baselines["first"], baselines["second"]);
         EXPECT_LT(baselines["one"], baselines["two"]);
     }
 }

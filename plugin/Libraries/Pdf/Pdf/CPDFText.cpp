@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Libraries/Corvale/Acrobat/StAcroAcquirePage.h"
@@ -15,6 +16,7 @@
 #include "Libraries/Pdf/Pdf/CPDFTextLayout.h"
 #include "Libraries/Pdf/Pdf/UPDFContentText.h"
 #include "host/text.h"
+#include "host/text_breaks.h"
 
 namespace {
 
@@ -118,21 +120,22 @@ bool CPDFText::SetFontNameEmbedded(const char* name, bool embedded)
     return mFont->SetFontNameEmbedded(name, embedded);
 }
 
-void CPDFText::SplitLines(CCharArray& lines) const
+void CPDFText::SplitLines(CCharArray& lines, std::vector<host::TextDirection>& directions) const
 {
     const std::string_view text(mText, static_cast<size_t>(mText.GetLength()));
-    size_t start = 0;
-    for (size_t end = text.find('\r'); end != std::string_view::npos; end = text.find('\r', start)) {
-        std::string_view piece = text.substr(start, end - start);
-        while (!piece.empty() && piece.back() == ' ')
-            piece.remove_suffix(1);
+    const host::ParagraphDirections paragraphs(text);
+    const std::vector<std::string_view> pieces = host::forcedLines(text);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        std::string_view piece = pieces[i];
+        const bool last = i + 1 == pieces.size();
+        if (last && piece.empty())
+            break;
+        if (!last)
+            while (!piece.empty() && piece.back() == ' ')
+                piece.remove_suffix(1);
         char* line = CCharArray::NewLine(piece);
         lines.AddItem(&line);
-        start = end + 1;
-    }
-    if (start < text.size()) {
-        char* line = CCharArray::NewLine(text.substr(start));
-        lines.AddItem(&line);
+        directions.push_back(paragraphs.of(pieces[i]));
     }
 }
 
@@ -201,7 +204,8 @@ bool CPDFText::Insert(long page)
         mFont->GetPDETextBBox(kDescentSample, &sample, size);
         const double descent = UFixedUtils::FixedToReal(sample.bottom);
 
-        SplitLines(lines);
+        std::vector<host::TextDirection> directions;
+        SplitLines(lines, directions);
         CPDFTextLayout::Settings settings;
         settings.size = size;
         settings.descent = descent;
@@ -218,7 +222,7 @@ bool CPDFText::Insert(long page)
         CPDFTextLayout layout(
             lines, *mPDFMatrix,
             [this, size](const char* text, host::ASFixedRect* box) { mFont->GetPDETextBBox(text, box, size); },
-            settings);
+            settings, directions);
         CPDFTextLayout::Result placed;
         if (layout.Layout(placed)) {
             const CString content =

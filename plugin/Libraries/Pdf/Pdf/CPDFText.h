@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Libraries/Corvale/Run/MissingCharacters.h"
 #include "Libraries/Pdf/Pdf/CPDFElement.h"
 #include "Platform/CString.h"
 #include "host/fixed.h"
+#include "host/text_breaks.h"
 
 class CCharArray;
 class CPDFFont;
@@ -68,9 +70,12 @@ public:
     const std::u32string& GetMissingCharacters() const { return mMissing.InOrder(); }
 
 private:
-    // Fills the lines from the text: cut at carriage returns, trailing
-    // blanks dropped from every piece that ends at one.
-    void SplitLines(CCharArray& lines) const;
+    // Fills the lines from the text: cut at its forced line ends (carriage
+    // returns, the line and paragraph separators U+2028 and U+2029:
+    // host::forcedLines), trailing blanks dropped from every piece that ends
+    // at one, an empty last piece left out; `directions` gets the direction
+    // of each line's paragraph.
+    void SplitLines(CCharArray& lines, std::vector<host::TextDirection>& directions) const;
     // The content text of the block (without underlines, frame and fill).
     CString BlockContent(const char* gsName, double red, double green, double blue, const CString& operators,
                          const host::ASFixedMatrix* textMatrix) const;

@@ -60,9 +60,14 @@ host::ASFixedRect Union(const host::ASFixedRect& a, const host::ASFixedRect& b)
 
 } // namespace
 
-CPDFTextLayout::CPDFTextLayout(CCharArray& lines, CPDFMatrix& matrix, Measure measure, const Settings& settings)
-    : mLines(lines), mMatrix(matrix), mMeasure(std::move(measure)), mSettings(settings)
+CPDFTextLayout::CPDFTextLayout(CCharArray& lines, CPDFMatrix& matrix, Measure measure, const Settings& settings,
+                               std::vector<host::TextDirection> directions)
+    : mLines(lines), mDirections(std::move(directions)), mMatrix(matrix), mMeasure(std::move(measure)),
+      mSettings(settings)
 {
+    if (mDirections.size() == static_cast<size_t>(LineCount()))
+        return;
+    mDirections.clear();
     for (int i = 0; i < LineCount(); ++i)
         mDirections.push_back(host::paragraphDirection(mLines[i]));
 }

@@ -37,8 +37,8 @@ public:
         // Underline rectangles are only collected for styles above 0.
         int32_t underline = 0;
         // The operators that show one line at the current point, set in
-        // the direction of the paragraph (the block's line) it comes from;
-        // a line in a PDF string when not set.
+        // the direction of the paragraph it comes from; a line in a PDF
+        // string when not set.
         std::function<CString(const char* line, host::TextDirection paragraph)> show;
     };
 
@@ -65,7 +65,10 @@ public:
         host::ASFixedRect linkRect{};
     };
 
-    CPDFTextLayout(CCharArray& lines, CPDFMatrix& matrix, Measure measure, const Settings& settings);
+    // `directions`: the direction of each line's paragraph; when not given,
+    // each line is a paragraph of its own.
+    CPDFTextLayout(CCharArray& lines, CPDFMatrix& matrix, Measure measure, const Settings& settings,
+                   std::vector<host::TextDirection> directions = {});
 
     // Lays the lines out, breaking, shortening or dropping them. False when
     // no line is left to draw.
@@ -94,8 +97,8 @@ private:
     void PlaceMeasuredBox();
 
     CCharArray& mLines;
-    // The direction of each line's paragraph: the block's line it was
-    // wrapped from, whose first strong letter decides it.
+    // The direction of each line's paragraph: that of the block's line it
+    // was wrapped from.
     std::vector<host::TextDirection> mDirections;
     CPDFMatrix& mMatrix;
     Measure mMeasure;
