@@ -9,28 +9,51 @@
 
 namespace testsupport {
 
-int darkPixelsIn(const std::string& path, int page, const WordBox& box)
+int InkMap::count() const { return static_cast<int>(std::count(dark.begin(), dark.end(), true)); }
+
+int InkMap::sharedWith(const InkMap& other) const
 {
-    constexpr double kPixelsPerPoint = 2; // 144 dpi
+    int shared = 0;
+    for (size_t index = 0; index < std::min(dark.size(), other.dark.size()); ++index)
+        shared += dark[index] && other.dark[index];
+    return shared;
+}
+
+InkMap inkIn(const std::string& path, int page, const WordBox& box, int pixelsPerPoint)
+{
+    // Only the box is rendered: pdftoppm cuts it from the page's raster.
+    const int left = std::max(0, static_cast<int>(std::floor(box.xMin * pixelsPerPoint)));
+    const int top = std::max(0, static_cast<int>(std::floor(box.yMin * pixelsPerPoint)));
+    const int right = static_cast<int>(std::ceil(box.xMax * pixelsPerPoint));
+    const int bottom = static_cast<int>(std::ceil(box.yMax * pixelsPerPoint));
+    if (right <= left || bottom <= top)
+        return {};
     ScratchFolder folder;
     std::string output;
     const std::string number = std::to_string(page);
-    if (runCommand("pdftoppm -q -r 144 -gray -singlefile -f " + number + " -l " + number + " " + shellQuoted(path) + " " +
-                       shellQuoted(folder.file("page")),
+    if (runCommand("pdftoppm -q -r " + std::to_string(72 * pixelsPerPoint) + " -gray -singlefile -f " + number +
+                       " -l " + number + " -x " + std::to_string(left) + " -y " + std::to_string(top) + " -W " +
+                       std::to_string(right - left) + " -H " + std::to_string(bottom - top) + " " +
+                       shellQuoted(path) + " " + shellQuoted(folder.file("page")),
                    output) != 0)
-        return -1;
+        return {};
     const QImage image(QString::fromStdString(folder.file("page.pgm")));
     if (image.isNull())
-        return -1;
-    const int left = std::max(0, static_cast<int>(std::floor(box.xMin * kPixelsPerPoint)));
-    const int top = std::max(0, static_cast<int>(std::floor(box.yMin * kPixelsPerPoint)));
-    const int right = std::min(image.width(), static_cast<int>(std::ceil(box.xMax * kPixelsPerPoint)));
-    const int bottom = std::min(image.height(), static_cast<int>(std::ceil(box.yMax * kPixelsPerPoint)));
-    int dark = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            dark += qGray(image.pixel(x, y)) < 128;
-    return dark;
+        return {};
+    InkMap ink;
+    ink.width = image.width();
+    ink.height = image.height();
+    ink.dark.reserve(static_cast<size_t>(ink.width) * static_cast<size_t>(ink.height));
+    for (int y = 0; y < ink.height; ++y)
+        for (int x = 0; x < ink.width; ++x)
+            ink.dark.push_back(qGray(image.pixel(x, y)) < 128);
+    return ink;
+}
+
+int darkPixelsIn(const std::string& path, int page, const WordBox& box)
+{
+    const InkMap ink = inkIn(path, page, box);
+    return ink.dark.empty() && (box.xMax > box.xMin && box.yMax > box.yMin) ? -1 : ink.count();
 }
 
 } // namespace testsupport

@@ -68,6 +68,14 @@ struct ShapedText {
     // above and below its baseline, for writers that set lines apart.
     double ascent = 0;
     double descent = 0;
+    // How far the glyphs of the fallback fonts reach above and below the
+    // baseline (negative), in ems, as drawn: the boxes of their outlines,
+    // raised or lowered as the shaper places them. Marks stacked on a
+    // letter, or set below it, may reach past the fonts' ascent and
+    // descent. The chosen font's glyphs count for nothing here (its
+    // ascent and descent stand for them).
+    double inkTop = 0;
+    double inkBottom = 0;
     // Characters no installed font has, once each, in the order met.
     std::u32string missing;
     bool usesFallback() const;

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -389,6 +390,7 @@ private:
             face->cids = cffGlyphCids(face->face, face->cidKeyed);
         face->glyphCount = hb_face_get_glyph_count(face->face);
         face->outlined = std::make_unique<std::atomic<uint8_t>[]>(face->glyphCount);
+        face->inks = std::make_unique<std::atomic<uint64_t>[]>(face->glyphCount);
         face->font = hb_font_create(face->face);
         hb_font_set_scale(face->font, static_cast<int>(face->unitsPerEm), static_cast<int>(face->unitsPerEm));
         hb_font_make_immutable(face->font);
@@ -442,6 +444,29 @@ bool glyphHasOutline(const FallbackFace& face, unsigned glyph)
         known.store(state, std::memory_order_relaxed);
     }
     return state == 1;
+}
+
+GlyphInk glyphInk(const FallbackFace& face, unsigned glyph)
+{
+    if (glyph >= face.glyphCount || !face.inks)
+        return {};
+    // Kept as the top and the bottom, 16 bits each as outlines' points are,
+    // under a bit that says they were read.
+    constexpr uint64_t Read = uint64_t(1) << 32;
+    std::atomic<uint64_t>& kept = face.inks[glyph];
+    uint64_t packed = kept.load(std::memory_order_relaxed);
+    if (!(packed & Read)) {
+        hb_glyph_extents_t extents{};
+        int top = 0;
+        int bottom = 0;
+        if (hb_font_get_glyph_extents(face.font, glyph, &extents) && extents.height != 0) {
+            top = std::clamp<int>(extents.y_bearing, INT16_MIN, INT16_MAX);
+            bottom = std::clamp<int>(extents.y_bearing + extents.height, INT16_MIN, INT16_MAX);
+        }
+        packed = Read | uint64_t(uint16_t(top)) << 16 | uint16_t(bottom);
+        kept.store(packed, std::memory_order_relaxed);
+    }
+    return {int16_t(uint16_t(packed >> 16)), int16_t(uint16_t(packed))};
 }
 
 bool faceHas(const FallbackFace& face, char32_t character)

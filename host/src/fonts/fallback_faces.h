@@ -29,7 +29,17 @@ struct FallbackFace {
     // Whether each glyph has an outline: 0 not known yet, 1 it has, 2 it
     // has none (an empty glyph, or one drawn only as a bitmap).
     std::unique_ptr<std::atomic<uint8_t>[]> outlined;
+    // How far each glyph's outline reaches above and below the baseline,
+    // once read (see glyphInk).
+    std::unique_ptr<std::atomic<uint64_t>[]> inks;
     unsigned glyphCount = 0;
+};
+
+// How far a glyph's outline reaches above the baseline (`top`) and below
+// it (`bottom`, negative), in font units; both 0 for a glyph without one.
+struct GlyphInk {
+    int top = 0;
+    int bottom = 0;
 };
 
 // The face that draws `character` with an outline, preferring serif faces
@@ -56,5 +66,7 @@ bool faceHasSequence(const FallbackFace& face, char32_t base, char32_t selector)
 bool isVariationSelector(char32_t c);
 // Whether `glyph` of the face has an outline.
 bool glyphHasOutline(const FallbackFace& face, unsigned glyph);
+// The vertical reach of `glyph` of the face, read from the font once.
+GlyphInk glyphInk(const FallbackFace& face, unsigned glyph);
 
 } // namespace host::detail

@@ -47,6 +47,9 @@ struct Glyph {
     double adjustAfter = 0; // the TJ number after the glyph
     double xOffset = 0;
     double yOffset = 0;
+    // How far its outline reaches above and below the baseline, as placed.
+    double inkTop = 0;
+    double inkBottom = 0;
     // The first glyph of a cluster whose glyphs alone would not give its
     // characters back carries them, and its last glyph ends their span.
     std::string spanText;
@@ -366,6 +369,9 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
             font.use(0, std::u32string());
             const double width = font.widthOf(0);
             Glyph glyph;
+            const detail::GlyphInk ink = detail::glyphInk(face, 0);
+            glyph.inkTop = ink.top * scale;
+            glyph.inkBottom = ink.bottom * scale;
             if (rightToLeft) {
                 glyph.spanText = toUtf8(std::u32string(1, chars[i]));
                 glyph.endsSpan = true;
@@ -438,6 +444,11 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
         glyph.adjustAfter = font.widthOf(infos[g].codepoint) - advance;
         glyph.xOffset = positions[g].x_offset * scale;
         glyph.yOffset = positions[g].y_offset * scale;
+        const detail::GlyphInk ink = detail::glyphInk(face, infos[g].codepoint);
+        if (ink.top != ink.bottom) {
+            glyph.inkTop = (positions[g].y_offset + ink.top) * scale;
+            glyph.inkBottom = (positions[g].y_offset + ink.bottom) * scale;
+        }
         glyphs.push_back(glyph);
         piece.width += advance / 1000.0;
     }
@@ -558,6 +569,8 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars, TextDirection p
             if (!glyphs.empty()) {
                 ShowWriter writer;
                 for (const Glyph& glyph : glyphs) {
+                    shaped.inkTop = std::max(shaped.inkTop, glyph.inkTop / 1000.0);
+                    shaped.inkBottom = std::min(shaped.inkBottom, glyph.inkBottom / 1000.0);
                     if (!glyph.spanText.empty())
                         writer.operators("/Span " + actualTextProperties(glyph.spanText) + " BDC ");
                     // A raised or lowered glyph gets a text rise of its own;

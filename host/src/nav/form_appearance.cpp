@@ -161,6 +161,24 @@ constexpr double Leading = 1.15;
 constexpr double Descent = 0.25;
 constexpr double Tolerance = 1e-6;
 
+// Where the outlines of a line's glyphs set how far it reaches, this much
+// more is kept clear besides, in ems: a reader draws their edges to whole
+// pixels, and two lines' edges meeting would share one.
+constexpr double InkClearance = 0.025;
+
+// How far a line reaches above and below its baseline (both positive), in
+// ems: as far as the fonts that draw it reach, or, where their glyphs reach
+// farther (marks stacked above a capital, set below a letter), as far as
+// those and a little more.
+double heightAbove(const ShapedText& line)
+{
+    return line.inkTop > line.inkBottom ? std::max(line.ascent, line.inkTop + InkClearance) : line.ascent;
+}
+double depthBelow(const ShapedText& line)
+{
+    return line.inkTop > line.inkBottom ? std::max(-line.descent, InkClearance - line.inkBottom) : -line.descent;
+}
+
 Layout singleLine(const TextDrawer& drawer, const Box& box, const std::string& value)
 {
     Layout layout;
@@ -227,8 +245,9 @@ struct WrappedLines {
 // The value's lines wrapped at the box's width at `size`, as many as the
 // box holds (one at least); only those are measured, so a long value costs
 // what the box shows. The first baseline lies an em below the top, the
-// others Leading apart, both farther where a line's fonts reach higher
-// above it or lower below the line before, so that lines never overlap.
+// others Leading apart, both farther where a line's fonts or glyphs reach
+// higher above it or lower below the line before, so that lines never
+// overlap.
 WrappedLines wrapped(const TextDrawer& drawer, const Box& box, Paragraphs& paragraphs, double size)
 {
     const double room = (box.width - 2 * Padding) / size;
@@ -250,10 +269,10 @@ WrappedLines wrapped(const TextDrawer& drawer, const Box& box, Paragraphs& parag
             while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
                 line.remove_suffix(1);
             const ShapedText shaped = drawer.shape(line, direction);
-            const double above = wrapped.lines.empty() ? std::max(1.0, shaped.ascent)
-                                                       : std::max(Leading, depth + shaped.ascent);
+            const double above = wrapped.lines.empty() ? std::max(1.0, heightAbove(shaped))
+                                                       : std::max(Leading, depth + heightAbove(shaped));
             baseline -= above * size;
-            depth = -shaped.descent;
+            depth = depthBelow(shaped);
             if (baseline - std::max(Descent, depth) * size < Padding - Tolerance * size) {
                 // Below the box: the lines before are what it shows.
                 if (!wrapped.lines.empty()) {

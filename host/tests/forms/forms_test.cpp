@@ -2,11 +2,14 @@
 // widget colours, appearances and flattening read back with pdftotext.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
 #include <qpdf/QPDF.hh>
 
+#include "PageInk.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "ScriptSamples.h"
@@ -399,10 +402,40 @@ TEST(Forms, AnAutomaticSizeLooksForTheLineBreaksOfEachParagraphOnce)
     }
 }
 
+// The content of a text field's appearance with one of its lines drawn:
+// the show operators of the others left out, the moves to every line kept.
+std::string withOneLineDrawn(const std::string& appearance, size_t drawn)
+{
+    std::string kept;
+    size_t line = 0;
+    bool afterMove = false;
+    for (size_t start = 0; start < appearance.size();) {
+        const size_t end = std::min(appearance.find('\n', start), appearance.size());
+        const std::string_view text = std::string_view(appearance).substr(start, end - start);
+        // A line's operators follow the move to its origin.
+        if (!(afterMove && line++ != drawn))
+            kept.append(text);
+        kept += '\n';
+        afterMove = text.size() > 3 && text.substr(text.size() - 3) == " Td";
+        start = end + 1;
+    }
+    return kept;
+}
+
+size_t linesDrawn(const std::string& appearance)
+{
+    size_t lines = 0;
+    for (size_t at = appearance.find(" Td\n"); at != std::string::npos; at = appearance.find(" Td\n", at + 1))
+        ++lines;
+    return lines;
+}
+
 // Lines in fonts that reach far above and below their baseline (Myanmar,
-// Tibetan) are set apart by that reach, at a fixed size and at the
-// automatic one, so that no line's glyphs reach into the next or out of
-// the field; Latin lines stay 1.15 em apart.
+// Tibetan), or whose marks stack above capitals and below letters past the
+// font's ascent and descent (Vietnamese, Lao), are set apart by that reach,
+// at a fixed size and at the automatic one, so that no line's glyphs reach
+// into the next or out of the field: each line drawn alone, no pixel is
+// inked by two neighbouring lines. Latin lines stay 1.15 em apart.
 TEST(Forms, MultilineFieldLinesInTallScriptsDoNotOverlap)
 {
     std::string myanmar, tibetan, latin;
@@ -413,46 +446,99 @@ TEST(Forms, MultilineFieldLinesInTallScriptsDoNotOverlap)
                    "\xE0\xBC\x8B \xE0\xBD\xA7\xE0\xBD\xB1\xE0\xBD\xB4\xE0\xBE\x83 ";
         latin += "The quick brown fox jumps over the lazy dog. ";
     }
+    // Lines whose letters reach down, each over a line of the same letters
+    // reaching up: Vietnamese capitals with a dot below over the same with
+    // a mark above their circumflex or breve (the dot of Ặ met the hook
+    // of the Ẳ below it), Lao ຍ with a vowel below over ຍ with a vowel and
+    // a tone mark above.
+    std::string vietnamese, lao;
+    for (int i = 0; i < 4; ++i) {
+        vietnamese += "ẬẶỘỢ ẬẶỘỢ ẬẶỘỢ ẬẶỘỢ\nẨẲỔỞ ẨẲỔỞ ẨẲỔỞ ẨẲỔỞ\n";
+        lao += "ຍູ ຍູ ຍູ ຍູ ຍູ ຍູ ຍູ ຍູ\nຍີ້ ຍີ້ ຍີ້ ຍີ້ ຍີ້ ຍີ້ ຍີ້ ຍີ້\n";
+    }
     const struct {
         const char* language;
         const std::string& value;
         // The distance between baselines at 10 pt; 0: at least the reach.
         double pitch;
-    } cases[] = {{"Myanmar", myanmar, 0}, {"Tibetan", tibetan, 0}, {"Latin", latin, 11.5}};
+    } cases[] = {{"Myanmar", myanmar, 0}, {"Tibetan", tibetan, 0}, {"Vietnamese", vietnamese, 0},
+                 {"Lao", lao, 0},         {"Latin", latin, 11.5}};
     testsupport::ScratchFolder folder;
     int file = 0;
     for (const auto& c : cases) {
         for (const testsupport::FieldKind& kind : {kAutoNotes, kTenPointNotes}) {
             SCOPED_TRACE(std::string(c.language) + (kind.appearance.empty() ? ", automatic size" : ", 10 pt"));
-            PDDoc doc = formOf({{"Notes", kind}});
-            setFieldValueText(fieldByName(doc, "Notes"), c.value);
-            flattenPages(doc, 0, 0);
-            const std::string path = folder.file(std::to_string(++file) + ".pdf");
-            saveDocument(doc, ASPathName(path), saveflags::Full);
+            // The field flattened, with only line `only` of it drawn when
+            // one is named.
+            std::string appearance;
+            auto flattened = [&](std::optional<size_t> only) {
+                PDDoc doc = formOf({{"Notes", kind}});
+                setFieldValueText(fieldByName(doc, "Notes"), c.value);
+                const PDAnnot widget = fieldWidgets(fieldByName(doc, "Notes")).at(0);
+                appearance = appearanceOf(widget);
+                if (only) {
+                    // Kept as it is when flattened, not drawn again.
+                    cosDictRemove(cosDictGet(documentCatalog(doc), "AcroForm"), "NeedAppearances");
+                    const CosObj normal = cosDictGet(cosDictGet(widget.cosObj(), "AP"), "N");
+                    cosDictPut(cosDictGet(widget.cosObj(), "AP"), "N",
+                               cosNewStream(cosDocOf(doc), withOneLineDrawn(appearance, *only),
+                                            cosStreamAttributes(normal)));
+                }
+                flattenPages(doc, 0, 0);
+                const std::string path = folder.file(std::to_string(++file) + ".pdf");
+                saveDocument(doc, ASPathName(path), saveflags::Full);
+                return path;
+            };
+            const std::string path = flattened(std::nullopt);
             // The words drawn in the field's columns, as lines from the
-            // top: the boxes of a line's words share their top.
+            // top: the boxes of a line's words share their top, but for
+            // those raised with their marks.
+            const double size = fontSize(appearance);
             const testsupport::PageWords page = testsupport::pdfWordBoxes(path, 1);
-            std::vector<testsupport::WordBox> lines;
+            // Each line's box, by the top of the first word found on it.
+            std::vector<std::pair<double, testsupport::WordBox>> found;
             for (const testsupport::WordBox& word : page.words) {
                 if (word.xMin < kind.rect[0] || word.xMax > kind.rect[2])
                     continue;
-                auto line = std::find_if(lines.begin(), lines.end(), [&](const testsupport::WordBox& l) {
-                    return std::abs(l.yMin - word.yMin) < 0.01;
-                });
-                if (line == lines.end())
-                    lines.push_back(word);
-                else
-                    line->yMax = std::max(line->yMax, word.yMax);
+                auto line = std::find_if(found.begin(), found.end(),
+                                         [&](const auto& l) { return std::abs(l.first - word.yMin) < size / 2; });
+                if (line == found.end()) {
+                    found.emplace_back(word.yMin, word);
+                } else {
+                    line->second.yMin = std::min(line->second.yMin, word.yMin);
+                    line->second.yMax = std::max(line->second.yMax, word.yMax);
+                }
             }
+            std::vector<testsupport::WordBox> lines;
+            for (const auto& [top, box] : found)
+                lines.push_back(box);
             std::sort(lines.begin(), lines.end(),
                       [](const testsupport::WordBox& a, const testsupport::WordBox& b) { return a.yMin < b.yMin; });
             ASSERT_GE(lines.size(), 2u);
             EXPECT_GE(lines.front().yMin, page.height - kind.rect[3] - 0.01) << "above the field";
             EXPECT_LE(lines.back().yMax, page.height - kind.rect[1] + 0.01) << "below the field";
             for (size_t index = 1; index < lines.size(); ++index) {
-                EXPECT_LE(lines[index - 1].yMax, lines[index].yMin + 0.01) << "line " << index << " overlaps the next";
+                // pdftotext moves a word's box with the rise of a mark in
+                // it, which a mark stacked on a Lao vowel has (-0.002 em).
+                EXPECT_LE(lines[index - 1].yMax, lines[index].yMin + size / 100)
+                    << "line " << index << " overlaps the next";
                 if (c.pitch > 0 && !kind.appearance.empty())
                     EXPECT_NEAR(lines[index].yMin - lines[index - 1].yMin, c.pitch, 0.01) << "line " << index;
+            }
+
+            // Each line drawn alone, at 288 dpi: the pixels two neighbours
+            // both ink.
+            const size_t count = linesDrawn(appearance);
+            ASSERT_EQ(count, lines.size());
+            const testsupport::WordBox field{"", kind.rect[0], page.height - kind.rect[3], kind.rect[2],
+                                             page.height - kind.rect[1]};
+            testsupport::InkMap above;
+            for (size_t index = 0; index < count; ++index) {
+                const testsupport::InkMap ink = testsupport::inkIn(flattened(index), 1, field, 4);
+                ASSERT_GT(ink.count(), 0) << "line " << index + 1 << " draws nothing";
+                if (index > 0)
+                    EXPECT_EQ(above.sharedWith(ink), 0) << "pixels inked by lines " << index << " and " << index + 1;
+                above = ink;
             }
         }
     }
