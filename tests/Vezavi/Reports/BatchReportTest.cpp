@@ -410,13 +410,17 @@ TEST(BatchReports, ALongWebAddressEndsWithAnEllipsisWhereItIsCutAndTheNotesSaySo
 }
 
 // A file name longer than a failure's text holds ("Dest file couldn't be
-// found or couldn't be opened: NAME") is cut the same way: between whole
-// characters, with an ellipsis, in the CSV file and the report document of
-// both reports that show it, and counted in the notes. The names: Japanese
-// in a file specification string, and accented Latin under /UF of a file
-// specification dictionary (2,044 bytes of UTF-16); their 699th byte falls
+// found or couldn't be opened: NAME"), or an article thread's title longer
+// than its room in a target ("Article - TITLE"), is cut the same way:
+// between whole characters, with an ellipsis, in the CSV file and the
+// report document of each report that shows it, and counted in the notes.
+// The names: Japanese in a file specification string, and accented Latin
+// under /UF of a file specification dictionary (2,044 bytes of UTF-16);
+// their 699th byte falls inside a character. The titles, of threads the
+// actions name by title: 400 Japanese characters in UTF-16 and 400 accented
+// letters in PDFDocEncoding; their 299th byte, as written or as text, falls
 // inside a character.
-TEST(BatchReports, ALongFileNameEndsWithAnEllipsisWhereItIsCutAndTheNotesSaySo)
+TEST(BatchReports, ALongFileNameOrThreadTitleEndsWithAnEllipsisWhereItIsCutAndTheNotesSaySo)
 {
     testsupport::ScratchFolder folder;
     std::string japanese = "\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80/";
@@ -431,6 +435,19 @@ TEST(BatchReports, ALongFileNameEndsWithAnEllipsisWhereItIsCutAndTheNotesSaySo)
         latinUtf16 += std::string("\x00\xE9", 2);
     }
     ASSERT_EQ(latinUtf16.size(), 2044u);
+    // "長いスレッド" ... in UTF-16 with its byte-order mark, and "é" ... in
+    // PDFDocEncoding.
+    std::string japaneseTitle, japaneseTitleUtf16 = "\xFE\xFF";
+    for (int i = 0; i < 400; ++i) {
+        static const char* const kCharacters[][2] = {{"\xE9\x95\xB7", "\x95\x77"}, {"\xE3\x81\x84", "\x30\x44"},
+                                                     {"\xE3\x82\xB9", "\x30\xB9"}, {"\xE3\x83\xAC", "\x30\xEC"},
+                                                     {"\xE3\x83\x83", "\x30\xC3"}, {"\xE3\x83\x89", "\x30\xC9"}};
+        japaneseTitle += kCharacters[i % 6][0];
+        japaneseTitleUtf16 += std::string(kCharacters[i % 6][1], 2);
+    }
+    std::string latinTitle;
+    for (int i = 0; i < 400; ++i)
+        latinTitle += "\xC3\xA9";
     const std::string path = reporttest::WriteDocWithLinks(
         folder.file("names.pdf"), 1,
         {
@@ -446,48 +463,72 @@ TEST(BatchReports, ALongFileNameEndsWithAnEllipsisWhereItIsCutAndTheNotesSaySo)
                  return action;
              }},
             {0, [](const host::CosDoc& d) { return reporttest::GoToFile(d, "gone.pdf", 0); }},
+            {0, [&](const host::CosDoc& d) { return reporttest::ThreadByTitle(d, japaneseTitleUtf16); }},
+            {0, [](const host::CosDoc& d) { return reporttest::ThreadByTitle(d, std::string(400, '\xE9')); }},
         });
-    const std::string opened = "couldn't be opened: ";
+    // The long values in the order of their links, where they are shown and
+    // how many bytes they are shown in. The titles lead to good threads:
+    // only the all-links report shows them.
+    const struct {
+        const std::string* text;
+        std::string before;
+        size_t room;
+        bool title;
+    } values[] = {
+        {&japanese, "couldn't be opened: ", 699, false},
+        {&latin, "couldn't be opened: ", 699, false},
+        {&japaneseTitle, "Article - ", 299, true},
+        {&latinTitle, "Article - ", 299, true},
+    };
     const struct {
         const char* command;
         bool csv;
+        bool titles;
     } cases[] = {
-        {"ReportAllLinksCmd", true},
-        {"ReportAllLinksCmd", false},
-        {"ReportBadActionsCmd", true},
-        {"ReportBadActionsCmd", false},
+        {"ReportAllLinksCmd", true, true},
+        {"ReportAllLinksCmd", false, true},
+        {"ReportBadActionsCmd", true, false},
+        {"ReportBadActionsCmd", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + (c.csv ? " (CSV)" : ""));
+        std::vector<const std::string*> shownValues;
+        for (const auto& value : values)
+            if (c.titles || !value.title)
+                shownValues.push_back(value.text);
         std::string output;
         const std::string text = LinkReportText(folder, c.command, c.csv, path, output);
-        EXPECT_NE(output.find(path + ": " + CutNote(2)), std::string::npos) << output;
+        EXPECT_NE(output.find(path + ": " + CutNote(int(shownValues.size()))), std::string::npos) << output;
         EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << "a character cut in two\n" << text;
-        EXPECT_NE(text.find(opened + "gone.pdf"), std::string::npos) << text;
+        EXPECT_NE(text.find("couldn't be opened: gone.pdf"), std::string::npos) << text;
         EXPECT_EQ(text.find("gone.pdf\u2026"), std::string::npos) << text;
         if (!c.csv) {
-            // The PDF wraps the long names: each ends in the ellipsis after
+            // The PDF wraps the long values: each ends in the ellipsis after
             // a whole character of its own.
             std::vector<std::string> before;
             for (size_t at = text.find("\u2026"); at != std::string::npos; at = text.find("\u2026", at + 1))
                 before.push_back(at >= 3 ? text.substr(at - 3, 3) : std::string());
-            ASSERT_EQ(before.size(), 2u) << text;
-            EXPECT_NE(japanese.find(before[0]), std::string::npos) << before[0];
-            EXPECT_EQ(before[1].substr(1), "\xC3\xA9");
+            ASSERT_EQ(before.size(), shownValues.size()) << text;
+            for (size_t i = 0; i < before.size(); ++i)
+                EXPECT_NE(shownValues[i]->find(before[i]), std::string::npos) << before[i];
             continue;
         }
-        // Each cell holds the name up to the ellipsis: whole characters of
-        // its beginning, 699 bytes at most with the ellipsis.
-        for (const std::string* name : {&japanese, &latin}) {
-            const size_t at = text.find(opened + name->substr(0, 8));
+        // Each cell holds the value up to the ellipsis: whole characters of
+        // its beginning, its room at most with the ellipsis.
+        for (const auto& value : values) {
+            const size_t at = text.find(value.before + value.text->substr(0, 8));
+            if (!c.titles && value.title) {
+                EXPECT_EQ(at, std::string::npos) << text;
+                continue;
+            }
             ASSERT_NE(at, std::string::npos) << text;
-            const size_t from = at + opened.size();
+            const size_t from = at + value.before.size();
             const std::string shown = text.substr(from, text.find('\n', from) - from);
             ASSERT_GE(shown.size(), 3u);
             EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026") << shown;
-            EXPECT_LE(shown.size(), 699u);
-            EXPECT_GT(shown.size(), 699u - 6) << "as much of the name as fits";
-            EXPECT_EQ(name->rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
+            EXPECT_LE(shown.size(), value.room);
+            EXPECT_GT(shown.size(), value.room - 6) << "as much of the value as fits";
+            EXPECT_EQ(value.text->rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "PdfFixtures.h"
 #include "host/annotations.h"
 #include "host/core.h"
+#include "host/threads.h"
 
 namespace reporttest {
 
@@ -77,6 +78,22 @@ host::CosObj Named(const host::CosDoc& doc, const std::string& name)
 {
     const host::CosObj action = Action(doc, "Named");
     host::cosDictPut(action, "N", host::cosNewName(doc, false, host::atomFromString(name)));
+    return action;
+}
+
+host::CosObj ThreadByTitle(const host::CosDoc& doc, const std::string& title)
+{
+    const host::PDDoc pd = host::pdDocOf(doc);
+    const host::PDThread thread = host::createThread(pd);
+    const host::CosObj info = host::cosNewDict(doc, false);
+    host::cosDictPut(info, "Title", host::cosNewString(doc, false, title));
+    host::setThreadInfo(thread, info);
+    host::PDPage page = host::acquirePage(pd, 0);
+    host::addBead(thread, host::PDBead(), page,
+                  {host::fixedFromInt(72), host::fixedFromInt(500), host::fixedFromInt(300), host::fixedFromInt(100)});
+    host::releasePage(page);
+    const host::CosObj action = Action(doc, "Thread");
+    host::cosDictPut(action, "D", host::cosNewString(doc, false, title));
     return action;
 }
 

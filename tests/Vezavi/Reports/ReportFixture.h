@@ -30,6 +30,9 @@ host::CosObj GoToFileNoDest(const host::CosDoc& doc, const std::string& file);
 host::CosObj Launch(const host::CosDoc& doc, const std::string& file);
 host::CosObj Uri(const host::CosDoc& doc, const std::string& address);
 host::CosObj Named(const host::CosDoc& doc, const std::string& name);
+// A new article thread titled `title` (the PDF string's bytes as written)
+// with one bead on the first page, and the action that names it by title.
+host::CosObj ThreadByTitle(const host::CosDoc& doc, const std::string& title);
 
 // RFC 4180 reading of a whole CSV text: rows of fields.
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text);

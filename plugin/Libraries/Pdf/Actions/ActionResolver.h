@@ -63,8 +63,9 @@ struct ActionVerdict {
     // The file a go-to-file or launch action names, as written and whole
     // (a user that shows it cuts it to its room).
     std::string file;
-    // What the action names, as the reports show it after its kind: the
-    // file, the web address or the thread's title.
+    // What the action names, shown by the reports after its kind: the
+    // file, the web address or the thread's title (as text, from its PDF
+    // string), whole (a user that shows it cuts it to its room).
     std::string leadsTo;
     // A web-address action was judged somewhere on the walk.
     bool webAddressMet = false;

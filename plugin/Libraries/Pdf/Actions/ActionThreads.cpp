@@ -5,6 +5,7 @@
 
 #include "Libraries/Pdf/Actions/ReferencedFiles.h"
 #include "host/core.h"
+#include "host/text.h"
 #include "host/threads.h"
 
 namespace actionresolver {
@@ -13,9 +14,6 @@ namespace {
 
 using host::CosObj;
 using host::CosType;
-
-// A thread title longer than this is cut where it is shown.
-constexpr size_t kLongestShownTitle = 299;
 
 bool Is(const CosObj& obj, CosType type) { return !obj.isNull() && host::cosType(obj) == type; }
 bool IsIndirectDict(const CosObj& obj) { return Is(obj, CosType::Dictionary) && host::cosIsIndirect(obj); }
@@ -82,7 +80,7 @@ void JudgeThread(const host::PDAction& action, const host::PDDoc& doc, const Act
     // A thread dictionary belongs to this document: with /F it is a mistake.
     if (Is(d, CosType::Dictionary) && otherFile)
         return Fail(verdict, ActionFault::ThreadDictionaryWithFile);
-    verdict.leadsTo = Is(d, CosType::String) ? host::cosStringValue(d).substr(0, kLongestShownTitle)
+    verdict.leadsTo = Is(d, CosType::String) ? host::pdfTextToUtf8(host::cosStringValue(d))
                                              : std::string("Unresolved name of an article.");
     if (policy.threads == ActionPolicy::Threads::WellFormed)
         return JudgeShape(d, verdict);

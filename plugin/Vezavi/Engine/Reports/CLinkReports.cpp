@@ -15,6 +15,8 @@ using actionresolver::ActionVerdict;
 constexpr size_t kTargetLimit = 1000;
 // The most of a file's name a failure's text or a target shows, in bytes.
 constexpr size_t kFileLimit = 699;
+// The most of an article thread's title a target shows, in bytes.
+constexpr size_t kTitleLimit = 299;
 constexpr std::string_view kEllipsis = "\u2026";
 constexpr const char* kUnchecked = "Unchecked - Link is not of type GoTo/GoToR/WWW/Launch.";
 // The keys an additional-actions dictionary may hold, in the order checked.
@@ -48,7 +50,8 @@ std::string KindPrefix(const std::string& kind)
 
 // The target text beside an action in the reports; `cut` learns whether
 // it was too long and is cut. An action that leads to its file shows the
-// file's name as its failure's text does: `shownFile`, cut when `fileCut`.
+// file's name as its failure's text does: `shownFile`, cut when `fileCut`;
+// an article thread's title has a room of its own.
 std::string TargetText(const ActionVerdict& verdict, const std::string& shownFile, bool fileCut, bool& cut)
 {
     cut = false;
@@ -58,8 +61,17 @@ std::string TargetText(const ActionVerdict& verdict, const std::string& shownFil
     if (verdict.kind == "GoTo" && verdict.good)
         text += MakePageStrFromPageNum(verdict.page);
     const bool leadsToFile = !verdict.file.empty() && verdict.leadsTo == verdict.file;
-    text += leadsToFile ? shownFile : verdict.leadsTo;
-    cut = CutForReport(text, kTargetLimit) || (leadsToFile && fileCut);
+    bool partCut = leadsToFile && fileCut;
+    if (leadsToFile) {
+        text += shownFile;
+    } else if (verdict.kind == "Thread") {
+        std::string title = verdict.leadsTo;
+        partCut = CutForReport(title, kTitleLimit);
+        text += title;
+    } else {
+        text += verdict.leadsTo;
+    }
+    cut = CutForReport(text, kTargetLimit) || partCut;
     return text;
 }
 

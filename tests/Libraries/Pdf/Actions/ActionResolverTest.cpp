@@ -251,6 +251,11 @@ TEST_F(ActionResolverTest, TheVerdictSaysWhereTheActionLeads)
         std::string leadsTo;
         bool webAddressMet;
     };
+    std::string longTitle, longTitleHex;
+    for (int i = 0; i < 200; ++i) {
+        longTitle += "\xC3\xA9";
+        longTitleHex += "00E9";
+    }
     const std::map<std::string, Case> cases = {
         {"GoTo", {"/A << /S /GoTo /D [{page 2} /Fit] >>", "GoTo", 2, "", "", false}},
         {"RemoteName", {"/A << /S /GoToR /F (other.pdf) /D (there) >>", "GoToR", -1, "other.pdf", "other.pdf", false}},
@@ -259,6 +264,9 @@ TEST_F(ActionResolverTest, TheVerdictSaysWhereTheActionLeads)
         {"LaunchGone", {"/A << /S /Launch /F (gone.txt) >>", "Launch", -1, "gone.txt", "", false}},
         {"Web", {"/A << /S /URI /URI (http://example.invalid/a) >>", "URI", -1, "", "http://example.invalid/a", true}},
         {"ThreadByIndex", {"/A << /S /Thread /D 0 >>", "Thread", -1, "", "Unresolved name of an article.", false}},
+        // A title as text and whole: 200 "é" in UTF-16, 402 bytes as written.
+        {"ThreadByLongTitle",
+         {"/A << /S /Thread /D <FEFF" + longTitleHex + "> >>", "Thread", -1, "", longTitle, false}},
         // A web address met on the /Next chain is remembered for the whole walk.
         {"WebOnTheChain",
          {"/A << /S /GoTo /D [{page 1} /Fit] /Next << /S /URI /URI (x.html) >> >>", "GoTo", 1, "", "", true}},
