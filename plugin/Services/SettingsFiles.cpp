@@ -1,5 +1,6 @@
 #include "SettingsFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -132,13 +133,15 @@ bool ChangeSettingsFile(const QString& path, const std::function<bool(QSettings&
                      .arg(path, why));
         return false;
     };
+    // Its folder is made when missing, as the settings class makes it.
+    const QFileInfo target(path);
+    QDir().mkpath(target.absolutePath());
     SettingsLock lock;
     if (const QString why = lock.Take(path + QStringLiteral(".lock")); !why.isEmpty())
         return notWritten(why);
     // The file as it stands now, changed in a folder of this run's own (the
     // settings class takes its own lock there, beside the copy), then put
     // in place in one step.
-    const QFileInfo target(path);
     QTemporaryDir work(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                        QStringLiteral(".writing-XXXXXX"));
     if (!work.isValid())
