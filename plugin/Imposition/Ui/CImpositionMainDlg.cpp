@@ -411,7 +411,7 @@ void CImpositionMainDlg::accept()
     CHostModalDlg::accept();
 }
 
-bool CImpositionMainDlg::SaveCustomMedia() const { return mMedia->SaveCustomMedia(); }
+void CImpositionMainDlg::SaveCustomMedia() const { mMedia->SaveCustomMedia(); }
 
 void CImpositionMainDlg::doAddMedia() { mMedia->Add(); }
 

@@ -43,10 +43,10 @@ public:
     // its sheet). A sheet the user's sizes do not hold (one that could not
     // be kept) is not remembered: the media remembered before stays.
     static void RememberSettings(const host::ASCab& settings);
-    // Writes the table's changes into the custom media file; answers whether
-    // it holds them. Unattended, OK leaves that to the command, which keeps
-    // a size given to the run only once the run has used it.
-    bool SaveCustomMedia() const;
+    // Writes the table's changes into the custom media file. Unattended, OK
+    // leaves that to the command, which keeps a size given to the run only
+    // once the run has used it.
+    void SaveCustomMedia() const;
     // What the command says once an unattended run is done: that Autosize
     // Media, given too, set the sheet instead of the sheet given. Empty
     // otherwise.

@@ -73,7 +73,7 @@ void ImpositionMediaTable::AppendRow(int row, const QString& name, double widthP
     mModel->insertRow(row, items);
 }
 
-bool ImpositionMediaTable::SaveCustomMedia()
+void ImpositionMediaTable::SaveCustomMedia()
 {
     std::vector<ImpositionMedia> rows;
     for (int row = FirstCustomRow(); row < mModel->rowCount(); ++row)
@@ -93,10 +93,8 @@ bool ImpositionMediaTable::SaveCustomMedia()
     for (const ImpositionMedia& row : rows)
         if (const auto kept = named(mKept, row.name); kept == mKept.end() || kept->points != row.points)
             changed.push_back(row);
-    if (!::SaveCustomMedia(CustomFile(), changed, removed))
-        return false;
-    mKept = std::move(rows);
-    return true;
+    if (::SaveCustomMedia(CustomFile(), changed, removed))
+        mKept = std::move(rows);
 }
 
 QStringList ImpositionMediaTable::CustomNames() const

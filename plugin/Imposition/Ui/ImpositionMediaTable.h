@@ -25,9 +25,9 @@ public:
 
     // Writes into the custom media file what the table's own rows changed
     // since it was read or last written (sizes added, given a new size,
-    // removed), leaving the sizes others kept meanwhile. Answers whether
-    // the file holds the table's sizes.
-    bool SaveCustomMedia();
+    // removed), leaving the sizes others kept meanwhile. What could not be
+    // written is tried again at the next write.
+    void SaveCustomMedia();
     // Makes the row of that name current; with the alert of a settings file
     // whose custom size no longer exists (no such row, or another size).
     // An empty name changes nothing.
