@@ -86,6 +86,18 @@ TEST_F(SettingsFileChanges, TheFileIsReadAgainUnderTheLockAndWrittenAsTheSetting
     EXPECT_EQ(Bytes(File()), before);
 }
 
+// A file whose folder does not exist yet is written there, the folder made,
+// as the settings class makes it.
+TEST_F(SettingsFileChanges, AFileInAFolderNotMadeYetIsWritten)
+{
+    const QString file = QString::fromStdString(scope.scratch().file("not/yet/made.msf"));
+    EXPECT_TRUE(ChangeSettingsFile(file, [](QSettings& store) {
+        store.setValue("SM::MergeDlg::AddFolder", "/home/u");
+        return true;
+    }));
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("SM::MergeDlg::AddFolder").toString(), "/home/u");
+}
+
 // A pipe put at the lock's name while the file is being changed (the lock
 // taken away and a pipe made in its place) blocks nothing: the change ends,
 // written, and the pipe, someone else's, is left where it is. The next
