@@ -89,15 +89,20 @@ void COrvindalePrefs::SetValue(const char* key, const QVariant& value)
 
 void COrvindalePrefs::WritePending()
 {
-    // The settings class is handed changes only when it may write them at
-    // once: left pending there, it would write them whenever it liked,
-    // waiting on the file's lock without end.
-    if (mPending.isEmpty() || !Settings() || !SettingsFileWritable(mFilePath))
+    // The settings class is never handed changes: left pending there, it
+    // would write them whenever it liked, waiting on the file's lock
+    // without end. The file is changed under its lock, and read again.
+    if (mPending.isEmpty() || !Settings())
         return;
-    for (auto each = mPending.cbegin(); each != mPending.cend(); ++each)
-        mSettings->setValue(each.key(), each.value());
-    mSettings->sync();
+    const bool written = ChangeSettingsFile(mFilePath, [this](QSettings& file) {
+        for (auto each = mPending.cbegin(); each != mPending.cend(); ++each)
+            file.setValue(each.key(), each.value());
+        return true;
+    });
+    if (!written)
+        return;
     mPending.clear();
+    mSettings->sync();
 }
 
 void COrvindalePrefs::PrefsSync() { WritePending(); }

@@ -121,7 +121,7 @@ private:
     QVariant Value(const char* key, const QVariant& missing = {}) const;
     void SetValue(const char* key, const QVariant& value);
     // Writes the changes made since the last write, when the file and its
-    // lock allow (SettingsFileWritable); otherwise they stay in memory.
+    // lock allow (ChangeSettingsFile); otherwise they stay in memory.
     void WritePending();
 
     QString mFilePath;

@@ -1,16 +1,21 @@
 #include "SettingsFiles.h"
 
-#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
-#include <QLockFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "SettingsLock.h"
 #include "UOrvindaleUtilsAlerts.h"
-#include "host/files.h"
-#include "host/view_progress.h"
 
 namespace {
 
@@ -23,15 +28,7 @@ QString WhyNotASettingsFile(const QString& path, bool bounded = true)
     struct stat status {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
-    if (S_ISLNK(status.st_mode))
-        return QStringLiteral("is a link");
-    if (!S_ISREG(status.st_mode))
-        return QString::fromStdString(host::whyNotARegularFile(host::ASPathName(path.toStdString())));
-    if (status.st_uid != ::geteuid())
-        return QStringLiteral("belongs to another user");
-    if (bounded && status.st_size > kMaxSettingsFileBytes)
-        return QStringLiteral("is larger than %1 MB").arg(kMaxSettingsFileBytes >> 20);
-    return {};
+    return WhyNotASettingsEntry(status, bounded);
 }
 
 // Shows `note` unless this process has shown it already.
@@ -48,35 +45,6 @@ void NoteOnce(const QString& note)
     UOrvindaleUtils::AlertNoteWithTitle(QStringLiteral("Settings"), note);
 }
 
-// Why the lock at `lockPath` cannot be had now; empty once it is free. The
-// lock is let go again at once: the settings class takes it itself to
-// write, and a run that holds a lock waits on it without end.
-QString WhyTheLockIsNotFree(const QString& lockPath)
-{
-    QLockFile lock(lockPath);
-    // A stop already asked for (a run cancelled before it ended) is no
-    // reason not to keep the settings; one asked for while waiting is.
-    const bool stoppedBefore = host::cancelRequested();
-    const QDeadlineTimer deadline(kSettingsLockWaitSeconds * 1000);
-    constexpr int kStepMilliseconds = 100;
-    for (;;) {
-        if (lock.tryLock(kStepMilliseconds)) {
-            lock.unlock();
-            return {};
-        }
-        // Any other failure (a folder that may not be written) is the
-        // settings class's to meet: it gives up at once.
-        if (lock.error() != QLockFile::LockFailedError)
-            return {};
-        if (!stoppedBefore && host::cancelRequested())
-            return QStringLiteral("the run was stopped while it waited for the lock %1").arg(lockPath);
-        if (deadline.hasExpired())
-            return QStringLiteral("its lock %1 is held by another run and was not let go within %2 seconds")
-                .arg(lockPath)
-                .arg(kSettingsLockWaitSeconds);
-    }
-}
-
 QString Refusal(const QString& path, bool bounded)
 {
     const QString why = WhyNotASettingsFile(path, bounded);
@@ -85,6 +53,43 @@ QString Refusal(const QString& path, bool bounded)
     return QStringLiteral("The settings file %1 %2: it is neither read nor written, and its settings have their "
                           "default values.")
         .arg(path, why);
+}
+
+// Copies the settings file at `path`, as it is under its lock, to `copy`
+// with its permissions (none there: an empty copy). Empty when done, else
+// why not. The file is opened without waiting and without following a link:
+// it is looked at again, as anything may have been put at its name since.
+QString CopyOfTheFile(const QString& path, const QString& copy)
+{
+    QFile out(copy);
+    const int handle =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (handle < 0) {
+        if (errno == ENOENT)
+            return out.open(QIODevice::WriteOnly) ? QString() : out.errorString();
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    QFile in;
+    struct stat status {};
+    QString why;
+    if (::fstat(handle, &status) != 0)
+        why = QString::fromLocal8Bit(std::strerror(errno));
+    else if (const QString wrong = WhyNotASettingsEntry(status); !wrong.isEmpty())
+        why = QStringLiteral("it ") + wrong;
+    else if (!in.open(handle, QIODevice::ReadOnly))
+        why = in.errorString();
+    if (why.isEmpty()) {
+        const QByteArray bytes = in.read(kMaxSettingsFileBytes + 1);
+        if (bytes.size() > kMaxSettingsFileBytes)
+            why = QStringLiteral("it is larger than %1 MB").arg(kMaxSettingsFileBytes >> 20);
+        else if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+            why = out.errorString();
+        else
+            ::fchmod(out.handle(), status.st_mode & 07777);
+    }
+    in.close();
+    ::close(handle);
+    return why;
 }
 
 bool Usable(const QString& path, bool bounded)
@@ -104,19 +109,55 @@ bool SettingsFileUsable(const QString& path) { return Usable(path, true); }
 
 bool SettingsCabinetUsable(const QString& path) { return Usable(path, false); }
 
-bool SettingsFileWritable(const QString& path)
+QString WhyNotASettingsEntry(const struct stat& status, bool bounded)
+{
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("is a link");
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("is a folder");
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("is not a regular file but a device, a pipe or a socket");
+    if (status.st_uid != ::geteuid())
+        return QStringLiteral("belongs to another user");
+    if (bounded && status.st_size > kMaxSettingsFileBytes)
+        return QStringLiteral("is larger than %1 MB").arg(kMaxSettingsFileBytes >> 20);
+    return {};
+}
+
+bool ChangeSettingsFile(const QString& path, const std::function<bool(QSettings&)>& change)
 {
     if (!SettingsFileUsable(path))
         return false;
-    const QString lockPath = path + QStringLiteral(".lock");
-    QString why = WhyNotASettingsFile(lockPath);
-    if (!why.isEmpty())
-        why = QStringLiteral("its lock %1 %2").arg(lockPath, why);
-    else
-        why = WhyTheLockIsNotFree(lockPath);
-    if (why.isEmpty())
-        return true;
-    NoteOnce(QStringLiteral("The settings file %1 is not written: %2. The settings of this run are not kept.")
-                 .arg(path, why));
-    return false;
+    const auto notWritten = [&](const QString& why) {
+        NoteOnce(QStringLiteral("The settings file %1 is not written: %2. The settings of this run are not kept.")
+                     .arg(path, why));
+        return false;
+    };
+    // Its folder is made when missing, as the settings class makes it.
+    const QFileInfo target(path);
+    QDir().mkpath(target.absolutePath());
+    SettingsLock lock;
+    if (const QString why = lock.Take(path + QStringLiteral(".lock")); !why.isEmpty())
+        return notWritten(why);
+    // The file as it stands now, changed in a folder of this run's own (the
+    // settings class takes its own lock there, beside the copy), then put
+    // in place in one step.
+    QTemporaryDir work(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                       QStringLiteral(".writing-XXXXXX"));
+    if (!work.isValid())
+        return notWritten(QStringLiteral("a file beside it cannot be made: %1").arg(work.errorString()));
+    const QString copy = work.filePath(target.fileName());
+    if (const QString why = CopyOfTheFile(path, copy); !why.isEmpty())
+        return notWritten(why);
+    {
+        QSettings settings(copy, QSettings::IniFormat);
+        if (!change(settings))
+            return false;
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return notWritten(QStringLiteral("its new contents could not be written beside it"));
+    }
+    if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
+        return notWritten(QString::fromLocal8Bit(std::strerror(errno)));
+    return true;
 }

@@ -8,14 +8,20 @@
 // settings are the defaults, and the user is told once.
 //
 // Writing takes the file's lock, the same name with ".lock" added, as every
-// writer of these files does. The lock name is held to the same rule, and
-// the wait for a lock another run holds is bounded: a lock that cannot be
-// taken in time, or a stop asked for meanwhile, leaves the file as it was,
-// with a note.
+// writer of these files does (SettingsLock.h), and holds it while the file
+// is read again, changed and put in place: a run beside it loses nothing it
+// wrote meanwhile. The lock name is held to the same rule, nothing there is
+// opened in a way that could wait, and the wait for a lock another run
+// holds is bounded: a lock that cannot be taken in time, or a stop asked
+// for meanwhile, leaves the file as it was, with a note.
 #pragma once
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
+
+class QSettings;
+struct stat;
 
 // An INI settings file larger than this is not read.
 inline constexpr qint64 kMaxSettingsFileBytes = qint64(1) << 20;
@@ -37,8 +43,18 @@ bool SettingsFileUsable(const QString& path);
 // (a tree of thousands of bookmarks), which must be read back and rewritten.
 bool SettingsCabinetUsable(const QString& path);
 
-// Whether the settings file at `path` may be written now: it is usable, and
-// its lock is free (a run that holds it gets a few seconds to let it go).
-// When it may not, a note says why (once for each reason in a process) and
-// the caller writes nothing.
-bool SettingsFileWritable(const QString& path);
+// Changes the settings file at `path` under its lock. Once the lock is had,
+// `change` is given the settings as the file then holds them (another run
+// may have written it since this one read it) and answers whether they are
+// to be written; the file is then replaced by them at once, as the settings
+// class writes its INI files. Answers whether the file was written. When it
+// may not be (the file or its lock is refused, the lock is held past the
+// wait, the run is stopped while it waits), a note says why (once for each
+// reason in a process) and the file stays as it was.
+bool ChangeSettingsFile(const QString& path, const std::function<bool(QSettings&)>& change);
+
+// What is wrong with an entry, `status` as lstat or fstat gives it, for a
+// settings file or its lock: the words that follow its name ("is a link",
+// "is a folder", ...); empty when nothing is. `bounded`: a file larger than
+// kMaxSettingsFileBytes is refused too.
+QString WhyNotASettingsEntry(const struct stat& status, bool bounded = true);

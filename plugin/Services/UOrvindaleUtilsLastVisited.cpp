@@ -26,11 +26,12 @@ QString UOrvindaleUtils::GetLastVisitedLocation(const QString& key)
 
 void UOrvindaleUtils::SaveLastVisitedLocation(const QString& key, const QString& path)
 {
-    if (path.isEmpty() || !SettingsFileWritable(LastVisitedStorePath()))
+    if (path.isEmpty())
         return;
     QString folder = ForwardSlashes(path).replace(QLatin1Char(':'), QLatin1Char('/'));
     folder.truncate(qMax(0, folder.lastIndexOf(QLatin1Char('/'))));
-    QSettings store(LastVisitedStorePath(), QSettings::IniFormat);
-    store.setValue(key, folder);
-    store.sync();
+    ChangeSettingsFile(LastVisitedStorePath(), [&](QSettings& store) {
+        store.setValue(key, folder);
+        return true;
+    });
 }

@@ -417,6 +417,47 @@ TEST_F(ImpositionDialogTest, AddingEditingAndRemovingTheUsersSizesRewritesTheirF
     EXPECT_EQ(CellText(dialog, 8, 0), "");
 }
 
+// Two dialogs open side by side (two windows, or runs): each writes only
+// what it changed, so a size the other kept meanwhile stays, and a size one
+// removes is the only one gone.
+TEST_F(ImpositionDialogTest, DialogsSideBySideKeepEachOthersSizes)
+{
+    const QString file = CustomMediaFile(UOrvindaleUtils::GetSettingsFolder());
+    SaveCustomMedia(file, {{"Kept", QSizeF(700, 900)}});
+    CImpositionMainDlg first;
+    CImpositionMainDlg second;
+    const auto add = [](CImpositionMainDlg& dialog, const char* name, double inches) {
+        Child<QCheckBox>(dialog, "mediaAutosizeMediaCheckBox")->setChecked(false);
+        testsupport::WhenModal<CCustomMediaDlg>([&](CCustomMediaDlg* media) {
+            media->NameEdit()->setText(name);
+            media->WidthBox()->setValue(inches);
+            media->HeightBox()->setValue(inches);
+            Child<QPushButton>(media, "okButton")->click();
+        });
+        Child<QPushButton>(dialog, "mediaAddBtn")->click();
+    };
+    const auto names = [&] {
+        QStringList listed;
+        for (const ImpositionMedia& media : LoadCustomMedia(file))
+            listed << media.name;
+        listed.sort();
+        return listed;
+    };
+    add(first, "One", 20);
+    add(second, "Two", 30);
+    EXPECT_EQ(names(), QStringList({"Kept", "One", "Two"}));
+
+    // The second removes its own size; the first's, which it never showed,
+    // stays.
+    ClickRow(second, 9);
+    host::queueAlertAnswer(1); // "Yes"
+    Child<QPushButton>(second, "mediaRemoveBtn")->click();
+    EXPECT_EQ(names(), QStringList({"Kept", "One"}));
+    // Closing either writes nothing it did not change.
+    first.reject();
+    EXPECT_EQ(names(), QStringList({"Kept", "One"}));
+}
+
 TEST_F(ImpositionDialogTest, TheCustomMediaDialogChecksOnlyTheName)
 {
     const QStringList names = {"Poster", "Flyer"};

@@ -332,7 +332,8 @@ TEST(ImpositionCustomMediaTest, AnEntryThatIsNoSizeIsNeitherOfferedNorRewritten)
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].name, "Poster");
 
-    SaveCustomMedia(path, {{"Banner", QSizeF(2000, 500)}});
+    // Removing sizes by name removes no entry that is no size.
+    SaveCustomMedia(path, {{"Banner", QSizeF(2000, 500)}}, {"Poster", "victim"});
     QSettings written(path, QSettings::IniFormat);
     EXPECT_EQ(written.value("victim"), QVariant(QStringLiteral("media")));
     EXPECT_EQ(written.value("Banner").toSizeF(), QSizeF(2000, 500));

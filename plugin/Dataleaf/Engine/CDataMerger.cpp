@@ -262,15 +262,19 @@ int CDataMerger::ChosenRecordCount() const
     return total;
 }
 
+std::string OutOfMemoryMessage(const std::string& when)
+{
+    return "The system gave the mail merge no more memory " + when +
+           "; no document was written. Close other programs, or merge fewer records at a time (a record range).";
+}
+
 void CDataMerger::NoteOutOfMemory(MergeResult& result) const
 {
     const int total = ChosenRecordCount();
     result.outcome = MergeResult::Failed;
     result.runFailed = true;
-    result.message = "The system gave the mail merge no more memory after " + std::to_string(mRecordsDone) +
-                     " of " + std::to_string(total) + (total == 1 ? " record" : " records") +
-                     "; no document was written. Close other programs, or merge fewer records at a time "
-                     "(a record range).";
+    result.message = OutOfMemoryMessage("after " + std::to_string(mRecordsDone) + " of " + std::to_string(total) +
+                                        (total == 1 ? " record" : " records"));
 }
 
 void CDataMerger::NoteFit(const std::string& place, const host::FieldValueFit& fit)
@@ -350,6 +354,12 @@ MergeResult CDataMerger::MergeData(const host::PDDoc& templ)
             result.outcome = MergeResult::Failed;
             result.message = error.what();
         }
+    } catch (const host::PluginError& error) {
+        // A save the system took no more of (a full disk) fails the run; its
+        // settings were not refused.
+        result.outcome = MergeResult::Failed;
+        result.message = error.what();
+        result.runFailed = error.code() == kSaveFailedOnTheSystem;
     } catch (const std::exception& error) {
         result.outcome = MergeResult::Failed;
         result.message = error.what();

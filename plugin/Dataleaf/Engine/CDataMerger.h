@@ -12,6 +12,10 @@
 #include "host/forms.h"
 #include "host/pd.h"
 
+// What a merge the system gave no more memory says: `when` it ran out
+// ("after 30 of 100 records", "while it read the data file ...").
+std::string OutOfMemoryMessage(const std::string& when);
+
 class CDPProSettings;
 class CFieldDoubleList;
 class CFieldsArray;
@@ -22,8 +26,8 @@ struct MergeResult {
     Outcome outcome = Done;
     // Why the merge failed.
     std::string message;
-    // It failed for what it met while it ran (memory ran out), not for its
-    // settings or its data.
+    // It failed for what it met while it ran (memory ran out, a disk that
+    // took no more), not for its settings or its data.
     bool runFailed = false;
     // The files written, in order; none unless the merge is done.
     std::vector<std::string> files;

@@ -111,7 +111,7 @@ void RethrowOutOfMemory(const host::HostError& error)
 
 } // namespace
 
-std::string CMergeDoc::SaveFailure(const std::string& path, const std::string& error) const
+host::PluginError CMergeDoc::SaveFailure(const std::string& path, const std::string& error) const
 {
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -135,7 +135,9 @@ std::string CMergeDoc::SaveFailure(const std::string& path, const std::string& e
         message = "Merged document cannot be saved using the defined name. Please try different name. " + message;
     else if (Says(reason, EINVAL) || Says(reason, EILSEQ))
         message += " The output folder's disk does not take a character of the name the data gives.";
-    return message;
+    const bool systemTookNoMore =
+        Says(reason, ENOSPC) || Says(reason, EDQUOT) || Says(reason, EFBIG) || Says(reason, EIO);
+    return host::PluginError(systemTookNoMore ? kSaveFailedOnTheSystem : 1, message);
 }
 
 void CMergeDoc::Finish()
@@ -197,7 +199,7 @@ std::string CMergeDoc::PostMerge(const std::string& name)
                                                     host::saveflags::RemoveUnreferenced);
         } catch (const host::HostError& error) {
             RethrowOutOfMemory(error);
-            throw host::PluginError(1, SaveFailure(candidate, error.what()));
+            throw SaveFailure(candidate, error.what());
         }
         if (saved) {
             mShortened = shortened;
@@ -238,7 +240,7 @@ void CMergeDoc::WriteRecord()
             mWriter = std::make_unique<host::PageFileWriter>(host::ASPathName(mWriterPath));
         } catch (const host::HostError& error) {
             RethrowOutOfMemory(error);
-            throw host::PluginError(1, SaveFailure(mWriterPath, error.what()));
+            throw SaveFailure(mWriterPath, error.what());
         }
     }
     std::vector<int> pages(static_cast<size_t>(host::pageCount(mOutput)));
@@ -252,7 +254,7 @@ void CMergeDoc::WriteRecord()
         written = mWriter->addPages(mOutput, pages, options);
     } catch (const host::HostError& error) {
         RethrowOutOfMemory(error);
-        throw host::PluginError(1, SaveFailure(mWriterPath, error.what()));
+        throw SaveFailure(mWriterPath, error.what());
     }
     if (written != host::PageFileResult::Written)
         throw host::PluginError(1, std::string("The pages of a record ") +
@@ -280,7 +282,7 @@ std::string CMergeDoc::PlaceStreamedFile()
     } catch (const host::HostError& error) {
         mWriter.reset();
         RethrowOutOfMemory(error);
-        throw host::PluginError(1, SaveFailure(mWriterPath, error.what()));
+        throw SaveFailure(mWriterPath, error.what());
     }
     mWriter.reset();
     if (placed != host::PageFileResult::Written)

@@ -3,13 +3,20 @@
 // saved, one document per record or one for all.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "FieldScripts.h"
 #include "UFieldUtils.h"
+#include "host/core.h"
 #include "host/pd.h"
+
+// The code of the error a save fails with when the system took no more (a
+// full disk or quota, a limit on the size of files, a fault of the disk):
+// the run failed, not its settings.
+inline constexpr int16_t kSaveFailedOnTheSystem = 2;
 
 class CDPProSettings;
 namespace host {
@@ -68,7 +75,8 @@ private:
     std::string Candidate(const std::string& path, int attempt, bool& shortened) const;
     std::string PlaceStreamedFile();
     std::string OutputPath(const std::string& name) const;
-    std::string SaveFailure(const std::string& path, const std::string& error) const;
+    // The error a save that failed with the host's `error` raises.
+    host::PluginError SaveFailure(const std::string& path, const std::string& error) const;
 
     const CDPProSettings& mSettings;
     HighlightOptions mHighlight;

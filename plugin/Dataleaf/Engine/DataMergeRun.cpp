@@ -3,8 +3,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <QStringList>
+#include <new>
 
 #include "CDPProSettings.h"
+#include "CDataMerger.h"
 #include "CFieldsArray.h"
 #include "DataRecords.h"
 #include "DataleafParams.h"
@@ -108,12 +110,21 @@ MergeResult RunDataMerge(const host::ASCab& settings, const host::PDDoc& form, r
     if (!result.message.empty())
         return result;
     const bool all = chosen.empty();
-    const DataRecordsRead read = ReadDataRecords(
-        QString::fromUtf8(Text(settings, kSourcePath)), settings.getInteger(kDelimiter, kComma),
-        settings.getInteger(kQualifier, kNoQualifier), [&](int record) {
-            return all || std::any_of(chosen.begin(), chosen.end(),
-                                      [&](const CRange& run) { return record >= run.start && record <= run.end; });
-        });
+    DataRecordsRead read;
+    try {
+        read = ReadDataRecords(
+            QString::fromUtf8(Text(settings, kSourcePath)), settings.getInteger(kDelimiter, kComma),
+            settings.getInteger(kQualifier, kNoQualifier), [&](int record) {
+                return all || std::any_of(chosen.begin(), chosen.end(),
+                                          [&](const CRange& run) { return record >= run.start && record <= run.end; });
+            });
+    } catch (const std::bad_alloc&) {
+        // What was read is let go by now: the words can be made.
+        result.runFailed = true;
+        result.message =
+            OutOfMemoryMessage("while it read the data file " + outputname::Quoted(Text(settings, kSourcePath)));
+        return result;
+    }
     if (!read.error.isEmpty()) {
         result.message = read.error.toStdString();
         return result;

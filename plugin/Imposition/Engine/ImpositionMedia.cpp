@@ -102,18 +102,21 @@ std::vector<ImpositionMedia> LoadCustomMedia(const QString& file)
     return media;
 }
 
-void SaveCustomMedia(const QString& file, const std::vector<ImpositionMedia>& media)
+bool SaveCustomMedia(const QString& file, const std::vector<ImpositionMedia>& changed, const QStringList& removed)
 {
-    // A file that was not read is not written over: it may hold sizes the
-    // user still wants from another version.
-    if (!SettingsFileWritable(file) || !HoldsOnlySizes(file))
-        return;
-    QSettings store(file, QSettings::IniFormat);
-    // The sizes are replaced; entries that are no size stay as they are.
-    for (const QString& key : store.allKeys())
-        if (IsASize(store.value(key)))
-            store.remove(key);
-    for (const ImpositionMedia& size : media)
-        store.setValue(size.name, size.points);
-    store.sync();
+    if (changed.empty() && removed.isEmpty())
+        return true;
+    return ChangeSettingsFile(file, [&](QSettings& store) {
+        // A file that is not read is not written over: it may hold sizes
+        // the user still wants from another version. It is looked at as it
+        // stands under the lock, before the settings class reads a value.
+        if (!HoldsOnlySizes(store.fileName()))
+            return false;
+        for (const QString& name : removed)
+            if (IsASize(store.value(name)))
+                store.remove(name);
+        for (const ImpositionMedia& size : changed)
+            store.setValue(size.name, size.points);
+        return true;
+    });
 }

@@ -5,6 +5,7 @@
 
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 struct ImpositionMedia {
@@ -21,7 +22,11 @@ QString CustomMediaFile(const QString& settingsFolder);
 // missing or unreadable, or is not read (Services/SettingsFiles.h: a note
 // says so). An entry that is no size is not one of them.
 std::vector<ImpositionMedia> LoadCustomMedia(const QString& file);
-// Rewrites the file's sizes with these; a later size of the same name wins.
-// Entries that are no size are left as they are; a file that may not be
-// written (Services/SettingsFiles.h) is left whole.
-void SaveCustomMedia(const QString& file, const std::vector<ImpositionMedia>& media);
+// Gives the file the sizes `changed` (added, or the size of one of that
+// name changed; a later size of the same name wins) and removes the sizes
+// named in `removed`, over the file as it is once its lock is had: sizes
+// that runs beside this one kept meanwhile stay, and so do entries that are
+// no size. A file that may not be written (Services/SettingsFiles.h) is left
+// whole. Answers whether the file holds the changes.
+bool SaveCustomMedia(const QString& file, const std::vector<ImpositionMedia>& changed,
+                     const QStringList& removed = {});

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "Imposition/Engine/ImpositionKeys.h"
+#include "Imposition/Engine/ImpositionMedia.h"
 #include "Imposition/Engine/ImpositionRun.h"
 #include "Imposition/Engine/UImpositionData.h"
 #include "Imposition/Ui/ImpositionMediaTable.h"
@@ -38,6 +40,20 @@ void WriteCabinet(const host::ASCab& cabinet, const QString& path)
     } catch (const host::HostError& error) {
         UOrvindaleUtils::AlertNoteWithTitle("Imposition", QString::fromUtf8(error.what()));
     }
+}
+
+// Whether the sheet `settings` name, if any, is one the media table offers
+// when it opens: a predefined one, or one of the user's sizes in their file.
+bool NamesAKeptSheet(const host::ASCab& settings)
+{
+    const char* name = settings.getString(kImpStrDlg_SheetName, nullptr);
+    if (!name || !*name)
+        return true;
+    const QString sheet = QString::fromUtf8(name);
+    const auto named = [&](const ImpositionMedia& media) { return media.name == sheet; };
+    const std::vector<ImpositionMedia> own = LoadCustomMedia(CustomMediaFile(UOrvindaleUtils::GetSettingsFolder()));
+    return std::any_of(PredefinedMedia().begin(), PredefinedMedia().end(), named)
+           || std::any_of(own.begin(), own.end(), named);
 }
 
 const run::Key& KeyOf(const char* key) { return *ImpositionKeyTable().Find(key); }
@@ -302,8 +318,36 @@ void CImpositionMainDlg::LoadLastUsed()
 
 void CImpositionMainDlg::RememberSettings(const host::ASCab& settings)
 {
-    if (SettingsCabinetUsable(LastUsedFile()))
+    if (!SettingsCabinetUsable(LastUsedFile()))
+        return;
+    if (NamesAKeptSheet(settings)) {
         WriteCabinet(settings, LastUsedFile());
+        return;
+    }
+    // A sheet that could not be kept among the user's sizes is not
+    // remembered, or the next run would look for it in vain: the media
+    // chosen before stays, Autosize Media when nothing was remembered yet.
+    host::ASCab remembered;
+    remembered.copyFrom(settings);
+    for (const char* key : {kImpStrDlg_SheetName, kImpStr_HorSheetSize, kImpStr_VertSheetSize})
+        remembered.remove(key);
+    remembered.putBoolean(kImpStrDlg_AutoSizeMedia, true);
+    std::unique_ptr<host::ASCab> before;
+    try {
+        if (QFile::exists(LastUsedFile()))
+            before = host::cabinetReadFile(host::ASPathName(LastUsedFile().toStdString()));
+    } catch (const host::HostError&) {
+        // unreadable: as if nothing was remembered
+    }
+    if (before) {
+        remembered.putBoolean(kImpStrDlg_AutoSizeMedia, before->getBoolean(kImpStrDlg_AutoSizeMedia, true));
+        if (const char* name = before->getString(kImpStrDlg_SheetName, nullptr))
+            remembered.putString(kImpStrDlg_SheetName, name);
+        for (const char* key : {kImpStr_HorSheetSize, kImpStr_VertSheetSize})
+            if (before->isKnown(key))
+                remembered.putDouble(key, before->getDouble(key, 0));
+    }
+    WriteCabinet(remembered, LastUsedFile());
 }
 
 void CImpositionMainDlg::doSaveSettings()

@@ -39,11 +39,13 @@ public:
     static QString LastUsedFile();
     // Keeps `settings` as the last-used ones; the command calls it once the
     // engine has accepted them, so that refused values are not what the
-    // next run starts from (unattended, once the run has imposed).
+    // next run starts from (unattended, once the run has imposed and kept
+    // its sheet). A sheet the user's sizes do not hold (one that could not
+    // be kept) is not remembered: the media remembered before stays.
     static void RememberSettings(const host::ASCab& settings);
-    // Rewrites the custom media file from the table. Unattended, OK leaves
-    // that to the command, which keeps a size given to the run only once
-    // the run has used it.
+    // Writes the table's changes into the custom media file. Unattended, OK
+    // leaves that to the command, which keeps a size given to the run only
+    // once the run has used it.
     void SaveCustomMedia() const;
     // What the command says once an unattended run is done: that Autosize
     // Media, given too, set the sheet instead of the sheet given. Empty

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -42,7 +43,8 @@ ImpositionMediaTable::ImpositionMediaTable(QTableView* view, uint32_t units)
     int row = 0;
     for (const ImpositionMedia& media : PredefinedMedia())
         AppendRow(row++, media.name, media.points.width(), media.points.height(), false);
-    for (const ImpositionMedia& media : LoadCustomMedia(CustomFile()))
+    mKept = LoadCustomMedia(CustomFile());
+    for (const ImpositionMedia& media : mKept)
         AppendRow(mModel->rowCount(), media.name, media.points.width(), media.points.height(), true);
 }
 
@@ -71,13 +73,28 @@ void ImpositionMediaTable::AppendRow(int row, const QString& name, double widthP
     mModel->insertRow(row, items);
 }
 
-void ImpositionMediaTable::SaveCustomMedia() const
+void ImpositionMediaTable::SaveCustomMedia()
 {
-    std::vector<ImpositionMedia> media;
+    std::vector<ImpositionMedia> rows;
     for (int row = FirstCustomRow(); row < mModel->rowCount(); ++row)
-        media.push_back({mModel->item(row, 0)->text(),
-                         QSizeF(PointsOf(mModel->item(row, 1)), PointsOf(mModel->item(row, 2)))});
-    ::SaveCustomMedia(CustomFile(), media);
+        rows.push_back({mModel->item(row, 0)->text(),
+                        QSizeF(PointsOf(mModel->item(row, 1)), PointsOf(mModel->item(row, 2)))});
+    // Only what changed here is written: the file may hold sizes that runs
+    // beside this one kept since it was read.
+    const auto named = [](const std::vector<ImpositionMedia>& list, const QString& name) {
+        return std::find_if(list.begin(), list.end(),
+                            [&](const ImpositionMedia& media) { return media.name == name; });
+    };
+    QStringList removed;
+    for (const ImpositionMedia& kept : mKept)
+        if (named(rows, kept.name) == rows.end())
+            removed << kept.name;
+    std::vector<ImpositionMedia> changed;
+    for (const ImpositionMedia& row : rows)
+        if (const auto kept = named(mKept, row.name); kept == mKept.end() || kept->points != row.points)
+            changed.push_back(row);
+    if (::SaveCustomMedia(CustomFile(), changed, removed))
+        mKept = std::move(rows);
 }
 
 QStringList ImpositionMediaTable::CustomNames() const

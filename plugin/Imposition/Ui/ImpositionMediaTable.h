@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
+#include "Imposition/Engine/ImpositionMedia.h"
 #include "host/cabinet.h"
 
 class QStandardItemModel;
@@ -21,8 +23,11 @@ public:
     // shown in `units` (a unit code of UUnitConverter).
     ImpositionMediaTable(QTableView* view, uint32_t units);
 
-    // Rewrites the custom media file from the table's own rows.
-    void SaveCustomMedia() const;
+    // Writes into the custom media file what the table's own rows changed
+    // since it was read or last written (sizes added, given a new size,
+    // removed), leaving the sizes others kept meanwhile. What could not be
+    // written is tried again at the next write.
+    void SaveCustomMedia();
     // Makes the row of that name current; with the alert of a settings file
     // whose custom size no longer exists (no such row, or another size).
     // An empty name changes nothing.
@@ -65,4 +70,6 @@ private:
     QTableView* mView;
     QStandardItemModel* mModel;
     uint32_t mUnits;
+    // The user's sizes as the file held them when read, or as last written.
+    std::vector<ImpositionMedia> mKept;
 };

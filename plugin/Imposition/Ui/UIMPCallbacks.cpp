@@ -51,20 +51,25 @@ void UIMPCallbacks::ImpositionExec(void*)
         return;
     }
     const bool cancelled = result.outcome == run::Outcome::Cancelled;
-    // Values the engine refused are not what the next run starts from, nor,
-    // unattended, those of a run declined or stopped: a sheet it named is
-    // not kept among the user's sizes, so its name alone would be
-    // remembered. (In the dialog, OK has kept the user's sizes already.)
-    if (!cancelled || !unattendedrun::Active())
-        CImpositionMainDlg::RememberSettings(settings);
-    if (unattendedrun::Active() && !cancelled) {
+    const bool unattended = unattendedrun::Active();
+    // Unattended, a run that ends cancelled (stopped while it imposed, or
+    // since, or while it waited for the custom media file's lock) stores
+    // none of its settings: neither the sheet it named among the user's
+    // sizes nor the last-used settings.
+    const auto endsCancelled = [&] { return cancelled || host::cancelRequested(); };
+    if (unattended && !endsCancelled()) {
         // A sheet size given to the run is kept among the user's sizes
-        // once the run has used it.
+        // once the run has used it (a sheet that cannot be kept is not
+        // remembered as the last used: RememberSettings).
         dialog->SaveCustomMedia();
         if (!dialog->UnattendedNote().empty())
             host::alertNote(dialog->UnattendedNote());
     }
-    if (cancelled && unattendedrun::Active()) {
+    // Values the engine refused are not what the next run starts from. (In
+    // the dialog, OK has kept the user's sizes already.)
+    if (!unattended || !endsCancelled())
+        CImpositionMainDlg::RememberSettings(settings);
+    if (cancelled && unattended) {
         // Unattended, a cancelled run writes nothing (the sides made before
         // are dropped with the outcome), ends as cancelled and says why.
         host::requestCancel();

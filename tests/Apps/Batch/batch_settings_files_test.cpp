@@ -306,4 +306,136 @@ TEST(BatchSettingsFiles, ALockHeldElsewhereIsWaitedOnBrieflyAndAStopSignalEndsTh
     }
 }
 
+// An imposition with no sheet of its own: the sheet the last run used, into
+// `out`.
+std::vector<std::string> PlainImposition(const std::string& out)
+{
+    return {"--exec", "Tolvek::IMPMenuItemIName", "--set", "kImposType:int=0", "--output-dir", out, "letter.pdf"};
+}
+
+std::string Contents(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Imposition runs side by side, each naming a sheet of its own: each keeps
+// its sheet among the user's sizes without losing those the others kept
+// meanwhile, and the next run without a sheet imposes on the one last used.
+TEST(BatchSettingsFiles, ImpositionRunsSideBySideKeepEverySheet)
+{
+    const testsupport::AppDataScope appData;
+    const RunFolder run(appData);
+    const fs::path media = run.settings / "ImpositionCustomMedia.osetf";
+    constexpr int kRounds = 3;
+    constexpr int kAtATime = 4;
+    std::vector<std::string> sheets;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::pair<pid_t, std::string>> runs;
+        for (int each = 0; each < kAtATime; ++each) {
+            const std::string sheet = "Sheet_" + std::to_string(round) + "_" + std::to_string(each);
+            const std::string input = sheet + ".pdf";
+            fs::copy_file(run.folder.file("letter.pdf"), run.folder.file(input));
+            sheets.push_back(sheet);
+            const std::vector<std::string> arguments = {
+                "--exec", "Tolvek::IMPMenuItemIName", "--set", "kImposType:int=0", "--set",
+                "kAutoSizeMedia:bool=false", "--set", "kSheetName:string=" + sheet, "--set",
+                "kHorSheetSize:double=" + std::to_string(1300 + 10 * sheets.size()), "--set",
+                "kVertSheetSize:double=1700", "--output-dir", "out", input};
+            const std::string output = run.folder.file(sheet + ".txt");
+            const pid_t pid = testsupport::SpawnBatch(arguments, run.folder.path(), output);
+            ASSERT_GT(pid, 0);
+            runs.emplace_back(pid, output);
+        }
+        for (const auto& [pid, output] : runs) {
+            const testsupport::SpawnedEnd ended = testsupport::WaitForBatch(pid, output);
+            EXPECT_EQ(ended.status, 0) << ended.output;
+            EXPECT_NE(ended.output.find(": done"), std::string::npos) << ended.output;
+        }
+    }
+    const std::string kept = Contents(media);
+    for (const std::string& sheet : sheets)
+        EXPECT_NE(kept.find("\n" + sheet + "="), std::string::npos) << sheet << " was lost:\n" << kept;
+
+    const testsupport::BoundedRun plain = testsupport::runBatchBounded(run.folder, PlainImposition("out"), kBounds);
+    EXPECT_EQ(plain.status, 0) << plain.output;
+    EXPECT_NE(plain.output.find("letter.pdf: done"), std::string::npos) << plain.output;
+}
+
+// A run whose new sheet cannot be kept among the user's sizes (a pipe at the
+// media file's lock, a link at its name) imposes on it all the same, but
+// does not remember it as the sheet last used: once the way is clear, the
+// next run without a sheet is done.
+TEST(BatchSettingsFiles, ASheetThatCouldNotBeKeptIsNotTheLastUsed)
+{
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {{"pipe at the lock", "is not written: its lock"}, {"link at the file", " is a link"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const testsupport::AppDataScope appData;
+        const RunFolder run(appData);
+        const fs::path media = run.settings / "ImpositionCustomMedia.osetf";
+        const fs::path lock = media.string() + ".lock";
+        const fs::path elsewhere = run.folder.file("elsewhere.osetf");
+        if (std::string(each.name) == cases[0].name) {
+            ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+        } else {
+            std::ofstream(elsewhere) << "[General]\n";
+            fs::create_symlink(elsewhere, media);
+        }
+        std::vector<std::string> arguments = ImpositionOnANewSheet().arguments;
+        arguments.push_back("letter.pdf");
+        const testsupport::BoundedRun ran = testsupport::runBatchBounded(run.folder, arguments, kBounds);
+        EXPECT_EQ(ran.status, 0) << ran.output;
+        EXPECT_NE(ran.output.find("letter.pdf: done"), std::string::npos) << ran.output;
+        EXPECT_NE(ran.output.find("The settings file " + media.string()), std::string::npos) << ran.output;
+        EXPECT_NE(ran.output.find(each.says), std::string::npos) << ran.output;
+        EXPECT_EQ(Contents(run.settings / "ImpLastUsed.osetf").find("Poster"), std::string::npos);
+
+        fs::remove(lock);
+        fs::remove(media);
+        fs::create_directory(run.folder.path() / "next");
+        const testsupport::BoundedRun plain =
+            testsupport::runBatchBounded(run.folder, PlainImposition("next"), kBounds);
+        EXPECT_EQ(plain.status, 0) << plain.output;
+        EXPECT_NE(plain.output.find("letter.pdf: done"), std::string::npos) << plain.output;
+    }
+}
+
+// A run naming a new sheet, stopped by a signal while it waits for the media
+// file's lock (held by a run elsewhere), ends cancelled and stores none of
+// its settings: the last-used settings stay byte for byte, and the sheet is
+// not kept.
+TEST(BatchSettingsFiles, ARunStoppedWhileItWaitsForTheMediaLockStoresNothing)
+{
+    const testsupport::AppDataScope appData;
+    const RunFolder run(appData);
+    const fs::path lastUsed = run.settings / "ImpLastUsed.osetf";
+    const fs::path media = run.settings / "ImpositionCustomMedia.osetf";
+    const testsupport::BoundedRun first = testsupport::runBatchBounded(
+        run.folder,
+        {"--exec", "Tolvek::IMPMenuItemIName", "--set", "kImposType:int=2", "--set", "kAutoSizeMedia:bool=true",
+         "--output-dir", "out", "letter.pdf"},
+        kBounds);
+    ASSERT_EQ(first.status, 0) << first.output;
+    const std::string remembered = Contents(lastUsed);
+    ASSERT_FALSE(remembered.empty());
+    const fs::path lock = media.string() + ".lock";
+    std::ofstream(lock) << "4242\norvindale-batch\nanother-machine.invalid\n";
+    fs::create_directory(run.folder.path() / "next");
+
+    std::vector<std::string> arguments = ImpositionOnANewSheet().arguments;
+    arguments.back() = "next";
+    arguments.push_back("letter.pdf");
+    const WaitedRun ran = RunWaitingOnALock(run.folder, lock, arguments, SIGTERM);
+    ASSERT_FALSE(ran.killed) << ran.output;
+    EXPECT_TRUE(ran.waited) << ran.output;
+    EXPECT_EQ(ran.status, 3) << ran.output;
+    EXPECT_NE(ran.output.find("letter.pdf: cancelled"), std::string::npos) << ran.output;
+    EXPECT_EQ(Contents(lastUsed), remembered) << "the last-used settings were changed";
+    EXPECT_FALSE(fs::exists(media));
+}
+
 } // namespace

@@ -13,11 +13,13 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
 #include <stdexcept>
+#include <sys/resource.h>
 
 #include "AppDataScope.h"
 #include "DialogDriving.h"
@@ -367,9 +369,12 @@ TEST_F(DataMergeDialogs, AStopAfterTheDocumentIsInPlaceLeavesTheRunDone)
               alerts.end());
 }
 
-// Memory that runs out fails the item with what happened and how far the
-// run came, not as values refused; nothing is left.
-TEST_F(DataMergeDialogs, MemoryRunningOutFailsTheItemNotItsValues)
+// What the run meets fails the item, not its values (the settings are
+// kept, and the failure says what happened): memory running out at the 30th
+// record, or a disk that takes no more of the document as it is written (a
+// limit on the size of files stands in for a full disk: the write fails
+// as it does there, with the reason the system gives).
+TEST_F(DataMergeDialogs, MemoryRunningOutOrAFullDiskFailsTheItemNotItsValues)
 {
     struct RunningOut : host::ProgressPresenter {
         void changed(const host::ProgressState& state) override
@@ -378,26 +383,49 @@ TEST_F(DataMergeDialogs, MemoryRunningOutFailsTheItemNotItsValues)
                 throw std::bad_alloc();
         }
     } runningOut;
-    const fs::path out = mOut.path() / "out";
-    fs::create_directory(out);
-    host::setProgressPresenter(&runningOut);
-    CHostModalDlg::RunUnattended(OneFillableDocument(out));
-    std::string failure;
-    try {
-        UDCallbacks::DataleafExec(nullptr);
-    } catch (const std::runtime_error& error) {
-        failure = error.what();
+    const struct {
+        const char* name;
+        bool memory;
+        const char* opensWith;
+        const char* says;
+    } cases[] = {
+        {"memory", true,
+         "The system gave the mail merge no more memory after 30 of 100 records; no document was written.", ""},
+        {"full disk", false, "The document cannot be saved as \"All.pdf\" in \"",
+         ": File too large. The document is larger than one file may be"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const fs::path out = mOut.path() / each.name;
+        fs::create_directory(out);
+        struct rlimit old {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        if (each.memory) {
+            host::setProgressPresenter(&runningOut);
+        } else {
+            struct rlimit small = old;
+            small.rlim_cur = 4096;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        CHostModalDlg::RunUnattended(OneFillableDocument(out));
+        std::string failure;
+        try {
+            UDCallbacks::DataleafExec(nullptr);
+        } catch (const std::runtime_error& error) {
+            failure = error.what();
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        host::setProgressPresenter(nullptr);
+        const std::string refusal = CHostModalDlg::UnattendedRefusal();
+        CHostModalDlg::StopUnattended();
+        EXPECT_EQ(refusal, "");
+        EXPECT_EQ(failure.rfind(each.opensWith, 0), 0u) << failure;
+        EXPECT_NE(failure.find(each.says), std::string::npos) << failure;
+        EXPECT_EQ(failure.find("refused"), std::string::npos) << failure;
+        EXPECT_TRUE(fs::is_empty(out));
     }
-    const std::string refusal = CHostModalDlg::UnattendedRefusal();
-    CHostModalDlg::StopUnattended();
-    host::setProgressPresenter(nullptr);
-    EXPECT_EQ(refusal, "");
-    EXPECT_EQ(failure.rfind("The system gave the mail merge no more memory after 30 of 100 records; no document was "
-                            "written.",
-                            0),
-              0u)
-        << failure;
-    EXPECT_TRUE(fs::is_empty(out));
 }
 
 // One home for the defaults: an absent key shows and reads as the key

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <malloc.h>
+#include <fstream>
 #include <new>
 
 #include "../Engine/MergeFixture.h"
@@ -147,6 +148,41 @@ TEST(DataleafMergeOutOfMemory, ASaveThatRunsOutIsMemoryRunOut)
     EXPECT_TRUE(told) << "the failure could not be told";
     EXPECT_TRUE(result.runFailed) << result.message;
     EXPECT_TRUE(OpensWith(result.message, kRanOutAfter30))
+        << result.message;
+    EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
+}
+
+// The system gives no more memory than the run holds, give or take a little,
+// as it begins to read data of 100,000 records: the run fails saying that
+// memory ran out while the data was read, and writes nothing.
+TEST(DataleafMergeOutOfMemory, MemoryRunOutWhileTheDataIsReadIsSaid)
+{
+    testsupport::ScratchFolder data;
+    const std::string csv = data.file("many.csv");
+    {
+        std::ofstream out(csv);
+        out << "Name,City\n";
+        for (int row = 1; row <= 100000; ++row)
+            out << "Member " << row << ",City " << row << "\n";
+    }
+    Merge merge(csv);
+    host::PDDoc form = host::openDocument(host::ASPathName(merge.form));
+    bool told = true;
+    MergeResult result;
+    gBudget = gHeld.load() + 256 * 1024;
+    try {
+        result = RunDataMerge(merge.cab, form, merge.job);
+    } catch (const std::bad_alloc&) {
+        told = false;
+    }
+    gBudget = -1;
+    host::closeDocument(form);
+    ASSERT_TRUE(told) << "the failure could not be told";
+    EXPECT_EQ(merge.job.last, 0) << "memory ran out once the records were under way";
+    EXPECT_EQ(result.outcome, MergeResult::Failed);
+    EXPECT_TRUE(result.runFailed);
+    EXPECT_TRUE(OpensWith(result.message, "The system gave the mail merge no more memory while it read the data file \"" +
+                                              csv + "\"; no document was written."))
         << result.message;
     EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
 }

@@ -1,0 +1,188 @@
+#include "SettingsLock.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSysInfo>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "SettingsFiles.h"
+#include "host/view_progress.h"
+
+namespace {
+
+// How old a lock may be before it counts as left behind, whoever holds it:
+// the settings class's own bound.
+constexpr qint64 kStaleLockMilliseconds = 30 * 1000;
+constexpr int kStepMilliseconds = 100;
+// A lock file says a few short lines; more is not read.
+constexpr qsizetype kLockContentsRead = 4096;
+
+// The name of the program a process runs, as the settings class writes it
+// into a lock ("/ERROR/" for a process that is gone, as it answers then).
+QString ProgramOf(qint64 pid)
+{
+    const QByteArray link = "/proc/" + QByteArray::number(pid) + "/exe";
+    char target[4096];
+    const ssize_t length = ::readlink(link.constData(), target, sizeof target - 1);
+    if (length <= 0)
+        return QStringLiteral("/ERROR/");
+    QByteArray path(target, length);
+    if (path.endsWith(" (deleted)"))
+        path.chop(10);
+    return QFileInfo(QFile::decodeName(path)).fileName();
+}
+
+QByteArray LockContents()
+{
+    const qint64 pid = ::getpid();
+    return QByteArray::number(pid) + '\n' + ProgramOf(pid).toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() +
+           '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+}
+
+// Whether the lock whose file is open as `handle` (a regular file, `status`)
+// was left behind: the process it names, on this machine, is gone or runs
+// another program, or it is older than the settings class lets a lock be.
+bool LeftBehind(int handle, const struct stat& status)
+{
+    QByteArray contents(kLockContentsRead, Qt::Uninitialized);
+    const ssize_t got = ::pread(handle, contents.data(), contents.size(), 0);
+    contents.truncate(got > 0 ? got : 0);
+    const QList<QByteArray> lines = contents.split('\n');
+    bool whole = false;
+    const qint64 pid = lines.value(0).toLongLong(&whole);
+    const QString program = QString::fromUtf8(lines.value(1));
+    const QString machine = QString::fromUtf8(lines.value(2));
+    if (whole && pid > 0 && (machine.isEmpty() || machine == QSysInfo::machineHostName())) {
+        const bool running = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+        if (!running || (!program.isEmpty() && ProgramOf(pid) != program))
+            return true;
+    }
+    const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+    return qAbs(QDateTime::currentMSecsSinceEpoch() - modified) > kStaleLockMilliseconds;
+}
+
+// What the system said of the call that just failed.
+QString SystemSays() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Whether `path` still names the file `status` describes.
+bool StillNamed(const QByteArray& path, const struct stat& status)
+{
+    struct stat now {};
+    return ::lstat(path.constData(), &now) == 0 && now.st_dev == status.st_dev && now.st_ino == status.st_ino;
+}
+
+enum class Attempt { Taken, Held, Again, Refused };
+
+} // namespace
+
+SettingsLock::~SettingsLock() { Release(); }
+
+void SettingsLock::Release()
+{
+    if (mHandle < 0)
+        return;
+    // Only the lock this made is removed: whatever was put at its name
+    // meanwhile is someone else's.
+    struct stat mine {};
+    if (::fstat(mHandle, &mine) == 0 && StillNamed(mPath, mine))
+        ::unlink(mPath.constData());
+    ::close(mHandle);
+    mHandle = -1;
+}
+
+QString SettingsLock::Take(const QString& lockPath)
+{
+    Release();
+    const QByteArray path = QFile::encodeName(lockPath);
+    QString why;
+    // One try: made where nothing stood, or what stands there looked at.
+    const auto attempt = [&]() {
+        // O_EXCL: nothing that stands at the name is opened.
+        const int made = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (made >= 0) {
+            mHandle = made;
+            mPath = path;
+            // As the settings class holds it, so that its stale-lock check
+            // cannot take it from this run.
+            ::flock(made, LOCK_EX | LOCK_NB);
+            const QByteArray contents = LockContents();
+            if (::write(made, contents.constData(), size_t(contents.size())) != ssize_t(contents.size())) {
+                why = QStringLiteral("its lock %1 cannot be written: %2").arg(lockPath, SystemSays());
+                Release();
+                return Attempt::Refused;
+            }
+            return Attempt::Taken;
+        }
+        if (errno != EEXIST) {
+            why = QStringLiteral("its lock %1 cannot be made: %2").arg(lockPath, SystemSays());
+            return Attempt::Refused;
+        }
+        struct stat named {};
+        if (::lstat(path.constData(), &named) != 0)
+            return Attempt::Again; // let go meanwhile
+        if (const QString wrong = WhyNotASettingsEntry(named); !wrong.isEmpty()) {
+            why = QStringLiteral("its lock %1 %2").arg(lockPath, wrong);
+            return Attempt::Refused;
+        }
+        // A pipe put there since is opened without waiting, and then seen
+        // for what it is.
+        const int handle = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (handle < 0) {
+            if (errno == ENOENT)
+                return Attempt::Again;
+            why = QStringLiteral("its lock %1 cannot be read: %2").arg(lockPath, SystemSays());
+            return Attempt::Refused;
+        }
+        struct stat status {};
+        Attempt answer = Attempt::Held;
+        if (::fstat(handle, &status) != 0) {
+            answer = Attempt::Again;
+        } else if (const QString wrong = WhyNotASettingsEntry(status); !wrong.isEmpty()) {
+            why = QStringLiteral("its lock %1 %2").arg(lockPath, wrong);
+            answer = Attempt::Refused;
+        } else if (LeftBehind(handle, status) && ::flock(handle, LOCK_EX | LOCK_NB) == 0
+                   && StillNamed(path, status)) {
+            // Nobody holds it (a holder keeps it locked): taken over.
+            ::unlink(path.constData());
+            answer = Attempt::Again;
+        }
+        ::close(handle);
+        return answer;
+    };
+
+    const bool stoppedBefore = host::cancelRequested();
+    const QDeadlineTimer deadline(kSettingsLockWaitSeconds * 1000);
+    for (;;) {
+        switch (attempt()) {
+        case Attempt::Taken:
+            return {};
+        case Attempt::Refused:
+            return why;
+        case Attempt::Again:
+            if (!deadline.hasExpired())
+                continue;
+            break;
+        case Attempt::Held:
+            break;
+        }
+        if (!stoppedBefore && host::cancelRequested())
+            return QStringLiteral("the run was stopped while it waited for the lock %1").arg(lockPath);
+        if (deadline.hasExpired())
+            return QStringLiteral("its lock %1 is held by another run and was not let go within %2 seconds")
+                .arg(lockPath)
+                .arg(kSettingsLockWaitSeconds);
+        // A stop signal cuts the step short.
+        const struct timespec step {0, kStepMilliseconds * 1000000L};
+        ::nanosleep(&step, nullptr);
+    }
+}

@@ -1,0 +1,39 @@
+// The lock of a settings file: the file's name with ".lock" added, a file
+// naming the process, the program and the machine that hold it, as the
+// settings class (QLockFile) writes and reads it, so that this system's runs
+// and any program writing these files through that class keep out of each
+// other's way.
+//
+// Nothing at the lock's name is ever opened in a way that could wait: the
+// lock is made only where nothing stands (a pipe put there is never opened
+// to write), and what stands there already is looked at first and opened,
+// when it is a regular file, without waiting. A lock left by a run that
+// ended without letting it go (its process gone, or held longer than the
+// settings class allows) is taken over, as that class does.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class SettingsLock {
+public:
+    SettingsLock() = default;
+    // Lets the lock go, when it is still the one this took.
+    ~SettingsLock();
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+    // Takes the lock at `lockPath`, waiting a few seconds
+    // (kSettingsLockWaitSeconds) for a run that holds it. Empty once taken;
+    // otherwise why not, as words that follow "its lock" or stand alone
+    // ("the run was stopped while it waited for the lock ..."). A stop asked
+    // for while it waits ends the wait; one asked for before it began does
+    // not (a run cancelled before it ended still keeps its settings).
+    QString Take(const QString& lockPath);
+
+private:
+    void Release();
+
+    int mHandle = -1;
+    QByteArray mPath;
+};
