@@ -1,6 +1,5 @@
 #include "SettingsFiles.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QMutex>
@@ -8,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "LockWait.h"
 #include "UOrvindaleUtilsAlerts.h"
 #include "host/files.h"
 #include "host/view_progress.h"
@@ -54,27 +54,25 @@ void NoteOnce(const QString& note)
 QString WhyTheLockIsNotFree(const QString& lockPath)
 {
     QLockFile lock(lockPath);
-    // A stop already asked for (a run cancelled before it ended) is no
-    // reason not to keep the settings; one asked for while waiting is.
-    const bool stoppedBefore = host::cancelRequested();
-    const QDeadlineTimer deadline(kSettingsLockWaitSeconds * 1000);
-    constexpr int kStepMilliseconds = 100;
-    for (;;) {
-        if (lock.tryLock(kStepMilliseconds)) {
-            lock.unlock();
-            return {};
-        }
-        // Any other failure (a folder that may not be written) is the
-        // settings class's to meet: it gives up at once.
-        if (lock.error() != QLockFile::LockFailedError)
-            return {};
-        if (!stoppedBefore && host::cancelRequested())
-            return QStringLiteral("the run was stopped while it waited for the lock %1").arg(lockPath);
-        if (deadline.hasExpired())
-            return QStringLiteral("its lock %1 is held by another run and was not let go within %2 seconds")
-                .arg(lockPath)
-                .arg(kSettingsLockWaitSeconds);
-    }
+    const std::function<bool()> stop = lockwait::StopFromNowOn(host::cancelRequested);
+    // Any other failure than a lock held (a folder that may not be
+    // written) is the settings class's to meet: it gives up at once.
+    const lockwait::Outcome waited = lockwait::Wait(
+        [&lock] {
+            if (lock.tryLock(0)) {
+                lock.unlock();
+                return lockwait::Attempt::Taken;
+            }
+            return lock.error() == QLockFile::LockFailedError ? lockwait::Attempt::Held : lockwait::Attempt::Failed;
+        },
+        stop, kSettingsLockWaitSeconds);
+    if (waited == lockwait::Outcome::Stopped)
+        return QStringLiteral("the run was stopped while it waited for the lock %1").arg(lockPath);
+    if (waited == lockwait::Outcome::TimedOut)
+        return QStringLiteral("its lock %1 is held by another run and was not let go within %2 seconds")
+            .arg(lockPath)
+            .arg(kSettingsLockWaitSeconds);
+    return {};
 }
 
 QString Refusal(const QString& path, bool bounded)
