@@ -4,7 +4,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +49,47 @@ SpawnedEnd WaitForBatch(pid_t pid, const std::string& outputPath)
     std::ifstream in(outputPath);
     end.output.assign(std::istreambuf_iterator<char>(in), {});
     return end;
+}
+
+SignalledOnOpen RunSignalledOnOpen(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                                   const std::string& outputPath, const std::string& watched, int signal,
+                                   int wallSeconds)
+{
+    SignalledOnOpen run;
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, watched.c_str(), IN_OPEN) < 0) {
+        if (watch >= 0)
+            close(watch);
+        return run;
+    }
+    const pid_t pid = SpawnBatch(arguments, workingFolder, outputPath);
+    if (pid < 0) {
+        close(watch);
+        return run;
+    }
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    struct pollfd events[] = {{ended, POLLIN, 0}, {watch, POLLIN, 0}};
+    // Until the run ends or the bound passes; the file's first opening
+    // sends the signal.
+    while (!run.killed) {
+        const int ready = ::poll(events, run.opened ? 1 : 2, wallSeconds * 1000);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            run.killed = true;
+            kill(pid, SIGKILL);
+        } else if (events[0].revents) {
+            break;
+        } else {
+            run.opened = true;
+            if (signal != 0)
+                kill(pid, signal);
+        }
+    }
+    close(watch);
+    close(ended);
+    static_cast<SpawnedEnd&>(run) = WaitForBatch(pid, outputPath);
+    return run;
 }
 
 } // namespace testsupport

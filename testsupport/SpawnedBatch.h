@@ -26,4 +26,18 @@ struct SpawnedEnd {
 // printed into `outputPath`.
 SpawnedEnd WaitForBatch(pid_t pid, const std::string& outputPath);
 
+struct SignalledOnOpen : SpawnedEnd {
+    bool opened = false; // the run was seen opening the file watched
+    bool killed = false; // still running at the bound (then killed)
+};
+
+// Runs `arguments` in `workingFolder` (what it prints into `outputPath`),
+// watching `watched`, which exists: the first time the run opens it (to
+// see who holds a lock there, or to write under the lock, as a run about
+// to wait for another run's lock does), `signal` is sent to it (none for
+// 0). A run still going after `wallSeconds` is killed.
+SignalledOnOpen RunSignalledOnOpen(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                                   const std::string& outputPath, const std::string& watched, int signal,
+                                   int wallSeconds);
+
 } // namespace testsupport

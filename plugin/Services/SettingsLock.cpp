@@ -1,7 +1,6 @@
 #include "SettingsLock.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -9,12 +8,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "LockWait.h"
 #include "SettingsFiles.h"
 #include "host/view_progress.h"
 
@@ -23,7 +22,6 @@ namespace {
 // How old a lock may be before it counts as left behind, whoever holds it:
 // the settings class's own bound.
 constexpr qint64 kStaleLockMilliseconds = 30 * 1000;
-constexpr int kStepMilliseconds = 100;
 // A lock file says a few short lines; more is not read.
 constexpr qsizetype kLockContentsRead = 4096;
 
@@ -160,29 +158,33 @@ QString SettingsLock::Take(const QString& lockPath)
         return answer;
     };
 
-    const bool stoppedBefore = host::cancelRequested();
-    const QDeadlineTimer deadline(kSettingsLockWaitSeconds * 1000);
-    for (;;) {
-        switch (attempt()) {
-        case Attempt::Taken:
-            return {};
-        case Attempt::Refused:
-            return why;
-        case Attempt::Again:
-            if (!deadline.hasExpired())
-                continue;
-            break;
-        case Attempt::Held:
-            break;
-        }
-        if (!stoppedBefore && host::cancelRequested())
-            return QStringLiteral("the run was stopped while it waited for the lock %1").arg(lockPath);
-        if (deadline.hasExpired())
-            return QStringLiteral("its lock %1 is held by another run and was not let go within %2 seconds")
-                .arg(lockPath)
-                .arg(kSettingsLockWaitSeconds);
-        // A stop signal cuts the step short.
-        const struct timespec step {0, kStepMilliseconds * 1000000L};
-        ::nanosleep(&step, nullptr);
+    // Something let go or taken over meanwhile is tried again after the
+    // wait's step, as a lock held is.
+    const lockwait::Outcome waited = lockwait::Wait(
+        [&attempt] {
+            switch (attempt()) {
+            case Attempt::Taken:
+                return lockwait::Attempt::Taken;
+            case Attempt::Refused:
+                return lockwait::Attempt::Failed;
+            case Attempt::Held:
+            case Attempt::Again:
+                break;
+            }
+            return lockwait::Attempt::Held;
+        },
+        lockwait::StopFromNowOn(host::cancelRequested), kSettingsLockWaitSeconds);
+    switch (waited) {
+    case lockwait::Outcome::Taken:
+        return {};
+    case lockwait::Outcome::Failed:
+        return why;
+    case lockwait::Outcome::Stopped:
+        return QStringLiteral("the run was stopped while it waited for the lock %1").arg(lockPath);
+    case lockwait::Outcome::TimedOut:
+        break;
     }
+    return QStringLiteral("its lock %1 is held by another run and was not let go within %2 seconds")
+        .arg(lockPath)
+        .arg(kSettingsLockWaitSeconds);
 }

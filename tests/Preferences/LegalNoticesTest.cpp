@@ -1,23 +1,19 @@
 // The legal notices name every library the build's programs, libraries and
 // plug-in load by name (their NEEDED entries, read with readelf), and the
-// libraries under the Qt image-format plug-ins that read the stamps' image
-// kinds: a library that comes into the build without its notice fails here.
+// libraries under the Qt image-format plug-ins that may read a stamp's
+// image: a library that comes into the build without its notice fails here.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QLibraryInfo>
-#include <QPluginLoader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <map>
 #include <set>
 
 #include "Preferences/Engine/LegalTexts.h"
-#include "Stamper/Engine/StampSource.h"
 
 namespace {
 
@@ -40,6 +36,7 @@ constexpr KnownLibrary kKnownLibraries[] = {
     {"libtiff", "libtiff"},
     {"libwebp(mux|demux)?", "libwebp"},
     {"libjpeg", "libjpeg-turbo"},
+    {"libmng", "libmng"},
     {"libc|libm|libdl|libpthread|librt|ld-linux(-[a-z0-9-]+)?", "GNU C Library"},
     {"libstdc\\+\\+|libgcc_s", "GCC runtime libraries"},
 };
@@ -64,25 +61,17 @@ QStringList BuiltBinaries()
     return found;
 }
 
-// The Qt image-format plug-ins that read a kind of image a stamp may be
-// made of (a plug-in's keys are the file suffixes it reads).
+// The Qt image-format plug-ins that may read a stamp's image: every one. An
+// image is read by the plug-in of its file's suffix, whether or not the
+// stamp's file dialog offers that kind (an MNG image stamps), and one whose
+// suffix none knows is offered to each plug-in in turn, which Qt loads to
+// ask.
 QStringList StampImagePlugins()
 {
-    std::set<QString> suffixes;
-    for (const StampSource::ImageType& type : StampSource::ReadableImageTypes())
-        for (const QString& pattern : type.patterns)
-            suffixes.insert(pattern.mid(pattern.lastIndexOf(QLatin1Char('.')) + 1).toLower());
     QStringList plugins;
     const QDir dir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
-    for (const QString& name : dir.entryList({QStringLiteral("*.so")}, QDir::Files)) {
-        const QJsonArray keys =
-            QPluginLoader(dir.filePath(name)).metaData().value("MetaData").toObject().value("Keys").toArray();
-        for (const auto& key : keys)
-            if (suffixes.count(key.toString().toLower())) {
-                plugins << dir.filePath(name);
-                break;
-            }
-    }
+    for (const QString& name : dir.entryList({QStringLiteral("*.so")}, QDir::Files))
+        plugins << dir.filePath(name);
     return plugins;
 }
 
@@ -131,7 +120,7 @@ TEST(LegalNotices, NameEveryLibraryTheProgramsAndPlugInLinkWithItsLicence)
         pluginNames << QFileInfo(path).fileName();
     // The package depends on Qt's image-format plug-ins for these two.
     for (const char* plugin : {"libqtiff.so", "libqwebp.so"})
-        EXPECT_TRUE(pluginNames.contains(QString::fromLatin1(plugin))) << plugin << " reads no stamp image here";
+        EXPECT_TRUE(pluginNames.contains(QString::fromLatin1(plugin))) << plugin << " is not installed here";
 
     legaltexts::smHostFolder = QStringLiteral(ORVINDALE_BIN_DIR);
     const QString notices = legaltexts::Read(QString::fromLatin1(legaltexts::kLegalNotices));
@@ -171,7 +160,7 @@ TEST(LegalNotices, NameEveryLibraryTheProgramsAndPlugInLinkWithItsLicence)
             << known->name << " paragraph with its licence";
     }
     // What the programs are known to link is among what was read.
-    for (const char* name : {"qpdf", "poppler", "Qt", "HarfBuzz", "ICU", "libtiff", "libwebp"})
+    for (const char* name : {"qpdf", "poppler", "Qt", "HarfBuzz", "ICU", "libtiff", "libwebp", "libmng"})
         EXPECT_TRUE(namesFound.count(name)) << name << " was not found linked";
 }
 

@@ -3,7 +3,8 @@
 // profile manager's Stamp button and through its preview gives the same
 // pages; an --exec item or the command whose profile is damaged or whose
 // source is gone fails with the reason, a cancelled one ends as cancelled,
-// and neither writes anything.
+// and neither writes anything; an --exec item logs "Processed OK" only for
+// a stamped copy that was saved.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -14,7 +15,12 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "DialogDriving.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoController.h"
@@ -185,6 +191,117 @@ TEST_F(StampRoads, AnUnattendedItemThatCannotStampFailsWithItsReason)
         EXPECT_EQ(output.find("done"), std::string::npos) << output;
         EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
     }
+}
+
+// A "Stamp Document" item run by --exec says "Processed OK" in the stamp
+// log, as the batch command does, only when the stamped copy was written
+// where the run writes it: a name already taken in the --output-dir, a
+// --save-as into a folder that is not there, or (stamping a new document)
+// a --save-as naming a file that is no PDF ends the record saying the copy
+// was not saved, and "Processed Error".
+TEST_F(StampRoads, AnExecStampWhoseCopyIsNotSavedIsNotLoggedOk)
+{
+    testsupport::PdfBuilder().pages(2).write(folder.file("a.pdf"));
+    std::filesystem::create_directory(folder.file("taken"));
+    std::ofstream(folder.file("taken/a.pdf")) << "kept";
+    std::ofstream(folder.file("notes.txt")) << "kept";
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    stamps.push_back(TextStamp("STAMPED"));
+    SaveProfile("Logged", std::move(stamps));
+    const std::string dashes(CSLogFile::kRuleLength, '-');
+    // The last record of the profile in the log, from its "Processing
+    // Profile" line to its "Processed" line.
+    const auto lastRecord = [&] {
+        const std::string text = LogText();
+        const size_t begin = text.rfind("Processing Profile: Logged\n");
+        if (begin == std::string::npos)
+            return std::string();
+        const size_t end = text.find("Processed ", begin);
+        return end == std::string::npos ? text.substr(begin) : text.substr(begin, text.find('\n', end) - begin);
+    };
+    const std::string notSaved = "\nThe stamped document was not saved.\n\nProcessed Error";
+    const struct {
+        const char* arguments;
+        bool newFile;
+        int status;
+        const char* says;
+        std::string ends;
+    } cases[] = {
+        {"--output-dir taken", false, 1, "a.pdf: failed: ", notSaved},
+        {"--save-as missing/a.pdf", false, 1, "a.pdf: failed: cannot save: ", notSaved},
+        {"--save-as notes.txt", true, 1, "a.pdf: failed: cannot save: ", notSaved},
+        {"--output-dir written", false, 0, "a.pdf: done", "\n\nProcessed OK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        smOrvindalePreferences->SSetWriteToNewFile(c.newFile);
+        smOrvindalePreferences->PrefsSync();
+        std::string output;
+        EXPECT_EQ(testsupport::runBatch(folder, std::string("--exec Tolvek:StampLogged ") + c.arguments + " a.pdf",
+                                        output),
+                  c.status)
+            << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        // A new document has no file of its own yet.
+        const std::string file = c.newFile ? std::string() : folder.file("a.pdf");
+        EXPECT_EQ(lastRecord(), "Processing Profile: Logged\nProcessing File: " + file + "\n" + dashes + c.ends)
+            << LogText();
+    }
+    EXPECT_NE(testsupport::pdfText(folder.file("written/a.pdf")).find("STAMPED"), std::string::npos);
+    for (const char* kept : {"taken/a.pdf", "notes.txt"}) {
+        std::ifstream in(folder.file(kept));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept") << kept;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
+}
+
+// A stamp log another run holds is waited on while the window stays alive:
+// the run's job is asked after each try (it lets the window's events
+// through, so that its Cancel can be pressed), and a Cancel pressed then
+// ends the wait; the stamps stay on, the record is left out and the run
+// says so.
+TEST_F(StampRoads, AWindowsCancelEndsTheWaitForAStampLogAnotherRunHolds)
+{
+    const std::string path = log->Path().toStdString();
+    // Cancel is pressed once the run has the log open to write its record
+    // (it holds nothing of it while it stamps).
+    struct CancelWhileTheLogIsOpen : run::Job {
+        std::string log;
+        int asked = 0;
+        bool CancelRequested() override
+        {
+            ++asked;
+            int open = 0;
+            for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+                std::error_code error;
+                open += std::filesystem::read_symlink(entry.path(), error).string() == log;
+            }
+            return open >= 2;
+        }
+    } job;
+    job.log = path;
+    const int held = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    testsupport::PdfBuilder().pages(2).write(folder.file("a.pdf"));
+    host::PDDoc doc = host::openDocument(host::ASPathName(folder.file("a.pdf")));
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    stamps.push_back(TextStamp("STAMPED"));
+    StampRun run = StampRun::FromPrefs();
+    run.StartDocument(doc);
+    run.job = &job;
+    EXPECT_TRUE(ProfileRun::Apply(*Profile(std::move(stamps)), "Held", doc, false, run));
+    EXPECT_FALSE(run.cancelled);
+    EXPECT_EQ(run.notes, std::vector<std::string>{"The stamp log is not written: " + path
+                                                  + ": the run was stopped while it waited for another run's lock on "
+                                                    "it; this record is left out"});
+    EXPECT_GT(job.asked, 0);
+    EXPECT_EQ(LogText(), "");
+    const std::string stamped = folder.file("stamped.pdf");
+    host::saveDocument(doc, host::ASPathName(stamped), host::saveflags::Full, host::SaveMode::WriteCopy);
+    host::closeDocument(doc);
+    EXPECT_NE(testsupport::pdfText(stamped).find("STAMPED"), std::string::npos);
+    ::close(held);
 }
 
 // Text typed into the text stamp dialog, in scripts beyond the standard

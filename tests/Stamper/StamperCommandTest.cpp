@@ -2,21 +2,26 @@
 // that go on across the run's documents, in their place on upright and
 // turned pages, totals counted over the run's own files, profiles or
 // sources that are refused without writing anything, a document not saved
-// that is not logged as processed, what is said under a file's line, and
-// runs side by side sharing the stamp log.
+// that is not logged as processed, a stamp log another run holds, what is
+// said under a file's line, and runs side by side sharing the stamp log.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
+#include "SpawnedBatch.h"
 #include "StampFixture.h"
 
 using namespace stamptest;
@@ -213,6 +218,62 @@ TEST_F(StamperCommand, ADocumentWhoseStampedCopyIsNotSavedIsNotLoggedOk)
     std::ifstream kept(folder.file("out/a.pdf"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
     EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
+}
+
+// Another run that holds the stamp log and does not let it go (one stuck,
+// or any program holding a lock on the file): a run waits a few seconds
+// for it, then goes on without that record, saying so, its stamped copy
+// saved, and its later records try once each rather than wait again; a
+// stop signal while it waits ends the wait at once, and the run ends
+// cancelled.
+TEST_F(StamperCommand, AStampLogHeldByAnotherRunIsWaitedOnBrieflyAndAStopSignalEndsTheWait)
+{
+    testsupport::PdfBuilder().pages(2).write(folder.file("a.pdf"));
+    testsupport::PdfBuilder().pages(1).write(folder.file("b.pdf"));
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    stamps.push_back(TextStamp("STAMPED"));
+    SaveProfile(*Profile(std::move(stamps)), "p.nxp");
+    const std::string path = log->Path().toStdString();
+    const int held = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const std::string notWritten = "a.pdf: The stamp log is not written: " + path;
+    const struct {
+        const char* name;
+        int signal;
+        const char* says;
+    } cases[] = {
+        {"no signal", 0, " is locked by another run and was not let go within 5 seconds; this record is left out\n"},
+        {"SIGTERM", SIGTERM, ": the run was stopped while it waited for another run's lock on it; this record is left out\n"},
+        {"SIGHUP", SIGHUP, ": the run was stopped while it waited for another run's lock on it; this record is left out\n"},
+        {"SIGINT", SIGINT, ": the run was stopped while it waited for another run's lock on it; this record is left out\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = std::string("out-") + c.name;
+        // The run opens the log to write its first record under the lock:
+        // the signal comes then.
+        const testsupport::SignalledOnOpen ran = testsupport::RunSignalledOnOpen(
+            {"--command", "StamperCmd", "--params", "p.nxp", "--output-dir", out, "a.pdf", "b.pdf"},
+            folder.path(), folder.file("output.txt"), path, c.signal, 180);
+        ASSERT_FALSE(ran.killed) << "still running after 180 s\n" << ran.output;
+        EXPECT_TRUE(ran.opened) << ran.output;
+        EXPECT_EQ(ran.signal, 0) << ran.output;
+        EXPECT_NE(ran.output.find(notWritten + c.says), std::string::npos) << ran.output;
+        // The stamped copy is saved all the same; a stop ends the run.
+        EXPECT_NE(ran.output.find("a.pdf: done\n"), std::string::npos) << ran.output;
+        EXPECT_NE(testsupport::pdfText(folder.file(out + "/a.pdf")).find("STAMPED"), std::string::npos);
+        EXPECT_EQ(ran.status, c.signal ? 3 : 0) << ran.output;
+        EXPECT_NE(ran.output.find(c.signal ? "b.pdf: cancelled\n" : "b.pdf: done\n"), std::string::npos)
+            << ran.output;
+        if (!c.signal)
+            EXPECT_NE(ran.output.find("b.pdf: The stamp log is not written: " + path
+                                      + " is still locked by another run; this record is left out\n"),
+                      std::string::npos)
+                << ran.output;
+        EXPECT_EQ(LogText(), "") << "written past the lock";
+    }
+    ::close(held);
 }
 
 // What a run that goes on should tell is said under the file's result

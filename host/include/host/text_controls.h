@@ -10,8 +10,8 @@
 namespace host {
 
 // `text` with every control character written out. Line breaks, carriage
-// returns and the other C0 controls and DEL become \n, \r or \xHH (a TAB
-// stays), the C1 controls (U+0080 to U+009F) \u0080 to \u009f, and a byte
+// returns, TABs and the other C0 controls and DEL become \n, \r, \t or
+// \xHH, the C1 controls (U+0080 to U+009F) \u0080 to \u009f, and a byte
 // that is no part of a UTF-8 character \xHH.
 std::string quoteControls(std::string_view text);
 

@@ -291,7 +291,9 @@ std::string fileNameOfTitle(const std::string& title)
 }
 
 // Writes the documents a menu item made as the options say and closes
-// them; answers whether the --save-as path went to one of them.
+// them; answers whether the --save-as path went to one of them. As for an
+// input (finish), the window of a document that was to be written and was
+// not hears PDDocDidSave with the error.
 bool finishNewDocuments(const std::vector<AVDoc*>& made, const BatchRunOptions& options, FileResult& result)
 {
     bool tookSaveAs = false;
@@ -302,6 +304,7 @@ bool finishNewDocuments(const std::vector<AVDoc*>& made, const BatchRunOptions& 
     }
     for (AVDoc* doc : made) {
         FileResult::NewDocument written{doc->title(), {}};
+        ErrorCode notSaved = errors::PDDocSave;
         if (result.outcome == FileOutcome::Done) {
             try {
                 if (options.save == ChangedDocuments::SaveAs) {
@@ -337,8 +340,13 @@ bool finishNewDocuments(const std::vector<AVDoc*>& made, const BatchRunOptions& 
             } catch (const std::exception& error) {
                 result.outcome = FileOutcome::Failed;
                 result.reason = std::string("cannot save the new document: ") + error.what();
+                const auto* hostError = dynamic_cast<const HostError*>(&error);
+                notSaved = hostError ? hostError->code() : errors::PDDocSave;
             }
         }
+        if (options.save != ChangedDocuments::Keep && written.path.empty() && isDocOpen(doc)
+            && isDocumentOpen(doc->pdDoc()))
+            sendNotification<notify::PDDocDidSave>(doc->pdDoc(), notSaved);
         result.newDocuments.push_back(written);
         if (isDocOpen(doc))
             closeDoc(doc);

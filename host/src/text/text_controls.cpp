@@ -12,11 +12,13 @@ std::string quoteControls(std::string_view text)
     while (!text.empty()) {
         const auto lead = static_cast<unsigned char>(text[0]);
         const size_t length = utf8SequenceLength(text, 0);
-        if (length == 0 || (length == 1 && ((lead < 0x20 && lead != '\t') || lead == 0x7F))) {
+        if (length == 0 || (length == 1 && (lead < 0x20 || lead == 0x7F))) {
             if (lead == '\n')
                 quoted += "\\n";
             else if (lead == '\r')
                 quoted += "\\r";
+            else if (lead == '\t')
+                quoted += "\\t";
             else
                 quoted += std::string("\\x") + kHex[lead >> 4] + kHex[lead & 0xF];
             text.remove_prefix(1);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -296,6 +298,56 @@ TEST_F(RunnerTest, AMenuItemRunsWithTheFileAsTheFrontDocument)
     const FileResult missing = executeMenuItemOnFile("Test::RunnerStamp", folder.file("missing.pdf"), options);
     EXPECT_EQ(missing.outcome, FileOutcome::Failed);
     EXPECT_THROW(executeMenuItemOnFile("Test::NoSuchItem", input, options), HostError);
+    EXPECT_TRUE(openDocs().empty());
+}
+
+void copyFrontIntoANewWindow(void*)
+{
+    const PDDoc front = activeDoc()->pdDoc();
+    const PDDoc copy = createDocument();
+    insertPages(copy, BeforeFirstPage, front, 0, pageCount(front), 0);
+    openDocFromPDDoc(copy, "Copy");
+}
+
+// A new document a menu item made hears how its save ended as an input
+// does: PDDocDidSave with 0 once written, with an error when the output
+// was refused (a --save-as naming a file that is no PDF; the input then
+// hears it too, the run having failed); nothing when no save was asked.
+TEST_F(RunnerTest, ANewDocumentsWindowHearsHowItsSaveEnded)
+{
+    AVMenuItem* item = menuItemNew("Test::RunnerCopy", "Test::RunnerCopy");
+    item->setExecuteProc(copyFrontIntoANewWindow, nullptr);
+    menubar().menuByName("Extensions")->addItem(item);
+    static std::vector<ErrorCode> heard;
+    const notify::PDDocDidSave::Proc listen = [](PDDoc, ErrorCode error, void*) { heard.push_back(error); };
+    registerNotification<notify::PDDocDidSave>(listen, atomFromString("RunnerTest"), nullptr);
+    std::ofstream(folder.file("notes.txt")) << "kept";
+    BatchRunOptions refused;
+    refused.save = ChangedDocuments::SaveAs;
+    refused.saveTarget = folder.file("notes.txt");
+    BatchRunOptions intoFolder;
+    intoFolder.save = ChangedDocuments::SaveIntoFolder;
+    intoFolder.saveTarget = folder.file("out");
+    const struct {
+        const char* name;
+        BatchRunOptions options;
+        FileOutcome outcome;
+        std::vector<ErrorCode> heard;
+    } cases[] = {
+        {"refused", refused, FileOutcome::Failed, {errors::PDDocSave, errors::PDDocSave}},
+        {"written", intoFolder, FileOutcome::Done, {0}},
+        {"kept", BatchRunOptions(), FileOutcome::Done, {}},
+    };
+    for (const auto& c : cases) {
+        heard.clear();
+        const FileResult result = executeMenuItemOnFile("Test::RunnerCopy", pdf(std::string(c.name) + ".pdf"), c.options);
+        EXPECT_EQ(result.outcome, c.outcome) << c.name << ": " << result.reason;
+        EXPECT_EQ(heard, c.heard) << c.name;
+    }
+    unregisterNotification<notify::PDDocDidSave>(listen, atomFromString("RunnerTest"), nullptr);
+    std::ifstream kept(folder.file("notes.txt"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    EXPECT_EQ(testsupport::pdfInfoPages(folder.file("out/Copy.pdf")), 2);
     EXPECT_TRUE(openDocs().empty());
 }
 

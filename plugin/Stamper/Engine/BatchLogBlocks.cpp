@@ -89,7 +89,7 @@ void WriteBatchBlock(const BatchBlock& block, const std::string& notSaved, const
     if (!notSaved.empty())
         log->Log(notSaved);
     if (block.stampingRan)
-        BatchDocumentEnds(log, block.stamped && notSaved.empty());
+        (block.profileRun ? ProfileRunEnds : BatchDocumentEnds)(log, block.stamped && notSaved.empty());
     std::vector<std::string> notes;
     RecordEnds(log, record, notes);
     if (notes.empty())

@@ -1,11 +1,13 @@
-// A batch document's block of the stamp log, written once the sequence has
-// done with the document: "Processed OK" says that every stamp is on it and
-// that the stamped document was written where the sequence writes it (or
-// that the sequence writes nothing). The document's window hears how its
-// save ended (PDDocDidSave, with an error when its output was refused or
-// taken or could not be written, or the file failed before it was saved):
-// the block is written then, or when the window closes unsaved. A document
-// without a window has its block written at once.
+// A stamped document's record in the stamp log, written once the run that
+// saves the document has done with it: a batch document's block, and the
+// record of a profile run that the runner saves next (the Stamp Document
+// items run unattended). "Processed OK" says that every stamp is on it and
+// that the stamped document was written where the run writes it (or that
+// the run writes nothing). The document's window hears how its save ended
+// (PDDocDidSave, with an error when its output was refused or taken or
+// could not be written, or the file failed before it was saved): the
+// record is written then, or when the window closes unsaved. A document
+// without a window has its record written at once.
 #pragma once
 
 #include <functional>
@@ -29,6 +31,10 @@ struct BatchBlock {
     bool stampingRan = false;
     // Every stamp is on the document.
     bool stamped = false;
+    // The record of a profile run on the document (StampLogRecords.h),
+    // which ends as such a record does, rather than a batch document's
+    // block.
+    bool profileRun = false;
 };
 
 // Hears what the user should know of the document (a stamp log that could
@@ -40,7 +46,9 @@ std::string NotSavedLine(host::ErrorCode error);
 
 // Ends the block and writes it into the module's stamp log as one record;
 // `notSaved`, when not empty, is the line that says the stamped document
-// was not kept (and the block then ends "Processed Error").
+// was not kept (and the block then ends "Processed Error"). A stop asked
+// for (host::cancelRequested) ends a wait for another run's lock on the
+// log, and the block is then left out, with a note.
 void WriteBatchBlock(const BatchBlock& block, const std::string& notSaved, const Tell& tell);
 
 // Writes the block when the document's save ended or its window closes;

@@ -13,8 +13,10 @@
 #include "Services/COrvindalePrefs.h"
 #include "Services/CReportsSystem.h"
 #include "Services/DesktopOpen.h"
+#include "Services/LockWait.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "host/files.h"
+#include "host/view_progress.h"
 
 namespace {
 CSLogFile* sgStampLog = nullptr;
@@ -56,7 +58,7 @@ CSLogFile::Record::~Record()
     End();
 }
 
-void CSLogFile::Record::End()
+void CSLogFile::Record::End(const std::function<bool()>& stop)
 {
     if (!mLog)
         return;
@@ -67,7 +69,7 @@ void CSLogFile::Record::End()
     std::string held;
     held.swap(log->mHeld);
     if (!held.empty())
-        log->Write(held);
+        log->Write(held, stop);
 }
 
 std::string CSLogFile::Record::Take()
@@ -105,9 +107,10 @@ void CSLogFile::Append(std::string_view line)
         Write(withEnd);
 }
 
-void CSLogFile::Write(const std::string& lines)
+void CSLogFile::Write(const std::string& lines, const std::function<bool()>& stop)
 {
     const std::string path = mLogPath.toStdString();
+    const std::function<bool()> stopping = lockwait::StopFromNowOn(stop ? stop : host::cancelRequested);
     // The rule of every output: no missing folder, nothing but a regular
     // file at the name. The log is appended to at a fixed name, so a link
     // there is not followed into the file it names, and a pipe never
@@ -123,15 +126,39 @@ void CSLogFile::Write(const std::string& lines)
         else if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
             refusal = path + " is not a regular file; not writing over it";
     }
-    // Runs side by side take turns: one record at a time.
+    // Runs side by side take turns: one record at a time. A run that
+    // holds the log for long (or for ever) is waited on for a few seconds
+    // only, and a stop asked for meanwhile ends the wait: the record is
+    // then left out, with a note. One that did not let it go in time is
+    // likely stuck: the records after it try once each rather than wait
+    // again, until one is written.
     if (refusal.empty()) {
-        int locked;
-        while ((locked = ::flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {
+        int lockError = 0;
+        const lockwait::Outcome waited = lockwait::Wait(
+            [descriptor, &lockError] {
+                if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+                    return lockwait::Attempt::Taken;
+                lockError = errno;
+                return lockError == EWOULDBLOCK || lockError == EINTR ? lockwait::Attempt::Held
+                                                                       : lockwait::Attempt::Failed;
+            },
+            stopping, mHeldTooLong ? 0 : lockwait::kSeconds);
+        if (waited == lockwait::Outcome::Failed) {
+            refusal = path + ": cannot be locked for writing: " + std::strerror(lockError);
+        } else if (waited == lockwait::Outcome::TimedOut) {
+            refusal = path + (mHeldTooLong ? std::string(" is still locked by another run")
+                                           : " is locked by another run and was not let go within "
+                                                 + std::to_string(lockwait::kSeconds) + " seconds")
+                      + "; this record is left out";
+            mHeldTooLong = true;
+        } else if (waited == lockwait::Outcome::Stopped) {
+            refusal = path + ": the run was stopped while it waited for another run's lock on it; this record is "
+                             "left out";
+        } else {
+            mHeldTooLong = false;
+            if (::fstat(descriptor, &status) != 0)
+                refusal = path + ": " + std::strerror(errno);
         }
-        if (locked != 0)
-            refusal = path + ": cannot be locked for writing: " + std::strerror(errno);
-        else if (::fstat(descriptor, &status) != 0)
-            refusal = path + ": " + std::strerror(errno);
     }
     if (!refusal.empty()) {
         if (descriptor >= 0)

@@ -6,7 +6,10 @@
 // Runs side by side share the file: the lines of a record (a Record in
 // scope) are written together, in one append under an exclusive lock, so
 // that no other run's lines come between them; a line outside a record is
-// a record of its own.
+// a record of its own. A lock another run holds is waited on for a few
+// seconds (lockwait::kSeconds), and a stop asked for meanwhile ends the
+// wait; the record is then left out and Problem() says why. Once a wait ran
+// out, later records try once each, until one is written.
 //
 // Lines are taken as they are: a path or name holding '%' is text, never a
 // format. The file follows the rule of every output: anything but a regular
@@ -38,8 +41,10 @@ public:
         ~Record();
         Record(const Record&) = delete;
         Record& operator=(const Record&) = delete;
-        // Writes what is held now rather than when the record goes.
-        void End();
+        // Writes what is held now rather than when the record goes;
+        // `stop` ends a wait for the log's lock (by default a stop the run
+        // was asked for: host::cancelRequested).
+        void End(const std::function<bool()>& stop = {});
         // Ends the record without writing it: answers the lines held (each
         // with its line end) for LogHeld to write later. An inner record
         // takes nothing; the outermost one holds the lines.
@@ -67,7 +72,8 @@ public:
     void DeleteSLogFile() const;
     const QString& Path() const { return mLogPath; }
     // Why the last record could not be written (something other than a
-    // regular file at the name, a missing folder); empty when it was.
+    // regular file at the name, a missing folder, a lock another run did
+    // not let go in time); empty when it was.
     const std::string& Problem() const { return mProblem; }
 
 private:
@@ -76,8 +82,9 @@ private:
     void Append(std::string_view line);
     // Appends the lines, each with its line end, in one write under an
     // exclusive lock; the title block first when the file is empty and no
-    // title was written since the plug-in was loaded.
-    void Write(const std::string& lines);
+    // title was written since the plug-in was loaded. `stop`: as for
+    // Record::End.
+    void Write(const std::string& lines, const std::function<bool()>& stop = {});
 
     QString mLogPath;
     bool mTitleWritten = false;
@@ -85,6 +92,9 @@ private:
     std::string mHeld;
     int mOpenRecords = 0;
     std::string mProblem;
+    // The last wait for another run's lock on the log ran out: the next
+    // record tries once, without waiting.
+    bool mHeldTooLong = false;
 };
 
 // The module's one stamp log, made at start-up; null before and after.

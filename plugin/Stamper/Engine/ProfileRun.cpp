@@ -1,11 +1,13 @@
 #include "Stamper/Engine/ProfileRun.h"
 
+#include "Stamper/Engine/BatchLogBlocks.h"
 #include "Stamper/Engine/CSLogFile.h"
 #include "Stamper/Engine/CStamp.h"
 #include "Stamper/Engine/ProfileFile.h"
 #include "Stamper/Engine/StampLogRecords.h"
 #include "Stamper/Engine/StampRun.h"
 #include "host/files.h"
+#include "host/view_progress.h"
 
 namespace ProfileRun {
 
@@ -68,8 +70,19 @@ bool Apply(const host::ASCab& profile, const std::string& profileName, const hos
         run.stopped = true;
         failed(error.what());
     }
+    if (log && run.recordAwaitsSave) {
+        stamplog::BatchBlock block;
+        block.lines = record.Take();
+        block.stampingRan = true;
+        block.stamped = result;
+        block.profileRun = true;
+        stamplog::WriteWhenDocumentEnds(doc, std::move(block), run.tellLater, run.notes);
+        return result;
+    }
     stamplog::ProfileRunEnds(log, result);
-    stamplog::RecordEnds(log, record, run.notes);
+    // A window's Cancel or a stop signal ends a wait for another run's lock
+    // on the log (the job lets the window's events through meanwhile).
+    stamplog::RecordEnds(log, record, run.notes, [&run] { return run.CancelRequested() || host::cancelRequested(); });
     return result;
 }
 

@@ -17,7 +17,8 @@ namespace ProfileRun {
 // Writes the run's record to the stamp log around the stamps (unless the
 // run is a preview or writes its own record): the header with the
 // profile's name and the document's path, each failure, and "Processed OK"
-// or "Processed Error". Stamps of another kind than text, image and PDF
+// or "Processed Error"; with run.recordAwaitsSave, once the document's save
+// ended (BatchLogBlocks.h). Stamps of another kind than text, image and PDF
 // page are skipped. False when a stamp failed; run.error says why,
 // run.stopped whether a stamp could not be put on (the stamps after it are
 // left out; a preview leaves out that stamp alone) and run.cancelled whether

@@ -59,11 +59,12 @@ void ProfileRunEnds(CSLogFile* log, bool ok)
     log->LogRule('-');
 }
 
-void RecordEnds(CSLogFile* log, CSLogFile::Record& record, std::vector<std::string>& notes)
+void RecordEnds(CSLogFile* log, CSLogFile::Record& record, std::vector<std::string>& notes,
+                const std::function<bool()>& stop)
 {
     if (!log)
         return;
-    record.End();
+    record.End(stop);
     if (!log->Problem().empty())
         notes.push_back("The stamp log is not written: " + log->Problem());
 }

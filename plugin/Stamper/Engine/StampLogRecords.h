@@ -18,11 +18,14 @@
 // A document the batch refuses before stamping (its profile or its
 // security) ends after its "Processing File" line. A stamped document the
 // sequence was to write and did not ends "The stamped document was not
-// saved: why" and "Processed Error" (BatchLogBlocks.h).
+// saved: why" and "Processed Error" (BatchLogBlocks.h); so does the record
+// of a profile run whose runner was to write the document (a Stamp
+// Document item run unattended).
 //
 // Every call writes nothing for a null log.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +45,10 @@ void BatchSequenceBegins(const std::string& run);
 void BatchSequenceWritten(const std::string& run);
 
 // Writes the record held so far and, when the log could not take it, adds
-// the note that says so and why.
-void RecordEnds(CSLogFile* log, CSLogFile::Record& record, std::vector<std::string>& notes);
+// the note that says so and why. `stop` ends a wait for another run's lock
+// on the log (CSLogFile::Record::End).
+void RecordEnds(CSLogFile* log, CSLogFile::Record& record, std::vector<std::string>& notes,
+                const std::function<bool()>& stop = {});
 // The document's first lines, after its sequence's when they are due.
 void BatchDocumentBegins(CSLogFile* log, const std::string& fileName, const std::string& run);
 void BatchDocumentEnds(CSLogFile* log, bool ok);

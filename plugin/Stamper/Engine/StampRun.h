@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ struct StampRun {
     // The record around the stamps in the stamp log (profile, file,
     // outcome); a batch writes its own.
     bool logRecord = true;
+    // The record waits to hear how the document's save ended (the runner
+    // saves it next: BatchLogBlocks.h), rather than being written as the
+    // stamps end; `tellLater` hears what the user should know then (a
+    // stamp log that could not take it).
+    bool recordAwaitsSave = false;
+    std::function<void(const std::string&)> tellLater;
 
     // How the last run ended: why it first failed (empty when it did not),
     // whether a stamp could not be put on at all (a preparation or page

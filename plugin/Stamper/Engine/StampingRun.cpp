@@ -114,6 +114,8 @@ StampingOutcome StampFrontDocument(const StampingOptions& options, run::Job& job
     StampRun run = StampRun::FromPrefs();
     run.StartDocument(doc);
     run.job = &job;
+    run.recordAwaitsSave = options.recordAwaitsSave;
+    run.tellLater = options.tellLater;
     const int32_t before = CPDFElementUndoController::GetUndoActions(target);
     try {
         CPDFDoc(doc).WrapContents();

@@ -63,9 +63,15 @@ struct StampingOptions {
     // from document to document, which the run reads and updates.
     std::vector<std::string> batchFiles;
     StampBatchCounters* batch = nullptr;
-    // BatchDocument: told what the user should know once the sequence has
-    // done with a document that has a window (its stamp-log block is
-    // written then: BatchLogBlocks.h).
+    // FrontDocument: the run's record in the stamp log waits until the
+    // document's save ended or its window closed, as a batch document's
+    // block does (BatchLogBlocks.h): a run whose runner saves the document
+    // next (unattended), so that "Processed OK" is said only of a stamped
+    // copy that was kept.
+    bool recordAwaitsSave = false;
+    // BatchDocument, and FrontDocument with recordAwaitsSave: told what the
+    // user should know once the run has done with a document that has a
+    // window (its stamp-log record is written then: BatchLogBlocks.h).
     std::function<void(const std::string&)> tellLater;
 
     // Preview: the one-page document the preview draws, whose page becomes

@@ -57,6 +57,10 @@ void SStampDocument(void* profilePath)
     options.use = StampingOptions::Use::FrontDocument;
     options.profile = cabinet.get();
     options.profileName = profile.GetName().toStdString();
+    // Unattended, the runner saves the document next: the log hears
+    // whether the stamped copy was kept before it says "Processed OK".
+    options.recordAwaitsSave = unattendedrun::Active();
+    options.tellLater = [](const std::string& note) { run::HostJob().Note(note); };
     const StampingOutcome outcome = stamping::RunStamping(options, *stamping::FrontDocumentJob());
     // In the window the stamp log keeps the reason. Unattended (--exec) a
     // cancelled run ends as cancelled, and one that left stamps out fails

@@ -78,14 +78,14 @@ TEST_F(BatchRun, ACommandRunsOnEveryFileAndADamagedOneFailsWithExitOne)
 TEST_F(BatchRun, ControlCharactersInNamesAreWrittenOutOneLineAFile)
 {
     testsupport::writeUnrepairablePdf(folder.file("contract.pdf: done\nx.pdf"));
-    pdf("esc\x1b[31mred\xc2\x9b.pdf");
+    pdf("esc\x1b[31mred\xc2\x9b\tcol.pdf");
     std::string out, err;
     // The shell's pattern hands the names over as they are.
     EXPECT_EQ(batch("--command Test_Stamp contract* esc*", out, err), 1) << err;
     const size_t lineEnd = out.find('\n');
     ASSERT_NE(lineEnd, std::string::npos) << out;
     EXPECT_EQ(out.substr(0, lineEnd).rfind("contract.pdf: done\\nx.pdf: failed: ", 0), 0u) << out;
-    EXPECT_EQ(out.substr(lineEnd + 1), "esc\\x1b[31mred\\u009b.pdf: done\n");
+    EXPECT_EQ(out.substr(lineEnd + 1), "esc\\x1b[31mred\\u009b\\tcol.pdf: done\n");
     EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
 }
 

@@ -6,16 +6,10 @@
 // written, and a stop signal ends it while it waits.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <climits>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "AppDataScope.h"
@@ -218,51 +212,6 @@ TEST(BatchSettingsFiles, ALinkOrAnotherUsersFileAtASettingsFileIsNeitherReadNorW
     }
 }
 
-struct WaitedRun : testsupport::SpawnedEnd {
-    bool waited = false; // the run was seen reading the lock
-    bool killed = false; // still running at the bound
-};
-
-// Runs `arguments` in `folder`. Once the run opens `lock` (to see who holds
-// it, as a run waiting for it does), sends `signal` (none for 0).
-WaitedRun RunWaitingOnALock(const testsupport::ScratchFolder& folder, const fs::path& lock,
-                            std::vector<std::string> arguments, int signal)
-{
-    WaitedRun run;
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0 || inotify_add_watch(watch, lock.c_str(), IN_OPEN) < 0)
-        return run;
-    const std::string outputPath = folder.file("output.txt");
-    const pid_t pid = testsupport::SpawnBatch(arguments, folder.path(), outputPath);
-    if (pid < 0) {
-        close(watch);
-        return run;
-    }
-    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    struct pollfd events[] = {{ended, POLLIN, 0}, {watch, POLLIN, 0}};
-    // Until the run ends or the bound passes; the lock's first opening
-    // sends the signal.
-    while (!run.killed) {
-        const int ready = ::poll(events, run.waited ? 1 : 2, kBounds.wallSeconds * 1000);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0) {
-            run.killed = true;
-            kill(pid, SIGKILL);
-        } else if (events[0].revents) {
-            break;
-        } else {
-            run.waited = true;
-            if (signal != 0)
-                kill(pid, signal);
-        }
-    }
-    close(watch);
-    close(ended);
-    static_cast<testsupport::SpawnedEnd&>(run) = testsupport::WaitForBatch(pid, outputPath);
-    return run;
-}
-
 // The preferences' lock held by a run on another machine (one sharing the
 // home folder): a run waits a few seconds for it, then ends without writing
 // the preferences, saying so; a stop signal while it waits ends it at once.
@@ -292,9 +241,12 @@ TEST(BatchSettingsFiles, ALockHeldElsewhereIsWaitedOnBrieflyAndAStopSignalEndsTh
 
         std::vector<std::string> arguments = stamp.arguments;
         arguments.push_back("letter.pdf");
-        const WaitedRun ran = RunWaitingOnALock(run.folder, lock, arguments, c.signal);
+        // The run opens the lock to see who holds it, as a run waiting for
+        // it does: the signal comes then.
+        const testsupport::SignalledOnOpen ran = testsupport::RunSignalledOnOpen(
+            arguments, run.folder.path(), run.folder.file("output.txt"), lock, c.signal, kBounds.wallSeconds);
         ASSERT_FALSE(ran.killed) << "still running after " << kBounds.wallSeconds << " s\n" << ran.output;
-        EXPECT_TRUE(ran.waited) << ran.output;
+        EXPECT_TRUE(ran.opened) << ran.output;
         EXPECT_EQ(ran.signal, 0) << ran.output;
         EXPECT_NE(ran.output.find("letter.pdf: done"), std::string::npos) << ran.output;
         EXPECT_NE(ran.output.find("The settings file " + file.string() + " is not written: "), std::string::npos)
@@ -429,9 +381,10 @@ TEST(BatchSettingsFiles, ARunStoppedWhileItWaitsForTheMediaLockStoresNothing)
     std::vector<std::string> arguments = ImpositionOnANewSheet().arguments;
     arguments.back() = "next";
     arguments.push_back("letter.pdf");
-    const WaitedRun ran = RunWaitingOnALock(run.folder, lock, arguments, SIGTERM);
+    const testsupport::SignalledOnOpen ran = testsupport::RunSignalledOnOpen(
+        arguments, run.folder.path(), run.folder.file("output.txt"), lock, SIGTERM, kBounds.wallSeconds);
     ASSERT_FALSE(ran.killed) << ran.output;
-    EXPECT_TRUE(ran.waited) << ran.output;
+    EXPECT_TRUE(ran.opened) << ran.output;
     EXPECT_EQ(ran.status, 3) << ran.output;
     EXPECT_NE(ran.output.find("letter.pdf: cancelled"), std::string::npos) << ran.output;
     EXPECT_EQ(Contents(lastUsed), remembered) << "the last-used settings were changed";

@@ -27,13 +27,16 @@
 #include "Radidezive/Ui/BuildBookmarksDialogs.h"
 #include "Radidezive/Ui/CAddBookmarksDlg.h"
 #include "Radidezive/Ui/CBuildBookmarksDlg.h"
+#include "Radidezive/Ui/CCollapseExpandDlg.h"
 #include "Radidezive/Ui/CFindBookmarksDlg.h"
 #include "Radidezive/Ui/CSortBookmarksDlg.h"
 #include "Preferences/Ui/CUpdatesDlg.h"
 #include "SM/Ui/CMergeDlg.h"
 #include "TOC/Ui/CSetHeadingLevelsDlg.h"
 #include "Vezavi/Ui/Creation/CPageLinksDlg.h"
+#include "Vezavi/Ui/ExportImport/CExportImportLinksDlg.h"
 #include "Vezavi/Ui/Properties/CDeleteLinksDlg.h"
+#include "Vezavi/Ui/Properties/CSetLinkPropsDlg.h"
 #include "TOC/Ui/UTocCallbacks.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "Vezavi/Ui/Audit/CAuditorDlg.h"
@@ -170,6 +173,9 @@ TEST_F(DialogsOverWindow, ADialogDraggedToItsSmallestSizeShowsEverythingWhole)
         {"Find Bookmarks", [] { return new CFindBookmarksDlg(); }},
         {"Create Page Links", [] { return new CPageLinksDlg(); }},
         {"Delete Links", [] { return new CDeleteLinksDlg(); }},
+        {"Set Link Properties", [] { return new CSetLinkPropsDlg(); }},
+        {"Export/Import Links", [] { return new CExportImportLinksDlg(); }},
+        {"Collapse/Expand Bookmarks", [] { return new CCollapseExpandDlg(); }},
         {"Merge", [] { return new CMergeDlg(); }},
         {"Set Heading Levels", [] { return new CSetHeadingLevelsDlg(nullptr, nullptr); }},
         {"Updates", [] { return new CUpdatesDlg("11.2.1.36\n"); }},

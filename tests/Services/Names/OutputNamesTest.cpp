@@ -92,8 +92,8 @@ TEST(OutputNames, LongValuesAreQuotedByTheirFirstHundredCharacters)
 // breaks and other control characters are written out.
 TEST(OutputNames, NamesInAMessageHaveTheirControlCharactersWrittenOut)
 {
-    EXPECT_EQ(outputname::QuotedList({"c\rr.pdf", "a.pdf: done\nb.pdf", "esc\x1b[31m\xc2\x9b.pdf"}),
-              "\"c\\rr.pdf\", \"a.pdf: done\\nb.pdf\" and \"esc\\x1b[31m\\u009b.pdf\"");
+    EXPECT_EQ(outputname::QuotedList({"c\rr.pdf", "a.pdf: done\nb.pdf", "tab\tx.pdf", "esc\x1b[31m\xc2\x9b.pdf"}),
+              "\"c\\rr.pdf\", \"a.pdf: done\\nb.pdf\", \"tab\\tx.pdf\" and \"esc\\x1b[31m\\u009b.pdf\"");
     // Cut after a hundred characters, an escape is never cut in two.
     EXPECT_EQ(outputname::Quoted(std::string(99, 'x') + "\n" + std::string(10, 'y')),
               "\"" + std::string(99, 'x') + "\\n\u2026\"");
