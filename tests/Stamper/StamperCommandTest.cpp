@@ -223,9 +223,8 @@ TEST_F(StamperCommand, ADocumentWhoseStampedCopyIsNotSavedIsNotLoggedOk)
 // Another run that holds the stamp log and does not let it go (one stuck,
 // or any program holding a lock on the file): a run waits a few seconds
 // for it, then goes on without that record, saying so, its stamped copy
-// saved, and its later records try once each rather than wait again; a
-// stop signal while it waits ends the wait at once, and the run ends
-// cancelled.
+// saved; a stop signal while it waits ends the wait at once, and the run
+// ends cancelled.
 TEST_F(StamperCommand, AStampLogHeldByAnotherRunIsWaitedOnBrieflyAndAStopSignalEndsTheWait)
 {
     testsupport::PdfBuilder().pages(2).write(folder.file("a.pdf"));
@@ -266,11 +265,6 @@ TEST_F(StamperCommand, AStampLogHeldByAnotherRunIsWaitedOnBrieflyAndAStopSignalE
         EXPECT_EQ(ran.status, c.signal ? 3 : 0) << ran.output;
         EXPECT_NE(ran.output.find(c.signal ? "b.pdf: cancelled\n" : "b.pdf: done\n"), std::string::npos)
             << ran.output;
-        if (!c.signal)
-            EXPECT_NE(ran.output.find("b.pdf: The stamp log is not written: " + path
-                                      + " is still locked by another run; this record is left out\n"),
-                      std::string::npos)
-                << ran.output;
         EXPECT_EQ(LogText(), "") << "written past the lock";
     }
     ::close(held);

@@ -129,9 +129,7 @@ void CSLogFile::Write(const std::string& lines, const std::function<bool()>& sto
     // Runs side by side take turns: one record at a time. A run that
     // holds the log for long (or for ever) is waited on for a few seconds
     // only, and a stop asked for meanwhile ends the wait: the record is
-    // then left out, with a note. One that did not let it go in time is
-    // likely stuck: the records after it try once each rather than wait
-    // again, until one is written.
+    // then left out, with a note.
     if (refusal.empty()) {
         int lockError = 0;
         const lockwait::Outcome waited = lockwait::Wait(
@@ -142,23 +140,17 @@ void CSLogFile::Write(const std::string& lines, const std::function<bool()>& sto
                 return lockError == EWOULDBLOCK || lockError == EINTR ? lockwait::Attempt::Held
                                                                        : lockwait::Attempt::Failed;
             },
-            stopping, mHeldTooLong ? 0 : lockwait::kSeconds);
-        if (waited == lockwait::Outcome::Failed) {
+            stopping);
+        if (waited == lockwait::Outcome::Failed)
             refusal = path + ": cannot be locked for writing: " + std::strerror(lockError);
-        } else if (waited == lockwait::Outcome::TimedOut) {
-            refusal = path + (mHeldTooLong ? std::string(" is still locked by another run")
-                                           : " is locked by another run and was not let go within "
-                                                 + std::to_string(lockwait::kSeconds) + " seconds")
-                      + "; this record is left out";
-            mHeldTooLong = true;
-        } else if (waited == lockwait::Outcome::Stopped) {
+        else if (waited == lockwait::Outcome::TimedOut)
+            refusal = path + " is locked by another run and was not let go within "
+                      + std::to_string(lockwait::kSeconds) + " seconds; this record is left out";
+        else if (waited == lockwait::Outcome::Stopped)
             refusal = path + ": the run was stopped while it waited for another run's lock on it; this record is "
                              "left out";
-        } else {
-            mHeldTooLong = false;
-            if (::fstat(descriptor, &status) != 0)
-                refusal = path + ": " + std::strerror(errno);
-        }
+        else if (::fstat(descriptor, &status) != 0)
+            refusal = path + ": " + std::strerror(errno);
     }
     if (!refusal.empty()) {
         if (descriptor >= 0)

@@ -8,8 +8,7 @@
 // that no other run's lines come between them; a line outside a record is
 // a record of its own. A lock another run holds is waited on for a few
 // seconds (lockwait::kSeconds), and a stop asked for meanwhile ends the
-// wait; the record is then left out and Problem() says why. Once a wait ran
-// out, later records try once each, until one is written.
+// wait; the record is then left out and Problem() says why.
 //
 // Lines are taken as they are: a path or name holding '%' is text, never a
 // format. The file follows the rule of every output: anything but a regular
@@ -92,9 +91,6 @@ private:
     std::string mHeld;
     int mOpenRecords = 0;
     std::string mProblem;
-    // The last wait for another run's lock on the log ran out: the next
-    // record tries once, without waiting.
-    bool mHeldTooLong = false;
 };
 
 // The module's one stamp log, made at start-up; null before and after.
