@@ -1,7 +1,5 @@
 #include "options.h"
 
-#include <cstdlib>
-
 namespace batchcli {
 
 namespace {
@@ -86,13 +84,6 @@ const std::string kUsage = std::string(kGeneralUsage) + kPageMarkUsage + kOption
 
 namespace {
 
-bool hasDisplay()
-{
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
-
 // The actions and the option that introduces each.
 struct ActionFlag {
     const char* flag;
@@ -155,10 +146,6 @@ bool checkCombination(Options& options, std::string& problem)
     }
     if (options.dialog && options.action != Action::Command && options.action != Action::Sequence) {
         problem = "--dialog goes with --command or --sequence";
-        return false;
-    }
-    if (options.dialog && !hasDisplay()) {
-        problem = "--dialog needs a display";
         return false;
     }
     if (options.action == Action::PageMarks)
