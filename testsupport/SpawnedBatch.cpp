@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +47,24 @@ SpawnedEnd WaitForBatch(pid_t pid, const std::string& outputPath)
     end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     std::ifstream in(outputPath);
     end.output.assign(std::istreambuf_iterator<char>(in), {});
+    return end;
+}
+
+SpawnedEnd WaitForBatchWithin(pid_t pid, const std::string& outputPath, int seconds)
+{
+    // The process's descriptor becomes readable when it ends.
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    pollfd waiting {ended, POLLIN, 0};
+    int ready = 0;
+    while (ended >= 0 && (ready = ::poll(&waiting, 1, seconds * 1000)) < 0 && errno == EINTR) {
+    }
+    const bool killed = ended >= 0 && ready == 0;
+    if (killed)
+        ::kill(pid, SIGKILL);
+    if (ended >= 0)
+        ::close(ended);
+    SpawnedEnd end = WaitForBatch(pid, outputPath);
+    end.killed = killed;
     return end;
 }
 

@@ -20,10 +20,15 @@ struct SpawnedEnd {
     int status = -1;    // its exit status; -1 when a signal ended it
     int signal = 0;     // the signal that ended it, if any
     std::string output; // what it printed
+    bool killed = false; // still running at the bound of WaitForBatchWithin
 };
 
 // Waits for the run `pid` (from SpawnBatch) to end, and reads what it
 // printed into `outputPath`.
 SpawnedEnd WaitForBatch(pid_t pid, const std::string& outputPath);
+
+// As WaitForBatch, for at most `seconds`: a run still going then is killed
+// (SIGKILL), and `killed` says so.
+SpawnedEnd WaitForBatchWithin(pid_t pid, const std::string& outputPath, int seconds);
 
 } // namespace testsupport

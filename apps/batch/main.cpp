@@ -19,6 +19,7 @@
 #include "host/view_documents.h"
 #include "host/window_platform.h"
 #include "options.h"
+#include "stop_signals.h"
 
 using namespace batchcli;
 
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
     platformFailureExit.reset();
     // The application has its own connection to the display now.
     platform.heldConnection.reset();
+    closeDialogsOnStopSignals();
     answerAlertsOnStderr(options.answers);
     showProgressOnTerminal();
 
