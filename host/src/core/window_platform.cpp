@@ -42,7 +42,7 @@ std::vector<std::string> split(std::string_view text, char separator)
 }
 
 // The folders Qt looks for platform plug-ins in: the one named for them,
-// then "platforms" in each plug-in folder named, then in its own.
+// then "platforms" in each plug-in folder named, then in Qt's own.
 std::vector<QString> platformPluginFolders()
 {
     std::vector<QString> folders;
