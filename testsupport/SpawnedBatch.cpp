@@ -88,8 +88,28 @@ SignalledOnOpen RunSignalledOnOpen(const std::vector<std::string>& arguments, co
     }
     close(watch);
     close(ended);
+    const bool killed = run.killed;
     static_cast<SpawnedEnd&>(run) = WaitForBatch(pid, outputPath);
+    run.killed = killed;
     return run;
+}
+
+SpawnedEnd WaitForBatchWithin(pid_t pid, const std::string& outputPath, int seconds)
+{
+    // The process's descriptor becomes readable when it ends.
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    pollfd waiting {ended, POLLIN, 0};
+    int ready = 0;
+    while (ended >= 0 && (ready = ::poll(&waiting, 1, seconds * 1000)) < 0 && errno == EINTR) {
+    }
+    const bool killed = ended >= 0 && ready == 0;
+    if (killed)
+        ::kill(pid, SIGKILL);
+    if (ended >= 0)
+        ::close(ended);
+    SpawnedEnd end = WaitForBatch(pid, outputPath);
+    end.killed = killed;
+    return end;
 }
 
 } // namespace testsupport

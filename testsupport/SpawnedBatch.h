@@ -20,6 +20,7 @@ struct SpawnedEnd {
     int status = -1;    // its exit status; -1 when a signal ended it
     int signal = 0;     // the signal that ended it, if any
     std::string output; // what it printed
+    bool killed = false; // still running at the bound it was waited for (then killed)
 };
 
 // Waits for the run `pid` (from SpawnBatch) to end, and reads what it
@@ -28,7 +29,6 @@ SpawnedEnd WaitForBatch(pid_t pid, const std::string& outputPath);
 
 struct SignalledOnOpen : SpawnedEnd {
     bool opened = false; // the run was seen opening the file watched
-    bool killed = false; // still running at the bound (then killed)
 };
 
 // Runs `arguments` in `workingFolder` (what it prints into `outputPath`),
@@ -39,5 +39,9 @@ struct SignalledOnOpen : SpawnedEnd {
 SignalledOnOpen RunSignalledOnOpen(const std::vector<std::string>& arguments, const std::string& workingFolder,
                                    const std::string& outputPath, const std::string& watched, int signal,
                                    int wallSeconds);
+
+// As WaitForBatch, for at most `seconds`: a run still going then is killed
+// (SIGKILL), and `killed` says so.
+SpawnedEnd WaitForBatchWithin(pid_t pid, const std::string& outputPath, int seconds);
 
 } // namespace testsupport

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -52,8 +51,6 @@ private:
     bool m_shown = false;
 };
 
-void onStopSignal(int) { host::requestCancel(); }
-
 } // namespace
 
 std::string describeAlert(const host::AlertRequest& request, int answer)
@@ -98,20 +95,6 @@ void showProgressOnTerminal()
         return;
     static TerminalProgress progress;
     host::setProgressPresenter(&progress);
-}
-
-void cancelOnStopSignals()
-{
-    struct sigaction action = {};
-    action.sa_handler = onStopSignal;
-    // The handler stays for every signal: a quick second one must not kill
-    // the run before it ends in order and prints its results.
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    // Ctrl+C, a stop asked by kill, timeout, a service manager or a job
-    // scheduler, and a terminal closed under the run: each cancels.
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(signal, &action, nullptr);
 }
 
 void printLine(std::FILE* stream, const std::string& line)

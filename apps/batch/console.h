@@ -1,6 +1,6 @@
 // What orvindale-batch shows on the terminal besides its result lines:
-// alerts with their scripted answers, a progress line, and Ctrl+C (or a
-// stop signal) as the user's cancel.
+// alerts with their scripted answers and a progress line. (Ctrl+C and the
+// other stop signals: stop_signals.h.)
 #pragma once
 
 #include <cstdio>
@@ -25,11 +25,6 @@ void answerAlertsOnStderr(const std::vector<int>& answers);
 // A progress line on stderr for operations that run for a while, when
 // stderr is a terminal.
 void showProgressOnTerminal();
-
-// Ctrl+C (SIGINT), SIGTERM and SIGHUP request cancel; however often they
-// come, the run still ends in order, with its result lines, and leaves no
-// half-made output.
-void cancelOnStopSignals();
 
 // Prints `line` and a line break on `stream` in one write, after whatever
 // the stream holds: runs side by side that print into one file or pipe

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,19 @@
 #include "host/file_permissions.h"
 #include "host/loader.h"
 #include "host/view_documents.h"
+#include "host/window_platform.h"
 #include "options.h"
+#include "stop_signals.h"
 
 using namespace batchcli;
+
+namespace {
+
+// What a run that may show dialogs says when there is no display to show
+// them on.
+constexpr const char* kDialogNeedsDisplay = "--dialog needs a display";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,13 +54,6 @@ int main(int argc, char** argv)
     cancelOnStopSignals();
     host::failWritesPastFileSizeLimit();
 
-    // A run that makes no widgets has a core application: no platform
-    // plug-in, style or screen to set up. One that does has the widgets'
-    // application, headless (its widgets made but never shown) unless
-    // commands may show their dialogs.
-    const bool widgets = runMakesWidgets(options);
-    if (widgets && !options.dialog)
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Without a desktop session there is no runtime folder; Qt would make the
     // usual private one itself, with a warning on every run.
     if (!std::getenv("XDG_RUNTIME_DIR")) {
@@ -57,9 +61,44 @@ int main(int argc, char** argv)
         if (mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST)
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
     }
+    // A run that makes no widgets has a core application: no platform
+    // plug-in, style or screen to set up. One that does has the widgets'
+    // application: headless (its widgets made but never shown) whatever
+    // platform the environment names, unless commands may show their
+    // dialogs; then on the first platform named that can start.
+    const bool widgets = runMakesWidgets(options);
+    if (widgets && !options.dialog)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    host::WindowPlatform platform;
+    if (options.dialog) {
+        std::string why = host::missingDisplay();
+        if (why.empty()) {
+            platform = host::startablePlatform();
+            why = platform.problem;
+        }
+        if (!why.empty()) {
+            std::fprintf(stderr, "orvindale-batch: %s (%s)\n", kDialogNeedsDisplay, why.c_str());
+            return kExitUsage;
+        }
+        // Qt starts the very platform found to start.
+        setenv("QT_QPA_PLATFORM", platform.platform.c_str(), 1);
+    }
     int qtArgc = 1;
+    // What was not found out beforehand (a platform that is not asked about
+    // its display, a library it lacks) is said as well, without an abort.
+    std::optional<host::PlatformFailureExit> platformFailureExit;
+    if (options.dialog)
+        platformFailureExit.emplace(std::string("orvindale-batch: ") + kDialogNeedsDisplay
+                                        + " (its platform plug-in could not start)",
+                                    kExitUsage);
+    else if (widgets)
+        platformFailureExit.emplace("orvindale-batch: the platform plug-in \"offscreen\" could not start", kExitFailure);
     const std::unique_ptr<QCoreApplication> application =
         widgets ? std::make_unique<QApplication>(qtArgc, argv) : std::make_unique<QCoreApplication>(qtArgc, argv);
+    platformFailureExit.reset();
+    // The application has its own connection to the display now.
+    platform.heldConnection.reset();
+    closeDialogsOnStopSignals();
     answerAlertsOnStderr(options.answers);
     showProgressOnTerminal();
 

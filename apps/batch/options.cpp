@@ -1,7 +1,5 @@
 #include "options.h"
 
-#include <cstdlib>
-
 namespace batchcli {
 
 namespace {
@@ -69,7 +67,8 @@ const char* const kOptionsUsage =
     "  2                         usage error (also an unknown command or menu\n"
     "                            item, a --set value or a sequence's set line\n"
     "                            of another kind than its key is read as, a\n"
-    "                            plug-in folder that is not there)\n"
+    "                            plug-in folder that is not there, --dialog\n"
+    "                            without a display it can start on)\n"
     "  3                         cancelled (Ctrl+C, SIGTERM, SIGHUP or a\n"
     "                            declined dialog)\n"
     "environment:\n"
@@ -85,13 +84,6 @@ const char* const kOptionsUsage =
 const std::string kUsage = std::string(kGeneralUsage) + kPageMarkUsage + kOptionsUsage;
 
 namespace {
-
-bool hasDisplay()
-{
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
 
 // The actions and the option that introduces each.
 struct ActionFlag {
@@ -155,10 +147,6 @@ bool checkCombination(Options& options, std::string& problem)
     }
     if (options.dialog && options.action != Action::Command && options.action != Action::Sequence) {
         problem = "--dialog goes with --command or --sequence";
-        return false;
-    }
-    if (options.dialog && !hasDisplay()) {
-        problem = "--dialog needs a display";
         return false;
     }
     if (options.action == Action::PageMarks)

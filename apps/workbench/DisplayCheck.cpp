@@ -1,19 +1,12 @@
 #include "DisplayCheck.h"
 
-#include <QString>
-#include <QtGlobal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "host/window_platform.h"
+
 namespace workbench {
 namespace {
-
-bool isSet(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value && *value;
-}
 
 // Qt takes "-platform NAME", and "--platform NAME" too.
 bool asksForPlatform(int argc, char** argv)
@@ -24,28 +17,14 @@ bool asksForPlatform(int argc, char** argv)
     return false;
 }
 
-QtMessageHandler previousHandler = nullptr;
-
-void exitOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtFatalMsg) {
-        std::fputs((noDisplayMessage("its platform plug-in could not start") + "\n").c_str(), stderr);
-        std::fflush(stderr);
-        std::_Exit(kExitNoDisplay);
-    }
-    if (previousHandler)
-        previousHandler(type, context, message);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 } // namespace
 
 std::string missingDisplay(int argc, char** argv)
 {
-    if (isSet("QT_QPA_PLATFORM") || asksForPlatform(argc, argv) || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"))
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if ((platform && *platform) || asksForPlatform(argc, argv))
         return {};
-    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return host::missingDisplay();
 }
 
 std::string noDisplayMessage(const std::string& why)
@@ -54,12 +33,6 @@ std::string noDisplayMessage(const std::string& why)
            "); orvindale-batch runs the same tools without one";
 }
 
-PlatformFailureExit::PlatformFailureExit() { previousHandler = qInstallMessageHandler(exitOnFatal); }
-
-PlatformFailureExit::~PlatformFailureExit()
-{
-    qInstallMessageHandler(previousHandler);
-    previousHandler = nullptr;
-}
+std::string platformFailedMessage() { return noDisplayMessage("its platform plug-in could not start"); }
 
 } // namespace workbench

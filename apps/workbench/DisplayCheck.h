@@ -21,15 +21,8 @@ std::string missingDisplay(int argc, char** argv);
 // what is missing.
 std::string noDisplayMessage(const std::string& why);
 
-// While the object lives, a platform plug-in that cannot start ends the
-// process with kExitNoDisplay and noDisplayMessage instead of an abort.
-// Qt's own warnings (which display it tried) still go to standard error.
-class PlatformFailureExit {
-public:
-    PlatformFailureExit();
-    ~PlatformFailureExit();
-    PlatformFailureExit(const PlatformFailureExit&) = delete;
-    PlatformFailureExit& operator=(const PlatformFailureExit&) = delete;
-};
+// What the workbench says when its platform plug-in could not start after
+// all (host::PlatformFailureExit's message).
+std::string platformFailedMessage();
 
 } // namespace workbench

@@ -15,6 +15,7 @@
 #include "SupportFiles.h"
 #include "host/file_permissions.h"
 #include "host/loader.h"
+#include "host/window_platform.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ int main(int argc, char** argv)
         return workbench::kExitNoDisplay;
     }
     // A display set but not usable is found only as the window system starts.
-    std::optional<workbench::PlatformFailureExit> platformFailureExit(std::in_place);
+    std::optional<host::PlatformFailureExit> platformFailureExit(std::in_place, workbench::platformFailedMessage(),
+                                                                 workbench::kExitNoDisplay);
     QApplication application(argc, argv);
     platformFailureExit.reset();
     host::failWritesPastFileSizeLimit();

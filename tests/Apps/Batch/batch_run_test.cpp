@@ -314,7 +314,8 @@ TEST_F(BatchRun, UsageErrorsExitWithTwo)
         EXPECT_EQ(out, "") << line;
     }
     std::string out, err;
-    EXPECT_EQ(batch("DISPLAY= WAYLAND_DISPLAY= --dialog --command Test_Stamp a.pdf", out, err), 2);
+    EXPECT_EQ(batch("--dialog --command Test_Stamp a.pdf", out, err, "DISPLAY= WAYLAND_DISPLAY= "), 2);
+    EXPECT_EQ(out, "");
 }
 
 } // namespace

@@ -1,0 +1,114 @@
+#include "stop_signals.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QSocketNotifier>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "host/view_progress.h"
+
+namespace batchcli {
+namespace {
+
+// Set by the first stop signal, never cleared: a run is stopped once.
+std::atomic<bool> gStopped = false;
+// The pipe through which the handler wakes the event loop: the handler
+// writes a byte to its end [1], the event loop hears [0].
+int gWake[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    host::requestCancel();
+    gStopped.store(true);
+    if (gWake[1] >= 0) {
+        const int saved = errno;
+        // A full pipe already holds a wake-up that was not yet heard.
+        [[maybe_unused]] const ssize_t written = ::write(gWake[1], "!", 1);
+        errno = saved;
+    }
+}
+
+// Closes every dialog shown, as its Cancel would, once a stop signal came:
+// those open when it came, and those a command opens after it (a question
+// asked as the dialog closes, the next dialog of a sequence).
+class DialogsClosedOnStop : public QObject {
+public:
+    explicit DialogsClosedOnStop(QObject* parent) : QObject(parent)
+    {
+        auto* notifier = new QSocketNotifier(gWake[0], QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] {
+            char bytes[64];
+            while (::read(gWake[0], bytes, sizeof bytes) > 0) {
+            }
+            closeOpenDialogs();
+        });
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && gStopped.load())
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
+                // Once its event loop runs: rejected while it is being
+                // shown, it would wait for ever.
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The dialog in front first: a dialog under another returns from its
+    // event loop only after the one above it has.
+    void closeOpenDialogs()
+    {
+        if (m_closing)
+            return;
+        m_closing = true;
+        for (QWidget* front = QApplication::activeModalWidget(); auto* dialog = qobject_cast<QDialog*>(front);
+             front = QApplication::activeModalWidget()) {
+            dialog->reject();
+            // One that stays open (a Cancel that asks first, answered no)
+            // is not asked again and again.
+            if (dialog->isVisible())
+                break;
+        }
+        // Dialogs that are not modal, which a command may wait on as well.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+                dialog->reject();
+        m_closing = false;
+    }
+
+    bool m_closing = false;
+};
+
+} // namespace
+
+void cancelOnStopSignals()
+{
+    if (gWake[0] < 0 && pipe2(gWake, O_CLOEXEC | O_NONBLOCK) != 0)
+        gWake[0] = gWake[1] = -1;
+    struct sigaction action = {};
+    action.sa_handler = onStopSignal;
+    // The handler stays for every signal: a quick second one must not kill
+    // the run before it ends in order and prints its results.
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    // Ctrl+C, a stop asked by kill, timeout, a service manager or a job
+    // scheduler, and a terminal closed under the run: each cancels.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+void closeDialogsOnStopSignals()
+{
+    if (gWake[0] >= 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        new DialogsClosedOnStop(qApp);
+}
+
+} // namespace batchcli

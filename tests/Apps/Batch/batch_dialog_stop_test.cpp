@@ -1,0 +1,218 @@
+// A run that shows its dialogs (--dialog) on a real X display, stopped while
+// a dialog waits for a person: SIGTERM, SIGHUP and Ctrl+C each close the
+// dialog and end the run cancelled, exit status 3, nothing written. The
+// display is an X server of the test's own (Xvfb), and the test waits for
+// the dialog's window to be mapped there before it sends the signal.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include "SpawnedBatch.h"
+#include "TestPaths.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWaitMs = 120000;
+// A stopped run ends within moments; this bound only keeps a run that does
+// not from holding the test for ever.
+constexpr int kStopSeconds = 60;
+
+// An X server (Xvfb) on a free display of its own, for as long as the
+// object lives. It does not start over when its last client leaves (as an
+// X server otherwise does, refusing connections for a moment): the cases
+// follow each other quickly.
+class XServer {
+public:
+    XServer()
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+        std::vector<std::string> whole = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp",
+                                          "-noreset", "-screen", "0", "1280x1024x24"};
+        std::vector<char*> argv;
+        for (std::string& argument : whole)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        // The server writes its display number once it takes connections.
+        std::string number;
+        pollfd waiting {ready[0], POLLIN, 0};
+        char c = 0;
+        while (m_pid > 0 && poll(&waiting, 1, kWaitMs) == 1 && read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(ready[0]);
+        if (c == '\n' && !number.empty())
+            m_display = ":" + number;
+    }
+    ~XServer()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    // ":N"; empty when the server did not start.
+    const std::string& display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+// Hears the top-level windows mapped on a display from the moment it is
+// made.
+class MappedWindows {
+public:
+    explicit MappedWindows(const std::string& display)
+    {
+        m_connection = xcb_connect(display.c_str(), nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_request_check(m_connection, xcb_change_window_attributes_checked(m_connection, root, XCB_CW_EVENT_MASK, &mask));
+    }
+    ~MappedWindows() { xcb_disconnect(m_connection); }
+    MappedWindows(const MappedWindows&) = delete;
+    MappedWindows& operator=(const MappedWindows&) = delete;
+
+    // Waits until a window titled `title` is mapped; false when none was
+    // within the time given.
+    bool waitFor(const std::string& title)
+    {
+        pollfd waiting {xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        while (!xcb_connection_has_error(m_connection)) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+                const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+                std::free(event);
+                if (mapped && titleOf(window) == title)
+                    return true;
+            }
+            if (poll(&waiting, 1, kWaitMs) != 1)
+                return false;
+        }
+        return false;
+    }
+
+private:
+    std::string titleOf(xcb_window_t window)
+    {
+        const xcb_get_property_cookie_t cookie =
+            xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection, cookie, nullptr);
+        if (!reply)
+            return {};
+        const std::string title(static_cast<const char*>(xcb_get_property_value(reply)),
+                                static_cast<size_t>(xcb_get_property_value_length(reply)));
+        std::free(reply);
+        return title;
+    }
+
+    xcb_connection_t* m_connection = nullptr;
+};
+
+// Sets (or with no value unsets) an environment variable of this process,
+// which the runs it starts inherit, until the object goes.
+class Variable {
+public:
+    Variable(const char* name, std::optional<std::string> value) : m_name(name)
+    {
+        if (const char* was = std::getenv(name))
+            m_was = was;
+        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+    }
+    ~Variable() { m_was ? setenv(m_name, m_was->c_str(), 1) : unsetenv(m_name); }
+    Variable(const Variable&) = delete;
+    Variable& operator=(const Variable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_was;
+};
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(BatchDialogStop, AStopSignalClosesTheOpenDialogAndEndsTheRunCancelled)
+{
+    const XServer server;
+    ASSERT_NE(server.display(), "") << "Xvfb did not start";
+    const struct Case {
+        int signal;
+        const char* name;
+        std::optional<std::string> platform; // QT_QPA_PLATFORM
+        std::vector<std::string> run;        // the action, before the file
+        const char* title;                   // of the dialog that opens
+    } cases[] = {
+        {SIGTERM, "SIGTERM", "xcb", {"--command", "QMPX_Split", "--set", "TargetFolderName:string=out/"}, "Split File"},
+        {SIGHUP, "SIGHUP", "wayland;xcb", {"--command", "TocCmd", "--output-dir", "out"}, "Build Table of Contents"},
+        {SIGINT, "SIGINT", std::nullopt, {"--command", "EditBookmarkCmd", "--output-dir", "out"}, "Add Bookmarks"},
+        // The second step's dialog is not left waiting either.
+        {SIGTERM, "SIGTERM", "xcb", {"--sequence", "toc-then-split.seq", "--output-dir", "out"}, "Build Table of Contents"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.run[1]);
+        testsupport::ScratchFolder folder;
+        fs::create_directory(folder.path() / "out");
+        fs::copy_file(testsupport::sourceDir() + "/samples/handbook.pdf", folder.path() / "handbook.pdf");
+        std::ofstream(folder.file("toc-then-split.seq")) << "orvindale-sequence 1\ncommand TocCmd\n"
+                                                            "command QMPX_Split\n  set TargetFolderName:string=out/\n";
+        const std::string input = Bytes(folder.file("handbook.pdf"));
+
+        const Variable display("DISPLAY", server.display());
+        const Variable wayland("WAYLAND_DISPLAY", std::nullopt);
+        const Variable platform("QT_QPA_PLATFORM", c.platform);
+        MappedWindows windows(server.display());
+        std::vector<std::string> arguments = {"--dialog"};
+        arguments.insert(arguments.end(), c.run.begin(), c.run.end());
+        arguments.push_back("handbook.pdf");
+        const std::string outputPath = folder.file("output.txt");
+        const pid_t pid = testsupport::SpawnBatch(arguments, folder.path(), outputPath);
+        ASSERT_GT(pid, 0);
+        const bool opened = windows.waitFor(c.title);
+        kill(pid, c.signal);
+        const testsupport::SpawnedEnd end = testsupport::WaitForBatchWithin(pid, outputPath, kStopSeconds);
+        ASSERT_TRUE(opened) << end.output;
+        EXPECT_FALSE(end.killed) << "still running " << kStopSeconds << " s after the signal\n" << end.output;
+        EXPECT_EQ(end.signal, 0) << end.output;
+        EXPECT_EQ(end.status, 3) << end.output;
+        EXPECT_NE(end.output.find("handbook.pdf: cancelled"), std::string::npos) << end.output;
+        EXPECT_EQ(folder.entryNames(), (std::vector<std::string>{"handbook.pdf", "out", "output.txt", "toc-then-split.seq"}))
+            << end.output;
+        EXPECT_TRUE(fs::is_empty(folder.path() / "out")) << end.output;
+        EXPECT_EQ(Bytes(folder.file("handbook.pdf")), input);
+    }
+}
+
+} // namespace

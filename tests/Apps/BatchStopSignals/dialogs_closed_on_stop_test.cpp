@@ -1,0 +1,63 @@
+// The runner's stop signals in a process of their own (this test's): a stop
+// signal that comes while a dialog waits inside another (a message box over
+// a command's dialog) closes both, as their Cancel would; a dialog opened
+// after it is closed as soon as it shows; and cancel is requested of the
+// work.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <csignal>
+
+#include "host/view_progress.h"
+#include "stop_signals.h"
+
+namespace {
+
+TEST(DialogsClosedOnStop, AStopSignalClosesNestedDialogsAndTheOnesOpenedAfterIt)
+{
+    host::clearCancel();
+    batchcli::cancelOnStopSignals();
+    batchcli::closeDialogsOnStopSignals();
+
+    QDialog command;
+    command.setWindowTitle(QStringLiteral("Command"));
+    int question = -1; // what the message box over it answered
+    int after = -1;    // what a dialog opened once the signal came answered
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Go on?"),
+                    QMessageBox::Ok | QMessageBox::Cancel, &command);
+    // A bound only, so that a signal not heard fails the test instead of
+    // holding it for ever: past it, every dialog shown is accepted.
+    bool timedOut = false;
+    QTimer bound;
+    QObject::connect(&bound, &QTimer::timeout, [&] {
+        timedOut = true;
+        bound.setInterval(0);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+                dialog->done(QDialog::Accepted);
+    });
+    bound.start(60000);
+
+    QTimer::singleShot(0, &command, [&] {
+        // The signal comes once the message box waits.
+        QTimer::singleShot(0, &box, [] { std::raise(SIGTERM); });
+        question = box.exec();
+        QDialog next;
+        next.setWindowTitle(QStringLiteral("Next"));
+        after = next.exec();
+    });
+    const int answer = command.exec();
+    bound.stop();
+
+    EXPECT_FALSE(timedOut);
+    EXPECT_NE(question, QMessageBox::Ok);
+    EXPECT_EQ(after, QDialog::Rejected);
+    EXPECT_EQ(answer, QDialog::Rejected);
+    EXPECT_TRUE(host::cancelRequested());
+    host::clearCancel();
+}
+
+} // namespace
