@@ -288,7 +288,11 @@ std::string detail::temporaryFolder(const char* named, const std::string& fallba
 {
     std::string problem;
     if (named && *named) {
-        const std::string folder = withoutTrailingSeparators(named);
+        std::error_code error;
+        // A relative TMPDIR is taken from the current folder now, so that
+        // the names made in it stay right wherever the run goes next.
+        const fs::path absolute = fs::absolute(fs::path(named), error);
+        const std::string folder = withoutTrailingSeparators(error ? std::string(named) : absolute.string());
         const std::string why = whyNoTemporaryFolder(folder);
         if (why.empty())
             return folder;

@@ -149,6 +149,12 @@ TEST(Files, TemporaryFilesGoWhereTmpdirSaysOrElseToTheFallback)
     for (const auto& each : cases)
         EXPECT_EQ(detail::temporaryFolder(each.named.c_str(), fallback), each.chosen) << each.what;
     EXPECT_EQ(detail::temporaryFolder(nullptr, fallback), fallback);
+    // A relative name is taken from the current folder.
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    const std::string relative = detail::temporaryFolder("tmp", fallback);
+    std::filesystem::current_path(current);
+    EXPECT_EQ(relative, usable);
 }
 
 TEST(Files, NoUsableTemporaryFolderIsSaidPlainly)
