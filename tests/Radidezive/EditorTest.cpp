@@ -288,6 +288,29 @@ TEST_F(TreeEditor, OkAppliesToTheFrontDocumentAndTheCommandKeepsTheTree)
     ASSERT_EQ(outlinetest::Shape(outlinetest::ReadOutline(saved)), "New") << "the front document is not touched";
 }
 
+// The tree goes to the document through a temporary file: with TMPDIR
+// naming a folder that does not exist, OK still applies the imported list
+// (the temporary file goes to /tmp), and nothing is said.
+TEST_F(TreeEditor, OkAppliesAnImportedListWhenTmpdirNamesAMissingFolder)
+{
+    testsupport::PdfBuilder().pages(3).bookmark("Old", 0).write(folder.file("front.pdf"));
+    std::ofstream(folder.file("list.csv")) << "0,One,0,1\n1,Two,0,2\n0,Three,0,3\n";
+    ASSERT_NE(host::openDocFromFile(host::ASPathName(folder.file("front.pdf"))), nullptr);
+    setenv("TMPDIR", folder.file("missing").c_str(), 1); // the fixture's scope puts it back
+    CAddBookmarksDlg dialog(nullptr, {}, false, nullptr);
+    QString error;
+    ASSERT_TRUE(dialog.ImportFrom(kImportFile, QString::fromStdString(folder.file("list.csv")), {}, &error))
+        << error.toStdString();
+    Child<QComboBox>(&dialog, "insertionComboBox")->setCurrentIndex(kTreeOverwrite);
+    Child<QPushButton>(&dialog, "okButton")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(host::recordedAlerts().empty()) << host::recordedAlerts().front().request.message;
+    const std::string saved = folder.file("applied.pdf");
+    ASSERT_TRUE(outlinetest::SaveAndCheck(host::activeDoc()->pdDoc(), saved));
+    EXPECT_EQ(outlinetest::Shape(outlinetest::ReadOutline(saved)), "One(Two) Three");
+    EXPECT_FALSE(fs::exists(folder.file("missing")));
+}
+
 TEST_F(TreeEditor, ImportsAFolderAListAndTheFrontDocumentsContentsPage)
 {
     fs::create_directories(folder.path() / "tree" / "a");

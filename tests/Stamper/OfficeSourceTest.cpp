@@ -72,6 +72,23 @@ TEST_F(StampEngine, AnOfficeSourceIsConvertedAndPlaced)
     }
 }
 
+TEST_F(StampEngine, AnOfficeSourceIsConvertedWhenTmpdirNamesAMissingFolder)
+{
+    if (QStandardPaths::findExecutable("soffice").isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps installs it)";
+    const GenerousConversionBound bound;
+    const std::string rtf = WriteRtf(folder);
+    const std::string in = folder.file("in.pdf");
+    testsupport::PdfBuilder().pages(1).write(in);
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    stamps.push_back(SourceStamp(kPdfStamp, rtf, 0, 0));
+    // The fixture's scope puts TMPDIR back.
+    setenv("TMPDIR", folder.file("missing").c_str(), 1);
+    const std::string out = folder.file("out.pdf");
+    ASSERT_TRUE(StampFile(*Profile(std::move(stamps)), in, out)) << LogText();
+    EXPECT_TRUE(HasWord(testsupport::pdfWordBoxes(out, 1), "Converted"));
+}
+
 TEST_F(StampEngine, AnOfficeSourceIsConvertedOnceForEveryDocumentItStamps)
 {
     if (QStandardPaths::findExecutable("soffice").isEmpty())

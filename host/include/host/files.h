@@ -78,6 +78,19 @@ std::string readWholeFile(const ASPathName& path);
 // place: the old file stays intact when writing fails.
 void writeFileAtomically(const ASPathName& path, std::string_view bytes);
 
+// The folder temporary files go into: the one TMPDIR names when it is a
+// folder that can take files, otherwise /tmp, as most programs do (Qt takes
+// TMPDIR as it stands, even when nothing is there). Raises FileOpen, saying
+// that the temporary folder is missing (or what else is wrong with it), when
+// neither can take files.
+std::string temporaryFolder();
+
+namespace detail {
+// The same choice between `named` (TMPDIR; null or empty when unset) and
+// `fallback`; tests name a fallback that cannot take files.
+std::string temporaryFolder(const char* named, const std::string& fallback);
+} // namespace detail
+
 // The file that writing at `path` replaces: `path` itself, or the file a
 // symbolic link there leads to. Empty, with `problem` saying why, when that
 // is a folder, a link to nothing or anything else that is neither a regular

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
@@ -255,6 +256,57 @@ std::string readWholeFile(const ASPathName& path)
     bytes.resize(file->read(bytes.data(), bytes.size()));
     return bytes;
 }
+
+namespace {
+
+// Why `folder` cannot take temporary files, in words that follow its name
+// ("is missing", "is not a folder", "cannot be written into"); empty when
+// it can.
+std::string whyNoTemporaryFolder(const std::string& folder)
+{
+    struct stat info;
+    if (::stat(folder.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "is missing" : std::string("cannot be reached: ") + std::strerror(errno);
+    if (!S_ISDIR(info.st_mode))
+        return "is not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "cannot be written into";
+    return {};
+}
+
+// `folder` without the separators it ends with (the root stays "/").
+std::string withoutTrailingSeparators(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+} // namespace
+
+std::string detail::temporaryFolder(const char* named, const std::string& fallback)
+{
+    std::string problem;
+    if (named && *named) {
+        std::error_code error;
+        // A relative TMPDIR is taken from the current folder now, so that
+        // the names made in it stay right wherever the run goes next.
+        const fs::path absolute = fs::absolute(fs::path(named), error);
+        const std::string folder = withoutTrailingSeparators(error ? std::string(named) : absolute.string());
+        const std::string why = whyNoTemporaryFolder(folder);
+        if (why.empty())
+            return folder;
+        problem = "the temporary folder \"" + folder + "\" (TMPDIR) " + why;
+    }
+    const std::string why = whyNoTemporaryFolder(fallback);
+    if (why.empty())
+        return fallback;
+    if (problem.empty())
+        raise(errors::FileOpen, "the temporary folder \"" + fallback + "\" " + why);
+    raise(errors::FileOpen, problem + ", and \"" + fallback + "\" " + why);
+}
+
+std::string temporaryFolder() { return detail::temporaryFolder(std::getenv("TMPDIR"), "/tmp"); }
 
 void writeFileAtomically(const ASPathName& path, std::string_view bytes)
 {

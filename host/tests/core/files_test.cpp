@@ -124,3 +124,63 @@ TEST(Files, RenamingWithoutReplacingNeverReplacesAnEntry)
     EXPECT_TRUE(renameWithoutReplacing(ASPathName(folder.file("a")), ASPathName(folder.file("b"))));
     EXPECT_EQ(readWholeFile(ASPathName(folder.file("b"))), "a");
 }
+
+TEST(Files, TemporaryFilesGoWhereTmpdirSaysOrElseToTheFallback)
+{
+    testsupport::ScratchFolder folder;
+    std::filesystem::create_directory(folder.file("tmp"));
+    { auto file = ASFile::open(ASPathName(folder.file("plain")), FileMode::Write); }
+    const std::string usable = folder.file("tmp");
+    const std::string fallback = folder.file("fallback");
+    std::filesystem::create_directory(fallback);
+    const struct {
+        const char* what;
+        std::string named;
+        std::string chosen;
+    } cases[] = {
+        {"a folder", usable, usable},
+        {"a folder, with separators at its end", usable + "//", usable},
+        {"unset", "", fallback},
+        {"a folder that does not exist", folder.file("missing"), fallback},
+        {"a path through a missing folder", folder.file("missing/deeper"), fallback},
+        {"a file", folder.file("plain"), fallback},
+        {"a path through a file", folder.file("plain/deeper"), fallback},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(detail::temporaryFolder(each.named.c_str(), fallback), each.chosen) << each.what;
+    EXPECT_EQ(detail::temporaryFolder(nullptr, fallback), fallback);
+    // A relative name is taken from the current folder.
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    const std::string relative = detail::temporaryFolder("tmp", fallback);
+    std::filesystem::current_path(current);
+    EXPECT_EQ(relative, usable);
+}
+
+TEST(Files, NoUsableTemporaryFolderIsSaidPlainly)
+{
+    testsupport::ScratchFolder folder;
+    { auto file = ASFile::open(ASPathName(folder.file("plain")), FileMode::Write); }
+    const std::string missing = folder.file("missing");
+    const std::string plain = folder.file("plain");
+    const struct {
+        const char* what;
+        std::string named;
+        std::string fallback;
+        std::string said;
+    } cases[] = {
+        {"both missing", missing, missing + "2",
+         "the temporary folder \"" + missing + "\" (TMPDIR) is missing, and \"" + missing + "2\" is missing"},
+        {"unset, the fallback missing", "", missing, "the temporary folder \"" + missing + "\" is missing"},
+        {"unset, the fallback a file", "", plain, "the temporary folder \"" + plain + "\" is not a folder"},
+    };
+    for (const auto& each : cases) {
+        try {
+            detail::temporaryFolder(each.named.c_str(), each.fallback);
+            ADD_FAILURE() << each.what << ": no error";
+        } catch (const HostError& error) {
+            EXPECT_EQ(error.code(), errors::FileOpen) << each.what;
+            EXPECT_NE(std::string(error.what()).find(each.said), std::string::npos) << each.what << ": " << error.what();
+        }
+    }
+}

@@ -354,6 +354,15 @@ BindOutcome BindAddToFiles(const BindOptions& options, host::ASCab* settings, co
     host::ASCab& cabinet = settings ? *settings : local;
     PutBindSettings(cabinet, options);
     AddRun run(options, cabinet, progress);
+    // Each file takes the tree through a temporary file: without a folder
+    // for it no file could, which is said once rather than of every file.
+    try {
+        host::temporaryFolder();
+    } catch (const host::HostError& error) {
+        run.mOutcome.failure = QString("The set of bookmarks cannot be added: %1; nothing was changed.")
+                                   .arg(QString::fromUtf8(error.what()));
+        return run.mOutcome;
+    }
     if (!options.relativePaths) {
         run.PutTree({});
         run.mOutcome.bookmarkCount = run.mTreeSize;

@@ -205,7 +205,12 @@ void CAddBookmarksDlg::SetUserData(host::ASCab* cabinet)
         clearTree();
         CloseScratch();
         if (cabinet->isKnown(kPITreePDF)) {
-            mpScratchDoc = ASCabGetPDF(cabinet, kPITreePDF, mScratchPath);
+            try {
+                mpScratchDoc = ASCabGetPDF(cabinet, kPITreePDF, mScratchPath);
+            } catch (const host::HostError& error) {
+                UOrvindaleUtils::AlertNoteWithTitle(
+                    windowTitle(), QString("The stored bookmarks could not be loaded: %1").arg(QString::fromUtf8(error.what())));
+            }
             mScratchFromFile = !mpScratchDoc.isNull();
         }
         if (mpScratchDoc.isNull())
@@ -352,28 +357,37 @@ void CAddBookmarksDlg::doRemoveBmk()
     doUpdate();
 }
 
-void CAddBookmarksDlg::UpdateAVDoc()
+bool CAddBookmarksDlg::UpdateAVDoc()
 {
     const host::PDDoc doc = host::activePDDoc();
     if (doc.isNull())
-        return;
+        return true;
     setEnabled(false);
+    bool applied = false;
+    QString why;
     try {
         GetUserData(mpCabinet);
         SaveAsCabToReg(mpCabinet, kAddSettingsName);
-        CreateAPIBookmarkTree(mpCabinet, doc);
+        applied = CreateAPIBookmarkTree(mpCabinet, doc);
         bookmarkpane::Refresh(doc);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        why = QString::fromUtf8(error.what());
     }
     setEnabled(true);
     doUpdate();
+    if (!applied)
+        UOrvindaleUtils::AlertNoteWithTitle(windowTitle(), why.isEmpty()
+                                                               ? QString("The bookmarks could not be added.")
+                                                               : QString("The bookmarks could not be added: %1").arg(why));
+    return applied;
 }
 
 void CAddBookmarksDlg::onOk()
 {
     GetUserData(mpCabinet);
-    if (!mIsBatch)
-        UpdateAVDoc();
+    // The tree stays in the dialog when it could not be applied.
+    if (!mIsBatch && !UpdateAVDoc())
+        return;
     accept();
 }
 

@@ -88,7 +88,9 @@ private:
     void LinkChildren(QStandardItem* parent, const host::PDBookmark& parentBookmark);
     void clearTree();
     void ReloadTree();
-    void UpdateAVDoc();
+    // Applies the tree to the front document; false, having said why, when
+    // it could not be applied.
+    bool UpdateAVDoc();
     void CloseScratch();
 
     const std::unique_ptr<Ui_AddBookmarksDlg> ui;

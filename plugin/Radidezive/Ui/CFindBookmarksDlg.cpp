@@ -259,7 +259,11 @@ void CFindBookmarksDlg::SetUserData(host::ASCabinet cab)
         ui->dontChangeColorCheckBox->setChecked(cab->getBoolean(kPIReplaceColor, true));
         ui->dontChangeStyleCheckBox->setChecked(cab->getBoolean(kPIReplaceStyle, true));
         ui->dontChangeActionCheckBox->setChecked(cab->getBoolean(kPIReplaceAction, true));
-        mScratch = ASCabGetPDF(cab, kPIFindPDF, mScratchFile);
+        try {
+            mScratch = ASCabGetPDF(cab, kPIFindPDF, mScratchFile);
+        } catch (const host::HostError& error) {
+            host::alertNote(std::string("The stored replacement bookmark could not be loaded: ") + error.what());
+        }
         mScratchFromFile = !mScratch.isNull();
         if (mScratch.isNull())
             mScratch = CreateNewPDF(nullptr);
@@ -322,7 +326,10 @@ void CFindBookmarksDlg::accept()
             }
             host::alertNote(ChangedMessage(count, ui->doDeleteRadioButton->isChecked()));
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        // Said, and the dialog stays with what was chosen in it.
+        host::alertNote(std::string("The bookmarks could not be changed: ") + error.what());
+        return;
     }
     deleteLater();
     QDialog::accept();

@@ -558,13 +558,25 @@ host::PDDoc OfficeToPdf(const QString& path, std::string& error)
                 ": converting it needs LibreOffice, which is not installed (soffice not found)";
         return {};
     }
-    QTemporaryDir out;
-    QTemporaryDir profile;
+    QString temporary;
+    try {
+        temporary = QFile::decodeName(host::temporaryFolder().c_str());
+    } catch (const host::HostError& e) {
+        error = "Cannot open document " + path.toStdString() + ": " + e.what();
+        return {};
+    }
+    QTemporaryDir out(temporary + "/orvindale-XXXXXX");
+    QTemporaryDir profile(temporary + "/orvindale-XXXXXX");
     if (!out.isValid() || !profile.isValid()) {
-        error = "Cannot open document " + path.toStdString() + ": no temporary folder for the conversion";
+        error = "Cannot open document " + path.toStdString() + ": no temporary folder for the conversion in " +
+                temporary.toStdString() + ": " + (out.isValid() ? profile : out).errorString().toStdString();
         return {};
     }
     QProcess process;
+    // LibreOffice keeps its own temporary files where this run keeps its own.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", temporary);
+    process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     // Its own process group, so that a conversion that hangs is ended with
     // every process LibreOffice started for it.

@@ -10,6 +10,7 @@
 #include "Stamper/Engine/StampParams.h"
 #include "host/action_handlers.h"
 #include "host/cos.h"
+#include "host/view_alerts.h"
 #include "host/outlines.h"
 
 namespace {
@@ -51,7 +52,8 @@ void StampActionPicker::Read(const host::ASCab& cabinet)
     host::PDDoc stored;
     try {
         stored = CAcroASCab(const_cast<host::ASCab*>(&cabinet)).ASCabGetPDF(StampParams::kAction, file);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        host::alertNote(std::string("The stamp's stored action could not be loaded: ") + error.what());
         stored = {};
     }
     if (stored.isNull()) {

@@ -83,14 +83,16 @@ TEST(TempFiles, AreCreatedAtOnceUnderUnpredictableNamesForTheOwnerOnly)
     EXPECT_GT(outsideMask, 0);
 }
 
-TEST(TempFiles, AnUnusableTemporaryFolderRaisesAHostError)
+TEST(TempFiles, GoToTmpWhenTmpdirNamesNoFolder)
 {
     testsupport::AppDataScope scope;
-    setenv("TMPDIR", scope.scratch().file("missing").c_str(), 1);
-    EXPECT_THROW(UOrvindaleUtils::GetTempFilePath("pdf"), host::HostError);
     touch(QString::fromStdString(scope.scratch().file("plain-file")));
-    setenv("TMPDIR", scope.scratch().file("plain-file").c_str(), 1);
-    EXPECT_THROW(UOrvindaleUtils::GetTempFilePath("pdf"), host::HostError);
+    for (const std::string& named : {scope.scratch().file("missing"), scope.scratch().file("plain-file")}) {
+        setenv("TMPDIR", named.c_str(), 1);
+        const QString path = UOrvindaleUtils::GetTempFilePath("pdf");
+        EXPECT_EQ(QFileInfo(path).absolutePath(), "/tmp") << named;
+        EXPECT_TRUE(QFile::remove(path)) << path.toStdString();
+    }
 }
 
 TEST(PathNames, IllegalCharactersAreFoundOneByOne)

@@ -74,18 +74,19 @@ host::PDDoc ASCabGetPDF(host::ASCabinet cab, const char* key, TFileSpecifier& fi
     const void* bytes = cab->getBinary(key, &size);
     if (!bytes || size == 0)
         return {};
+    // A temporary file that cannot be made or written is said as that: it
+    // is not a cabinet without a document.
+    GetTempName(file);
+    const host::ASPathName path = PathOf(file);
     try {
-        GetTempName(file);
+        auto out = host::ASFile::open(path, host::FileMode::Write);
+        out->write(bytes, size);
+        out->flush();
     } catch (...) {
-        return {};
+        DeleteTempFile(file);
+        throw;
     }
     try {
-        const host::ASPathName path = PathOf(file);
-        {
-            auto out = host::ASFile::open(path, host::FileMode::Write);
-            out->write(bytes, size);
-            out->flush();
-        }
         return host::openDocument(path);
     } catch (const host::HostError&) {
         DeleteTempFile(file);

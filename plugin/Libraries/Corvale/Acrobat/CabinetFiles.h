@@ -23,5 +23,8 @@ bool LoadAsCabFromFile(host::ASCabinet cab, TFileSpecifier& file);
 bool ASCabPutPDF(host::ASCabinet cab, const char* key, host::PDDoc doc);
 // Writes the stored bytes to a new temporary file, named in `file`, and
 // opens it. The caller closes the document, then deletes the file with
-// DeleteTempFile. A null document on failure, with no file left behind.
+// DeleteTempFile. A null document when the cabinet holds none under `key`
+// or what it holds cannot be opened; raises the host error that said why
+// when the temporary file could not be made or written. No file is left
+// behind on either failure.
 host::PDDoc ASCabGetPDF(host::ASCabinet cab, const char* key, TFileSpecifier& file);

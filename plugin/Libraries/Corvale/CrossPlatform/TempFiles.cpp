@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,6 +9,7 @@
 
 #include "Libraries/Corvale/CrossPlatform/CBridgeFile.h"
 #include "host/core.h"
+#include "host/files.h"
 
 namespace {
 
@@ -24,10 +24,7 @@ QString UOrvindaleUtils::GetTempFilePath(const QString& prefix)
     // The shared temporary folder is open to every user: the file is created
     // here and now (never through an existing name or link), so nobody can
     // plant a file or link under the name between this call and its use.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    // Qt answers nothing for a temporary folder that does not exist.
-    if (folder.isEmpty())
-        host::raise(host::errors::FileOpen, "the temporary folder does not exist");
+    const QString folder = QFile::decodeName(host::temporaryFolder().c_str());
     const QString base = folder + QLatin1Char('/') + prefix;
     for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
         const quint32 number = QRandomGenerator::system()->bounded(1000000u);

@@ -6,10 +6,11 @@
 #include "Platform/TFileSpecifier.h"
 
 namespace UOrvindaleUtils {
-// A new, empty temporary file of the shape <temp>/<prefix>NNNNNN.tmp,
-// created at once, readable by its owner only, with unpredictable digits.
-// The caller removes it after use. Raises a host error when no file can be
-// created.
+// A new, empty temporary file of the shape <temp>/<prefix>NNNNNN.tmp, in
+// the folder host::temporaryFolder chooses (TMPDIR, or /tmp when TMPDIR
+// names no folder that can take files), created at once, readable by its
+// owner only, with unpredictable digits. The caller removes it after use.
+// Raises a host error saying why when no file can be created.
 QString GetTempFilePath(const QString& prefix);
 } // namespace UOrvindaleUtils
 

@@ -234,7 +234,13 @@ bool CExportImportLinks::importLinksInto(const host::PDDoc& target, const QStrin
     }
     const int p = file->getInteger(kPageCount, 0);
     TFileSpecifier carrierFile;
-    host::PDDoc carrier = ASCabGetPDF(file.get(), kLinks, carrierFile);
+    host::PDDoc carrier;
+    try {
+        carrier = ASCabGetPDF(file.get(), kLinks, carrierFile);
+    } catch (const host::HostError& error) {
+        smLastError = QString("The links of %1 cannot be read: %2").arg(path, QString::fromUtf8(error.what()));
+        return false;
+    }
     if (!host::isDocumentOpen(carrier)) {
         smLastError = path + " is damaged: the links it holds cannot be read.";
         return false;
