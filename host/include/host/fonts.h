@@ -49,6 +49,12 @@ struct FontMetrics {
     bool winAnsi = true;
     // Advance width of every code, 0 for codes the font has no glyph for.
     std::array<double, 256> widths{};
+    // How far the glyph of every code reaches above the baseline and below
+    // it (negative), where the metrics give each glyph's box (the standard
+    // fonts'); both 0 for a code without one. Accents on capitals and
+    // cedillas reach past the ascent and descent.
+    std::array<double, 256> glyphTops{};
+    std::array<double, 256> glyphBottoms{};
 };
 
 // The box of `bytes` set in `font` at `size` points, in fixed points.

@@ -72,8 +72,10 @@ struct ShapedText {
     // baseline (negative), in ems, as drawn: the boxes of their outlines,
     // raised or lowered as the shaper places them. Marks stacked on a
     // letter, or set below it, may reach past the fonts' ascent and
-    // descent. The chosen font's glyphs count for nothing here (its
-    // ascent and descent stand for them).
+    // descent. The chosen font's glyphs count only where their boxes
+    // (where its metrics give them) reach past its ascent or descent, as
+    // the ring of Å and the cedilla of ç do; otherwise its ascent and
+    // descent stand for them.
     double inkTop = 0;
     double inkBottom = 0;
     // Characters no installed font has, once each, in the order met.

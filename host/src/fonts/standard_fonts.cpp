@@ -167,13 +167,19 @@ FontMetrics metricsFromAfm(const AfmFont& afm, const StandardFace& face)
             if (!glyph.name)
                 continue;
             auto found = afm.glyphs.find(glyph.name);
-            if (found != afm.glyphs.end())
+            if (found != afm.glyphs.end()) {
                 metrics.widths[code] = found->second.width;
+                metrics.glyphTops[code] = found->second.box[3];
+                metrics.glyphBottoms[code] = found->second.box[1];
+            }
         }
     } else {
         for (const auto& [name, glyph] : afm.glyphs)
-            if (glyph.code >= 0)
+            if (glyph.code >= 0 && glyph.code < 256) {
                 metrics.widths[glyph.code] = glyph.width;
+                metrics.glyphTops[glyph.code] = glyph.box[3];
+                metrics.glyphBottoms[glyph.code] = glyph.box[1];
+            }
     }
     return metrics;
 }

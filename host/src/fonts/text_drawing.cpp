@@ -222,6 +222,19 @@ struct TextDrawer::State {
         const std::optional<uint8_t> code = chosenCode(c);
         return code && chosen.widths[*code] > 0;
     }
+    // Takes into `shaped` how far the chosen font's glyphs of `bytes` (its
+    // codes) reach where that is past its ascent or descent: an accent on
+    // a capital, a cedilla.
+    void takeChosenReach(const std::string& bytes, ShapedText& shaped) const
+    {
+        for (const char byte : bytes) {
+            const auto code = static_cast<uint8_t>(byte);
+            if (chosen.glyphTops[code] > chosen.ascent)
+                shaped.inkTop = std::max(shaped.inkTop, chosen.glyphTops[code] / 1000.0);
+            if (chosen.glyphBottoms[code] < chosen.descent)
+                shaped.inkBottom = std::min(shaped.inkBottom, chosen.glyphBottoms[code] / 1000.0);
+        }
+    }
     // The code of a character in the chosen font's encoding: WinAnsi, or
     // the font's own.
     std::optional<uint8_t> chosenCode(char32_t c) const
@@ -469,6 +482,7 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars, TextDirection p
         shaped.width = piece.width;
         shaped.ascent = chosen.ascent / 1000.0;
         shaped.descent = chosen.descent / 1000.0;
+        takeChosenReach(piece.bytes, shaped);
         shaped.pieces.push_back(std::move(piece));
         return shaped;
     }
@@ -563,6 +577,8 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars, TextDirection p
                 const detail::DocumentFallbackFont& font = detail::fallbackFontIn(*doc.state(), *face);
                 ascent = font.ascent();
                 descent = font.descent();
+            } else {
+                takeChosenReach(piece.bytes, shaped);
             }
             shaped.ascent = std::max(shaped.ascent, ascent / 1000.0);
             shaped.descent = std::min(shaped.descent, descent / 1000.0);

@@ -432,7 +432,8 @@ size_t linesDrawn(const std::string& appearance)
 
 // Lines in fonts that reach far above and below their baseline (Myanmar,
 // Tibetan), or whose marks stack above capitals and below letters past the
-// font's ascent and descent (Vietnamese, Lao), are set apart by that reach,
+// font's ascent and descent (Vietnamese, Lao; the accents of Latin capitals
+// in the field's own font), are set apart by that reach,
 // at a fixed size and at the automatic one, so that no line's glyphs reach
 // into the next or out of the field: each line drawn alone, no pixel is
 // inked by two neighbouring lines. Latin lines stay 1.15 em apart.
@@ -451,18 +452,23 @@ TEST(Forms, MultilineFieldLinesInTallScriptsDoNotOverlap)
     // a mark above their circumflex or breve (the dot of Ặ met the hook
     // of the Ẳ below it), Lao ຍ with a vowel below over ຍ with a vowel and
     // a tone mark above.
-    std::string vietnamese, lao;
+    // And in the field's own font (Helvetica), letters with cedillas and
+    // descenders over capitals with a ring or an acute accent: the ring of
+    // Å reaches 0.953 em, past the font's ascent of 0.729, and met the
+    // descenders of the line above, 1.15 em apart.
+    std::string vietnamese, lao, accented;
     for (int i = 0; i < 4; ++i) {
         vietnamese += "ẬẶỘỢ ẬẶỘỢ ẬẶỘỢ ẬẶỘỢ\nẨẲỔỞ ẨẲỔỞ ẨẲỔỞ ẨẲỔỞ\n";
         lao += "ຍູ ຍູ ຍູ ຍູ ຍູ ຍູ ຍູ ຍູ\nຍີ້ ຍີ້ ຍີ້ ຍີ້ ຍີ້ ຍີ້ ຍີ້ ຍີ້\n";
+        accented += "çgjpqy çgjpqy çgjpqy çgjpqy çgjpqy\nÅÉÍÓÚ ÅÉÍÓÚ ÅÉÍÓÚ ÅÉÍÓÚ ÅÉÍÓÚ\n";
     }
     const struct {
         const char* language;
         const std::string& value;
         // The distance between baselines at 10 pt; 0: at least the reach.
         double pitch;
-    } cases[] = {{"Myanmar", myanmar, 0}, {"Tibetan", tibetan, 0}, {"Vietnamese", vietnamese, 0},
-                 {"Lao", lao, 0},         {"Latin", latin, 11.5}};
+    } cases[] = {{"Myanmar", myanmar, 0}, {"Tibetan", tibetan, 0},          {"Vietnamese", vietnamese, 0},
+                 {"Lao", lao, 0},         {"Latin accented", accented, 0}, {"Latin", latin, 11.5}};
     testsupport::ScratchFolder folder;
     int file = 0;
     for (const auto& c : cases) {
