@@ -23,12 +23,8 @@
 class QSettings;
 struct stat;
 
-#include "Services/LockWait.h"
-
 // An INI settings file larger than this is not read.
 inline constexpr qint64 kMaxSettingsFileBytes = qint64(1) << 20;
-// How long a write waits for a lock another run holds.
-inline constexpr int kSettingsLockWaitSeconds = lockwait::kSeconds;
 
 // Why the settings file at `path` is not read, as a sentence for the user;
 // empty when it may be read, or when there is none (its settings are the

@@ -79,8 +79,6 @@ bool StillNamed(const QByteArray& path, const struct stat& status)
     return ::lstat(path.constData(), &now) == 0 && now.st_dev == status.st_dev && now.st_ino == status.st_ino;
 }
 
-enum class Attempt { Taken, Held, Again, Refused };
-
 } // namespace
 
 SettingsLock::~SettingsLock() { Release(); }
@@ -104,7 +102,7 @@ QString SettingsLock::Take(const QString& lockPath)
     const QByteArray path = QFile::encodeName(lockPath);
     QString why;
     // One try: made where nothing stood, or what stands there looked at.
-    const auto attempt = [&]() {
+    const auto attempt = [&]() -> lockwait::Attempt {
         // O_EXCL: nothing that stands at the name is opened.
         const int made = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (made >= 0) {
@@ -117,63 +115,51 @@ QString SettingsLock::Take(const QString& lockPath)
             if (::write(made, contents.constData(), size_t(contents.size())) != ssize_t(contents.size())) {
                 why = QStringLiteral("its lock %1 cannot be written: %2").arg(lockPath, SystemSays());
                 Release();
-                return Attempt::Refused;
+                return lockwait::Attempt::Failed;
             }
-            return Attempt::Taken;
+            return lockwait::Attempt::Taken;
         }
         if (errno != EEXIST) {
             why = QStringLiteral("its lock %1 cannot be made: %2").arg(lockPath, SystemSays());
-            return Attempt::Refused;
+            return lockwait::Attempt::Failed;
         }
         struct stat named {};
         if (::lstat(path.constData(), &named) != 0)
-            return Attempt::Again; // let go meanwhile
+            return lockwait::Attempt::Held; // let go meanwhile: tried again
         if (const QString wrong = WhyNotASettingsEntry(named); !wrong.isEmpty()) {
             why = QStringLiteral("its lock %1 %2").arg(lockPath, wrong);
-            return Attempt::Refused;
+            return lockwait::Attempt::Failed;
         }
         // A pipe put there since is opened without waiting, and then seen
         // for what it is.
         const int handle = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (handle < 0) {
             if (errno == ENOENT)
-                return Attempt::Again;
+                return lockwait::Attempt::Held;
             why = QStringLiteral("its lock %1 cannot be read: %2").arg(lockPath, SystemSays());
-            return Attempt::Refused;
+            return lockwait::Attempt::Failed;
         }
+        // Held, or let go or taken over meanwhile: tried again after the
+        // wait's step (one that cannot be looked at now, too).
+        lockwait::Attempt answer = lockwait::Attempt::Held;
         struct stat status {};
-        Attempt answer = Attempt::Held;
-        if (::fstat(handle, &status) != 0) {
-            answer = Attempt::Again;
-        } else if (const QString wrong = WhyNotASettingsEntry(status); !wrong.isEmpty()) {
-            why = QStringLiteral("its lock %1 %2").arg(lockPath, wrong);
-            answer = Attempt::Refused;
-        } else if (LeftBehind(handle, status) && ::flock(handle, LOCK_EX | LOCK_NB) == 0
-                   && StillNamed(path, status)) {
-            // Nobody holds it (a holder keeps it locked): taken over.
-            ::unlink(path.constData());
-            answer = Attempt::Again;
+        if (::fstat(handle, &status) == 0) {
+            if (const QString wrong = WhyNotASettingsEntry(status); !wrong.isEmpty()) {
+                why = QStringLiteral("its lock %1 %2").arg(lockPath, wrong);
+                answer = lockwait::Attempt::Failed;
+            } else if (LeftBehind(handle, status) && ::flock(handle, LOCK_EX | LOCK_NB) == 0
+                       && StillNamed(path, status)) {
+                // Nobody holds it (a holder keeps it locked): taken over,
+                // and made anew at the next try.
+                ::unlink(path.constData());
+            }
         }
         ::close(handle);
         return answer;
     };
 
-    // Something let go or taken over meanwhile is tried again after the
-    // wait's step, as a lock held is.
-    const lockwait::Outcome waited = lockwait::Wait(
-        [&attempt] {
-            switch (attempt()) {
-            case Attempt::Taken:
-                return lockwait::Attempt::Taken;
-            case Attempt::Refused:
-                return lockwait::Attempt::Failed;
-            case Attempt::Held:
-            case Attempt::Again:
-                break;
-            }
-            return lockwait::Attempt::Held;
-        },
-        lockwait::StopFromNowOn(host::cancelRequested), kSettingsLockWaitSeconds);
+    const lockwait::Outcome waited =
+        lockwait::Wait(attempt, lockwait::StopFromNowOn(host::cancelRequested), lockwait::kSeconds);
     switch (waited) {
     case lockwait::Outcome::Taken:
         return {};
@@ -186,5 +172,5 @@ QString SettingsLock::Take(const QString& lockPath)
     }
     return QStringLiteral("its lock %1 is held by another run and was not let go within %2 seconds")
         .arg(lockPath)
-        .arg(kSettingsLockWaitSeconds);
+        .arg(lockwait::kSeconds);
 }

@@ -24,7 +24,7 @@ public:
     SettingsLock& operator=(const SettingsLock&) = delete;
 
     // Takes the lock at `lockPath`, waiting a few seconds
-    // (kSettingsLockWaitSeconds) for a run that holds it. Empty once taken;
+    // (lockwait::kSeconds) for a run that holds it. Empty once taken;
     // otherwise why not, as words that follow "its lock" or stand alone
     // ("the run was stopped while it waited for the lock ..."). A stop asked
     // for while it waits ends the wait; one asked for before it began does
