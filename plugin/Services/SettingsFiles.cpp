@@ -16,6 +16,7 @@
 
 #include "SettingsLock.h"
 #include "UOrvindaleUtilsAlerts.h"
+#include "host/files.h"
 
 namespace {
 
@@ -113,10 +114,8 @@ QString WhyNotASettingsEntry(const struct stat& status, bool bounded)
 {
     if (S_ISLNK(status.st_mode))
         return QStringLiteral("is a link");
-    if (S_ISDIR(status.st_mode))
-        return QStringLiteral("is a folder");
     if (!S_ISREG(status.st_mode))
-        return QStringLiteral("is not a regular file but a device, a pipe or a socket");
+        return QString::fromStdString(host::whyNotARegularFile(status));
     if (status.st_uid != ::geteuid())
         return QStringLiteral("belongs to another user");
     if (bounded && status.st_size > kMaxSettingsFileBytes)

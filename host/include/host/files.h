@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+struct stat;
+
 namespace host {
 
 // A path name handle: an absolute (or caller-relative) UTF-8 path.
@@ -67,6 +69,9 @@ bool fileExists(const ASPathName& path);
 // not exist", "is a folder", "is not a regular file but a device, a pipe or
 // a socket"); empty for a regular file.
 std::string whyNotARegularFile(const ASPathName& path);
+// The same of the entry `status` describes (as stat, lstat or fstat give
+// it), which exists: "is a folder", "is not a regular file but ...".
+std::string whyNotARegularFile(const struct stat& status);
 // Whether a regular file begins as PDF files do: "%PDF-" within its first
 // 1024 bytes, where readers look for it.
 bool startsLikePdf(const ASPathName& path);

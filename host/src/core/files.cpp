@@ -214,13 +214,17 @@ bool fileExists(const ASPathName& path)
 
 std::string whyNotARegularFile(const ASPathName& path)
 {
-    std::error_code error;
-    const fs::file_status status = fs::status(path.path(), error);
-    if (path.isNull() || !fs::exists(status))
+    struct stat status {};
+    if (path.isNull() || ::stat(path.path().c_str(), &status) != 0)
         return "does not exist";
-    if (fs::is_directory(status))
+    return whyNotARegularFile(status);
+}
+
+std::string whyNotARegularFile(const struct stat& status)
+{
+    if (S_ISDIR(status.st_mode))
         return "is a folder";
-    if (!fs::is_regular_file(status))
+    if (!S_ISREG(status.st_mode))
         return "is not a regular file but a device, a pipe or a socket";
     return {};
 }
