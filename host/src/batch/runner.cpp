@@ -101,6 +101,14 @@ constexpr uint32_t kSaveFlags = saveflags::Full | saveflags::RemoveUnreferenced;
 // with 0 from the document when it was written; with an error here when it
 // was not (its output refused or taken, the save failed, or the file failed
 // before it), so that a command that noted its work can say it was not kept.
+// The error the window of a document whose save failed with `error` hears
+// (PDDocDidSave): the host's own code, else that of a save that failed.
+ErrorCode saveFailureCode(const std::exception& error)
+{
+    const auto* hostError = dynamic_cast<const HostError*>(&error);
+    return hostError ? hostError->code() : errors::PDDocSave;
+}
+
 void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std::set<std::string>& written,
             bool writeUnchanged = true)
 {
@@ -147,8 +155,7 @@ void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std:
             } catch (const std::exception& error) {
                 result.outcome = FileOutcome::Failed;
                 result.reason = std::string("cannot save: ") + error.what();
-                const auto* hostError = dynamic_cast<const HostError*>(&error);
-                notSaved = hostError ? hostError->code() : errors::PDDocSave;
+                notSaved = saveFailureCode(error);
             }
         }
     }
@@ -340,8 +347,7 @@ bool finishNewDocuments(const std::vector<AVDoc*>& made, const BatchRunOptions& 
             } catch (const std::exception& error) {
                 result.outcome = FileOutcome::Failed;
                 result.reason = std::string("cannot save the new document: ") + error.what();
-                const auto* hostError = dynamic_cast<const HostError*>(&error);
-                notSaved = hostError ? hostError->code() : errors::PDDocSave;
+                notSaved = saveFailureCode(error);
             }
         }
         if (options.save != ChangedDocuments::Keep && written.path.empty() && isDocOpen(doc)
