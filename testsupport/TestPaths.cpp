@@ -58,10 +58,11 @@ int runCommand(const std::string& commandLine, std::string& output)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int runBatch(const ScratchFolder& folder, const std::string& arguments, std::string& output)
+int runBatch(const ScratchFolder& folder, const std::string& arguments, std::string& output,
+             const std::string& runVia)
 {
-    return runCommand("cd " + shellQuoted(folder.path().string()) + " && " + binDir() + "/orvindale-batch --plugin-dir " +
-                          shellQuoted(pluginDir()) + " " + arguments,
+    return runCommand("cd " + shellQuoted(folder.path().string()) + " && " + (runVia.empty() ? "" : runVia + " ") +
+                          binDir() + "/orvindale-batch --plugin-dir " + shellQuoted(pluginDir()) + " " + arguments,
                       output);
 }
 

@@ -45,7 +45,10 @@ int runCommand(const std::string& commandLine, std::string& output);
 
 // Runs orvindale-batch with the built plug-in, in `folder`, with
 // `arguments` (shell syntax); answers its exit status and puts what it
-// printed in `output`.
-int runBatch(const ScratchFolder& folder, const std::string& arguments, std::string& output);
+// printed in `output`. `runVia`, when given, is put before the program on
+// the command line: variables to set, env with its options, or a program
+// that runs the rest.
+int runBatch(const ScratchFolder& folder, const std::string& arguments, std::string& output,
+             const std::string& runVia = {});
 
 } // namespace testsupport

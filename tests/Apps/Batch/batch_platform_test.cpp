@@ -23,11 +23,7 @@ const std::string kNowhere = ":4711";
 int RunIn(const testsupport::ScratchFolder& folder, const std::string& environment, const std::string& arguments,
           std::string& output)
 {
-    return testsupport::runCommand("cd " + shellQuoted(folder.path().string()) + " && env -u QT_QPA_PLATFORM "
-                                       + environment + " timeout 300 " + testsupport::binDir()
-                                       + "/orvindale-batch --plugin-dir " + shellQuoted(testsupport::pluginDir())
-                                       + " " + arguments + " 2>&1",
-                                   output);
+    return testsupport::runBatch(folder, arguments, output, "env -u QT_QPA_PLATFORM " + environment + " timeout 300");
 }
 
 std::string Pages(const std::string& path)

@@ -63,11 +63,8 @@ void PutInputs(const testsupport::ScratchFolder& folder)
 int RunCase(const Case& each, const testsupport::ScratchFolder& folder, const std::string& temporary,
             const std::string& wrapper, std::string& output)
 {
-    return testsupport::runCommand("cd " + testsupport::shellQuoted(folder.path().string()) + " && TMPDIR=" +
-                                       testsupport::shellQuoted(temporary) + " " + wrapper + " " +
-                                       testsupport::binDir() + "/orvindale-batch --plugin-dir " +
-                                       testsupport::shellQuoted(testsupport::pluginDir()) + " " + each.arguments,
-                                   output);
+    return testsupport::runBatch(folder, each.arguments, output,
+                                 "TMPDIR=" + testsupport::shellQuoted(temporary) + (wrapper.empty() ? "" : " " + wrapper));
 }
 
 // A command line that runs its arguments in `folder` with /tmp read-only
