@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QThread>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -417,6 +418,14 @@ void MainWindow::stop()
 {
     m_stopping = true;
     endIfStopping();
+}
+
+void MainWindow::stopOnStopSignals()
+{
+    host::closeDialogsOnStopSignals([window = QPointer<MainWindow>(this)] {
+        if (window)
+            window->stop();
+    });
 }
 
 void MainWindow::endIfStopping()

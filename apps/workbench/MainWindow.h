@@ -57,6 +57,9 @@ public:
     // WITHOUT saving its changes, the plug-ins' dialogs go with the window,
     // and the event loop ends with kExitStopped. Asks nothing.
     void stop();
+    // From now on a stop signal (host::cancelOnStopSignals) closes the
+    // dialogs as their Cancel would and then stops the window (stop()).
+    void stopOnStopSignals();
 
     // Opens a file as a viewer document (a failure is an alert naming the
     // reason). Answers whether it opened.

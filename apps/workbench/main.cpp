@@ -116,12 +116,7 @@ int main(int argc, char** argv)
     {
         workbench::MainWindow window;
         window.updateFromHost();
-        // A stop signal cancels the job under way, closes the dialogs as
-        // their Cancel would, and then the window, without saving.
-        host::closeDialogsOnStopSignals([window = QPointer<workbench::MainWindow>(&window)] {
-            if (window)
-                window->stop();
-        });
+        window.stopOnStopSignals();
         window.show();
         for (const QString& path : parser.positionalArguments())
             window.openFile(path);
