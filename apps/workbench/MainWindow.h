@@ -54,7 +54,7 @@ public:
     // Ends the program as a stop signal asks (host/stop_signals.h), with
     // nobody there to answer a question: once the command under way has
     // ended (cancelled, its dialogs closed), every document is closed
-    // WITHOUT saving its changes, the plug-ins' dialogs go with the window,
+    // without saving its changes, the plug-ins' dialogs go with the window,
     // and the event loop ends with kExitStopped. Asks nothing.
     void stop();
     // From now on a stop signal (host::cancelOnStopSignals) closes the
