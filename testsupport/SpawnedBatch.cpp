@@ -11,6 +11,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include "TestPaths.h"
 
@@ -23,8 +24,13 @@ pid_t SpawnBatch(const std::vector<std::string>& arguments, const std::string& w
 {
     std::vector<std::string> whole = {binDir() + "/orvindale-batch", "--plugin-dir", pluginDir()};
     whole.insert(whole.end(), arguments.begin(), arguments.end());
+    return SpawnProgram(std::move(whole), workingFolder, outputPath);
+}
+
+pid_t SpawnProgram(std::vector<std::string> command, const std::string& workingFolder, const std::string& outputPath)
+{
     std::vector<char*> argv;
-    for (std::string& argument : whole)
+    for (std::string& argument : command)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;

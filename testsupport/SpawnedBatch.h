@@ -15,6 +15,9 @@ namespace testsupport {
 pid_t SpawnBatch(const std::vector<std::string>& arguments, const std::string& workingFolder,
                  const std::string& outputPath);
 
+// As SpawnBatch, for any program: `command` is its path and its arguments.
+pid_t SpawnProgram(std::vector<std::string> command, const std::string& workingFolder, const std::string& outputPath);
+
 // How a spawned run ended.
 struct SpawnedEnd {
     int status = -1;    // its exit status; -1 when a signal ended it

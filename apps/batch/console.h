@@ -1,6 +1,6 @@
 // What orvindale-batch shows on the terminal besides its result lines:
 // alerts with their scripted answers and a progress line. (Ctrl+C and the
-// other stop signals: stop_signals.h.)
+// other stop signals: host/stop_signals.h.)
 #pragma once
 
 #include <cstdio>

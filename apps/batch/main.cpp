@@ -16,10 +16,10 @@
 #include "font_configuration.h"
 #include "host/file_permissions.h"
 #include "host/loader.h"
+#include "host/stop_signals.h"
 #include "host/view_documents.h"
 #include "host/window_platform.h"
 #include "options.h"
-#include "stop_signals.h"
 
 using namespace batchcli;
 
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     // Ctrl+C and stop signals from the first moment: one during start-up
     // cancels the run as soon as it begins, instead of killing the process
     // half-way.
-    cancelOnStopSignals();
+    host::cancelOnStopSignals();
     host::failWritesPastFileSizeLimit();
 
     // Without a desktop session there is no runtime folder; Qt would make the
@@ -98,7 +98,14 @@ int main(int argc, char** argv)
     platformFailureExit.reset();
     // The application has its own connection to the display now.
     platform.heldConnection.reset();
-    closeDialogsOnStopSignals();
+    // A platform that started without a screen cannot show a dialog.
+    if (options.dialog) {
+        if (const std::string why = host::missingScreen(); !why.empty()) {
+            std::fprintf(stderr, "orvindale-batch: %s (%s)\n", kDialogNeedsDisplay, why.c_str());
+            return kExitUsage;
+        }
+    }
+    host::closeDialogsOnStopSignals();
     answerAlertsOnStderr(options.answers);
     showProgressOnTerminal();
 

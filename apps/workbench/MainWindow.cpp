@@ -17,7 +17,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QThread>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -40,6 +42,7 @@
 #include "host/files.h"
 #include "host/menus.h"
 #include "host/notifications.h"
+#include "host/stop_signals.h"
 #include "host/view_actions.h"
 #include "host/view_alerts.h"
 #include "host/view_cursors.h"
@@ -394,16 +397,51 @@ void MainWindow::showStatus()
 
 void MainWindow::runCommand(const std::function<void()>& command)
 {
-    if (m_commandRunning || host::modalDepth() > 0)
+    if (m_commandRunning || host::modalDepth() > 0 || m_stopping)
         return;
     m_commandRunning = true;
     host::clearCancel();
+    // A stop signal that came before this command and is not yet heard
+    // cancels it all the same.
+    if (host::stopSignalled())
+        host::requestCancel();
     command();
     host::endProgressIfRunning();
     m_commandRunning = false;
     // Not at once: the action that started the command may be one the
     // update takes away.
     QTimer::singleShot(0, this, &MainWindow::updateFromHost);
+    endIfStopping();
+}
+
+void MainWindow::stop()
+{
+    m_stopping = true;
+    endIfStopping();
+}
+
+void MainWindow::stopOnStopSignals()
+{
+    host::closeDialogsOnStopSignals([window = QPointer<MainWindow>(this)] {
+        if (window)
+            window->stop();
+    });
+}
+
+void MainWindow::endIfStopping()
+{
+    // A dialog's event loop, or a job that takes events, returns first:
+    // what it works on must not go from under it. The main event loop's
+    // idle timer tries again.
+    if (!m_stopping || m_commandRunning || host::modalDepth() > 0 || QThread::currentThread()->loopLevel() != 1)
+        return;
+    m_stopping = false;
+    // Nobody is there to be asked: unsaved changes are not saved.
+    for (host::AVDoc* doc : host::openDocs())
+        host::closeDoc(doc);
+    m_dialogs->closeAll();
+    saveWindowPlacement(this);
+    QCoreApplication::exit(kExitStopped);
 }
 
 void MainWindow::updateFromHost()
@@ -425,6 +463,7 @@ void MainWindow::showActiveTool()
 
 void MainWindow::onIdle()
 {
+    endIfStopping();
     if (m_commandRunning || host::modalDepth() > 0)
         return;
     host::runIdleProcs();

@@ -24,6 +24,9 @@ class PDDoc;
 
 namespace workbench {
 
+// The exit status of a workbench ended by a stop signal (stop()).
+constexpr int kExitStopped = 3;
+
 class BookmarkPane;
 class DialogKeeper;
 class DocumentTab;
@@ -48,6 +51,15 @@ public:
     // Brings the menu bar, toolbars and documents in line with the host's
     // (after the plug-ins have loaded, after each command).
     void updateFromHost();
+    // Ends the program as a stop signal asks (host/stop_signals.h), with
+    // nobody there to answer a question: once the command under way has
+    // ended (cancelled, its dialogs closed), every document is closed
+    // without saving its changes, the plug-ins' dialogs go with the window,
+    // and the event loop ends with kExitStopped. Asks nothing.
+    void stop();
+    // From now on a stop signal (host::cancelOnStopSignals) closes the
+    // dialogs as their Cancel would and then stops the window (stop()).
+    void stopOnStopSignals();
 
     // Opens a file as a viewer document (a failure is an alert naming the
     // reason). Answers whether it opened.
@@ -110,6 +122,9 @@ private:
     // The parts of the screen that show the document: the page, the bookmarks pane.
     std::vector<QRect> shownPlaces() const;
     void onIdle();
+    // Ends the program when stop() asked it and nothing is under way any
+    // more: no command, no modal state, no event loop inside the main one.
+    void endIfStopping();
     QString chooseSavePath(DocumentTab* tab);
 
     std::unique_ptr<MenuBarBuilder> m_menus;
@@ -135,6 +150,7 @@ private:
     QList<QAction*> m_windowActions;
     std::function<QString(const QString& suggested)> m_chooseSavePath;
     bool m_commandRunning = false;
+    bool m_stopping = false;
     bool m_followQueued = false;
 };
 

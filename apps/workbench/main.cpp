@@ -15,6 +15,7 @@
 #include "SupportFiles.h"
 #include "host/file_permissions.h"
 #include "host/loader.h"
+#include "host/stop_signals.h"
 #include "host/window_platform.h"
 
 namespace {
@@ -30,7 +31,9 @@ void describeOptions(QCommandLineParser& parser, const QCommandLineOption& plugi
 {
     parser.setApplicationDescription(
         QStringLiteral("The Orvindale workbench: PDF documents with the plug-in's tools.\n"
-                       "It needs a display (exit status 2 without one); orvindale-batch runs the tools without one."));
+                       "It needs a display (exit status 2 without one); orvindale-batch runs the tools without one.\n"
+                       "Ctrl+C, SIGTERM and SIGHUP cancel the job under way and close the workbench without\n"
+                       "saving unsaved changes (exit status 3)."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(pluginDir);
@@ -75,11 +78,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", workbench::noDisplayMessage(why).c_str());
         return workbench::kExitNoDisplay;
     }
+    // Ctrl+C and stop signals from the first moment: one during start-up
+    // ends the workbench in order as soon as its window is there, instead
+    // of killing the process half-way.
+    host::cancelOnStopSignals();
     // A display set but not usable is found only as the window system starts.
     std::optional<host::PlatformFailureExit> platformFailureExit(std::in_place, workbench::platformFailedMessage(),
                                                                  workbench::kExitNoDisplay);
     QApplication application(argc, argv);
     platformFailureExit.reset();
+    // A platform that started without a screen cannot show the window.
+    if (const std::string why = host::missingScreen(); !why.empty()) {
+        std::fprintf(stderr, "%s\n", workbench::noDisplayMessage(why).c_str());
+        return workbench::kExitNoDisplay;
+    }
     host::failWritesPastFileSizeLimit();
     nameApplication();
     // Ties the windows to the desktop entry (its name and icon).
@@ -104,6 +116,7 @@ int main(int argc, char** argv)
     {
         workbench::MainWindow window;
         window.updateFromHost();
+        window.stopOnStopSignals();
         window.show();
         for (const QString& path : parser.positionalArguments())
             window.openFile(path);

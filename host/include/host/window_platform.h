@@ -1,7 +1,9 @@
 // Where a program's windows can be shown. Qt ends the process (an abort,
 // with a message that blames the installation) when the platform plug-in
-// it is asked for cannot start; the programs find out before their
-// application is made, and say what is missing instead.
+// it is asked for cannot start, and when a platform that started has no
+// screen to show a window on; the programs find out before their
+// application is made, or before their first window, and say what is
+// missing instead.
 #pragma once
 
 #include <memory>
@@ -35,6 +37,12 @@ struct WindowPlatform {
 // (offscreen, minimal, vnc, eglfs...) is taken to start once its plug-in
 // is there.
 WindowPlatform startablePlatform();
+
+// Why the platform the application started on cannot show a window: it
+// has no screen (linuxfb without a frame buffer it can open, for one),
+// where Qt would end the process at the first window shown. Asked once the
+// QGuiApplication is made, before any window is; empty when it has one.
+std::string missingScreen();
 
 // While the object lives, a platform plug-in that cannot start all the
 // same (what was not asked beforehand) ends the process with `status`

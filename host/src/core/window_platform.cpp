@@ -1,6 +1,7 @@
 #include "host/window_platform.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibrary>
@@ -206,6 +207,13 @@ WindowPlatform startablePlatform()
     if (entries.empty())
         result.problem = "QT_QPA_PLATFORM names no platform";
     return result;
+}
+
+std::string missingScreen()
+{
+    if (QGuiApplication::primaryScreen())
+        return {};
+    return "the platform \"" + QGuiApplication::platformName().toStdString() + "\" has no screen";
 }
 
 PlatformFailureExit::PlatformFailureExit(std::string message, int status)

@@ -1,8 +1,9 @@
 // The runner where the window system named in the environment cannot start
 // (no X server, one that does not answer, a platform whose plug-in is not
-// installed): a menu item's run, which shows no window, is done all the
-// same; a run that would show its dialogs says there is no display for
-// them and exits with 2. Never Qt's abort that blames the installation.
+// installed) or starts without a screen: a menu item's run, which shows no
+// window, is done all the same; a run that would show its dialogs says
+// there is no display for them and exits with 2. Never Qt's abort that
+// blames the installation.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,9 +73,13 @@ TEST(BatchPlatform, ADialogRunWithoutAUsableDisplaySaysSoAndExitsWithTwo)
     // there; with it, the display it names does not answer.
     const std::string noWaylandPlugIn = "no platform plug-in \"wayland\" is installed";
     const std::string waylandNowhere = "wayland: the Wayland display \"orvindale-test-nowhere\" does not answer";
+    // A frame buffer that is not there: linuxfb starts, without a screen.
+    const std::string noFrameBuffer = "QT_QPA_PLATFORM=linuxfb:fb=/dev/orvindale-test-nowhere";
     const struct Case {
         std::string environment;
         std::vector<std::string> why; // one of them
+        // Qt's own warnings about the platform come first.
+        bool qtWarns = false;
     } cases[] = {
         {"-u DISPLAY -u WAYLAND_DISPLAY", {"neither DISPLAY nor WAYLAND_DISPLAY is set"}},
         {"-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb", {"neither DISPLAY nor WAYLAND_DISPLAY is set"}},
@@ -85,14 +90,18 @@ TEST(BatchPlatform, ADialogRunWithoutAUsableDisplaySaysSoAndExitsWithTwo)
          {noWaylandPlugIn + "; " + xNowhere, waylandNowhere + "; " + xNowhere}},
         {"-u WAYLAND_DISPLAY DISPLAY=" + kNowhere + " QT_QPA_PLATFORM=no-such-platform",
          {"no platform plug-in \"no-such-platform\" is installed"}},
+        {"-u WAYLAND_DISPLAY DISPLAY=" + kNowhere + " " + noFrameBuffer, {"the platform \"linuxfb\" has no screen"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment);
         std::string output;
         EXPECT_EQ(RunIn(folder, c.environment, split, output), 2) << output;
         bool said = false;
-        for (const std::string& why : c.why)
-            said = said || output == "orvindale-batch: --dialog needs a display (" + why + ")\n";
+        for (const std::string& why : c.why) {
+            const std::string line = "orvindale-batch: --dialog needs a display (" + why + ")\n";
+            said = said || output == line ||
+                   (c.qtWarns && output.size() > line.size() && output.ends_with("\n" + line));
+        }
         EXPECT_TRUE(said) << output;
         EXPECT_EQ(folder.entryNames(), std::vector<std::string>{}) << output;
     }

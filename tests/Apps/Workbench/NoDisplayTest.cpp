@@ -1,8 +1,8 @@
 // The workbench started where there is no display for its window (over ssh,
 // in a service) says so and that orvindale-batch runs the tools without
 // one, with exit status 2, instead of Qt's abort that blames the
-// installation: when no display is set at all, and when the one asked for
-// cannot be reached.
+// installation: when no display is set at all, when the one asked for
+// cannot be reached, and when the platform asked for has no screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +25,11 @@ TEST(NoDisplay, TheWorkbenchSaysItNeedsADisplayAndExitsWithTwo)
         {"", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
         // A display that is not there, through the plug-in that needs one.
         {"DISPLAY=:4711 QT_QPA_PLATFORM=xcb ", "its platform plug-in could not start"},
+        // A platform that starts without a screen: linuxfb with no frame
+        // buffer, a display named or not.
+        {"DISPLAY=:4711 QT_QPA_PLATFORM=linuxfb:fb=/dev/orvindale-test-nowhere ",
+         "the platform \"linuxfb\" has no screen"},
+        {"QT_QPA_PLATFORM=linuxfb:fb=/dev/orvindale-test-nowhere ", "the platform \"linuxfb\" has no screen"},
     };
     for (const Case& c : cases) {
         std::string output;

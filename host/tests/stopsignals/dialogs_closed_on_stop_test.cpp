@@ -1,8 +1,8 @@
-// The runner's stop signals in a process of their own (this test's): a stop
-// signal that comes while a dialog waits inside another (a message box over
-// a command's dialog) closes both, as their Cancel would; a dialog opened
-// after it is closed as soon as it shows; and cancel is requested of the
-// work.
+// The programs' stop signals in a process of their own (this test's): a
+// stop signal that comes while a dialog waits inside another (a message box
+// over a command's dialog) closes both, as their Cancel would; a dialog
+// opened after it is closed as soon as it shows; cancel is requested of the
+// work; and the program is told once, when the dialogs open are closed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,19 +11,25 @@
 #include <QTimer>
 #include <csignal>
 
+#include "host/stop_signals.h"
 #include "host/view_progress.h"
-#include "stop_signals.h"
 
 namespace {
 
 TEST(DialogsClosedOnStop, AStopSignalClosesNestedDialogsAndTheOnesOpenedAfterIt)
 {
     host::clearCancel();
-    batchcli::cancelOnStopSignals();
-    batchcli::closeDialogsOnStopSignals();
-
+    host::cancelOnStopSignals();
+    EXPECT_FALSE(host::stopSignalled());
     QDialog command;
     command.setWindowTitle(QStringLiteral("Command"));
+    int told = 0;             // how often the program was told
+    bool dialogsOpen = false; // whether one still showed then
+    host::closeDialogsOnStopSignals([&] {
+        ++told;
+        dialogsOpen = command.isVisible() || QApplication::activeModalWidget();
+    });
+
     int question = -1; // what the message box over it answered
     int after = -1;    // what a dialog opened once the signal came answered
     QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Go on?"),
@@ -45,6 +51,8 @@ TEST(DialogsClosedOnStop, AStopSignalClosesNestedDialogsAndTheOnesOpenedAfterIt)
         // The signal comes once the message box waits.
         QTimer::singleShot(0, &box, [] { std::raise(SIGTERM); });
         question = box.exec();
+        // Another one, heard while the next dialog shows.
+        std::raise(SIGHUP);
         QDialog next;
         next.setWindowTitle(QStringLiteral("Next"));
         after = next.exec();
@@ -57,6 +65,9 @@ TEST(DialogsClosedOnStop, AStopSignalClosesNestedDialogsAndTheOnesOpenedAfterIt)
     EXPECT_EQ(after, QDialog::Rejected);
     EXPECT_EQ(answer, QDialog::Rejected);
     EXPECT_TRUE(host::cancelRequested());
+    EXPECT_TRUE(host::stopSignalled());
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(dialogsOpen);
     host::clearCancel();
 }
 

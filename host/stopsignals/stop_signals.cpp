@@ -1,4 +1,4 @@
-#include "stop_signals.h"
+#include "host/stop_signals.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -7,15 +7,17 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 #include "host/view_progress.h"
 
-namespace batchcli {
+namespace host {
 namespace {
 
-// Set by the first stop signal, never cleared: a run is stopped once.
+// Set by the first stop signal, never cleared: a program is stopped once.
 std::atomic<bool> gStopped = false;
 // The pipe through which the handler wakes the event loop: the handler
 // writes a byte to its end [1], the event loop hears [0].
@@ -23,7 +25,7 @@ int gWake[2] = {-1, -1};
 
 void onStopSignal(int)
 {
-    host::requestCancel();
+    requestCancel();
     gStopped.store(true);
     if (gWake[1] >= 0) {
         const int saved = errno;
@@ -35,10 +37,11 @@ void onStopSignal(int)
 
 // Closes every dialog shown, as its Cancel would, once a stop signal came:
 // those open when it came, and those a command opens after it (a question
-// asked as the dialog closes, the next dialog of a sequence).
+// asked as the dialog closes, the next dialog of a sequence); then tells
+// the program, once, that it was stopped.
 class DialogsClosedOnStop : public QObject {
 public:
-    explicit DialogsClosedOnStop(QObject* parent) : QObject(parent)
+    DialogsClosedOnStop(QObject* parent, std::function<void()> stopped) : QObject(parent), m_stopped(std::move(stopped))
     {
         auto* notifier = new QSocketNotifier(gWake[0], QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, [this] {
@@ -46,6 +49,10 @@ public:
             while (::read(gWake[0], bytes, sizeof bytes) > 0) {
             }
             closeOpenDialogs();
+            // A signal heard while dialogs are being closed tells nothing
+            // yet: the closing under way tells once it is done.
+            if (!m_closing)
+                tellStopped();
         });
         qApp->installEventFilter(this);
     }
@@ -84,6 +91,17 @@ private:
         m_closing = false;
     }
 
+    void tellStopped()
+    {
+        if (!m_stopped)
+            return;
+        // Taken before the call: the program may end from inside it.
+        const std::function<void()> stopped = std::move(m_stopped);
+        m_stopped = nullptr;
+        stopped();
+    }
+
+    std::function<void()> m_stopped;
     bool m_closing = false;
 };
 
@@ -96,19 +114,22 @@ void cancelOnStopSignals()
     struct sigaction action = {};
     action.sa_handler = onStopSignal;
     // The handler stays for every signal: a quick second one must not kill
-    // the run before it ends in order and prints its results.
+    // the program before it ends in order (the runner with its results).
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     // Ctrl+C, a stop asked by kill, timeout, a service manager or a job
-    // scheduler, and a terminal closed under the run: each cancels.
+    // scheduler, and a terminal or session closed under the program: each
+    // cancels.
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
 }
 
-void closeDialogsOnStopSignals()
+bool stopSignalled() { return gStopped.load(); }
+
+void closeDialogsOnStopSignals(std::function<void()> stopped)
 {
     if (gWake[0] >= 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
-        new DialogsClosedOnStop(qApp);
+        new DialogsClosedOnStop(qApp, std::move(stopped));
 }
 
-} // namespace batchcli
+} // namespace host

@@ -1,0 +1,171 @@
+// The workbench stopped from outside while it splits a long document
+// (SIGTERM or SIGHUP: a desktop session closing, kill; SIGINT: Ctrl+C in
+// its terminal): the split is cancelled and leaves no temporary file, only
+// outputs it completed; the window closes without asking and without
+// saving the document's unsaved change; the program ends normally, with
+// exit status 3. The workbench runs in a process of its own: this test's
+// program again, running the disabled test below, which makes the window
+// and starts the split as a person does; this process sends the signal as
+// soon as the split's first file appears.
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <poll.h>
+#include <string>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
+
+#include "DialogDriving.h"
+#include "DocumentTab.h"
+#include "MainWindow.h"
+#include "MenuBarBuilder.h"
+#include "Shell/TolvekOrvindaleInit.h"
+#include "SpawnedBatch.h"
+#include "TestPaths.h"
+#include "host/menus.h"
+#include "host/pd.h"
+#include "host/stop_signals.h"
+#include "host/view_documents.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The document the workbench splits, named to the process that runs it.
+constexpr const char* kInputVariable = "ORVINDALE_TEST_STOPPED_SPLIT_INPUT";
+// Pages in each file of the split: the long document makes two, the first
+// still being written, for a good while, when the signal comes.
+constexpr int kPagesPerFile = 30000;
+// Bounds only, so that a workbench that does not start or does not end
+// fails the test instead of holding it for ever.
+constexpr int kStartSeconds = 300;
+constexpr int kStopSeconds = 120;
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Waits until an entry is made in the folder `watch` (inotify) watches;
+// false when process `pid` ends first or the bound passes.
+bool WaitForFirstEntry(int watch, pid_t pid)
+{
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    pollfd events[] = {{watch, POLLIN, 0}, {ended, POLLIN, 0}};
+    int ready = 0;
+    while ((ready = ::poll(events, 2, kStartSeconds * 1000)) < 0 && errno == EINTR) {
+    }
+    if (ended >= 0)
+        close(ended);
+    return ready > 0 && (events[0].revents & POLLIN);
+}
+
+TEST(WorkbenchStop, AStopSignalDuringASplitCancelsItAndEndsTheWorkbenchWithoutSaving)
+{
+    // 60,000 pages.
+    testsupport::ScratchFolder made;
+    std::string command = "qpdf --empty --pages";
+    for (int copy = 0; copy < 200; ++copy)
+        command += " " + testsupport::shellQuoted(testsupport::sourceDir() + "/samples/numbered.pdf");
+    command += " -- " + testsupport::shellQuoted(made.file("long.pdf"));
+    std::string output;
+    ASSERT_EQ(testsupport::runCommand(command, output), 0) << output;
+    const std::string input = Bytes(made.file("long.pdf"));
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+
+    const struct {
+        int number;
+        const char* name;
+    } stops[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        testsupport::ScratchFolder folder;
+        const fs::path documents = folder.path() / "documents";
+        fs::create_directory(documents);
+        fs::copy_file(made.file("long.pdf"), documents / "long.pdf");
+        setenv(kInputVariable, (documents / "long.pdf").c_str(), 1);
+
+        const int watch = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(inotify_add_watch(watch, documents.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+        const std::string outputPath = folder.file("output.txt");
+        const pid_t pid = testsupport::SpawnProgram(
+            {self, "--gtest_also_run_disabled_tests", "--gtest_filter=WorkbenchStop.DISABLED_SplitUntilStopped"},
+            folder.path(), outputPath);
+        ASSERT_GT(pid, 0);
+        const bool splitting = WaitForFirstEntry(watch, pid);
+        close(watch);
+        kill(pid, stop.number);
+        const testsupport::SpawnedEnd end = testsupport::WaitForBatchWithin(pid, outputPath, kStopSeconds);
+        unsetenv(kInputVariable);
+
+        ASSERT_TRUE(splitting) << end.output;
+        EXPECT_FALSE(end.killed) << "still running " << kStopSeconds << " s after the signal\n" << end.output;
+        EXPECT_EQ(end.signal, 0) << end.output;
+        // The process that ran the workbench found its exit status.
+        EXPECT_EQ(end.status, 0) << end.output;
+        EXPECT_NE(end.output.find("[  PASSED  ] 1 test."), std::string::npos) << end.output;
+        // Only the document, unchanged, and the files the split completed.
+        EXPECT_EQ(Bytes((documents / "long.pdf").string()), input);
+        for (const auto& entry : fs::directory_iterator(documents)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "long.pdf")
+                continue;
+            EXPECT_TRUE(name == "long_1.pdf" || name == "long_2.pdf") << name << " was left\n" << end.output;
+            std::string pages;
+            EXPECT_EQ(testsupport::runCommand("qpdf --show-npages " + testsupport::shellQuoted(entry.path().string()),
+                                              pages),
+                      0)
+                << name << ": " << pages;
+            EXPECT_EQ(pages, std::to_string(kPagesPerFile) + "\n") << name;
+        }
+    }
+}
+
+// Run by the test above in a process of its own: the workbench's window
+// over the plug-in, with the stop signals as the program sets them, the
+// document named in the environment open, changed and not saved, and the
+// split started from its menu item and dialog.
+TEST(WorkbenchStop, DISABLED_SplitUntilStopped)
+{
+    const char* input = std::getenv(kInputVariable);
+    ASSERT_NE(input, nullptr);
+    host::cancelOnStopSignals();
+    ASSERT_TRUE(PluginInit());
+    int status = -1;
+    {
+        workbench::MainWindow window;
+        window.updateFromHost();
+        window.stopOnStopSignals();
+        window.show();
+        ASSERT_TRUE(window.openFile(QString::fromLocal8Bit(input)));
+        const host::PDDoc doc = window.frontDocument()->doc()->pdDoc();
+        host::setDocumentFlags(doc, host::documentFlags(doc) | host::docflags::NeedsSave);
+
+        testsupport::WhenModal<QDialog>([](QDialog* dialog) {
+            testsupport::Child<QSpinBox>(dialog, "intoFilesOfSpinBox")->setValue(kPagesPerFile);
+            testsupport::Child<QPushButton>(dialog, "splitBtn")->click();
+        });
+        QTimer::singleShot(0, &window, [&window] {
+            window.menus().actionFor(host::menubar().menuItemByName("Tolvek::SMSplitMenuItemIName"))->trigger();
+        });
+        status = QApplication::exec();
+        EXPECT_TRUE(host::openDocs().empty());
+    }
+    EXPECT_EQ(status, workbench::kExitStopped);
+}
+
+} // namespace
