@@ -483,8 +483,10 @@ TEST_F(Binding, AddModeTellsAFileItCouldNotChangeAndFailsWhenItChangedNone)
         BindOptions options;
         options.rootFolder = QString::fromStdString(folder.path().string());
         const BindOutcome outcome = BindAddToFiles(options, nullptr);
-        EXPECT_TRUE(outcome.failure.startsWith(c.failure)) << outcome.failure.toStdString();
-        EXPECT_EQ(outcome.failure.isEmpty(), c.failure.isEmpty()) << outcome.failure.toStdString();
+        if (c.failure.isEmpty())
+            EXPECT_EQ(outcome.failure, "");
+        else
+            EXPECT_TRUE(outcome.failure.startsWith(c.failure)) << outcome.failure.toStdString();
         EXPECT_EQ(BindDoneInPart(true, outcome), c.doneInPart);
         const QString summary = BindSummary(true, outcome);
         for (const QString& said : c.said)
@@ -513,7 +515,7 @@ TEST_F(Binding, FromTheCommandLineAPartRunSaysHowManyAndOneThatBoundNoneFails)
         std::string says;
     } cases[] = {
         {true, 0, "front.pdf: done, the set of bookmarks was added to 1 of 2 files\n"},
-        {false, 1, "could not be added to the PDF file in the root folder: "},
+        {false, 1, "could not be added to the PDF file in the root folder: it is encrypted"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);

@@ -332,12 +332,16 @@ QString Listed(const QString& text)
 
 QString ListedName(const QString& path) { return Listed(QFileInfo(path).fileName()); }
 
-// Each file left out, with why unless it is its security.
-QString LeftOutList(const BindOutcome& outcome)
+// A file left out for its security, in a list that says why of each.
+constexpr const char* kEncrypted = "encrypted";
+
+// Each file left out, with why; one left out for its security with
+// `security` (nothing: the summary's own sentence counts those).
+QString LeftOutList(const BindOutcome& outcome, const QString& security = {})
 {
     QStringList lines;
     for (const QString& path : outcome.leftOut) {
-        const QString why = outcome.whyLeftOut.value(path);
+        const QString why = outcome.whyLeftOut.value(path, security);
         lines << (why.isEmpty() ? ListedName(path) : ListedName(path) + " (" + Listed(why) + ")");
     }
     return lines.join(", ");
@@ -396,14 +400,18 @@ QString NoFileTookTheTree(const BindOutcome& outcome)
                        : QString("The set of bookmarks could not be added to any of the %1 PDF files in the root "
                                  "folder")
                              .arg(outcome.fileCount);
-    const QStringList reasons = outcome.whyLeftOut.values();
-    const bool oneReason = reasons.size() == outcome.leftOut.size()
-                           && std::all_of(reasons.begin(), reasons.end(),
-                                          [&reasons](const QString& why) { return why == reasons.front(); });
-    if (oneReason)
+    QStringList reasons;
+    for (const QString& path : outcome.leftOut)
+        reasons << outcome.whyLeftOut.value(path, kEncrypted);
+    const bool oneReason = std::all_of(reasons.begin(), reasons.end(),
+                                       [&reasons](const QString& why) { return why == reasons.front(); });
+    if (!oneReason)
+        text += " (left out: " + LeftOutList(outcome, kEncrypted) + ")";
+    else if (reasons.front() != kEncrypted)
         text += ": " + Listed(reasons.front());
     else
-        text += " (left out: " + LeftOutList(outcome) + ")";
+        text += outcome.fileCount == 1 ? ": it is encrypted (its security does not allow binding)"
+                                       : ": they are encrypted (their security does not allow binding)";
     return text + "; nothing was changed.";
 }
 
