@@ -196,6 +196,8 @@ TEST_F(Binding, FilesThatCannotBeOpenedAreLeftOutAndNamedTheRestIsMerged)
     EXPECT_TRUE(summary.contains("broken.pdf (The document is damaged and could not be repaired.")) << summary.toStdString();
     EXPECT_TRUE(summary.contains("locked.pdf")) << summary.toStdString();
     EXPECT_FALSE(summary.contains("locked.pdf (")) << summary.toStdString();
+    // Unattended, the result line says as much.
+    EXPECT_EQ(BindDoneInPart(false, outcome), "2 of 4 files were merged");
 
     // A second run does not bind the merged file of the first into itself.
     const BindOutcome again = BindMergeFiles(options);
