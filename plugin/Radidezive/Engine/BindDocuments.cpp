@@ -319,10 +319,6 @@ private:
     QString mOutputPath;
 };
 
-} // namespace
-
-namespace {
-
 // Text the summary quotes (a file's name, what was said of it), its control
 // characters written out: a name with a line break cannot look like two.
 QString Listed(const QString& text)
@@ -490,7 +486,6 @@ QString WithPdfExtension(const QString& path)
         return path;
     return path + ".pdf";
 }
-
 
 QString BindSummary(bool addMode, const BindOutcome& outcome)
 {
