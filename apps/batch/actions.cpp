@@ -78,14 +78,16 @@ std::string replacedFile(const host::FileResult& result)
 }
 
 // The result line of a file ("FILE: done", "FILE: done, nothing to change"
-// when a save was asked of a document the run did not change, "FILE:
-// failed: REASON", "FILE: cancelled"), and a note when a change was not
-// written or an output was written unchanged, and what the commands noted.
+// when a save was asked of a document the run did not change, "FILE: done,
+// WHAT" when the run did only part of its work, "FILE: failed: REASON",
+// "FILE: cancelled"), and a note when a change was not written or an
+// output was written unchanged, and what the commands noted.
 void printResult(const host::FileResult& result)
 {
     switch (result.outcome) {
     case host::FileOutcome::Done:
-        printResultLine(result.file + (result.nothingToChange ? ": done, nothing to change" : ": done"));
+        printResultLine(result.file + (result.nothingToChange ? ": done, nothing to change" : ": done")
+                        + (result.doneInPart.empty() ? "" : ", " + result.doneInPart));
         if (result.nothingToChange && !result.savedTo.empty())
             complain(result.savedTo + ": written unchanged");
         if (result.replaced)
@@ -304,6 +306,9 @@ int execMenuItem(const Options& options)
         complain(refused);
         return kExitUsage;
     }
+    // A dialog whose work was done in part says how much in the line.
+    if (result.outcome == host::FileOutcome::Done && table->unattendedDoneInPart)
+        result.doneInPart = table->unattendedDoneInPart();
     // An item that did its work without a dialog that reads keys (one that
     // only asks a question, or none) took none of them.
     if (!dialogReadKeys && result.outcome == host::FileOutcome::Done)

@@ -49,6 +49,8 @@ const char* const kOptionsUsage =
     "  FILE: done                the run did its work on FILE\n"
     "  FILE: done, nothing to change\n"
     "                            a save was asked and the run changed nothing\n"
+    "  FILE: done, WHAT          the run did part of its work; WHAT says how much\n"
+    "                            (a menu item binding a folder's files)\n"
     "  FILE: failed: REASON      FILE failed and its document is not saved; the\n"
     "                            next file still runs\n"
     "  FILE: cancelled           the run was cancelled: Ctrl+C, SIGTERM or SIGHUP\n"

@@ -73,6 +73,10 @@ struct Table {
     // it is read as. Given until the next call (an empty one stops it).
     void (*hearUnattendedKeys)(std::function<void(const std::string& reader, const host::ASCab& keys)> heard) =
         nullptr;
+    // What the work of a dialog accepted unattended did when it did only
+    // part of it ("the set of bookmarks was added to 2 of 3 files"); empty
+    // when it did all of it.
+    std::string (*unattendedDoneInPart)() = nullptr;
 };
 
 } // namespace BatchFunctionTable

@@ -4,6 +4,7 @@
 
 #include "COrvindalePrefs.h"
 #include "DocumentLogFacts.h"
+#include "host/text_controls.h"
 
 CReportsSystem UOrvindaleUtils::gReportsSystem;
 
@@ -51,7 +52,9 @@ QString CReportsSystem::ConstructLogInfo(const QString& category, const QString&
 
 bool CReportsSystem::UpdateLog(const QString& line)
 {
+    // One line each: a line break in a document's Creator or a file name
+    // cannot forge a line of its own.
     if (mListener)
-        mListener(line);
+        mListener(QString::fromStdString(host::quoteControls(line.toStdString())));
     return true;
 }

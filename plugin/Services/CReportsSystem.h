@@ -20,7 +20,8 @@ public:
     // count, PDF version, Creator, Producer, text. A null string when
     // "Log::Status" is off.
     QString ConstructLogInfo(const QString& category, const QString& text);
-    // The sink: accepts every line.
+    // The sink: accepts every line, its control characters written out
+    // (host::quoteControls), so that each stays one line.
     bool UpdateLog(const QString& line);
 
     // Not owned; null (the default) means the viewer's front document.

@@ -31,7 +31,8 @@ std::function<bool()> StopFromNowOn(std::function<bool()> stop);
 // Tries for the lock until it is taken, it cannot be had, `seconds` have
 // passed, or `stop` answers true (asked after each try; it may let a
 // window's events through). Between tries the thread sleeps a tenth of a
-// second.
+// second. With no seconds at all, one try: the lock is had only if it is
+// free now.
 Outcome Wait(const std::function<Attempt()>& attempt, const std::function<bool()>& stop, int seconds = kSeconds);
 
 } // namespace lockwait

@@ -10,6 +10,7 @@ namespace {
 void RunDialogsUnattended(std::unique_ptr<host::ASCab> values) { CHostModalDlg::RunUnattended(std::move(values)); }
 std::string UnattendedRefusal() { return CHostModalDlg::UnattendedRefusal(); }
 bool UnattendedValuesMisfit() { return CHostModalDlg::UnattendedValuesMisfit(); }
+std::string UnattendedDoneInPart() { return CHostModalDlg::UnattendedDoneInPart(); }
 void HearUnattendedKeys(std::function<void(const std::string&, const host::ASCab&)> heard)
 {
     CHostModalDlg::HearUnattendedKeys(std::move(heard));
@@ -24,6 +25,7 @@ const BatchFunctionTable::Table& Table()
         filled.unattendedRefusal = &UnattendedRefusal;
         filled.unattendedValuesMisfit = &UnattendedValuesMisfit;
         filled.hearUnattendedKeys = &HearUnattendedKeys;
+        filled.unattendedDoneInPart = &UnattendedDoneInPart;
         return filled;
     }();
     return table;

@@ -20,6 +20,7 @@
 
 #include "AppDataScope.h"
 #include "BookmarkTestSupport.h"
+#include "PdfContent.h"
 #include "Radidezive/Engine/BindDocuments.h"
 #include "Radidezive/Engine/BookmarkTree.h"
 #include "Radidezive/Ui/CFolderBookmarkDlg.h"
@@ -195,6 +196,8 @@ TEST_F(Binding, FilesThatCannotBeOpenedAreLeftOutAndNamedTheRestIsMerged)
     EXPECT_TRUE(summary.contains("broken.pdf (The document is damaged and could not be repaired.")) << summary.toStdString();
     EXPECT_TRUE(summary.contains("locked.pdf")) << summary.toStdString();
     EXPECT_FALSE(summary.contains("locked.pdf (")) << summary.toStdString();
+    // Unattended, the result line says as much.
+    EXPECT_EQ(BindDoneInPart(false, outcome), "2 of 4 files were merged");
 
     // A second run does not bind the merged file of the first into itself.
     const BindOutcome again = BindMergeFiles(options);
@@ -418,6 +421,122 @@ TEST_F(Binding, AddModeNamesADamagedFileWithWhyAndLeavesItAlone)
     EXPECT_TRUE(summary.contains("damaged.pdf (The document is damaged and could not be repaired.")) << summary.toStdString();
     std::ifstream damaged(root.file("damaged.pdf"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(damaged), {}), "%PDF-1.7\n");
+}
+
+// A file read but not changed (here: one its owner may not write) is told
+// apart from one that could not be read, each named with why; a run that
+// bound some of its files says how many, and one that bound none fails,
+// saying why (once when every file met the same reason), and changes
+// nothing.
+TEST_F(Binding, AddModeTellsAFileItCouldNotChangeAndFailsWhenItChangedNone)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> good, readOnly, damaged;
+        // The run's failure begins so; empty for a run that is done.
+        QString failure;
+        QString doneInPart;
+        // In the summary (the failure's, or the summary of a run done).
+        std::vector<QString> said;
+    };
+    const QString notSaved = "ro.pdf (The document could not be saved.";
+    const Case cases[] = {
+        {"some bound",
+         {"a.pdf"},
+         {"ro.pdf"},
+         {"damaged.pdf"},
+         "",
+         "the set of bookmarks was added to 1 of 3 files",
+         {"added to 1 out of 3 files",
+          "1 file could not be read and could not be processed successfully. 1 file could not be changed and could "
+          "not be processed successfully.",
+          notSaved}},
+        {"none bound, for one reason",
+         {},
+         {"ro.pdf"},
+         {},
+         "The set of bookmarks could not be added to the PDF file in the root folder: The document could not be "
+         "saved.",
+         "",
+         {"; nothing was changed."}},
+        {"none bound, for several",
+         {},
+         {"ro.pdf"},
+         {"damaged.pdf"},
+         "The set of bookmarks could not be added to any of the 2 PDF files in the root folder (left out: damaged.pdf "
+         "(The document is damaged",
+         "",
+         {notSaved, "; nothing was changed."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchFolder folder;
+        for (const std::string& name : c.good)
+            testsupport::PdfBuilder().pages(1).write(folder.file(name));
+        for (const std::string& name : c.readOnly) {
+            testsupport::PdfBuilder().pages(1).write(folder.file(name));
+            fs::permissions(folder.file(name), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        for (const std::string& name : c.damaged)
+            std::ofstream(folder.file(name)) << "%PDF-1.7\n";
+        std::map<std::string, std::string> before;
+        for (const std::string& name : c.readOnly)
+            before[name] = testsupport::pdfContent(folder.file(name));
+        BindOptions options;
+        options.rootFolder = QString::fromStdString(folder.path().string());
+        const BindOutcome outcome = BindAddToFiles(options, nullptr);
+        if (c.failure.isEmpty())
+            EXPECT_EQ(outcome.failure, "");
+        else
+            EXPECT_TRUE(outcome.failure.startsWith(c.failure)) << outcome.failure.toStdString();
+        EXPECT_EQ(BindDoneInPart(true, outcome), c.doneInPart);
+        const QString summary = BindSummary(true, outcome);
+        for (const QString& said : c.said)
+            EXPECT_TRUE(summary.contains(said)) << said.toStdString() << "\n" << summary.toStdString();
+        for (const auto& [name, content] : before)
+            EXPECT_EQ(testsupport::pdfContent(folder.file(name)), content) << name;
+        for (const std::string& name : c.good)
+            EXPECT_EQ(outlinetest::ReadOutline(folder.file(name)).size(), c.good.size() + c.readOnly.size()
+                                                                              + c.damaged.size())
+                << name;
+    }
+}
+
+// From the command line: a run that bound some of the files says how many
+// in its result line; one that bound none fails, exit 1, saying why.
+TEST_F(Binding, FromTheCommandLineAPartRunSaysHowManyAndOneThatBoundNoneFails)
+{
+    testsupport::PdfBuilder().pages(1).write(out.file("front.pdf"));
+    const std::string batch = "XDG_DATA_HOME=" + testsupport::shellQuoted(appData.dataHome().toStdString()) + " "
+                              + testsupport::binDir() + "/orvindale-batch --plugin-dir "
+                              + testsupport::shellQuoted(testsupport::pluginDir())
+                              + " --exec Tolvek::BMBookmarkFolderMenuItemIName --set mAddTree:bool=true ";
+    const struct {
+        bool withGoodFile;
+        int status;
+        std::string says;
+    } cases[] = {
+        {true, 0, "front.pdf: done, the set of bookmarks was added to 1 of 2 files\n"},
+        {false, 1, "could not be added to the PDF file in the root folder: it is encrypted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        testsupport::ScratchFolder folder;
+        if (c.withGoodFile)
+            testsupport::PdfBuilder().pages(1).write(folder.file("a.pdf"));
+        testsupport::PdfBuilder().pages(1).encryptWithoutModify("user", "owner").write(folder.file("locked.pdf"));
+        std::string output;
+        EXPECT_EQ(testsupport::runCommand(batch + "--set mRootFolder:string=" + testsupport::shellQuoted(folder.path().string())
+                                              + " " + testsupport::shellQuoted(out.file("front.pdf")),
+                                          output),
+                  c.status)
+            << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        if (c.status != 0) {
+            EXPECT_NE(output.find("front.pdf: failed: "), std::string::npos) << output;
+            EXPECT_EQ(output.find(": done"), std::string::npos) << output;
+        }
+    }
 }
 
 TEST(BindSummaryText, SingularAndPluralSentences)

@@ -1,12 +1,16 @@
 // The stamp log: written only while logging is on, a title block on a new
 // file once per load, every line ending LF, records written whole, and
-// text taken as text; a batch sequence's lines with its first block written.
+// text taken as text, control characters written out; a batch sequence's
+// lines with its first block written; a lock another run keeps waited on
+// once in a run.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -261,4 +265,117 @@ TEST_F(StampLog, ASequenceHeaderGoesWithItsFirstWrittenBlock)
         << text.toStdString();
     EXPECT_EQ(text.count("Batch sequence"), 1);
     USAppInfo::SetStampLog(nullptr);
+}
+
+// Every line of the log is one line: a file name or a message holding a
+// line break, a carriage return or any other control character has it
+// written out, as the result lines write it.
+TEST_F(StampLog, ControlCharactersInALineAreWrittenOut)
+{
+    smOrvindalePreferences->SSetEnableLogging(true);
+    CSLogFile log;
+    log.Log("before");
+    const QByteArray start = Read(log.Path());
+    const struct {
+        const char* line;
+        const char* written;
+    } cases[] = {
+        {"Processing File: a\nProcessed OK\nb.pdf", "Processing File: a\\nProcessed OK\\nb.pdf\n"},
+        {"Processing File: cr\r.pdf", "Processing File: cr\\r.pdf\n"},
+        {"tab\there \x1b[2J del\x7f", "tab\\there \\x1b[2J del\\x7f\n"},
+        {"next line \xC2\x85 kept \xC3\xA9", "next line \\u0085 kept \xC3\xA9\n"},
+    };
+    QByteArray expected = start;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        {
+            CSLogFile::Record record(&log);
+            log.Log(c.line);
+        }
+        expected += c.written;
+        EXPECT_EQ(Read(log.Path()), expected);
+    }
+}
+
+namespace {
+
+// Another run's lock on the log, held from another open file until let go.
+class HeldLock {
+public:
+    explicit HeldLock(const QString& path)
+        : mDescriptor(::open(path.toStdString().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600))
+    {
+        EXPECT_GE(mDescriptor, 0);
+        EXPECT_EQ(::flock(mDescriptor, LOCK_EX), 0);
+    }
+    ~HeldLock() { LetGo(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    void LetGo()
+    {
+        if (mDescriptor >= 0)
+            ::close(mDescriptor);
+        mDescriptor = -1;
+    }
+
+private:
+    int mDescriptor;
+};
+
+} // namespace
+
+// A lock another run does not let go: the first record waits for it in
+// full and is left out; the later records of the run try it once each and
+// are left out while it stays held, so many records cost one wait. A
+// record the lock is free for is written, after which a held lock is
+// waited on again, as it is once a new run begins.
+TEST_F(StampLog, AfterOneWholeWaitRanOutLaterRecordsDoNotWait)
+{
+    smOrvindalePreferences->SSetEnableLogging(true);
+    CSLogFile log;
+    log.Log("before");
+    const QByteArray start = Read(log.Path());
+    // How many times the wait asked whether to stop: once before its first
+    // try and once after each try.
+    int asked = 0;
+    const auto counting = [&asked] {
+        ++asked;
+        return false;
+    };
+    // Asked after a try for the third time: the wait stops there.
+    const auto stopsAtTheSecondTry = [&asked] { return ++asked == 3; };
+    const auto record = [&](const char* line, const std::function<bool()>& stop) {
+        asked = 0;
+        CSLogFile::Record written(&log);
+        log.Log(line);
+        written.End(stop);
+        return log.Problem();
+    };
+    const std::string timedOut = " is locked by another run and was not let go within 5 seconds; this record is "
+                                 "left out";
+    const std::string stillHeld = " is still locked by another run, which did not let it go within 5 seconds "
+                                  "earlier in this run; this record is left out without waiting again";
+    const std::string stopped = ": the run was stopped while it waited for another run's lock on it; this record is "
+                                "left out";
+    const std::string path = log.Path().toStdString();
+    HeldLock held(log.Path());
+    EXPECT_EQ(record("first", counting), path + timedOut);
+    EXPECT_GT(asked, 3) << "a whole wait tries many times";
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(record("later", counting), path + stillHeld);
+        EXPECT_EQ(asked, 2) << "one try";
+    }
+    held.LetGo();
+    EXPECT_EQ(record("free again", counting), "");
+    EXPECT_EQ(Read(log.Path()), start + "free again\n");
+
+    HeldLock again(log.Path());
+    EXPECT_EQ(record("waits again", stopsAtTheSecondTry), path + stopped);
+    EXPECT_EQ(record("timed out", counting), path + timedOut);
+    EXPECT_EQ(record("left out", counting), path + stillHeld);
+    log.RunBegins();
+    EXPECT_EQ(record("a new run waits", stopsAtTheSecondTry), path + stopped);
+    again.LetGo();
+    EXPECT_EQ(Read(log.Path()), start + "free again\n");
 }

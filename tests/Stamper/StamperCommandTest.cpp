@@ -3,12 +3,14 @@
 // turned pages, totals counted over the run's own files, profiles or
 // sources that are refused without writing anything, a document not saved
 // that is not logged as processed, a stamp log another run holds, what is
-// said under a file's line, and runs side by side sharing the stamp log.
+// said under a file's line, runs side by side sharing the stamp log, and a
+// file name with line breaks that forges no record in it.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -268,6 +270,85 @@ TEST_F(StamperCommand, AStampLogHeldByAnotherRunIsWaitedOnBrieflyAndAStopSignalE
         EXPECT_EQ(LogText(), "") << "written past the lock";
     }
     ::close(held);
+}
+
+// A stamp log held by another run for a whole run of many documents: the
+// first record waits for it in full, every later one is left out at once
+// with a note saying so, and every document is stamped and saved all the
+// same. A thousand documents wait five seconds, not eighty minutes.
+TEST_F(StamperCommand, AStampLogHeldForAWholeRunIsWaitedOnOnce)
+{
+    constexpr int kDocuments = 8;
+    std::string files;
+    for (int i = 0; i < kDocuments; ++i) {
+        const std::string name = "d" + std::to_string(i) + ".pdf";
+        testsupport::PdfBuilder().pages(1).write(folder.file(name));
+        files += " " + name;
+    }
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    stamps.push_back(TextStamp("STAMPED"));
+    SaveProfile(*Profile(std::move(stamps)), "p.nxp");
+    const std::string path = log->Path().toStdString();
+    const int held = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::string output;
+    const int status = testsupport::runBatch(folder, "--command StamperCmd --params p.nxp --output-dir out" + files, output);
+    ::close(held);
+    EXPECT_EQ(status, 0) << output;
+    const auto count = [&output](const std::string& text) {
+        size_t found = 0;
+        for (size_t at = 0; (at = output.find(text, at)) != std::string::npos; at += text.size())
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count(": The stamp log is not written: " + path + " is locked by another run and was not let go "
+                    "within 5 seconds; this record is left out\n"),
+              1u)
+        << output;
+    EXPECT_EQ(count(": The stamp log is not written: " + path + " is still locked by another run, which did not let "
+                    "it go within 5 seconds earlier in this run; this record is left out without waiting again\n"),
+              static_cast<size_t>(kDocuments - 1))
+        << output;
+    for (int i = 0; i < kDocuments; ++i) {
+        const std::string name = "d" + std::to_string(i) + ".pdf";
+        EXPECT_NE(output.find(name + ": done\n"), std::string::npos) << output;
+        EXPECT_NE(testsupport::pdfText(folder.file("out/" + name)).find("STAMPED"), std::string::npos) << name;
+    }
+    EXPECT_EQ(LogText(), "") << "written past the lock";
+}
+
+// A file whose name holds line breaks and the words of a record's end: its
+// record names it on one line, with the breaks written out, and ends as
+// its stamped copy did (not saved here); no line of the log says
+// "Processed OK" for it.
+TEST_F(StamperCommand, AFileNameWithLineBreaksForgesNoRecordInTheLog)
+{
+    const std::string name = "a\n" + std::string(CSLogFile::kRuleLength, '-') + "\nProcessed OK\nb.pdf";
+    testsupport::PdfBuilder().pages(1).write(folder.file(name));
+    std::filesystem::create_directory(folder.file("out"));
+    std::ofstream(folder.file("out/" + name)) << "kept";
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    stamps.push_back(TextStamp("STAMPED"));
+    SaveProfile(*Profile(std::move(stamps)), "p.nxp");
+    std::string output;
+    EXPECT_EQ(testsupport::runBatch(folder, "--command StamperCmd --params p.nxp --output-dir out "
+                                                + testsupport::shellQuoted(name),
+                                    output),
+              1)
+        << output;
+    const std::string text = LogText();
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Processed OK"), 0) << text;
+    const auto named = std::find(lines.begin(), lines.end(),
+                                 "Processing File: a\\n" + std::string(CSLogFile::kRuleLength, '-')
+                                     + "\\nProcessed OK\\nb.pdf");
+    ASSERT_NE(named, lines.end()) << text;
+    EXPECT_NE(std::find(named, lines.end(), "Processed Error"), lines.end()) << text;
+    std::ifstream kept(folder.file("out/" + name));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
 }
 
 // What a run that goes on should tell is said under the file's result

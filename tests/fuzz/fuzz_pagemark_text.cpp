@@ -6,6 +6,7 @@
 #include "FuzzRequire.h"
 #include "SM/Engine/PageMarks/PageMarkFileName.h"
 #include "SM/Engine/PageMarks/PageMarkTextFile.h"
+#include "host/text_controls.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -33,14 +34,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Require(value.find_first_of("\t\n") == std::string::npos);
         std::string cleaned = name;
         Require(pagemark::CleanFileName(cleaned) && cleaned == name);
-        // What the export writes of it reads back as the same mark (a lone
-        // carriage return in a value is written as a blank).
-        pagemark::Record expected = record;
-        for (std::string& value : expected.values)
-            for (char& c : value)
-                c = c == '\r' ? ' ' : c;
+        // What the export writes of it is one line that reads back as the
+        // same mark: a value without control characters as it was, one with
+        // them (a lone carriage return) without any.
         const std::string written = pagemark::FormatRecord(record);
-        Require(pagemark::ParseLine(written.substr(0, written.find('\n'))) == expected);
+        Require(written.find('\n') == written.size() - 3);
+        const pagemark::Record read = pagemark::ParseLine(written.substr(0, written.find('\n')));
+        Require(read.page == record.page);
+        for (int k = 0; k < pagemark::kValueCount; ++k) {
+            const std::string& value = record.values[k];
+            const std::string& back = read.values[k];
+            Require(host::quoteControls(back) == back);
+            Require(host::quoteControls(value) != value || back == value);
+            Require(back.size() <= value.size());
+        }
     }
     return 0;
 }

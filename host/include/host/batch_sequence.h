@@ -80,6 +80,10 @@ struct FileResult {
     // A save was asked and the commands found nothing to change: the
     // document is written as it was to a named output, the input is left.
     bool nothingToChange = false;
+    // What a run that did only part of its work did ("the set of bookmarks
+    // was added to 2 of 3 files"), said in the file's result line; empty
+    // when it did all of it.
+    std::string doneInPart;
     std::string savedTo; // empty when nothing was written
     bool replaced = false; // savedTo was an existing file the user named
     // Documents the run made (a menu item that opens a new document), with

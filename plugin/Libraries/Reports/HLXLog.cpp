@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "host/files.h"
+#include "host/text_controls.h"
 
 namespace {
 
@@ -141,10 +142,11 @@ void HLXLogString(std::string_view text) { HLXLogBuffer(text.data(), static_cast
 
 void HLXLogStr(std::string_view text) { HLXLogString(text); }
 
-std::string CsvField(std::string_view text)
+std::string CsvField(std::string_view raw)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
+    const std::string text = host::quoteControls(raw);
+    if (text.find_first_of(",\"") == std::string::npos)
+        return text;
     std::string quoted = "\"";
     for (const char c : text) {
         if (c == '"')

@@ -39,6 +39,9 @@ void HLXLogString(std::string_view text);
 void HLXLogBuffer(const void* data, long length);
 bool SafeToWriteToLog();
 
-// One CSV field: as it is when it holds no comma, double quote or line
-// break; otherwise between double quotes with each double quote doubled.
+// One CSV field, its control characters written out first as the result
+// lines write them (host::quoteControls: a line break becomes \n), so that
+// every row of a report is one line; then as it is when it holds no comma
+// or double quote, otherwise between double quotes with each double quote
+// doubled.
 std::string CsvField(std::string_view text);

@@ -1,7 +1,9 @@
 #include "Radidezive/Engine/BindDocuments.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Libraries/Pdf/Pdf/NewDocument.h"
@@ -70,6 +72,13 @@ void LeaveOut(BindOutcome& outcome, const QString& path, const QString& why)
     outcome.leftOut << path;
     if (!why.isEmpty())
         outcome.whyLeftOut.insert(path, why);
+}
+
+// A file left out after it was read: it could not be changed, for `why`.
+void LeaveUnwritten(BindOutcome& outcome, const QString& path, const QString& why)
+{
+    LeaveOut(outcome, path, why);
+    outcome.notWritten << path;
 }
 
 } // namespace
@@ -197,27 +206,35 @@ private:
         ++mOutcome.fileCount;
         if (mProgress)
             mProgress(mOutcome.fileCount);
-        bool saved = false;
-        QString why = "the set of bookmarks could not be made";
+        if (!mSettings.isKnown(kPITreePDF)) {
+            LeaveUnwritten(mOutcome, path, "the set of bookmarks could not be made");
+            return;
+        }
+        // Reading the file, then changing it: the summary tells a file it
+        // could not read from one it could not change.
+        std::optional<OpenSource> source;
         try {
-            if (mSettings.isKnown(kPITreePDF)) {
-                OpenSource source(path, true);
-                if (!MayBind(source.doc())) {
-                    why.clear();
-                } else if (CreateAPIBookmarkTree(&mSettings, source.doc())) {
-                    // Written through a temporary file renamed into place:
-                    // the file is whole at every moment.
-                    host::saveDocument(source.doc(), host::ASPathName(path.toStdString()), host::saveflags::Full);
-                    saved = true;
-                } else {
-                    why = "the set of bookmarks could not be added to it";
-                }
+            source.emplace(path, true);
+            if (!MayBind(source->doc())) {
+                LeaveOut(mOutcome, path, {});
+                return;
             }
         } catch (const std::exception& error) {
-            why = WhyNotBound(error);
+            LeaveOut(mOutcome, path, WhyNotBound(error));
+            return;
         }
-        if (!saved)
-            LeaveOut(mOutcome, path, why);
+        try {
+            // The tree comes through a temporary file.
+            if (!CreateAPIBookmarkTree(&mSettings, source->doc())) {
+                LeaveUnwritten(mOutcome, path, "the set of bookmarks could not be added to it");
+                return;
+            }
+            // Written through a temporary file renamed into place: the file
+            // is whole at every moment.
+            host::saveDocument(source->doc(), host::ASPathName(path.toStdString()), host::saveflags::Full);
+        } catch (const std::exception& error) {
+            LeaveUnwritten(mOutcome, path, QString::fromUtf8(error.what()));
+        }
     }
 
     const BindOptions& mOptions;
@@ -302,6 +319,30 @@ private:
     QString mOutputPath;
 };
 
+// Text the summary quotes (a file's name, what was said of it), its control
+// characters written out: a name with a line break cannot look like two.
+QString Listed(const QString& text)
+{
+    return QString::fromStdString(host::quoteControls(text.toStdString()));
+}
+
+QString ListedName(const QString& path) { return Listed(QFileInfo(path).fileName()); }
+
+// A file left out for its security, in a list that says why of each.
+constexpr const char* kEncrypted = "encrypted";
+
+// Each file left out, with why; one left out for its security with
+// `security` (nothing: the summary's own sentence counts those).
+QString LeftOutList(const BindOutcome& outcome, const QString& security = {})
+{
+    QStringList lines;
+    for (const QString& path : outcome.leftOut) {
+        const QString why = outcome.whyLeftOut.value(path, security);
+        lines << (why.isEmpty() ? ListedName(path) : ListedName(path) + " (" + Listed(why) + ")");
+    }
+    return lines.join(", ");
+}
+
 } // namespace
 
 const run::KeyTable& BindKeys()
@@ -346,6 +387,30 @@ QString NothingToBind(const QString& rootFolder)
     return QString("No PDF file was found under the root folder %1;").arg(rootFolder);
 }
 
+// Why an add-mode run that took files in hand changed none: the one reason
+// every file was left out for, said once, or each file with its own.
+QString NoFileTookTheTree(const BindOutcome& outcome)
+{
+    QString text = outcome.fileCount == 1
+                       ? QString("The set of bookmarks could not be added to the PDF file in the root folder")
+                       : QString("The set of bookmarks could not be added to any of the %1 PDF files in the root "
+                                 "folder")
+                             .arg(outcome.fileCount);
+    QStringList reasons;
+    for (const QString& path : outcome.leftOut)
+        reasons << outcome.whyLeftOut.value(path, kEncrypted);
+    const bool oneReason = std::all_of(reasons.begin(), reasons.end(),
+                                       [&reasons](const QString& why) { return why == reasons.front(); });
+    if (!oneReason)
+        text += " (left out: " + LeftOutList(outcome, kEncrypted) + ")";
+    else if (reasons.front() != kEncrypted)
+        text += ": " + Listed(reasons.front());
+    else
+        text += outcome.fileCount == 1 ? ": it is encrypted (its security does not allow binding)"
+                                       : ": they are encrypted (their security does not allow binding)";
+    return text + "; nothing was changed.";
+}
+
 } // namespace
 
 BindOutcome BindAddToFiles(const BindOptions& options, host::ASCab* settings, const BindProgress& progress)
@@ -370,6 +435,8 @@ BindOutcome BindAddToFiles(const BindOptions& options, host::ASCab* settings, co
     run.Walk(options.rootFolder, 0);
     if (run.mOutcome.fileCount == 0)
         run.mOutcome.failure = NothingToBind(options.rootFolder) + " nothing was changed.";
+    else if (run.mOutcome.BoundCount() == 0)
+        run.mOutcome.failure = NoFileTookTheTree(run.mOutcome);
     return run.mOutcome;
 }
 
@@ -420,19 +487,6 @@ QString WithPdfExtension(const QString& path)
     return path + ".pdf";
 }
 
-namespace {
-
-// Text the summary quotes (a file's name, what was said of it), its control
-// characters written out: a name with a line break cannot look like two.
-QString Listed(const QString& text)
-{
-    return QString::fromStdString(host::quoteControls(text.toStdString()));
-}
-
-QString ListedName(const QString& path) { return Listed(QFileInfo(path).fileName()); }
-
-} // namespace
-
 QString BindSummary(bool addMode, const BindOutcome& outcome)
 {
     const auto names = [](const QStringList& paths) {
@@ -451,9 +505,12 @@ QString BindSummary(bool addMode, const BindOutcome& outcome)
     const int count = outcome.bookmarkCount;
     const int failed = static_cast<int>(outcome.leftOut.size());
     // Files left out for their security, which the summary calls encrypted,
-    // and for another reason (a damaged file), which it names.
-    const int unreadable = static_cast<int>(outcome.whyLeftOut.size());
-    const int encrypted = failed - unreadable;
+    // for another reason when they were read (a damaged file), and after
+    // they were read (the changed file could not be written), which it
+    // names.
+    const int unwritten = static_cast<int>(outcome.notWritten.size());
+    const int unreadable = static_cast<int>(outcome.whyLeftOut.size()) - unwritten;
+    const int encrypted = failed - unreadable - unwritten;
     const QString note = addMode ? QString() : QString("Please note: ");
     QString text;
     if (addMode) {
@@ -496,14 +553,22 @@ QString BindSummary(bool addMode, const BindOutcome& outcome)
                 + (unreadable == 1 ? QString("%1 file could not be read and could not be processed successfully.")
                                    : QString("%1 files could not be read and could not be processed successfully."))
                       .arg(unreadable);
-    if (failed > 0) {
-        // Each file left out, with why unless it is its security.
-        QStringList lines;
-        for (const QString& path : outcome.leftOut) {
-            const QString why = outcome.whyLeftOut.value(path);
-            lines << (why.isEmpty() ? ListedName(path) : ListedName(path) + " (" + Listed(why) + ")");
-        }
-        text += "\n\nLeft out: " + lines.join(", ");
-    }
+    if (unwritten > 0)
+        text += (encrypted + unreadable > 0 ? QString(" ") : note)
+                + (unwritten == 1 ? QString("%1 file could not be changed and could not be processed successfully.")
+                                  : QString("%1 files could not be changed and could not be processed successfully."))
+                      .arg(unwritten);
+    if (failed > 0)
+        text += "\n\nLeft out: " + LeftOutList(outcome);
     return text + skipped;
+}
+
+QString BindDoneInPart(bool addMode, const BindOutcome& outcome)
+{
+    if (!outcome.failure.isEmpty() || outcome.leftOut.isEmpty())
+        return {};
+    return (addMode ? QString("the set of bookmarks was added to %1 of %2 files")
+                    : QString("%1 of %2 files were merged"))
+        .arg(outcome.BoundCount())
+        .arg(outcome.fileCount);
 }

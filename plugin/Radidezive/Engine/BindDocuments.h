@@ -46,12 +46,20 @@ struct BindOutcome {
     // (which the summary calls encrypted): what was wrong, by path (a
     // damaged file: what the host said of it).
     QHash<QString, QString> whyLeftOut;
+    // Of those, the ones that were read but could not be changed (add mode:
+    // the set of bookmarks could not be put into them, its temporary file
+    // could not be written, the file could not be saved), by path.
+    QStringList notWritten;
     // Links and entries that are no regular files, never bound, by path
     // (ListBindEntries).
     QStringList skipped;
     // Set when the run as a whole could not be done (nothing to merge, the
-    // merged file could not be written); nothing was written then.
+    // merged file could not be written, no file could take the set of
+    // bookmarks); nothing was written then.
     QString failure;
+
+    // The files bound: taken in hand and not left out.
+    int BoundCount() const { return fileCount - static_cast<int>(leftOut.size()); }
 };
 
 // Called once per file with the number of files taken so far.
@@ -69,5 +77,9 @@ BindOutcome BindMergeFiles(const BindOptions& options, const BindProgress& progr
 
 // The summary shown when a run ends.
 QString BindSummary(bool addMode, const BindOutcome& outcome);
+// How much a run that left files out did ("the set of bookmarks was added
+// to 2 of 3 files"), for a result line; empty for a run that failed or
+// left nothing out.
+QString BindDoneInPart(bool addMode, const BindOutcome& outcome);
 // "name.pdf" for a chosen output without the extension.
 QString WithPdfExtension(const QString& path);

@@ -143,6 +143,10 @@ bool CFolderBookmarkDlg::Run()
     const QString title = !options.addTree && mOutcome.failure.isEmpty() ? "Bind Bookmarks summary info"
                                                                           : "Summary info";
     UOrvindaleUtils::AlertNoteWithTitle(title, BindSummary(options.addTree, mOutcome));
+    // A run that changed no file has its failure (the dialog stays open); one
+    // that left files out says how many it did.
+    if (mOutcome.failure.isEmpty())
+        SayDoneInPart(BindDoneInPart(options.addTree, mOutcome));
     return true;
 }
 

@@ -17,6 +17,7 @@ int StHostModalState::smHeld = 0;
 std::unique_ptr<host::ASCab> CHostModalDlg::smUnattendedValues;
 std::string CHostModalDlg::smUnattendedRefusal;
 std::string CHostModalDlg::smUnattendedReason;
+std::string CHostModalDlg::smUnattendedDoneInPart;
 bool CHostModalDlg::smUnattendedMisfit = false;
 bool CHostModalDlg::smUnattendedKeysNamed = false;
 CHostModalDlg::KeysHeard CHostModalDlg::smUnattendedKeysHeard;
@@ -117,6 +118,7 @@ void CHostModalDlg::RunUnattended(std::unique_ptr<host::ASCab> values)
     unattendedrun::SetActive(true);
     smUnattendedValues = std::move(values);
     smUnattendedRefusal.clear();
+    smUnattendedDoneInPart.clear();
     smUnattendedMisfit = false;
     smUnattendedKeysNamed = false;
 }
@@ -126,6 +128,7 @@ void CHostModalDlg::StopUnattended()
     unattendedrun::SetActive(false);
     smUnattendedValues.reset();
     smUnattendedRefusal.clear();
+    smUnattendedDoneInPart.clear();
     smUnattendedMisfit = false;
     smUnattendedKeysNamed = false;
     smUnattendedKeysHeard = nullptr;
@@ -148,6 +151,12 @@ void CHostModalDlg::SayValuesRefused(const QString& title, const QString& messag
         return;
     }
     QMessageBox::information(this, title, message, QMessageBox::Ok);
+}
+
+void CHostModalDlg::SayDoneInPart(const QString& what)
+{
+    if (IsUnattended())
+        smUnattendedDoneInPart = what.toStdString();
 }
 
 int CHostModalDlg::ExecUnattended()

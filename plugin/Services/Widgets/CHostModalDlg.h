@@ -67,6 +67,9 @@ public:
     // Whether that refusal was of values of a kind their keys are not read
     // as: refused before the dialog took any of them.
     static bool UnattendedValuesMisfit() { return smUnattendedMisfit; }
+    // What the run of a dialog accepted unattended did when it did only part
+    // of its work (SayDoneInPart); empty when it did all of it.
+    static const std::string& UnattendedDoneInPart() { return smUnattendedDoneInPart; }
     // Tells `heard` of the first dialog run unattended that names its keys
     // (each with a value of the kind it is read as) as soon as it is
     // reached, before it takes a value or runs its OK: its title and its
@@ -94,6 +97,10 @@ protected:
     // unattended in the refusal the run reports. A message box or host
     // alert the checks show themselves is taken as the reason as well.
     void SayValuesRefused(const QString& title, const QString& message);
+    // Says how much a run that did only part of its work did ("the set of
+    // bookmarks was added to 2 of 3 files"): unattended, in the run's result
+    // line; a person reads it in the dialog's own summary.
+    static void SayDoneInPart(const QString& what);
 
 private:
     int ExecUnattended();
@@ -103,6 +110,7 @@ private:
     static std::unique_ptr<host::ASCab> smUnattendedValues;
     static std::string smUnattendedRefusal;
     static std::string smUnattendedReason;
+    static std::string smUnattendedDoneInPart;
     static bool smUnattendedMisfit;
     // A dialog run unattended named its keys.
     static bool smUnattendedKeysNamed;

@@ -16,6 +16,7 @@
 #include "Services/LockWait.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "host/files.h"
+#include "host/text_controls.h"
 #include "host/view_progress.h"
 
 namespace {
@@ -99,7 +100,8 @@ void CSLogFile::Append(std::string_view line)
 {
     if (!Enabled())
         return;
-    std::string withEnd(line);
+    // A line break in a file name or a stamp's text cannot forge a line.
+    std::string withEnd = host::quoteControls(line);
     withEnd += kLineEnd;
     if (mOpenRecords > 0)
         mHeld += withEnd;
@@ -129,9 +131,12 @@ void CSLogFile::Write(const std::string& lines, const std::function<bool()>& sto
     // Runs side by side take turns: one record at a time. A run that
     // holds the log for long (or for ever) is waited on for a few seconds
     // only, and a stop asked for meanwhile ends the wait: the record is
-    // then left out, with a note.
+    // then left out, with a note. After one whole wait ran out, the
+    // records that follow take the lock only when it is free at once: a
+    // thousand documents do not wait a thousand times.
     if (refusal.empty()) {
         int lockError = 0;
+        const bool givenUp = mLockGivenUp;
         const lockwait::Outcome waited = lockwait::Wait(
             [descriptor, &lockError] {
                 if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
@@ -140,9 +145,15 @@ void CSLogFile::Write(const std::string& lines, const std::function<bool()>& sto
                 return lockError == EWOULDBLOCK || lockError == EINTR ? lockwait::Attempt::Held
                                                                        : lockwait::Attempt::Failed;
             },
-            stopping);
+            stopping, givenUp ? 0 : lockwait::kSeconds);
+        if (waited == lockwait::Outcome::Taken)
+            mLockGivenUp = false;
         if (waited == lockwait::Outcome::Failed)
             refusal = path + ": cannot be locked for writing: " + std::strerror(lockError);
+        else if (waited == lockwait::Outcome::TimedOut && givenUp)
+            refusal = path + " is still locked by another run, which did not let it go within "
+                      + std::to_string(lockwait::kSeconds)
+                      + " seconds earlier in this run; this record is left out without waiting again";
         else if (waited == lockwait::Outcome::TimedOut)
             refusal = path + " is locked by another run and was not let go within "
                       + std::to_string(lockwait::kSeconds) + " seconds; this record is left out";
@@ -151,6 +162,8 @@ void CSLogFile::Write(const std::string& lines, const std::function<bool()>& sto
                              "left out";
         else if (::fstat(descriptor, &status) != 0)
             refusal = path + ": " + std::strerror(errno);
+        if (waited == lockwait::Outcome::TimedOut)
+            mLockGivenUp = true;
     }
     if (!refusal.empty()) {
         if (descriptor >= 0)

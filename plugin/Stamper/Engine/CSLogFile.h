@@ -8,10 +8,16 @@
 // that no other run's lines come between them; a line outside a record is
 // a record of its own. A lock another run holds is waited on for a few
 // seconds (lockwait::kSeconds), and a stop asked for meanwhile ends the
-// wait; the record is then left out and Problem() says why.
+// wait; the record is then left out and Problem() says why. Once a whole
+// wait has run out, the later records of the run (until RunBegins) try the
+// lock once, without waiting: each is left out while the lock stays held,
+// and written as soon as it is free, after which a held lock is waited on
+// again.
 //
 // Lines are taken as they are: a path or name holding '%' is text, never a
-// format. The file follows the rule of every output: anything but a regular
+// format; control characters in them (a line break in a file name) are
+// written out as the result lines write them (host::quoteControls), so a
+// line of the log is always one line. The file follows the rule of every output: anything but a regular
 // file at its name (a folder, a pipe, a device, a link) is left alone and
 // nothing is written; the application log says why, once.
 #pragma once
@@ -53,6 +59,10 @@ public:
         CSLogFile* mLog;
     };
 
+    // A run begins (a batch sequence, a stamping of the front document): a
+    // lock another run holds is waited on in full again.
+    void RunBegins() { mLockGivenUp = false; }
+
     // One line (the title block first on a new file).
     void Log(std::string_view line);
     // Lines a record took (Record::Take), into the open record or as a
@@ -91,6 +101,9 @@ private:
     std::string mHeld;
     int mOpenRecords = 0;
     std::string mProblem;
+    // A whole wait for another run's lock ran out in this run, and the lock
+    // has not been had since: the next record does not wait for it.
+    bool mLockGivenUp = false;
 };
 
 // The module's one stamp log, made at start-up; null before and after.

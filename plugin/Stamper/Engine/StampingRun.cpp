@@ -111,6 +111,8 @@ StampingOutcome StampFrontDocument(const StampingOptions& options, run::Job& job
         }
     }
     const host::PDDoc doc = target->pdDoc();
+    if (CSLogFile* log = USAppInfo::StampLog())
+        log->RunBegins();
     StampRun run = StampRun::FromPrefs();
     run.StartDocument(doc);
     run.job = &job;
@@ -281,6 +283,8 @@ std::string BatchSequenceBegins()
 {
     static std::atomic<int> sequences{0};
     const std::string run = std::to_string(::getpid()) + "." + std::to_string(++sequences);
+    if (CSLogFile* log = USAppInfo::StampLog())
+        log->RunBegins();
     stamplog::BatchSequenceBegins(run);
     return run;
 }

@@ -119,8 +119,9 @@ StampingOutcome RunStamping(const StampingOptions& options, run::Job& job);
 std::unique_ptr<run::HostJob> FrontDocumentJob();
 
 // A batch sequence begins: its lines in the stamp log ("Batch sequence"
-// and the line naming the run) are due with its first document's block;
-// answers the run's name, unique among the runs of this machine while they
+// and the line naming the run) are due with its first document's block,
+// and a stamp log another run holds is waited on in full again
+// (CSLogFile::RunBegins); answers the run's name, unique among the runs of this machine while they
 // last (the process and its count of sequences).
 std::string BatchSequenceBegins();
 

@@ -2,7 +2,8 @@
 // document in a temporary file (a bookmark tree from a list or a contents
 // page, Bind adding its tree to each file) do the same work as with a
 // temporary folder, taking /tmp. When no temporary folder can take files at
-// all, the run fails saying so and changes nothing; it never says "done".
+// all, or the one there is full, the run fails saying so and changes
+// nothing; it never says "done".
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,6 +77,31 @@ std::string ReadOnlyTmp(const testsupport::ScratchFolder& folder)
            testsupport::shellQuoted(folder.path().string());
 }
 
+// Every file the case writes or changes is as it was: no output, each
+// input as in the samples.
+void ExpectNothingChanged(const Case& each, const testsupport::ScratchFolder& folder)
+{
+    for (const std::string& written : each.written) {
+        if (written == "out.pdf") {
+            EXPECT_FALSE(fs::exists(folder.file(written))) << each.name;
+            continue;
+        }
+        EXPECT_EQ(testsupport::pdfContent(folder.file(written)),
+                  testsupport::pdfContent(testsupport::sourceDir() + "/samples/" +
+                                          fs::path(written).filename().string()))
+            << each.name << ": " << written;
+    }
+}
+
+// A command line that runs its arguments with a small file system of its
+// own at `folder` (a mount namespace), filled to the last byte first.
+std::string FullFileSystemAt(const std::string& folder)
+{
+    return "unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs \"$0\" || exit 125; "
+           "cat /dev/zero > \"$0/filler\" 2>/dev/null; exec \"$@\"' " +
+           testsupport::shellQuoted(folder);
+}
+
 } // namespace
 
 TEST(MissingTemporaryFolder, EachCommandDoesTheWorkItDoesWithATemporaryFolder)
@@ -127,15 +153,38 @@ TEST(MissingTemporaryFolder, WithNoFolderForTemporaryFilesEachCommandFailsSaying
                   std::string::npos)
             << each.name << "\n" << output;
         EXPECT_EQ(output.find(": done"), std::string::npos) << each.name << "\n" << output;
-        for (const std::string& written : each.written) {
-            if (written == "out.pdf") {
-                EXPECT_FALSE(fs::exists(folder.file(written))) << each.name;
-                continue;
-            }
-            EXPECT_EQ(testsupport::pdfContent(folder.file(written)),
-                      testsupport::pdfContent(testsupport::sourceDir() + "/samples/" +
-                                              fs::path(written).filename().string()))
-                << each.name << ": " << written;
-        }
+        ExpectNothingChanged(each, folder);
+    }
+}
+
+// A temporary folder that is there but full: no command that keeps a
+// document in a temporary file changes anything, and each fails saying
+// that a temporary file could not be written, and why; none ends "done"
+// (Bind used to end "done", having added its tree to no file).
+TEST(FullTemporaryFolder, EachCommandFailsSayingTheTemporaryFileCouldNotBeWrittenAndChangesNothing)
+{
+    testsupport::AppDataScope scope;
+    {
+        testsupport::ScratchFolder folder;
+        fs::create_directory(folder.file("tmp"));
+        std::string probe;
+        if (testsupport::runCommand(FullFileSystemAt(folder.file("tmp")) + " true", probe) != 0)
+            GTEST_SKIP() << "no mount namespace to make a small file system in: " << probe;
+    }
+    for (const Case& each : Cases()) {
+        testsupport::ScratchFolder folder;
+        PutInputs(folder);
+        fs::create_directory(folder.file("tmp"));
+        std::string output;
+        EXPECT_EQ(RunCase(each, folder, folder.file("tmp"), FullFileSystemAt(folder.file("tmp")), output), 1)
+            << each.name << "\n" << output;
+        EXPECT_NE(output.find(each.file + ": failed: "), std::string::npos) << each.name << "\n" << output;
+        EXPECT_NE(output.find("a temporary file could not be written in \"" + folder.file("tmp") +
+                              "\": No space left on device"),
+                  std::string::npos)
+            << each.name << "\n" << output;
+        EXPECT_EQ(output.find(": done"), std::string::npos) << each.name << "\n" << output;
+        EXPECT_EQ(output.find("could not be read"), std::string::npos) << each.name << "\n" << output;
+        ExpectNothingChanged(each, folder);
     }
 }

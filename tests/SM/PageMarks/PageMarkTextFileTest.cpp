@@ -11,9 +11,27 @@ TEST(PageMarkTextFile, ARecordIsTabSeparatedAndEndsInLineFeedCarriageReturnLineF
 {
     EXPECT_EQ(pagemark::FormatRecord({5, {"part2.pdf", "Title", "", "Ann", "k1, k2"}}),
               "5\tpart2.pdf\tTitle\t\tAnn\tk1, k2\n\r\n");
-    // A TAB or line break would move the fields when read back.
-    EXPECT_EQ(pagemark::FormatRecord({1, {"a.pdf", "two\tcolumns", "two\nlines", "cr\r", "k"}}),
-              "1\ta.pdf\ttwo columns\ttwo lines\tcr \tk\n\r\n");
+    // A TAB or line break would move the fields when read back, and no
+    // other control character reaches the file: each is a blank, and the
+    // record reads back as written.
+    const struct {
+        const char* value;
+        const char* written;
+    } cases[] = {
+        {"two\tcolumns", "two columns"},
+        {"two\nlines", "two lines"},
+        {"cr\r", "cr "},
+        {"esc\x1b[2J del\x7f", "esc [2J del "},
+        {"vt\v ff\f nul-free", "vt  ff  nul-free"},
+        {"next line \xC2\x85 nbsp\xC2\xA0 caf\xC3\xA9", "next line   nbsp\xC2\xA0 caf\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string record = pagemark::FormatRecord({1, {"a.pdf", c.value, "", "", "k"}});
+        EXPECT_EQ(record, "1\ta.pdf\t" + std::string(c.written) + "\t\t\tk\n\r\n");
+        EXPECT_EQ(pagemark::ParseLine(record.substr(0, record.find('\n'))),
+                  (Record{1, {"a.pdf", c.written, "", "", "k"}}));
+    }
 }
 
 TEST(PageMarkTextFile, LinesAreReadFieldByField)

@@ -125,6 +125,26 @@ TEST_F(ApplicationLog, TheSinkAcceptsEveryLineAndHandsItToTheListener)
     EXPECT_TRUE(heard[1].endsWith(" : PDF Doc has been saved"));
 }
 
+// Each line stays one line: control characters in any field (a document's
+// Creator, a file name in the text) are written out as the result lines
+// write them.
+TEST_F(ApplicationLog, ControlCharactersInAnyFieldAreWrittenOut)
+{
+    prefs->LogSetStatus(true);
+    FixedFacts forged(LogDocumentFacts{1, 1, 7, "Writer\r\n01/01/2000 - 00:00:00 : forged", "q\x1b[2Jpdf\x7f"});
+    log.SetDocumentFactsSource(&forged);
+    QStringList heard;
+    log.SetLineListener([&](const QString& line) { heard += line; });
+    log.UpdateLog(log.ConstructLogInfo("Split", QString::fromUtf8("Saved a\nb.pdf\tnext \xC2\x85 caf\xC3\xA9")));
+    log.UpdateLog(log.GetTime() + "plain\nline");
+    log.SetLineListener(nullptr);
+    ASSERT_EQ(heard.size(), 2);
+    EXPECT_EQ(fieldsOf(heard[0]).mid(1),
+              QStringList({"Split", "1", "1.7", "Writer\\r\\n01/01/2000 - 00:00:00 : forged", "q\\x1b[2Jpdf\\x7f",
+                           QString::fromUtf8("Saved a\\nb.pdf\\tnext \\u0085 caf\xC3\xA9")}));
+    EXPECT_TRUE(heard[1].endsWith(" : plain\\nline")) << heard[1].toStdString();
+}
+
 TEST_F(ApplicationLog, ATwelvePageDocumentOfVersionOneSixGivesItsFactsInOrder)
 {
     prefs->LogSetStatus(true);

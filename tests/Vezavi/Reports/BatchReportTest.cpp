@@ -181,7 +181,9 @@ TEST(BatchReports, BadActionsReportListsExactlyThePlantedFaults)
         "Dest file couldn't be found or couldn't be opened: missing, \"quoted\".pdf",
         "Launch action - file is missing: absent.exe",
         "Page number in this file is out of range. two.pdf",
-        "A link must contain at least a Destination or Action or Additional Action.\r          All of "
+        // The report's own line break in the message is a blank: a row is
+        // one line.
+        "A link must contain at least a Destination or Action or Additional Action. All of "
         "these are missing from this link.",
     };
     EXPECT_EQ(faults, expected);

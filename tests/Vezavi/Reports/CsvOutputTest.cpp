@@ -1,4 +1,4 @@
-// The CSV output: fields that any spreadsheet reads back, a file that
+// The CSV output: fields that any spreadsheet reads back, one row a line, a file that
 // appears only when the report is finished, and no file written over
 // unless the user chose it.
 #include <gtest/gtest.h>
@@ -21,15 +21,36 @@ std::string Read(const std::string& path)
     return text.str();
 }
 
-TEST(CsvOutput, FieldsWithDelimitersQuotesAndLineBreaksReadBackWhole)
+// Every row is one line: a line break or any other control character in a
+// field (a title, a file name) is written out as the result lines write it,
+// and the row reads back with its delimiters and quotes where they were.
+TEST(CsvOutput, FieldsWithDelimitersAndQuotesReadBackWholeAndEachRowIsOneLine)
 {
-    const std::vector<std::string> fields = {"plain", "a, b", "say \"hi\"", "two\r\nlines", "", "\"", "end\n"};
+    const struct {
+        std::string field;
+        std::string readBack;
+    } cases[] = {
+        {"plain", "plain"},
+        {"a, b", "a, b"},
+        {"say \"hi\"", "say \"hi\""},
+        {"", ""},
+        {"\"", "\""},
+        {"two\r\nlines", "two\\r\\nlines"},
+        {"end\n", "end\\n"},
+        {"forged\r\nX,1,\"row\"", "forged\\r\\nX,1,\"row\""},
+        {"tab\tand \x1b[2J", "tab\\tand \\x1b[2J"},
+        {"next line \xC2\x85, caf\xC3\xA9", "next line \\u0085, caf\xC3\xA9"},
+    };
     std::string row;
-    for (const std::string& field : fields)
-        row += (row.empty() ? "" : ",") + CsvField(field);
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        row += (row.empty() ? "" : ",") + CsvField(c.field);
+        expected.push_back(c.readBack);
+    }
+    EXPECT_EQ(row.find_first_of("\r\n"), std::string::npos) << row;
     const auto rows = reporttest::ParseCsv(row + "\r\n");
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], fields);
+    EXPECT_EQ(rows[0], expected);
     EXPECT_EQ(CsvField("plain"), "plain");
 }
 

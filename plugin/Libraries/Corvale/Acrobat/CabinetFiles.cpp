@@ -79,9 +79,7 @@ host::PDDoc ASCabGetPDF(host::ASCabinet cab, const char* key, TFileSpecifier& fi
     GetTempName(file);
     const host::ASPathName path = PathOf(file);
     try {
-        auto out = host::ASFile::open(path, host::FileMode::Write);
-        out->write(bytes, size);
-        out->flush();
+        UOrvindaleUtils::WriteTempFile(QString::fromUtf8(static_cast<const char*>(file)), bytes, size);
     } catch (...) {
         DeleteTempFile(file);
         throw;

@@ -35,11 +35,45 @@ QString UOrvindaleUtils::GetTempFilePath(const QString& prefix)
             ::close(descriptor);
             return path;
         }
+        // Said of the folder, not of the name drawn: every file of a run
+        // meets the same reason in the same words.
         if (errno != EEXIST)
-            host::raise(host::errors::FileOpen, "cannot create a temporary file " + path.toStdString() + ": "
-                                                    + std::strerror(errno));
+            host::raise(host::errors::FileOpen, "no temporary file can be created in \"" + folder.toStdString()
+                                                    + "\": " + std::strerror(errno));
     }
     host::raise(host::errors::FileOpen, "no free temporary file name for " + base.toStdString());
+}
+
+void UOrvindaleUtils::WriteTempFile(const QString& path, const void* bytes, size_t size)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int error = 0;
+    const int descriptor = ::open(name.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = errno;
+    } else {
+        const char* next = static_cast<const char*>(bytes);
+        for (size_t left = size; left > 0 && error == 0;) {
+            const ssize_t written = ::write(descriptor, next, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                error = written < 0 ? errno : ENOSPC;
+                break;
+            }
+            next += written;
+            left -= static_cast<size_t>(written);
+        }
+        if (::close(descriptor) != 0 && error == 0 && errno != EINTR)
+            error = errno;
+    }
+    if (error == 0)
+        return;
+    ::unlink(name.constData());
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash > 0 ? path.left(slash) : QStringLiteral("/");
+    host::raise(host::errors::FileWrite, "a temporary file could not be written in \"" + folder.toStdString()
+                                             + "\": " + std::strerror(error));
 }
 
 void GetTempName(TFileSpecifier& spec) { CBridgeFile::GetTempFileSpec("pdf", spec, false); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 
 #include "Platform/TFileSpecifier.h"
 
@@ -12,6 +13,11 @@ namespace UOrvindaleUtils {
 // owner only, with unpredictable digits. The caller removes it after use.
 // Raises a host error saying why when no file can be created.
 QString GetTempFilePath(const QString& prefix);
+// Writes the bytes whole into the temporary file at `path` (made by
+// GetTempFilePath). When they cannot be (a full disk) the file is removed
+// and a host error says so, naming the temporary folder and why in the
+// same words for every file.
+void WriteTempFile(const QString& path, const void* bytes, size_t size);
 } // namespace UOrvindaleUtils
 
 // Fills spec with a new temporary file <temp>/pdfNNNNNN.tmp, created empty

@@ -12,8 +12,10 @@
 namespace pagemark {
 
 // One record as the export writes it. A TAB or line break inside a value
-// would split the record differently when read back: it is written as a
-// blank.
+// would split the record differently when read back, and any other control
+// character would reach the file as it is: each is written as a blank
+// (the import reads the file as it stands, so no escape is written that
+// it would take for text).
 std::string FormatRecord(const Record& record);
 
 // One line (without its line end) as the import reads it: the page is the

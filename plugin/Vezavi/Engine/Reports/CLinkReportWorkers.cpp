@@ -86,7 +86,7 @@ void JudgeBookmark(const host::PDDoc& doc, HLXReportStruct* report, const host::
     const std::string reason = check.ReasonText();
     const BookmarkLine line = BookmarkLineOf(bookmark, level);
     if (settings.useCsv) {
-        CsvRow(doc, "," + CsvField(line.marks + line.title + " -> " + reason) + ",,");
+        CsvRow(doc, "," + CsvField(line.marks + line.title + " -> " + check.CsvReasonText()) + ",,");
     } else if (report) {
         // The title keeps its own direction; the line reads left to right.
         ReportString(line.marks.c_str(), report, false);
@@ -182,7 +182,8 @@ bool ReportAllLinksOnThisPage(HLXReportStruct* report, const host::PDDoc& doc, i
             ++cutTargets;
         if (settings.useCsv) {
             HLXLogStr(check.good ? "OK," : "X,");
-            CsvRow(doc, ",,," + CsvField(label + "- " + target));
+            CsvRow(doc, ",,," + CsvField(label + "- " + (check.good ? check.target
+                                                                    : check.target + " - " + check.CsvReasonText())));
         } else {
             Line(report, label + target + "\r", false);
             if (!check.good)
@@ -411,7 +412,7 @@ void LinkReportRun::ReportBadActions(const host::PDDoc& doc, long page, HLXRepor
             if (out)
                 Line(out, check.ReasonText() + "\r", true);
             else
-                CsvRow(doc, CsvField(check.ReasonText()) + ",,,");
+                CsvRow(doc, CsvField(check.CsvReasonText()) + ",,,");
         }
         if (out)
             Line(out, "Bookmarks:\r", true);
@@ -435,11 +436,10 @@ void LinkReportRun::ReportBadActions(const host::PDDoc& doc, long page, HLXRepor
             mAllLinksAreGood = false;
             if (check.ReasonCut())
                 ++mCutValues;
-            const std::string line = label + "(Page Action) " + check.ReasonText();
             if (out)
-                Line(out, line + "\r", false);
+                Line(out, label + "(Page Action) " + check.ReasonText() + "\r", false);
             else
-                CsvRow(doc, ",," + CsvField(line) + ",");
+                CsvRow(doc, ",," + CsvField(label + "(Page Action) " + check.CsvReasonText()) + ",");
         }
         const int count = host::annotCount(pdPage);
         for (int j = 0; j < count; ++j) {
@@ -453,13 +453,13 @@ void LinkReportRun::ReportBadActions(const host::PDDoc& doc, long page, HLXRepor
             mAllLinksAreGood = false;
             if (check.ReasonCut())
                 ++mCutValues;
-            const std::string reason = check.ReasonText();
             if (!out) {
                 // The cell holds the reason alone: readers of the column
                 // parse it.
-                CsvRow(doc, ",,," + CsvField(reason));
+                CsvRow(doc, ",,," + CsvField(check.CsvReasonText()));
                 continue;
             }
+            const std::string reason = check.ReasonText();
             Line(out, label + reason + "\r", false);
             // The line leads back to the bad link in the reported file:
             // its page, fit to the width, with the link's top edge at the

@@ -193,16 +193,21 @@ bool ReasonNamesFile(unsigned long reason) { return ReasonPattern(reason).find(k
 
 } // namespace
 
-std::string ReasonText(unsigned long reason, const std::string& path)
+std::string ReasonText(unsigned long reason, const std::string& path, bool oneLine)
 {
-    const std::string_view pattern = ReasonPattern(reason);
+    std::string pattern(ReasonPattern(reason));
+    if (oneLine)
+        for (size_t end; (end = pattern.find('\r')) != std::string::npos;)
+            pattern.replace(end, pattern.find_first_not_of(' ', end + 1) - end, " ");
     const size_t place = pattern.find(kFilePlace);
-    if (place == std::string_view::npos)
-        return std::string(pattern);
-    return std::string(pattern.substr(0, place)) + path + std::string(pattern.substr(place + kFilePlace.size()));
+    if (place == std::string::npos)
+        return pattern;
+    return pattern.substr(0, place) + path + pattern.substr(place + kFilePlace.size());
 }
 
 std::string LinkCheck::ReasonText() const { return ::ReasonText(reason, path); }
+
+std::string LinkCheck::CsvReasonText() const { return ::ReasonText(reason, path, true); }
 
 bool LinkCheck::ReasonCut() const { return !good && pathCut && ReasonNamesFile(reason); }
 

@@ -63,6 +63,10 @@ struct LinkCheck {
 
     // The message of the reason with the path filled in.
     std::string ReasonText() const;
+    // The same on one line, for a CSV row: a line break the message itself
+    // makes in a report, with the blanks that indent what follows it, is
+    // one blank.
+    std::string CsvReasonText() const;
     // The message of a failure shows a file's name that is cut.
     bool ReasonCut() const;
 };
@@ -72,7 +76,7 @@ LinkCheck CheckLinkAction(const host::PDAction& action, const host::PDDoc& doc, 
                           bool acceptNull);
 // Only the actions under the object's /Next.
 LinkCheck CheckNextActions(const host::CosObj& actionDict, const host::PDDoc& doc, const LinkReportSettings& settings);
-std::string ReasonText(unsigned long reason, const std::string& path);
+std::string ReasonText(unsigned long reason, const std::string& path, bool oneLine = false);
 
 // Annotation checks: its action, its additional actions and (for a link)
 // that it leads anywhere at all. `found` is set when an additional action
