@@ -3,6 +3,7 @@
 
 #include "ActionEditorDlg.h"
 #include "host/text.h"
+#include "host/text_edit_contents.h"
 #include "ui_ScriptActionDlg.h"
 
 namespace {
@@ -14,14 +15,14 @@ public:
         ui.setupUi(this);
         const host::CosObj script = host::cosDictGet(m_dict, "JS");
         if (host::cosType(script) == host::CosType::String)
-            ui.scriptTextEdit->setPlainText(textEntry("JS"));
+            host::setTextAsGiven(*ui.scriptTextEdit, textEntry("JS"));
         else if (host::cosType(script) == host::CosType::Stream)
-            ui.scriptTextEdit->setPlainText(QString::fromStdString(
-                host::pdfTextToUtf8(host::cosStreamData(script, host::CosStreamMode::Decoded))));
+            host::setTextAsGiven(*ui.scriptTextEdit, QString::fromStdString(host::pdfTextToUtf8(
+                                                         host::cosStreamData(script, host::CosStreamMode::Decoded))));
         setUpButtons(ui.buttonBox);
     }
 
-    void store() override { putText("JS", ui.scriptTextEdit->toPlainText()); }
+    void store() override { putText("JS", host::textAsGiven(*ui.scriptTextEdit)); }
 
 private:
     Ui::ScriptActionDlg ui;

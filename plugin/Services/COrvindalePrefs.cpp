@@ -44,19 +44,17 @@ COrvindalePrefs::COrvindalePrefs() : mFilePath(UOrvindaleUtils::GetSettingsFolde
 
 COrvindalePrefs::~COrvindalePrefs()
 {
-    // A store never changed has nothing to write when its file exists; a
-    // file that is not read (SettingsFiles.h) is not written either. One
-    // whose file is missing leaves one holding the settings as they stand.
-    const bool fileExists = QFileInfo::exists(mFilePath);
-    if ((!mPending.isEmpty() || !fileExists) && Settings()) {
-        if (!fileExists) {
-            UOrvindaleUtils::GetSettingsFolder();
-            for (const KeyDefault& each : kKeys)
-                if (!mSettings->contains(each.key) && !mPending.contains(QString::fromLatin1(each.key)))
-                    mPending.insert(QString::fromLatin1(each.key), each.missing);
-        }
-        WritePending();
+    // A store whose file is missing leaves one holding the settings as they
+    // stand, each only where the file has no value by the time it is
+    // written (another process may have made it meanwhile). A store never
+    // changed has nothing to write when its file exists; a file that is not
+    // read (SettingsFiles.h) is not written either.
+    if (!QFileInfo::exists(mFilePath) && Settings()) {
+        UOrvindaleUtils::GetSettingsFolder();
+        for (const KeyDefault& each : kKeys)
+            PutWhenMissing(each.key, Value(each.key, each.missing));
     }
+    WritePending();
     // Nothing is left for the settings class to write on its own.
     delete mSettings;
 }
@@ -77,35 +75,65 @@ QVariant COrvindalePrefs::Value(const char* key, const QVariant& missing) const
     const QString name = QString::fromLatin1(key);
     if (const auto pending = mPending.constFind(name); pending != mPending.cend())
         return *pending;
-    if (const QSettings* settings = Settings())
-        return settings->value(name, missing);
-    return missing;
+    if (const QSettings* settings = Settings(); settings && settings->contains(name))
+        return settings->value(name);
+    return mPendingWhereMissing.value(name, missing);
 }
 
-void COrvindalePrefs::SetValue(const char* key, const QVariant& value)
+QVariant COrvindalePrefs::StoredValue(const char* key) const { return Value(key); }
+
+void COrvindalePrefs::Put(const char* key, const QVariant& value)
 {
-    mPending.insert(QString::fromLatin1(key), value);
+    const QString name = QString::fromLatin1(key);
+    mPendingWhereMissing.remove(name);
+    mPending.insert(name, value);
+}
+
+void COrvindalePrefs::PutWhenMissing(const char* key, const QVariant& value)
+{
+    const QString name = QString::fromLatin1(key);
+    if (!mPending.contains(name))
+        mPendingWhereMissing.insert(name, value);
 }
 
 void COrvindalePrefs::WritePending()
 {
     // The settings class is never handed changes: left pending there, it
     // would write them whenever it liked, waiting on the file's lock
-    // without end. The file is changed under its lock, and read again.
-    if (mPending.isEmpty() || !Settings())
+    // without end. The file is changed under its lock, read again there,
+    // and only the keys changed here are written into it.
+    if ((mPending.isEmpty() && mPendingWhereMissing.isEmpty()) || !Settings())
         return;
-    const bool written = ChangeSettingsFile(mFilePath, [this](QSettings& file) {
+    // Nothing to write when every default is there already.
+    bool nothingNew = false;
+    const bool written = ChangeSettingsFile(mFilePath, [this, &nothingNew](QSettings& file) {
         for (auto each = mPending.cbegin(); each != mPending.cend(); ++each)
             file.setValue(each.key(), each.value());
-        return true;
+        bool filled = false;
+        for (auto each = mPendingWhereMissing.cbegin(); each != mPendingWhereMissing.cend(); ++each)
+            if (!file.contains(each.key())) {
+                file.setValue(each.key(), each.value());
+                filled = true;
+            }
+        nothingNew = mPending.isEmpty() && !filled;
+        return !nothingNew;
     });
-    if (!written)
+    if (!written && !nothingNew)
         return;
     mPending.clear();
+    mPendingWhereMissing.clear();
     mSettings->sync();
 }
 
 void COrvindalePrefs::PrefsSync() { WritePending(); }
+
+void COrvindalePrefs::ReadAgain()
+{
+    // Looked at again first: what stands at the file's name now may be
+    // something that must not be read.
+    if (mSettings && SettingsFileUsable(mFilePath))
+        mSettings->sync();
+}
 
 QString COrvindalePrefs::FilePath() const { return mFilePath; }
 
@@ -136,9 +164,9 @@ bool COrvindalePrefs::GetIntInRange(const char* key, int missing, int low, int h
     return false;
 }
 
-void COrvindalePrefs::Set(const char* key, bool value) { SetValue(key, value); }
+void COrvindalePrefs::Set(const char* key, bool value) { Put(key, value); }
 
-void COrvindalePrefs::Set(const char* key, int value) { SetValue(key, value); }
+void COrvindalePrefs::Set(const char* key, int value) { Put(key, value); }
 
 bool COrvindalePrefs::LogGetStatus() const { return GetBool(LogStatus); }
 void COrvindalePrefs::LogSetStatus(bool value) { Set(LogStatus, value); }
@@ -183,4 +211,4 @@ QString COrvindalePrefs::UpdGetVersionAddress() const
 {
     return Value(UpdVersionAddress, QString::fromLatin1(kDefaultVersionAddress)).toString();
 }
-void COrvindalePrefs::UpdSetVersionAddress(const QString& value) { SetValue(UpdVersionAddress, value); }
+void COrvindalePrefs::UpdSetVersionAddress(const QString& value) { Put(UpdVersionAddress, value); }

@@ -1,6 +1,11 @@
 // The user's preferences: one INI file in the settings folder, 17 keys the
 // preferences dialog edits and the update check's address,
 // grouped by module prefix. One instance lives while the plug-in is loaded.
+//
+// Several processes may hold a store on the same file (two workbench
+// windows, a batch run beside them): each writes only the keys it was asked
+// to change, into the file as it stands under its lock, so that what the
+// others wrote meanwhile stays.
 #pragma once
 
 #include <QString>
@@ -47,15 +52,30 @@ public:
     // every setting has its default.
     COrvindalePrefs();
     // Writes pending changes to the file; a store whose file is missing
-    // leaves one with every setting as it stands. A lock that cannot be had
-    // (SettingsFiles.h) leaves the file as it was, with a note.
+    // leaves one with every setting as it stands, each key only where the
+    // file has none by then. A lock that cannot be had (SettingsFiles.h)
+    // leaves the file as it was, with a note.
     ~COrvindalePrefs();
     COrvindalePrefs(const COrvindalePrefs&) = delete;
     COrvindalePrefs& operator=(const COrvindalePrefs&) = delete;
 
     // Writes the changes made so far, as the destructor does.
     void PrefsSync();
+    // Reads the file again, as it stands now (another process may have
+    // written it since); changes not yet written still read first.
+    void ReadAgain();
     QString FilePath() const;
+
+    // The value under `key` as this store reads it (a change not yet
+    // written, else the file), invalid when there is none; a text such as
+    // "true" or "12" as the file holds it.
+    QVariant StoredValue(const char* key) const;
+    // Sets `key`, as the typed setters do.
+    void Put(const char* key, const QVariant& value);
+    // Sets `key` only if the file, as it stands when written, has no value
+    // there: a default put in place that does not overwrite what another
+    // process wrote meanwhile.
+    void PutWhenMissing(const char* key, const QVariant& value);
 
     bool LogGetStatus() const;
     void LogSetStatus(bool value);
@@ -119,7 +139,6 @@ private:
     // memory only.
     QSettings* Settings() const;
     QVariant Value(const char* key, const QVariant& missing = {}) const;
-    void SetValue(const char* key, const QVariant& value);
     // Writes the changes made since the last write, when the file and its
     // lock allow (ChangeSettingsFile); otherwise they stay in memory.
     void WritePending();
@@ -129,6 +148,9 @@ private:
     mutable bool mRefused = false;
     // What was set and is not yet in the file, read before the file.
     QVariantMap mPending;
+    // What is to be written only where the file has no value, read after
+    // the file.
+    QVariantMap mPendingWhereMissing;
 };
 
 // The settings store while the plug-in is loaded; null before start-up.

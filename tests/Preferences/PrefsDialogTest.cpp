@@ -172,6 +172,82 @@ TEST_F(PrefsDialog, StoredValuesOutsideTheControlsAreShownAsTheControlsCanAndWri
     EXPECT_EQ(disk.at(LogStatus), false) << "the dialog has no page for the application log";
 }
 
+// Two workbench windows, each with its own settings store on the same
+// file, change settings while both their dialogs are open: each OK writes
+// what its own dialog changed and leaves what the other wrote.
+TEST_F(PrefsDialog, TwoWindowsChangingSettingsAtOnceKeepEachOthersChanges)
+{
+    using Change = std::function<void(COrvindalePrefsDlg&)>;
+    const auto tick = [](const char* box) {
+        return [box](COrvindalePrefsDlg& d) { Child<QAbstractButton>(d, box)->click(); };
+    };
+    const auto choose = [](const char* list, int index) {
+        return [list, index](COrvindalePrefsDlg& d) { testsupport::Choose(Child<QComboBox>(d, list), index); };
+    };
+    struct Case {
+        const char* what;
+        Values stored;
+        Change first, second; // OK is pressed in this order
+        Values expected;      // besides what was stored, or the untouched values
+    };
+    const Case cases[] = {
+        {"a file not made yet", {}, tick("vezaviCheckWebLinksCheck"), choose("impositionUnitsComboBox", 3),
+         {{LnkCheckWebLinks, true}, {IMPUnits, 3}}},
+        {"every key stored", Untouched(), tick("stamperEnableLoggingCheck"),
+         [](COrvindalePrefsDlg& d) { Child<QSpinBox>(d, "stamperBatesFixedLengthSpinBox")->setValue(12); },
+         {{SEnableLogging, true}, {SBatesFixedLength, 12}}},
+        {"a bookmark choice and a list", Untouched(), tick("radideziveDeleteValidRadioButton"),
+         choose("stamperUseRomanNumeralsCombo", 1),
+         {{BmkValidChilds, true}, {BmkConvertChilds, false}, {SUseRomanNumerals, 1}}},
+        {"two bookmark choices: the later one whole", {{BmkConvertChilds, true}},
+         tick("radideziveDeleteValidRadioButton"), tick("radideziveDeleteChildBmkRadioButton"),
+         {{BmkDeadChildsOnly, true}, {BmkValidChilds, false}, {BmkConvertChilds, false}}},
+    };
+    for (const Case& c : cases) {
+        StartWith(c.stored);
+        COrvindalePrefs* const idle = smOrvindalePreferences;
+        COrvindalePrefs firstStore, secondStore;
+        // Each window's store has read the file before the dialogs open.
+        firstStore.SGetBatesFixedLength();
+        secondStore.SGetBatesFixedLength();
+        smOrvindalePreferences = &firstStore;
+        COrvindalePrefsDlg firstDialog;
+        smOrvindalePreferences = &secondStore;
+        COrvindalePrefsDlg secondDialog;
+
+        c.first(firstDialog);
+        smOrvindalePreferences = &firstStore;
+        Child<QPushButton>(firstDialog, "okButton")->click();
+        c.second(secondDialog);
+        smOrvindalePreferences = &secondStore;
+        Child<QPushButton>(secondDialog, "okButton")->click();
+        smOrvindalePreferences = idle;
+
+        Values expected = Untouched();
+        for (const auto& [key, value] : c.stored)
+            expected[key] = value;
+        for (const auto& [key, value] : c.expected)
+            expected[key] = value;
+        EXPECT_EQ(OnDisk(), expected) << c.what;
+    }
+}
+
+// A dialog shows the file as it stands when it opens, with what another
+// window wrote since this window's store first read it.
+TEST_F(PrefsDialog, ADialogShowsWhatAnotherWindowWroteSinceTheStoreRead)
+{
+    StartWith({{LnkCheckWebLinks, false}});
+    EXPECT_FALSE(smOrvindalePreferences->LnkGetCheckWebLinks());
+    {
+        QFile file(smOrvindalePreferences->FilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[General]\nLnk%3AGetCheckWebLinks=true\nImp%3A%3AUnits=2\n");
+    }
+    COrvindalePrefsDlg dialog;
+    EXPECT_TRUE(Child<QAbstractButton>(dialog, "vezaviCheckWebLinksCheck")->isChecked());
+    EXPECT_EQ(Child<QComboBox>(dialog, "impositionUnitsComboBox")->currentIndex(), 2);
+}
+
 TEST_F(PrefsDialog, CancelAndEscapeWriteNothingAndLeaveTheHostModalStateOnce)
 {
     smOrvindalePreferences->SSetBatesFixedLength(9);

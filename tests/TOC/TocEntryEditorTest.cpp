@@ -136,6 +136,19 @@ TEST_F(TocEntryEditor, OpensOnTheEntryAndOkWritesItBack)
     }
 }
 
+// OK keeps the title as the entry had it (a bookmark's title): its
+// no-break spaces, line and paragraph separators.
+TEST_F(TocEntryEditor, OkKeepsTheTitleAsTheEntryHadIt)
+{
+    const QString title = QString::fromUtf8("Route 15\xC2\xA0km\xE2\x80\xA8\xD7\xA9\xD7\x95\xD7\xA8\xD7\x94 ACME"
+                                            "\xE2\x80\xA9" "Annex\r\nEnd");
+    Entry entry(title, Data(1, "", 0, 0, 100));
+    CEditTOCDlg editor(nullptr, &entry.item);
+    Child<QPushButton>(editor, "okButton")->click();
+    ASSERT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(entry.item.text(), title);
+}
+
 TEST_F(TocEntryEditor, NewEntryNeedsTextAndCancelWritesNothing)
 {
     Entry entry("");

@@ -217,6 +217,15 @@ TEST(TocTitleFormat, TheTitleKeepsItsCharactersAndOkNeedsOne)
     Child<QPushButton>(*dialog, "okButton")->click();
     EXPECT_STREQ(static_cast<const char*>(format.mText), "<b>Draft</b> & <i>notes</i>");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // So do its no-break spaces, line and paragraph separators and CR LF.
+    const char* const separated = "Contents 2\xC2\xA0\x30\xE2\x80\xA8\xD7\xAA\xD7\x95\xD7\x9B\xD7\x9F\xE2\x80\xA9"
+                                  "Index\r\nAnnex";
+    format.mText = separated;
+    dialog = new CSetTOCTitleDlg(nullptr, {}, &format);
+    Child<QPushButton>(*dialog, "okButton")->click();
+    EXPECT_STREQ(static_cast<const char*>(format.mText), separated);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

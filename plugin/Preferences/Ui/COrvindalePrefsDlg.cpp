@@ -1,10 +1,13 @@
 #include "Preferences/Ui/COrvindalePrefsDlg.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "Services/COrvindalePrefs.h"
 #include "Preferences/Ui/PreferencesResources.h"
 #include "ui_COrvindalePrefsDlg.h"
+
+using namespace OrvindalePrefKeys;
 
 namespace {
 
@@ -13,6 +16,20 @@ COrvindalePrefs& Prefs()
     if (!smOrvindalePreferences)
         throw std::logic_error("the settings store is not open");
     return *smOrvindalePreferences;
+}
+
+bool IsBookmarkChoice(std::string_view key)
+{
+    return key == BmkDeadChildsOnly || key == BmkValidChilds || key == BmkConvertChilds;
+}
+
+// Whether `shown` (bool or int) is what `stored`, as the file holds it,
+// reads as.
+bool SameSetting(const QVariant& shown, const QVariant& stored)
+{
+    if (shown.typeId() == QMetaType::Bool)
+        return stored.toBool() == shown.toBool();
+    return stored.toInt() == shown.toInt();
 }
 
 } // namespace
@@ -31,7 +48,8 @@ COrvindalePrefsDlg::~COrvindalePrefsDlg() = default;
 
 void COrvindalePrefsDlg::Load()
 {
-    const COrvindalePrefs& prefs = Prefs();
+    COrvindalePrefs& prefs = Prefs();
+    prefs.ReadAgain();
     ui->stamperWriteStampToNewFileCheck->setChecked(prefs.SGetWriteToNewFile());
     ui->stamperEnableLoggingCheck->setChecked(prefs.SGetEnableLogging());
     ui->stamperIgnorePageRotationCheck->setChecked(prefs.SGetIgnorePageRotations());
@@ -57,32 +75,64 @@ void COrvindalePrefsDlg::Load()
     ui->vezaviMakeLandscapeReportCheck->setChecked(prefs.LnkGetMakeReportLandscape());
 
     ui->impositionUnitsComboBox->setCurrentIndex(prefs.IMPGetUnits());
+
+    mShownAtOpen = Shown();
+    mStoredAtOpen.clear();
+    for (const Setting& each : mShownAtOpen)
+        mStoredAtOpen.push_back(prefs.StoredValue(each.key));
+}
+
+std::vector<COrvindalePrefsDlg::Setting> COrvindalePrefsDlg::Shown() const
+{
+    return {
+        {SWriteToNewFile, ui->stamperWriteStampToNewFileCheck->isChecked()},
+        {SEnableLogging, ui->stamperEnableLoggingCheck->isChecked()},
+        {SIgnorePageRotations, ui->stamperIgnorePageRotationCheck->isChecked()},
+        {SBatesFixedLength, ui->stamperBatesFixedLengthSpinBox->value()},
+        {SUseRomanNumerals, ui->stamperUseRomanNumeralsCombo->currentIndex()},
+        {LnkUseBaseURLOnConvert, ui->vezaviUseBaseURLCheck->isChecked()},
+        {LnkCheckBadLinks, ui->vezaviCheckBadLinksCheck->isChecked()},
+        {LnkCheckNamedDestinations, ui->vezaviCheckNDExtFileCheck->isChecked()},
+        {LnkCheckWebLinks, ui->vezaviCheckWebLinksCheck->isChecked()},
+        {LnkMakeReportLandscape, ui->vezaviMakeLandscapeReportCheck->isChecked()},
+        {LnkReportOnWeblinks, ui->vezaviReportOnWebLinksCheck->isChecked()},
+        {LnkUseCsvOutput, ui->vezaviUseCSVCheck->isChecked()},
+        {BmkDeadChildsOnly, ui->radideziveDeleteChildBmkRadioButton->isChecked()},
+        {BmkValidChilds, ui->radideziveDeleteValidRadioButton->isChecked()},
+        {BmkConvertChilds, ui->radideziveConvertToParentRadioButton->isChecked()},
+        {IMPUnits, ui->impositionUnitsComboBox->currentIndex()},
+        // The application log has no page in this dialog: OK turns it off.
+        {LogStatus, false},
+    };
 }
 
 void COrvindalePrefsDlg::Store()
 {
+    // Only what this dialog changed is written, so that what another window
+    // wrote since this one opened stays: a control the user changed; a
+    // value the dialog could not show as stored (a length out of range,
+    // two bookmark choices at once, the log on); and, where the store held
+    // nothing, the value shown, only if the file still holds nothing there.
+    const std::vector<Setting> now = Shown();
+    std::vector<bool> changed(now.size());
+    bool bookmarkChoiceChanged = false;
+    for (size_t i = 0; i < now.size(); ++i) {
+        changed[i] = now[i].value != mShownAtOpen[i].value;
+        bookmarkChoiceChanged = bookmarkChoiceChanged || (changed[i] && IsBookmarkChoice(now[i].key));
+    }
     COrvindalePrefs& prefs = Prefs();
-    prefs.SSetWriteToNewFile(ui->stamperWriteStampToNewFileCheck->isChecked());
-    prefs.SSetEnableLogging(ui->stamperEnableLoggingCheck->isChecked());
-    prefs.SSetIgnorePageRotations(ui->stamperIgnorePageRotationCheck->isChecked());
-    prefs.SSetBatesFixedLength(ui->stamperBatesFixedLengthSpinBox->value());
-    prefs.SSetUseRomanNumerals(ui->stamperUseRomanNumeralsCombo->currentIndex());
-
-    prefs.LnkSetUseBaseURLOnConvert(ui->vezaviUseBaseURLCheck->isChecked());
-    prefs.LnkSetCheckBadLinks(ui->vezaviCheckBadLinksCheck->isChecked());
-    prefs.LnkSetCheckNamedDestinations(ui->vezaviCheckNDExtFileCheck->isChecked());
-    prefs.LnkSetCheckWebLinks(ui->vezaviCheckWebLinksCheck->isChecked());
-    prefs.LnkSetMakeReportLandscape(ui->vezaviMakeLandscapeReportCheck->isChecked());
-    prefs.LnkSetReportOnWeblinks(ui->vezaviReportOnWebLinksCheck->isChecked());
-    prefs.LnkSetUseCsvOutput(ui->vezaviUseCSVCheck->isChecked());
-
-    prefs.BmkSetDeadChildsOnly(ui->radideziveDeleteChildBmkRadioButton->isChecked());
-    prefs.BmkSetValidChilds(ui->radideziveDeleteValidRadioButton->isChecked());
-    prefs.BmkSetConvertChilds(ui->radideziveConvertToParentRadioButton->isChecked());
-
-    prefs.IMPSetUnits(ui->impositionUnitsComboBox->currentIndex());
-    // The application log has no page in this dialog: OK turns it off.
-    prefs.LogSetStatus(false);
+    for (size_t i = 0; i < now.size(); ++i) {
+        const Setting& setting = now[i];
+        const QVariant& stored = mStoredAtOpen[i];
+        // The three bookmark buttons are one choice: a new one writes all
+        // three keys.
+        if (changed[i] || (bookmarkChoiceChanged && IsBookmarkChoice(setting.key)))
+            prefs.Put(setting.key, setting.value);
+        else if (!stored.isValid())
+            prefs.PutWhenMissing(setting.key, setting.value);
+        else if (!SameSetting(setting.value, stored))
+            prefs.Put(setting.key, setting.value);
+    }
     prefs.PrefsSync();
 }
 

@@ -5,6 +5,7 @@
 #include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Stamper/Engine/StampParams.h"
 #include "host/fonts.h"
+#include "host/text_edit_contents.h"
 #include "ui_CTextStampDlg.h"
 
 namespace {
@@ -114,7 +115,7 @@ void CTextStampDlg::doAddDynamicText()
 
 void CTextStampDlg::ReadOwnKeys(const host::ASCab& cabinet)
 {
-    ui->stampTextEdit->setPlainText(QString::fromStdString(StampParams::ReadStampText(cabinet)));
+    host::setTextAsGiven(*ui->stampTextEdit, QString::fromStdString(StampParams::ReadStampText(cabinet)));
     ui->lineSpacingComboBox->setCurrentIndex(cabinet.getInteger(StampParams::kLineSpacing, 0));
     ui->dynamicTextComboBox->setCurrentIndex(cabinet.getInteger(StampParams::kDynamicText, 0));
     ui->wordWrapCheckBox->setChecked(cabinet.getBoolean(StampParams::kWordWrap, false));
@@ -136,7 +137,7 @@ void CTextStampDlg::ReadOwnKeys(const host::ASCab& cabinet)
 
 void CTextStampDlg::WriteOwnKeys(host::ASCab& cabinet)
 {
-    StampParams::WriteStampText(cabinet, ui->stampTextEdit->toPlainText().toStdString());
+    StampParams::WriteStampText(cabinet, host::textAsGiven(*ui->stampTextEdit).toStdString());
     cabinet.putInteger(StampParams::kLineSpacing, ui->lineSpacingComboBox->currentIndex());
     cabinet.putInteger(StampParams::kDynamicText, ui->dynamicTextComboBox->currentIndex());
     cabinet.putBoolean(StampParams::kWordWrap, ui->wordWrapCheckBox->isChecked());

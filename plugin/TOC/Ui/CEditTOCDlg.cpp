@@ -16,6 +16,7 @@
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "host/actions.h"
 #include "host/named_dests.h"
+#include "host/text_edit_contents.h"
 #include "host/view_documents.h"
 
 namespace {
@@ -54,7 +55,7 @@ CEditTOCDlg::CEditTOCDlg(QWidget* parent, QStandardItem* item, Qt::WindowFlags f
     mForm->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     if (!mpItem->text().isEmpty())
-        mForm->titleTextEdit->setPlainText(mpItem->text());
+        host::setTextAsGiven(*mForm->titleTextEdit, mpItem->text());
     mForm->actionComboBox->setCurrentIndex(mpData->mActionKind);
     mForm->pathLineEdit->setText(FromBytes(mpData->mTarget));
     if (mpData->mIsNamedDest)
@@ -164,7 +165,7 @@ void CEditTOCDlg::onBrowse()
 
 void CEditTOCDlg::Save()
 {
-    mpItem->setText(mForm->titleTextEdit->toPlainText());
+    mpItem->setText(host::textAsGiven(*mForm->titleTextEdit));
     mpData->mActionKind = mForm->actionComboBox->currentIndex();
     mpData->mTarget = ToBytes(mForm->pathLineEdit->text());
     mpData->mIsNamedDest = !mForm->usePageNumberRadioButton->isChecked();

@@ -3,6 +3,7 @@
 #include "ui_CSetTOCTitleDlg.h"
 
 #include "TOC/Ui/TocFormatControls.h"
+#include "host/text_edit_contents.h"
 
 CSetTOCTitleDlg::CSetTOCTitleDlg(QWidget* parent, Qt::WindowFlags flags, CTextFormatEntry* format)
     : CTocFormatDlg(parent, flags, format), mForm(std::make_unique<Ui_SetTOCTitleDlg>())
@@ -17,7 +18,7 @@ CSetTOCTitleDlg::CSetTOCTitleDlg(QWidget* parent, Qt::WindowFlags flags, CTextFo
     if (mpFormatEntry->mIndex == 0) {
         // Shown as typed: a title that looks like markup must come back
         // with its characters, not as the text the markup would render.
-        mForm->textTextEdit->setPlainText(QString::fromUtf8(static_cast<const char*>(mpFormatEntry->mText)));
+        host::setTextAsGiven(*mForm->textTextEdit, QString::fromUtf8(static_cast<const char*>(mpFormatEntry->mText)));
         mForm->alignmentComboBox->setCurrentIndex(mpFormatEntry->mAlignment);
     }
     doUpdate();
@@ -48,6 +49,6 @@ void CSetTOCTitleDlg::Save()
     mpFormatEntry->mEmbed = mForm->embedCheckBox->isChecked();
     TocFormatControls::SaveColor(mForm->colorComboBox, *mpFormatEntry);
     mpFormatEntry->mSize = mForm->sizeSpinBox->value();
-    mpFormatEntry->mText = CString(mForm->textTextEdit->toPlainText().toUtf8().constData());
+    mpFormatEntry->mText = CString(host::textAsGiven(*mForm->textTextEdit).toUtf8().constData());
     mpFormatEntry->mAlignment = mForm->alignmentComboBox->currentIndex();
 }

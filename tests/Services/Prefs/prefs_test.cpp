@@ -150,3 +150,33 @@ TEST_F(SettingsStore, TheFileIsReadWhenFirstAskedAndLeftAloneWhenNeverAsked)
     EXPECT_EQ(written.value(SBatesFixedLength).toInt(), 6);
     EXPECT_FALSE(written.value(LogStatus, true).toBool());
 }
+
+// Two stores on one file (two windows, a batch run beside them), each
+// having read it, change different keys: at a sync and at unload each
+// writes only its own, and a default is put only where the file has none.
+TEST_F(SettingsStore, TwoStoresChangingDifferentKeysKeepBoth)
+{
+    {
+        QSettings file(settingsFile(), QSettings::IniFormat);
+        file.setValue(SBatesFixedLength, 9);
+    }
+    auto first = std::make_unique<COrvindalePrefs>();
+    COrvindalePrefs second;
+    EXPECT_EQ(first->SGetBatesFixedLength(), 9);
+    EXPECT_EQ(second.SGetBatesFixedLength(), 9);
+
+    first->LnkSetCheckWebLinks(true);
+    second.IMPSetUnits(3);
+    second.SSetBatesFixedLength(11);
+    second.PrefsSync();
+    first->PutWhenMissing(SBatesFixedLength, 6);
+    first->PutWhenMissing(SUseRomanNumerals, 2);
+    first.reset(); // unload writes its changes
+
+    QSettings file(settingsFile(), QSettings::IniFormat);
+    EXPECT_TRUE(file.value(LnkCheckWebLinks).toBool());
+    EXPECT_EQ(file.value(IMPUnits).toInt(), 3);
+    EXPECT_EQ(file.value(SBatesFixedLength).toInt(), 11) << "a default overwrote the other store's value";
+    EXPECT_EQ(file.value(SUseRomanNumerals).toInt(), 2);
+    EXPECT_FALSE(file.contains(LogStatus)) << "a key neither store changed was written";
+}

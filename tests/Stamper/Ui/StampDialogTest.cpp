@@ -513,6 +513,54 @@ TEST_F(TextStampDialog, TypedTextOfEveryScriptIsKeptByteForByte)
     EXPECT_EQ(Child<QPlainTextEdit>(reopened, "stampTextEdit")->toPlainText().toStdString(), typed);
 }
 
+// OK keeps the stamp's text as the profile gave it, byte for byte: its
+// no-break spaces (a wrapped "15 km" must not break inside), its line and
+// paragraph separators (the line after a line separator stays in its
+// right-to-left paragraph) and its CR LF; typed elsewhere, they stay too.
+TEST_F(TextStampDialog, OkKeepsTheStampTextAsTheProfileGaveIt)
+{
+    const std::string noBreakSpace = "\xC2\xA0", lineSeparator = "\xE2\x80\xA8", paragraphSeparator = "\xE2\x80\xA9";
+    const std::string hebrew = "\xD7\x97\xD7\x99\xD7\xA4\xD7\x94 15" + noBreakSpace + "km" + lineSeparator +
+                               "\xD7\xA9\xD7\x95\xD7\xA8\xD7\x94 ACME";
+    const std::string given = "Route 15" + noBreakSpace + "km" + paragraphSeparator + hebrew + "\r\nTab\there" +
+                              lineSeparator + "end";
+    struct Case {
+        const char* what;
+        std::function<void(QPlainTextEdit*)> type;
+        std::string expected;
+    };
+    const auto typeAt = [](QTextCursor::MoveOperation where, const QString& keys) {
+        return [where, keys](QPlainTextEdit* text) {
+            text->moveCursor(where);
+            QTest::keyClicks(text, keys);
+        };
+    };
+    const Case cases[] = {
+        {"nothing changed", [](QPlainTextEdit*) {}, given},
+        {"a word typed at the end", typeAt(QTextCursor::End, " now"), given + " now"},
+        {"a word typed at the start", typeAt(QTextCursor::Start, "New "), "New " + given},
+    };
+    testsupport::ScratchFolder folder;
+    const std::string path = folder.file("separators.nxp");
+    for (const Case& c : cases) {
+        // Kept in a profile file, as the stamp manager opens it.
+        {
+            host::ASCab stored;
+            stored.putString(StampParams::kStampName, "Distance");
+            stored.putString(StampParams::kText, given.c_str());
+            stored.putBoolean(StampParams::kWordWrap, true);
+            host::cabinetWriteFile(stored, host::ASPathName(path));
+        }
+        const std::unique_ptr<host::ASCab> cabinet = host::cabinetReadFile(host::ASPathName(path));
+        ASSERT_STREQ(cabinet->getString(StampParams::kText), given.c_str());
+        CTextStampDlg dialog(cabinet.get(), nullptr, {}, true);
+        c.type(Child<QPlainTextEdit>(dialog, "stampTextEdit"));
+        PressOk(dialog);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted) << c.what;
+        EXPECT_EQ(std::string(cabinet->getString(StampParams::kText)), c.expected) << c.what;
+    }
+}
+
 // Fill colour and outline follow the border; the font type switches the
 // font list between the standard fonts and the system's.
 TEST_F(TextStampDialog, BorderAndFontTypeDriveTheirControls)
