@@ -84,30 +84,31 @@ std::string fillOperator(const PDColorValue& color, bool stroke)
     }
 }
 
-// The font the appearance names, from the form's resources, or Helvetica.
-QPDFObjectHandle fontFor(QPDF& qpdf, const std::string& name)
+// The font the appearance draws with and its metrics, with the boxes of
+// the glyphs its embedded program draws: the one /DA names, from the
+// form's resources; Helvetica where the form has no such font or one the
+// value cannot be written in byte by byte (a composite font, a font
+// without widths), so that what is drawn is what was measured.
+struct FieldFont {
+    QPDFObjectHandle dictionary;
+    FontMetrics metrics;
+};
+
+FieldFont fieldFontFor(QPDF& qpdf, const std::string& name)
 {
     QPDFObjectHandle form = acroForm(qpdf);
     QPDFObjectHandle resources = form.isNull() ? form : form.getKey("/DR");
-    if (resources.isDictionary()) {
-        QPDFObjectHandle fonts = resources.getKey("/Font");
-        if (fonts.isDictionary() && fonts.getKey(name).isDictionary())
-            return fonts.getKey(name);
+    QPDFObjectHandle fonts = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
+    if (fonts.isDictionary() && fonts.getKey(name).isDictionary()) {
+        QPDFObjectHandle font = fonts.getKey(name);
+        try {
+            FieldFont named{font, fontMetricsOf(CosObj(font))};
+            takeEmbeddedGlyphBoxes(font, named.metrics);
+            return named;
+        } catch (const HostError&) {
+        }
     }
-    return makeStandardFontDictionary(CosDoc(stateOf(&qpdf)), "Helvetica").handle();
-}
-
-// The widths of the font, Helvetica's when the dictionary gives none, with
-// the boxes of the glyphs its embedded program draws.
-FontMetrics metricsFor(QPDFObjectHandle font)
-{
-    try {
-        FontMetrics metrics = fontMetricsOf(CosObj(font));
-        takeEmbeddedGlyphBoxes(font, metrics);
-        return metrics;
-    } catch (const HostError&) {
-        return standardFontMetrics("Helvetica");
-    }
+    return {makeStandardFontDictionary(CosDoc(stateOf(&qpdf)), "Helvetica").handle(), standardFontMetrics("Helvetica")};
 }
 
 // A size the appearance computed, cut to hundredths so that the number
@@ -456,13 +457,13 @@ bool drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle w
     if (flags & fieldflags::Password)
         value = std::string(value.size(), '*');
 
-    QPDFObjectHandle font = fontFor(qpdf, appearance.fontName);
-    const FontMetrics metrics = metricsFor(font);
+    const FieldFont font = fieldFontFor(qpdf, appearance.fontName);
+    const FontMetrics& metrics = font.metrics;
     // The field's font draws what it encodes; system fonts the rest, entered
     // in the appearance's own resources beside it.
     const TextDrawer drawer(CosDoc(stateOf(&qpdf)), metrics, (metrics.flags & fontflags::Serif) != 0);
     QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-    fonts.replaceKey(appearance.fontName, font);
+    fonts.replaceKey(appearance.fontName, font.dictionary);
     QPDFObjectHandle quadding = inheritedEntry(field, "/Q");
     if (!quadding.isInteger()) {
         QPDFObjectHandle form = acroForm(qpdf);

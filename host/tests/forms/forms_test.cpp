@@ -882,6 +882,26 @@ TEST(Forms, SingleLineFieldsFitTheGlyphsOfTheirValuesInTheirHeight)
     }
 }
 
+// A field whose font the value cannot be written in byte by byte (a
+// composite font, whose codes are two bytes) shows its value in Helvetica,
+// measured and drawn alike: its bytes were set in the composite font as
+// they came, which drew nothing of them.
+TEST(Forms, AFieldInACompositeFontShowsItsValueInHelvetica)
+{
+    const std::string value = "\xC3\x87gjpqy \xC3\x85\xC3\x89\xC3\x8A\xC3\x96 \xC3\xBE\xC3\xA7\xC3\xBF";
+    PDDoc doc = formOf({{"Line", {{150, 400, 450, 420}, 0, 0, "/F0 10 Tf 0 g"}}});
+    const CosObj fonts = cosDictGet(cosDictGet(cosDictGet(documentCatalog(doc), "AcroForm"), "DR"), "Font");
+    QPDFObjectHandle(fonts.handle())
+        .replaceKey("/F0", QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding "
+                                                   "/Identity-H /DescendantFonts [ << /Type /Font /Subtype "
+                                                   "/CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry "
+                                                   "(Adobe) /Ordering (Identity) /Supplement 0 >> /CIDToGIDMap "
+                                                   "/Identity /DW 600 >> ] >>"));
+    EXPECT_TRUE(setFieldValueText(fieldByName(doc, "Line"), value).whole);
+    testsupport::ScratchFolder folder;
+    EXPECT_EQ(flattenedCharacters(doc, folder, "composite"), "Page1" + testsupport::withoutBlanks(value));
+}
+
 TEST(Forms, FlatteningSomePagesKeepsTheFieldsOfTheOthers)
 {
     PDDoc doc = formFixture();
