@@ -8,6 +8,7 @@
 #include FT_OUTLINE_H
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
 
 #include <array>
 #include <cstring>
@@ -213,8 +214,9 @@ QPDFObjectHandle programOf(QPDFObjectHandle descriptor, ProgramKind& kind)
 }
 
 // Programs read, by a digest of their bytes and of the encoding they are
-// read through: the same form filled record after record reads its fonts
-// once.
+// read through, whatever document carries them; and by the stream that
+// carries them in a document, so that a form filled record after record
+// finds its fonts' again without reading their bytes.
 class ReadPrograms {
 public:
     std::shared_ptr<const ProgramBoxes> find(const std::string& key)
@@ -228,11 +230,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_kept.size() >= MostKept)
             m_kept.clear();
-        m_kept.emplace(key, std::move(boxes));
+        m_kept[key] = std::move(boxes);
     }
 
 private:
-    static constexpr size_t MostKept = 64;
+    static constexpr size_t MostKept = 256;
     std::mutex m_mutex;
     std::map<std::string, std::shared_ptr<const ProgramBoxes>> m_kept;
 };
@@ -245,29 +247,45 @@ ReadPrograms& readPrograms()
 
 std::shared_ptr<const ProgramBoxes> boxesOf(QPDFObjectHandle font, QPDFObjectHandle program, ProgramKind kind)
 {
-    std::string key;
+    // Where the program is, and what it is read through.
+    std::string reading;
+    std::string stream;
     try {
-        const std::shared_ptr<Buffer> raw = program.getRawStreamData();
-        const std::string_view bytes(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
-        QPDFObjectHandle dict = program.getDict();
-        key = std::to_string(static_cast<int>(kind)) + " " + std::to_string(bytes.size()) + " " +
-              std::to_string(std::hash<std::string_view>()(bytes)) + " " + dict.getKey("/Filter").unparseResolved() +
-              " " + dict.getKey("/DecodeParms").unparseResolved() + " " +
-              font.getKey("/Encoding").unparseResolved();
+        reading = std::to_string(static_cast<int>(kind)) + " " + program.getDict().unparseResolved() + " " +
+                  font.getKey("/Encoding").unparseResolved();
+        if (QPDF* owner = program.getOwningQPDF())
+            stream = "in " + std::to_string(owner->getUniqueId()) + " " + program.getObjGen().unparse(' ') + " " +
+                     reading;
     } catch (const std::exception&) {
         return std::make_shared<ProgramBoxes>();
     }
-    if (std::shared_ptr<const ProgramBoxes> kept = readPrograms().find(key))
-        return kept;
-    auto boxes = std::make_shared<ProgramBoxes>();
+    if (!stream.empty())
+        if (std::shared_ptr<const ProgramBoxes> kept = readPrograms().find(stream))
+            return kept;
+    std::string bytesKey;
     try {
-        const std::shared_ptr<Buffer> data = program.getStreamData(qpdf_dl_all);
-        const std::string bytes(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-        *boxes = readBoxes(bytes, kind, codeNamesOf(font));
+        const std::shared_ptr<Buffer> raw = program.getRawStreamData();
+        const std::string_view bytes(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
+        bytesKey = "bytes " + std::to_string(bytes.size()) + " " +
+                   std::to_string(std::hash<std::string_view>()(bytes)) + " " + reading;
     } catch (const std::exception&) {
-        // Data that cannot be decoded is a program that cannot be read.
+        return std::make_shared<ProgramBoxes>();
     }
-    readPrograms().keep(key, boxes);
+    std::shared_ptr<const ProgramBoxes> boxes = readPrograms().find(bytesKey);
+    if (!boxes) {
+        auto read = std::make_shared<ProgramBoxes>();
+        try {
+            const std::shared_ptr<Buffer> data = program.getStreamData(qpdf_dl_all);
+            const std::string bytes(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+            *read = readBoxes(bytes, kind, codeNamesOf(font));
+        } catch (const std::exception&) {
+            // Data that cannot be decoded is a program that cannot be read.
+        }
+        readPrograms().keep(bytesKey, read);
+        boxes = read;
+    }
+    if (!stream.empty())
+        readPrograms().keep(stream, boxes);
     return boxes;
 }
 
