@@ -11,7 +11,6 @@
 #include <qpdf/QPDF.hh>
 
 #include <array>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
