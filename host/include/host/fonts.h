@@ -51,10 +51,14 @@ struct FontMetrics {
     std::array<double, 256> widths{};
     // How far the glyph of every code reaches above the baseline and below
     // it (negative), where the metrics give each glyph's box (the standard
-    // fonts'); both 0 for a code without one. Accents on capitals and
-    // cedillas reach past the ascent and descent.
+    // fonts', an embedded program's); both 0 for a code without one or
+    // whose glyph is empty. Accents on capitals and cedillas reach past the
+    // ascent and descent.
     std::array<double, 256> glyphTops{};
     std::array<double, 256> glyphBottoms{};
+    // Whether glyphTops and glyphBottoms hold the glyphs' boxes; where not,
+    // the ascent and descent stand for every glyph.
+    bool glyphBoxes = false;
 };
 
 // The box of `bytes` set in `font` at `size` points, in fixed points.

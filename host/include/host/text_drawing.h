@@ -78,6 +78,13 @@ struct ShapedText {
     // descent stand for them.
     double inkTop = 0;
     double inkBottom = 0;
+    // How far all the glyphs drawn reach above and below the baseline
+    // (negative), in ems, as far as known: the fallback fonts' outlines as
+    // placed, the chosen font's glyph boxes where its metrics give them and
+    // its ascent and descent where they do not. For a writer that fits a
+    // line into a box of its own by what the line draws.
+    double glyphTop = 0;
+    double glyphBottom = 0;
     // Characters no installed font has, once each, in the order met.
     std::u32string missing;
     bool usesFallback() const;

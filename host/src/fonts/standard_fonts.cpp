@@ -161,6 +161,7 @@ FontMetrics metricsFromAfm(const AfmFont& afm, const StandardFace& face)
     metrics.descent = afm.descender.value_or(0) != 0 ? *afm.descender : glyphEdge(afm, "p", 1, afm.fontBBox[1]);
     metrics.capHeight = afm.capHeight.value_or(0) != 0 ? *afm.capHeight : glyphEdge(afm, "H", 3, metrics.ascent);
     metrics.stemV = afm.stdVW.value_or(0);
+    metrics.glyphBoxes = true;
     if (metrics.winAnsi) {
         for (int code = 0; code < 256; ++code) {
             const WinAnsiGlyph glyph = winAnsiGlyph(static_cast<uint8_t>(code));

@@ -223,16 +223,20 @@ struct TextDrawer::State {
         return code && chosen.widths[*code] > 0;
     }
     // Takes into `shaped` how far the chosen font's glyphs of `bytes` (its
-    // codes) reach where that is past its ascent or descent: an accent on
-    // a capital, a cedilla.
+    // codes) reach: all of them, and past its ascent or descent, an accent
+    // on a capital, a cedilla.
     void takeChosenReach(const std::string& bytes, ShapedText& shaped) const
     {
         for (const char byte : bytes) {
             const auto code = static_cast<uint8_t>(byte);
-            if (chosen.glyphTops[code] > chosen.ascent)
-                shaped.inkTop = std::max(shaped.inkTop, chosen.glyphTops[code] / 1000.0);
-            if (chosen.glyphBottoms[code] < chosen.descent)
-                shaped.inkBottom = std::min(shaped.inkBottom, chosen.glyphBottoms[code] / 1000.0);
+            const double top = chosen.glyphBoxes ? chosen.glyphTops[code] : chosen.ascent;
+            const double bottom = chosen.glyphBoxes ? chosen.glyphBottoms[code] : chosen.descent;
+            shaped.glyphTop = std::max(shaped.glyphTop, top / 1000.0);
+            shaped.glyphBottom = std::min(shaped.glyphBottom, bottom / 1000.0);
+            if (top > chosen.ascent)
+                shaped.inkTop = std::max(shaped.inkTop, top / 1000.0);
+            if (bottom < chosen.descent)
+                shaped.inkBottom = std::min(shaped.inkBottom, bottom / 1000.0);
         }
     }
     // The code of a character in the chosen font's encoding: WinAnsi, or
@@ -587,6 +591,8 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars, TextDirection p
                 for (const Glyph& glyph : glyphs) {
                     shaped.inkTop = std::max(shaped.inkTop, glyph.inkTop / 1000.0);
                     shaped.inkBottom = std::min(shaped.inkBottom, glyph.inkBottom / 1000.0);
+                    shaped.glyphTop = std::max(shaped.glyphTop, glyph.inkTop / 1000.0);
+                    shaped.glyphBottom = std::min(shaped.glyphBottom, glyph.inkBottom / 1000.0);
                     if (!glyph.spanText.empty())
                         writer.operators("/Span " + actualTextProperties(glyph.spanText) + " BDC ");
                     // A raised or lowered glyph gets a text rise of its own;

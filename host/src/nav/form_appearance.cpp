@@ -13,6 +13,7 @@
 #include "host/text.h"
 #include "host/text_breaks.h"
 #include "host/text_drawing.h"
+#include "fonts/embedded_glyph_boxes.h"
 #include "fonts/fallback_fonts.h"
 #include "nav/form_tree.h"
 
@@ -23,6 +24,8 @@ namespace {
 // resources lack the font it names.
 constexpr const char* DefaultAppearance = "/Helv 0 Tf 0 g";
 constexpr double Padding = 2;
+// The appearance draws within a clip this far inside the widget's edges.
+constexpr double ClipInset = 1;
 constexpr double AutoSizeLimit = 12;
 constexpr double MinimumAutoSize = 4;
 
@@ -81,27 +84,31 @@ std::string fillOperator(const PDColorValue& color, bool stroke)
     }
 }
 
-// The font the appearance names, from the form's resources, or Helvetica.
-QPDFObjectHandle fontFor(QPDF& qpdf, const std::string& name)
+// The font the appearance draws with and its metrics, with the boxes of
+// the glyphs its embedded program draws: the one /DA names, from the
+// form's resources; Helvetica where the form has no such font or one the
+// value cannot be written in byte by byte (a composite font, a font
+// without widths), so that what is drawn is what was measured.
+struct FieldFont {
+    QPDFObjectHandle dictionary;
+    FontMetrics metrics;
+};
+
+FieldFont fieldFontFor(QPDF& qpdf, const std::string& name)
 {
     QPDFObjectHandle form = acroForm(qpdf);
     QPDFObjectHandle resources = form.isNull() ? form : form.getKey("/DR");
-    if (resources.isDictionary()) {
-        QPDFObjectHandle fonts = resources.getKey("/Font");
-        if (fonts.isDictionary() && fonts.getKey(name).isDictionary())
-            return fonts.getKey(name);
+    QPDFObjectHandle fonts = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
+    if (fonts.isDictionary() && fonts.getKey(name).isDictionary()) {
+        QPDFObjectHandle font = fonts.getKey(name);
+        try {
+            FieldFont named{font, fontMetricsOf(CosObj(font))};
+            takeEmbeddedGlyphBoxes(font, named.metrics);
+            return named;
+        } catch (const HostError&) {
+        }
     }
-    return makeStandardFontDictionary(CosDoc(stateOf(&qpdf)), "Helvetica").handle();
-}
-
-// The widths of the font, Helvetica's when the dictionary gives none.
-FontMetrics metricsFor(QPDFObjectHandle font)
-{
-    try {
-        return fontMetricsOf(CosObj(font));
-    } catch (const HostError&) {
-        return standardFontMetrics("Helvetica");
-    }
+    return {makeStandardFontDictionary(CosDoc(stateOf(&qpdf)), "Helvetica").handle(), standardFontMetrics("Helvetica")};
 }
 
 // A size the appearance computed, cut to hundredths so that the number
@@ -179,19 +186,64 @@ double depthBelow(const ShapedText& line)
     return line.inkTop > line.inkBottom ? std::max(-line.descent, InkClearance - line.inkBottom) : -line.descent;
 }
 
+// How far the glyphs of a single line (or of a comb field's cells) reach
+// above and below its baseline, in ems, and a little more besides; nothing
+// for a line that draws nothing.
+struct Reach {
+    double above = 0;
+    double below = 0;
+    void take(const ShapedText& line)
+    {
+        if (line.glyphTop <= line.glyphBottom)
+            return;
+        above = std::max(above, line.glyphTop + InkClearance);
+        below = std::max(below, InkClearance - line.glyphBottom);
+    }
+};
+
+// The size and the baseline of one line of glyphs that reach `reach`,
+// drawn at `size` in the box: about centred where they stay inside the
+// appearance's clip there, as a value within its fonts' ascent and descent
+// does; otherwise centred by how far they reach, an automatic size made the
+// largest, up to `size`, at which they fit (stacked marks, tall scripts).
+struct Row {
+    double size = 0;
+    double baseline = 0;
+    // Whether the glyphs stay inside the clip.
+    bool fits = true;
+};
+
+Row rowIn(const Box& box, double size, const Reach& reach)
+{
+    const double low = ClipInset;
+    const double high = box.height - ClipInset;
+    const double middle = box.middleBaseline(size);
+    const double extent = reach.above + reach.below;
+    if (extent <= 0 || (middle + reach.above * size <= high + Tolerance && middle - reach.below * size >= low - Tolerance))
+        return {size, middle, true};
+    if (box.fontSize <= 0)
+        size = std::max(MinimumAutoSize, std::min(size, roundedDown((high - low) / extent)));
+    const bool fits = extent * size <= high - low + Tolerance;
+    return {size, low + reach.below * size + (high - low - extent * size) / 2, fits};
+}
+
 Layout singleLine(const TextDrawer& drawer, const Box& box, const std::string& value)
 {
     Layout layout;
     const ShapedText shaped = drawer.shape(oneLine(value));
     const double room = box.width - 2 * Padding;
-    layout.size = box.fontSize;
-    if (layout.size <= 0) {
-        layout.size = box.heightSize();
+    double size = box.fontSize;
+    if (size <= 0) {
+        size = box.heightSize();
         if (shaped.width > 0)
-            layout.size = std::clamp(roundedDown(room / shaped.width), MinimumAutoSize, layout.size);
+            size = std::clamp(roundedDown(room / shaped.width), MinimumAutoSize, size);
     }
-    layout.whole = shaped.width * layout.size <= room + Tolerance;
-    layout.placed.push_back({shaped, box.start(shaped.width * layout.size), box.middleBaseline(layout.size)});
+    Reach reach;
+    reach.take(shaped);
+    const Row row = rowIn(box, size, reach);
+    layout.size = row.size;
+    layout.whole = row.fits && shaped.width * layout.size <= room + Tolerance;
+    layout.placed.push_back({shaped, box.start(shaped.width * layout.size), row.baseline});
     return layout;
 }
 
@@ -350,16 +402,21 @@ Layout combCells(const TextDrawer& drawer, const Box& box, const std::string& va
                                      character.rightToLeft ? TextDirection::RightToLeft : TextDirection::LeftToRight));
         widest = std::max(widest, shown.back().width);
     }
-    layout.size = box.fontSize;
-    if (layout.size <= 0) {
-        layout.size = box.heightSize();
+    double size = box.fontSize;
+    if (size <= 0) {
+        size = box.heightSize();
         if (widest > 0)
-            layout.size = std::clamp(roundedDown(cellWidth / widest), MinimumAutoSize, layout.size);
+            size = std::clamp(roundedDown(cellWidth / widest), MinimumAutoSize, size);
     }
-    layout.whole = characters <= cells && widest * layout.size <= cellWidth + Tolerance;
+    Reach reach;
+    for (const ShapedText& character : shown)
+        reach.take(character);
+    const Row row = rowIn(box, size, reach);
+    layout.size = row.size;
+    layout.whole = row.fits && characters <= cells && widest * layout.size <= cellWidth + Tolerance;
     for (size_t index = 0; index < shown.size(); ++index) {
         const double x = cellWidth * static_cast<double>(index) + (cellWidth - shown[index].width * layout.size) / 2;
-        layout.placed.push_back({std::move(shown[index]), x, box.middleBaseline(layout.size)});
+        layout.placed.push_back({std::move(shown[index]), x, row.baseline});
     }
     return layout;
 }
@@ -400,13 +457,13 @@ bool drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle w
     if (flags & fieldflags::Password)
         value = std::string(value.size(), '*');
 
-    QPDFObjectHandle font = fontFor(qpdf, appearance.fontName);
-    const FontMetrics metrics = metricsFor(font);
+    const FieldFont font = fieldFontFor(qpdf, appearance.fontName);
+    const FontMetrics& metrics = font.metrics;
     // The field's font draws what it encodes; system fonts the rest, entered
     // in the appearance's own resources beside it.
     const TextDrawer drawer(CosDoc(stateOf(&qpdf)), metrics, (metrics.flags & fontflags::Serif) != 0);
     QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-    fonts.replaceKey(appearance.fontName, font);
+    fonts.replaceKey(appearance.fontName, font.dictionary);
     QPDFObjectHandle quadding = inheritedEntry(field, "/Q");
     if (!quadding.isInteger()) {
         QPDFObjectHandle form = acroForm(qpdf);
@@ -425,7 +482,8 @@ bool drawWidgetAppearance(QPDF& qpdf, QPDFObjectHandle field, QPDFObjectHandle w
     if (characteristics.isDictionary() && readColorArray(characteristics.getKey("/BC"), color))
         content += fillOperator(color, true) + " 1 w 0.5 0.5 " + number(box.width - 1) + " " + number(box.height - 1) +
                    " re S\n";
-    content += "/Tx BMC\nq\n1 1 " + number(box.width - 2) + " " + number(box.height - 2) + " re W n\nBT\n";
+    content += "/Tx BMC\nq\n" + number(ClipInset) + " " + number(ClipInset) + " " + number(box.width - 2 * ClipInset) +
+               " " + number(box.height - 2 * ClipInset) + " re W n\nBT\n";
     content += appearance.fontName + " " + number(layout.size) + " Tf " + appearance.colorOperators + "\n";
     double x = 0;
     double y = 0;

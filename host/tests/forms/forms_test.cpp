@@ -7,13 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include "PageInk.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "ScriptSamples.h"
 #include "TestPaths.h"
+#include "host/files.h"
+#include "host/fonts.h"
 #include "host/forms.h"
 #include "host/text.h"
 #include "host/text_breaks.h"
@@ -430,13 +434,99 @@ size_t linesDrawn(const std::string& appearance)
     return lines;
 }
 
+// How a form carries the program of a font of its own.
+enum class Program { AsInstalled, BareCff, Type1, Unreadable };
+
+uint32_t bigEndian(const std::string& data, size_t at, int bytes)
+{
+    uint32_t value = 0;
+    for (int index = 0; index < bytes; ++index)
+        value = value << 8 | static_cast<unsigned char>(data.at(at + static_cast<size_t>(index)));
+    return value;
+}
+
+// The 'CFF ' table of an OpenType file: the bare program a /Type1C font
+// program carries.
+std::string cffTableOf(const std::string& openType)
+{
+    const uint32_t tables = bigEndian(openType, 4, 2);
+    for (uint32_t index = 0; index < tables; ++index) {
+        const size_t record = 12 + 16 * index;
+        if (openType.compare(record, 4, "CFF ") == 0)
+            return openType.substr(bigEndian(openType, record + 8, 4), bigEndian(openType, record + 12, 4));
+    }
+    return {};
+}
+
+// A font the form's fields may name: `resource` in the form's resources,
+// the installed font `name` (its widths, WinAnsiEncoding and descriptor as
+// the host writes them for a system font), its program carried as
+// `program` says: the OpenType or TrueType file as installed, the bare CFF
+// table of the OpenType file, the Type 1 program of the same face (the URW
+// .t1 file), or bytes no reader takes for a font.
+struct FormFont {
+    const char* resource;
+    const char* name;
+    Program program;
+};
+
+void addFormFont(PDDoc doc, const FormFont& formFont)
+{
+    const std::optional<SystemFont> system = findSystemFont(formFont.name);
+    ASSERT_TRUE(system) << formFont.name << " is installed";
+    const CosObj font = makeSystemFontDictionary(cosDocOf(doc), *system, true);
+    QPDFObjectHandle descriptor = QPDFObjectHandle(font.handle()).getKey("/FontDescriptor");
+    auto carry = [&](const char* key, const std::string& bytes,
+                     const std::vector<std::pair<std::string, QPDFObjectHandle>>& entries) {
+        descriptor.removeKey("/FontFile2");
+        descriptor.removeKey("/FontFile3");
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(descriptor.getOwningQPDF(), bytes);
+        for (const auto& [entry, value] : entries)
+            stream.getDict().replaceKey(entry, value);
+        descriptor.replaceKey(key, stream);
+    };
+    const std::string installed = readWholeFile(ASPathName(system->file));
+    switch (formFont.program) {
+    case Program::AsInstalled:
+        break;
+    case Program::BareCff:
+        ASSERT_FALSE(cffTableOf(installed).empty()) << system->file;
+        carry("/FontFile3", cffTableOf(installed), {{"/Subtype", QPDFObjectHandle::newName("/Type1C")}});
+        break;
+    case Program::Type1: {
+        // Its clear text, its encrypted part and the zeros after it.
+        const std::string program =
+            readWholeFile(ASPathName(std::string("/usr/share/fonts/type1/urw-base35/") + formFont.name + ".t1"));
+        size_t clear = program.find("eexec");
+        ASSERT_NE(clear, std::string::npos);
+        clear += 5;
+        while (program[clear] == '\r' || program[clear] == '\n')
+            ++clear;
+        size_t zeros = program.rfind("cleartomark");
+        while (zeros > clear && std::string_view("0\r\n").find(program[zeros - 1]) != std::string_view::npos)
+            --zeros;
+        carry("/FontFile", program,
+              {{"/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(clear))},
+               {"/Length2", QPDFObjectHandle::newInteger(static_cast<long long>(zeros - clear))},
+               {"/Length3", QPDFObjectHandle::newInteger(static_cast<long long>(program.size() - zeros))}});
+        break;
+    }
+    case Program::Unreadable:
+        carry("/FontFile3", std::string(4000, 'x'), {{"/Subtype", QPDFObjectHandle::newName("/Type1C")}});
+        break;
+    }
+    cosDictPut(cosDictGet(cosDictGet(cosDictGet(documentCatalog(doc), "AcroForm"), "DR"), "Font"), formFont.resource,
+               font);
+}
+
 // Lines in fonts that reach far above and below their baseline (Myanmar,
 // Tibetan), or whose marks stack above capitals and below letters past the
 // font's ascent and descent (Vietnamese, Lao; the accents of Latin capitals
-// in the field's own font), are set apart by that reach,
-// at a fixed size and at the automatic one, so that no line's glyphs reach
-// into the next or out of the field: each line drawn alone, no pixel is
-// inked by two neighbouring lines. Latin lines stay 1.15 em apart.
+// in the field's own font, a standard one or one the form embeds as CFF,
+// Type 1 or TrueType, or whose program cannot be read), are set apart by
+// that reach, at a fixed size and at the automatic one, so that no line's
+// glyphs reach into the next or out of the field: each line drawn alone, no
+// pixel is inked by two neighbouring lines. Latin lines stay 1.15 em apart.
 TEST(Forms, MultilineFieldLinesInTallScriptsDoNotOverlap)
 {
     std::string myanmar, tibetan, latin;
@@ -462,23 +552,46 @@ TEST(Forms, MultilineFieldLinesInTallScriptsDoNotOverlap)
         lao += "ຍູ ຍູ ຍູ ຍູ ຍູ ຍູ ຍູ ຍູ\nຍີ້ ຍີ້ ຍີ້ ຍີ້ ຍີ້ ຍີ້ ຍີ້ ຍີ້\n";
         accented += "çgjpqy çgjpqy çgjpqy çgjpqy çgjpqy\nÅÉÍÓÚ ÅÉÍÓÚ ÅÉÍÓÚ ÅÉÍÓÚ ÅÉÍÓÚ\n";
     }
+    // The same in fonts the form embeds: C059's ring of Å met the cedilla
+    // of Ç on the line above, its ascent and descent being those of its
+    // letters without accents.
+    const FormFont c059Cff{"C059", "C059-Roman", Program::BareCff};
     const struct {
         const char* language;
         const std::string& value;
         // The distance between baselines at 10 pt; 0: at least the reach.
         double pitch;
-    } cases[] = {{"Myanmar", myanmar, 0}, {"Tibetan", tibetan, 0},          {"Vietnamese", vietnamese, 0},
-                 {"Lao", lao, 0},         {"Latin accented", accented, 0}, {"Latin", latin, 11.5}};
+        // The field's font; none: the form's Helvetica.
+        std::optional<FormFont> font;
+    } cases[] = {
+        {"Myanmar", myanmar, 0, {}},
+        {"Tibetan", tibetan, 0, {}},
+        {"Vietnamese", vietnamese, 0, {}},
+        {"Lao", lao, 0, {}},
+        {"Latin accented", accented, 0, {}},
+        {"Latin", latin, 11.5, {}},
+        {"Latin accented in C059, bare CFF", accented, 0, c059Cff},
+        {"Latin accented in URW Gothic, OpenType CFF", accented, 0, FormFont{"Goth", "URWGothic-Demi", Program::AsInstalled}},
+        {"Latin accented in C059, Type 1", accented, 0, FormFont{"C059", "C059-Roman", Program::Type1}},
+        {"Latin accented in DejaVu Sans, TrueType", accented, 0, FormFont{"DjV", "DejaVuSans", Program::AsInstalled}},
+        {"Latin accented in C059, unreadable", accented, 0, FormFont{"C059", "C059-Roman", Program::Unreadable}},
+        {"Latin in C059, bare CFF", latin, 11.5, c059Cff},
+    };
     testsupport::ScratchFolder folder;
     int file = 0;
     for (const auto& c : cases) {
-        for (const testsupport::FieldKind& kind : {kAutoNotes, kTenPointNotes}) {
-            SCOPED_TRACE(std::string(c.language) + (kind.appearance.empty() ? ", automatic size" : ", 10 pt"));
+        for (const bool automatic : {true, false}) {
+            SCOPED_TRACE(std::string(c.language) + (automatic ? ", automatic size" : ", 10 pt"));
+            testsupport::FieldKind kind = automatic ? kAutoNotes : kTenPointNotes;
+            if (c.font)
+                kind.appearance = std::string("/") + c.font->resource + (automatic ? " 0" : " 10") + " Tf 0 g";
             // The field flattened, with only line `only` of it drawn when
             // one is named.
             std::string appearance;
             auto flattened = [&](std::optional<size_t> only) {
                 PDDoc doc = formOf({{"Notes", kind}});
+                if (c.font)
+                    addFormFont(doc, *c.font);
                 setFieldValueText(fieldByName(doc, "Notes"), c.value);
                 const PDAnnot widget = fieldWidgets(fieldByName(doc, "Notes")).at(0);
                 appearance = appearanceOf(widget);
@@ -528,7 +641,7 @@ TEST(Forms, MultilineFieldLinesInTallScriptsDoNotOverlap)
                 // it, which a mark stacked on a Lao vowel has (-0.002 em).
                 EXPECT_LE(lines[index - 1].yMax, lines[index].yMin + size / 100)
                     << "line " << index << " overlaps the next";
-                if (c.pitch > 0 && !kind.appearance.empty())
+                if (c.pitch > 0 && !automatic)
                     EXPECT_NEAR(lines[index].yMin - lines[index - 1].yMin, c.pitch, 0.01) << "line " << index;
             }
 
@@ -663,6 +776,130 @@ TEST(Forms, ACombFieldDrawsOneCharacterACell)
     EXPECT_TRUE(fit.longerThanMaxLength());
     EXPECT_EQ(fit.characters, 12u);
     EXPECT_EQ(flattenedCharacters(doc, folder, "short"), "Page1TooLongValue") << "never cut";
+}
+
+// The dark pixels of a flattened field's drawing outside the clip its
+// appearance sets (1 pt inside the widget's edges), where a reader cuts
+// them off: the file's field drawings (page 1) rendered without their
+// clips and with their boxes widened by 20 pt, the field's rectangle
+// ([left bottom right top]) widened as much and then as its clip.
+int inkCutOff(const std::string& path, const std::vector<double>& rect)
+{
+    constexpr double Margin = 20;
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    QPDFObjectHandle page = pdf.getAllPages().at(0);
+    QPDFObjectHandle xobjects = page.getKey("/Resources").getKey("/XObject");
+    for (auto& [name, drawing] : xobjects.ditems()) {
+        if (name.rfind("/FlatField", 0) != 0)
+            continue;
+        const std::shared_ptr<Buffer> data = drawing.getStreamData();
+        std::string content(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        const size_t clip = content.find(" re W n");
+        if (clip != std::string::npos) {
+            const size_t line = content.rfind('\n', clip) + 1;
+            content.erase(line, clip + 7 - line);
+        }
+        drawing.replaceStreamData(content, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        std::vector<double> box;
+        for (QPDFObjectHandle edge : drawing.getDict().getKey("/BBox").aitems())
+            box.push_back(edge.getNumericValue());
+        drawing.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[" + std::to_string(box.at(0) - Margin) + " " +
+                                                                      std::to_string(box.at(1) - Margin) + " " +
+                                                                      std::to_string(box.at(2) + Margin) + " " +
+                                                                      std::to_string(box.at(3) + Margin) + "]"));
+    }
+    const std::string unclipped = path + ".unclipped.pdf";
+    QPDFWriter writer(pdf, unclipped.c_str());
+    writer.write();
+    const double height = testsupport::pdfWordBoxes(unclipped, 1).height;
+    auto around = [&](double by) {
+        return testsupport::WordBox{"", rect[0] - by, height - rect[3] - by, rect[2] + by, height - rect[1] + by};
+    };
+    const testsupport::InkMap all = testsupport::inkIn(unclipped, 1, around(Margin), 4);
+    const testsupport::InkMap shown = testsupport::inkIn(unclipped, 1, around(-1), 4);
+    EXPECT_GT(shown.count(), 0) << "the field shows something";
+    return all.count() - shown.count();
+}
+
+// A single-line or comb field of automatic size takes the size of the
+// height, at most the one at which the value fits its width, but no larger
+// than the one at which its glyphs fit the height, set between its edges:
+// a Tibetan stack, a Vietnamese capital with its stacked marks, a Thai tone
+// mark over a vowel above are drawn whole where the field's edge cut them
+// off. A value within its fonts' ascent and descent is set as ever at 0.8
+// of the height less the padding; at a size of its own, a value that is
+// cut off is named as not shown whole.
+TEST(Forms, SingleLineFieldsFitTheGlyphsOfTheirValuesInTheirHeight)
+{
+    const std::string tibetan = "\xE0\xBD\xA7\xE0\xBD\xB1\xE0\xBD\xB4\xE0\xBE\x83";
+    const std::string stacks = tibetan + " " + tibetan + " " + tibetan;
+    const testsupport::FieldKind automatic{{150, 400, 350, 418}, 0, 0, ""};
+    const testsupport::FieldKind sixteenPoints{{150, 400, 350, 418}, 0, 0, "/Helv 16 Tf 0 g"};
+    const testsupport::FieldKind comb{{150, 400, 270, 418}, fieldflags::Comb, 6, ""};
+    // 0.8 of the 18 pt height less 2 pt of padding above and below.
+    constexpr double HeightSize = 11.2;
+    const struct {
+        const char* what;
+        testsupport::FieldKind kind;
+        std::string value;
+        bool whole;
+        // The size drawn at; smaller than that, where `smaller`.
+        double size;
+        bool smaller;
+    } cases[] = {
+        {"a Tibetan stack", automatic, stacks, true, HeightSize, true},
+        {"Tibetan stacks in a comb field", comb, tibetan + tibetan + tibetan, true, HeightSize, true},
+        {"Vietnamese capitals", automatic, "\xE1\xBA\xA4 \xE1\xBA\xAE \xE1\xBB\x90 \xE1\xBA\xAA", true, HeightSize,
+         false},
+        {"Thai tone marks", automatic,
+         "\xE0\xB8\x9B\xE0\xB8\xB1\xE0\xB9\x89 \xE0\xB8\x9F\xE0\xB9\x89 \xE0\xB8\x9B\xE0\xB9\x89\xE0\xB8\xB3", true,
+         HeightSize, false},
+        {"Latin", automatic, "Quebec \xC3\x85gjy \xC3\x87" "a", true, HeightSize, false},
+        {"Latin in a comb field", comb, "\xC3\x85gj\xC3\x87", true, HeightSize, false},
+        {"a Tibetan stack at 16 pt", sixteenPoints, stacks, false, 16, false},
+    };
+    testsupport::ScratchFolder folder;
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PDDoc doc = formOf({{"Line", c.kind}});
+        const FieldValueFit fit = setFieldValueText(fieldByName(doc, "Line"), c.value);
+        EXPECT_EQ(fit.whole, c.whole);
+        const double size = fontSize(appearanceOf(fieldWidgets(fieldByName(doc, "Line")).at(0)));
+        if (c.smaller)
+            EXPECT_LT(size, c.size);
+        else
+            EXPECT_DOUBLE_EQ(size, c.size);
+        EXPECT_GE(size, 4);
+        // Drawn from the appearance just made.
+        cosDictRemove(cosDictGet(documentCatalog(doc), "AcroForm"), "NeedAppearances");
+        flattenPages(doc, 0, 0);
+        const std::string path = folder.file(std::to_string(++file) + ".pdf");
+        saveDocument(doc, ASPathName(path), saveflags::Full);
+        if (c.whole)
+            EXPECT_EQ(inkCutOff(path, c.kind.rect), 0) << "ink the field's edge cuts off";
+    }
+}
+
+// A field whose font the value cannot be written in byte by byte (a
+// composite font, whose codes are two bytes) shows its value in Helvetica,
+// measured and drawn alike: its bytes were set in the composite font as
+// they came, which drew nothing of them.
+TEST(Forms, AFieldInACompositeFontShowsItsValueInHelvetica)
+{
+    const std::string value = "\xC3\x87gjpqy \xC3\x85\xC3\x89\xC3\x8A\xC3\x96 \xC3\xBE\xC3\xA7\xC3\xBF";
+    PDDoc doc = formOf({{"Line", {{150, 400, 450, 420}, 0, 0, "/F0 10 Tf 0 g"}}});
+    const CosObj fonts = cosDictGet(cosDictGet(cosDictGet(documentCatalog(doc), "AcroForm"), "DR"), "Font");
+    QPDFObjectHandle(fonts.handle())
+        .replaceKey("/F0", QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding "
+                                                   "/Identity-H /DescendantFonts [ << /Type /Font /Subtype "
+                                                   "/CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry "
+                                                   "(Adobe) /Ordering (Identity) /Supplement 0 >> /CIDToGIDMap "
+                                                   "/Identity /DW 600 >> ] >>"));
+    EXPECT_TRUE(setFieldValueText(fieldByName(doc, "Line"), value).whole);
+    testsupport::ScratchFolder folder;
+    EXPECT_EQ(flattenedCharacters(doc, folder, "composite"), "Page1" + testsupport::withoutBlanks(value));
 }
 
 TEST(Forms, FlatteningSomePagesKeepsTheFieldsOfTheOthers)
