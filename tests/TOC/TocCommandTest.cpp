@@ -438,10 +438,11 @@ TEST_F(TocCommand, ALongTitleIsNamedByItsWholeCharacters)
          at = output.find("long.pdf: Entry \"", at + 1))
         ++named;
     EXPECT_EQ(named, cases.size()) << output;
-    for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_NE(output.find("long.pdf: Entry \"" + titles[i].keptAt60 + "...\": no installed font has U+0378 "),
-                  std::string::npos)
-            << cases[i].what << "\n" << output;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const size_t at = output.find("long.pdf: Entry \"" + titles[i].keptAt60 + "...\": no installed font has ");
+        ASSERT_NE(at, std::string::npos) << cases[i].what << "\n" << output;
+        EXPECT_NE(output.substr(at, output.find('\n', at) - at).find("U+0378"), std::string::npos) << output;
+    }
 }
 
 // A bookmark title of 200,000 characters costs what its lines cost: the

@@ -549,7 +549,7 @@ TEST(BatchReports, FileNamesStoredAsPdfTextAreShownAsTheirText)
         return action;
     };
     // "Übung.pdf" in UTF-16.
-    std::string uebung = "\xFE\xFF\x00\xDC";
+    std::string uebung("\xFE\xFF\x00\xDC", 4);
     for (const char c : std::string("bung.pdf"))
         uebung += std::string{'\0', c};
     reporttest::WriteDocWithLinks(
