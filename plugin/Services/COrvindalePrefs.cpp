@@ -5,6 +5,7 @@
 
 #include "SettingsFiles.h"
 #include "UOrvindaleUtilsFolders.h"
+#include "host/text_breaks.h"
 
 COrvindalePrefs* smOrvindalePreferences = nullptr;
 
@@ -156,9 +157,12 @@ bool COrvindalePrefs::GetIntInRange(const char* key, int missing, int low, int h
         value = static_cast<int>(number);
         return true;
     }
-    const QString shown = text.size() > 100 ? text.left(100) + QStringLiteral("...") : text;
+    // A long value is shown by the whole characters of its first hundred.
+    std::string shown = text.toStdString();
+    if (const size_t cut = host::wholeCharactersEnd(shown, 100, host::TextLength::CodePoints); cut < shown.size())
+        shown = shown.substr(0, cut) + "...";
     problem = QStringLiteral("The setting %1 is \"%2\" in %3: it must be a whole number from %4 to %5")
-                  .arg(QString::fromLatin1(key), shown, mFilePath)
+                  .arg(QString::fromLatin1(key), QString::fromStdString(shown), mFilePath)
                   .arg(low)
                   .arg(high);
     return false;

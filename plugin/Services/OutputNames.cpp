@@ -12,7 +12,7 @@ namespace outputname {
 namespace {
 
 constexpr size_t kCommonNameLimit = 255;
-constexpr qsizetype kQuotedCharacters = 100;
+constexpr size_t kQuotedCharacters = 100;
 
 bool IsControl(char32_t c)
 {
@@ -114,47 +114,20 @@ size_t CodePointCount(std::string_view utf8)
 
 namespace {
 
-// Shortens `stem` to the whole characters whose `measure` (which adds up
-// piece by piece) stays within `room`; one character larger than the room
-// alone (a letter under hundreds of marks) is cut between its code points.
-bool FitTo(std::string& stem, size_t room, size_t (*measure)(std::string_view))
+bool FitTo(std::string& stem, size_t limit, host::TextLength length)
 {
-    if (measure(stem) <= room)
+    const size_t end = host::wholeCharactersEnd(stem, limit, length);
+    if (end >= stem.size())
         return false;
-    const std::string_view text(stem);
-    size_t end = 0;
-    size_t used = 0;
-    for (const size_t next : host::characterEnds(text)) {
-        const size_t more = measure(text.substr(end, next - end));
-        if (used + more > room)
-            break;
-        used += more;
-        end = next;
-    }
-    if (end == 0) {
-        while (end < stem.size()) {
-            size_t next = end + 1;
-            while (next < stem.size() && (static_cast<unsigned char>(stem[next]) & 0xC0) == 0x80)
-                ++next;
-            const size_t more = measure(text.substr(end, next - end));
-            if (used + more > room)
-                break;
-            used += more;
-            end = next;
-        }
-    }
     stem.resize(end);
     return true;
 }
 
 } // namespace
 
-bool FitToBytes(std::string& stem, size_t bytes)
-{
-    return FitTo(stem, bytes, [](std::string_view text) { return text.size(); });
-}
+bool FitToBytes(std::string& stem, size_t bytes) { return FitTo(stem, bytes, host::TextLength::Bytes); }
 
-bool FitToCodePoints(std::string& stem, size_t count) { return FitTo(stem, count, CodePointCount); }
+bool FitToCodePoints(std::string& stem, size_t count) { return FitTo(stem, count, host::TextLength::CodePoints); }
 
 std::string FittedInFolder(const std::string& folder, std::string stem, const std::string& tail, bool* shortened)
 {
@@ -167,13 +140,10 @@ std::string FittedInFolder(const std::string& folder, std::string stem, const st
 
 std::string Abridged(std::string_view utf8)
 {
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    qsizetype end = 0;
-    for (qsizetype seen = 0; end < text.size() && seen < kQuotedCharacters; ++seen)
-        end += text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
-    if (end >= text.size())
+    const size_t end = host::wholeCharactersEnd(utf8, kQuotedCharacters, host::TextLength::CodePoints);
+    if (end >= utf8.size())
         return host::quoteControls(utf8);
-    return host::quoteControls(text.left(end).toStdString()) + "\u2026";
+    return host::quoteControls(utf8.substr(0, end)) + "\u2026";
 }
 
 std::string Quoted(std::string_view utf8)

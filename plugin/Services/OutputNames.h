@@ -38,7 +38,8 @@ size_t FileNameByteLimit(const std::string& folder);
 
 // Shortens `stem` to at most `bytes` bytes of whole characters (a letter
 // keeps its marks, an emoji its selectors and joined parts, a conjunct its
-// consonants: host/text_breaks.h); answers whether it had to.
+// consonants: host::wholeCharactersEnd, which reads no further than it
+// keeps); answers whether it had to.
 bool FitToBytes(std::string& stem, size_t bytes);
 // The same by code points: at most `count` of them, in whole characters.
 bool FitToCodePoints(std::string& stem, size_t count);
@@ -53,8 +54,9 @@ size_t CodePointCount(std::string_view utf8);
 std::string FittedInFolder(const std::string& folder, std::string stem, const std::string& tail,
                            bool* shortened = nullptr);
 
-// A value shown in a message: itself, or its first hundred characters and
-// "…" when it is longer, its control characters written out
+// A value shown in a message: itself, or the whole characters within its
+// first hundred code points and "…" when it is longer, its control
+// characters written out
 // (host::quoteControls: a line break in a name shows as \n and cannot
 // start a line of the message); Quoted puts it in double quotes.
 std::string Abridged(std::string_view utf8);

@@ -13,6 +13,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "BoundedRun.h"
+#include "CharactersAcrossCuts.h"
 #include "DamagedPdf.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
@@ -413,6 +414,35 @@ TEST_F(TocCommand, AnEntryWithACharacterNoFontHasIsNamed)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(IsEntry(lines[1], "Plain", 3)) << lines[1];
     EXPECT_TRUE(IsEntry(lines[2], odd, 4)) << lines[2];
+}
+
+// A long title with a character no font has is named by the whole
+// characters of its first sixty code points: an accented letter, an emoji
+// sequence, a conjunct or a flag across the cut is left out whole, never
+// cut in two.
+TEST_F(TocCommand, ALongTitleIsNamedByItsWholeCharacters)
+{
+    testsupport::PdfBuilder builder;
+    const std::vector<testsupport::CharacterAcrossCuts>& cases = testsupport::charactersAcrossCuts();
+    builder.pages(static_cast<int>(cases.size()));
+    std::vector<testsupport::NameAcrossCuts> titles;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        // U+0378, assigned to no character, at the end of each.
+        titles.push_back(testsupport::nameAcrossCuts(cases[i], static_cast<char>('a' + i), " \xCD\xB8"));
+        builder.bookmark(titles.back().name, static_cast<int>(i));
+    }
+    builder.write(folder.file("long.pdf"));
+    ASSERT_EQ(Run("--command TocCmd --save-as out.pdf long.pdf"), 0) << output;
+    size_t named = 0;
+    for (size_t at = output.find("long.pdf: Entry \""); at != std::string::npos;
+         at = output.find("long.pdf: Entry \"", at + 1))
+        ++named;
+    EXPECT_EQ(named, cases.size()) << output;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const size_t at = output.find("long.pdf: Entry \"" + titles[i].keptAt60 + "...\": no installed font has ");
+        ASSERT_NE(at, std::string::npos) << cases[i].what << "\n" << output;
+        EXPECT_NE(output.substr(at, output.find('\n', at) - at).find("U+0378"), std::string::npos) << output;
+    }
 }
 
 // A bookmark title of 200,000 characters costs what its lines cost: the

@@ -7,10 +7,11 @@
 
 namespace host {
 
-// A value as a message quotes it: whole up to kQuotedCharacters characters
-// (of UTF-8), else its first kQuotedCharacters and how long it is ("...
-// (1048576 characters)"), so that a message about a huge value stays a
-// line a person reads.
+// A value as a message quotes it: whole up to kQuotedCharacters code
+// points (of UTF-8), else the whole characters within its first
+// kQuotedCharacters (wholeCharactersEnd, host/text_breaks.h) and how long
+// it is ("... (1048576 characters)"), so that a message about a huge value
+// stays a line a person reads.
 constexpr size_t kQuotedCharacters = 100;
 std::string quotedExcerpt(std::string_view value);
 

@@ -40,6 +40,21 @@ size_t nextCharacterEnd(std::string_view utf8, size_t at);
 // utf8.size() (none for empty text).
 std::vector<size_t> characterEnds(std::string_view utf8);
 
+// How the length of a text is counted where it is cut: in bytes, or in
+// code points (every byte that does not continue a UTF-8 sequence begins
+// one).
+enum class TextLength { Bytes, CodePoints };
+
+// Where `utf8` is cut to be at most `limit` long: the end of its longest
+// beginning of whole characters that is, utf8.size() when the whole text
+// is. The cut leaves no letter without its marks, no emoji sequence, flag
+// or conjunct in part. A first character longer than `limit` alone (a
+// letter under hundreds of marks) is cut between its code points rather
+// than lost. Only the beginning it keeps and the character after it are
+// read, so that cutting a huge text costs what its kept part costs: every
+// value a report line or a message shows cut goes through here.
+size_t wholeCharactersEnd(std::string_view utf8, size_t limit, TextLength length = TextLength::Bytes);
+
 // The offsets, ascending, where a new line may begin within `utf8`: never 0
 // nor utf8.size(). Blanks before an offset stay at the end of the line
 // before it.

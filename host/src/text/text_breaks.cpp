@@ -292,6 +292,41 @@ std::vector<size_t> characterEnds(std::string_view utf8)
     return ends;
 }
 
+namespace {
+
+// The end of the first `count` code points of `utf8` (its size when it has
+// fewer), read no further.
+size_t codePointsEnd(std::string_view utf8, size_t count)
+{
+    size_t end = 0;
+    for (size_t seen = 0; seen < count && end < utf8.size(); ++seen) {
+        ++end;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+            ++end;
+    }
+    return end;
+}
+
+} // namespace
+
+size_t wholeCharactersEnd(std::string_view utf8, size_t limit, TextLength length)
+{
+    size_t room = length == TextLength::Bytes ? std::min(limit, utf8.size()) : codePointsEnd(utf8, limit);
+    if (room >= utf8.size())
+        return utf8.size();
+    // The character iterator reads the text as far as it is asked: up to
+    // the first character that ends past the room.
+    Segmenter segmenter(utf8);
+    size_t end = 0;
+    for (size_t next = segmenter.findCharacterEnd(0); next <= room; next = segmenter.findCharacterEnd(end))
+        end = next;
+    if (end > 0)
+        return end;
+    while (room > 0 && (static_cast<unsigned char>(utf8[room]) & 0xC0) == 0x80)
+        --room;
+    return room;
+}
+
 std::vector<size_t> lineBreaks(std::string_view utf8)
 {
     std::vector<size_t> breaks;

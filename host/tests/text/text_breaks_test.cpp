@@ -3,11 +3,17 @@
 // allows.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "CharactersAcrossCuts.h"
 #include "host/text_breaks.h"
 
 using namespace host;
@@ -73,6 +79,74 @@ TEST(TextBreaks, WholeCharactersKeepMarksSelectorsSequencesAndConjuncts)
         EXPECT_EQ(nextCharacterEnd(c.text, 0), characterEnds(c.text).front()) << c.what;
     }
     EXPECT_TRUE(characterEnds("").empty());
+}
+
+// A text cut to a limit, in bytes or in code points, keeps its whole
+// characters that fit: never a letter without its accent, part of an
+// emoji sequence, half a conjunct or one letter of a flag.
+TEST(TextBreaks, ACutKeepsTheWholeCharactersWithinItsLimit)
+{
+    for (const testsupport::CharacterAcrossCuts& c : testsupport::charactersAcrossCuts()) {
+        SCOPED_TRACE(c.what);
+        const testsupport::NameAcrossCuts made = testsupport::nameAcrossCuts(c);
+        EXPECT_EQ(wholeCharactersEnd(made.name, 60, TextLength::CodePoints), made.keptAt60.size());
+        EXPECT_EQ(wholeCharactersEnd(made.name, 100, TextLength::CodePoints), made.keptAt100.size());
+        const size_t before = made.keptAt60.size();
+        for (size_t inside = 1; inside < c.character.size(); ++inside)
+            EXPECT_EQ(wholeCharactersEnd(made.name, before + inside), before) << inside << " bytes of it";
+        EXPECT_EQ(wholeCharactersEnd(made.name, before + c.character.size()), before + c.character.size());
+    }
+    std::string heavy = "a";
+    for (int i = 0; i < 10; ++i)
+        heavy += "\xCC\x81";
+    const struct {
+        const char* what;
+        std::string text;
+        size_t limit;
+        TextLength length;
+        size_t end;
+    } cases[] = {
+        {"a text within its limit", "short", 5, TextLength::Bytes, 5},
+        {"Greek within its code points", "\xCE\xB1\xCE\xB2", 2, TextLength::CodePoints, 4},
+        {"an empty text", "", 3, TextLength::Bytes, 0},
+        {"a limit of nothing", "abc", 0, TextLength::CodePoints, 0},
+        // One letter under more marks than the limit holds is cut between
+        // its code points rather than lost.
+        {"a letter under many marks, by bytes", heavy, 4, TextLength::Bytes, 3},
+        {"a letter under many marks, by code points", heavy, 3, TextLength::CodePoints, 5},
+        {"a byte that begins no character", "ab\xFF" "cd", 3, TextLength::Bytes, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wholeCharactersEnd(c.text, c.limit, c.length), c.end) << c.what;
+}
+
+// A cut reads what it keeps and the character after it, no further: the
+// text below goes on past a page that may not be read, and a cut that
+// looked at the whole text would end the process there.
+TEST(TextBreaks, ACutReadsNoFurtherThanTheBeginningItKeeps)
+{
+    EXPECT_EXIT(
+        {
+            const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+            void* mapped = ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped == MAP_FAILED)
+                std::exit(2);
+            char* memory = static_cast<char*>(mapped);
+            std::string pattern = "Name ";
+            for (const testsupport::CharacterAcrossCuts& c : testsupport::charactersAcrossCuts())
+                pattern += c.character;
+            for (size_t at = 0; at < page; at += pattern.size())
+                std::memcpy(memory + at, pattern.data(), std::min(pattern.size(), page - at));
+            ::mprotect(memory + page, page, PROT_NONE);
+            const std::string_view readable(memory, page);
+            const std::string_view huge(memory, page + (size_t(1) << 20));
+            bool same = true;
+            for (const TextLength length : {TextLength::Bytes, TextLength::CodePoints})
+                for (const size_t limit : {size_t(60), size_t(100), size_t(1000)})
+                    same = same && wholeCharactersEnd(huge, limit, length) == wholeCharactersEnd(readable, limit, length);
+            std::exit(same ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(TextBreaks, LinesBreakWhereTheirScriptAllows)

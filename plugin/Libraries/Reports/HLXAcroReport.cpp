@@ -419,7 +419,8 @@ void CreateReportDoc(const char* title, const char* heading1, const char* headin
                      const char* footerText, bool addPageNumber, bool addDate, const host::ASFixedRect& pageRect,
                      long lineHeight, HLXReportStruct* report)
 {
-    report->docTitle = std::string(title ? title : "").substr(0, kReportTitleLimit);
+    report->docTitle = title ? title : "";
+    report->docTitle.resize(host::wholeCharactersEnd(report->docTitle, kReportTitleLimit));
     report->lineHeight = lineHeight;
     report->pageRect = pageRect;
     report->innerRect = {pageRect.left + Points(72), pageRect.top - Points(72), pageRect.right - Points(72),
@@ -429,7 +430,8 @@ void CreateReportDoc(const char* title, const char* heading1, const char* headin
     report->addPageNumber = addPageNumber;
     report->addDate = addDate;
     report->lastLineBox = {};
-    report->footerText = footerText ? std::string(footerText).substr(0, kReportFooterLimit) : std::string();
+    report->footerText = footerText ? footerText : "";
+    report->footerText.resize(host::wholeCharactersEnd(report->footerText, kReportFooterLimit));
 
     report->pdDoc = host::createDocument();
     report->regularDrawer = host::TextDrawer(host::cosDocOf(report->pdDoc), host::standardFontMetrics("Courier"));

@@ -8,6 +8,7 @@
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "host/cos.h"
 #include "host/files.h"
+#include "host/text_breaks.h"
 #include "host/view_documents.h"
 #include "ui_CGotoPageDlg.h"
 #include "ui_CGotoRemoteDlg.h"
@@ -69,7 +70,9 @@ CGotoPageDlg::CGotoPageDlg(QWidget* parent, const host::PDAction& action, const 
             }
         }
     } catch (const std::exception& error) {
-        QMessageBox::critical(nullptr, "Error", QString::fromUtf8(error.what()).left(256));
+        const std::string_view what = error.what();
+        const size_t shown = host::wholeCharactersEnd(what, 256, host::TextLength::CodePoints);
+        QMessageBox::critical(nullptr, "Error", QString::fromUtf8(what.data(), static_cast<qsizetype>(shown)));
     }
     // A page the document does not have would make a dead destination.
     if (const int pages = PagesToChooseFrom(mDoc); pages > 0) {

@@ -16,6 +16,7 @@
 #include "host/core.h"
 #include "host/cos.h"
 #include "host/outlines.h"
+#include "host/text_breaks.h"
 #include "host/view_documents.h"
 
 using namespace StampParams;
@@ -111,15 +112,11 @@ bool CStamp::ReadOptions()
     mCanContinue = problem.empty();
     if (!mCanContinue) {
         DestroyPreparedStamp();
-        // A name of any length is quoted by its first hundred bytes, cut
-        // between characters.
+        // A name of any length is quoted by the whole characters of its
+        // first hundred bytes.
         std::string name = mOptions.name;
-        if (name.size() > 100) {
-            size_t cut = 100;
-            while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-                --cut;
+        if (const size_t cut = host::wholeCharactersEnd(name, 100); cut < name.size())
             name = name.substr(0, cut) + "...";
-        }
         Fail("The stamp \"" + name + "\" cannot be used: " + problem);
     }
     return mCanContinue;

@@ -23,6 +23,7 @@
 #include "host/cos.h"
 #include "host/files.h"
 #include "host/fixed.h"
+#include "host/text_breaks.h"
 
 namespace StampSource {
 
@@ -590,9 +591,10 @@ host::PDDoc OfficeToPdf(const QString& path, std::string& error)
         if (process.processId() > 0)
             ::kill(-static_cast<pid_t>(process.processId()), SIGKILL);
         process.waitForFinished(5000);
+        std::string said = QString::fromLocal8Bit(process.readAll()).simplified().toStdString();
+        said.resize(host::wholeCharactersEnd(said, 300, host::TextLength::CodePoints));
         error = "Cannot open document " + path.toStdString() + ": LibreOffice could not convert it" +
-                (finished ? "" : " within " + BoundText(bound)) + ": " +
-                QString::fromLocal8Bit(process.readAll()).simplified().left(300).toStdString();
+                (finished ? "" : " within " + BoundText(bound)) + ": " + said;
         return {};
     }
     const QString pdf = out.path() + "/" + QFileInfo(path).completeBaseName() + ".pdf";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/files.h"
+#include "host/text_breaks.h"
 
 namespace {
 
@@ -195,8 +196,9 @@ CString CLevelEntry::GetCaption() const
     }
     if (mIsKeywordList)
         caption += QString::asprintf("Keyword list:%s", static_cast<const char*>(mKeywordList));
-    QByteArray bytes = caption.toUtf8().left(1023);
-    return CString(bytes.constData());
+    std::string text = caption.toStdString();
+    text.resize(host::wholeCharactersEnd(text, 1023));
+    return CString(text.c_str());
 }
 
 HeadingCriteria CLevelEntry::ToCriteria() const

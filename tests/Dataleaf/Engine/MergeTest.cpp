@@ -11,6 +11,7 @@
 #include <map>
 #include <new>
 
+#include "CharactersAcrossCuts.h"
 #include "Dataleaf/Engine/CDPProSettings.h"
 #include "MergeFixture.h"
 #include "LogCapture.h"
@@ -499,6 +500,59 @@ TEST(DataleafMerge, AValueNoFontCanDrawIsNamedAndStopsOnlyAFlattenedRun)
             << DescribeMergeResult(result);
         EXPECT_TRUE(log.Logged("MailMerge", named + box));
         EXPECT_TRUE(log.Logged("MailMerge", cityField + box));
+    }
+}
+
+// A long field name in a record's line is named by the whole characters of
+// its first sixty code points, a long column name in the list of columns
+// by those of its first hundred: an accented letter, an emoji sequence, a
+// conjunct or a flag across the cut is left out whole, never cut in two.
+TEST(DataleafMerge, LongFieldAndColumnNamesAreQuotedByTheirWholeCharacters)
+{
+    testsupport::ScratchFolder data;
+    const std::vector<testsupport::CharacterAcrossCuts>& cases = testsupport::charactersAcrossCuts();
+    testsupport::PdfBuilder form;
+    form.pages(1);
+    std::vector<testsupport::NameAcrossCuts> names;
+    std::string header, record;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        names.push_back(testsupport::nameAcrossCuts(cases[i], static_cast<char>('a' + i)));
+        // The field's name as PDF text (UTF-16 with its byte-order mark).
+        form.textField(host::utf8ToPdfText(names.back().name), 0);
+        header += (i > 0 ? "," : "") + names.back().name;
+        // U+0378, assigned to no character.
+        record += (i > 0 ? "," : "") + std::string("x\xCD\xB8");
+    }
+    const std::string formPath = data.file("form.pdf");
+    form.write(formPath);
+    const std::string csv = data.file("long-names.csv");
+    std::ofstream(csv, std::ios::binary) << header << "\n" << record << "\n";
+    {
+        Merge merge(csv, formPath);
+        const MergeResult result = merge.Run();
+        ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
+        EXPECT_EQ(result.missingCharacters.size(), cases.size());
+        std::string lines;
+        for (const std::string& line : result.missingCharacters)
+            lines += "\n" + line;
+        for (size_t i = 0; i < cases.size(); ++i)
+            EXPECT_NE(lines.find("\nRecord 1 (line 2), field \"" + names[i].keptAt60 +
+                                 "...\": no installed font has U+0378"),
+                      std::string::npos)
+                << cases[i].what << ":" << lines;
+    }
+    {
+        Merge merge(csv, formPath);
+        merge.cab.putBoolean(kSaveSeparate, true);
+        merge.cab.putInteger(kFilenameCombo, kNameFromColumn);
+        merge.cab.putInteger(kFormFieldCombo, static_cast<int>(cases.size()));
+        const MergeResult result = merge.Run();
+        EXPECT_EQ(result.outcome, MergeResult::Failed);
+        for (size_t i = 0; i < cases.size(); ++i)
+            EXPECT_NE(result.message.find(std::to_string(i) + " \"" + names[i].keptAt100 + "\u2026\""),
+                      std::string::npos)
+                << cases[i].what << ": " << result.message;
+        EXPECT_TRUE(merge.Files().empty());
     }
 }
 

@@ -6,7 +6,10 @@
 #include <QString>
 #include <string>
 
+#include "CharactersAcrossCuts.h"
+#include "Libraries/Corvale/Run/MissingCharacters.h"
 #include "Services/OutputNames.h"
+#include "host/quoted_value.h"
 
 namespace {
 
@@ -86,6 +89,21 @@ TEST(OutputNames, LongValuesAreQuotedByTheirFirstHundredCharacters)
         thai += "\xE0\xB8\x81";
     const std::string quoted = outputname::Quoted(thai);
     EXPECT_EQ(quoted, "\"" + thai.substr(0, 300) + "\u2026\"");
+}
+
+// Every way a message quotes a long name cuts it between whole characters:
+// the hundred code points of a listed value, the sixty of a place where a
+// character no font has stands, the hundred of a value a setting refuses.
+TEST(OutputNames, QuotedNamesAreCutBetweenWholeCharacters)
+{
+    for (const testsupport::CharacterAcrossCuts& c : testsupport::charactersAcrossCuts()) {
+        SCOPED_TRACE(c.what);
+        const testsupport::NameAcrossCuts made = testsupport::nameAcrossCuts(c);
+        EXPECT_EQ(outputname::Quoted(made.name), "\"" + made.keptAt100 + "\u2026\"");
+        EXPECT_EQ(run::MissingCharacters::Quoted(made.name), "\"" + made.keptAt60 + "...\"");
+        EXPECT_EQ(host::quotedExcerpt(made.name).rfind(made.keptAt100 + "... (", 0), 0u)
+            << host::quotedExcerpt(made.name);
+    }
 }
 
 // A name listed in a message keeps to its place in the line: its line

@@ -535,6 +535,130 @@ TEST(BatchReports, ALongFileNameOrThreadTitleEndsWithAnEllipsisWhereItIsCutAndTh
     }
 }
 
+// File names stored as PDF text, in PDFDocEncoding (a file specification's
+// /F, an action's /F string) or in UTF-16 with its byte-order mark, are
+// shown as the text they are: the dependencies report names them as the
+// all-links report does, never as their bytes.
+TEST(BatchReports, FileNamesStoredAsPdfTextAreShownAsTheirText)
+{
+    testsupport::ScratchFolder folder;
+    auto inSpecification = [](const host::CosDoc& d, const std::string& bytes) {
+        const host::CosObj spec = host::cosNewDict(d, false);
+        host::cosDictPut(spec, "Type", host::cosNewName(d, false, host::atomFromString("Filespec")));
+        host::cosDictPut(spec, "F", host::cosNewString(d, false, bytes));
+        const host::CosObj action = reporttest::GoToFile(d, "", 0);
+        host::cosDictPut(action, "F", spec);
+        return action;
+    };
+    // "Übung.pdf" in UTF-16.
+    std::string uebung("\xFE\xFF\x00\xDC", 4);
+    for (const char c : std::string("bung.pdf"))
+        uebung += std::string{'\0', c};
+    reporttest::WriteDocWithLinks(
+        folder.file("links.pdf"), 1,
+        {
+            {0, [&](const host::CosDoc& d) { return inSpecification(d, "R\xE9sum\xE9.pdf"); }},
+            {0, [](const host::CosDoc& d) { return reporttest::Launch(d, "Caf\xE9.pdf"); }},
+            {0, [&](const host::CosDoc& d) { return inSpecification(d, uebung); }},
+        });
+    // A bookmark that leads to one of them too.
+    const std::string path = folder.file("encoded.pdf");
+    {
+        host::PDDoc doc = host::openDocument(host::ASPathName(folder.file("links.pdf")));
+        const host::PDBookmark mark = host::addNewChild(host::outlineRoot(doc), "Exercises");
+        host::setBookmarkAction(mark, host::actionFromCosObj(inSpecification(host::cosDocOf(doc), uebung)));
+        host::saveDocument(doc, host::ASPathName(path), host::saveflags::Full);
+        host::closeDocument(doc);
+    }
+    const struct {
+        const char* command;
+        bool csv;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"ReportExtDependciesCmd", false,
+         {"page 1 - File: R\xC3\xA9sum\xC3\xA9.pdf", "page 1 - File: Caf\xC3\xA9.pdf",
+          "page 1 - File: \xC3\x9C" "bung.pdf", "Exercises - File: \xC3\x9C" "bung.pdf"}},
+        {"ReportAllLinksCmd", false,
+         {"R\xC3\xA9sum\xC3\xA9.pdf", "Caf\xC3\xA9.pdf", "\xC3\x9C" "bung.pdf"}},
+        {"ReportAllLinksCmd", true, {"R\xC3\xA9sum\xC3\xA9.pdf", "Caf\xC3\xA9.pdf", "\xC3\x9C" "bung.pdf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.csv ? " (CSV)" : ""));
+        std::string output;
+        const std::string text = Squeezed(LinkReportText(folder, c.command, c.csv, path, output));
+        for (const std::string& shown : c.shown)
+            EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << "bytes shown as replacement glyphs\n" << text;
+    }
+}
+
+// A bookmark title longer than its report line holds (about 500 bytes in
+// the bookmarks' lines, 1,000 in the dependencies report) ends with "…"
+// where it is cut, in the report and the CSV file alike, and the notes
+// count it as a title.
+TEST(BatchReports, ALongBookmarkTitleEndsWithAnEllipsisAndIsCounted)
+{
+    testsupport::ScratchFolder folder;
+    std::string title = "Long title ";
+    for (int i = 0; i < 700; ++i)
+        title += "\xC3\xA9";
+    title += " TAILEND";
+    testsupport::PdfBuilder().pages(1).write(folder.file("plain.pdf"));
+    const std::string path = folder.file("long-title.pdf");
+    {
+        host::PDDoc doc = host::openDocument(host::ASPathName(folder.file("plain.pdf")));
+        const host::PDBookmark mark = host::addNewChild(host::outlineRoot(doc), title);
+        host::setBookmarkAction(mark, host::actionFromCosObj(reporttest::GoToFile(host::cosDocOf(doc), "gone.pdf", 0)));
+        host::saveDocument(doc, host::ASPathName(path), host::saveflags::Full);
+        host::closeDocument(doc);
+    }
+    const std::string note =
+        "1 bookmark title is longer than a report line holds: its line ends with \"\u2026\" where it is cut.";
+    const struct {
+        const char* command;
+        bool csv;
+        size_t room;
+    } cases[] = {
+        {"ReportBadBookmarksCmd", true, 495},
+        {"ReportBadBookmarksCmd", false, 495},
+        {"ReportBadActionsCmd", true, 495},
+        {"ReportExtDependciesCmd", false, 1019},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.csv ? " (CSV)" : ""));
+        std::string output;
+        const std::string report = folder.file(std::string(c.command) + (c.csv ? ".csv" : ".pdf"));
+        std::filesystem::remove(report);
+        ASSERT_EQ(runBatch(folder,
+                           "--command " + std::string(c.command) + " --set Lnk:GetUseCsvOutput:bool=" +
+                               (c.csv ? "true" : "false") + " --set ReportFile:string=" + shellQuoted(report) + " " +
+                               shellQuoted(path),
+                           output),
+                  0)
+            << output;
+        EXPECT_NE(output.find(path + ": " + note), std::string::npos) << output;
+        EXPECT_EQ(output.find("target (a web address or a file)"), std::string::npos) << output;
+        std::string text;
+        if (c.csv) {
+            for (const auto& row : reporttest::ParseCsv(Read(report)))
+                for (const std::string& cell : row)
+                    if (cell.find("Long title") != std::string::npos)
+                        text = cell;
+            // The cell: the title, cut with its ellipsis, and the reason.
+            const size_t ellipsis = text.find("\xC3\xA9\u2026 -> ");
+            ASSERT_NE(ellipsis, std::string::npos) << text;
+            EXPECT_EQ(text.substr(0, ellipsis + 5), title.substr(0, ellipsis + 2) + "\u2026");
+            EXPECT_LE(ellipsis + 5, c.room) << "the title with its ellipsis in its room";
+            EXPECT_GT(ellipsis + 5, c.room - 2) << "as much of the title as fits";
+        } else {
+            text = testsupport::pdfText(report);
+            EXPECT_NE(text.find("\xC3\xA9\u2026"), std::string::npos) << text;
+        }
+        EXPECT_EQ(text.find("TAILEND"), std::string::npos) << text;
+        EXPECT_NE(text.find("gone.pdf"), std::string::npos) << text;
+    }
+}
+
 } // namespace
 
 namespace {

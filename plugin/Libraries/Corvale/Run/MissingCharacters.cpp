@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/text_breaks.h"
 #include "host/text_drawing.h"
 
 namespace run {
@@ -46,14 +47,7 @@ std::vector<std::string> MissingCharacters::Take()
 
 std::string MissingCharacters::Quoted(std::string_view text, size_t limit)
 {
-    size_t end = 0;
-    size_t characters = 0;
-    while (end < text.size() && characters < limit) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            ++end;
-        ++characters;
-    }
+    const size_t end = host::wholeCharactersEnd(text, limit, host::TextLength::CodePoints);
     std::string quoted = "\"" + std::string(text.substr(0, end));
     return quoted + (end < text.size() ? "...\"" : "\"");
 }

@@ -49,8 +49,9 @@ public:
     // The message of one place, in the words of Messages().
     static std::string Message(const std::string& place, const std::u32string& characters);
 
-    // `text` in double quotes for a place name, cut after `limit` characters
-    // with "..." so that a long text still makes a readable line.
+    // `text` in double quotes for a place name, cut to the whole characters
+    // within its first `limit` code points (host::wholeCharactersEnd) with
+    // "..." so that a long text still makes a readable line.
     static std::string Quoted(std::string_view text, size_t limit = 60);
 
 private:

@@ -4,7 +4,6 @@
 // titles, colours, styles and actions, open or closed as "BookmarkState"
 // asks. The outline is built from the working copy's, read once for the
 // whole split, so its shape is always the source's.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@
 #include "host/actions.h"
 #include "host/outlines.h"
 #include "host/page_files.h"
-#include "host/text.h"
+#include "host/text_breaks.h"
 
 namespace {
 
@@ -113,10 +112,9 @@ void CFragment::FixBookmarks()
                 node.parent < 0 ? root : items[static_cast<size_t>(place[static_cast<size_t>(node.parent)])];
             const host::PDBookmark item = host::addNewChild(parent, "");
             items[slot] = item;
-            char line[kTitleProgressLimit + 64];
-            std::snprintf(line, sizeof line, "Fixing bookmark actions [%s]",
-                          host::utf8Prefix(host::bookmarkTitle(source), kTitleProgressLimit).c_str());
-            mJob.ProgMonSetTask(line, true);
+            std::string title = host::bookmarkTitle(source);
+            title.resize(host::wholeCharactersEnd(title, kTitleProgressLimit));
+            mJob.ProgMonSetTask("Fixing bookmark actions [" + title + "]", true);
             mJob.ProgMonSetCurrValue(++mBookmarksDone, true);
             host::setBookmarkTitleBytes(item, host::bookmarkTitleBytes(source));
             host::PDColorValue color;

@@ -2,7 +2,6 @@
 // lies in this output, aimed at its copy of the page. Entries leading
 // elsewhere stay out, so no output carries the whole list: a go-to by name
 // into another output becomes a go-to-remote whose name that output holds.
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,12 +11,14 @@
 #include "SM/Engine/Split/SplitNamedDestinations.h"
 #include "SM/Engine/USMUtils.h"
 #include "host/name_trees.h"
-#include "host/text.h"
+#include "host/text_breaks.h"
 
 namespace {
 
-// The longest progress line of one name, in bytes.
+// The longest progress line of one name, in bytes, and what the line
+// holds beside the name ("Copying name [" and "]").
 constexpr size_t kNameProgressLimit = 1023;
+constexpr size_t kNameProgressFrame = 15;
 
 using Entries = const std::vector<SplitNamedDestinations::Entry>& (SplitNamedDestinations::*)(int) const;
 
@@ -96,9 +97,10 @@ void CFragment::CopyNames()
                             if (mJob.DoCancel())
                                 return false;
                             ++mNamesDone;
-                            char line[kNameProgressLimit + 1];
-                            std::snprintf(line, sizeof line, "Copying name [%s]", entry.name.c_str());
-                            mJob.ProgMonSetTask(host::utf8Prefix(line, kNameProgressLimit), true);
+                            const std::string_view name(entry.name);
+                            const size_t shown =
+                                host::wholeCharactersEnd(name, kNameProgressLimit - kNameProgressFrame);
+                            mJob.ProgMonSetTask("Copying name [" + std::string(name.substr(0, shown)) + "]", true);
                             mJob.ProgMonSetCurrValue(mNamesDone, true);
                             const host::CosObj value = host::cosNewDict(mCosDoc, false, 1);
                             host::cosDictPut(value, "D", SplitDestinations::Retargeted(entry.destination,

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QDir>
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <tuple>
 #include <set>
@@ -13,8 +12,16 @@
 #include "SM/Engine/Split/SplitOutputFiles.h"
 #include "SM/Engine/Split/SplitParams.h"
 #include "Services/OutputNames.h"
+#include "host/text_breaks.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
+
+namespace {
+
+// The longest progress line, in bytes.
+constexpr size_t kProgressLineLimit = 1023;
+
+} // namespace
 
 CSplitEngine::CSplitEngine() = default;
 
@@ -424,18 +431,14 @@ void CSplitEngine::ProgMonUpdate()
         return;
     std::string text = "Splitting...";
     if (Options().showProgressReport) {
-        char line[1024];
+        text = std::to_string(mCurrentFrag) + " of " + std::to_string(mNumFrags) + " : " + mTaskText;
         if (mSubDuration > 0) {
             const int percent = static_cast<int>(static_cast<float>(mSubCurrValue) / static_cast<float>(mSubDuration) * 100.0f);
-            std::snprintf(line, sizeof line, "%d of %d : %s : %d%% %s", mCurrentFrag, mNumFrags, mTaskText.c_str(),
-                          percent, mSubTaskText.c_str());
+            text += " : " + std::to_string(percent) + "% " + mSubTaskText;
         } else if (!mSubTaskText.empty()) {
-            std::snprintf(line, sizeof line, "%d of %d : %s : %s", mCurrentFrag, mNumFrags, mTaskText.c_str(),
-                          mSubTaskText.c_str());
-        } else {
-            std::snprintf(line, sizeof line, "%d of %d : %s", mCurrentFrag, mNumFrags, mTaskText.c_str());
+            text += " : " + mSubTaskText;
         }
-        text = host::utf8Prefix(line, sizeof line - 1);
+        text.resize(host::wholeCharactersEnd(text, kProgressLineLimit));
     }
     mJob->SetText(text);
     mJob->Reach(mCurrentFrag);

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "Vezavi/Engine/Reports/CLinkReports.h"
 #include "Libraries/Reports/HLXAcroStuff.h"
 #include "Libraries/Reports/HLXLog.h"
-#include "Services/OutputNames.h"
 #include "host/outlines.h"
 
 namespace {
@@ -34,17 +34,17 @@ void CsvRow(const host::PDDoc& doc, const std::string& rest)
 
 // ---- Bookmarks ----
 
-// A bookmark's level marks and its title (at most 495 bytes, cut between
-// whole characters).
+// A bookmark's level marks and its title (at most 495 bytes, CutForReport).
 struct BookmarkLine {
     std::string marks;
     std::string title;
+    bool titleCut = false;
 };
 
 BookmarkLine BookmarkLineOf(const host::PDBookmark& bookmark, int level)
 {
     BookmarkLine line{std::string(level > 1 ? static_cast<size_t>(level - 1) : 0, ':'), host::bookmarkTitle(bookmark)};
-    outputname::FitToBytes(line.title, 495);
+    line.titleCut = CutForReport(line.title, 495);
     return line;
 }
 
@@ -52,8 +52,9 @@ BookmarkLine BookmarkLineOf(const host::PDBookmark& bookmark, int level)
 struct BookmarkTally {
     long total = 0;
     long bad = 0;
-    // Lines whose file name is cut (CutForReport).
+    // Lines whose file name, and lines whose title, is cut (CutForReport).
     long cut = 0;
+    long titlesCut = 0;
 };
 
 void JudgeBookmark(const host::PDDoc& doc, HLXReportStruct* report, const host::PDBookmark& bookmark, int level,
@@ -85,6 +86,8 @@ void JudgeBookmark(const host::PDDoc& doc, HLXReportStruct* report, const host::
         ++tally.cut;
     const std::string reason = check.ReasonText();
     const BookmarkLine line = BookmarkLineOf(bookmark, level);
+    if (line.titleCut)
+        ++tally.titlesCut;
     if (settings.useCsv) {
         CsvRow(doc, "," + CsvField(line.marks + line.title + " -> " + check.CsvReasonText()) + ",,");
     } else if (report) {
@@ -109,9 +112,10 @@ BookmarkTally WalkOutline(const host::PDDoc& doc, HLXReportStruct* report, bool 
     return tally;
 }
 
-// `cut` counts the lines whose file name is cut.
+// `cut` counts the lines whose file name is cut, `titlesCut` those whose
+// title is.
 void WalkBookmarkTree(const host::PDDoc& doc, HLXReportStruct* report, bool countOnly,
-                      const LinkReportSettings& settings, long& cut)
+                      const LinkReportSettings& settings, long& cut, long& titlesCut)
 {
     const host::PDBookmark root = host::outlineRoot(doc);
     if (root.isNull() || !host::bookmarkHasChildren(root)) {
@@ -121,6 +125,7 @@ void WalkBookmarkTree(const host::PDDoc& doc, HLXReportStruct* report, bool coun
     }
     const BookmarkTally tally = WalkOutline(doc, settings.useCsv ? nullptr : report, countOnly, settings);
     cut += tally.cut;
+    titlesCut += tally.titlesCut;
     if (tally.bad == 0 && !settings.useCsv)
         Line(report, "All bookmarks are good.\r", false);
 }
@@ -313,7 +318,7 @@ void LinkReportRun::ReportBookmarks(const host::PDDoc& doc, HLXReportStruct* rep
     const bool csv = mSettings.useCsv;
     if (mBatch)
         BatchHeader(doc, csv ? nullptr : report, "Bad Bookmarks Beport");
-    WalkBookmarkTree(doc, csv ? nullptr : report, false, mSettings, mCutValues);
+    WalkBookmarkTree(doc, csv ? nullptr : report, false, mSettings, mCutValues, mCutTitles);
 }
 
 void LinkReportRun::CountLinks(const host::PDDoc& doc, long page, HLXReportStruct* report)
@@ -416,7 +421,7 @@ void LinkReportRun::ReportBadActions(const host::PDDoc& doc, long page, HLXRepor
         }
         if (out)
             Line(out, "Bookmarks:\r", true);
-        WalkBookmarkTree(doc, out, false, mSettings, mCutValues);
+        WalkBookmarkTree(doc, out, false, mSettings, mCutValues, mCutTitles);
         if (out)
             Line(out, "Links:\r", true);
     }
@@ -492,22 +497,21 @@ namespace {
 constexpr const char* kTriggerKeys[] = {"E", "X", "D", "U", "Fo", "Bl", "PO", "PC", "PV", "PI",
                                         "O", "C", "K", "F", "V"};
 
-// The prefix, the string's text (at most 995 bytes, CutForReport; NUL
-// shown as a blank) and the line end; `cut` counts the texts cut.
-void ReportThisString(const host::CosObj& text, const std::string& prefix, HLXReportStruct* report,
+// The prefix, the text (at most 995 bytes, CutForReport; NUL shown as a
+// blank) and the line end; `cut` counts the texts cut.
+void ReportThisString(std::string text, const std::string& prefix, HLXReportStruct* report,
                       const std::string& title, long& cut)
 {
-    if (text.isNull() || host::cosType(text) != host::CosType::String || !report)
+    if (!report)
         return;
-    std::string bytes = host::cosStringValue(text);
-    if (CutForReport(bytes, 995))
+    if (CutForReport(text, 995))
         ++cut;
-    for (char& c : bytes)
+    for (char& c : text)
         if (c == '\0' || c == '\r')
             c = ' ';
     if (!title.empty())
         ReportIsolatedString(title.c_str(), report, false);
-    Line(report, prefix + bytes + "\r", false);
+    Line(report, prefix + text + "\r", false);
 }
 
 // Writes one line for an action that names a file or (when web links are
@@ -522,17 +526,17 @@ bool ReportDependencyOfThisAction(const host::CosObj& action, const std::string&
         return false; // a Next chain that comes back
     const std::string line = prefix + "- ";
     try {
-        host::CosObj file = host::cosDictGet(action, "F");
-        if (!file.isNull() && host::cosType(file) == host::CosType::Dictionary && host::cosDictKnown(file, "F"))
-            file = host::cosDictGet(file, "F");
-        if (!file.isNull() && host::cosType(file) == host::CosType::String) {
-            ReportThisString(file, line + "File: ", report, title, cut);
+        // The file's name as the all-links report shows it: /UF, or a
+        // name stored as PDF text, decoded.
+        const host::PDFileSpec file = host::fileSpecFromCosObj(host::cosDictGet(action, "F"));
+        if (!file.isNull() && host::fileSpecIsValid(file)) {
+            ReportThisString(host::fileSpecPathText(file), line + "File: ", report, title, cut);
             PutThisActionOverLastReportedLine(report, action);
             return true;
         }
         const host::CosObj uri = host::cosDictGet(action, "URI");
         if (!uri.isNull() && host::cosType(uri) == host::CosType::String && webLinks) {
-            ReportThisString(uri, line + "URL:", report, title, cut);
+            ReportThisString(host::cosStringValue(uri), line + "URL:", report, title, cut);
             PutThisActionOverLastReportedLine(report, action);
             return true;
         }
@@ -628,10 +632,13 @@ void LinkReportRun::ReportDependency(const host::PDDoc& doc, long page, HLXRepor
             host::forEachBookmark(host::outlineRoot(doc), [&](const host::PDBookmark& item, int depth) {
                 {
                     std::string title = host::bookmarkTitle(item);
-                    outputname::FitToBytes(title, 1019);
+                    const bool titleCut = CutForReport(title, 1019);
                     const host::CosObj dict = host::bookmarkCosObj(item);
-                    if (DescribeAction(host::cosDictGet(dict, "A"), " ", report, webLinks, mCutValues, title))
+                    if (DescribeAction(host::cosDictGet(dict, "A"), " ", report, webLinks, mCutValues, title)) {
                         noBookmarkDependencies = false;
+                        if (titleCut)
+                            ++mCutTitles;
+                    }
                 }
                 return true;
             });
@@ -661,7 +668,8 @@ void LinkReportRun::ReportDependency(const host::PDDoc& doc, long page, HLXRepor
 std::vector<std::string> LinkReportRun::Notes() const
 {
     std::vector<std::string> notes;
-    if (const std::string cut = CutValuesNote(mCutValues); !cut.empty())
-        notes.push_back(cut);
+    for (std::string cut : {CutValuesNote(mCutValues), CutTitlesNote(mCutTitles)})
+        if (!cut.empty())
+            notes.push_back(std::move(cut));
     return notes;
 }

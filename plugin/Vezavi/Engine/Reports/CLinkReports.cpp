@@ -2,10 +2,10 @@
 
 
 #include "Services/COrvindalePrefs.h"
-#include "Services/OutputNames.h"
 #include "Libraries/Pdf/Actions/ActionResolver.h"
 #include "host/core.h"
 #include "host/outlines.h"
+#include "host/text_breaks.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ bool CutForReport(std::string& text, size_t limit)
 {
     if (text.size() <= limit)
         return false;
-    outputname::FitToBytes(text, limit > kEllipsis.size() ? limit - kEllipsis.size() : 0);
+    text.resize(host::wholeCharactersEnd(text, limit > kEllipsis.size() ? limit - kEllipsis.size() : 0));
     text += kEllipsis;
     return true;
 }
@@ -122,6 +122,16 @@ std::string CutValuesNote(long count)
                "where it is cut.";
     return std::to_string(count) + " targets (web addresses or files) are longer than a report line holds: their "
                                     "lines end with \"\u2026\" where they are cut.";
+}
+
+std::string CutTitlesNote(long count)
+{
+    if (count <= 0)
+        return {};
+    if (count == 1)
+        return "1 bookmark title is longer than a report line holds: its line ends with \"\u2026\" where it is cut.";
+    return std::to_string(count) + " bookmark titles are longer than a report line holds: their lines end with "
+                                   "\"\u2026\" where they are cut.";
 }
 
 LinkReportSettings LinkReportSettings::FromPreferences()

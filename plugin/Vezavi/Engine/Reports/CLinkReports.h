@@ -87,12 +87,15 @@ LinkCheck CheckAdditionalActions(const host::CosObj& aaDict, const host::PDDoc& 
 LinkCheck CheckPageActions(const host::PDPage& page, const host::PDDoc& doc, const LinkReportSettings& settings);
 
 // ---- Report line routines ----
-// What the reports show of a long value (a web address, a file name): at
-// most `limit` bytes, cut between whole characters and ended by "…" when
-// it is longer. Answers whether it had to cut.
+// What the reports show of a long value (a web address, a file name, a
+// bookmark's title): at most `limit` bytes, cut between whole characters
+// (host::wholeCharactersEnd, which messages that quote a name cut by too)
+// and ended by "…" when it is longer. Answers whether it had to cut.
 bool CutForReport(std::string& text, size_t limit);
 // The note a report run gives when it cut `count` values (none for 0).
 std::string CutValuesNote(long count);
+// The same for `count` bookmark titles.
+std::string CutTitlesNote(long count);
 
 void BeginHLXReport(HLXReportStruct* report, bool landscape, const char* title, const char* heading1,
                     const char* heading2, const char* pathText, const char* footerText);
@@ -150,8 +153,10 @@ private:
     bool mNoAnnots = true;
     // External dependencies.
     bool mNoLinkDependencies = true;
-    // The values whose lines were cut (CutForReport).
+    // The values and the bookmark titles whose lines were cut
+    // (CutForReport).
     long mCutValues = 0;
+    long mCutTitles = 0;
 };
 
 // The CSV header rows.
