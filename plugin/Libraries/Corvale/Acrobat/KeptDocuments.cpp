@@ -9,11 +9,12 @@
 namespace {
 
 // The most documents kept open at once, and the most bytes of their files
-// held in memory (a file up to the host's memory read limit is read into
-// memory whole; a larger one holds only the objects read): past either,
-// the one used longest ago is closed, never the one just opened.
+// held in memory, in files read whole (a file up to the host's memory read
+// limit is read into memory whole; a larger one holds only the objects
+// read): past either, the one used longest ago is closed, never the one
+// just opened.
 constexpr size_t kMostKept = 16;
-constexpr uint64_t kMostHeldBytes = uint64_t(256) << 20;
+constexpr uint64_t kMostHeldFiles = 4;
 
 struct Kept {
     std::string path;
@@ -87,7 +88,8 @@ host::PDDoc KeptDocuments::Open(const std::string& path, const std::function<hos
         return std::accumulate(sKept->begin(), sKept->end(), uint64_t(0),
                                [](uint64_t sum, const Kept& kept) { return sum + kept.heldBytes; });
     };
-    while (sKept->size() > kMostKept || (sKept->size() > 1 && held() > kMostHeldBytes)) {
+    const uint64_t mostHeld = kMostHeldFiles * host::memoryReadLimit();
+    while (sKept->size() > kMostKept || (sKept->size() > 1 && held() > mostHeld)) {
         CloseQuietly(sKept->back().doc);
         sKept->pop_back();
     }
