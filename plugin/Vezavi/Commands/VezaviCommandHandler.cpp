@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
+#include "Libraries/Corvale/Acrobat/KeptDocuments.h"
 #include "Vezavi/Engine/Properties/CDeleteLinks.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
 #include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"
@@ -159,6 +160,20 @@ host::AVCommandStatus ResetCommand(host::AVCommand command, host::AVCommandStatu
 // when its run over the document starts (see PageWordSource).
 using RunWords = std::shared_ptr<const PageWordSource>;
 
+// What a command's run over one document keeps from one page to the next.
+struct DocumentRun {
+    RunWords words;
+    // The files the document's actions name, each opened and read once
+    // for the run however many pages lead into it (dead links deleted or
+    // searched for).
+    std::unique_ptr<KeptDocuments> referencedFiles;
+    void End()
+    {
+        words.reset();
+        referencedFiles.reset();
+    }
+};
+
 // Answers what the user is told of the page (a page whose words could not
 // be read).
 std::vector<std::string> WorkOnPage(Which which, const host::PDDoc& doc, int page, const host::ASCab& params,
@@ -205,7 +220,7 @@ std::vector<std::string> WorkOnPage(Which which, const host::PDDoc& doc, int pag
     return {};
 }
 
-host::AVCommandStatus WorkOnNextPage(host::AVCommand command, RunWords& words)
+host::AVCommandStatus WorkOnNextPage(host::AVCommand command, DocumentRun& run)
 {
     const Which which = WhichOf(command);
     const host::PDDoc doc = host::commandPDDoc(command);
@@ -226,9 +241,12 @@ host::AVCommandStatus WorkOnNextPage(host::AVCommand command, RunWords& words)
         if (host::commandStatus(command) == host::CommandReady) {
             batchcommand::BeginProgress(command, pageCount);
             batchcommand::KeepCursor(command, *state);
-            words = which == Which::PageLinks || which == Which::KeywordLinks
-                        ? std::make_shared<const PageWordSource>(doc)
-                        : nullptr;
+            run.words = which == Which::PageLinks || which == Which::KeywordLinks
+                            ? std::make_shared<const PageWordSource>(doc)
+                            : nullptr;
+            run.referencedFiles.reset();
+            if (which == Which::DeleteLinks || which == Which::FindReplace)
+                run.referencedFiles = std::make_unique<KeptDocuments>();
         }
     } catch (const std::exception& error) {
         ReportError(command, std::string("the pages of the document cannot be read: ") + error.what());
@@ -238,7 +256,7 @@ host::AVCommandStatus WorkOnNextPage(host::AVCommand command, RunWords& words)
     // A document without pages has nothing to work on.
     if (page < pageCount) {
         try {
-            for (const std::string& note : WorkOnPage(which, doc, page, params, words))
+            for (const std::string& note : WorkOnPage(which, doc, page, params, run.words))
                 batchcommand::ReportNote(command, note);
         } catch (const std::exception& error) {
             // What went wrong, and where.
@@ -247,6 +265,7 @@ host::AVCommandStatus WorkOnNextPage(host::AVCommand command, RunWords& words)
                                                               : host::errors::General;
             ReportError(command, code, "page " + std::to_string(page + 1) + ": " + error.what());
             ResetCommand(command, host::CommandReady);
+            run.End();
             return host::CommandInError;
         }
     }
@@ -259,7 +278,7 @@ host::AVCommandStatus WorkOnNextPage(host::AVCommand command, RunWords& words)
             return host::CommandWorking;
         }
         ResetCommand(command, host::CommandReady);
-        words.reset();
+        run.End();
         return host::CommandDone;
     } catch (const std::exception&) {
         return host::CommandInError;
@@ -287,20 +306,20 @@ public:
         AskForParams(command);
         return host::CommandReady;
     }
-    host::AVCommandStatus Work(host::AVCommand command) override { return WorkOnNextPage(command, mWords); }
+    host::AVCommandStatus Work(host::AVCommand command) override { return WorkOnNextPage(command, mRun); }
     host::AVCommandStatus Cancel(host::AVCommand command) override
     {
-        mWords.reset();
+        mRun.End();
         return ResetCommand(command, host::CommandCancelled);
     }
     host::AVCommandStatus Reset(host::AVCommand command) override
     {
-        mWords.reset();
+        mRun.End();
         return ResetCommand(command, host::CommandReady);
     }
 
 private:
-    RunWords mWords;
+    DocumentRun mRun;
 };
 
 LinkCommands& Handler()

@@ -53,6 +53,14 @@ host::CosObj GoToFile(const host::CosDoc& doc, const std::string& file, int page
     return action;
 }
 
+host::CosObj GoToFileNamed(const host::CosDoc& doc, const std::string& file, const std::string& name)
+{
+    const host::CosObj action = Action(doc, "GoToR");
+    host::cosDictPut(action, "F", host::cosNewString(doc, false, file));
+    host::cosDictPut(action, "D", host::cosNewString(doc, false, name));
+    return action;
+}
+
 host::CosObj GoToFileNoDest(const host::CosDoc& doc, const std::string& file)
 {
     const host::CosObj action = Action(doc, "GoToR");
@@ -94,6 +102,22 @@ host::CosObj ThreadByTitle(const host::CosDoc& doc, const std::string& title)
     host::releasePage(page);
     const host::CosObj action = Action(doc, "Thread");
     host::cosDictPut(action, "D", host::cosNewString(doc, false, title));
+    return action;
+}
+
+host::CosObj ThreadTitled(const host::CosDoc& doc, const std::string& title, const std::string& file)
+{
+    const host::CosObj action = Action(doc, "Thread");
+    if (!file.empty())
+        host::cosDictPut(action, "F", host::cosNewString(doc, false, file));
+    host::cosDictPut(action, "D", host::cosNewString(doc, false, title));
+    return action;
+}
+
+host::CosObj ThreadAt(const host::CosDoc& doc, int index)
+{
+    const host::CosObj action = Action(doc, "Thread");
+    host::cosDictPut(action, "D", host::cosNewInteger(doc, false, index));
     return action;
 }
 

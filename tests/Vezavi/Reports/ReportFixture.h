@@ -26,6 +26,8 @@ std::string WriteDocWithLinks(const std::string& path, int pages, const std::vec
 // Action dictionaries.
 host::CosObj GoToPage(const host::CosDoc& doc, int page);
 host::CosObj GoToFile(const host::CosDoc& doc, const std::string& file, int page);
+// A go-to-file action to a named destination of the file (a PDF string).
+host::CosObj GoToFileNamed(const host::CosDoc& doc, const std::string& file, const std::string& name);
 host::CosObj GoToFileNoDest(const host::CosDoc& doc, const std::string& file);
 host::CosObj Launch(const host::CosDoc& doc, const std::string& file);
 host::CosObj Uri(const host::CosDoc& doc, const std::string& address);
@@ -33,6 +35,10 @@ host::CosObj Named(const host::CosDoc& doc, const std::string& name);
 // A new article thread titled `title` (the PDF string's bytes as written)
 // with one bead on the first page, and the action that names it by title.
 host::CosObj ThreadByTitle(const host::CosDoc& doc, const std::string& title);
+// Thread actions that name a thread whether or not it is there: by title,
+// by index, and (with `file`) in another file.
+host::CosObj ThreadTitled(const host::CosDoc& doc, const std::string& title, const std::string& file = {});
+host::CosObj ThreadAt(const host::CosDoc& doc, int index);
 
 // RFC 4180 reading of a whole CSV text: rows of fields.
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text);

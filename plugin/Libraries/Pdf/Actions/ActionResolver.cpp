@@ -250,7 +250,7 @@ ActionPolicy ActionPolicy::Reports(bool acceptNull, bool checkNamedDestinations,
     policy.checkPdfHeader = true;
     policy.checkNamedDestinations = checkNamedDestinations;
     policy.remoteNeedsFullDestination = false;
-    policy.threads = Threads::WellFormed;
+    policy.threadTitleLimit = 299;
     policy.web = checkWebAddresses ? Web::RequestAddress : Web::Unchecked;
     return policy;
 }

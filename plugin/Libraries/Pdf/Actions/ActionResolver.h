@@ -2,7 +2,7 @@
 // and every action chained under its /Next, for the three users that judge
 // actions: the bookmark clean-up, the dead-link test and the link reports.
 // They differ in what they look into (web addresses, named destinations,
-// threads, form targets, locked files); each difference is one field of
+// thread titles, form targets, locked files); each difference is one field of
 // ActionPolicy, and each user's choices are one of its named policies.
 //
 // The resolver never changes the document and never runs anything a
@@ -27,6 +27,7 @@ enum class ActionFault : unsigned long {
     NamedDestinationMissing = 10,  // the named destination is not in the file named
     FileUnopenable = 11,           // no usable file specification, or the file did not open
     FileMissing = 12,
+    ThreadFileUnopenable = 13,     // the file a thread action names is missing, locked or no PDF
     FileNotPdf = 14,
     NoDestination = 15,            // a go-to-file action without /D
     PageOutOfRange = 16,           // in this document
@@ -39,8 +40,8 @@ enum class ActionFault : unsigned long {
     NotADictionary = 24,           // or a web-address action without an address
     ThreadWithoutDestination = 25,
     ThreadDictionaryWithFile = 26, // a thread of this document named with a file
-    ThreadInvalid = 27,
-    ThreadNotFound = 28,
+    ThreadInvalid = 27,            // no thread at that index, or not a thread
+    ThreadNotFound = 28,           // no thread has that title
     ThreadDestinationType = 29,
     BeadNotDictionary = 31,
     FirstBeadNotIndirect = 32,
@@ -81,11 +82,6 @@ struct ActionPolicy {
         // normalised); as written when the document has no folder.
         BesideDocumentOrAsWritten,
     };
-    // How a thread action is judged.
-    enum class Threads {
-        Found,       // the thread is found (in the file named, if any) with a well-formed first bead
-        WellFormed,  // the action's entries have the right shape; nothing is looked up
-    };
     // How web addresses are judged.
     enum class Web {
         Unchecked,       // a web address is good as it is
@@ -111,8 +107,9 @@ struct ActionPolicy {
     // An explicit destination into another file must have the full shape
     // (page and fit); otherwise only its page number is read.
     bool remoteNeedsFullDestination = true;
-    Threads threads = Threads::Found;
-    // Thread titles are compared on their first this many characters.
+    // Thread titles are compared on their first this many bytes (every
+    // policy looks a thread action's thread up, in the file named if any,
+    // and checks its first bead).
     size_t threadTitleLimit = std::string::npos;
     // A form submission must name a web address.
     bool checkFormTargets = false;

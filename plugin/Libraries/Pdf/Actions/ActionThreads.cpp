@@ -24,45 +24,52 @@ void Fail(ActionVerdict& verdict, ActionFault fault)
     verdict.fault = fault;
 }
 
-// The thread /D names: by index, by its dictionary or by its title.
-host::PDThread FindThread(const CosObj& d, const host::PDDoc& doc, size_t titleLimit)
+// The thread /D names in `doc`: by index, by its dictionary or by its
+// title. An index past the threads is no thread (ThreadInvalid), a title
+// no thread has is ThreadNotFound, anything else ThreadDestinationType.
+host::PDThread FindThread(const CosObj& d, const host::PDDoc& doc, size_t titleLimit, ActionVerdict& verdict)
 {
     if (Is(d, CosType::Integer)) {
-        const int index = host::cosIntegerValue(d);
-        return index >= 0 && index < host::threadCount(doc) ? host::threadAt(doc, index) : host::PDThread();
-    }
-    if (Is(d, CosType::Dictionary))
-        return host::threadFromCosObj(d);
-    if (Is(d, CosType::String)) {
-        const std::string wanted = host::cosStringValue(d).substr(0, titleLimit);
-        const int count = host::threadCount(doc);
-        for (int i = 0; i < count; ++i) {
-            const host::PDThread thread = host::threadAt(doc, i);
-            const CosObj info = host::threadInfo(thread);
-            const CosObj title = Is(info, CosType::Dictionary) ? host::cosDictGet(info, "Title") : CosObj();
-            if (Is(title, CosType::String) && host::cosStringValue(title).substr(0, titleLimit) == wanted)
-                return thread;
+        try {
+            return host::threadAt(doc, host::cosIntegerValue(d));
+        } catch (const std::exception&) {
+            Fail(verdict, ActionFault::ThreadInvalid);
+            return {};
         }
     }
+    if (Is(d, CosType::Dictionary)) {
+        const host::PDThread thread = host::threadFromCosObj(d);
+        if (thread.isNull())
+            Fail(verdict, ActionFault::ThreadInvalid);
+        return thread;
+    }
+    if (!Is(d, CosType::String)) {
+        Fail(verdict, ActionFault::ThreadDestinationType);
+        return {};
+    }
+    const std::string wanted = host::cosStringValue(d).substr(0, titleLimit);
+    const int count = host::threadCount(doc);
+    for (int i = 0; i < count; ++i) {
+        const host::PDThread thread = host::threadAt(doc, i);
+        const CosObj info = host::threadInfo(thread);
+        const CosObj title = Is(info, CosType::Dictionary) ? host::cosDictGet(info, "Title") : CosObj();
+        if (Is(title, CosType::String) && host::cosStringValue(title).substr(0, titleLimit) == wanted)
+            return thread;
+    }
+    Fail(verdict, ActionFault::ThreadNotFound);
     return {};
 }
 
-// The entries alone: a thread dictionary needs an indirect first bead with
-// a rectangle; otherwise an index or a title.
-void JudgeShape(const CosObj& d, ActionVerdict& verdict)
+// The thread's first bead: a dictionary, indirect, well formed.
+void JudgeFirstBead(const host::PDThread& thread, ActionVerdict& verdict)
 {
-    if (Is(d, CosType::Dictionary)) {
-        const CosObj bead = host::cosDictGet(d, "F");
-        if (!Is(bead, CosType::Dictionary))
-            return Fail(verdict, ActionFault::BeadNotDictionary);
-        if (!host::cosIsIndirect(bead))
-            return Fail(verdict, ActionFault::FirstBeadNotIndirect);
-        const CosObj rect = host::cosDictGet(bead, "R");
-        if (!Is(rect, CosType::Array) || host::cosArrayLength(rect) != 4)
-            return Fail(verdict, ActionFault::BeadInvalid);
-    } else if (!Is(d, CosType::Integer) && !Is(d, CosType::String)) {
-        Fail(verdict, ActionFault::ThreadDestinationType);
-    }
+    const CosObj first = host::cosDictGet(thread.cosObj(), "F");
+    if (!Is(first, CosType::Dictionary))
+        return Fail(verdict, ActionFault::BeadNotDictionary);
+    if (!host::cosIsIndirect(first))
+        return Fail(verdict, ActionFault::FirstBeadNotIndirect);
+    if (!BeadIsWellFormed(first, true))
+        Fail(verdict, ActionFault::BeadInvalid);
 }
 
 } // namespace
@@ -82,27 +89,25 @@ void JudgeThread(const host::PDAction& action, const host::PDDoc& doc, const Act
         return Fail(verdict, ActionFault::ThreadDictionaryWithFile);
     verdict.leadsTo = Is(d, CosType::String) ? host::pdfTextToUtf8(host::cosStringValue(d))
                                              : std::string("Unresolved name of an article.");
-    if (policy.threads == ActionPolicy::Threads::WellFormed)
-        return JudgeShape(d, verdict);
 
     std::optional<ReferencedDocument> other;
     host::PDDoc searched = doc;
     if (otherFile) {
         other.emplace(action, doc, policy, verdict);
-        if (!other->opened())
-            return Fail(verdict, verdict.fault);
-        if (other->locked())
-            return Fail(verdict, ActionFault::FileUnopenable);
+        // Whatever keeps the file from being searched (missing, not a PDF,
+        // locked) is one fault for a thread, naming the file.
+        if (!other->opened() || other->locked()) {
+            verdict.file = host::fileSpecPathText(host::actionFileSpec(action));
+            return Fail(verdict, ActionFault::ThreadFileUnopenable);
+        }
         searched = other->doc();
     }
-    const host::PDThread thread = FindThread(d, searched, policy.threadTitleLimit);
-    if (thread.isNull())
-        return Fail(verdict, ActionFault::ThreadNotFound);
-    if (!host::threadIsValid(thread) || !Is(thread.cosObj(), CosType::Dictionary))
+    const host::PDThread thread = FindThread(d, searched, policy.threadTitleLimit, verdict);
+    if (!verdict.good)
+        return;
+    if (!host::threadIsValid(thread))
         return Fail(verdict, ActionFault::ThreadInvalid);
-    const CosObj first = host::cosDictGet(thread.cosObj(), "F");
-    if (!IsIndirectDict(first) || !BeadIsWellFormed(first, true))
-        Fail(verdict, ActionFault::BeadInvalid);
+    JudgeFirstBead(thread, verdict);
 }
 
 bool BeadIsWellFormed(const host::CosObj& bead, bool firstBead)

@@ -1,5 +1,5 @@
-// Thread actions: whether the article they name is there (or, as the
-// reports judge them, whether their entries have the right shape).
+// Thread actions: whether the article they name is there, in this document
+// or in the file the action names, with a well-formed first bead.
 #pragma once
 
 #include "Libraries/Pdf/Actions/ActionResolver.h"

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "Libraries/Corvale/Acrobat/KeptDocuments.h"
 #include "host/core.h"
@@ -18,6 +19,11 @@ void Fail(ActionVerdict& verdict, ActionFault fault)
     verdict.good = false;
     verdict.fault = fault;
 }
+
+// A file that does not start like a PDF, found before it is opened.
+struct NotAPdf : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 } // namespace
 
@@ -73,14 +79,15 @@ ReferencedDocument::ReferencedDocument(const host::PDAction& action, const host:
         verdict.file = host::fileSpecPathText(spec);
         return;
     }
-    if (policy.checkPdfHeader && !host::startsLikePdf(host::ASPathName(path))) {
-        Fail(verdict, ActionFault::FileNotPdf);
-        verdict.file = host::fileSpecPathText(spec);
-        return;
-    }
+    const bool checkHeader = policy.checkPdfHeader;
     const bool lockedCounts = policy.lockedFilesCount;
     try {
-        mDoc = KeptDocuments::Open(path, [lockedCounts](const std::string& file) {
+        // Under a KeptDocuments scope this runs once a file, however many
+        // actions name it (a failure is kept too): the header is read with
+        // the document.
+        mDoc = KeptDocuments::Open(path, [checkHeader, lockedCounts](const std::string& file) {
+            if (checkHeader && !host::startsLikePdf(host::ASPathName(file)))
+                throw NotAPdf(file);
             try {
                 return host::openDocument(host::ASPathName(file));
             } catch (const host::HostError& error) {
@@ -91,6 +98,10 @@ ReferencedDocument::ReferencedDocument(const host::PDAction& action, const host:
             }
         });
         mOpened = !mDoc.isNull() || lockedCounts;
+    } catch (const NotAPdf&) {
+        Fail(verdict, ActionFault::FileNotPdf);
+        verdict.file = host::fileSpecPathText(spec);
+        return;
     } catch (const std::exception&) {
     }
     if (!mOpened) {

@@ -3,7 +3,8 @@
 // (Libraries/Pdf/Actions/ActionResolver.h). Link deletion, the destination
 // search and the dead-link toolbar ask it; it never
 // changes the document and never runs anything a document names. It may open
-// the PDF files that actions name (read only, closed before it answers) and,
+// the PDF files that actions name (read only, closed before it answers
+// unless a StKeepReferencedFiles scope keeps them for a walk) and,
 // only when the preference "Lnk:GetCheckWebLinks" is on, ask web addresses
 // for their headers, each within a time limit.
 #pragma once

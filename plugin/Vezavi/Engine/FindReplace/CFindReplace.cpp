@@ -509,6 +509,9 @@ run::Result CFindReplace::ChangeAnnotActionCommand(const host::PDDoc& doc, const
     };
     if (doc.isNull())
         return counted();
+    // A search for dead links opens each file the actions name once for
+    // the whole walk, bookmarks and pages.
+    const UPDFActionUtils::StKeepReferencedFiles keepReferencedFiles;
     if (settings.getBoolean(kPILFindBmks, false))
         ChangeBookmarkActionCommand(settings, doc, changed, failed);
     if (!settings.getBoolean(kPILFindLinks, false) && !settings.getBoolean(kPILFindFields, false))
@@ -559,6 +562,7 @@ host::PDBookmark CFindReplace::FindNextBookmark(const host::PDDoc& doc, const ho
     bool passed = !hasStart;
     host::PDBookmark previous;
     host::PDBookmark found;
+    const UPDFActionUtils::StKeepReferencedFiles keepReferencedFiles;
     // Pre-order, guarded against cycles in a damaged outline.
     host::forEachBookmark(root, [&](const host::PDBookmark& item, int) {
         if (hasStart && host::bookmarkCosObj(item) == host::bookmarkCosObj(start)) {

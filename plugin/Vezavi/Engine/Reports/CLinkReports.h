@@ -36,10 +36,11 @@ struct LinkReportSettings {
 };
 
 // While one lives, the link check keeps the last few PDF files that
-// go-to-remote actions name open and checks further actions against them,
-// instead of opening the file again for every action: a walk over a whole
-// document holds one. Nested scopes share the outer one's files; the last
-// to end closes them.
+// go-to-file and thread actions name open and checks further actions
+// against them, instead of opening (and reading) the file again for every
+// action: every walk over a whole document (a report run, the link audit)
+// holds one. Nested scopes share the outer one's files; the outermost
+// closes them when it ends.
 using ReferencedFilesScope = KeptDocuments;
 
 // What the link check found for an action, a link or a page's actions.

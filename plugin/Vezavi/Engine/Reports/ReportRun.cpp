@@ -93,6 +93,9 @@ bool WritesCsv(const ReportOptions& options) { return !options.csvHeader.empty()
 
 run::Result RunReport(const ReportOptions& options, run::Job& job)
 {
+    // Every file the document's actions name is opened and read once for
+    // the whole run, however many links lead into it.
+    const ReferencedFilesScope keepReferencedFiles;
     if (options.intoSequence)
         return RunIntoSequence(options, job);
     const bool csv = WritesCsv(options);

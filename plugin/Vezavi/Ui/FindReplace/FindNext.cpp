@@ -33,6 +33,7 @@ namespace {
 void ChangeSelection(host::AVDoc* viewer, const host::ASCab& settings, int& changed, int& failed)
 {
     const host::PDDoc doc = viewer->pdDoc();
+    const UPDFActionUtils::StKeepReferencedFiles keepReferencedFiles;
     // The bookmark found last, when it is of this document and still what
     // the settings look for (not one left from another document or search).
     const host::PDBookmark& found = CFindNext::smLastFoundBmk;
@@ -109,6 +110,8 @@ CPDFAnnot* CFindNext::FindNextAnnot(const host::ASCab& settings, long firstPage,
     if (!viewer)
         return nullptr;
     const host::PDDoc doc = viewer->pdDoc();
+    // Each file the actions name is opened once for the whole search.
+    const UPDFActionUtils::StKeepReferencedFiles keepReferencedFiles;
     const long step = forward ? 1 : -1;
     bool passed = start == nullptr;
     const host::PDAnnot startAnnot = start ? static_cast<host::PDAnnot>(*start) : host::PDAnnot();
@@ -179,6 +182,7 @@ void CFindNext::FindPageAnnotsCommand(const host::ASCab& settings)
     const host::PDPage page = host::acquirePage(doc, static_cast<int>(current));
     std::vector<host::PDAnnot> dead;
     dead.reserve(host::annotCount(page));
+    const UPDFActionUtils::StKeepReferencedFiles keepReferencedFiles;
     // Web addresses may be tried on the network: the user sees which link
     // is checked and can stop.
     UProgressMonitor::StartProcess(kWatchCursor, host::annotCount(page));

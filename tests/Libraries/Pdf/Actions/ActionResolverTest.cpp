@@ -49,6 +49,7 @@ protected:
     void SetUp() override
     {
         testsupport::PdfBuilder().pages(3).namedDestination("there", 1).write(folder.file("other.pdf"));
+        testsupport::PdfBuilder().pages(2).thread("Aside", {1}).write(folder.file("elsewhere.pdf"));
         testsupport::PdfBuilder().pages(2).encryptWithoutModify("secret", "owner").write(folder.file("locked.pdf"));
         std::ofstream(folder.file("notpdf.pdf")) << "plain text, not a PDF\n";
         std::ofstream(folder.file("launch.txt")) << "x\n";
@@ -159,22 +160,45 @@ TEST_F(ActionResolverTest, EachPolicyJudgesEachKindOfAction)
           Dead(ActionFault::NotADictionary)}},
         {"ThreadByTitle", {"/A << /S /Thread /D (Story) >>", kGood, kGood, kGood}},
         {"ThreadByIndex", {"/A << /S /Thread /D 0 >>", kGood, kGood, kGood}},
-        // The reports judge a thread action by its entries and look nothing up.
+        // Every policy looks the thread up, in the file named if any.
         {"ThreadMissing",
          {"/A << /S /Thread /D (No such story) >>", Dead(ActionFault::ThreadNotFound),
-          Dead(ActionFault::ThreadNotFound), kGood}},
+          Dead(ActionFault::ThreadNotFound), Dead(ActionFault::ThreadNotFound)}},
+        {"ThreadPastTheLast",
+         {"/A << /S /Thread /D 2 >>", Dead(ActionFault::ThreadInvalid), Dead(ActionFault::ThreadInvalid),
+          Dead(ActionFault::ThreadInvalid)}},
+        {"ThreadNegativeIndex",
+         {"/A << /S /Thread /D -1 >>", Dead(ActionFault::ThreadInvalid), Dead(ActionFault::ThreadInvalid),
+          Dead(ActionFault::ThreadInvalid)}},
         {"ThreadInOtherFile",
-         {"/A << /S /Thread /F (other.pdf) /D 0 >>", Dead(ActionFault::ThreadNotFound),
-          Dead(ActionFault::ThreadNotFound), kGood}},
-        // Bookmarks compare titles on their first 299 characters.
+         {"/A << /S /Thread /F (other.pdf) /D 0 >>", Dead(ActionFault::ThreadInvalid),
+          Dead(ActionFault::ThreadInvalid), Dead(ActionFault::ThreadInvalid)}},
+        {"ThreadTitleInOtherFile",
+         {"/A << /S /Thread /F (other.pdf) /D (Story) >>", Dead(ActionFault::ThreadNotFound),
+          Dead(ActionFault::ThreadNotFound), Dead(ActionFault::ThreadNotFound)}},
+        {"ThreadFoundInOtherFile", {"/A << /S /Thread /F (elsewhere.pdf) /D (Aside) >>", kGood, kGood, kGood}},
+        // A file that cannot be searched for the thread, whatever the cause.
+        {"ThreadFileMissing",
+         {"/A << /S /Thread /F (missing.pdf) /D (Story) >>", Dead(ActionFault::ThreadFileUnopenable),
+          Dead(ActionFault::ThreadFileUnopenable), Dead(ActionFault::ThreadFileUnopenable)}},
+        {"ThreadFileNotPdf",
+         {"/A << /S /Thread /F (notpdf.pdf) /D 0 >>", Dead(ActionFault::ThreadFileUnopenable),
+          Dead(ActionFault::ThreadFileUnopenable), Dead(ActionFault::ThreadFileUnopenable)}},
+        {"ThreadFileLocked",
+         {"/A << /S /Thread /F (locked.pdf) /D 0 >>", Dead(ActionFault::ThreadFileUnopenable),
+          Dead(ActionFault::ThreadFileUnopenable), Dead(ActionFault::ThreadFileUnopenable)}},
+        {"ThreadWithoutD",
+         {"/A << /S /Thread >>", Dead(ActionFault::ThreadWithoutDestination),
+          Dead(ActionFault::ThreadWithoutDestination), Dead(ActionFault::ThreadWithoutDestination)}},
+        // Bookmarks and the reports compare titles on their first 299 bytes.
         {"ThreadLongTitle",
          {"/A << /S /Thread /D (" + kLongTitle + "two) >>", kGood, Dead(ActionFault::ThreadNotFound), kGood}},
         {"ThreadDictionaryWithFile",
          {"/A << /S /Thread /D << /F 1 >> /F (other.pdf) >>", Dead(ActionFault::ThreadDictionaryWithFile),
           Dead(ActionFault::ThreadDictionaryWithFile), Dead(ActionFault::ThreadDictionaryWithFile)}},
         {"ThreadDestinationOfNoUse",
-         {"/A << /S /Thread /D /Story >>", Dead(ActionFault::ThreadNotFound), Dead(ActionFault::ThreadNotFound),
-          Dead(ActionFault::ThreadDestinationType)}},
+         {"/A << /S /Thread /D /Story >>", Dead(ActionFault::ThreadDestinationType),
+          Dead(ActionFault::ThreadDestinationType), Dead(ActionFault::ThreadDestinationType)}},
         // Only the dead-link test asks where a form goes.
         {"SubmitNowhere", {"/A << /S /SubmitForm /F << /FS /URL /F () >> >>", kGood,
                            Dead(ActionFault::FormTargetMissing), kGood}},
@@ -205,6 +229,46 @@ TEST_F(ActionResolverTest, EachPolicyJudgesEachKindOfAction)
         EXPECT_EQ(Of(ResolveAction(action, doc, deadLinks)), c.deadLinks) << name << " (dead-link test)";
         EXPECT_EQ(Of(ResolveAction(action, doc, reports)), c.reports) << name << " (reports)";
     }
+}
+
+// A thread that is found is judged by its first bead, for every policy.
+TEST_F(ActionResolverTest, AFoundThreadIsJudgedByItsFirstBead)
+{
+    const std::map<std::string, ActionFault> cases = {
+        {"NoBead", ActionFault::BeadNotDictionary},
+        {"DirectBead", ActionFault::FirstBeadNotIndirect},
+        {"BeadWithoutRectangle", ActionFault::BeadInvalid},
+    };
+    std::map<std::string, std::string> entries;
+    for (const auto& [title, fault] : cases)
+        entries[title] = "/A << /S /Thread /D (" + title + ") >>";
+    const auto actions = Plant(entries, [](QPDF& pdf) {
+        QPDFObjectHandle threads = pdf.getRoot().getKey("/Threads");
+        QPDFObjectHandle page = pdf.getAllPages().at(0);
+        auto add = [&](const std::string& title) {
+            QPDFObjectHandle thread = pdf.makeIndirectObject(
+                QPDFObjectHandle::parse("<< /Type /Thread /I << /Title (" + title + ") >> >>"));
+            threads.appendItem(thread);
+            return thread;
+        };
+        add("NoBead");
+        QPDFObjectHandle direct = add("DirectBead");
+        QPDFObjectHandle bead = QPDFObjectHandle::parse("<< /Type /Bead /R [0 0 9 9] >>");
+        bead.replaceKey("/T", direct);
+        bead.replaceKey("/P", page);
+        direct.replaceKey("/F", bead);
+        QPDFObjectHandle noRect = add("BeadWithoutRectangle");
+        QPDFObjectHandle indirect = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Bead >>"));
+        for (const char* key : {"/N", "/V"})
+            indirect.replaceKey(key, indirect);
+        indirect.replaceKey("/T", noRect);
+        indirect.replaceKey("/P", page);
+        noRect.replaceKey("/F", indirect);
+    });
+    for (const ActionPolicy& policy : {ActionPolicy::Bookmarks(false, true, false),
+                                       ActionPolicy::DeadLinkTest(false, 1000), ActionPolicy::Reports(false, true, false)})
+        for (const auto& [title, fault] : cases)
+            EXPECT_EQ(Of(ResolveAction(actions.at(title), doc, policy)), Dead(fault)) << title;
 }
 
 TEST_F(ActionResolverTest, NamedDestinationsAreLookedUpOnlyWhenAsked)
