@@ -123,6 +123,8 @@ QString WhyNotASettingsEntry(const struct stat& status, bool bounded)
     return {};
 }
 
+QString SettingsLockName(const QString& path) { return path + QStringLiteral(".lock"); }
+
 bool ChangeSettingsFile(const QString& path, const std::function<bool(QSettings&)>& change)
 {
     if (!SettingsFileUsable(path))
@@ -136,7 +138,7 @@ bool ChangeSettingsFile(const QString& path, const std::function<bool(QSettings&
     const QFileInfo target(path);
     QDir().mkpath(target.absolutePath());
     SettingsLock lock;
-    if (const QString why = lock.Take(path + QStringLiteral(".lock")); !why.isEmpty())
+    if (const QString why = lock.Take(SettingsLockName(path)); !why.isEmpty())
         return notWritten(why);
     // The file as it stands now, changed in a folder of this run's own (the
     // settings class takes its own lock there, beside the copy), then put
