@@ -14,6 +14,7 @@
 #include "actions.h"
 #include "console.h"
 #include "font_configuration.h"
+#include "host/core.h"
 #include "host/file_permissions.h"
 #include "host/loader.h"
 #include "host/view_documents.h"
@@ -122,8 +123,16 @@ int main(int argc, char** argv)
         return kExitFailure;
     }
 
-    const int status = runAction(options);
-    host::closeAllDocs();
+    // What a run did not handle itself (memory that ran out outside any
+    // command among it) ends it in words, never as an exception's name.
+    int status = kExitFailure;
+    try {
+        status = runAction(options);
+        host::closeAllDocs();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "orvindale-batch: %s\n", host::exceptionMessage(error).c_str());
+        status = kExitFailure;
+    }
     loader.unloadAll();
     releaseFontConfiguration();
     return status;

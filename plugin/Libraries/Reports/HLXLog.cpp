@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "host/files.h"
+#include "host/core.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ std::string HLXCloseLogFile(std::string* problem)
                                                  host::ASPathName(candidate.string())))
                     return candidate.string();
             } catch (const std::exception& refused) {
-                failure = refused.what();
+                failure = host::exceptionMessage(refused);
             }
         }
         if (failure.empty())

@@ -14,6 +14,7 @@
 #include "host/cos.h"
 #include "host/files.h"
 #include "host/text_controls.h"
+#include "host/core.h"
 
 namespace {
 
@@ -403,7 +404,7 @@ BindOutcome BindMergeFiles(const BindOptions& options, const BindProgress& progr
             host::saveDocument(target, host::ASPathName(savePath.toStdString()), host::saveflags::Full);
     } catch (const std::exception& error) {
         outcome.failure = QString("The merged document could not be saved to %1: %2")
-                              .arg(savePath, QString::fromUtf8(error.what()));
+                              .arg(savePath, QString::fromUtf8(host::exceptionMessage(error)));
     }
     try {
         if (!target.isNull())

@@ -23,6 +23,7 @@
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "ui_CFindBookmarksDlg.h"
+#include "host/core.h"
 
 namespace {
 constexpr const char* kLogCode = "BmkFind";
@@ -328,7 +329,7 @@ void CFindBookmarksDlg::accept()
         }
     } catch (const std::exception& error) {
         // Said, and the dialog stays with what was chosen in it.
-        host::alertNote(std::string("The bookmarks could not be changed: ") + error.what());
+        host::alertNote(std::string("The bookmarks could not be changed: ") + host::exceptionMessage(error));
         return;
     }
     deleteLater();

@@ -11,6 +11,7 @@
 #include "host/view_documents.h"
 #include "ui_CGotoPageDlg.h"
 #include "ui_CGotoRemoteDlg.h"
+#include "host/core.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ CGotoPageDlg::CGotoPageDlg(QWidget* parent, const host::PDAction& action, const 
             }
         }
     } catch (const std::exception& error) {
-        QMessageBox::critical(nullptr, "Error", QString::fromUtf8(error.what()).left(256));
+        QMessageBox::critical(nullptr, "Error", QString::fromUtf8(host::exceptionMessage(error)).left(256));
     }
     // A page the document does not have would make a dead destination.
     if (const int pages = PagesToChooseFrom(mDoc); pages > 0) {

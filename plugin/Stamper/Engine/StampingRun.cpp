@@ -22,6 +22,7 @@
 #include "host/files.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
+#include "host/core.h"
 
 namespace stamping {
 namespace {
@@ -124,7 +125,7 @@ StampingOutcome StampFrontDocument(const StampingOptions& options, run::Job& job
         outcome.result = ResultOf(applied, run, doc);
         outcome.notes = run.notes;
     } catch (const std::exception& error) {
-        outcome.result = run::Result::Failure(error.what());
+        outcome.result = run::Result::Failure(host::exceptionMessage(error));
     }
     job.End();
     if (outcome.result.outcome != run::Outcome::Cancelled && !outcome.notes.empty()) {
@@ -244,7 +245,7 @@ StampingOutcome StampPreview(const StampingOptions& options, run::Job& job)
         const bool applied = ProfileRun::Apply(*options.profile, std::string(), preview, false, run);
         outcome.result = ResultOf(applied, run, preview);
     } catch (const std::exception& error) {
-        outcome.result = run::Result::Failure(error.what());
+        outcome.result = run::Result::Failure(host::exceptionMessage(error));
     }
     return outcome;
 }

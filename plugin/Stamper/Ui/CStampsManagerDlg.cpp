@@ -36,6 +36,7 @@
 #include "host/view_documents.h"
 #include "host/view_progress.h"
 #include "ui_CStampsManagerDlg.h"
+#include "host/core.h"
 
 namespace {
 
@@ -434,7 +435,7 @@ void CStampsManagerDlg::doStamp()
     try {
         outcome = stamping::RunStamping(options, *stamping::FrontDocumentJob());
     } catch (const std::exception& error) {
-        outcome.result = run::Result::Failure(error.what());
+        outcome.result = run::Result::Failure(host::exceptionMessage(error));
     }
     mStamping = false;
     if (outcome.Flawless()) {

@@ -17,6 +17,7 @@
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "host/batch.h"
 #include "host/outlines.h"
+#include "host/core.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ host::AVCommandStatus WorkOnNextPage(host::AVCommand command, RunWords& words)
                         : nullptr;
         }
     } catch (const std::exception& error) {
-        ReportError(command, std::string("the pages of the document cannot be read: ") + error.what());
+        ReportError(command, std::string("the pages of the document cannot be read: ") + host::exceptionMessage(error));
         return host::CommandInError;
     }
     int page = state->getInteger(kPICurrentPage, 0);
@@ -245,7 +246,7 @@ host::AVCommandStatus WorkOnNextPage(host::AVCommand command, RunWords& words)
             const host::ErrorCode code =
                 dynamic_cast<const host::HostError*>(&error) ? static_cast<const host::HostError&>(error).code()
                                                               : host::errors::General;
-            ReportError(command, code, "page " + std::to_string(page + 1) + ": " + error.what());
+            ReportError(command, code, "page " + std::to_string(page + 1) + ": " + host::exceptionMessage(error));
             ResetCommand(command, host::CommandReady);
             return host::CommandInError;
         }

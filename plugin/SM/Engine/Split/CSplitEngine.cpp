@@ -15,6 +15,7 @@
 #include "Services/OutputNames.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
+#include "host/core.h"
 
 CSplitEngine::CSplitEngine() = default;
 
@@ -345,7 +346,7 @@ bool CSplitEngine::MakeOutputs()
         result = result && PrepareNavigationalElements();
         result = result && Fragmentize();
     } catch (const std::exception& error) {
-        ReportFailure(std::string("The split stopped: ") + error.what());
+        ReportFailure(std::string("The split stopped: ") + host::exceptionMessage(error));
         result = false;
     }
     ProgMonStop();
