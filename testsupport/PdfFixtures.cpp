@@ -1,6 +1,7 @@
 #include "PdfFixtures.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -696,6 +697,20 @@ int pdfInfoPages(const std::string& path)
     if (at == std::string::npos)
         return -1;
     return std::atoi(output.c_str() + at + 6);
+}
+
+std::pair<double, double> pdfInfoPageSize(const std::string& path)
+{
+    std::string output;
+    if (runCommand("pdfinfo " + shellQuoted(path), output) != 0)
+        return {0, 0};
+    // "Page size:      1300 x 900 pts"
+    const size_t at = output.find("Page size:");
+    double width = 0;
+    double height = 0;
+    if (at == std::string::npos || std::sscanf(output.c_str() + at + 10, " %lf x %lf", &width, &height) != 2)
+        return {0, 0};
+    return {width, height};
 }
 
 int storedAnnotations(const std::string& path, const std::string& subtype)

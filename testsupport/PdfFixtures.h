@@ -184,6 +184,9 @@ CompositeFonts pdfCompositeFonts(const std::string& path);
 std::vector<std::string> subsetTagsSharedByDifferentFonts(const std::string& path);
 // The page count pdfinfo reports; -1 when it fails.
 int pdfInfoPages(const std::string& path);
+// The size of the first page in points, width then height, as pdfinfo
+// reports it; 0 x 0 when it fails.
+std::pair<double, double> pdfInfoPageSize(const std::string& path);
 // How many objects stored in the file, whether anything refers to them or
 // not, are annotations of `subtype` (such as "Link"), as `qpdf --json`
 // lists them; -1 when qpdf cannot read the file.

@@ -57,9 +57,9 @@ SpawnedEnd WaitForBatch(pid_t pid, const std::string& outputPath)
     return end;
 }
 
-SignalledOnOpen RunSignalledOnOpen(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                                   const std::string& outputPath, const std::string& watched, int signal,
-                                   int wallSeconds)
+SignalledOnOpen RunActingOnOpen(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                                const std::string& outputPath, const std::string& watched,
+                                const std::function<void(pid_t)>& onOpen, int wallSeconds)
 {
     SignalledOnOpen run;
     const int watch = inotify_init1(IN_CLOEXEC);
@@ -76,7 +76,7 @@ SignalledOnOpen RunSignalledOnOpen(const std::vector<std::string>& arguments, co
     const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     struct pollfd events[] = {{ended, POLLIN, 0}, {watch, POLLIN, 0}};
     // Until the run ends or the bound passes; the file's first opening
-    // sends the signal.
+    // calls onOpen.
     while (!run.killed) {
         const int ready = ::poll(events, run.opened ? 1 : 2, wallSeconds * 1000);
         if (ready < 0 && errno == EINTR)
@@ -88,8 +88,7 @@ SignalledOnOpen RunSignalledOnOpen(const std::vector<std::string>& arguments, co
             break;
         } else {
             run.opened = true;
-            if (signal != 0)
-                kill(pid, signal);
+            onOpen(pid);
         }
     }
     close(watch);
@@ -98,6 +97,19 @@ SignalledOnOpen RunSignalledOnOpen(const std::vector<std::string>& arguments, co
     static_cast<SpawnedEnd&>(run) = WaitForBatch(pid, outputPath);
     run.killed = killed;
     return run;
+}
+
+SignalledOnOpen RunSignalledOnOpen(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                                   const std::string& outputPath, const std::string& watched, int signal,
+                                   int wallSeconds)
+{
+    return RunActingOnOpen(
+        arguments, workingFolder, outputPath, watched,
+        [signal](pid_t pid) {
+            if (signal != 0)
+                kill(pid, signal);
+        },
+        wallSeconds);
 }
 
 SpawnedEnd WaitForBatchWithin(pid_t pid, const std::string& outputPath, int seconds)

@@ -3,6 +3,7 @@
 // error together in a file.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -36,9 +37,16 @@ struct SignalledOnOpen : SpawnedEnd {
 
 // Runs `arguments` in `workingFolder` (what it prints into `outputPath`),
 // watching `watched`, which exists: the first time the run opens it (to
-// see who holds a lock there, or to write under the lock, as a run about
-// to wait for another run's lock does), `signal` is sent to it (none for
-// 0). A run still going after `wallSeconds` is killed.
+// see who holds a lock there, as a run about to wait for another run's lock
+// does), `onOpen` is called with the run's process id while the run goes
+// on. A run still going after
+// `wallSeconds` is killed.
+SignalledOnOpen RunActingOnOpen(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                                const std::string& outputPath, const std::string& watched,
+                                const std::function<void(pid_t)>& onOpen, int wallSeconds);
+
+// As RunActingOnOpen, sending `signal` to the run at the first opening
+// (none for 0).
 SignalledOnOpen RunSignalledOnOpen(const std::vector<std::string>& arguments, const std::string& workingFolder,
                                    const std::string& outputPath, const std::string& watched, int signal,
                                    int wallSeconds);

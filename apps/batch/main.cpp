@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "actions.h"
 #include "console.h"
 #include "font_configuration.h"
+#include "host/core.h"
 #include "host/file_permissions.h"
 #include "host/loader.h"
 #include "host/stop_signals.h"
@@ -29,10 +32,38 @@ namespace {
 // them on.
 constexpr const char* kDialogNeedsDisplay = "--dialog needs a display";
 
+// The words for memory that runs out, made before anything runs: where it
+// runs out inside a library that lets no exception through, the run ends
+// in them, not in the exception's name, with nothing more to allocate.
+const std::string& ranOutWords()
+{
+    static const std::string words = "orvindale-batch: " + host::exceptionMessage(std::bad_alloc()) + "\n";
+    return words;
+}
+
+[[noreturn]] void endInWords()
+{
+    const char* said = "orvindale-batch: the run ended on an error nothing could catch\n";
+    if (const std::exception_ptr thrown = std::current_exception()) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const std::exception& error) {
+            if (host::isOutOfMemory(error))
+                said = ranOutWords().c_str();
+        } catch (...) {
+        }
+    }
+    std::fflush(stdout);
+    std::fputs(said, stderr);
+    std::_Exit(kExitFailure);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    ranOutWords();
+    std::set_terminate(endInWords);
     Options options;
     std::string problem;
     if (!parseOptions(argc, argv, options, problem)) {
@@ -129,8 +160,16 @@ int main(int argc, char** argv)
         return kExitFailure;
     }
 
-    const int status = runAction(options);
-    host::closeAllDocs();
+    // What a run did not handle itself (memory that ran out outside any
+    // command among it) ends it in words, never as an exception's name.
+    int status = kExitFailure;
+    try {
+        status = runAction(options);
+        host::closeAllDocs();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "orvindale-batch: %s\n", host::exceptionMessage(error).c_str());
+        status = kExitFailure;
+    }
     loader.unloadAll();
     releaseFontConfiguration();
     return status;

@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "SettingsLock.h"
 #include "UOrvindaleUtilsAlerts.h"
+#include "host/core.h"
 #include "host/files.h"
 
 namespace {
@@ -123,20 +125,48 @@ QString WhyNotASettingsEntry(const struct stat& status, bool bounded)
     return {};
 }
 
+QString SettingsLockName(const QString& path) { return path + QStringLiteral(".lock"); }
+
+namespace {
+
+void NoteNotWritten(const QString& path, const QString& why)
+{
+    NoteOnce(QStringLiteral("The settings file %1 is not written: %2. The settings of this run are not kept.")
+                 .arg(path, why));
+}
+
+bool ChangeUnderLock(const QString& path, const std::function<bool(QSettings&)>& change);
+
+} // namespace
+
 bool ChangeSettingsFile(const QString& path, const std::function<bool(QSettings&)>& change)
 {
     if (!SettingsFileUsable(path))
         return false;
+    try {
+        return ChangeUnderLock(path, change);
+    } catch (const std::bad_alloc&) {
+        // What the change held is let go by now: the note can be made.
+        NoteOnce(QString::fromStdString(host::outOfMemoryMessage(
+            "the program", "while it wrote the settings file " + path.toStdString(),
+            "the settings of this run are not kept", host::OutOfMemoryAdvice)));
+        return false;
+    }
+}
+
+namespace {
+
+bool ChangeUnderLock(const QString& path, const std::function<bool(QSettings&)>& change)
+{
     const auto notWritten = [&](const QString& why) {
-        NoteOnce(QStringLiteral("The settings file %1 is not written: %2. The settings of this run are not kept.")
-                     .arg(path, why));
+        NoteNotWritten(path, why);
         return false;
     };
     // Its folder is made when missing, as the settings class makes it.
     const QFileInfo target(path);
     QDir().mkpath(target.absolutePath());
     SettingsLock lock;
-    if (const QString why = lock.Take(path + QStringLiteral(".lock")); !why.isEmpty())
+    if (const QString why = lock.Take(SettingsLockName(path)); !why.isEmpty())
         return notWritten(why);
     // The file as it stands now, changed in a folder of this run's own (the
     // settings class takes its own lock there, beside the copy), then put
@@ -160,3 +190,5 @@ bool ChangeSettingsFile(const QString& path, const std::function<bool(QSettings&
         return notWritten(QString::fromLocal8Bit(std::strerror(errno)));
     return true;
 }
+
+} // namespace

@@ -41,6 +41,10 @@ bool SettingsFileUsable(const QString& path);
 // (a tree of thousands of bookmarks), which must be read back and rewritten.
 bool SettingsCabinetUsable(const QString& path);
 
+// The name of the lock of the settings file at `path` (SettingsLock.h),
+// which every writer of that file takes.
+QString SettingsLockName(const QString& path);
+
 // Changes the settings file at `path` under its lock. Once the lock is had,
 // `change` is given the settings as the file then holds them (another run
 // may have written it since this one read it) and answers whether they are
@@ -48,7 +52,8 @@ bool SettingsCabinetUsable(const QString& path);
 // class writes its INI files. Answers whether the file was written. When it
 // may not be (the file or its lock is refused, the lock is held past the
 // wait, the run is stopped while it waits), a note says why (once for each
-// reason in a process) and the file stays as it was.
+// reason in a process) and the file stays as it was. Within a SettingsLock
+// this thread holds on it already, the file is changed under that lock.
 bool ChangeSettingsFile(const QString& path, const std::function<bool(QSettings&)>& change);
 
 // What is wrong with an entry, `status` as lstat or fstat gives it, for a

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QSet>
 #include <QSysInfo>
 #include <cerrno>
 #include <csignal>
@@ -79,6 +80,15 @@ bool StillNamed(const QByteArray& path, const struct stat& status)
     return ::lstat(path.constData(), &now) == 0 && now.st_dev == status.st_dev && now.st_ino == status.st_ino;
 }
 
+// The locks this thread holds, by their names made absolute.
+QSet<QByteArray>& HeldByThisThread()
+{
+    thread_local QSet<QByteArray> held;
+    return held;
+}
+
+QByteArray AbsoluteName(const QString& lockPath) { return QFile::encodeName(QFileInfo(lockPath).absoluteFilePath()); }
+
 } // namespace
 
 SettingsLock::~SettingsLock() { Release(); }
@@ -87,6 +97,7 @@ void SettingsLock::Release()
 {
     if (mHandle < 0)
         return;
+    HeldByThisThread().remove(mPath);
     // Only the lock this made is removed: whatever was put at its name
     // meanwhile is someone else's.
     struct stat mine {};
@@ -99,7 +110,10 @@ void SettingsLock::Release()
 QString SettingsLock::Take(const QString& lockPath)
 {
     Release();
-    const QByteArray path = QFile::encodeName(lockPath);
+    const QByteArray path = AbsoluteName(lockPath);
+    // Held by an outer lock of this thread, which lets it go.
+    if (HeldByThisThread().contains(path))
+        return {};
     QString why;
     // One try: made where nothing stood, or what stands there looked at.
     const auto attempt = [&]() -> lockwait::Attempt {
@@ -162,6 +176,7 @@ QString SettingsLock::Take(const QString& lockPath)
         lockwait::Wait(attempt, lockwait::StopFromNowOn(host::cancelRequested), lockwait::kSeconds);
     switch (waited) {
     case lockwait::Outcome::Taken:
+        HeldByThisThread().insert(path);
         return {};
     case lockwait::Outcome::Failed:
         return why;

@@ -10,6 +10,12 @@
 // when it is a regular file, without waiting. A lock left by a run that
 // ended without letting it go (its process gone, or held longer than the
 // settings class allows) is taken over, as that class does.
+//
+// A lock this thread holds already is had at once, and stays held until the
+// one that took it first lets it go: a run that holds a settings file's
+// lock while it reads or writes that file together with another (so that
+// runs beside it see both in one state) changes the file under the lock it
+// holds.
 #pragma once
 
 #include <QByteArray>

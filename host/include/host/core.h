@@ -126,6 +126,24 @@ private:
     int16_t m_code;
 };
 
+// Memory the system gave no more of, said in a sentence: "The system gave
+// `who` no more memory `when`; `left`. `advice`" (`when` may be empty).
+std::string outOfMemoryMessage(std::string_view who, std::string_view when, std::string_view left,
+                               std::string_view advice);
+
+// What to do about it when nothing more particular can be said.
+inline constexpr const char* OutOfMemoryAdvice = "Close other programs, or give it less to do at a time, and try again.";
+
+// Whether `error` says that memory ran out: std::bad_alloc, the host's
+// out-of-memory error, or a plug-in's -108.
+bool isOutOfMemory(const std::exception& error);
+
+// What an exception that stopped a piece of work says to the user: memory
+// that ran out as a sentence (outOfMemoryMessage, for the program), never
+// an exception's bare name; a plug-in's error with its code; any other in
+// its own words.
+std::string exceptionMessage(const std::exception& error);
+
 // Runs `body` at a boundary where the host calls the plug-in. Anything that
 // escapes becomes a message handed to `report` (an alert in the viewer, a
 // line on stderr headless); answers false in that case.
@@ -135,12 +153,8 @@ bool guardBoundary(Body&& body, Report&& report) noexcept
     try {
         body();
         return true;
-    } catch (const HostError& error) {
-        try { report(std::string(error.what())); } catch (...) {}
-    } catch (const PluginError& error) {
-        try { report("Plug-in error " + std::to_string(error.code()) + ": " + error.what()); } catch (...) {}
     } catch (const std::exception& error) {
-        try { report(std::string(error.what())); } catch (...) {}
+        try { report(exceptionMessage(error)); } catch (...) {}
     } catch (...) {
         try { report("Unknown error"); } catch (...) {}
     }

@@ -154,7 +154,7 @@ void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std:
                 }
             } catch (const std::exception& error) {
                 result.outcome = FileOutcome::Failed;
-                result.reason = std::string("cannot save: ") + error.what();
+                result.reason = "cannot save: " + exceptionMessage(error);
                 notSaved = saveFailureCode(error);
             }
         }
@@ -346,7 +346,7 @@ bool finishNewDocuments(const std::vector<AVDoc*>& made, const BatchRunOptions& 
                 }
             } catch (const std::exception& error) {
                 result.outcome = FileOutcome::Failed;
-                result.reason = std::string("cannot save the new document: ") + error.what();
+                result.reason = "cannot save the new document: " + exceptionMessage(error);
                 notSaved = saveFailureCode(error);
             }
         }

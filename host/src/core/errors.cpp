@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <new>
 
 #include "host/text.h"
 
@@ -87,5 +88,36 @@ PluginError::PluginError(int16_t code)
     : std::runtime_error("error " + std::to_string(code)), m_code(code) {}
 PluginError::PluginError(int16_t code, const std::string& detail)
     : std::runtime_error(detail), m_code(code) {}
+
+std::string outOfMemoryMessage(std::string_view who, std::string_view when, std::string_view left,
+                               std::string_view advice)
+{
+    std::string message = "The system gave ";
+    message.append(who).append(" no more memory");
+    if (!when.empty())
+        message.append(" ").append(when);
+    message.append("; ").append(left).append(". ").append(advice);
+    return message;
+}
+
+bool isOutOfMemory(const std::exception& error)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return true;
+    if (const auto* hostError = dynamic_cast<const HostError*>(&error))
+        return hostError->code() == errors::OutOfMemory;
+    if (const auto* pluginError = dynamic_cast<const PluginError*>(&error))
+        return pluginError->code() == -108;
+    return false;
+}
+
+std::string exceptionMessage(const std::exception& error)
+{
+    if (isOutOfMemory(error))
+        return outOfMemoryMessage("the program", "", "what it was doing was stopped", OutOfMemoryAdvice);
+    if (const auto* pluginError = dynamic_cast<const PluginError*>(&error))
+        return "Plug-in error " + std::to_string(pluginError->code()) + ": " + error.what();
+    return error.what();
+}
 
 } // namespace host

@@ -46,6 +46,8 @@ void processGuarded(const std::string& name, Process&& process)
     } catch (const HostError&) {
         throw;
     } catch (const std::exception& error) {
+        if (isOutOfMemory(error))
+            raise(errors::OutOfMemory);
         raise(errors::PDDocOpen, name + ": " + error.what());
     }
 }

@@ -121,7 +121,7 @@ private:
         try {
             decoded = part.pipeStreamData(&m_measure, &attempted, 0, qpdf_dl_generalized, true, false);
         } catch (const std::exception& exception) {
-            error = exception.what();
+            error = exceptionMessage(exception);
         }
         if (m_measure.overflowed())
             return "its content inflates to more than " + megabytes(m_limit);

@@ -107,7 +107,7 @@ void checkEncryptedCopy(QPDF& source, const std::function<void(QPDF&)>& readCopy
         readCopy(copy);
         found = firstPageContent(copy);
     } catch (const std::exception& failure) {
-        raise(errors::PDDocSave, std::string("the encrypted copy cannot be read back: ") + failure.what());
+        raise(errors::PDDocSave, std::string("the encrypted copy cannot be read back: ") + exceptionMessage(failure));
     }
     if (found != expected)
         raise(errors::PDDocSave, "the encrypted copy does not decode as the document does");

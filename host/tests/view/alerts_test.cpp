@@ -91,12 +91,18 @@ TEST_F(AlertsTest, APresenterAnswersInsideAModalStateThatItLeavesOnce)
 
 TEST_F(AlertsTest, EverythingThatEscapesAPluginCallBecomesOneErrorAlert)
 {
+    const std::string kRanOut = "The system gave the program no more memory; what it was doing was stopped. Close "
+                                "other programs, or give it less to do at a time, and try again.";
     struct Case {
         std::function<void()> body;
         std::string expected;
     };
     const Case cases[] = {
-        {[] { throw PluginError(-108, "out of memory"); }, "Plug-in error -108"},
+        {[] { throw PluginError(8000, "no entry"); }, "Plug-in error 8000: no entry"},
+        // Memory that ran out, whatever raised it, in one sentence.
+        {[] { throw PluginError(-108, "out of memory"); }, kRanOut},
+        {[] { throw std::bad_alloc(); }, kRanOut},
+        {[] { host::raise(errors::OutOfMemory); }, kRanOut},
         {[] { host::raise(errors::PDDocDamaged); }, errorMessage(errors::PDDocDamaged)},
         {[] { throw std::runtime_error("plain"); }, "plain"},
         {[] { throw 42; }, "Unknown error"},

@@ -264,8 +264,8 @@ int CDataMerger::ChosenRecordCount() const
 
 std::string OutOfMemoryMessage(const std::string& when)
 {
-    return "The system gave the mail merge no more memory " + when +
-           "; no document was written. Close other programs, or merge fewer records at a time (a record range).";
+    return host::outOfMemoryMessage("the mail merge", when, "no document was written",
+                                    "Close other programs, or merge fewer records at a time (a record range).");
 }
 
 void CDataMerger::NoteOutOfMemory(MergeResult& result) const
@@ -362,7 +362,7 @@ MergeResult CDataMerger::MergeData(const host::PDDoc& templ)
         result.runFailed = error.code() == kSaveFailedOnTheSystem;
     } catch (const std::exception& error) {
         result.outcome = MergeResult::Failed;
-        result.message = error.what();
+        result.message = host::exceptionMessage(error);
     }
     if (outOfMemory) {
         // What the run holds is let go before the failure is told, and

@@ -12,9 +12,9 @@
 #include "DataleafParams.h"
 #include "RangeTexts.h"
 #include "host/cabinet.h"
+#include "host/core.h"
 #include "Services/MissingCharactersLog.h"
 #include "Services/OutputNames.h"
-#include "host/core.h"
 
 using namespace dataleaf;
 
@@ -98,33 +98,28 @@ std::string CheckAfterReading(const host::ASCab& settings, int records, int page
     return {};
 }
 
-} // namespace
-
-MergeResult RunDataMerge(const host::ASCab& settings, const host::PDDoc& form, run::Job& job)
+// The run's stages; `ranOutWhen` says where it is, for the words of memory
+// that runs out there, until the merge itself (which says that on its own)
+// has begun.
+MergeResult RunStages(const host::ASCab& settings, const host::PDDoc& form, run::Job& job, std::string& ranOutWhen)
 {
     MergeResult result;
     result.outcome = MergeResult::Failed;
+    ranOutWhen = "before it read the data file";
     // Only the records the range chooses are held; all are counted.
     std::vector<CRange> chosen;
     result.message = CheckBeforeReading(settings, chosen);
     if (!result.message.empty())
         return result;
     const bool all = chosen.empty();
-    DataRecordsRead read;
-    try {
-        read = ReadDataRecords(
-            QString::fromUtf8(Text(settings, kSourcePath)), settings.getInteger(kDelimiter, kComma),
-            settings.getInteger(kQualifier, kNoQualifier), [&](int record) {
-                return all || std::any_of(chosen.begin(), chosen.end(),
-                                          [&](const CRange& run) { return record >= run.start && record <= run.end; });
-            });
-    } catch (const std::bad_alloc&) {
-        // What was read is let go by now: the words can be made.
-        result.runFailed = true;
-        result.message =
-            OutOfMemoryMessage("while it read the data file " + outputname::Quoted(Text(settings, kSourcePath)));
-        return result;
-    }
+    ranOutWhen = "while it read the data file " + outputname::Quoted(Text(settings, kSourcePath));
+    DataRecordsRead read = ReadDataRecords(
+        QString::fromUtf8(Text(settings, kSourcePath)), settings.getInteger(kDelimiter, kComma),
+        settings.getInteger(kQualifier, kNoQualifier), [&](int record) {
+            return all || std::any_of(chosen.begin(), chosen.end(),
+                                      [&](const CRange& run) { return record >= run.start && record <= run.end; });
+        });
+    ranOutWhen = "while it paired the form's fields with the data's columns";
     if (!read.error.isEmpty()) {
         result.message = read.error.toStdString();
         return result;
@@ -159,11 +154,33 @@ MergeResult RunDataMerge(const host::ASCab& settings, const host::PDDoc& form, r
         return result;
     }
     CDataMerger merger(view, fields, *read.table, job);
+    ranOutWhen.clear();
     MergeResult merged = merger.MergeData(form);
     UOrvindaleUtils::LogMissingCharacters(kLogCategory, merged.missingCharacters);
     if (merged.outcome == MergeResult::Done && read.linesAfterEnd > 0)
         merged.notes.insert(merged.notes.begin(), EndOfDataNote(read.endLine, read.linesAfterEnd));
     return merged;
+}
+
+} // namespace
+
+MergeResult RunDataMerge(const host::ASCab& settings, const host::PDDoc& form, run::Job& job)
+{
+    std::string ranOutWhen;
+    try {
+        return RunStages(settings, form, job, ranOutWhen);
+    } catch (const std::bad_alloc&) {
+        // Once the merge has begun, documents may stand: it says on its own
+        // how far it came, and what escapes it is said as any run-out is.
+        if (ranOutWhen.empty())
+            throw;
+        // What the stage held is let go by now: the words can be made.
+        MergeResult result;
+        result.outcome = MergeResult::Failed;
+        result.runFailed = true;
+        result.message = OutOfMemoryMessage(ranOutWhen);
+        return result;
+    }
 }
 
 std::string DescribeMergeResult(const MergeResult& result)

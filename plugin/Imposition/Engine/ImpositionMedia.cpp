@@ -120,3 +120,10 @@ bool SaveCustomMedia(const QString& file, const std::vector<ImpositionMedia>& ch
         return true;
     });
 }
+
+CustomMediaHold::CustomMediaHold(const QString& settingsFolder)
+{
+    // Refused or not had in time: what the files hold is used as it stands
+    // (a writer that cannot have it says so).
+    mLock.Take(SettingsLockName(CustomMediaFile(settingsFolder)));
+}

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "Services/SettingsLock.h"
+
 struct ImpositionMedia {
     QString name;
     QSizeF points;
@@ -30,3 +32,18 @@ std::vector<ImpositionMedia> LoadCustomMedia(const QString& file);
 // whole. Answers whether the file holds the changes.
 bool SaveCustomMedia(const QString& file, const std::vector<ImpositionMedia>& changed,
                      const QStringList& removed = {});
+
+// While it lives, the lock of the custom media file in `settingsFolder` is
+// held, so that the user's sizes and the last-used imposition settings,
+// which may name one of them, are read and written as one state: a run
+// writes a size and then the settings that name it under it, and a dialog
+// reads the sizes and the settings under it, never between those writes. A
+// lock that cannot be had (refused, or held past the bounded wait) leaves
+// the files to be read and written as they stand.
+class CustomMediaHold {
+public:
+    explicit CustomMediaHold(const QString& settingsFolder);
+
+private:
+    SettingsLock mLock;
+};

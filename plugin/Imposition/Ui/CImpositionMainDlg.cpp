@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QSpinBox>
 #include <algorithm>
+#include <optional>
 
 #include "Imposition/Engine/ImpositionKeys.h"
 #include "Imposition/Engine/ImpositionMedia.h"
@@ -42,18 +43,20 @@ void WriteCabinet(const host::ASCab& cabinet, const QString& path)
     }
 }
 
-// Whether the sheet `settings` name, if any, is one the media table offers
-// when it opens: a predefined one, or one of the user's sizes in their file.
-bool NamesAKeptSheet(const host::ASCab& settings)
+// The size of the sheet called `name` as the media table offers it when it
+// opens: a predefined one, or one of the user's sizes as their file holds
+// it. None when no sheet has that name.
+std::optional<QSizeF> KeptSizeOf(const QString& name)
 {
-    const char* name = settings.getString(kImpStrDlg_SheetName, nullptr);
-    if (!name || !*name)
-        return true;
-    const QString sheet = QString::fromUtf8(name);
-    const auto named = [&](const ImpositionMedia& media) { return media.name == sheet; };
+    const auto named = [&](const ImpositionMedia& media) { return media.name == name; };
+    const auto predefined = std::find_if(PredefinedMedia().begin(), PredefinedMedia().end(), named);
+    if (predefined != PredefinedMedia().end())
+        return predefined->points;
     const std::vector<ImpositionMedia> own = LoadCustomMedia(CustomMediaFile(UOrvindaleUtils::GetSettingsFolder()));
-    return std::any_of(PredefinedMedia().begin(), PredefinedMedia().end(), named)
-           || std::any_of(own.begin(), own.end(), named);
+    const auto kept = std::find_if(own.begin(), own.end(), named);
+    if (kept != own.end())
+        return kept->points;
+    return std::nullopt;
 }
 
 const run::Key& KeyOf(const char* key) { return *ImpositionKeyTable().Find(key); }
@@ -88,11 +91,16 @@ CImpositionMainDlg::CImpositionMainDlg(std::unique_ptr<host::ASCab> cabinet, QWi
         label->setText(plain);
     ui->mediaMarginGroupBox->setTitle("Margin " + bracketed);
 
-    mMedia = std::make_unique<ImpositionMediaTable>(ui->mediaTableView, mUnits);
     OfferKeyRanges();
-
     ui->mediaAutosizeMediaCheckBox->setChecked(true);
-    LoadLastUsed();
+    {
+        // The user's sizes and the last-used settings as one state: never
+        // the settings a run beside this one wrote after its sheet, with the
+        // sizes read before it kept that sheet.
+        const CustomMediaHold hold(UOrvindaleUtils::GetSettingsFolder());
+        mMedia = std::make_unique<ImpositionMediaTable>(ui->mediaTableView, mUnits);
+        LoadLastUsed();
+    }
     doUpdate();
     if (mCab->isKnown(kImpStr_PageOrder))
         SelectPageOrder(ImpInteger(*mCab, kImpStr_PageOrder, ImpReader::Dialog));
@@ -320,8 +328,22 @@ void CImpositionMainDlg::RememberSettings(const host::ASCab& settings)
 {
     if (!SettingsCabinetUsable(LastUsedFile()))
         return;
-    if (NamesAKeptSheet(settings)) {
+    // The sizes looked at and the settings written as one state.
+    const CustomMediaHold hold(UOrvindaleUtils::GetSettingsFolder());
+    const char* name = settings.getString(kImpStrDlg_SheetName, nullptr);
+    if (!name || !*name) {
         WriteCabinet(settings, LastUsedFile());
+        return;
+    }
+    if (const std::optional<QSizeF> kept = KeptSizeOf(QString::fromUtf8(name))) {
+        // Named with the size its row has: a new size the run used that
+        // could not be kept (the file not written) is not what the next run
+        // finds under that name.
+        host::ASCab remembered;
+        remembered.copyFrom(settings);
+        remembered.putDouble(kImpStr_HorSheetSize, kept->width());
+        remembered.putDouble(kImpStr_VertSheetSize, kept->height());
+        WriteCabinet(remembered, LastUsedFile());
         return;
     }
     // A sheet that could not be kept among the user's sizes is not

@@ -41,7 +41,10 @@ public:
     // engine has accepted them, so that refused values are not what the
     // next run starts from (unattended, once the run has imposed and kept
     // its sheet). A sheet the user's sizes do not hold (one that could not
-    // be kept) is not remembered: the media remembered before stays.
+    // be kept) is not remembered: the media remembered before stays. A sheet
+    // they hold is remembered with the size they hold for it, which a size
+    // the run used but could not keep does not change. The sizes are looked
+    // at and the settings written as one state (CustomMediaHold).
     static void RememberSettings(const host::ASCab& settings);
     // Writes the table's changes into the custom media file. Unattended, OK
     // leaves that to the command, which keeps a size given to the run only

@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "Imposition/Engine/ImpositionMedia.h"
 #include "Imposition/Engine/ImpositionRun.h"
 #include "Imposition/Ui/CImpositionMainDlg.h"
 #include "Imposition/Ui/ImpositionWindowTitle.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Libraries/Corvale/Run/HostJob.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "Services/UnattendedRun.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
@@ -57,18 +59,25 @@ void UIMPCallbacks::ImpositionExec(void*)
     // none of its settings: neither the sheet it named among the user's
     // sizes nor the last-used settings.
     const auto endsCancelled = [&] { return cancelled || host::cancelRequested(); };
-    if (unattended && !endsCancelled()) {
+    // Values the engine refused are not what the next run starts from. (In
+    // the dialog, OK has kept the user's sizes already.)
+    bool keptUnattended = false;
+    if (!unattended || !endsCancelled()) {
+        // The sheet kept among the user's sizes and the last-used settings
+        // that name it are written as one state: a dialog opening beside
+        // this run reads both before or both after.
+        const CustomMediaHold hold(UOrvindaleUtils::GetSettingsFolder());
         // A sheet size given to the run is kept among the user's sizes
         // once the run has used it (a sheet that cannot be kept is not
         // remembered as the last used: RememberSettings).
-        dialog->SaveCustomMedia();
-        if (!dialog->UnattendedNote().empty())
-            host::alertNote(dialog->UnattendedNote());
+        keptUnattended = unattended && !endsCancelled();
+        if (keptUnattended)
+            dialog->SaveCustomMedia();
+        if (!unattended || !endsCancelled())
+            CImpositionMainDlg::RememberSettings(settings);
     }
-    // Values the engine refused are not what the next run starts from. (In
-    // the dialog, OK has kept the user's sizes already.)
-    if (!unattended || !endsCancelled())
-        CImpositionMainDlg::RememberSettings(settings);
+    if (keptUnattended && !dialog->UnattendedNote().empty())
+        host::alertNote(dialog->UnattendedNote());
     if (cancelled && unattended) {
         // Unattended, a cancelled run writes nothing (the sides made before
         // are dropped with the outcome), ends as cancelled and says why.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/core.h"
 #include "host/files.h"
 #include "host/text_controls.h"
 
@@ -110,7 +111,7 @@ std::string HLXCloseLogFile(std::string* problem)
                                                  host::ASPathName(candidate.string())))
                     return candidate.string();
             } catch (const std::exception& refused) {
-                failure = refused.what();
+                failure = host::exceptionMessage(refused);
             }
         }
         if (failure.empty())

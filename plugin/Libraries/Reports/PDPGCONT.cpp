@@ -1,8 +1,8 @@
 #include "Libraries/Reports/PDPGCONT.h"
+#include "host/core.h"
 
 #include <vector>
 
-#include "host/core.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ void PDPageAppendContentStream(const host::PDPage& page, const host::CosObj& str
                 for (const host::CosObj& entry : {wrappers.open, stream, wrappers.close})
                     host::cosArrayInsert(contents, host::cosArrayLength(contents), entry);
             } catch (const std::exception& error) {
-                Raise(kPageContentStoreFailed, error.what());
+                Raise(kPageContentStoreFailed, host::exceptionMessage(error).c_str());
             }
             return;
         }
@@ -125,6 +125,6 @@ void PDPageAppendContentStream(const host::PDPage& page, const host::CosObj& str
             host::cosArrayInsert(array, static_cast<int>(i), entries[i]);
         host::cosDictPut(pageDict, "Contents", array);
     } catch (const std::exception& error) {
-        Raise(kPageContentStoreFailed, error.what());
+        Raise(kPageContentStoreFailed, host::exceptionMessage(error).c_str());
     }
 }

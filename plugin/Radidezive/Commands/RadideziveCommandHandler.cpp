@@ -17,6 +17,7 @@
 #include "Radidezive/Engine/BookmarkTree.h"
 #include "Radidezive/Engine/BuildLevels.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
+#include "host/core.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ host::AVCommandStatus BookmarkCommands::Work(host::AVCommand command)
         try {
             status = BuilderCommandWork(doc, params, why, notes);
         } catch (const std::exception& error) {
-            why = error.what();
+            why = host::exceptionMessage(error);
         }
         ResetCommand(command, host::CommandReady);
         if (status == host::CommandInError)
@@ -227,7 +228,7 @@ host::AVCommandStatus BookmarkCommands::Work(host::AVCommand command)
         ResetCommand(command, host::CommandReady);
         return host::CommandInError;
     } catch (const std::exception& error) {
-        why = error.what();
+        why = host::exceptionMessage(error);
     }
     ResetCommand(command, host::CommandReady);
     if (!done) {

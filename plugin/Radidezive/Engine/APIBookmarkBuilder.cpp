@@ -6,6 +6,7 @@
 
 #include "Radidezive/Engine/BookmarkOperations.h"
 #include "host/actions.h"
+#include "host/core.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ bool CAPIBookmarkBuilder::BuildPageBookmarks(int page)
             mTurnedPages.push_back(page + 1);
     } catch (const std::exception& error) {
         whole = false;
-        mPageProblem = error.what();
+        mPageProblem = host::exceptionMessage(error);
     }
     if (!mPage.isNull())
         host::releasePage(mPage);

@@ -13,6 +13,7 @@
 #include "Radidezive/Engine/FolderTree.h"
 #include "host/actions.h"
 #include "host/annotations.h"
+#include "host/core.h"
 #include "host/cos.h"
 #include "host/files.h"
 #include "host/text_controls.h"
@@ -470,7 +471,7 @@ BindOutcome BindMergeFiles(const BindOptions& options, const BindProgress& progr
             host::saveDocument(target, host::ASPathName(savePath.toStdString()), host::saveflags::Full);
     } catch (const std::exception& error) {
         outcome.failure = QString("The merged document could not be saved to %1: %2")
-                              .arg(savePath, QString::fromUtf8(error.what()));
+                              .arg(savePath, QString::fromUtf8(host::exceptionMessage(error)));
     }
     try {
         if (!target.isNull())

@@ -6,6 +6,7 @@
 
 #include "Radidezive/Engine/APIBookmarkBuilder.h"
 #include "Services/TurnedPages.h"
+#include "host/core.h"
 #include "host/outlines.h"
 
 namespace bookmarks {
@@ -69,7 +70,7 @@ run::Result RunBookmarkBuild(const BuildOptions& options, run::Job& job)
             return result;
         builder.Finish();
     } catch (const std::exception& error) {
-        return run::Result::Failure(error.what());
+        return run::Result::Failure(host::exceptionMessage(error));
     }
     Refresh(options.document);
     return result;

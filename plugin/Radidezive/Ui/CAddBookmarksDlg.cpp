@@ -19,6 +19,7 @@
 #include "Services/SettingsCabinets.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
+#include "host/core.h"
 #include "host/cos.h"
 #include "host/view_documents.h"
 #include "ui_CAddBookmarksDlg.h"
@@ -371,7 +372,7 @@ bool CAddBookmarksDlg::UpdateAVDoc()
         applied = CreateAPIBookmarkTree(mpCabinet, doc);
         bookmarkpane::Refresh(doc);
     } catch (const std::exception& error) {
-        why = QString::fromUtf8(error.what());
+        why = QString::fromUtf8(host::exceptionMessage(error));
     }
     setEnabled(true);
     doUpdate();
@@ -480,7 +481,7 @@ bool CAddBookmarksDlg::ImportFrom(int source, const QString& path, const TocImpo
             break;
         }
     } catch (const std::exception& failure) {
-        problem = QString::fromUtf8(failure.what());
+        problem = QString::fromUtf8(host::exceptionMessage(failure));
         imported = false;
     }
     ReloadTree();

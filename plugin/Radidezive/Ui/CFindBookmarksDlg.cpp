@@ -18,6 +18,7 @@
 #include "Libraries/Corvale/CrossPlatform/TempFiles.h"
 #include "Radidezive/Ui/CGotoPageDlg.h"
 #include "host/actions.h"
+#include "host/core.h"
 #include "host/cos.h"
 #include "host/outlines.h"
 #include "host/view_alerts.h"
@@ -328,7 +329,7 @@ void CFindBookmarksDlg::accept()
         }
     } catch (const std::exception& error) {
         // Said, and the dialog stays with what was chosen in it.
-        host::alertNote(std::string("The bookmarks could not be changed: ") + error.what());
+        host::alertNote(std::string("The bookmarks could not be changed: ") + host::exceptionMessage(error));
         return;
     }
     deleteLater();

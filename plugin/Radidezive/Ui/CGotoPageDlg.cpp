@@ -6,6 +6,7 @@
 #include "Radidezive/Engine/BookmarkOperations.h"
 #include "Radidezive/Ui/UDialogUtils.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
+#include "host/core.h"
 #include "host/cos.h"
 #include "host/files.h"
 #include "host/text_breaks.h"
@@ -70,9 +71,9 @@ CGotoPageDlg::CGotoPageDlg(QWidget* parent, const host::PDAction& action, const 
             }
         }
     } catch (const std::exception& error) {
-        const std::string_view what = error.what();
-        const size_t shown = host::wholeCharactersEnd(what, 256, host::TextLength::CodePoints);
-        QMessageBox::critical(nullptr, "Error", QString::fromUtf8(what.data(), static_cast<qsizetype>(shown)));
+        const std::string message = host::exceptionMessage(error);
+        const size_t shown = host::wholeCharactersEnd(message, 256, host::TextLength::CodePoints);
+        QMessageBox::critical(nullptr, "Error", QString::fromUtf8(message.data(), static_cast<qsizetype>(shown)));
     }
     // A page the document does not have would make a dead destination.
     if (const int pages = PagesToChooseFrom(mDoc); pages > 0) {

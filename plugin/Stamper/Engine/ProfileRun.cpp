@@ -6,6 +6,7 @@
 #include "Stamper/Engine/ProfileFile.h"
 #include "Stamper/Engine/StampLogRecords.h"
 #include "Stamper/Engine/StampRun.h"
+#include "host/core.h"
 #include "host/files.h"
 #include "host/view_progress.h"
 
@@ -68,7 +69,7 @@ bool Apply(const host::ASCab& profile, const std::string& profileName, const hos
         }
     } catch (const std::exception& error) {
         run.stopped = true;
-        failed(error.what());
+        failed(host::exceptionMessage(error));
     }
     if (log && run.recordAwaitsSave) {
         stamplog::BatchBlock block;

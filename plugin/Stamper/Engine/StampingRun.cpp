@@ -19,6 +19,7 @@
 #include "Stamper/Engine/StampLogRecords.h"
 #include "Stamper/Engine/StampParams.h"
 #include "Stamper/Engine/StampRun.h"
+#include "host/core.h"
 #include "host/files.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
@@ -126,7 +127,7 @@ StampingOutcome StampFrontDocument(const StampingOptions& options, run::Job& job
         outcome.result = ResultOf(applied, run, doc);
         outcome.notes = run.notes;
     } catch (const std::exception& error) {
-        outcome.result = run::Result::Failure(error.what());
+        outcome.result = run::Result::Failure(host::exceptionMessage(error));
     }
     job.End();
     if (outcome.result.outcome != run::Outcome::Cancelled && !outcome.notes.empty()) {
@@ -246,7 +247,7 @@ StampingOutcome StampPreview(const StampingOptions& options, run::Job& job)
         const bool applied = ProfileRun::Apply(*options.profile, std::string(), preview, false, run);
         outcome.result = ResultOf(applied, run, preview);
     } catch (const std::exception& error) {
-        outcome.result = run::Result::Failure(error.what());
+        outcome.result = run::Result::Failure(host::exceptionMessage(error));
     }
     return outcome;
 }

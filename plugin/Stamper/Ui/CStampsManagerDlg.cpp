@@ -32,6 +32,7 @@
 #include "Stamper/Ui/CPDFStampDlg.h"
 #include "Stamper/Ui/CTextStampDlg.h"
 #include "Stamper/Ui/StampNameRules.h"
+#include "host/core.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
 #include "host/view_progress.h"
@@ -434,7 +435,7 @@ void CStampsManagerDlg::doStamp()
     try {
         outcome = stamping::RunStamping(options, *stamping::FrontDocumentJob());
     } catch (const std::exception& error) {
-        outcome.result = run::Result::Failure(error.what());
+        outcome.result = run::Result::Failure(host::exceptionMessage(error));
     }
     mStamping = false;
     if (outcome.Flawless()) {

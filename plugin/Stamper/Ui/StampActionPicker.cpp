@@ -9,6 +9,7 @@
 #include "Libraries/Corvale/Acrobat/HostActionEditing.h"
 #include "Stamper/Engine/StampParams.h"
 #include "host/action_handlers.h"
+#include "host/core.h"
 #include "host/cos.h"
 #include "host/view_alerts.h"
 #include "host/outlines.h"
@@ -53,7 +54,7 @@ void StampActionPicker::Read(const host::ASCab& cabinet)
     try {
         stored = CAcroASCab(const_cast<host::ASCab*>(&cabinet)).ASCabGetPDF(StampParams::kAction, file);
     } catch (const std::exception& error) {
-        host::alertNote(std::string("The stamp's stored action could not be loaded: ") + error.what());
+        host::alertNote(std::string("The stamp's stored action could not be loaded: ") + host::exceptionMessage(error));
         stored = {};
     }
     if (stored.isNull()) {

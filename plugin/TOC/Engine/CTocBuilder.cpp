@@ -139,7 +139,7 @@ bool CTocBuilder::BuildTree()
             mErrorText = refusal.what();
             failed = true;
         } catch (const std::exception& error) {
-            mErrorText = CString((std::string(kProcessingProblem) + " " + error.what()).c_str());
+            mErrorText = CString((std::string(kProcessingProblem) + " " + host::exceptionMessage(error)).c_str());
             failed = true;
         }
         mCurrentPDDoc = host::PDDoc();

@@ -10,6 +10,7 @@
 #include "TOC/Engine/TocBuilderFactory.h"
 #include "TOC/Engine/TocOptions.h"
 #include "TOC/Engine/UTocUtils.h"
+#include "host/core.h"
 #include "host/view_documents.h"
 
 ContentsTree::ContentsTree(std::unique_ptr<CTocBuilder> builder) : mBuilder(std::move(builder)) {}
@@ -154,7 +155,7 @@ ContentsOutcome RunContents(const ContentsOptions& options, run::Job& job)
         WritePages(options, *tree, job, outcome);
     } catch (const std::exception& error) {
         outcome.document.reset();
-        outcome.result = run::Result::Failure(error.what());
+        outcome.result = run::Result::Failure(host::exceptionMessage(error));
     }
     return outcome;
 }

@@ -17,6 +17,7 @@
 #include "Vezavi/Engine/Properties/CSetLinkProps.h"
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "host/batch.h"
+#include "host/core.h"
 #include "host/outlines.h"
 
 namespace {
@@ -249,7 +250,7 @@ host::AVCommandStatus WorkOnNextPage(host::AVCommand command, DocumentRun& run)
                 run.referencedFiles = std::make_unique<KeptDocuments>();
         }
     } catch (const std::exception& error) {
-        ReportError(command, std::string("the pages of the document cannot be read: ") + error.what());
+        ReportError(command, std::string("the pages of the document cannot be read: ") + host::exceptionMessage(error));
         return host::CommandInError;
     }
     int page = state->getInteger(kPICurrentPage, 0);
@@ -263,7 +264,7 @@ host::AVCommandStatus WorkOnNextPage(host::AVCommand command, DocumentRun& run)
             const host::ErrorCode code =
                 dynamic_cast<const host::HostError*>(&error) ? static_cast<const host::HostError&>(error).code()
                                                               : host::errors::General;
-            ReportError(command, code, "page " + std::to_string(page + 1) + ": " + error.what());
+            ReportError(command, code, "page " + std::to_string(page + 1) + ": " + host::exceptionMessage(error));
             ResetCommand(command, host::CommandReady);
             run.End();
             return host::CommandInError;

@@ -197,6 +197,73 @@ TEST(MailMergeRun, OneFillableDocumentOfManyRecordsKeepsItsMemoryFlat)
                                                   << peaks[0] << " KB for " << counts[0];
 }
 
+// A merge under a limit on its address space, from the least at which the
+// program gets as far as the form up to one at which it merges: wherever
+// memory runs out (as its dialog opens, while the data is read, among the
+// records, as the settings are written at the end), the run says so in a
+// sentence, never by an exception's bare name. The least limit is found
+// first: it differs from one machine and build to another.
+TEST(MailMergeRun, MemoryThatRunsOutAnywhereAboveStartUpIsSaidInASentence)
+{
+    if (testsupport::kAddressSanitized)
+        GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here leaves";
+    const testsupport::AppDataScope appData;
+    testsupport::ScratchFolder folder;
+    std::ofstream(folder.file("data.csv")) << "Name,City\nAnn,Graz\nBob,Linz\n";
+    const auto merge = [&](rlim_t kilobytes) {
+        fs::remove_all(folder.path() / "out");
+        fs::create_directory(folder.path() / "out");
+        testsupport::RunBounds bounds;
+        bounds.addressSpace = kilobytes * 1024;
+        bounds.cpuSeconds = 60;
+        bounds.wallSeconds = 120;
+        return testsupport::runBatchBounded(
+            folder,
+            {"--exec", "Tolvek::DataleafMenuItemIName", "--set", "mDQualifier:int=1", "--set", "mDOutputPath:string=out",
+             "--set", "mDSaveSeparate:bool=true", "--set", "mDCustomFilename:string=M", "--set",
+             "mDSourcePath:string=data.csv", kForm},
+            bounds);
+    };
+    // The run got as far as the form: the plug-in loaded and its item ran.
+    const auto reachedTheForm = [](const testsupport::BoundedRun& run) {
+        return run.output.find(kForm + ": ") != std::string::npos;
+    };
+    const auto merged = [](const testsupport::BoundedRun& run) {
+        return run.output.find(kForm + ": done") != std::string::npos;
+    };
+
+    // A limit at which it merges, and below it the least at which it
+    // reaches the form (to a quarter of a megabyte).
+    rlim_t enough = 128 * 1024;
+    while (!merged(merge(enough))) {
+        enough *= 2;
+        ASSERT_LE(enough, rlim_t(16) << 20) << "no limit up to 16 GB lets the merge run";
+    }
+    rlim_t tooLittle = 16 * 1024;
+    rlim_t least = enough;
+    while (least - tooLittle > 256) {
+        const rlim_t middle = tooLittle + (least - tooLittle) / 2;
+        (reachedTheForm(merge(middle)) ? least : tooLittle) = middle;
+    }
+
+    // Every half megabyte from there until three runs in a row merge.
+    int ranOut = 0;
+    int mergedInARow = 0;
+    for (rlim_t limit = least; limit <= enough && mergedInARow < 3; limit += 512) {
+        SCOPED_TRACE("limit " + std::to_string(limit) + " KB");
+        const testsupport::BoundedRun run = merge(limit);
+        ASSERT_FALSE(run.killed) << run.output;
+        mergedInARow = merged(run) ? mergedInARow + 1 : 0;
+        for (const char* bare : {"std::", "bad_alloc", "what():", "Unknown error"})
+            EXPECT_EQ(run.output.find(bare), std::string::npos) << bare << " in:\n" << run.output;
+        if (run.output.find("no more memory") != std::string::npos) {
+            ++ranOut;
+            EXPECT_EQ(run.status, 1) << run.output;
+        }
+    }
+    EXPECT_GT(ranOut, 0) << "memory never ran out between " << least << " KB and a limit that merges";
+}
+
 TEST(MailMergeRun, FormsWithoutFieldsOrThatMayNotChangeAreRefused)
 {
     const testsupport::AppDataScope appData;

@@ -17,6 +17,7 @@
 
 #include "AppDataScope.h"
 #include "Services/SettingsFiles.h"
+#include "Services/SettingsLock.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 
 namespace fs = std::filesystem;
@@ -154,6 +155,35 @@ TEST_F(SettingsFileChanges, ALockLeftByAProcessThatIsGoneIsTakenOver)
         return true;
     }));
     EXPECT_TRUE(QSettings(File(), QSettings::IniFormat).value("LogStatus").toBool());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Lock()))) << "the lock was not let go";
+}
+
+// A change made while this thread holds the file's lock (to write it
+// together with another file) is written at once under that lock, which
+// stays held until its holder lets it go; another thread of the process
+// waits for it like any other run, and changes nothing.
+TEST_F(SettingsFileChanges, AChangeWithinALockThisThreadHoldsIsWrittenUnderIt)
+{
+    {
+        SettingsLock held;
+        ASSERT_EQ(held.Take(SettingsLockName(File())), QString());
+        const QByteArray holder = Bytes(QString::fromStdString(Lock().string()));
+        EXPECT_TRUE(ChangeSettingsFile(File(), [](QSettings& file) {
+            file.setValue("LogStatus", true);
+            return true;
+        }));
+        EXPECT_TRUE(QSettings(File(), QSettings::IniFormat).value("LogStatus").toBool());
+        EXPECT_EQ(Bytes(QString::fromStdString(Lock().string())), holder) << "the lock held was let go or taken anew";
+
+        auto otherThread = std::async(std::launch::async, [&] {
+            return ChangeSettingsFile(File(), [](QSettings& file) {
+                file.setValue("LogStatus", false);
+                return true;
+            });
+        });
+        EXPECT_FALSE(otherThread.get());
+        EXPECT_TRUE(QSettings(File(), QSettings::IniFormat).value("LogStatus").toBool());
+    }
     EXPECT_FALSE(fs::exists(fs::symlink_status(Lock()))) << "the lock was not let go";
 }
 

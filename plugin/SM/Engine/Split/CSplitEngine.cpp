@@ -12,6 +12,7 @@
 #include "SM/Engine/Split/SplitOutputFiles.h"
 #include "SM/Engine/Split/SplitParams.h"
 #include "Services/OutputNames.h"
+#include "host/core.h"
 #include "host/text_breaks.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
@@ -352,7 +353,7 @@ bool CSplitEngine::MakeOutputs()
         result = result && PrepareNavigationalElements();
         result = result && Fragmentize();
     } catch (const std::exception& error) {
-        ReportFailure(std::string("The split stopped: ") + error.what());
+        ReportFailure(std::string("The split stopped: ") + host::exceptionMessage(error));
         result = false;
     }
     ProgMonStop();

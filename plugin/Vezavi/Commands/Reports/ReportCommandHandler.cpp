@@ -16,6 +16,7 @@
 #include "Libraries/Reports/HLXAcroReport.h"
 #include "Libraries/Reports/HLXLog.h"
 #include "host/batch.h"
+#include "host/core.h"
 #include "host/exported_tables.h"
 #include "host/files.h"
 #include "host/view_documents.h"
@@ -164,7 +165,7 @@ std::string ReportCommands::EndSharedReport(bool keep)
         }
     } catch (const std::exception& error) {
         mLastReport.clear();
-        problem = "cannot write the report " + target.string() + ": " + error.what();
+        problem = "cannot write the report " + target.string() + ": " + host::exceptionMessage(error);
     }
     mReportTarget.clear();
     CloseReportDoc(&mReport);
@@ -360,7 +361,7 @@ host::AVCommandStatus ReportCommands::Work(host::AVCommand command)
         batchcommand::BeginProgress(command, options.report == linkreports::Report::Bookmarks ? 1 : int(pages));
         batchcommand::KeepCursor(command, *state);
     } catch (const std::exception& error) {
-        ReportError(command, std::string("the pages of the document cannot be read: ") + error.what());
+        ReportError(command, std::string("the pages of the document cannot be read: ") + host::exceptionMessage(error));
         return host::CommandInError;
     }
     // The whole document in this call; its pages are the steps of the

@@ -6,6 +6,7 @@
 #include "Libraries/Reports/HLXAcroReport.h"
 #include "Libraries/Reports/HLXLog.h"
 #include "Services/MissingCharactersLog.h"
+#include "host/core.h"
 
 namespace linkreports {
 
@@ -70,7 +71,7 @@ run::Result RunIntoSequence(const ReportOptions& options, run::Job& job)
         } catch (const std::exception& error) {
             // What went wrong, and where.
             job.End();
-            return run::Result::Failure("page " + std::to_string(page + 1) + ": " + error.what());
+            return run::Result::Failure("page " + std::to_string(page + 1) + ": " + host::exceptionMessage(error));
         }
         job.Advance();
     }

@@ -13,6 +13,7 @@
 #include "Vezavi/Ui/FindReplace/FindNext.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
 #include "Vezavi/Ui/Tool/UAnnotToolUtils.h"
+#include "host/core.h"
 #include "host/view_documents.h"
 #include "host/view_progress.h"
 #include "ui_CFindReplaceDlg.h"
@@ -243,7 +244,7 @@ void CFindReplaceDlg::doReplace()
         try {
             CFindNext::ChangeSelectionCommand(*mFindCab);
         } catch (const std::exception& error) {
-            UOrvindaleUtils::AlertNoteWithTitle(QStringLiteral("Error"), QString::fromUtf8(error.what()));
+            UOrvindaleUtils::AlertNoteWithTitle(QStringLiteral("Error"), QString::fromUtf8(host::exceptionMessage(error)));
         }
         host::endProgressIfRunning();
     }
@@ -269,7 +270,7 @@ void CFindReplaceDlg::doReplaceAll()
     try {
         changed = CFindReplace::ChangeAnnotActionCommand(viewer->pdDoc(), *mFindCab).Count(CFindReplace::kChanged);
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = QString::fromUtf8(host::exceptionMessage(error));
     }
     host::endProgressIfRunning();
     show();
