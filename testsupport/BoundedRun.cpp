@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -28,6 +29,21 @@ std::vector<char*> pointersTo(std::vector<std::string>& words)
     return pointers;
 }
 
+// Fontconfig that finds the system's font caches out of reach (their
+// mapping refused under a tight address space) scans the folders again,
+// and a scan starved of memory finds few fonts in them; written into the
+// system's cache folder, that short list would stand for those folders in
+// every later program. A bounded run writes any cache it makes into a
+// folder of its own and reads the system's as they are.
+std::string fontconfigWithCachesIn(const ScratchFolder& folder)
+{
+    const std::string config = folder.file(".bounded-run-fonts.conf");
+    std::ofstream file(config);
+    file << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>" << folder.file(".bounded-run-fontcache")
+         << "</cachedir>\n  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n</fontconfig>\n";
+    return config;
+}
+
 } // namespace
 
 BoundedRun runBatchBounded(const ScratchFolder& folder, const std::vector<std::string>& arguments,
@@ -40,6 +56,8 @@ BoundedRun runBatchBounded(const ScratchFolder& folder, const std::vector<std::s
     for (char** entry = environ; *entry; ++entry)
         variables.emplace_back(*entry);
     variables.insert(variables.end(), environment.begin(), environment.end());
+    if (!std::getenv("FONTCONFIG_FILE"))
+        variables.push_back("FONTCONFIG_FILE=" + fontconfigWithCachesIn(folder));
     // Everything the child needs is made before it exists.
     std::vector<char*> argv = pointersTo(words);
     std::vector<char*> envp = pointersTo(variables);
