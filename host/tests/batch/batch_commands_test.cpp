@@ -186,7 +186,8 @@ TEST_F(BatchCommandsTest, FailuresEndInErrorWithTheirReason)
     ASSERT_TRUE(registerCommandHandler(atomFromString("Test_Throws"), &handler));
     AVCommand throwing = commandNew(atomFromString("Test_Throws"));
     EXPECT_EQ(commandRunOnDocument(throwing, doc, nullptr), CommandInError);
-    EXPECT_NE(commandLastError(throwing).find("no memory left"), std::string::npos);
+    // Memory run out is said in a sentence, not as the error's own words.
+    EXPECT_NE(commandLastError(throwing).find("no more memory"), std::string::npos) << commandLastError(throwing);
     ASSERT_FALSE(recordedAlerts().empty());
     EXPECT_EQ(recordedAlerts().back().request.icon, AlertIconError);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "host/core.h"
 #include "host/quoted_value.h"
 
@@ -49,8 +51,14 @@ TEST(Errors, GuardTurnsEveryEscapeIntoAReport)
     std::string reported;
     auto report = [&](const std::string& message) { reported = message; };
     EXPECT_TRUE(guardBoundary([] {}, report));
+    EXPECT_FALSE(guardBoundary([] { throw PluginError(-7, "refused"); }, report));
+    EXPECT_NE(reported.find("-7"), std::string::npos);
+    EXPECT_NE(reported.find("refused"), std::string::npos);
+    // Memory run out, however it is thrown, is said in a sentence.
     EXPECT_FALSE(guardBoundary([] { throw PluginError(-108, "memory"); }, report));
-    EXPECT_NE(reported.find("-108"), std::string::npos);
+    EXPECT_NE(reported.find("no more memory"), std::string::npos) << reported;
+    EXPECT_FALSE(guardBoundary([] { throw std::bad_alloc(); }, report));
+    EXPECT_NE(reported.find("no more memory"), std::string::npos) << reported;
     EXPECT_FALSE(guardBoundary([] { throw 42; }, report));
     EXPECT_EQ(reported, "Unknown error");
 }
