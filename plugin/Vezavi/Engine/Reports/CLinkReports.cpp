@@ -113,26 +113,28 @@ bool CutForReport(std::string& text, size_t limit)
     return true;
 }
 
-std::string CutValuesNote(long count)
+namespace {
+
+// The note of `count` values cut, named `one` (one of them) or `many`.
+std::string CutNote(long count, const char* one, const char* many)
 {
     if (count <= 0)
         return {};
     if (count == 1)
-        return "1 target (a web address or a file) is longer than a report line holds: its line ends with \"\u2026\" "
-               "where it is cut.";
-    return std::to_string(count) + " targets (web addresses or files) are longer than a report line holds: their "
-                                    "lines end with \"\u2026\" where they are cut.";
+        return std::string("1 ") + one + " is longer than a report line holds: its line ends with \"\u2026\" where "
+                                         "it is cut.";
+    return std::to_string(count) + " " + many + " are longer than a report line holds: their lines end with "
+                                                "\"\u2026\" where they are cut.";
 }
 
-std::string CutTitlesNote(long count)
+} // namespace
+
+std::string CutValuesNote(long count)
 {
-    if (count <= 0)
-        return {};
-    if (count == 1)
-        return "1 bookmark title is longer than a report line holds: its line ends with \"\u2026\" where it is cut.";
-    return std::to_string(count) + " bookmark titles are longer than a report line holds: their lines end with "
-                                   "\"\u2026\" where they are cut.";
+    return CutNote(count, "target (a web address or a file)", "targets (web addresses or files)");
 }
+
+std::string CutTitlesNote(long count) { return CutNote(count, "bookmark title", "bookmark titles"); }
 
 LinkReportSettings LinkReportSettings::FromPreferences()
 {
