@@ -27,26 +27,11 @@
 
 namespace {
 
+using reporttest::Read;
+using reporttest::Squeezed;
+
 using testsupport::runBatch;
 using testsupport::shellQuoted;
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs of blanks as one blank.
-std::string Squeezed(const std::string& text)
-{
-    std::string out;
-    for (const char c : text)
-        if (c != ' ' || out.empty() || out.back() != ' ')
-            out.push_back(c);
-    return out;
-}
 
 std::string Manual() { return testsupport::sourceDir() + "/tests/SM/SplitNavigation/data/manual.pdf"; }
 

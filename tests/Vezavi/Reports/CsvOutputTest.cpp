@@ -13,13 +13,7 @@
 
 namespace {
 
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using reporttest::Read;
 
 // Every row is one line: a line break or any other control character in a
 // field (a title, a file name) is written out as the result lines write it,

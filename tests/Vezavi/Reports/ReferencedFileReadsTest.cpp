@@ -18,19 +18,15 @@
 
 namespace {
 
+using reporttest::Read;
+using reporttest::Squeezed;
+using reporttest::Occurrences;
+
 using testsupport::runBatch;
 using testsupport::shellQuoted;
 
 constexpr int kLinks = 100;
 constexpr int kTargetPages = 300;
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The bytes that the traced run read through descriptors of the file
 // named `name` (strace -y shows each descriptor's path).
@@ -80,24 +76,6 @@ protected:
     testsupport::ScratchFolder folder;
     std::string source;
 };
-
-// Runs of blanks as one blank.
-std::string Squeezed(const std::string& text)
-{
-    std::string out;
-    for (const char c : text)
-        if (c != ' ' || out.empty() || out.back() != ' ')
-            out.push_back(c);
-    return out;
-}
-
-size_t Occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
 
 TEST_F(ReferencedFileReads, EveryWalkOverTheLinksReadsTheirFileOnce)
 {

@@ -1,5 +1,8 @@
 #include "ReportFixture.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "PdfFixtures.h"
 #include "host/annotations.h"
 #include "host/core.h"
@@ -189,6 +192,31 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text)
         rows.push_back(row);
     }
     return rows;
+}
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Squeezed(const std::string& text)
+{
+    std::string out;
+    for (const char c : text)
+        if (c != ' ' || out.empty() || out.back() != ' ')
+            out.push_back(c);
+    return out;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
 }
 
 } // namespace reporttest

@@ -40,6 +40,13 @@ host::CosObj ThreadByTitle(const host::CosDoc& doc, const std::string& title);
 host::CosObj ThreadTitled(const host::CosDoc& doc, const std::string& title, const std::string& file = {});
 host::CosObj ThreadAt(const host::CosDoc& doc, int index);
 
+// A file's bytes as they are.
+std::string Read(const std::string& path);
+// Runs of blanks as one blank (pdftotext's layout set aside).
+std::string Squeezed(const std::string& text);
+// How many times `part` stands in `text`, none overlapping.
+size_t Occurrences(const std::string& text, const std::string& part);
+
 // RFC 4180 reading of a whole CSV text: rows of fields.
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text);
 

@@ -15,24 +15,11 @@
 
 namespace {
 
+using reporttest::Read;
+using reporttest::Occurrences;
+
 using testsupport::runBatch;
 using testsupport::shellQuoted;
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-size_t Occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
 
 constexpr const char* kNoSuchTitle = "An article thread with this title does not exist in external file.";
 constexpr const char* kInvalid = "Article Thread action is invalid.";
