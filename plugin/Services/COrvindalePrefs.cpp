@@ -158,9 +158,7 @@ bool COrvindalePrefs::GetIntInRange(const char* key, int missing, int low, int h
         return true;
     }
     // A long value is shown by the whole characters of its first hundred.
-    std::string shown = text.toStdString();
-    if (const size_t cut = host::wholeCharactersEnd(shown, 100, host::TextLength::CodePoints); cut < shown.size())
-        shown = shown.substr(0, cut) + "...";
+    const std::string shown = host::shortened(text.toStdString(), 100, host::TextLength::CodePoints, "...");
     problem = QStringLiteral("The setting %1 is \"%2\" in %3: it must be a whole number from %4 to %5")
                   .arg(QString::fromLatin1(key), QString::fromStdString(shown), mFilePath)
                   .arg(low)

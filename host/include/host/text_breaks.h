@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,10 @@ enum class TextLength { Bytes, CodePoints };
 // read, so that cutting a huge text costs what its kept part costs: every
 // value a report line or a message shows cut goes through here.
 size_t wholeCharactersEnd(std::string_view utf8, size_t limit, TextLength length = TextLength::Bytes);
+// `utf8` whole when it is within `limit`, else its beginning of whole
+// characters within it (wholeCharactersEnd) followed by `mark`: a name a
+// message quotes ("..." where it is cut).
+std::string shortened(std::string_view utf8, size_t limit, TextLength length, std::string_view mark);
 
 // The offsets, ascending, where a new line may begin within `utf8`: never 0
 // nor utf8.size(). Blanks before an offset stay at the end of the line

@@ -327,6 +327,15 @@ size_t wholeCharactersEnd(std::string_view utf8, size_t limit, TextLength length
     return room;
 }
 
+std::string shortened(std::string_view utf8, size_t limit, TextLength length, std::string_view mark)
+{
+    const size_t end = wholeCharactersEnd(utf8, limit, length);
+    std::string kept(utf8.substr(0, end));
+    if (end < utf8.size())
+        kept += mark;
+    return kept;
+}
+
 std::vector<size_t> lineBreaks(std::string_view utf8)
 {
     std::vector<size_t> breaks;

@@ -114,9 +114,7 @@ bool CStamp::ReadOptions()
         DestroyPreparedStamp();
         // A name of any length is quoted by the whole characters of its
         // first hundred bytes.
-        std::string name = mOptions.name;
-        if (const size_t cut = host::wholeCharactersEnd(name, 100); cut < name.size())
-            name = name.substr(0, cut) + "...";
+        const std::string name = host::shortened(mOptions.name, 100, host::TextLength::Bytes, "...");
         Fail("The stamp \"" + name + "\" cannot be used: " + problem);
     }
     return mCanContinue;

@@ -47,9 +47,7 @@ std::vector<std::string> MissingCharacters::Take()
 
 std::string MissingCharacters::Quoted(std::string_view text, size_t limit)
 {
-    const size_t end = host::wholeCharactersEnd(text, limit, host::TextLength::CodePoints);
-    std::string quoted = "\"" + std::string(text.substr(0, end));
-    return quoted + (end < text.size() ? "...\"" : "\"");
+    return "\"" + host::shortened(text, limit, host::TextLength::CodePoints, "...") + "\"";
 }
 
 } // namespace run
