@@ -63,6 +63,8 @@ const std::string& ranOutWords()
 int main(int argc, char** argv)
 {
     ranOutWords();
+    host::noteFailedAllocations();
+    const unsigned runOutsAtStart = host::memoryRunOuts();
     std::set_terminate(endInWords);
     Options options;
     std::string problem;
@@ -169,6 +171,15 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orvindale-batch: %s\n", host::exceptionMessage(error).c_str());
         status = kExitFailure;
+    }
+    // Memory that ran out inside Qt may have left its objects half built
+    // or half undone; taking them down (the plug-in's unloading, the
+    // application object) may then crash after the run's result was said.
+    // The result stands, so the program ends here without taking them down.
+    if (host::memoryRunOuts() != runOutsAtStart) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(status);
     }
     loader.unloadAll();
     releaseFontConfiguration();

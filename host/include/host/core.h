@@ -131,12 +131,28 @@ private:
 std::string outOfMemoryMessage(std::string_view who, std::string_view when, std::string_view left,
                                std::string_view advice);
 
+// Whether `text` holds such a sentence.
+bool saysMemoryRanOut(std::string_view text);
+
 // What to do about it when nothing more particular can be said.
 inline constexpr const char* OutOfMemoryAdvice = "Close other programs, or give it less to do at a time, and try again.";
 
 // Whether `error` says that memory ran out: std::bad_alloc, the host's
 // out-of-memory error, or a plug-in's -108.
 bool isOutOfMemory(const std::exception& error);
+
+// Memory that ran out in this process, counted wherever it is seen: an
+// allocation operator new could not make (once noteFailedAllocations is
+// on), a host error or plug-in error for it, a sentence made for it. A
+// piece of work that let a run-out go by may have said something else of
+// why it failed, and a library it ran out inside (Qt promises nothing of
+// its state then) may be left half changed; what runs the work compares
+// the count before and after it.
+void noteMemoryRanOut() noexcept;
+unsigned memoryRunOuts() noexcept;
+// Makes every allocation operator new cannot make count before it throws
+// std::bad_alloc. A program turns it on once, at start.
+void noteFailedAllocations();
 
 // What an exception that stopped a piece of work says to the user: memory
 // that ran out as a sentence (outOfMemoryMessage, for the program), never

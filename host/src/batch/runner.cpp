@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <set>
 
 #include "host/batch.h"
@@ -179,10 +180,22 @@ void takeNotes(const std::vector<PreparedStep>& steps, const PreparedStep& step,
         result.notes.push_back((steps.size() > 1 ? step.name + ": " : std::string()) + std::move(note));
 }
 
+// Work that failed after memory ran out during it (memoryRunOuts moved on
+// from `runOutsBefore`) failed for that, whatever else it said: a part of
+// it that let the run-out go by may have gone on to another failure ("the
+// form has no fields").
+void sayMemoryThatRanOut(unsigned runOutsBefore, FileResult& result)
+{
+    if (result.outcome == FileOutcome::Failed && memoryRunOuts() != runOutsBefore
+        && !saysMemoryRanOut(result.reason))
+        result.reason = exceptionMessage(std::bad_alloc());
+}
+
 // Runs every step on the front document; answers how the file ended.
 void runSteps(const std::vector<PreparedStep>& steps, AVDoc* doc, FileResult& result)
 {
     for (const PreparedStep& step : steps) {
+        const unsigned runOutsBefore = memoryRunOuts();
         const AVCommandStatus status = commandRunOnDocument(step.command, doc->pdDoc(), doc);
         runAllIdleProcsNow();
         takeNotes(steps, step, result);
@@ -193,7 +206,10 @@ void runSteps(const std::vector<PreparedStep>& steps, AVDoc* doc, FileResult& re
         if (status != CommandDone) {
             const std::string why = commandLastError(step.command);
             result.outcome = FileOutcome::Failed;
-            result.reason = (steps.size() > 1 ? step.name + ": " : std::string()) + (why.empty() ? "the command failed" : why);
+            result.reason = why.empty() ? "the command failed" : why;
+            sayMemoryThatRanOut(runOutsBefore, result);
+            if (steps.size() > 1)
+                result.reason = step.name + ": " + result.reason;
             return;
         }
     }
@@ -372,6 +388,7 @@ FileResult executeMenuItemOnFile(const std::string& itemName, const std::string&
     if (!doc)
         return result;
     const size_t alertsBefore = recordedAlerts().size();
+    const unsigned runOutsBefore = memoryRunOuts();
     const std::vector<AVDoc*> before = openDocs();
     if (!item->isEnabled()) {
         result.outcome = FileOutcome::Failed;
@@ -392,6 +409,7 @@ FileResult executeMenuItemOnFile(const std::string& itemName, const std::string&
             result.outcome = FileOutcome::Failed;
             result.reason = std::move(why);
         }
+    sayMemoryThatRanOut(runOutsBefore, result);
     std::vector<AVDoc*> made;
     for (AVDoc* opened : openDocs())
         if (opened != doc && std::find(before.begin(), before.end(), opened) == before.end())

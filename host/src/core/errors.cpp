@@ -1,5 +1,6 @@
 #include "host/core.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -47,6 +48,16 @@ const std::map<ErrorCode, const char*>& messages()
     return table;
 }
 
+std::atomic<unsigned> sgMemoryRunOuts{0};
+
+// Called by operator new when an allocation failed; throwing is what it
+// would have done without a handler.
+void noteAndThrow()
+{
+    noteMemoryRanOut();
+    throw std::bad_alloc();
+}
+
 std::string withDetail(ErrorCode code, const std::string& detail)
 {
     std::string text = errorMessage(code);
@@ -77,27 +88,56 @@ char* errorMessage(ErrorCode code, char* buffer, size_t size)
     return buffer;
 }
 
-HostError::HostError(ErrorCode code) : std::runtime_error(errorMessage(code)), m_code(code) {}
+void noteMemoryRanOut() noexcept { sgMemoryRunOuts.fetch_add(1, std::memory_order_relaxed); }
+
+unsigned memoryRunOuts() noexcept { return sgMemoryRunOuts.load(std::memory_order_relaxed); }
+
+void noteFailedAllocations() { std::set_new_handler(noteAndThrow); }
+
+HostError::HostError(ErrorCode code) : std::runtime_error(errorMessage(code)), m_code(code)
+{
+    if (code == errors::OutOfMemory)
+        noteMemoryRanOut();
+}
 HostError::HostError(ErrorCode code, const std::string& detail)
-    : std::runtime_error(withDetail(code, detail)), m_code(code) {}
+    : std::runtime_error(withDetail(code, detail)), m_code(code)
+{
+    if (code == errors::OutOfMemory)
+        noteMemoryRanOut();
+}
 
 void raise(ErrorCode code) { throw HostError(code); }
 void raise(ErrorCode code, const std::string& detail) { throw HostError(code, detail); }
 
 PluginError::PluginError(int16_t code)
-    : std::runtime_error("error " + std::to_string(code)), m_code(code) {}
+    : std::runtime_error("error " + std::to_string(code)), m_code(code)
+{
+    if (code == -108)
+        noteMemoryRanOut();
+}
 PluginError::PluginError(int16_t code, const std::string& detail)
-    : std::runtime_error(detail), m_code(code) {}
+    : std::runtime_error(detail), m_code(code)
+{
+    if (code == -108)
+        noteMemoryRanOut();
+}
 
 std::string outOfMemoryMessage(std::string_view who, std::string_view when, std::string_view left,
                                std::string_view advice)
 {
+    noteMemoryRanOut();
     std::string message = "The system gave ";
     message.append(who).append(" no more memory");
     if (!when.empty())
         message.append(" ").append(when);
     message.append("; ").append(left).append(". ").append(advice);
     return message;
+}
+
+bool saysMemoryRanOut(std::string_view text)
+{
+    const size_t start = text.find("The system gave ");
+    return start != std::string_view::npos && text.find(" no more memory", start) != std::string_view::npos;
 }
 
 bool isOutOfMemory(const std::exception& error)

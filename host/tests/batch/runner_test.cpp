@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,24 @@ namespace fs = std::filesystem;
 namespace {
 
 // Sets the document's "Stamp" to the "Text" parameter, one page per call;
-// fails when the parameter "Fail" is true; once done, reports the "Note"
-// parameter as a note when there is one.
+// fails when the parameter "Fail" is true, saying "Why" when there is one;
+// lets memory run out unsaid first when "RunOutUnsaid" is true; once done,
+// reports the "Note" parameter as a note when there is one.
 AVCommandHandlerRec infoHandler()
 {
     AVCommandHandlerRec handler;
     handler.work = [](AVCommand command) {
         const ASCab* params = commandGetCab(command, CommandParamsCab, false);
+        // Memory that runs out in a part of the work that lets it go by.
+        if (params && params->getBoolean("RunOutUnsaid"))
+            try {
+                host::raise(errors::OutOfMemory);
+            } catch (const HostError&) {
+            }
         if (params && params->getBoolean("Fail")) {
             void* data = nullptr;
-            commandReportProc(command, &data)(CommandReportError, errors::PDBadObject, nullptr, nullptr, nullptr, data);
+            const ASText said = ASText::fromUtf8(params->getString("Why", ""));
+            commandReportProc(command, &data)(CommandReportError, errors::PDBadObject, &said, nullptr, nullptr, data);
             return CommandInError;
         }
         ASCab* state = commandGetCab(command, CommandStateCab, true);
@@ -190,6 +199,57 @@ TEST_F(RunnerTest, AFailingStepNamesItselfAndTheDocumentStaysUnsaved)
     EXPECT_EQ(results[0].outcome, FileOutcome::Failed);
     EXPECT_EQ(results[0].reason, "Test_Info: " + errorMessage(errors::PDBadObject));
     EXPECT_EQ(stampOf(input), "");
+}
+
+void noFieldsAfterAnUnsaidRunOut(void*)
+{
+    try {
+        host::raise(errors::OutOfMemory);
+    } catch (const HostError&) {
+    }
+    throw PluginError(8003, "the form has no fields");
+}
+
+// Work that let memory run out go by and then failed for another reason
+// failed for want of memory, and says so, from a step of a sequence and
+// from a menu item alike; what said it already, or ran out of nothing, or
+// got its work done, keeps its own words.
+TEST_F(RunnerTest, WorkThatFailedAfterMemoryRanOutSaysSoWhateverItSaidInstead)
+{
+    const std::string ranOut = exceptionMessage(std::bad_alloc());
+    const std::string itsOwn = outOfMemoryMessage("the test", "while it stamped", "nothing was stamped", OutOfMemoryAdvice);
+    const struct {
+        bool runOutUnsaid;
+        bool fail;
+        std::string why;
+        FileOutcome outcome;
+        std::string reason;
+    } cases[] = {
+        {true, true, "the form has no fields", FileOutcome::Failed, "Test_Info: " + ranOut},
+        {true, true, itsOwn, FileOutcome::Failed, "Test_Info: " + itsOwn},
+        {false, true, "the form has no fields", FileOutcome::Failed, "Test_Info: the form has no fields"},
+        {true, false, "", FileOutcome::Done, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why + (c.runOutUnsaid ? " after a run-out" : ""));
+        BatchSequence sequence = oneStep("first");
+        sequence.steps.push_back({"Test_Info", std::make_unique<ASCab>()});
+        sequence.steps.back().params->putBoolean("RunOutUnsaid", c.runOutUnsaid);
+        sequence.steps.back().params->putBoolean("Fail", c.fail);
+        sequence.steps.back().params->putString("Why", c.why);
+        const auto results = runSequence(sequence, {pdf("steps.pdf")}, BatchRunOptions{});
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].outcome, c.outcome);
+        EXPECT_EQ(results[0].reason, c.reason);
+    }
+
+    AVMenuItem* item = menuItemNew("Test::RunnerRanOut", "Test::RunnerRanOut");
+    item->setExecuteProc(noFieldsAfterAnUnsaidRunOut, nullptr);
+    menubar().menuByName("Extensions")->addItem(item);
+    const FileResult fromItem = executeMenuItemOnFile("Test::RunnerRanOut", pdf("item.pdf"), BatchRunOptions{});
+    EXPECT_EQ(fromItem.outcome, FileOutcome::Failed);
+    EXPECT_EQ(fromItem.reason, ranOut);
+    EXPECT_TRUE(openDocs().empty());
 }
 
 // A note a command makes while doing its work belongs to the file it was

@@ -3,6 +3,8 @@
 #include "host/core.h"
 #include "host/forms.h"
 
+#include <new>
+
 void CFieldsArray::FillArray()
 {
     Reset();
@@ -12,8 +14,11 @@ void CFieldsArray::FillArray()
             record->name = host::fieldFullName(field);
             mFields.push_back(std::move(record));
         }
-    } catch (const host::HostError&) {
-        // A damaged form lists what could be read.
+    } catch (const host::HostError& error) {
+        // A damaged form lists what could be read; memory that ran out is
+        // not a form without fields.
+        if (host::isOutOfMemory(error))
+            throw std::bad_alloc();
     }
 }
 
