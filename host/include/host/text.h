@@ -10,8 +10,10 @@
 
 namespace host {
 
-// The longest prefix of `utf8` of at most `maxBytes` bytes that does not cut
-// a character in two.
+// The longest beginning of `utf8` of at most `maxBytes` bytes that cuts no
+// character: a letter keeps its marks, an emoji sequence, flag or conjunct
+// stays whole (wholeCharactersEnd, host/text_breaks.h, which reads no
+// further than it keeps).
 std::string utf8Prefix(std::string_view utf8, size_t maxBytes);
 
 // The length of the UTF-8 sequence that begins at `bytes[at]`; 0 when it is

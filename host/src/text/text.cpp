@@ -1,4 +1,5 @@
 #include "host/text.h"
+#include "host/text_breaks.h"
 
 #include <cstring>
 #include <qpdf/QUtil.hh>
@@ -49,13 +50,7 @@ std::string utf8Sanitized(std::string_view bytes)
 
 std::string utf8Prefix(std::string_view utf8, size_t maxBytes)
 {
-    if (utf8.size() <= maxBytes)
-        return std::string(utf8);
-    size_t end = maxBytes;
-    // Step back over continuation bytes to the start of the cut character.
-    while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
-        --end;
-    return std::string(utf8.substr(0, end));
+    return std::string(utf8.substr(0, wholeCharactersEnd(utf8, maxBytes)));
 }
 
 std::string pdfTextToUtf8(std::string_view pdfBytes)

@@ -12,6 +12,11 @@ TEST(Text, PrefixNeverCutsACharacter)
     };
     for (const auto& c : cases)
         EXPECT_EQ(utf8Prefix(text, c.bytes), c.expected) << c.bytes;
+    // A letter keeps its combining mark: "a" and "é" as e + U+0301.
+    const std::string decomposed = "ae\xCC\x81";
+    for (const size_t bytes : {2, 3})
+        EXPECT_EQ(utf8Prefix(decomposed, bytes), "a") << bytes;
+    EXPECT_EQ(utf8Prefix(decomposed, 4), decomposed);
 }
 
 TEST(Text, PdfStringsDecodeFromBothEncodings)
