@@ -1,7 +1,7 @@
 #include "DocumentLogFacts.h"
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
-#include "host/text_breaks.h"
+#include "host/text.h"
 #include "host/view_documents.h"
 
 namespace {
@@ -10,9 +10,7 @@ constexpr size_t kInfoBytes = 250;
 
 QString InfoText(const host::PDDoc& doc, const char* key)
 {
-    std::string text = host::infoText(doc, key);
-    text.resize(host::wholeCharactersEnd(text, kInfoBytes));
-    return QString::fromStdString(text);
+    return QString::fromStdString(host::utf8Prefix(host::infoText(doc, key), kInfoBytes));
 }
 
 } // namespace

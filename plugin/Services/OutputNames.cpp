@@ -140,10 +140,7 @@ std::string FittedInFolder(const std::string& folder, std::string stem, const st
 
 std::string Abridged(std::string_view utf8)
 {
-    const size_t end = host::wholeCharactersEnd(utf8, kQuotedCharacters, host::TextLength::CodePoints);
-    if (end >= utf8.size())
-        return host::quoteControls(utf8);
-    return host::quoteControls(utf8.substr(0, end)) + "\u2026";
+    return host::quoteControls(host::shortened(utf8, kQuotedCharacters, host::TextLength::CodePoints, "\u2026"));
 }
 
 std::string Quoted(std::string_view utf8)

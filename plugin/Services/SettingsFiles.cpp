@@ -129,37 +129,11 @@ QString SettingsLockName(const QString& path) { return path + QStringLiteral(".l
 
 namespace {
 
-void NoteNotWritten(const QString& path, const QString& why)
-{
-    NoteOnce(QStringLiteral("The settings file %1 is not written: %2. The settings of this run are not kept.")
-                 .arg(path, why));
-}
-
-bool ChangeUnderLock(const QString& path, const std::function<bool(QSettings&)>& change);
-
-} // namespace
-
-bool ChangeSettingsFile(const QString& path, const std::function<bool(QSettings&)>& change)
-{
-    if (!SettingsFileUsable(path))
-        return false;
-    try {
-        return ChangeUnderLock(path, change);
-    } catch (const std::bad_alloc&) {
-        // What the change held is let go by now: the note can be made.
-        NoteOnce(QString::fromStdString(host::outOfMemoryMessage(
-            "the program", "while it wrote the settings file " + path.toStdString(),
-            "the settings of this run are not kept", host::OutOfMemoryAdvice)));
-        return false;
-    }
-}
-
-namespace {
-
 bool ChangeUnderLock(const QString& path, const std::function<bool(QSettings&)>& change)
 {
     const auto notWritten = [&](const QString& why) {
-        NoteNotWritten(path, why);
+        NoteOnce(QStringLiteral("The settings file %1 is not written: %2. The settings of this run are not kept.")
+                     .arg(path, why));
         return false;
     };
     // Its folder is made when missing, as the settings class makes it.
@@ -192,3 +166,18 @@ bool ChangeUnderLock(const QString& path, const std::function<bool(QSettings&)>&
 }
 
 } // namespace
+
+bool ChangeSettingsFile(const QString& path, const std::function<bool(QSettings&)>& change)
+{
+    if (!SettingsFileUsable(path))
+        return false;
+    try {
+        return ChangeUnderLock(path, change);
+    } catch (const std::bad_alloc&) {
+        // What the change held is let go by now: the note can be made.
+        NoteOnce(QString::fromStdString(host::outOfMemoryMessage(
+            "the program", "while it wrote the settings file " + path.toStdString(),
+            "the settings of this run are not kept", host::OutOfMemoryAdvice)));
+        return false;
+    }
+}

@@ -41,6 +41,11 @@ std::string relativePath(const ASPathName& base, const ASPathName& target);
 
 enum class FileMode { Read = 1, Write = 6, ReadWrite = 7 };
 
+// Writes all `length` bytes of `data` to `descriptor`, writing on where a
+// signal or a short write stopped it; answers 0, or the error (errno) that
+// stopped it, ENOSPC where nothing more would go in.
+int writeAll(int descriptor, const void* data, size_t length);
+
 // An open file. Closing happens on destruction; errors raise host errors.
 class ASFile {
 public:

@@ -94,11 +94,7 @@ unsigned memoryRunOuts() noexcept { return sgMemoryRunOuts.load(std::memory_orde
 
 void noteFailedAllocations() { std::set_new_handler(noteAndThrow); }
 
-HostError::HostError(ErrorCode code) : std::runtime_error(errorMessage(code)), m_code(code)
-{
-    if (code == errors::OutOfMemory)
-        noteMemoryRanOut();
-}
+HostError::HostError(ErrorCode code) : HostError(code, std::string()) {}
 HostError::HostError(ErrorCode code, const std::string& detail)
     : std::runtime_error(withDetail(code, detail)), m_code(code)
 {

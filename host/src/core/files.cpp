@@ -17,6 +17,21 @@ namespace fs = std::filesystem;
 
 namespace host {
 
+int writeAll(int descriptor, const void* data, size_t length)
+{
+    const auto* next = static_cast<const unsigned char*>(data);
+    while (length > 0) {
+        const ssize_t done = ::write(descriptor, next, length);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return done < 0 ? errno : ENOSPC;
+        next += done;
+        length -= static_cast<size_t>(done);
+    }
+    return 0;
+}
+
 std::string ASPathName::fileName() const { return fs::path(m_path).filename().string(); }
 ASPathName ASPathName::folder() const { return ASPathName(fs::path(m_path).parent_path().string()); }
 

@@ -38,7 +38,6 @@ namespace fs = std::filesystem;
 using detail::createTemporary;
 using detail::FileOutput;
 using detail::openState;
-using detail::writeAll;
 
 void configure(QPDFWriter& writer, uint32_t flags)
 {

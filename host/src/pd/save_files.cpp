@@ -34,20 +34,6 @@ bool placeWithoutReplacing(const std::string& temporary, const std::string& targ
     return placed;
 }
 
-int writeAll(int descriptor, unsigned char const* data, size_t length)
-{
-    while (length > 0) {
-        const ssize_t done = ::write(descriptor, data, length);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return done < 0 ? errno : ENOSPC;
-        data += done;
-        length -= static_cast<size_t>(done);
-    }
-    return 0;
-}
-
 std::string temporaryPatternBeside(const std::string& target)
 {
     // File systems take names of at most 255 bytes.

@@ -12,9 +12,6 @@
 
 namespace host::detail {
 
-// Writes all `length` bytes; answers 0, or the error that stopped it.
-int writeAll(int descriptor, unsigned char const* data, size_t length);
-
 // Renames the finished `temporary` to `target` unless a file of that name
 // exists; answers whether it was placed. A temporary not placed is removed;
 // a failure to rename raises PDDocSave.

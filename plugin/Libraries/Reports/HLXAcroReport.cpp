@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "Libraries/Corvale/Utilities/TextClusters.h"
+#include "host/text.h"
 #include "host/text_breaks.h"
 
 #include "host/view_alerts.h"
@@ -419,8 +420,7 @@ void CreateReportDoc(const char* title, const char* heading1, const char* headin
                      const char* footerText, bool addPageNumber, bool addDate, const host::ASFixedRect& pageRect,
                      long lineHeight, HLXReportStruct* report)
 {
-    report->docTitle = title ? title : "";
-    report->docTitle.resize(host::wholeCharactersEnd(report->docTitle, kReportTitleLimit));
+    report->docTitle = host::utf8Prefix(title ? title : "", kReportTitleLimit);
     report->lineHeight = lineHeight;
     report->pageRect = pageRect;
     report->innerRect = {pageRect.left + Points(72), pageRect.top - Points(72), pageRect.right - Points(72),
@@ -430,8 +430,7 @@ void CreateReportDoc(const char* title, const char* heading1, const char* headin
     report->addPageNumber = addPageNumber;
     report->addDate = addDate;
     report->lastLineBox = {};
-    report->footerText = footerText ? footerText : "";
-    report->footerText.resize(host::wholeCharactersEnd(report->footerText, kReportFooterLimit));
+    report->footerText = host::utf8Prefix(footerText ? footerText : "", kReportFooterLimit);
 
     report->pdDoc = host::createDocument();
     report->regularDrawer = host::TextDrawer(host::cosDocOf(report->pdDoc), host::standardFontMetrics("Courier"));

@@ -1,8 +1,8 @@
 #include "Libraries/Reports/PDPGCONT.h"
-#include "host/core.h"
 
 #include <vector>
 
+#include "host/core.h"
 
 namespace {
 

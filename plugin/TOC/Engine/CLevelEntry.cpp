@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/files.h"
-#include "host/text_breaks.h"
+#include "host/text.h"
 
 namespace {
 
@@ -196,9 +196,7 @@ CString CLevelEntry::GetCaption() const
     }
     if (mIsKeywordList)
         caption += QString::asprintf("Keyword list:%s", static_cast<const char*>(mKeywordList));
-    std::string text = caption.toStdString();
-    text.resize(host::wholeCharactersEnd(text, 1023));
-    return CString(text.c_str());
+    return CString(host::utf8Prefix(caption.toStdString(), 1023).c_str());
 }
 
 HeadingCriteria CLevelEntry::ToCriteria() const

@@ -52,18 +52,7 @@ void UOrvindaleUtils::WriteTempFile(const QString& path, const void* bytes, size
     if (descriptor < 0) {
         error = errno;
     } else {
-        const char* next = static_cast<const char*>(bytes);
-        for (size_t left = size; left > 0 && error == 0;) {
-            const ssize_t written = ::write(descriptor, next, left);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0) {
-                error = written < 0 ? errno : ENOSPC;
-                break;
-            }
-            next += written;
-            left -= static_cast<size_t>(written);
-        }
+        error = host::writeAll(descriptor, bytes, size);
         if (::close(descriptor) != 0 && error == 0 && errno != EINTR)
             error = errno;
     }

@@ -14,7 +14,7 @@
 #include "host/actions.h"
 #include "host/outlines.h"
 #include "host/page_files.h"
-#include "host/text_breaks.h"
+#include "host/text.h"
 
 namespace {
 
@@ -112,9 +112,9 @@ void CFragment::FixBookmarks()
                 node.parent < 0 ? root : items[static_cast<size_t>(place[static_cast<size_t>(node.parent)])];
             const host::PDBookmark item = host::addNewChild(parent, "");
             items[slot] = item;
-            std::string title = host::bookmarkTitle(source);
-            title.resize(host::wholeCharactersEnd(title, kTitleProgressLimit));
-            mJob.ProgMonSetTask("Fixing bookmark actions [" + title + "]", true);
+            mJob.ProgMonSetTask(
+                "Fixing bookmark actions [" + host::utf8Prefix(host::bookmarkTitle(source), kTitleProgressLimit) + "]",
+                true);
             mJob.ProgMonSetCurrValue(++mBookmarksDone, true);
             host::setBookmarkTitleBytes(item, host::bookmarkTitleBytes(source));
             host::PDColorValue color;

@@ -11,7 +11,7 @@
 #include "SM/Engine/Split/SplitNamedDestinations.h"
 #include "SM/Engine/USMUtils.h"
 #include "host/name_trees.h"
-#include "host/text_breaks.h"
+#include "host/text.h"
 
 namespace {
 
@@ -97,10 +97,10 @@ void CFragment::CopyNames()
                             if (mJob.DoCancel())
                                 return false;
                             ++mNamesDone;
-                            const std::string_view name(entry.name);
-                            const size_t shown =
-                                host::wholeCharactersEnd(name, kNameProgressLimit - kNameProgressFrame);
-                            mJob.ProgMonSetTask("Copying name [" + std::string(name.substr(0, shown)) + "]", true);
+                            mJob.ProgMonSetTask(
+                                "Copying name ["
+                                    + host::utf8Prefix(entry.name, kNameProgressLimit - kNameProgressFrame) + "]",
+                                true);
                             mJob.ProgMonSetCurrValue(mNamesDone, true);
                             const host::CosObj value = host::cosNewDict(mCosDoc, false, 1);
                             host::cosDictPut(value, "D", SplitDestinations::Retargeted(entry.destination,

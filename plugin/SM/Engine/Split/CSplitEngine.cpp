@@ -13,7 +13,7 @@
 #include "SM/Engine/Split/SplitParams.h"
 #include "Services/OutputNames.h"
 #include "host/core.h"
-#include "host/text_breaks.h"
+#include "host/text.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
 
@@ -439,7 +439,7 @@ void CSplitEngine::ProgMonUpdate()
         } else if (!mSubTaskText.empty()) {
             text += " : " + mSubTaskText;
         }
-        text.resize(host::wholeCharactersEnd(text, kProgressLineLimit));
+        text = host::utf8Prefix(text, kProgressLineLimit);
     }
     mJob->SetText(text);
     mJob->Reach(mCurrentFrag);

@@ -5,7 +5,6 @@
 
 #include "SM/Engine/Split/SplitParams.h"
 #include "host/text.h"
-#include "host/text_breaks.h"
 
 namespace {
 
@@ -58,8 +57,7 @@ void PIBuildParamDescFromParams(const host::ASCab& params, host::ASCab& desc)
     };
     try {
         for (size_t i = 0; i < std::size(lines); ++i)
-            desc.putText(std::to_string(i + 1), host::ASText::fromUtf8(lines[i].substr(
-                                                     0, host::wholeCharactersEnd(lines[i], kMaxLineBytes))));
+            desc.putText(std::to_string(i + 1), host::ASText::fromUtf8(host::utf8Prefix(lines[i], kMaxLineBytes)));
     } catch (const host::HostError&) {
         desc.makeEmpty();
     }

@@ -5,7 +5,7 @@
 #include "Libraries/Pdf/Actions/ActionResolver.h"
 #include "host/core.h"
 #include "host/outlines.h"
-#include "host/text_breaks.h"
+#include "host/text.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ bool CutForReport(std::string& text, size_t limit)
 {
     if (text.size() <= limit)
         return false;
-    text.resize(host::wholeCharactersEnd(text, limit > kEllipsis.size() ? limit - kEllipsis.size() : 0));
+    text = host::utf8Prefix(text, limit > kEllipsis.size() ? limit - kEllipsis.size() : 0);
     text += kEllipsis;
     return true;
 }
