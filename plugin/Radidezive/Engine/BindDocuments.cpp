@@ -64,7 +64,7 @@ QString WhyNotBound(const std::exception& error)
     const auto* hostError = dynamic_cast<const host::HostError*>(&error);
     if (hostError && hostError->code() == host::errors::PDDocPassword)
         return {};
-    return QString::fromUtf8(error.what());
+    return QString::fromStdString(host::exceptionMessage(error));
 }
 
 // A file left out, with why unless it is its security.
@@ -234,7 +234,7 @@ private:
             // is whole at every moment.
             host::saveDocument(source->doc(), host::ASPathName(path.toStdString()), host::saveflags::Full);
         } catch (const std::exception& error) {
-            LeaveUnwritten(mOutcome, path, QString::fromUtf8(error.what()));
+            LeaveUnwritten(mOutcome, path, QString::fromStdString(host::exceptionMessage(error)));
         }
     }
 
