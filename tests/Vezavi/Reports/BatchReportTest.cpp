@@ -149,18 +149,7 @@ TEST(BatchReports, BadActionsReportListsExactlyThePlantedFaults)
             {2, [](const host::CosDoc& d) { return reporttest::GoToFile(d, "two.pdf", 9); }},
             {2, nullptr},
         });
-    std::string output;
-    ASSERT_EQ(runBatch(folder,
-                       "--command ReportBadActionsCmd --set Lnk:GetUseCsvOutput:bool=true "
-                       "--set ReportFile:string=bad.csv " +
-                           shellQuoted(doc),
-                       output),
-              0)
-        << output;
-    std::vector<std::string> faults;
-    for (const auto& row : reporttest::ParseCsv(Read(folder.file("bad.csv"))))
-        if (row.size() == 6 && row[0] == doc)
-            faults.push_back(row[5]);
+    const std::vector<std::string> faults = reporttest::BadActionCsvReasons(folder, doc);
     // The link cell holds the reason alone, without the page label.
     const std::vector<std::string> expected = {
         "Dest file couldn't be found or couldn't be opened: missing, \"quoted\".pdf",
@@ -174,6 +163,7 @@ TEST(BatchReports, BadActionsReportListsExactlyThePlantedFaults)
     EXPECT_EQ(faults, expected);
 
     // The same report as a PDF: valid, readable, beside the document.
+    std::string output;
     ASSERT_EQ(runBatch(folder, "--command ReportBadActionsCmd " + shellQuoted(doc), output), 0) << output;
     const std::string pdf = folder.file("report.pdf");
     std::string check;

@@ -1,5 +1,7 @@
 #include "ReportFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -217,6 +219,22 @@ size_t Occurrences(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++count;
     return count;
+}
+
+std::vector<std::string> BadActionCsvReasons(const testsupport::ScratchFolder& folder, const std::string& doc)
+{
+    std::string output;
+    const int status = testsupport::runBatch(folder,
+                                             "--command ReportBadActionsCmd --set Lnk:GetUseCsvOutput:bool=true "
+                                             "--set ReportFile:string=bad.csv " +
+                                                 testsupport::shellQuoted(doc),
+                                             output);
+    EXPECT_EQ(status, 0) << output;
+    std::vector<std::string> reasons;
+    for (const auto& row : ParseCsv(Read(folder.file("bad.csv"))))
+        if (row.size() == 6 && row[0] == doc)
+            reasons.push_back(row[5]);
+    return reasons;
 }
 
 } // namespace reporttest

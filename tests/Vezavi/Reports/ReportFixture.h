@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "host/cos.h"
 #include "host/pd.h"
 
@@ -49,5 +50,11 @@ size_t Occurrences(const std::string& text, const std::string& part);
 
 // RFC 4180 reading of a whole CSV text: rows of fields.
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text);
+
+// Runs the Bad Actions batch command over `doc` with its report as CSV
+// (bad.csv in `folder`) and answers the reason cell of each of `doc`'s
+// rows; a run that does not end with status 0 fails the test, with its
+// output.
+std::vector<std::string> BadActionCsvReasons(const testsupport::ScratchFolder& folder, const std::string& doc);
 
 } // namespace reporttest

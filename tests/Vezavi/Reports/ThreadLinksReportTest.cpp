@@ -71,18 +71,8 @@ TEST_F(ThreadLinks, AllLinksCallsTheThreadsThatAreNotThereBadWithTheirReasons)
 
 TEST_F(ThreadLinks, BadActionsListsTheThreadsThatAreNotThereInCsvAndInTheReportDocument)
 {
-    ASSERT_EQ(runBatch(folder,
-                       "--command ReportBadActionsCmd --set Lnk:GetUseCsvOutput:bool=true "
-                       "--set ReportFile:string=bad.csv " +
-                           shellQuoted(doc),
-                       output),
-              0)
-        << output;
-    std::vector<std::string> reasons;
-    for (const auto& row : reporttest::ParseCsv(Read(folder.file("bad.csv"))))
-        if (row.size() == 6 && row[0] == doc)
-            reasons.push_back(row[5]);
-    EXPECT_EQ(reasons, (std::vector<std::string>{kNoSuchTitle, kInvalid, kNoSuchTitle}));
+    EXPECT_EQ(reporttest::BadActionCsvReasons(folder, doc),
+              (std::vector<std::string>{kNoSuchTitle, kInvalid, kNoSuchTitle}));
 
     ASSERT_EQ(runBatch(folder, "--command ReportBadActionsCmd --set ReportFile:string=bad.pdf " + shellQuoted(doc),
                        output),
