@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QPointer>
+#include <QSet>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -11,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "host/view_progress.h"
 
@@ -60,6 +64,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A dialog that refused its Cancel and has closed since (a progress
+        // window once its job ended): those it held open are asked again.
+        if (event->type() == QEvent::Hide && !m_closing && m_refused.remove(watched))
+            QMetaObject::invokeMethod(this, &DialogsClosedOnStop::closeOpenDialogs, Qt::QueuedConnection);
         if (event->type() == QEvent::Show && gStopped.load())
             if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
                 // Once its event loop runs: rejected while it is being
@@ -69,26 +77,67 @@ protected:
     }
 
 private:
-    // The dialog in front first: a dialog under another returns from its
-    // event loop only after the one above it has.
+    // Every dialog closed as its Cancel would, the innermost first: the
+    // modal ones from the one in front down (a dialog under another
+    // returns from its event loop only after the one above it has), then
+    // those that are not modal, which a command may wait on as well, a
+    // dialog over another before the one it stands over. A dialog whose
+    // Cancel refuses while another stands over it (a manager with its
+    // stamp's dialog open) is asked again once that one is closed: rounds
+    // go on while one of them closes a dialog. One that stays open all the
+    // same (a Cancel that asks first, answered no; a progress window that
+    // waits for its job) is asked again once a dialog it waited on has
+    // closed by itself.
     void closeOpenDialogs()
     {
         if (m_closing)
             return;
         m_closing = true;
-        for (QWidget* front = QApplication::activeModalWidget(); auto* dialog = qobject_cast<QDialog*>(front);
-             front = QApplication::activeModalWidget()) {
-            dialog->reject();
-            // One that stays open (a Cancel that asks first, answered no)
-            // is not asked again and again.
-            if (dialog->isVisible())
-                break;
+        for (bool closedOne = true; closedOne;) {
+            closedOne = false;
+            std::vector<QDialog*> asked;
+            while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                if (!closeAsCancel(dialog, asked))
+                    break;
+                closedOne = true;
+            }
+            for (QDialog* dialog : shownInnermostFirst())
+                closedOne = closeAsCancel(dialog, asked) || closedOne;
         }
-        // Dialogs that are not modal, which a command may wait on as well.
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
-                dialog->reject();
         m_closing = false;
+    }
+
+    // Rejects `dialog` unless it was asked in this round; whether it closed.
+    bool closeAsCancel(QDialog* dialog, std::vector<QDialog*>& asked)
+    {
+        if (std::find(asked.begin(), asked.end(), dialog) != asked.end())
+            return false;
+        asked.push_back(dialog);
+        const QPointer<QDialog> alive(dialog);
+        dialog->reject();
+        if (alive && alive->isVisible()) {
+            m_refused.insert(alive.data());
+            return false;
+        }
+        return true;
+    }
+
+    // The dialogs shown as windows, each before the dialogs it stands over.
+    static std::vector<QDialog*> shownInnermostFirst()
+    {
+        std::vector<std::pair<int, QDialog*>> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) {
+                int depth = 0;
+                for (const QWidget* over = dialog->parentWidget(); over; over = over->parentWidget())
+                    ++depth;
+                shown.emplace_back(depth, dialog);
+            }
+        std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<QDialog*> dialogs;
+        for (const auto& [depth, dialog] : shown)
+            dialogs.push_back(dialog);
+        return dialogs;
     }
 
     void tellStopped()
@@ -103,6 +152,8 @@ private:
 
     std::function<void()> m_stopped;
     bool m_closing = false;
+    // The dialogs that stayed open when their Cancel was asked.
+    QSet<QObject*> m_refused;
 };
 
 } // namespace

@@ -19,9 +19,10 @@ void cancelOnStopSignals();
 bool stopSignalled();
 
 // Once the widgets' application is made: a stop signal also closes, as if
-// cancelled, the dialogs that are open (the one in front first, then those
-// under it) and any shown after it, since a dialog waits for a person and
-// polls nothing. The signal reaches the application's event loop, which
+// cancelled, every dialog that is open, whatever stands over what (the one
+// in front first, then those under it, each asked again once what stood
+// over it is closed), and any shown after it, since a dialog waits for a
+// person and polls nothing. The signal reaches the application's event loop, which
 // runs inside every modal dialog, through a pipe. `stopped`, when given,
 // is called once, from that event loop, after the dialogs open when the
 // first signal was heard are closed: the program ends itself from there.
