@@ -33,15 +33,17 @@ struct WindowPlatform {
 // is not set the desktop session's (wayland, then xcb, in a Wayland
 // session; else xcb, then wayland when WAYLAND_DISPLAY is set). An entry
 // can start when its platform plug-in is installed and, for xcb and the
-// Wayland platforms, its display server answers; any other platform
-// (offscreen, minimal, vnc, eglfs...) is taken to start once its plug-in
-// is there.
+// Wayland platforms, its display server answers; offscreen and minimal,
+// whose windows nobody sees, never can; any other platform (vnc, eglfs,
+// linuxfb...) is taken to start once its plug-in is there.
 WindowPlatform startablePlatform();
 
 // Why the platform the application started on cannot show a window: it
 // has no screen (linuxfb without a frame buffer it can open, for one),
-// where Qt would end the process at the first window shown. Asked once the
-// QGuiApplication is made, before any window is; empty when it has one.
+// where Qt would end the process at the first window shown, or none that
+// anybody sees (offscreen, minimal: a window shown there waits for ever
+// for a person). Asked once the QGuiApplication is made, before any
+// window is; empty when it has one.
 std::string missingScreen();
 
 // While the object lives, a platform plug-in that cannot start all the

@@ -143,6 +143,13 @@ std::string waylandDisplayProblem(const std::string& platform)
     return answers ? std::string() : platform + ": the Wayland display \"" + name + "\" does not answer";
 }
 
+// Whether the platform named (lower case) draws its windows where nobody
+// sees them: in memory only, for tests and for programs that show none.
+bool shownToNobody(const QString& name)
+{
+    return name == QStringLiteral("offscreen") || name == QStringLiteral("minimal");
+}
+
 // Why the platform of `entry` (NAME or NAME:ARGUMENTS) cannot start; empty
 // when it can, and then `held` keeps any connection the question made.
 std::string platformProblem(const std::string& entry, std::shared_ptr<void>& held)
@@ -151,6 +158,8 @@ std::string platformProblem(const std::string& entry, std::shared_ptr<void>& hel
     if (!platformPluginInstalled(name))
         return "no platform plug-in \"" + name + "\" is installed";
     const QString lower = QString::fromStdString(name).toLower();
+    if (shownToNobody(lower))
+        return name + ": its windows are on no screen anybody sees";
     if (lower == QStringLiteral("xcb"))
         return xDisplayProblem(held);
     if (lower.startsWith(QStringLiteral("wayland")))
@@ -211,9 +220,12 @@ WindowPlatform startablePlatform()
 
 std::string missingScreen()
 {
+    const QString platform = QGuiApplication::platformName();
+    if (shownToNobody(platform.toLower()))
+        return "the platform \"" + platform.toStdString() + "\" has no screen anybody sees";
     if (QGuiApplication::primaryScreen())
         return {};
-    return "the platform \"" + QGuiApplication::platformName().toStdString() + "\" has no screen";
+    return "the platform \"" + platform.toStdString() + "\" has no screen";
 }
 
 PlatformFailureExit::PlatformFailureExit(std::string message, int status)

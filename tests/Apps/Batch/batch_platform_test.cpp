@@ -91,6 +91,14 @@ TEST(BatchPlatform, ADialogRunWithoutAUsableDisplaySaysSoAndExitsWithTwo)
         {"-u WAYLAND_DISPLAY DISPLAY=" + kNowhere + " QT_QPA_PLATFORM=no-such-platform",
          {"no platform plug-in \"no-such-platform\" is installed"}},
         {"-u WAYLAND_DISPLAY DISPLAY=" + kNowhere + " " + noFrameBuffer, {"the platform \"linuxfb\" has no screen"}, true},
+        // Platforms that start, but whose windows nobody sees: a dialog
+        // shown there would wait for ever.
+        {"-u WAYLAND_DISPLAY DISPLAY=" + kNowhere + " QT_QPA_PLATFORM='xcb;offscreen'",
+         {xNowhere + "; offscreen: its windows are on no screen anybody sees"}},
+        {"-u WAYLAND_DISPLAY DISPLAY=" + kNowhere + " QT_QPA_PLATFORM=offscreen",
+         {"offscreen: its windows are on no screen anybody sees"}},
+        {"-u WAYLAND_DISPLAY DISPLAY=" + kNowhere + " QT_QPA_PLATFORM=minimal",
+         {"minimal: its windows are on no screen anybody sees"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment);
