@@ -103,9 +103,9 @@ public:
     MappedWindows(const MappedWindows&) = delete;
     MappedWindows& operator=(const MappedWindows&) = delete;
 
-    // Waits until a window titled `title` is mapped; false when none was
-    // within the time given.
-    bool waitFor(const std::string& title)
+    // Waits until a window titled `title` is mapped, and answers it; none
+    // (XCB_NONE) when none was within the time given.
+    xcb_window_t waitFor(const std::string& title)
     {
         pollfd waiting {xcb_get_file_descriptor(m_connection), POLLIN, 0};
         while (!xcb_connection_has_error(m_connection)) {
@@ -114,12 +114,73 @@ public:
                 const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
                 std::free(event);
                 if (mapped && titleOf(window) == title)
+                    return window;
+            }
+            if (poll(&waiting, 1, kWaitMs) != 1)
+                return XCB_NONE;
+        }
+        return XCB_NONE;
+    }
+
+    // Waits until `window` has the keyboard's focus (the program that shows
+    // it has been told, ahead of any key sent after this); false when it
+    // did not within the time given.
+    bool waitForFocus(xcb_window_t window)
+    {
+        const uint32_t mask = XCB_EVENT_MASK_FOCUS_CHANGE;
+        xcb_request_check(m_connection, xcb_change_window_attributes_checked(m_connection, window, XCB_CW_EVENT_MASK, &mask));
+        xcb_get_input_focus_reply_t* focus =
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const bool has = focus && focus->focus == window;
+        std::free(focus);
+        pollfd waiting {xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        while (!has && !xcb_connection_has_error(m_connection)) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                const bool in = (event->response_type & 0x7f) == XCB_FOCUS_IN &&
+                                reinterpret_cast<xcb_focus_in_event_t*>(event)->event == window;
+                std::free(event);
+                if (in)
                     return true;
             }
             if (poll(&waiting, 1, kWaitMs) != 1)
                 return false;
         }
-        return false;
+        return has;
+    }
+
+    // Types the keys (keysyms) into `window`, each pressed and let go, as
+    // the keyboard would send them to the window that has the focus.
+    void type(xcb_window_t window, const std::vector<xcb_keysym_t>& keys)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, count), nullptr);
+        if (!mapping)
+            return;
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping);
+        const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+        for (const xcb_keysym_t key : keys) {
+            int code = 0;
+            for (int i = 0; i < count && !code; ++i)
+                if (symbols[i * mapping->keysyms_per_keycode] == key)
+                    code = setup->min_keycode + i;
+            for (const uint8_t kind : {XCB_KEY_PRESS, XCB_KEY_RELEASE}) {
+                xcb_key_press_event_t event {};
+                event.response_type = kind;
+                event.detail = static_cast<xcb_keycode_t>(code);
+                event.time = XCB_CURRENT_TIME;
+                event.root = root;
+                event.event = window;
+                event.child = XCB_NONE;
+                event.same_screen = 1;
+                xcb_send_event(m_connection, 0, window,
+                               kind == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                               reinterpret_cast<const char*>(&event));
+            }
+        }
+        xcb_flush(m_connection);
+        std::free(mapping);
     }
 
 private:
@@ -200,7 +261,7 @@ TEST(BatchDialogStop, AStopSignalClosesTheOpenDialogAndEndsTheRunCancelled)
         const std::string outputPath = folder.file("output.txt");
         const pid_t pid = testsupport::SpawnBatch(arguments, folder.path(), outputPath);
         ASSERT_GT(pid, 0);
-        const bool opened = windows.waitFor(c.title);
+        const bool opened = windows.waitFor(c.title) != XCB_NONE;
         kill(pid, c.signal);
         const testsupport::SpawnedEnd end = testsupport::WaitForBatchWithin(pid, outputPath, kStopSeconds);
         ASSERT_TRUE(opened) << end.output;
@@ -213,6 +274,51 @@ TEST(BatchDialogStop, AStopSignalClosesTheOpenDialogAndEndsTheRunCancelled)
         EXPECT_TRUE(fs::is_empty(folder.path() / "out")) << end.output;
         EXPECT_EQ(Bytes(folder.file("handbook.pdf")), input);
     }
+}
+
+// A stamp's dialog open over the stamp profile manager, as a person opens
+// it (the profile's stamp chosen in the list, Edit Stamp... pressed, from
+// the keyboard): one SIGTERM closes both, as their Cancel would, and ends
+// the run cancelled. The profile is as it was; nothing is stamped.
+TEST(BatchDialogStop, OneStopSignalClosesAStampDialogAndTheManagerUnderIt)
+{
+    const XServer server;
+    ASSERT_NE(server.display(), "") << "Xvfb did not start";
+    testsupport::ScratchFolder folder;
+    const fs::path profiles = folder.path() / "data" / "Tolvek" / "PDF Orvindale" / "Profiles";
+    fs::create_directories(profiles);
+    fs::copy_file(testsupport::sourceDir() + "/samples/bates.nxp", profiles / "Bates.nxp");
+    const std::string profile = Bytes((profiles / "Bates.nxp").string());
+    fs::create_directory(folder.path() / "out");
+    fs::copy_file(testsupport::sourceDir() + "/samples/handbook.pdf", folder.path() / "handbook.pdf");
+    const std::string input = Bytes(folder.file("handbook.pdf"));
+
+    const Variable display("DISPLAY", server.display());
+    const Variable wayland("WAYLAND_DISPLAY", std::nullopt);
+    const Variable platform("QT_QPA_PLATFORM", "xcb");
+    const Variable data("XDG_DATA_HOME", (folder.path() / "data").string());
+    MappedWindows windows(server.display());
+    const std::string outputPath = folder.file("output.txt");
+    const pid_t pid = testsupport::SpawnBatch({"--dialog", "--command", "StamperCmd", "--output-dir", "out", "handbook.pdf"},
+                                              folder.path(), outputPath);
+    ASSERT_GT(pid, 0);
+    const xcb_window_t manager = windows.waitFor("Stamp Profile Manager");
+    // The focus starts on Stamp: on to the list, the profile opened, its
+    // stamp chosen, on past New Profile and Add Stamp to Edit Stamp...
+    constexpr xcb_keysym_t kTab = 0xff09, kRight = 0xff53, kDown = 0xff54, kSpace = 0x20;
+    if (manager != XCB_NONE && windows.waitForFocus(manager))
+        windows.type(manager, {kTab, kRight, kDown, kTab, kTab, kTab, kSpace});
+    const bool stampDialogShown = manager != XCB_NONE && windows.waitFor("Text Stamp Preferences") != XCB_NONE;
+    kill(pid, SIGTERM);
+    const testsupport::SpawnedEnd end = testsupport::WaitForBatchWithin(pid, outputPath, kStopSeconds);
+    ASSERT_TRUE(stampDialogShown) << end.output;
+    EXPECT_FALSE(end.killed) << "still running " << kStopSeconds << " s after the signal\n" << end.output;
+    EXPECT_EQ(end.signal, 0) << end.output;
+    EXPECT_EQ(end.status, 3) << end.output;
+    EXPECT_NE(end.output.find("handbook.pdf: cancelled"), std::string::npos) << end.output;
+    EXPECT_TRUE(fs::is_empty(folder.path() / "out")) << end.output;
+    EXPECT_EQ(Bytes(folder.file("handbook.pdf")), input);
+    EXPECT_EQ(Bytes((profiles / "Bates.nxp").string()), profile);
 }
 
 } // namespace
