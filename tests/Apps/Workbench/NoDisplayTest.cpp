@@ -2,7 +2,8 @@
 // in a service) says so and that orvindale-batch runs the tools without
 // one, with exit status 2, instead of Qt's abort that blames the
 // installation: when no display is set at all, when the one asked for
-// cannot be reached, and when the platform asked for has no screen.
+// cannot be reached, and when the platform asked for has no screen, or
+// none that anybody sees.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,6 +31,11 @@ TEST(NoDisplay, TheWorkbenchSaysItNeedsADisplayAndExitsWithTwo)
         {"DISPLAY=:4711 QT_QPA_PLATFORM=linuxfb:fb=/dev/orvindale-test-nowhere ",
          "the platform \"linuxfb\" has no screen"},
         {"QT_QPA_PLATFORM=linuxfb:fb=/dev/orvindale-test-nowhere ", "the platform \"linuxfb\" has no screen"},
+        // Platforms whose windows nobody sees, the one Qt falls back on
+        // when the display named does not answer, or the one named.
+        {"DISPLAY=:4711 QT_QPA_PLATFORM='xcb;offscreen' ", "the platform \"offscreen\" has no screen anybody sees"},
+        {"QT_QPA_PLATFORM=offscreen ", "the platform \"offscreen\" has no screen anybody sees"},
+        {"DISPLAY=:4711 QT_QPA_PLATFORM=minimal ", "the platform \"minimal\" has no screen anybody sees"},
     };
     for (const Case& c : cases) {
         std::string output;

@@ -3,15 +3,21 @@
 // its terminal): the split is cancelled and leaves no temporary file, only
 // outputs it completed; the window closes without asking and without
 // saving the document's unsaved change; the program ends normally, with
-// exit status 3. The workbench runs in a process of its own: this test's
-// program again, running the disabled test below, which makes the window
-// and starts the split as a person does; this process sends the signal as
-// soon as the split's first file appears.
+// exit status 3. And stopped while a stamp's dialog stands over the stamp
+// profile manager: one signal closes both, as their Cancel would, and ends
+// the workbench. The workbench runs in a process of its own: this test's
+// program again, running a disabled test below, which makes the window
+// and works in it as a person does; the signal comes once the split's
+// first file appears (sent by this process), or once the stamp's dialog
+// shows (sent by the workbench's process to itself).
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <climits>
 #include <csignal>
@@ -31,7 +37,13 @@
 #include "DocumentTab.h"
 #include "MainWindow.h"
 #include "MenuBarBuilder.h"
+#include "NumbersProfile.h"
+#include "AppDataScope.h"
+#include "Services/UOrvindaleUtilsFolders.h"
 #include "Shell/TolvekOrvindaleInit.h"
+#include "Stamper/Engine/ProfileFile.h"
+#include "Stamper/Ui/CStampsManagerDlg.h"
+#include "Stamper/Ui/CTextStampDlg.h"
 #include "SpawnedBatch.h"
 #include "TestPaths.h"
 #include "host/menus.h"
@@ -73,6 +85,18 @@ bool WaitForFirstEntry(int watch, pid_t pid)
     return ready > 0 && (events[0].revents & POLLIN);
 }
 
+// Runs the disabled test `name` of this program in a process of its own,
+// in `folder`; its output is kept in output.txt there.
+pid_t SpawnDisabledTest(const char* name, const testsupport::ScratchFolder& folder)
+{
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+        return -1;
+    return testsupport::SpawnProgram(
+        {self, "--gtest_also_run_disabled_tests", std::string("--gtest_filter=WorkbenchStop.DISABLED_") + name},
+        folder.path(), folder.file("output.txt"));
+}
+
 TEST(WorkbenchStop, AStopSignalDuringASplitCancelsItAndEndsTheWorkbenchWithoutSaving)
 {
     // 60,000 pages.
@@ -84,8 +108,6 @@ TEST(WorkbenchStop, AStopSignalDuringASplitCancelsItAndEndsTheWorkbenchWithoutSa
     std::string output;
     ASSERT_EQ(testsupport::runCommand(command, output), 0) << output;
     const std::string input = Bytes(made.file("long.pdf"));
-    char self[4096] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
 
     const struct {
         int number;
@@ -101,15 +123,12 @@ TEST(WorkbenchStop, AStopSignalDuringASplitCancelsItAndEndsTheWorkbenchWithoutSa
 
         const int watch = inotify_init1(IN_CLOEXEC);
         ASSERT_GE(inotify_add_watch(watch, documents.c_str(), IN_CREATE | IN_MOVED_TO), 0);
-        const std::string outputPath = folder.file("output.txt");
-        const pid_t pid = testsupport::SpawnProgram(
-            {self, "--gtest_also_run_disabled_tests", "--gtest_filter=WorkbenchStop.DISABLED_SplitUntilStopped"},
-            folder.path(), outputPath);
+        const pid_t pid = SpawnDisabledTest("SplitUntilStopped", folder);
         ASSERT_GT(pid, 0);
         const bool splitting = WaitForFirstEntry(watch, pid);
         close(watch);
         kill(pid, stop.number);
-        const testsupport::SpawnedEnd end = testsupport::WaitForBatchWithin(pid, outputPath, kStopSeconds);
+        const testsupport::SpawnedEnd end = testsupport::WaitForBatchWithin(pid, folder.file("output.txt"), kStopSeconds);
         unsetenv(kInputVariable);
 
         ASSERT_TRUE(splitting) << end.output;
@@ -135,7 +154,19 @@ TEST(WorkbenchStop, AStopSignalDuringASplitCancelsItAndEndsTheWorkbenchWithoutSa
     }
 }
 
-// Run by the test above in a process of its own: the workbench's window
+TEST(WorkbenchStop, OneStopSignalClosesAStampDialogAndTheManagerUnderItAndEndsTheWorkbench)
+{
+    testsupport::ScratchFolder folder;
+    const pid_t pid = SpawnDisabledTest("StampDialogOverTheManagerUntilStopped", folder);
+    ASSERT_GT(pid, 0);
+    const testsupport::SpawnedEnd end = testsupport::WaitForBatchWithin(pid, folder.file("output.txt"), kStartSeconds);
+    EXPECT_FALSE(end.killed) << "still running " << kStartSeconds << " s after it started\n" << end.output;
+    EXPECT_EQ(end.signal, 0) << end.output;
+    EXPECT_EQ(end.status, 0) << end.output;
+    EXPECT_NE(end.output.find("[  PASSED  ] 1 test."), std::string::npos) << end.output;
+}
+
+// Run by the tests above in a process of its own: the workbench's window
 // over the plug-in, with the stop signals as the program sets them, the
 // document named in the environment open, changed and not saved, and the
 // split started from its menu item and dialog.
@@ -166,6 +197,48 @@ TEST(WorkbenchStop, DISABLED_SplitUntilStopped)
         EXPECT_TRUE(host::openDocs().empty());
     }
     EXPECT_EQ(status, workbench::kExitStopped);
+}
+
+// Run by the test above in a process of its own: the stamp profile manager
+// opened from the workbench's menu item, a profile's text stamp opened for
+// editing and changed in its dialog, and one stop signal, sent once that
+// dialog shows. The workbench ends, and the profile is as it was: the
+// stamp dialog's Cancel keeps nothing of its change.
+TEST(WorkbenchStop, DISABLED_StampDialogOverTheManagerUntilStopped)
+{
+    host::cancelOnStopSignals();
+    const testsupport::AppDataScope appData;
+    ASSERT_TRUE(PluginInit());
+    UOrvindaleUtils::SetupAppDataFolders();
+    ASSERT_NO_FATAL_FAILURE(SaveNumbersProfile());
+    const std::string profilePath = ProfileFile::PathFor(QStringLiteral("Numbers")).toStdString();
+    const std::string profile = Bytes(profilePath);
+    ASSERT_NE(profile, "");
+    int status = -1;
+    bool stampDialogShown = false;
+    {
+        workbench::MainWindow window;
+        window.updateFromHost();
+        window.stopOnStopSignals();
+        window.show();
+        testsupport::WhenModal<CStampsManagerDlg>([&stampDialogShown](CStampsManagerDlg* manager) {
+            auto* tree = testsupport::Child<QTreeView>(manager, "profilesTree");
+            tree->setCurrentIndex(manager->Model()->index(0, 0, manager->Model()->index(0, 0)));
+            testsupport::Child<QPushButton>(manager, "editStampBtn")->click();
+            auto* stamp = manager->findChild<CTextStampDlg*>();
+            stampDialogShown = stamp && stamp->isVisible();
+            if (stampDialogShown)
+                testsupport::Child<QLineEdit>(stamp, "stampNameLineEdit")->setText(QStringLiteral("Renamed"));
+            kill(getpid(), SIGTERM);
+        });
+        QTimer::singleShot(0, &window, [&window] {
+            window.menus().actionFor(host::menubar().menuItemByName("Tolvek::StamperManageStampsMenuItemIName"))->trigger();
+        });
+        status = QApplication::exec();
+    }
+    EXPECT_TRUE(stampDialogShown);
+    EXPECT_EQ(status, workbench::kExitStopped);
+    EXPECT_EQ(Bytes(profilePath), profile);
 }
 
 } // namespace
