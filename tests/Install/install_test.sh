@@ -70,10 +70,21 @@ for word in "${words[@]}"; do
   if [ "$word" = "%F" ]; then arguments+=("$SCRATCH/work/a letter.pdf"); else arguments+=("$word"); fi
 done
 mkdir -p "$SCRATCH/home"
-env -i HOME="$SCRATCH/home" PATH="$ROOT/bin:/usr/bin:/bin" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
-  "${arguments[@]}" >"$SCRATCH/workbench.log" 2>&1 &
+# The window needs a screen somebody could see: an X server of the test's
+# own, which writes its display number once it takes connections.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$SCRATCH/display" >/dev/null 2>&1 &
+XSERVER=$!
+trap 'kill $XSERVER 2>/dev/null || true; rm -rf "$SCRATCH"' EXIT
+deadline=$((SECONDS + 60))
+until grep -q '^[0-9]' "$SCRATCH/display" 2>/dev/null; do
+  kill -0 $XSERVER 2>/dev/null || fail "Xvfb did not start"
+  [ $SECONDS -lt $deadline ] || fail "Xvfb did not take connections"
+  sleep 0.2
+done
+env -i HOME="$SCRATCH/home" PATH="$ROOT/bin:/usr/bin:/bin" LANG=C.UTF-8 DISPLAY=":$(head -n 1 "$SCRATCH/display")" \
+  QT_QPA_PLATFORM=xcb "${arguments[@]}" >"$SCRATCH/workbench.log" 2>&1 &
 WORKBENCH=$!
-trap 'kill $WORKBENCH 2>/dev/null || true; rm -rf "$SCRATCH"' EXIT
+trap 'kill $WORKBENCH $XSERVER 2>/dev/null || true; rm -rf "$SCRATCH"' EXIT
 RECENT="$SCRATCH/home/.config/Orvindale/workbench.ini"
 USER_FILES="$SCRATCH/home/.local/share/Tolvek/PDF Orvindale"
 USER_GUIDE="$USER_FILES/TolvekPDFOrvindaleUserGuide.pdf"
@@ -87,6 +98,8 @@ until grep -qF "$SCRATCH/work/a letter.pdf" "$RECENT" 2>/dev/null && [ -f "$USER
 done
 kill $WORKBENCH
 wait $WORKBENCH 2>/dev/null || true
+kill $XSERVER
+wait $XSERVER 2>/dev/null || true
 
 # The manual pages format without warnings and name every option --help names.
 for program in orvindale-batch orvindale-workbench; do
