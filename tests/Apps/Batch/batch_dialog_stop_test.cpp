@@ -225,6 +225,16 @@ std::string Bytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The run stopped ended in order, soon after the signal: cancelled, exit
+// status 3.
+void ExpectEndedCancelled(const testsupport::SpawnedEnd& end)
+{
+    EXPECT_FALSE(end.killed) << "still running " << kStopSeconds << " s after the signal\n" << end.output;
+    EXPECT_EQ(end.signal, 0) << end.output;
+    EXPECT_EQ(end.status, 3) << end.output;
+    EXPECT_NE(end.output.find("handbook.pdf: cancelled"), std::string::npos) << end.output;
+}
+
 TEST(BatchDialogStop, AStopSignalClosesTheOpenDialogAndEndsTheRunCancelled)
 {
     const XServer server;
@@ -265,10 +275,7 @@ TEST(BatchDialogStop, AStopSignalClosesTheOpenDialogAndEndsTheRunCancelled)
         kill(pid, c.signal);
         const testsupport::SpawnedEnd end = testsupport::WaitForBatchWithin(pid, outputPath, kStopSeconds);
         ASSERT_TRUE(opened) << end.output;
-        EXPECT_FALSE(end.killed) << "still running " << kStopSeconds << " s after the signal\n" << end.output;
-        EXPECT_EQ(end.signal, 0) << end.output;
-        EXPECT_EQ(end.status, 3) << end.output;
-        EXPECT_NE(end.output.find("handbook.pdf: cancelled"), std::string::npos) << end.output;
+        ExpectEndedCancelled(end);
         EXPECT_EQ(folder.entryNames(), (std::vector<std::string>{"handbook.pdf", "out", "output.txt", "toc-then-split.seq"}))
             << end.output;
         EXPECT_TRUE(fs::is_empty(folder.path() / "out")) << end.output;
@@ -312,10 +319,7 @@ TEST(BatchDialogStop, OneStopSignalClosesAStampDialogAndTheManagerUnderIt)
     kill(pid, SIGTERM);
     const testsupport::SpawnedEnd end = testsupport::WaitForBatchWithin(pid, outputPath, kStopSeconds);
     ASSERT_TRUE(stampDialogShown) << end.output;
-    EXPECT_FALSE(end.killed) << "still running " << kStopSeconds << " s after the signal\n" << end.output;
-    EXPECT_EQ(end.signal, 0) << end.output;
-    EXPECT_EQ(end.status, 3) << end.output;
-    EXPECT_NE(end.output.find("handbook.pdf: cancelled"), std::string::npos) << end.output;
+    ExpectEndedCancelled(end);
     EXPECT_TRUE(fs::is_empty(folder.path() / "out")) << end.output;
     EXPECT_EQ(Bytes(folder.file("handbook.pdf")), input);
     EXPECT_EQ(Bytes((profiles / "Bates.nxp").string()), profile);
