@@ -101,8 +101,10 @@ private:
                     break;
                 closedOne = true;
             }
-            for (QDialog* dialog : shownInnermostFirst())
-                closedOne = closeAsCancel(dialog, asked) || closedOne;
+            // Held weakly: closing one may delete another.
+            for (const QPointer<QDialog>& dialog : shownInnermostFirst())
+                if (dialog)
+                    closedOne = closeAsCancel(dialog, asked) || closedOne;
         }
         m_closing = false;
     }
@@ -123,7 +125,7 @@ private:
     }
 
     // The dialogs shown as windows, each before the dialogs it stands over.
-    static std::vector<QDialog*> shownInnermostFirst()
+    static std::vector<QPointer<QDialog>> shownInnermostFirst()
     {
         std::vector<std::pair<int, QDialog*>> shown;
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -134,9 +136,9 @@ private:
                 shown.emplace_back(depth, dialog);
             }
         std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        std::vector<QDialog*> dialogs;
+        std::vector<QPointer<QDialog>> dialogs;
         for (const auto& [depth, dialog] : shown)
-            dialogs.push_back(dialog);
+            dialogs.emplace_back(dialog);
         return dialogs;
     }
 
