@@ -126,16 +126,20 @@ private:
 // again only when it has left the few kept: a walk through the file (its
 // cross-reference table, its pages in order) reads each byte about once.
 // The descriptor stays open, so a file renamed or deleted meanwhile is
-// still the one read.
+// still the one read; a file changed meanwhile is read as it is now.
 class BlockFileInput : public InputSource {
 public:
-    BlockFileInput(const std::string& name, int fd, uint64_t size) : m_name(name), m_fd(fd), m_size(size) {}
+    BlockFileInput(const std::string& name, int fd, const struct stat& status)
+        : m_name(name), m_fd(fd), m_size(static_cast<uint64_t>(status.st_size)), m_changed(status.st_mtim)
+    {
+    }
     ~BlockFileInput() override { ::close(m_fd); }
     BlockFileInput(const BlockFileInput&) = delete;
     BlockFileInput& operator=(const BlockFileInput&) = delete;
 
     qpdf_offset_t findAndSkipNextEOL() override
     {
+        followFile();
         while (m_position < m_size) {
             const Block& block = blockAt(m_position);
             const size_t from = static_cast<size_t>(m_position - block.start);
@@ -170,6 +174,7 @@ public:
     size_t read(char* buffer, size_t length) override
     {
         setLastOffset(static_cast<qpdf_offset_t>(m_position));
+        followFile();
         if (m_position >= m_size || length == 0)
             return 0;
         length = static_cast<size_t>(std::min<uint64_t>(length, m_size - m_position));
@@ -208,6 +213,21 @@ private:
         uint64_t start = 0;
         std::string bytes;
     };
+
+    // The file is read as it is now: when another program changed it, the
+    // kept blocks are dropped (a file shortened then reads short).
+    void followFile()
+    {
+        struct stat now {};
+        if (::fstat(m_fd, &now) != 0)
+            return;
+        if (static_cast<uint64_t>(now.st_size) == m_size && now.st_mtim.tv_sec == m_changed.tv_sec
+            && now.st_mtim.tv_nsec == m_changed.tv_nsec)
+            return;
+        m_size = static_cast<uint64_t>(now.st_size);
+        m_changed = now.st_mtim;
+        m_blocks.clear();
+    }
 
     size_t readAt(char* into, size_t length, uint64_t offset)
     {
@@ -256,6 +276,7 @@ private:
     std::string m_name;
     int m_fd;
     uint64_t m_size;
+    struct timespec m_changed;
     uint64_t m_position = 0;
     // The one used last first.
     std::vector<Block> m_blocks;
@@ -292,7 +313,7 @@ std::shared_ptr<InputSource> openDocumentInput(const std::string& path)
         const int kept = ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0);
         if (kept < 0)
             failOpen(path);
-        return std::make_shared<BlockFileInput>(path, kept, size);
+        return std::make_shared<BlockFileInput>(path, kept, status);
     }
     auto buffer = std::make_unique<Buffer>(static_cast<size_t>(size));
     errno = 0;
