@@ -190,7 +190,7 @@ TEST_F(ReferencedFileReads, ManyLinksIntoOneFileReadItOnceInMemoryOrFromDisk)
 class ManyReferencedFiles : public ReferencedFileReads {
 protected:
     static constexpr int kFiles = 24;
-    static constexpr int kLinks = 4 * kFiles;
+    static constexpr int kLinks = 6 * kFiles;
     void SetUp() override
     {
         for (int j = 0; j < kFiles; ++j) {
@@ -199,7 +199,7 @@ protected:
         }
         std::vector<reporttest::PlantedLink> links;
         for (int k = 0; k < kLinks; ++k) {
-            const std::string file = targets[k < 3 * kFiles ? k % kFiles : (k * 7) % kFiles];
+            const std::string file = targets[k < 5 * kFiles ? k % kFiles : (k * 7) % kFiles];
             const int page = (k * 11) % 40;
             if (k % 3 == 0)
                 links.push_back({k % 5, [=](const host::CosDoc& d) { return reporttest::GoToFile(d, file, page); }});
