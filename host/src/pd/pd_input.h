@@ -9,7 +9,9 @@
 namespace host::detail {
 
 // The input of the regular file at `path`: its bytes read whole into memory
-// when it is no larger than memoryReadLimit(), the file itself otherwise.
+// when it is no larger than memoryReadLimit(), the file itself otherwise
+// (read through a megabyte of its last read blocks, so that going from
+// object to object does not read the same bytes again).
 // Raises FileNotFound, or PDDocOpen for anything that is not a regular file
 // or cannot be read.
 std::shared_ptr<InputSource> openDocumentInput(const std::string& path);

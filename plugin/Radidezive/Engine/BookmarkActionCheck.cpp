@@ -60,8 +60,8 @@ void DeleteDeadBoomarks(const host::PDBookmark& bookmark, const host::PDDoc& doc
 {
     if (doc.isNull())
         return;
-    // The files that actions name stay open until the whole walk is done
-    // (nested calls share the outermost call's scope).
+    // What was read from the files that actions name is kept until the
+    // whole walk is done (nested calls share the outermost call's scope).
     KeptDocuments keep;
     const bool isRoot = bookmark.isRoot();
     host::PDAction action;

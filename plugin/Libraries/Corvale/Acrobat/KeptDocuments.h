@@ -1,15 +1,15 @@
-// PDF files that actions name, kept open while a walk checks many actions
-// against them, so that each file is opened and read once rather than once
-// an action. Nothing is kept outside a scope; nested scopes share the
-// outermost one's documents, which it closes when it ends. A few files are
-// kept at a time, holding a bounded number of bytes in memory; the one
-// used longest ago makes room.
+// What a walk that checks many actions needs from the PDF files they name,
+// taken from each file once while the walk lasts: the file is opened, read
+// for what the checks can ask of it, and closed, and every later action
+// that names it is answered from that record. A record holds no document
+// and none of the file's bytes, so the walk's memory does not grow with the
+// files' sizes, and however many files there are and in whatever order the
+// actions name them, each is read once. Nothing is kept outside a scope;
+// nested scopes share the outermost one's records, dropped when it ends.
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <string>
-
-#include "host/pd.h"
 
 class KeptDocuments {
 public:
@@ -18,14 +18,22 @@ public:
     KeptDocuments(const KeptDocuments&) = delete;
     KeptDocuments& operator=(const KeptDocuments&) = delete;
 
-    // The document of `path`: the one kept under it, else what `open`
-    // answers, kept (null included) while a scope lives. What `open`
-    // throws is passed on, and kept too: while the scope lives the path
-    // fails the same way without being opened again.
-    static host::PDDoc Open(const std::string& path, const std::function<host::PDDoc(const std::string&)>& open);
-    // Done with a document Open answered: closed when no scope lives.
-    static void Release(const host::PDDoc& doc);
+    // The record kept under `key`, else what `read` answers, kept while a
+    // scope lives (outside one it is read every time). A key names one
+    // kind of record: the same key always holds the same type.
+    template <typename Record, typename Read>
+    static std::shared_ptr<const Record> Take(const std::string& key, Read read)
+    {
+        if (std::shared_ptr<const void> kept = Find(key))
+            return std::static_pointer_cast<const Record>(kept);
+        auto record = std::make_shared<const Record>(read());
+        Keep(key, record);
+        return record;
+    }
 
 private:
+    static std::shared_ptr<const void> Find(const std::string& key);
+    static void Keep(const std::string& key, std::shared_ptr<const void> record);
+
     bool mOutermost;
 };

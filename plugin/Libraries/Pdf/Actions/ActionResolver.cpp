@@ -8,7 +8,6 @@
 #include "Libraries/Pdf/Actions/ActionWebAddresses.h"
 #include "Libraries/Pdf/Actions/ReferencedFiles.h"
 #include "host/core.h"
-#include "host/named_dests.h"
 
 namespace actionresolver {
 
@@ -81,7 +80,8 @@ void JudgeGoToR(const host::PDAction& action, const host::PDDoc& doc, const Acti
         if (!Is(first, CosType::Integer))
             return Fail(verdict, ActionFault::BadDestination);
         verdict.file = named;
-        if (!PageIsIn(host::cosIntegerValue(first), other.doc()))
+        const int page = host::cosIntegerValue(first);
+        if (page < 0 || page >= other.pageCount())
             return Fail(verdict, ActionFault::RemotePageOutOfRange);
         verdict.leadsTo = named;
         return;
@@ -93,7 +93,7 @@ void JudgeGoToR(const host::PDAction& action, const host::PDDoc& doc, const Acti
             return;
         const std::string name =
             Is(d, CosType::Name) ? std::string(host::atomToString(host::cosNameValue(d))) : host::cosStringValue(d);
-        if (host::lookupNamedDestination(other.doc(), name).isNull())
+        if (!other.hasNamedDestination(name))
             Fail(verdict, ActionFault::NamedDestinationMissing);
         return;
     }

@@ -6,9 +6,10 @@
 // ActionPolicy, and each user's choices are one of its named policies.
 //
 // The resolver never changes the document and never runs anything a
-// document names. It may open the PDF files that actions name (read only,
-// closed before it answers unless a KeptDocuments scope keeps them) and,
-// when the policy says, ask web addresses for their headers.
+// document names. It may read the PDF files that actions name (read only,
+// closed as soon as read; a KeptDocuments scope keeps what was read from
+// each, so that a walk reads each file once) and, when the policy says, ask
+// web addresses for their headers.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "Libraries/Pdf/Actions/ActionThreads.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "Libraries/Pdf/Actions/ReferencedFiles.h"
@@ -24,55 +25,84 @@ void Fail(ActionVerdict& verdict, ActionFault fault)
     verdict.fault = fault;
 }
 
-// The thread /D names in `doc`: by index, by its dictionary or by its
-// title. An index past the threads is no thread (ThreadInvalid), a title
-// no thread has is ThreadNotFound, anything else ThreadDestinationType.
-host::PDThread FindThread(const CosObj& d, const host::PDDoc& doc, size_t titleLimit, ActionVerdict& verdict)
+// Why the thread's first bead is not a well-formed first bead (a
+// dictionary, indirect, well formed); unset when it is.
+std::optional<ActionFault> FirstBeadFault(const host::PDThread& thread)
 {
-    if (Is(d, CosType::Integer)) {
-        try {
-            return host::threadAt(doc, host::cosIntegerValue(d));
-        } catch (const std::exception&) {
-            Fail(verdict, ActionFault::ThreadInvalid);
-            return {};
-        }
+    try {
+        const CosObj first = host::cosDictGet(thread.cosObj(), "F");
+        if (!Is(first, CosType::Dictionary))
+            return ActionFault::BeadNotDictionary;
+        if (!host::cosIsIndirect(first))
+            return ActionFault::FirstBeadNotIndirect;
+        if (!BeadIsWellFormed(first, true))
+            return ActionFault::BeadInvalid;
+        return std::nullopt;
+    } catch (const std::exception&) {
+        return ActionFault::Broken;
     }
-    if (Is(d, CosType::Dictionary)) {
-        const host::PDThread thread = host::threadFromCosObj(d);
-        if (thread.isNull())
-            Fail(verdict, ActionFault::ThreadInvalid);
-        return thread;
-    }
-    if (!Is(d, CosType::String)) {
-        Fail(verdict, ActionFault::ThreadDestinationType);
-        return {};
-    }
-    const std::string wanted = host::cosStringValue(d).substr(0, titleLimit);
-    const int count = host::threadCount(doc);
-    for (int i = 0; i < count; ++i) {
-        const host::PDThread thread = host::threadAt(doc, i);
-        const CosObj info = host::threadInfo(thread);
-        const CosObj title = Is(info, CosType::Dictionary) ? host::cosDictGet(info, "Title") : CosObj();
-        if (Is(title, CosType::String) && host::cosStringValue(title).substr(0, titleLimit) == wanted)
-            return thread;
-    }
-    Fail(verdict, ActionFault::ThreadNotFound);
-    return {};
 }
 
-// The thread's first bead: a dictionary, indirect, well formed.
-void JudgeFirstBead(const host::PDThread& thread, ActionVerdict& verdict)
+ThreadFacts FactsOf(const host::PDThread& thread)
 {
-    const CosObj first = host::cosDictGet(thread.cosObj(), "F");
-    if (!Is(first, CosType::Dictionary))
-        return Fail(verdict, ActionFault::BeadNotDictionary);
-    if (!host::cosIsIndirect(first))
-        return Fail(verdict, ActionFault::FirstBeadNotIndirect);
-    if (!BeadIsWellFormed(first, true))
-        Fail(verdict, ActionFault::BeadInvalid);
+    ThreadFacts facts;
+    facts.valid = host::threadIsValid(thread);
+    try {
+        const CosObj info = host::threadInfo(thread);
+        const CosObj title = Is(info, CosType::Dictionary) ? host::cosDictGet(info, "Title") : CosObj();
+        if (Is(title, CosType::String))
+            facts.title = host::cosStringValue(title);
+    } catch (const std::exception&) {
+        facts.titleBroken = true;
+    }
+    if (facts.valid)
+        facts.firstBead = FirstBeadFault(thread);
+    return facts;
+}
+
+// The thread /D names among `count` threads, whose facts `factsAt` gives by
+// index: by index, by its dictionary (this document's own) or by its title. An index past the threads is no thread (ThreadInvalid), a title no
+// thread has is ThreadNotFound, anything else ThreadDestinationType; a
+// title that cannot be read on the way fails the walk.
+template <typename FactsAt>
+std::optional<ThreadFacts> FindThread(const CosObj& d, int count, FactsAt factsAt, size_t titleLimit,
+                                      ActionVerdict& verdict)
+{
+    if (Is(d, CosType::Integer)) {
+        const int index = host::cosIntegerValue(d);
+        if (index >= 0 && index < count)
+            return factsAt(index);
+        Fail(verdict, ActionFault::ThreadInvalid);
+        return std::nullopt;
+    }
+    if (Is(d, CosType::Dictionary))
+        return FactsOf(host::threadFromCosObj(d));
+    if (!Is(d, CosType::String)) {
+        Fail(verdict, ActionFault::ThreadDestinationType);
+        return std::nullopt;
+    }
+    const std::string wanted = host::cosStringValue(d).substr(0, titleLimit);
+    for (int i = 0; i < count; ++i) {
+        ThreadFacts facts = factsAt(i);
+        if (facts.titleBroken)
+            throw std::runtime_error("a thread's title cannot be read");
+        if (facts.title && facts.title->substr(0, titleLimit) == wanted)
+            return facts;
+    }
+    Fail(verdict, ActionFault::ThreadNotFound);
+    return std::nullopt;
 }
 
 } // namespace
+
+std::vector<ThreadFacts> ThreadsOf(const host::PDDoc& doc)
+{
+    std::vector<ThreadFacts> threads;
+    const int count = host::threadCount(doc);
+    for (int i = 0; i < count; ++i)
+        threads.push_back(FactsOf(host::threadAt(doc, i)));
+    return threads;
+}
 
 void JudgeThread(const host::PDAction& action, const host::PDDoc& doc, const ActionPolicy& policy,
                  ActionVerdict& verdict)
@@ -90,24 +120,29 @@ void JudgeThread(const host::PDAction& action, const host::PDDoc& doc, const Act
     verdict.leadsTo = Is(d, CosType::String) ? host::pdfTextToUtf8(host::cosStringValue(d))
                                              : std::string("Unresolved name of an article.");
 
-    std::optional<ReferencedDocument> other;
-    host::PDDoc searched = doc;
+    std::optional<ThreadFacts> thread;
     if (otherFile) {
-        other.emplace(action, doc, policy, verdict);
+        const ReferencedDocument other(action, doc, policy, verdict);
         // Whatever keeps the file from being searched (missing, not a PDF,
         // locked) is one fault for a thread, naming the file.
-        if (!other->opened() || other->locked()) {
+        if (!other.opened() || other.locked()) {
             verdict.file = host::fileSpecPathText(host::actionFileSpec(action));
             return Fail(verdict, ActionFault::ThreadFileUnopenable);
         }
-        searched = other->doc();
+        const std::vector<ThreadFacts>& threads = other.threads();
+        thread = FindThread(
+            d, static_cast<int>(threads.size()), [&](int i) { return threads[i]; }, policy.threadTitleLimit, verdict);
+    } else {
+        thread = FindThread(
+            d, host::threadCount(doc), [&](int i) { return FactsOf(host::threadAt(doc, i)); }, policy.threadTitleLimit,
+            verdict);
     }
-    const host::PDThread thread = FindThread(d, searched, policy.threadTitleLimit, verdict);
     if (!verdict.good)
         return;
-    if (!host::threadIsValid(thread))
+    if (!thread->valid)
         return Fail(verdict, ActionFault::ThreadInvalid);
-    JudgeFirstBead(thread, verdict);
+    if (thread->firstBead)
+        Fail(verdict, *thread->firstBead);
 }
 
 bool BeadIsWellFormed(const host::CosObj& bead, bool firstBead)

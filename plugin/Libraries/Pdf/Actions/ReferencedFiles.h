@@ -1,11 +1,13 @@
 // The files that actions name: where they are, whether they are there, and
-// the PDF document a go-to-file or thread action names, opened for one
-// judgement.
+// what the PDF document a go-to-file or thread action names holds.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Libraries/Pdf/Actions/ActionResolver.h"
+#include "Libraries/Pdf/Actions/ActionThreads.h"
 
 namespace actionresolver {
 
@@ -17,11 +19,16 @@ std::string ReferencedPath(const host::PDFileSpec& spec, const host::PDDoc& doc,
 // A regular file (and readable, when asked) at `path`.
 bool FileIsThere(const std::string& path, bool mustBeReadable);
 
-// The PDF document an action's /F names, open for the length of one
-// judgement or of the KeptDocuments scope that keeps it. When it cannot be
-// used, the fault (and the file, as written) is recorded in the verdict.
+// The PDF document an action's /F names: what the checks can ask of it,
+// read from the file when it is first named and kept by the KeptDocuments
+// scope, if one lives, for every later action that names it (the file is
+// closed as soon as it has been read). When it cannot be used, the fault
+// (and the file, as written) is recorded in the verdict.
 class ReferencedDocument {
 public:
+    // What was read from the file.
+    struct Record;
+
     ReferencedDocument(const host::PDAction& action, const host::PDDoc& doc, const ActionPolicy& policy,
                        ActionVerdict& verdict);
     ~ReferencedDocument();
@@ -31,11 +38,16 @@ public:
     // There and opened, or locked when the policy lets locked files count.
     bool opened() const { return mOpened; }
     // Opened, but it asks for a password: it cannot be looked into.
-    bool locked() const { return mOpened && mDoc.isNull(); }
-    const host::PDDoc& doc() const { return mDoc; }
+    bool locked() const;
+    // These three are asked only of a document opened and not locked; each
+    // throws when the file's pages, names or threads could not be read.
+    int pageCount() const;
+    // A named destination of that name leads somewhere in the file.
+    bool hasNamedDestination(const std::string& name) const;
+    const std::vector<ThreadFacts>& threads() const;
 
 private:
-    host::PDDoc mDoc;
+    std::shared_ptr<const Record> mRecord;
     bool mOpened = false;
 };
 

@@ -28,9 +28,8 @@ public:
     // How long one web request may take (milliseconds).
     static int smWebTimeoutMs;
 
-    // For its lifetime, the files actions name are opened once and kept
-    // open (up to a few at a time), so that testing many links into one
-    // file reads it once. Outside such a scope each test opens and closes
-    // what it needs.
+    // For its lifetime, each file actions name is read once and what the
+    // tests ask of it kept, however many files and links there are.
+    // Outside such a scope each test opens and closes what it needs.
     using StKeepReferencedFiles = KeptDocuments;
 };

@@ -35,12 +35,12 @@ struct LinkReportSettings {
     LinkReportSettings With(const host::ASCab& params) const;
 };
 
-// While one lives, the link check keeps the last few PDF files that
-// go-to-file and thread actions name open and checks further actions
-// against them, instead of opening (and reading) the file again for every
-// action: every walk over a whole document (a report run, the link audit)
-// holds one. Nested scopes share the outer one's files; the outermost
-// closes them when it ends.
+// While one lives, the link check reads each PDF file that go-to-file and
+// thread actions name once, keeps what it can ask of it and checks further
+// actions against that, instead of reading the file again for every action,
+// however many files there are: every walk over a whole document (a report
+// run, the link audit) holds one. Nested scopes share the outer one's
+// records; the outermost drops them when it ends.
 using ReferencedFilesScope = KeptDocuments;
 
 // What the link check found for an action, a link or a page's actions.

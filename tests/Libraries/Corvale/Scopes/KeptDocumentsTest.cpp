@@ -1,120 +1,50 @@
-// The files actions name, kept open while a scope lives: each path opened
-// once, a failure remembered as well, and no more than a few files' bytes
-// held in memory at a time.
+// What walks read from the files actions name, kept while a scope lives:
+// each key read once however many keys there are and in whatever order they
+// come, nested scopes sharing the outermost one's records, nothing kept
+// outside a scope.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "Libraries/Corvale/Acrobat/KeptDocuments.h"
-#include "PdfFixtures.h"
-#include "TestPaths.h"
-#include "host/core.h"
-#include "host/pd.h"
 
 namespace {
 
-// Opens real documents and counts how often each path was opened.
-struct CountingOpener {
-    std::map<std::string, int> opened;
-    host::PDDoc operator()(const std::string& path)
+struct CountingReader {
+    std::map<std::string, int> reads;
+    std::shared_ptr<const std::string> operator()(const std::string& key)
     {
-        ++opened[path];
-        return host::openDocument(host::ASPathName(path));
+        return KeptDocuments::Take<std::string>(key, [&] {
+            ++reads[key];
+            return "record of " + key;
+        });
     }
 };
 
-class KeptDocumentsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        for (int i = 0; i < 6; ++i) {
-            files.push_back(folder.file("f" + std::to_string(i) + ".pdf"));
-            testsupport::PdfBuilder().pages(2).write(files.back());
-        }
-    }
-    void TearDown() override { host::setMemoryReadLimit(savedLimit); }
-    testsupport::ScratchFolder folder;
-    std::vector<std::string> files;
-    const uint64_t savedLimit = host::memoryReadLimit();
-};
-
-TEST_F(KeptDocumentsTest, APathIsOpenedOnceAScopeAndClosedWhenItEnds)
+TEST(KeptDocuments, EachKeyIsReadOnceAScopeHoweverManyAndInWhateverOrder)
 {
-    CountingOpener opener;
-    auto open = [&](const std::string& path) { return opener(path); };
-    host::PDDoc first;
+    CountingReader reader;
     {
         const KeptDocuments scope;
-        first = KeptDocuments::Open(files[0], open);
-        for (int i = 0; i < 50; ++i) {
-            const KeptDocuments nested;
-            const host::PDDoc again = KeptDocuments::Open(files[0], open);
-            EXPECT_EQ(again, first);
-            KeptDocuments::Release(again);
-        }
-        EXPECT_TRUE(host::isDocumentOpen(first));
+        // Far more keys than any handful, in turn, then backwards, then
+        // jumping about.
+        constexpr int kKeys = 200;
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < kKeys; ++i) {
+                const int k = round == 0 ? i : round == 1 ? kKeys - 1 - i : (i * 37) % kKeys;
+                const KeptDocuments nested;
+                EXPECT_EQ(*reader("f" + std::to_string(k)), "record of f" + std::to_string(k));
+            }
+        for (const auto& [key, count] : reader.reads)
+            EXPECT_EQ(count, 1) << key;
+        EXPECT_EQ(reader.reads.size(), size_t(kKeys));
     }
-    EXPECT_EQ(opener.opened[files[0]], 1);
-    EXPECT_FALSE(host::isDocumentOpen(first)) << "the outermost scope closes what it kept";
-
-    // Without a scope every use opens the file and Release closes it.
-    const host::PDDoc alone = KeptDocuments::Open(files[0], open);
-    KeptDocuments::Release(alone);
-    EXPECT_FALSE(host::isDocumentOpen(alone));
-    EXPECT_EQ(opener.opened[files[0]], 2);
-}
-
-TEST_F(KeptDocumentsTest, AFileThatFailedToOpenFailsAgainWithoutBeingOpenedAgain)
-{
-    int tries = 0;
-    auto failing = [&](const std::string& path) -> host::PDDoc {
-        ++tries;
-        return host::openDocument(host::ASPathName(path));
-    };
-    const std::string notPdf = folder.file("notes.pdf");
-    {
-        std::ofstream(notPdf) << "plain text\n";
-    }
-    const KeptDocuments scope;
-    for (int i = 0; i < 3; ++i)
-        EXPECT_THROW(KeptDocuments::Open(notPdf, failing), host::HostError);
-    EXPECT_EQ(tries, 1);
-}
-
-TEST_F(KeptDocumentsTest, NoMoreThanFourFilesReadWholeAreHeldAtOnce)
-{
-    const uint64_t size = std::filesystem::file_size(files[0]);
-    CountingOpener opener;
-    auto open = [&](const std::string& path) { return opener(path); };
-    const KeptDocuments scope;
-    // Every file is read whole: six of them are more than four files' worth.
-    host::setMemoryReadLimit(size + 100);
-    std::vector<host::PDDoc> docs;
-    for (const std::string& file : files)
-        docs.push_back(KeptDocuments::Open(file, open));
-    int stillOpen = 0;
-    for (const host::PDDoc& doc : docs)
-        stillOpen += host::isDocumentOpen(doc);
-    EXPECT_EQ(stillOpen, 4);
-    EXPECT_TRUE(host::isDocumentOpen(docs.back())) << "the file just opened stays";
-
-    // Files read as needed hold only their objects: all are kept.
-    const KeptDocuments nested;
-    host::setMemoryReadLimit(0);
-    std::vector<host::PDDoc> lazy;
-    for (int round = 0; round < 2; ++round)
-        for (int i = 0; i < 6; ++i) {
-            const std::string copy = folder.file("lazy" + std::to_string(i) + ".pdf");
-            if (round == 0)
-                std::filesystem::copy_file(files[i], copy);
-            lazy.push_back(KeptDocuments::Open(copy, open));
-        }
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(opener.opened[folder.file("lazy" + std::to_string(i) + ".pdf")], 1);
+    // The scope ended: its records went with it, and without a scope every
+    // use reads again.
+    reader("f0");
+    reader("f0");
+    EXPECT_EQ(reader.reads["f0"], 3);
 }
 
 } // namespace
