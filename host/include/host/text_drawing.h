@@ -12,9 +12,14 @@
 // its file is cut down to the glyphs the document uses when the document
 // is written, so that any number of texts share one subset per system font.
 //
-// Widths are those of the fonts actually used. A character no installed
-// font has is drawn as the fallback font's missing-glyph box and listed in
-// the shaped text's `missing`, so that writers can name it.
+// Widths are those of the fonts actually used. A combining mark is never
+// lost: where the font of its letter lacks it, the letter is drawn composed
+// with it where a font has the composed letter (the chosen font where it
+// does; marked with the characters given), else the mark comes from a font
+// that has it (the letter too where that font has it; otherwise the mark
+// is set on the letter, and the two read back as one). A character no
+// installed font has is drawn as the fallback font's missing-glyph box and
+// listed in the shaped text's `missing`, so that writers can name it.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +40,8 @@ struct TextPiece {
     // the chosen font.
     CosObj font;
     // What shows the piece at the current point inside BT ... ET, once its
-    // font is set: a "Tj" or "TJ" (and "Ts") sequence, in glyph space
-    // units of 1/1000 em for any adjustment.
+    // font is set: a "Tj" or "TJ" (and "Ts" and "Tc") sequence, in glyph
+    // space units of 1/1000 em for any adjustment.
     std::string operators;
     // The codes alone (one byte each in the chosen font, two-byte glyph ids
     // in a fallback font), for writers that place pieces as text objects of
@@ -44,6 +49,13 @@ struct TextPiece {
     std::string bytes;
     // The advance of the piece at size 1.
     double width = 0;
+    // Where the piece's glyphs are drawn from the current point, along the
+    // line and up, at size 1: a mark that a font other than its letter's
+    // draws is set back over the letter (and raised or lowered clear of
+    // it) and advances nothing. `operators` move there themselves; writers
+    // that place `bytes` move there.
+    double xOffset = 0;
+    double rise = 0;
     // The characters of the piece in logical order, as a reader should get
     // them back; written as the piece's ActualText when its glyphs alone
     // would not give them.
@@ -55,6 +67,10 @@ struct TextPiece {
     // Whether `operators` mark, cluster by cluster, the text of what needs
     // it themselves, so that nothing is to be added around them.
     bool operatorsMarked = false;
+    // Where this piece begins pieces that read back as one (a letter and
+    // the marks set on it from other fonts), how many they are: `text`
+    // gives the characters of them all, and the others' `text` is empty.
+    size_t joined = 0;
 };
 
 struct ShapedText {
@@ -127,7 +143,8 @@ private:
 };
 
 // The characters of `utf8` that neither WinAnsi (the standard fonts) nor any
-// installed system font can draw, once each in the order met.
+// installed system font can draw, once each in the order met: a mark no
+// font has is not one where a font has its letter composed with it.
 std::u32string charactersWithoutFont(std::string_view utf8);
 
 // The characters as "U+0915 'क'" descriptions separated by commas, for

@@ -10,13 +10,18 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "fonts/win_ansi.h"
 
@@ -288,15 +293,121 @@ std::shared_ptr<const ProgramBoxes> boxesOf(QPDFObjectHandle font, QPDFObjectHan
     return boxes;
 }
 
+// Four numbers of an array; nothing where it is not one.
+std::optional<std::array<double, 4>> boxOf(QPDFObjectHandle array)
+{
+    if (!array.isArray() || array.getArrayNItems() != 4)
+        return std::nullopt;
+    std::array<double, 4> box{};
+    for (int i = 0; i < 4; ++i) {
+        QPDFObjectHandle item = array.getArrayItem(i);
+        if (!item.isNumber())
+            return std::nullopt;
+        box[static_cast<size_t>(i)] = item.getNumericValue();
+    }
+    return box;
+}
+
+// The glyph box a Type 3 glyph procedure sets with the d1 operator that
+// opens it; nothing where it opens with d0 or cannot be read.
+std::optional<std::array<double, 4>> procedureBox(QPDFObjectHandle procedure)
+{
+    std::string opening;
+    try {
+        const std::shared_ptr<Buffer> data = procedure.getStreamData(qpdf_dl_all);
+        opening.assign(reinterpret_cast<const char*>(data->getBuffer()), std::min<size_t>(data->getSize(), 512));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    std::vector<double> numbers;
+    for (size_t at = 0; at < opening.size();) {
+        const size_t begin = opening.find_first_not_of(" \t\r\n\f", at);
+        if (begin == std::string::npos)
+            break;
+        const size_t end = std::min(opening.find_first_of(" \t\r\n\f[]()<>/%", begin + 1), opening.size());
+        const std::string token = opening.substr(begin, end - begin);
+        if (token == "d1")
+            return numbers.size() == 6 ? std::optional<std::array<double, 4>>({numbers[2], numbers[3], numbers[4], numbers[5]})
+                                       : std::nullopt;
+        char* stop = nullptr;
+        const double value = std::strtod(token.c_str(), &stop);
+        if (token.empty() || stop != token.c_str() + token.size())
+            return std::nullopt;
+        numbers.push_back(value);
+        at = end;
+    }
+    return std::nullopt;
+}
+
+// The boxes of a Type 3 font's glyphs, in 1/1000 em: each procedure's own
+// glyph box where it sets one, the font's /FontBBox where it does not,
+// through the font's /FontMatrix; a code without a procedure draws
+// nothing.
+ProgramBoxes type3Boxes(QPDFObjectHandle font)
+{
+    ProgramBoxes boxes;
+    std::array<double, 6> matrix{0.001, 0, 0, 0.001, 0, 0};
+    QPDFObjectHandle fontMatrix = font.getKey("/FontMatrix");
+    if (fontMatrix.isArray() && fontMatrix.getArrayNItems() == 6)
+        for (int i = 0; i < 6; ++i)
+            if (fontMatrix.getArrayItem(i).isNumber())
+                matrix[static_cast<size_t>(i)] = fontMatrix.getArrayItem(i).getNumericValue();
+    // How far a box in glyph space reaches up and down in text space.
+    auto reach = [&](const std::array<double, 4>& box) {
+        double top = -1e300, bottom = 1e300;
+        for (const double x : {box[0], box[2]})
+            for (const double y : {box[1], box[3]}) {
+                const double up = (matrix[1] * x + matrix[3] * y + matrix[5]) * 1000;
+                top = std::max(top, up);
+                bottom = std::min(bottom, up);
+            }
+        return std::make_pair(top, bottom);
+    };
+    const std::optional<std::array<double, 4>> fontBox = boxOf(font.getKey("/FontBBox"));
+    const CodeNames names = codeNamesOf(font);
+    QPDFObjectHandle procedures = font.getKey("/CharProcs");
+    boxes.readable = true;
+    for (unsigned code = 0; code < 256; ++code) {
+        const std::optional<std::string> name = glyphNameOf(names, code);
+        QPDFObjectHandle procedure =
+            name && !name->empty() && procedures.isDictionary() ? procedures.getKey("/" + *name) : QPDFObjectHandle();
+        if (!procedure.isStream()) {
+            boxes.known[code] = true; // nothing drawn
+            continue;
+        }
+        const std::optional<std::array<double, 4>> box = procedureBox(procedure);
+        if (!box && !fontBox)
+            continue;
+        boxes.known[code] = true;
+        std::tie(boxes.tops[code], boxes.bottoms[code]) = reach(box ? *box : *fontBox);
+    }
+    return boxes;
+}
+
 } // namespace
 
 void takeEmbeddedGlyphBoxes(QPDFObjectHandle font, FontMetrics& metrics)
 {
     ProgramKind kind = ProgramKind::Type1;
     QPDFObjectHandle program = programOf(font.getKey("/FontDescriptor"), kind);
-    if (program.isNull())
-        return;
-    const std::shared_ptr<const ProgramBoxes> boxes = boxesOf(font, program, kind);
+    std::shared_ptr<const ProgramBoxes> boxes;
+    if (program.isNull()) {
+        QPDFObjectHandle subtype = font.getKey("/Subtype");
+        if (subtype.isName() && subtype.getName() == "/Type3") {
+            boxes = std::make_shared<ProgramBoxes>(type3Boxes(font));
+        } else {
+            // Not embedded: a reader draws another font's glyphs in its
+            // place, within the box the descriptor gives.
+            if (!metrics.glyphBoxes && metrics.bbox[3] > metrics.bbox[1]) {
+                metrics.glyphTops.fill(metrics.bbox[3]);
+                metrics.glyphBottoms.fill(metrics.bbox[1]);
+                metrics.glyphBoxes = true;
+            }
+            return;
+        }
+    } else {
+        boxes = boxesOf(font, program, kind);
+    }
     const bool fontBox = metrics.bbox[3] > metrics.bbox[1];
     for (size_t code = 0; code < 256; ++code) {
         if (boxes->known[code]) {

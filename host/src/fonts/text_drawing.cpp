@@ -13,10 +13,12 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "cos/doc_state.h"
+#include "fonts/cluster_marks.h"
 #include "fonts/fallback_faces.h"
 #include "fonts/fallback_fonts.h"
 #include "fonts/win_ansi.h"
@@ -47,13 +49,59 @@ struct Glyph {
     double adjustAfter = 0; // the TJ number after the glyph
     double xOffset = 0;
     double yOffset = 0;
-    // How far its outline reaches above and below the baseline, as placed.
+    // How far its outline reaches above and below the baseline, as placed,
+    // and left and right of where the glyph is drawn; the advance after it.
     double inkTop = 0;
     double inkBottom = 0;
+    double inkLeft = 0;
+    double inkRight = 0;
+    bool inked = false;
+    double advance = 0;
     // The first glyph of a cluster whose glyphs alone would not give its
     // characters back carries them, and its last glyph ends their span.
     std::string spanText;
     bool endsSpan = false;
+};
+
+// What is left between a mark set on a letter from another font and the
+// letter, in 1/1000 em.
+constexpr double kMarkClearance = 40;
+
+// A piece of a run as shaped, before its operators are written.
+struct BuiltPiece {
+    TextPiece piece;
+    std::vector<Glyph> glyphs;
+    size_t start = 0;
+    size_t end = 0;
+    // How far its glyphs reach above and below the baseline, in 1/1000 em.
+    double top = 0;
+    double bottom = 0;
+    // A mark set on its letter: how far its glyphs are moved along the
+    // line (in 1/1000 em).
+    bool placedMark = false;
+    double shift = 0;
+};
+
+// A line as drawn: where a letter's font lacks a mark on it and has the
+// letter composed with the mark, the composed letter stands for the two.
+struct Line {
+    std::u32string chars;
+    // For each character drawn, the characters given that it stands for
+    // where they are others; empty where it stands for itself. Empty
+    // throughout when every character stands for itself.
+    std::vector<std::u32string> given;
+
+    bool standsForOthers(size_t i) const { return !given.empty() && !given[i].empty(); }
+    // The characters given for those drawn from `start` to `end`.
+    std::u32string textOf(size_t start, size_t end) const
+    {
+        if (given.empty())
+            return chars.substr(start, end - start);
+        std::u32string text;
+        for (size_t i = start; i < end; ++i)
+            text += given[i].empty() ? std::u32string(1, chars[i]) : given[i];
+        return text;
+    }
 };
 
 // A TJ sequence written glyph by glyph, closed and opened again around the
@@ -162,8 +210,19 @@ bool isMark(char32_t c)
 // Characters that only steer shaping: they go with their neighbours' font.
 bool isFormatCharacter(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR; }
 
-// The operators with each text rise "@rise@" (in 1/1000 em) scaled by the
-// size: rises are in text space.
+// Where the letter at `i` and the marks after it (but variation selectors)
+// end.
+size_t clusterEnd(const std::u32string& chars, size_t i)
+{
+    size_t end = i + 1;
+    while (end < chars.size() && end - i <= kMostMarksOnOneCharacter && isMark(chars[end]) &&
+           !detail::isVariationSelector(chars[end]))
+        ++end;
+    return end;
+}
+
+// The operators with each text rise or character spacing "@n@" (in 1/1000
+// em) scaled by the size: both are in text space.
 std::string withRisesScaled(const std::string& operators, double size)
 {
     std::string out;
@@ -196,6 +255,24 @@ std::string escapedString(const std::string& bytes)
     return out + ")";
 }
 
+// Takes into `glyph` how far the outline of `id` reaches, drawn `x` and
+// `y` font units off its place.
+void takeInk(const detail::FallbackFace& face, unsigned id, int x, int y, Glyph& glyph)
+{
+    const double scale = 1000.0 / face.unitsPerEm;
+    const detail::GlyphInk ink = detail::glyphInk(face, id);
+    if (ink.top == ink.bottom)
+        return;
+    glyph.inked = true;
+    glyph.inkTop = (y + ink.top) * scale;
+    glyph.inkBottom = (y + ink.bottom) * scale;
+    hb_glyph_extents_t extents{};
+    if (hb_font_get_glyph_extents(face.font, id, &extents) && extents.width != 0) {
+        glyph.inkLeft = (x + std::min(extents.x_bearing, extents.x_bearing + extents.width)) * scale;
+        glyph.inkRight = (x + std::max(extents.x_bearing, extents.x_bearing + extents.width)) * scale;
+    }
+}
+
 } // namespace
 
 struct TextDrawer::State {
@@ -208,13 +285,29 @@ struct TextDrawer::State {
     std::unordered_map<std::string, ShapedText> cache;
     size_t cacheBytes = 0;
 
-    // Which font draws each character: null for the chosen font.
+    // Which font draws each character: null for the chosen font. A mark
+    // that a font other than its letter's draws, set on the letter, is
+    // marked in `placed`.
     std::vector<const detail::FallbackFace*> assignFonts(const std::u32string& chars, std::u32string& missing,
-                                                         std::unordered_set<char32_t>& missingSet) const;
-    ShapedText shape(const std::u32string& chars, TextDirection paragraph);
-    TextPiece chosenPiece(const std::u32string& chars, size_t start, size_t end, bool reversed) const;
-    TextPiece fallbackPiece(const detail::FallbackFace& face, const std::u32string& chars, size_t start, size_t end,
+                                                         std::unordered_set<char32_t>& missingSet,
+                                                         std::vector<bool>& placed) const;
+    // The line to draw: a letter whose font lacks a mark on it composed
+    // with the mark where a font has the composed letter.
+    Line composed(const std::u32string& chars) const;
+    ShapedText shape(const std::u32string& given, TextDirection paragraph);
+    // Sets each mark drawn from a font other than its letter's on the
+    // letter: over its middle, clear of it above or below; the letter's
+    // piece is marked with the text of both.
+    void placeMarks(std::vector<BuiltPiece>& built, const Line& line, const std::vector<size_t>& letterOf,
+                    bool rightToLeft) const;
+    TextPiece chosenPiece(const Line& line, size_t start, size_t end, bool reversed) const;
+    TextPiece fallbackPiece(const detail::FallbackFace& face, const Line& line, size_t start, size_t end,
                             bool rightToLeft, std::vector<Glyph>& glyphs, bool missing);
+    // Whether the font that draws a letter (null: the chosen font) draws `c`.
+    bool fontHas(const detail::FallbackFace* face, char32_t c) const
+    {
+        return face ? detail::faceHas(*face, c) : chosenHas(c);
+    }
     bool chosenHas(char32_t c) const
     {
         if (c == ' ')
@@ -268,9 +361,15 @@ TextDrawer::TextDrawer(const CosDoc& doc, const FontMetrics& chosen, bool serif)
 
 std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const std::u32string& chars,
                                                                        std::u32string& missing,
-                                                                       std::unordered_set<char32_t>& missingSet) const
+                                                                       std::unordered_set<char32_t>& missingSet,
+                                                                       std::vector<bool>& placed) const
 {
     std::vector<const detail::FallbackFace*> faces(chars.size(), nullptr);
+    placed.assign(chars.size(), false);
+    // The letter the marks met belong to, and whether one of them is set
+    // on it from another font.
+    size_t letter = 0;
+    bool placing = false;
     for (size_t i = 0; i < chars.size(); ++i) {
         const char32_t c = chars[i];
         if (detail::isVariationSelector(c)) {
@@ -287,17 +386,44 @@ std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const st
                 if (const detail::FallbackFace* face = detail::fallbackFaceForSequence(base, c, serif))
                     faces[i - 1] = face;
             faces[i] = faces[i - 1];
+            placed[i] = placed[i - 1];
             continue;
         }
         const bool attached = i > 0 && (isMark(c) || isFormatCharacter(c));
-        if (attached) {
-            // A mark or joiner stays with the character before it, which
-            // moves to a font that has both when the chosen font has it.
-            if (faces[i - 1] && (isFormatCharacter(c) || detail::faceHas(*faces[i - 1], c))) {
-                faces[i] = faces[i - 1];
+        if (!attached) {
+            letter = i;
+            placing = false;
+        }
+        if (attached && isMark(c)) {
+            // A mark is drawn with its letter by the letter's font where it
+            // has the mark. Elsewhere by a font that has it: one that has
+            // the letter and its marks too draws them all; any other draws
+            // the mark alone, set on the letter, and so the marks after it
+            // (by the letter's font where it has them).
+            const detail::FallbackFace* letterFace = faces[letter];
+            if (fontHas(letterFace, c) && (!placing || letterFace)) {
+                faces[i] = letterFace;
+                placed[i] = placing;
                 continue;
             }
-            if (!faces[i - 1] && !chosenHas(c)) {
+            if (const detail::FallbackFace* face = detail::fallbackFaceFor(c, serif)) {
+                bool drawsAll = !placing;
+                for (size_t k = letter; drawsAll && k < i; ++k)
+                    drawsAll = detail::faceHas(*face, chars[k]);
+                for (size_t k = drawsAll ? letter : i; k <= i; ++k)
+                    faces[k] = face;
+                placed[i] = placing = !drawsAll;
+                continue;
+            }
+        } else if (attached) {
+            // A joiner stays with the character before it, which moves to a
+            // font that has both when the chosen font has it.
+            if (faces[i - 1]) {
+                faces[i] = faces[i - 1];
+                placed[i] = placed[i - 1];
+                continue;
+            }
+            if (!chosenHas(c)) {
                 const detail::FallbackFace* face = detail::fallbackFaceFor(c, serif);
                 if (face && detail::faceHas(*face, chars[i - 1]))
                     faces[i - 1] = faces[i] = face;
@@ -318,40 +444,39 @@ std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const st
     // A blank or a joiner between two runs of one fallback font belongs to
     // that run, so that the run is shaped whole.
     for (size_t i = 1; i + 1 < chars.size(); ++i)
-        if (!faces[i] && faces[i - 1] && faces[i - 1] == faces[i + 1] && chars[i] == ' ' &&
+        if (!faces[i] && faces[i - 1] && faces[i - 1] == faces[i + 1] && !placed[i - 1] && chars[i] == ' ' &&
             detail::faceHas(*faces[i - 1], ' '))
             faces[i] = faces[i - 1];
     return faces;
 }
 
-TextPiece TextDrawer::State::chosenPiece(const std::u32string& chars, size_t start, size_t end, bool reversed) const
+TextPiece TextDrawer::State::chosenPiece(const Line& line, size_t start, size_t end, bool reversed) const
 {
     TextPiece piece;
     std::string bytes;
-    std::u32string text(chars.begin() + static_cast<long>(start), chars.begin() + static_cast<long>(end));
     // Reversed (right to left), each character reads back through the
-    // font's encoding as readers reverse the run again; one drawn as its
-    // mirror image ("(" for ")") is marked with the character it stands for.
+    // font's encoding as readers reverse the run again. One drawn as its
+    // mirror image ("(" for ")"), or as a letter composed with the marks
+    // given after it, is marked with the characters it stands for.
     std::string operators;
     std::string run;
-    for (size_t k = 0; k < text.size(); ++k) {
-        const char32_t typed = reversed ? text[text.size() - 1 - k] : text[k];
+    for (size_t k = start; k < end; ++k) {
+        const size_t i = reversed ? end - 1 - (k - start) : k;
+        const char32_t typed = line.chars[i];
         const char32_t c = reversed ? static_cast<char32_t>(u_charMirror(static_cast<UChar32>(typed))) : typed;
         const std::optional<uint8_t> code = chosenCode(c);
         if (!code)
             continue; // controls and format characters draw nothing
         bytes += static_cast<char>(*code);
         piece.width += chosen.widths[*code] / 1000.0;
-        if (c == typed) {
+        if (c == typed && !line.standsForOthers(i)) {
             run += static_cast<char>(*code);
             continue;
         }
         if (!run.empty())
             operators += escapedString(run) + " Tj ";
         run.clear();
-        std::string original;
-        appendUtf8(original, typed);
-        operators += "/Span " + actualTextProperties(original) + " BDC " +
+        operators += "/Span " + actualTextProperties(toUtf8(line.textOf(i, i + 1))) + " BDC " +
                      escapedString(std::string(1, static_cast<char>(*code))) + " Tj EMC ";
         piece.needsActualText = true;
     }
@@ -362,17 +487,18 @@ TextPiece TextDrawer::State::chosenPiece(const std::u32string& chars, size_t sta
         operators.pop_back();
     piece.operators = operators;
     piece.bytes = bytes;
-    piece.text = toUtf8(text);
+    piece.text = toUtf8(line.textOf(start, end));
     return piece;
 }
 
-TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, const std::u32string& chars, size_t start,
-                                           size_t end, bool rightToLeft, std::vector<Glyph>& glyphs, bool missing)
+TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, const Line& line, size_t start, size_t end,
+                                           bool rightToLeft, std::vector<Glyph>& glyphs, bool missing)
 {
+    const std::u32string& chars = line.chars;
     detail::DocumentFallbackFont& font = detail::fallbackFontIn(*doc.state(), face);
     TextPiece piece;
     piece.font = CosObj(font.dictionary());
-    piece.text = toUtf8(std::u32string(chars.begin() + static_cast<long>(start), chars.begin() + static_cast<long>(end)));
+    piece.text = toUtf8(line.textOf(start, end));
     const double scale = 1000.0 / face.unitsPerEm;
     // Left to right, a piece whose glyphs would not give its text back is
     // marked whole; right to left, cluster by cluster (see below).
@@ -386,11 +512,10 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
             font.use(0, std::u32string());
             const double width = font.widthOf(0);
             Glyph glyph;
-            const detail::GlyphInk ink = detail::glyphInk(face, 0);
-            glyph.inkTop = ink.top * scale;
-            glyph.inkBottom = ink.bottom * scale;
+            takeInk(face, 0, 0, 0, glyph);
+            glyph.advance = width;
             if (rightToLeft) {
-                glyph.spanText = toUtf8(std::u32string(1, chars[i]));
+                glyph.spanText = toUtf8(line.textOf(i, i + 1));
                 glyph.endsSpan = true;
             }
             glyphs.push_back(glyph);
@@ -420,7 +545,7 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
     auto clusterText = [&](unsigned cluster) {
         const auto at = std::upper_bound(starts.begin(), starts.end(), cluster);
         const size_t stop = at == starts.end() ? end : *at;
-        return std::u32string(chars.begin() + cluster, chars.begin() + static_cast<long>(stop));
+        return line.textOf(cluster, stop);
     };
     // A cluster reads back through the ToUnicode map when it is one glyph
     // for one or two characters (a ligature of two) that stands for them
@@ -461,11 +586,8 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
         glyph.adjustAfter = font.widthOf(infos[g].codepoint) - advance;
         glyph.xOffset = positions[g].x_offset * scale;
         glyph.yOffset = positions[g].y_offset * scale;
-        const detail::GlyphInk ink = detail::glyphInk(face, infos[g].codepoint);
-        if (ink.top != ink.bottom) {
-            glyph.inkTop = (positions[g].y_offset + ink.top) * scale;
-            glyph.inkBottom = (positions[g].y_offset + ink.bottom) * scale;
-        }
+        glyph.advance = advance;
+        takeInk(face, infos[g].codepoint, positions[g].x_offset, positions[g].y_offset, glyph);
         glyphs.push_back(glyph);
         piece.width += advance / 1000.0;
     }
@@ -474,15 +596,52 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
     return piece;
 }
 
-ShapedText TextDrawer::State::shape(const std::u32string& chars, TextDirection paragraph)
+Line TextDrawer::State::composed(const std::u32string& chars) const
+{
+    Line line;
+    line.chars.reserve(chars.size());
+    for (size_t i = 0; i < chars.size();) {
+        const size_t end = clusterEnd(chars, i);
+        std::optional<detail::ComposedCluster> cluster;
+        if (end - i > 1 && !isMark(chars[i]) && !isFormatCharacter(chars[i])) {
+            const bool inChosen = chosenHas(chars[i]);
+            const detail::FallbackFace* face = inChosen ? nullptr : detail::fallbackFaceFor(chars[i], serif);
+            const bool lacking = std::any_of(chars.begin() + static_cast<long>(i) + 1,
+                                             chars.begin() + static_cast<long>(end),
+                                             [&](char32_t mark) { return !fontHas(face, mark); });
+            // Composed as far as a font has the letter so, the letter's own
+            // where it does.
+            if ((inChosen || face) && lacking)
+                cluster = detail::composedWhereDrawn(chars.substr(i, end - i), [&](char32_t c) {
+                    return fontHas(face, c) || detail::fallbackFaceFor(c, serif);
+                });
+        }
+        if (cluster) {
+            line.given.resize(line.chars.size());
+            line.chars += cluster->drawn;
+            line.given.push_back(cluster->given);
+            line.given.resize(line.chars.size());
+        } else {
+            line.chars.append(chars, i, end - i);
+            if (!line.given.empty())
+                line.given.resize(line.chars.size());
+        }
+        i = end;
+    }
+    return line;
+}
+
+ShapedText TextDrawer::State::shape(const std::u32string& given, TextDirection paragraph)
 {
     ShapedText shaped;
+    const Line line = composed(given);
+    const std::u32string& chars = line.chars;
     // Text the chosen font draws whole (its encoding has no right-to-left
     // letters) is one piece: nothing to place in another order or font,
     // unless its paragraph is set right to left.
     if (chosen.winAnsi && !chars.empty() && paragraph != TextDirection::RightToLeft &&
         std::all_of(chars.begin(), chars.end(), [&](char32_t c) { return chosenHas(c); })) {
-        TextPiece piece = chosenPiece(chars, 0, chars.size(), false);
+        TextPiece piece = chosenPiece(line, 0, chars.size(), false);
         shaped.width = piece.width;
         shaped.ascent = chosen.ascent / 1000.0;
         shaped.descent = chosen.descent / 1000.0;
@@ -491,7 +650,8 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars, TextDirection p
         return shaped;
     }
     std::unordered_set<char32_t> missingSet;
-    const std::vector<const detail::FallbackFace*> faces = assignFonts(chars, shaped.missing, missingSet);
+    std::vector<bool> placed;
+    const std::vector<const detail::FallbackFace*> faces = assignFonts(chars, shaped.missing, missingSet, placed);
     // A variation selector is missing with its base: it goes into the
     // base's missing-glyph box.
     auto isMissing = [&](size_t i) {
@@ -499,6 +659,19 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars, TextDirection p
             --i;
         return faces[i] && missingSet.count(chars[i]) > 0;
     };
+    // The letter of each character (itself, or the one its marks are on),
+    // and which letters have a mark set on them from another font: such a
+    // letter is a piece of its own, and so is each such mark.
+    std::vector<size_t> letterOf(chars.size());
+    std::vector<bool> carriesPlaced(chars.size(), false);
+    for (size_t i = 0, letter = 0; i < chars.size(); ++i) {
+        if (i == 0 || !(isMark(chars[i]) || isFormatCharacter(chars[i])))
+            letter = i;
+        letterOf[i] = letter;
+        if (placed[i])
+            carriesPlaced[letter] = true;
+    }
+    auto startsPiece = [&](size_t j) { return carriesPlaced[j] || (placed[j] && isMark(chars[j])); };
 
     // The bidirectional algorithm over UTF-16, its runs mapped back to
     // characters; the line at its paragraph's level, or at its own first
@@ -546,7 +719,8 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars, TextDirection p
             size_t marks = 0;
             size_t afterBlank = 0;
             size_t clusterStart = 0;
-            while (j < run.end && faces[j] == faces[i] && isMissing(j) == isMissing(i)) {
+            while (j < run.end && faces[j] == faces[i] && isMissing(j) == isMissing(i) && placed[j] == placed[i] &&
+                   !startsPiece(j)) {
                 if (faces[i] && !isMissing(i)) {
                     const bool attached = isMark(chars[j]) || isFormatCharacter(chars[j]);
                     marks = attached ? marks + 1 : 0;
@@ -568,27 +742,58 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars, TextDirection p
         }
         if (run.rightToLeft)
             std::reverse(stretches.begin(), stretches.end());
+        std::vector<BuiltPiece> built;
         for (const Stretch& stretch : stretches) {
-            std::vector<Glyph> glyphs;
-            TextPiece piece = faces[stretch.start]
-                                  ? fallbackPiece(*faces[stretch.start], chars, stretch.start, stretch.end,
-                                                  run.rightToLeft, glyphs, isMissing(stretch.start))
-                                  : chosenPiece(chars, stretch.start, stretch.end, run.rightToLeft);
-            shaped.width += piece.width;
+            BuiltPiece b;
+            b.start = stretch.start;
+            b.end = stretch.end;
+            const detail::FallbackFace* face = faces[stretch.start];
+            b.piece = face ? fallbackPiece(*face, line, stretch.start, stretch.end, run.rightToLeft, b.glyphs,
+                                           isMissing(stretch.start))
+                           : chosenPiece(line, stretch.start, stretch.end, run.rightToLeft);
             double ascent = chosen.ascent;
             double descent = chosen.descent;
-            if (const detail::FallbackFace* face = faces[stretch.start]) {
+            if (face) {
                 const detail::DocumentFallbackFont& font = detail::fallbackFontIn(*doc.state(), *face);
                 ascent = font.ascent();
                 descent = font.descent();
+                b.top = b.bottom = 0;
+                for (const Glyph& glyph : b.glyphs)
+                    if (glyph.inked) {
+                        b.top = std::max(b.top, glyph.inkTop);
+                        b.bottom = std::min(b.bottom, glyph.inkBottom);
+                    }
             } else {
-                takeChosenReach(piece.bytes, shaped);
+                takeChosenReach(b.piece.bytes, shaped);
+                for (const char byte : b.piece.bytes) {
+                    const auto code = static_cast<uint8_t>(byte);
+                    const double capital = chosen.capHeight > 0 ? chosen.capHeight : chosen.ascent;
+                    b.top = std::max(b.top, chosen.glyphBoxes ? chosen.glyphTops[code] : capital);
+                    b.bottom = std::min(b.bottom, chosen.glyphBoxes ? chosen.glyphBottoms[code] : 0.0);
+                }
             }
             shaped.ascent = std::max(shaped.ascent, ascent / 1000.0);
             shaped.descent = std::min(shaped.descent, descent / 1000.0);
-            if (!glyphs.empty()) {
+            b.placedMark = face && placed[stretch.start] && isMark(chars[stretch.start]);
+            built.push_back(std::move(b));
+        }
+        placeMarks(built, line, letterOf, run.rightToLeft);
+        for (BuiltPiece& b : built) {
+            TextPiece& piece = b.piece;
+            shaped.width += piece.width;
+            if (!b.glyphs.empty()) {
                 ShowWriter writer;
-                for (const Glyph& glyph : glyphs) {
+                // A mark set on its letter is moved to its place, and ends
+                // where it started: its last glyph advances back there, as
+                // readers measure it too (the character spacing takes the
+                // way back), so that they keep the letter in its word.
+                double pen = 0;
+                if (b.placedMark) {
+                    writer.adjust(-b.shift);
+                    pen = b.shift;
+                }
+                for (size_t g = 0; g < b.glyphs.size(); ++g) {
+                    const Glyph& glyph = b.glyphs[g];
                     shaped.inkTop = std::max(shaped.inkTop, glyph.inkTop / 1000.0);
                     shaped.inkBottom = std::min(shaped.inkBottom, glyph.inkBottom / 1000.0);
                     shaped.glyphTop = std::max(shaped.glyphTop, glyph.inkTop / 1000.0);
@@ -596,17 +801,25 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars, TextDirection p
                     if (!glyph.spanText.empty())
                         writer.operators("/Span " + actualTextProperties(glyph.spanText) + " BDC ");
                     // A raised or lowered glyph gets a text rise of its own;
-                    // "@rise" is scaled by the size when shown.
+                    // "@rise@" is scaled by the size when shown, as is the
+                    // character spacing.
                     if (glyph.yOffset != 0)
                         writer.operators("@" + detail::contentNumber(glyph.yOffset) + "@ Ts ");
                     if (glyph.xOffset != 0)
                         writer.adjust(-glyph.xOffset);
+                    const bool back = b.placedMark && g + 1 == b.glyphs.size();
+                    const double spacing = back ? -(pen + glyph.xOffset + glyph.adjustAfter + glyph.advance) : 0;
+                    if (std::abs(spacing) > 0.0005)
+                        writer.operators("@" + detail::contentNumber(spacing) + "@ Tc ");
                     writer.glyph(glyph.id);
                     piece.bytes += static_cast<char>(glyph.id >> 8);
                     piece.bytes += static_cast<char>(glyph.id & 0xFF);
+                    if (std::abs(spacing) > 0.0005)
+                        writer.operators("0 Tc ");
                     const double after = glyph.adjustAfter + glyph.xOffset;
-                    if (std::abs(after) > 0.0005)
+                    if (!back && std::abs(after) > 0.0005)
                         writer.adjust(after);
+                    pen += glyph.advance;
                     if (glyph.yOffset != 0)
                         writer.operators("0 Ts ");
                     if (glyph.endsSpan)
@@ -618,6 +831,110 @@ ShapedText TextDrawer::State::shape(const std::u32string& chars, TextDirection p
         }
     }
     return shaped;
+}
+
+void TextDrawer::State::placeMarks(std::vector<BuiltPiece>& built, const Line& line,
+                                   const std::vector<size_t>& letterOf, bool rightToLeft) const
+{
+    if (std::none_of(built.begin(), built.end(), [](const BuiltPiece& b) { return b.placedMark; }))
+        return;
+    // A letter is drawn before the marks set on it, right to left too.
+    for (size_t k = 0; rightToLeft && k < built.size(); ++k) {
+        const size_t letter = letterOf[built[k].start];
+        size_t first = k;
+        while (first > 0 && letterOf[built[first - 1].start] == letter && built[first - 1].start != letter)
+            --first;
+        const bool carries = std::any_of(built.begin() + static_cast<long>(first), built.begin() + static_cast<long>(k),
+                                         [](const BuiltPiece& b) { return b.placedMark; });
+        if (built[k].start == letter && carries)
+            std::rotate(built.begin() + static_cast<long>(first), built.begin() + static_cast<long>(k),
+                        built.begin() + static_cast<long>(k) + 1);
+    }
+    // A mark set on its letter advances nothing.
+    std::vector<double> widths;
+    for (const BuiltPiece& b : built)
+        widths.push_back(b.placedMark ? 0 : b.piece.width * 1000);
+    // How far each letter and the marks set on it so far reach.
+    std::unordered_map<size_t, std::pair<double, double>> reach;
+    // The letters with marks set on them.
+    std::set<size_t> letters;
+    for (size_t n = 0; n < built.size(); ++n) {
+        // The marks of a letter in their order, from the letter out.
+        const size_t k = rightToLeft ? built.size() - 1 - n : n;
+        BuiltPiece& mark = built[k];
+        if (!mark.placedMark)
+            continue;
+        const size_t letter = letterOf[mark.start];
+        const auto base = std::find_if(built.begin(), built.end(),
+                                       [&](const BuiltPiece& b) { return b.start <= letter && letter < b.end; });
+        if (base == built.end())
+            continue;
+        const size_t p = static_cast<size_t>(base - built.begin());
+        // The middle of the letter from where the mark is drawn.
+        double middle = widths[p] / 2;
+        for (size_t q = std::min(p, k); q < std::max(p, k); ++q)
+            middle += p < k ? -widths[q] : widths[q];
+        // The middle of the mark's outline, and how far it reaches.
+        double pen = 0;
+        double left = 0, right = 0, top = 0, bottom = 0;
+        bool inked = false;
+        for (const Glyph& glyph : mark.glyphs) {
+            if (glyph.inked) {
+                left = inked ? std::min(left, pen + glyph.inkLeft) : pen + glyph.inkLeft;
+                right = inked ? std::max(right, pen + glyph.inkRight) : pen + glyph.inkRight;
+                top = inked ? std::max(top, glyph.inkTop) : glyph.inkTop;
+                bottom = inked ? std::min(bottom, glyph.inkBottom) : glyph.inkBottom;
+                inked = true;
+            }
+            pen += glyph.advance;
+        }
+        mark.shift = middle - (right > left ? (left + right) / 2 : pen / 2);
+        auto& [letterTop, letterBottom] = reach.try_emplace(letter, base->top, base->bottom).first->second;
+        const double rise = inked ? detail::markRise(line.chars[mark.start], letterTop, letterBottom, top, bottom,
+                                                     kMarkClearance)
+                                  : 0;
+        for (Glyph& glyph : mark.glyphs) {
+            glyph.yOffset += rise;
+            if (glyph.inked) {
+                glyph.inkTop += rise;
+                glyph.inkBottom += rise;
+            }
+        }
+        if (inked) {
+            letterTop = std::max(letterTop, top + rise);
+            letterBottom = std::min(letterBottom, bottom + rise);
+        }
+        mark.piece.width = 0;
+        mark.piece.xOffset = mark.shift / 1000;
+        mark.piece.rise = rise / 1000;
+        letters.insert(letter);
+    }
+    // A letter and what is drawn on it read back as one: a reader takes a
+    // mark drawn over a letter apart from the word it is in. The first of
+    // their pieces, as drawn, gives the text of all.
+    for (const size_t letter : letters) {
+        size_t first = built.size(), last = 0, end = letter;
+        for (size_t k = 0; k < built.size(); ++k)
+            if (letterOf[built[k].start] == letter) {
+                first = std::min(first, k);
+                last = k;
+                end = std::max(end, built[k].end);
+            }
+        for (size_t k = first; k <= last; ++k) {
+            TextPiece& piece = built[k].piece;
+            piece.text.clear();
+            piece.needsActualText = true;
+            piece.operatorsMarked = false;
+            for (Glyph& glyph : built[k].glyphs) {
+                glyph.spanText.clear();
+                glyph.endsSpan = false;
+            }
+            if (piece.font.isNull())
+                piece.operators = escapedString(piece.bytes) + " Tj";
+        }
+        built[first].piece.text = toUtf8(line.textOf(letter, end));
+        built[first].piece.joined = last - first + 1;
+    }
 }
 
 ShapedText TextDrawer::shape(std::string_view utf8, TextDirection paragraph) const
@@ -671,6 +988,8 @@ std::string TextDrawer::showOperators(const ShapedText& line, std::string_view c
                                                                                         : "/" + std::string(chosenResource);
     std::string ops;
     bool inChosen = true;
+    // The pieces left that read back with one before them.
+    size_t joinedLeft = 0;
     for (const TextPiece& piece : line.pieces) {
         if (piece.font.isNull() != inChosen) {
             inChosen = piece.font.isNull();
@@ -682,7 +1001,13 @@ std::string TextDrawer::showOperators(const ShapedText& line, std::string_view c
         // Only a fallback piece has text rises; the chosen font's text may
         // hold "@" of its own.
         const std::string show = piece.font.isNull() ? piece.operators : withRisesScaled(piece.operators, size);
-        if (piece.needsActualText && !piece.operatorsMarked)
+        if (piece.joined > 0) {
+            ops += "/Span " + actualTextProperties(piece.text) + " BDC ";
+            joinedLeft = piece.joined;
+        }
+        if (joinedLeft > 0)
+            ops += show + (--joinedLeft == 0 ? " EMC " : " ");
+        else if (piece.needsActualText && !piece.operatorsMarked)
             ops += "/Span " + actualTextProperties(piece.text) + " BDC " + show + " EMC ";
         else
             ops += show + " ";
@@ -694,14 +1019,25 @@ std::string TextDrawer::showOperators(const ShapedText& line, std::string_view c
 
 std::u32string charactersWithoutFont(std::string_view utf8)
 {
+    auto hasFont = [](char32_t c) {
+        return winAnsiCode(c) || detail::fallbackFaceFor(c, false) || detail::fallbackFaceFor(c, true);
+    };
+    const std::u32string given = decodeUtf8(utf8);
     std::u32string missing;
     std::unordered_set<char32_t> seen;
-    for (const char32_t c : decodeUtf8(utf8)) {
-        if (c < 0x20 || c == 0x7F || winAnsiCode(c) || isFormatCharacter(c) || detail::isVariationSelector(c) ||
-            !seen.insert(c).second)
-            continue;
-        if (!detail::fallbackFaceFor(c, false) && !detail::fallbackFaceFor(c, true))
-            missing.push_back(c);
+    for (size_t i = 0; i < given.size();) {
+        // A mark no font has is drawn composed with its letter where a font
+        // has the two composed.
+        const size_t end = clusterEnd(given, i);
+        std::u32string drawn = given.substr(i, end - i);
+        if (!std::all_of(drawn.begin() + 1, drawn.end(), hasFont))
+            if (const std::optional<detail::ComposedCluster> cluster = detail::composedWhereDrawn(drawn, hasFont))
+                drawn = cluster->drawn;
+        for (const char32_t c : drawn)
+            if (!(c < 0x20 || c == 0x7F || isFormatCharacter(c) || detail::isVariationSelector(c) || hasFont(c)) &&
+                seen.insert(c).second)
+                missing.push_back(c);
+        i = end;
     }
     return missing;
 }

@@ -435,7 +435,7 @@ size_t linesDrawn(const std::string& appearance)
 }
 
 // How a form carries the program of a font of its own.
-enum class Program { AsInstalled, BareCff, Type1, Unreadable };
+enum class Program { AsInstalled, BareCff, Type1, Unreadable, NotEmbedded, Type3 };
 
 uint32_t bigEndian(const std::string& data, size_t at, int bytes)
 {
@@ -463,15 +463,51 @@ std::string cffTableOf(const std::string& openType)
 // the host writes them for a system font), its program carried as
 // `program` says: the OpenType or TrueType file as installed, the bare CFF
 // table of the OpenType file, the Type 1 program of the same face (the URW
-// .t1 file), or bytes no reader takes for a font.
+// .t1 file), bytes no reader takes for a font, or none at all; or, for
+// Type3, the Type 3 font of type3Boxes (`name` unused).
 struct FormFont {
     const char* resource;
     const char* name;
     Program program;
 };
 
+// A Type 3 font whose glyphs are boxes from 0.3 em below the baseline to
+// 1.1 em above it, as far as their procedures' glyph boxes and the font's
+// box say, well past its ascent (0.7 em) and descent (-0.2 em); its blank
+// draws nothing. Its codes read back as WinAnsi.
+CosObj type3Boxes(PDDoc doc)
+{
+    QPDF& qpdf = *QPDFObjectHandle(documentCatalog(doc).handle()).getOwningQPDF();
+    std::string differences = "[32 /space";
+    std::string widths = "[300";
+    for (int code = 33; code < 256; ++code) {
+        differences += " /box";
+        widths += " 600";
+    }
+    QPDFObjectHandle font = QPDFObjectHandle::parse(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 -300 600 1100] /FontMatrix [0.001 0 0 0.001 0 0] /FirstChar 32 "
+        "/LastChar 255 /Widths " + widths + "] /Encoding << /Type /Encoding /Differences " + differences +
+        "] >> /Resources << >> /FontDescriptor << /Type /FontDescriptor /FontName /Boxes3 /Flags 4 /Ascent 700 "
+        "/Descent -200 /CapHeight 700 /FontBBox [0 -300 600 1100] /ItalicAngle 0 /StemV 80 >> >>");
+    QPDFObjectHandle procedures = QPDFObjectHandle::newDictionary();
+    procedures.replaceKey("/box", QPDFObjectHandle::newStream(&qpdf, "600 0 0 -300 500 1100 d1 50 -300 400 1400 re f"));
+    procedures.replaceKey("/space", QPDFObjectHandle::newStream(&qpdf, "300 0 0 0 0 0 d1"));
+    font.replaceKey("/CharProcs", procedures);
+    font.replaceKey("/ToUnicode", QPDFObjectHandle::newStream(
+                                      &qpdf, "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
+                                             "/CMapName /Boxes3 def 1 begincodespacerange <00> <FF> "
+                                             "endcodespacerange 1 beginbfrange <20> <7E> <0020> endbfrange endcmap "
+                                             "CMapName currentdict /CMap defineresource pop end end"));
+    return CosObj(qpdf.makeIndirectObject(font));
+}
+
 void addFormFont(PDDoc doc, const FormFont& formFont)
 {
+    const CosObj fonts = cosDictGet(cosDictGet(cosDictGet(documentCatalog(doc), "AcroForm"), "DR"), "Font");
+    if (formFont.program == Program::Type3) {
+        cosDictPut(fonts, formFont.resource, type3Boxes(doc));
+        return;
+    }
     const std::optional<SystemFont> system = findSystemFont(formFont.name);
     ASSERT_TRUE(system) << formFont.name << " is installed";
     const CosObj font = makeSystemFontDictionary(cosDocOf(doc), *system, true);
@@ -514,19 +550,27 @@ void addFormFont(PDDoc doc, const FormFont& formFont)
     case Program::Unreadable:
         carry("/FontFile3", std::string(4000, 'x'), {{"/Subtype", QPDFObjectHandle::newName("/Type1C")}});
         break;
+    case Program::NotEmbedded:
+        for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"})
+            descriptor.removeKey(key);
+        break;
+    case Program::Type3:
+        break;
     }
-    cosDictPut(cosDictGet(cosDictGet(cosDictGet(documentCatalog(doc), "AcroForm"), "DR"), "Font"), formFont.resource,
-               font);
+    cosDictPut(fonts, formFont.resource, font);
 }
 
 // Lines in fonts that reach far above and below their baseline (Myanmar,
 // Tibetan), or whose marks stack above capitals and below letters past the
 // font's ascent and descent (Vietnamese, Lao; the accents of Latin capitals
 // in the field's own font, a standard one or one the form embeds as CFF,
-// Type 1 or TrueType, or whose program cannot be read), are set apart by
-// that reach, at a fixed size and at the automatic one, so that no line's
-// glyphs reach into the next or out of the field: each line drawn alone, no
-// pixel is inked by two neighbouring lines. Latin lines stay 1.15 em apart.
+// Type 1 or TrueType, or whose program cannot be read), or whose glyphs
+// reach past the font's ascent and descent where the form carries no
+// program (a Type 3 font's boxes; a font not embedded, as far as its box
+// says), are set apart by that reach, at a fixed size and at the automatic
+// one, so that no line's glyphs reach into the next or out of the field:
+// each line drawn alone, no pixel is inked by two neighbouring lines. Latin
+// lines stay 1.15 em apart.
 TEST(Forms, MultilineFieldLinesInTallScriptsDoNotOverlap)
 {
     std::string myanmar, tibetan, latin;
@@ -576,6 +620,8 @@ TEST(Forms, MultilineFieldLinesInTallScriptsDoNotOverlap)
         {"Latin accented in DejaVu Sans, TrueType", accented, 0, FormFont{"DjV", "DejaVuSans", Program::AsInstalled}},
         {"Latin accented in C059, unreadable", accented, 0, FormFont{"C059", "C059-Roman", Program::Unreadable}},
         {"Latin in C059, bare CFF", latin, 11.5, c059Cff},
+        {"Latin in a Type 3 font of boxes 1.4 em tall", latin, 0, FormFont{"BOX3", "", Program::Type3}},
+        {"Latin accented in C059, not embedded", accented, 0, FormFont{"C059", "C059-Roman", Program::NotEmbedded}},
     };
     testsupport::ScratchFolder folder;
     int file = 0;
@@ -827,9 +873,12 @@ int inkCutOff(const std::string& path, const std::vector<double>& rect)
 // than the one at which its glyphs fit the height, set between its edges:
 // a Tibetan stack, a Vietnamese capital with its stacked marks, a Thai tone
 // mark over a vowel above are drawn whole where the field's edge cut them
-// off. A value within its fonts' ascent and descent is set as ever at 0.8
-// of the height less the padding; at a size of its own, a value that is
-// cut off is named as not shown whole.
+// off, and so are the glyphs of a font the form carries no program of,
+// within their boxes (a Type 3 font's, which reach past its ascent and
+// descent; a font not embedded, whose box reaches past them). A value
+// within its fonts' ascent and descent is set as ever at 0.8 of the height
+// less the padding; at a size of its own, a value that is cut off is named
+// as not shown whole.
 TEST(Forms, SingleLineFieldsFitTheGlyphsOfTheirValuesInTheirHeight)
 {
     const std::string tibetan = "\xE0\xBD\xA7\xE0\xBD\xB1\xE0\xBD\xB4\xE0\xBE\x83";
@@ -839,6 +888,7 @@ TEST(Forms, SingleLineFieldsFitTheGlyphsOfTheirValuesInTheirHeight)
     const testsupport::FieldKind comb{{150, 400, 270, 418}, fieldflags::Comb, 6, ""};
     // 0.8 of the 18 pt height less 2 pt of padding above and below.
     constexpr double HeightSize = 11.2;
+    const FormFont type3{"BOX3", "", Program::Type3};
     const struct {
         const char* what;
         testsupport::FieldKind kind;
@@ -847,6 +897,8 @@ TEST(Forms, SingleLineFieldsFitTheGlyphsOfTheirValuesInTheirHeight)
         // The size drawn at; smaller than that, where `smaller`.
         double size;
         bool smaller;
+        // The field's font; none: the form's Helvetica.
+        std::optional<FormFont> font = {};
     } cases[] = {
         {"a Tibetan stack", automatic, stacks, true, HeightSize, true},
         {"Tibetan stacks in a comb field", comb, tibetan + tibetan + tibetan, true, HeightSize, true},
@@ -858,12 +910,21 @@ TEST(Forms, SingleLineFieldsFitTheGlyphsOfTheirValuesInTheirHeight)
         {"Latin", automatic, "Quebec \xC3\x85gjy \xC3\x87" "a", true, HeightSize, false},
         {"Latin in a comb field", comb, "\xC3\x85gj\xC3\x87", true, HeightSize, false},
         {"a Tibetan stack at 16 pt", sixteenPoints, stacks, false, 16, false},
+        {"a Type 3 font's boxes", automatic, "Quebec gjy", true, HeightSize, true, type3},
+        {"a Type 3 font's boxes in a comb field", comb, "ABCabc", true, HeightSize, true, type3},
+        {"C059 not embedded", automatic, "Quebec \xC3\x85gjy \xC3\x87" "a", true, HeightSize, true,
+         FormFont{"C059", "C059-Roman", Program::NotEmbedded}},
     };
     testsupport::ScratchFolder folder;
     int file = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        PDDoc doc = formOf({{"Line", c.kind}});
+        testsupport::FieldKind kind = c.kind;
+        if (c.font)
+            kind.appearance = std::string("/") + c.font->resource + " 0 Tf 0 g";
+        PDDoc doc = formOf({{"Line", kind}});
+        if (c.font)
+            addFormFont(doc, *c.font);
         const FieldValueFit fit = setFieldValueText(fieldByName(doc, "Line"), c.value);
         EXPECT_EQ(fit.whole, c.whole);
         const double size = fontSize(appearanceOf(fieldWidgets(fieldByName(doc, "Line")).at(0)));

@@ -419,7 +419,8 @@ void CPrintMarks::AddText(PDEContent content, const std::string& text, double a,
     const DoubleMatrix matrix = turn ? DoubleMatrix{0, -9, 9, 0, b, -a} : DoubleMatrix{0, 9, -9, 0, -b, a};
     const PDETextState zeroState;
     // One text run per piece, each moved along the line by the pieces
-    // before it.
+    // before it (a mark set on its letter from another font, back over
+    // the letter and up or down).
     double advance = 0;
     for (const TextPiece& piece : mDrawer.shape(text).pieces) {
         PDEFontElement font = mFont;
@@ -430,8 +431,8 @@ void CPrintMarks::AddText(PDEContent content, const std::string& text, double a,
             font = fallback;
         }
         DoubleMatrix at = matrix;
-        at.h += matrix.a * advance;
-        at.v += matrix.b * advance;
+        at.h += matrix.a * (advance + piece.xOffset) + matrix.c * piece.rise;
+        at.v += matrix.b * (advance + piece.xOffset) + matrix.d * piece.rise;
         advance += piece.width;
         PDEText element = pdeTextCreate();
         pdeTextAdd(element, 0, piece.bytes, font, &mMarksGState, &zeroState, toFixed(at));

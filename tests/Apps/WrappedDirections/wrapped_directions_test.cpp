@@ -6,23 +6,17 @@
 // separators, CR LF) break the line in a title and in a text stamp.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 
-#include "../../Stamper/StampFixture.h"
 #include "AppDataScope.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "TestPaths.h"
-#include "host/cos.h"
-#include "host/forms.h"
-#include "host/outlines.h"
-#include "host/pd.h"
+#include "writer_runs.h"
 
 namespace fs = std::filesystem;
 
@@ -147,34 +141,6 @@ void ExpectRightToLeftLines(const std::string& path, const Script& script)
     EXPECT_GE(beginningWithAcme, 1) << "no line begins with ACME";
 }
 
-// A document of two pages whose bookmarks, on its first level, have these
-// titles; with `broken`, each goes to a page of a file that is not there.
-void WriteWithBookmarks(const std::string& path, const std::vector<std::string>& titles, bool broken)
-{
-    testsupport::PdfBuilder().pages(2).write(path);
-    host::PDDoc doc = host::openDocument(host::ASPathName(path));
-    const host::CosDoc cos = host::cosDocOf(doc);
-    for (const std::string& title : titles) {
-        const host::PDBookmark mark = host::addNewChild(host::outlineRoot(doc), title);
-        host::CosObj action = host::cosNewDict(cos, false);
-        host::cosDictPut(action, "S", host::cosNewName(cos, false, host::atomFromString(broken ? "GoToR" : "GoTo")));
-        host::CosObj dest = host::cosNewArray(cos, false);
-        if (broken) {
-            host::cosDictPut(action, "F", host::cosNewString(cos, false, "missing.pdf"));
-            host::cosArrayInsert(dest, 0, host::cosNewInteger(cos, false, 0));
-        } else {
-            host::PDPage page = host::acquirePage(doc, 1);
-            host::cosArrayInsert(dest, 0, page.dict());
-            host::releasePage(page);
-        }
-        host::cosArrayInsert(dest, 1, host::cosNewName(cos, false, host::atomFromString("Fit")));
-        host::cosDictPut(action, "D", dest);
-        host::setBookmarkAction(mark, host::actionFromCosObj(action));
-    }
-    host::saveDocument(doc, host::ASPathName(path), host::saveflags::Full);
-    host::closeDocument(doc);
-}
-
 // Each writer: makes its output from the paragraphs in `folder` and
 // answers its path.
 struct Writer {
@@ -182,65 +148,29 @@ struct Writer {
     std::function<std::string(const testsupport::ScratchFolder&, const std::vector<std::string>&)> write;
 };
 
-std::string Batch(const testsupport::ScratchFolder& folder, const std::string& arguments)
-{
-    std::string output;
-    EXPECT_EQ(testsupport::runBatch(folder, arguments, output), 0) << output;
-    return output;
-}
-
-std::string ContentsPage(const testsupport::ScratchFolder& folder, const std::vector<std::string>& titles)
-{
-    WriteWithBookmarks(folder.file("titles.pdf"), titles, false);
-    Batch(folder, "--command TocCmd --save-as contents.pdf titles.pdf");
-    return folder.file("contents.pdf");
-}
-
-std::string LinkReport(const testsupport::ScratchFolder& folder, const std::vector<std::string>& titles)
-{
-    WriteWithBookmarks(folder.file("broken.pdf"), titles, true);
-    Batch(folder, "--command ReportBadBookmarksCmd --set ReportFile:string=report.pdf broken.pdf");
-    return folder.file("report.pdf");
-}
-
-// One text stamp of the paragraphs, each after a carriage return, word
-// wrapped or not.
-std::string TextStamp(const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs, bool wrap)
-{
-    testsupport::PdfBuilder().page(612, 3000).write(folder.file("plain.pdf"));
-    std::vector<std::unique_ptr<host::ASCab>> stamps;
-    stamps.push_back(stamptest::TextStamp(Joined(paragraphs, "\r")));
-    stamps.back()->putBoolean(StampParams::kWordWrap, wrap);
-    stamps.back()->putInteger(StampParams::kSize, 10);
-    std::string error;
-    EXPECT_TRUE(ProfileFile::Save(*stamptest::Profile(std::move(stamps)), QString::fromStdString(folder.file("text.nxp")),
-                                  error))
-        << error;
-    Batch(folder, "--command StamperCmd --params text.nxp --save-as stamped.pdf plain.pdf");
-    return folder.file("stamped.pdf");
-}
-
 const Writer kWriters[] = {
-    {"contents page", ContentsPage},
-    {"link report", LinkReport},
+    {"contents page",
+     [](const testsupport::ScratchFolder& folder, const std::vector<std::string>& titles) {
+         std::string output;
+         return writerruns::ContentsPage(folder, titles, output);
+     }},
+    {"link report",
+     [](const testsupport::ScratchFolder& folder, const std::vector<std::string>& titles) {
+         std::string output;
+         return writerruns::BadBookmarksReport(folder, titles, output);
+     }},
     {"text stamp",
      [](const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs) {
-         return TextStamp(folder, paragraphs, true);
+         std::string output;
+         return writerruns::TextStamp(folder, paragraphs, true, output);
      }},
     {"flattened field",
      [](const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs) {
-         testsupport::PdfBuilder()
-             .page(612, 3000)
-             .textField("Notes", 0, "", {{20, 20, 320, 2980}, host::fieldflags::Multiline, 0, "/Helv 8 Tf 0 g"})
-             .write(folder.file("form.pdf"));
-         std::ofstream(folder.file("notes.csv")) << "Notes\n\"" << Joined(paragraphs, "\n") << "\"\n";
-         fs::create_directory(folder.path() / "merged");
-         Batch(folder, "--exec Tolvek::DataleafMenuItemIName --set mDQualifier:int=1 --set mDSourcePath:string=notes.csv "
-                       "--set mDOutputPath:string=merged --set mDSaveSeparate:bool=false "
-                       "--set mDCustomFilename:string=notes --set mDFlattenOutput:bool=true form.pdf");
-         for (const auto& entry : fs::directory_iterator(folder.path() / "merged"))
-             return entry.path().string();
-         return std::string();
+         std::string output;
+         int status = 0;
+         const std::string path = writerruns::FlattenedField(folder, paragraphs, output, status);
+         EXPECT_EQ(status, 0) << output;
+         return path;
      }},
 };
 
@@ -271,7 +201,8 @@ TEST(WrappedDirections, LineAndParagraphSeparatorsBreakTheLine)
                                             hebrew.filler + "\xE2\x80\xA8" + "ACME Ltd. " + hebrew.after};
     const Writer unwrappedStamp = {"text stamp, not wrapped",
                                    [](const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs) {
-                                       return TextStamp(folder, paragraphs, false);
+                                       std::string output;
+                                       return writerruns::TextStamp(folder, paragraphs, false, output);
                                    }};
     for (const Writer& writer : {kWriters[0], kWriters[1], kWriters[2], unwrappedStamp}) {
         SCOPED_TRACE(writer.name);

@@ -1,0 +1,117 @@
+#include "writer_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QString>
+#include <filesystem>
+#include <fstream>
+
+#include "../../Stamper/StampFixture.h"
+#include "PdfFixtures.h"
+#include "host/cos.h"
+#include "host/forms.h"
+#include "host/outlines.h"
+#include "host/pd.h"
+
+namespace fs = std::filesystem;
+
+namespace writerruns {
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& parts, const std::string& between)
+{
+    std::string joined;
+    for (const std::string& part : parts)
+        joined += (joined.empty() ? "" : between) + part;
+    return joined;
+}
+
+void ExpectSuccess(const testsupport::ScratchFolder& folder, const std::string& arguments, std::string& output,
+                   const std::string& runVia)
+{
+    EXPECT_EQ(testsupport::runBatch(folder, arguments, output, runVia), 0) << output;
+}
+
+} // namespace
+
+void WriteWithBookmarks(const std::string& path, const std::vector<std::string>& titles, bool broken)
+{
+    testsupport::PdfBuilder().pages(2).write(path);
+    host::PDDoc doc = host::openDocument(host::ASPathName(path));
+    const host::CosDoc cos = host::cosDocOf(doc);
+    for (const std::string& title : titles) {
+        const host::PDBookmark mark = host::addNewChild(host::outlineRoot(doc), title);
+        host::CosObj action = host::cosNewDict(cos, false);
+        host::cosDictPut(action, "S", host::cosNewName(cos, false, host::atomFromString(broken ? "GoToR" : "GoTo")));
+        host::CosObj dest = host::cosNewArray(cos, false);
+        if (broken) {
+            host::cosDictPut(action, "F", host::cosNewString(cos, false, "missing.pdf"));
+            host::cosArrayInsert(dest, 0, host::cosNewInteger(cos, false, 0));
+        } else {
+            host::PDPage page = host::acquirePage(doc, 1);
+            host::cosArrayInsert(dest, 0, page.dict());
+            host::releasePage(page);
+        }
+        host::cosArrayInsert(dest, 1, host::cosNewName(cos, false, host::atomFromString("Fit")));
+        host::cosDictPut(action, "D", dest);
+        host::setBookmarkAction(mark, host::actionFromCosObj(action));
+    }
+    host::saveDocument(doc, host::ASPathName(path), host::saveflags::Full);
+    host::closeDocument(doc);
+}
+
+std::string ContentsPage(const testsupport::ScratchFolder& folder, const std::vector<std::string>& titles,
+                         std::string& output, const std::string& runVia)
+{
+    WriteWithBookmarks(folder.file("titles.pdf"), titles, false);
+    ExpectSuccess(folder, "--command TocCmd --save-as contents.pdf titles.pdf", output, runVia);
+    return folder.file("contents.pdf");
+}
+
+std::string BadBookmarksReport(const testsupport::ScratchFolder& folder, const std::vector<std::string>& titles,
+                               std::string& output, const std::string& runVia)
+{
+    WriteWithBookmarks(folder.file("broken.pdf"), titles, true);
+    ExpectSuccess(folder, "--command ReportBadBookmarksCmd --set ReportFile:string=report.pdf broken.pdf", output,
+                  runVia);
+    return folder.file("report.pdf");
+}
+
+std::string TextStamp(const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs, bool wrap,
+                      std::string& output, const std::string& runVia)
+{
+    testsupport::PdfBuilder().page(612, 3000).write(folder.file("plain.pdf"));
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    stamps.push_back(stamptest::TextStamp(Joined(paragraphs, "\r")));
+    stamps.back()->putBoolean(StampParams::kWordWrap, wrap);
+    stamps.back()->putInteger(StampParams::kSize, 10);
+    std::string error;
+    EXPECT_TRUE(ProfileFile::Save(*stamptest::Profile(std::move(stamps)), QString::fromStdString(folder.file("text.nxp")),
+                                  error))
+        << error;
+    ExpectSuccess(folder, "--command StamperCmd --params text.nxp --save-as stamped.pdf plain.pdf", output, runVia);
+    return folder.file("stamped.pdf");
+}
+
+std::string FlattenedField(const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs,
+                           std::string& output, int& status, const std::string& runVia)
+{
+    testsupport::PdfBuilder()
+        .page(612, 3000)
+        .textField("Notes", 0, "", {{20, 20, 320, 2980}, host::fieldflags::Multiline, 0, "/Helv 8 Tf 0 g"})
+        .write(folder.file("form.pdf"));
+    std::ofstream(folder.file("notes.csv")) << "Notes\n\"" << Joined(paragraphs, "\n") << "\"\n";
+    fs::create_directory(folder.path() / "merged");
+    status = testsupport::runBatch(folder,
+                   "--exec Tolvek::DataleafMenuItemIName --set mDQualifier:int=1 --set mDSourcePath:string=notes.csv "
+                   "--set mDOutputPath:string=merged --set mDSaveSeparate:bool=false "
+                   "--set mDCustomFilename:string=notes --set mDFlattenOutput:bool=true form.pdf",
+                   output, runVia);
+    for (const auto& entry : fs::directory_iterator(folder.path() / "merged"))
+        return entry.path().string();
+    return std::string();
+}
+
+} // namespace writerruns

@@ -1,0 +1,35 @@
+// The writers that draw text through orvindale-batch (the contents page,
+// the Bad Bookmarks report, a text stamp, a flattened multi-line field),
+// each run on texts of a test's own: its output's path.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "TestPaths.h"
+
+namespace writerruns {
+
+// Writes a document of two pages whose bookmarks, on its first level, have
+// these titles; with `broken`, each goes to a page of a file that is not
+// there.
+void WriteWithBookmarks(const std::string& path, const std::vector<std::string>& titles, bool broken);
+
+// Each writer makes its output from the texts in `folder` through
+// orvindale-batch (`runVia` as testsupport::runBatch takes it), expecting
+// the run to succeed, and puts what the run printed in `output`.
+std::string ContentsPage(const testsupport::ScratchFolder& folder, const std::vector<std::string>& titles,
+                         std::string& output, const std::string& runVia = {});
+std::string BadBookmarksReport(const testsupport::ScratchFolder& folder, const std::vector<std::string>& titles,
+                               std::string& output, const std::string& runVia = {});
+// One text stamp of the paragraphs, each after a carriage return, word
+// wrapped or not.
+std::string TextStamp(const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs, bool wrap,
+                      std::string& output, const std::string& runVia = {});
+// The paragraphs, each after a line feed, merged flattened into a
+// multi-line field at 8 pt; the path is empty where the merge wrote none,
+// and the run's status goes to `status`.
+std::string FlattenedField(const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs,
+                           std::string& output, int& status, const std::string& runVia = {});
+
+} // namespace writerruns
