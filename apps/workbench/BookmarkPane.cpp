@@ -6,7 +6,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
+#include <limits>
 
+#include "host/outline_depth.h"
+#include "host/outlines.h"
 #include "host/pd.h"
 #include "host/view_actions.h"
 #include "host/view_bookmark_pane.h"
@@ -85,24 +89,39 @@ void BookmarkPane::reload()
         return;
     }
     m_seenRevision = host::bookmarkPaneRevision(m_doc);
-    addChildren(nullptr, host::outlineRoot(m_doc->pdDoc()));
+    addOutline(m_doc->pdDoc());
     showSelection();
 }
 
-void BookmarkPane::addChildren(QTreeWidgetItem* parent, const host::PDBookmark& bookmark)
+void BookmarkPane::addOutline(const host::PDDoc& doc)
 {
-    // The outline is read once per reload; the host ends every walk even on
-    // outlines that come back on themselves.
-    for (const host::PDBookmark& child : host::bookmarkChildren(bookmark)) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-        item->setText(0, QString::fromStdString(host::bookmarkTitle(child)));
+    // The outline is read once per reload, a level at a time from a list of
+    // its own; the host ends every walk even on outlines that come back on
+    // themselves, and goes no deeper than the levels it reads.
+    // The item of each level above the one being read, and whether its
+    // bookmark is open.
+    std::vector<std::pair<QTreeWidgetItem*, bool>> parents;
+    host::forEachBookmark(host::outlineRoot(doc), [&](const host::PDBookmark& bookmark, int depth) {
+        parents.resize(std::min(static_cast<size_t>(depth), parents.size()));
+        auto* item = parents.empty() ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(parents.back().first);
+        item->setText(0, QString::fromStdString(host::bookmarkTitle(bookmark)));
         item->setData(0, kBookmarkRole, static_cast<qulonglong>(m_bookmarks.size()));
-        showLooks(item, child);
-        m_bookmarks.push_back(child);
-        if (host::bookmarkHasChildren(child)) {
-            addChildren(item, child);
-            item->setExpanded(host::bookmarkIsOpen(child));
-        }
+        showLooks(item, bookmark);
+        m_bookmarks.push_back(bookmark);
+        if (!parents.empty() && parents.back().second)
+            parents.back().first->setExpanded(true);
+        parents.emplace_back(item, host::bookmarkIsOpen(bookmark));
+        return true;
+    });
+    if (host::outlineDeeperThanWalks(doc)) {
+        auto* note = new QTreeWidgetItem(m_tree);
+        note->setText(0, tr("The outline is more than %1 levels deep: the levels below %1 are not shown.")
+                             .arg(host::BookmarkWalkLevels));
+        note->setData(0, kBookmarkRole, std::numeric_limits<qulonglong>::max());
+        note->setFlags(Qt::ItemIsEnabled);
+        QFont font = note->font(0);
+        font.setItalic(true);
+        note->setFont(0, font);
     }
 }
 

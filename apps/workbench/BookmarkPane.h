@@ -53,7 +53,9 @@ signals:
 
 private:
     void reload();
-    void addChildren(QTreeWidgetItem* parent, const host::PDBookmark& bookmark);
+    // The outline's items down to the levels a walk reads, and a line
+    // saying so below them when the outline goes deeper.
+    void addOutline(const host::PDDoc& doc);
     static void showLooks(QTreeWidgetItem* item, const host::PDBookmark& bookmark);
     void showSelection();
     void chosen(QTreeWidgetItem* item);

@@ -284,6 +284,7 @@ TEST_F(StampLog, ControlCharactersInALineAreWrittenOut)
         {"Processing File: cr\r.pdf", "Processing File: cr\\r.pdf\n"},
         {"tab\there \x1b[2J del\x7f", "tab\\there \\x1b[2J del\\x7f\n"},
         {"next line \xC2\x85 kept \xC3\xA9", "next line \\u0085 kept \xC3\xA9\n"},
+        {"Processing File: a\u2028Processed OK\u2029b.pdf", "Processing File: a\\u2028Processed OK\\u2029b.pdf\n"},
     };
     QByteArray expected = start;
     for (const auto& c : cases) {

@@ -1,6 +1,8 @@
 #include "UFieldUtils.h"
 
 #include <QByteArray>
+#include <set>
+#include <vector>
 
 #include "CDPProSettings.h"
 #include "host/core.h"
@@ -168,16 +170,27 @@ bool IsFieldReadOnly(const host::PDField& field)
 
 void HighlightField(const host::PDField& field, const host::PDColorValue& color)
 {
-    if (host::fieldIsTerminal(field)) {
-        for (const host::PDAnnot& widget : host::fieldWidgets(field))
-            PaintBackground(widget, &color);
-        return;
+    // The fields below are walked from a list of their own, however deep a
+    // form nests them; a field met again is not walked twice.
+    std::vector<host::PDField> waiting{field};
+    std::set<int> seen;
+    while (!waiting.empty()) {
+        const host::PDField current = waiting.back();
+        waiting.pop_back();
+        const host::CosObj dict = current.cosObj();
+        if (host::cosIsIndirect(dict) && !seen.insert(host::cosObjectNumber(dict)).second)
+            continue;
+        if (host::fieldIsTerminal(current)) {
+            for (const host::PDAnnot& widget : host::fieldWidgets(current))
+                PaintBackground(widget, &color);
+            continue;
+        }
+        const host::CosObj kids = host::cosDictGet(dict, "Kids");
+        if (host::cosType(kids) != host::CosType::Array)
+            throw host::PluginError(-1, "a parent field without kids");
+        for (int i = host::cosArrayLength(kids) - 1; i >= 0; --i)
+            waiting.emplace_back(host::cosArrayGet(kids, i));
     }
-    const host::CosObj kids = host::cosDictGet(field.cosObj(), "Kids");
-    if (host::cosType(kids) != host::CosType::Array)
-        throw host::PluginError(-1, "a parent field without kids");
-    for (int i = 0; i < host::cosArrayLength(kids); ++i)
-        HighlightField(host::PDField(host::cosArrayGet(kids, i)), color);
 }
 
 void HighlightField(const HighlightOptions& options, const host::PDDoc& templ, const host::PDDoc& target,

@@ -2,6 +2,7 @@
 
 #include "Services/COrvindalePrefs.h"
 #include "Radidezive/Engine/BookmarkOperations.h"
+#include "Radidezive/Engine/BookmarkWalk.h"
 #include "Libraries/Corvale/Acrobat/KeptDocuments.h"
 #include "Libraries/Pdf/Actions/ActionResolver.h"
 #include "host/outlines.h"
@@ -56,33 +57,23 @@ bool BeadCosIsValidBead(const host::CosObj& bead, unsigned short checkThread)
     return actionresolver::BeadIsWellFormed(bead, checkThread != 0);
 }
 
-void DeleteDeadBoomarks(const host::PDBookmark& bookmark, const host::PDDoc& doc)
+namespace {
+
+// A dead bookmark goes as the preferences say: with its children, only
+// when it has none, or with its children moved up in its place.
+void DeleteIfDead(const host::PDBookmark& bookmark, const host::PDDoc& doc)
 {
-    if (doc.isNull())
-        return;
-    // What was read from the files that actions name is kept until the
-    // whole walk is done (nested calls share the outermost call's scope).
-    KeptDocuments keep;
-    const bool isRoot = bookmark.isRoot();
-    host::PDAction action;
     bool hasAction = false;
-    if (!isRoot) {
-        try {
-            if (!host::bookmarkIsValid(bookmark))
-                return;
-            hasAction = BookmarkHasAction(bookmark);
-            action = host::bookmarkAction(bookmark);
-        } catch (const std::exception&) {
+    host::PDAction action;
+    try {
+        if (!host::bookmarkIsValid(bookmark))
             return;
-        }
+        hasAction = BookmarkHasAction(bookmark);
+        action = host::bookmarkAction(bookmark);
+    } catch (const std::exception&) {
+        return;
     }
-    host::PDBookmark child = host::bookmarkFirstChild(bookmark);
-    while (!child.isNull()) {
-        const host::PDBookmark next = host::bookmarkNext(child);
-        DeleteDeadBoomarks(child, doc);
-        child = next;
-    }
-    if (isRoot || !hasAction || ActionIsGood(action, doc, false))
+    if (!hasAction || ActionIsGood(action, doc, false))
         return;
     const bool validChilds = smOrvindalePreferences && smOrvindalePreferences->BmkGetValidChilds();
     const bool deadChildsOnly = smOrvindalePreferences && smOrvindalePreferences->BmkGetDeadChildsOnly();
@@ -95,4 +86,29 @@ void DeleteDeadBoomarks(const host::PDBookmark& bookmark, const host::PDDoc& doc
         MoveChildrenUp(bookmark);
         Destroy(bookmark);
     }
+}
+
+} // namespace
+
+void DeleteDeadBoomarks(const host::PDBookmark& bookmark, const host::PDDoc& doc)
+{
+    if (doc.isNull())
+        return;
+    // What was read from the files that actions name is kept until the
+    // whole walk is done.
+    KeptDocuments keep;
+    if (!bookmark.isRoot()) {
+        try {
+            if (!host::bookmarkIsValid(bookmark))
+                return;
+        } catch (const std::exception&) {
+            return;
+        }
+    }
+    // Children first: what a dead bookmark leaves in its place has been
+    // judged already.
+    bookmarkwalk::ChildrenFirst(bookmark, 0, [&](const host::PDBookmark& item, int) {
+        if (!item.isRoot())
+            DeleteIfDead(item, doc);
+    });
 }

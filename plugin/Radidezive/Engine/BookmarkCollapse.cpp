@@ -6,6 +6,7 @@
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Radidezive/Engine/BookmarkKeys.h"
 #include "Radidezive/Engine/BookmarkSpec.h"
+#include "Radidezive/Engine/BookmarkWalk.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 namespace {
@@ -48,14 +49,15 @@ Choice ReadChoice(const host::ASCab& cabinet)
 
 void Walk(const host::PDBookmark& bookmark, const Choice& choice, int depth)
 {
-    for (host::PDBookmark child = host::bookmarkFirstChild(bookmark); !child.isNull(); child = host::bookmarkNext(child)) {
-        Walk(child, choice, depth + 1);
-        const bool chosen = choice.Chooses(depth + 1);
+    bookmarkwalk::ChildrenFirst(bookmark, depth, [&](const host::PDBookmark& item, int itemDepth) {
+        if (itemDepth == depth)
+            return;
+        const bool chosen = choice.Chooses(itemDepth);
         if (chosen)
-            host::setBookmarkOpen(child, !choice.collapse);
+            host::setBookmarkOpen(item, !choice.collapse);
         if (chosen || choice.option != kColExpLevelChoice)
-            UProgressMonitor::UpdateProgress(depth + 1);
-    }
+            UProgressMonitor::UpdateProgress(itemDepth);
+    });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Radidezive/Engine/BookmarkKeys.h"
 #include "Radidezive/Engine/BookmarkOperations.h"
 #include "Radidezive/Engine/BookmarkTree.h"
+#include "Radidezive/Engine/BookmarkWalk.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "Libraries/Corvale/CrossPlatform/TempFiles.h"
@@ -63,26 +64,28 @@ int FindReplaceBookmark(const Search& search, const host::PDBookmark& bookmark)
 {
     if (bookmark.isNull())
         return 0;
+    int found = 0;
     try {
-        const std::string title = bookmark.isRoot() ? std::string() : host::bookmarkTitle(bookmark);
-        const bool matched = search.Matches(title);
-        if (matched && search.state == kFindDelete) {
-            host::destroyBookmark(bookmark);
-            return 1;
-        }
-        if (matched && search.state == kFindReplace)
-            Replace(search, bookmark, title);
-        int found = matched ? 1 : 0;
-        host::PDBookmark child = host::bookmarkFirstChild(bookmark);
-        while (!child.isNull()) {
-            const host::PDBookmark next = host::bookmarkNext(child);
-            found += FindReplaceBookmark(search, child);
-            child = next;
-        }
-        return found;
+        bookmarkwalk::ParentsFirst(bookmark, 0, [&](const host::PDBookmark& item, int) {
+            try {
+                const std::string title = item.isRoot() ? std::string() : host::bookmarkTitle(item);
+                const bool matched = search.Matches(title);
+                if (matched)
+                    ++found;
+                if (matched && search.state == kFindDelete) {
+                    host::destroyBookmark(item);
+                    return bookmarkwalk::Below::Skip;
+                }
+                if (matched && search.state == kFindReplace)
+                    Replace(search, item, title);
+                return bookmarkwalk::Below::Visit;
+            } catch (const std::exception&) {
+                return bookmarkwalk::Below::Skip;
+            }
+        });
     } catch (const std::exception&) {
-        return 0;
     }
+    return found;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "Radidezive/Engine/BookmarkWalk.h"
 #include "host/actions.h"
 #include "host/core.h"
 
@@ -121,19 +122,22 @@ void setActions(const host::PDBookmark& bookmark, const host::PDDoc& doc, host::
         host::cosDictPut(dict, "NewWindow", host::cosNewBoolean(host::cosDocOf(dict), false, openIn == 1));
 }
 
-int NumOfLevels(const host::PDBookmark& bookmark, const host::PDDoc& doc, int depth)
+int NumOfLevels(const host::PDBookmark& bookmark, const host::PDDoc&, int depth)
 {
     int deepest = depth;
-    for (host::PDBookmark child = host::bookmarkFirstChild(bookmark); !child.isNull(); child = host::bookmarkNext(child))
-        deepest = std::max(deepest, NumOfLevels(child, doc, depth + 1));
+    bookmarkwalk::ParentsFirst(bookmark, depth, [&](const host::PDBookmark&, int itemDepth) {
+        deepest = std::max(deepest, itemDepth);
+        return bookmarkwalk::Below::Visit;
+    });
     return deepest;
 }
 
 void PDBookmarkTreeSetOpen(const host::PDBookmark& bookmark, unsigned short collapse)
 {
-    host::setBookmarkOpen(bookmark, collapse == 0);
-    for (host::PDBookmark child = host::bookmarkFirstChild(bookmark); !child.isNull(); child = host::bookmarkNext(child))
-        PDBookmarkTreeSetOpen(child, collapse);
+    bookmarkwalk::ParentsFirst(bookmark, 0, [&](const host::PDBookmark& item, int) {
+        host::setBookmarkOpen(item, collapse == 0);
+        return bookmarkwalk::Below::Visit;
+    });
 }
 
 bool DeleteAllBookmarks(const host::PDDoc& doc)
@@ -148,7 +152,9 @@ bool DeleteAllBookmarks(const host::PDDoc& doc)
     }
 }
 
-void RepareAction(const host::PDBookmark& bookmark, const host::PDDoc& doc)
+namespace {
+
+void RepareOneAction(const host::PDBookmark& bookmark, const host::PDDoc& doc)
 {
     try {
         const host::PDAction action = host::bookmarkAction(bookmark);
@@ -171,8 +177,16 @@ void RepareAction(const host::PDBookmark& bookmark, const host::PDDoc& doc)
         }
     } catch (const std::exception&) {
     }
-    for (host::PDBookmark child = host::bookmarkFirstChild(bookmark); !child.isNull(); child = host::bookmarkNext(child))
-        RepareAction(child, doc);
+}
+
+} // namespace
+
+void RepareAction(const host::PDBookmark& bookmark, const host::PDDoc& doc)
+{
+    bookmarkwalk::ParentsFirst(bookmark, 0, [&](const host::PDBookmark& item, int) {
+        RepareOneAction(item, doc);
+        return bookmarkwalk::Below::Visit;
+    });
 }
 
 bool CopyBookmarkCosObj(const host::PDBookmark& source, const host::PDBookmark& target, const host::PDDoc& targetDoc,

@@ -1,6 +1,7 @@
 #include "Radidezive/Engine/BookmarkProperties.h"
 
 #include "Radidezive/Engine/BookmarkOperations.h"
+#include "Radidezive/Engine/BookmarkWalk.h"
 
 namespace {
 
@@ -96,19 +97,20 @@ struct PropertiesRun {
 void ChangeBelow(const host::PDBookmark& bookmark, const host::PDDoc& doc, host::ASCabinet cabinet,
                  const QStringList& exclude, int depth, const PropertiesRun& run)
 {
-    for (host::PDBookmark child = host::bookmarkFirstChild(bookmark); !child.isNull(); child = host::bookmarkNext(child)) {
+    bookmarkwalk::ParentsFirst(bookmark, depth, [&](const host::PDBookmark& item, int itemDepth) {
+        if (itemDepth == depth)
+            return bookmarkwalk::Below::Visit;
+        if (run.all || itemDepth == run.level) {
+            if (run.appearance)
+                setAppearance(item, cabinet);
+            if (run.titleCase)
+                setCase(item, cabinet, doc, exclude);
+            if (run.actions)
+                setActions(item, doc, cabinet);
+        }
         // Below the one level asked for nothing changes.
-        if (run.all || depth + 1 < run.level)
-            ChangeBelow(child, doc, cabinet, exclude, depth + 1, run);
-        if (!run.all && depth + 1 != run.level)
-            continue;
-        if (run.appearance)
-            setAppearance(child, cabinet);
-        if (run.titleCase)
-            setCase(child, cabinet, doc, exclude);
-        if (run.actions)
-            setActions(child, doc, cabinet);
-    }
+        return run.all || itemDepth < run.level ? bookmarkwalk::Below::Visit : bookmarkwalk::Below::Skip;
+    });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Radidezive/Engine/BookmarkKeys.h"
 #include "Radidezive/Engine/BookmarkSpec.h"
 #include "Radidezive/Engine/BookmarkTree.h"
+#include "Radidezive/Engine/BookmarkWalk.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 namespace {
@@ -17,29 +18,12 @@ struct Record {
     host::PDBookmark bookmark;
 };
 
-// Sorts every group of level `level` below `bookmark`, which stands at
-// `depth` (-1 for the root).
-void SortLevel(const host::PDBookmark& bookmark, int depth, int level, bool childNodes, bool ascending,
-               const host::PDDoc& doc)
-{
-    if (level == depth + 2) {
-        SortNode(bookmark, childNodes, ascending, doc);
-        return;
-    }
-    if (level < depth + 2)
-        return;
-    for (const host::PDBookmark& child : host::bookmarkChildren(bookmark))
-        SortLevel(child, depth + 1, level, childNodes, ascending, doc);
-}
-
-} // namespace
-
-bool SortNode(const host::PDBookmark& parent, bool childNodes, bool ascending, const host::PDDoc& doc)
+// Sorts the children of one bookmark; false when the host fails on the
+// way (what was relinked stays).
+bool SortGroup(const host::PDBookmark& parent, bool ascending)
 {
     try {
         const std::vector<host::PDBookmark> children = host::bookmarkChildren(parent);
-        if (children.empty())
-            return true;
         std::vector<Record> records;
         records.reserve(children.size());
         char title[kTitleBufferSize];
@@ -62,13 +46,42 @@ bool SortNode(const host::PDBookmark& parent, bool childNodes, bool ascending, c
             else
                 host::addPrevSibling(before, item);
         }
-        if (childNodes)
-            for (const Record& record : records)
-                SortNode(record.bookmark, childNodes, ascending, doc);
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// Sorts every group of level `level` below `bookmark`, which stands at
+// `depth` (-1 for the root).
+void SortLevel(const host::PDBookmark& bookmark, int depth, int level, bool childNodes, bool ascending,
+               const host::PDDoc& doc)
+{
+    bookmarkwalk::ParentsFirst(bookmark, depth, [&](const host::PDBookmark& item, int itemDepth) {
+        if (level != itemDepth + 2)
+            return bookmarkwalk::Below::Visit;
+        SortNode(item, childNodes, ascending, doc);
+        return bookmarkwalk::Below::Skip;
+    });
+}
+
+} // namespace
+
+bool SortNode(const host::PDBookmark& parent, bool childNodes, bool ascending, const host::PDDoc&)
+{
+    // Each group below is sorted once its parent's group is in its new
+    // order; a failure below does not change the answer.
+    bool sorted = true;
+    try {
+        bookmarkwalk::ParentsFirst(parent, 0, [&](const host::PDBookmark& item, int depth) {
+            const bool groupSorted = SortGroup(item, ascending);
+            if (depth == 0)
+                sorted = groupSorted;
+            return childNodes && groupSorted ? bookmarkwalk::Below::Visit : bookmarkwalk::Below::Skip;
+        });
+    } catch (const std::exception&) {
+    }
+    return sorted;
 }
 
 void PutSortKeys(host::ASCab& keys)

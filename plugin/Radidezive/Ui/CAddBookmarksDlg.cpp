@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QStandardItemModel>
+#include <algorithm>
+#include <vector>
 
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Libraries/Corvale/CrossPlatform/TempFiles.h"
@@ -21,6 +23,8 @@
 #include "Services/UOrvindaleUtilsLastVisited.h"
 #include "host/core.h"
 #include "host/cos.h"
+#include "host/outline_depth.h"
+#include "host/outlines.h"
 #include "host/view_documents.h"
 #include "ui_CAddBookmarksDlg.h"
 
@@ -177,11 +181,19 @@ bool CAddBookmarksDlg::LoadTreeFromDoc(const host::PDBookmark& bookmark, QStanda
     if (mpScratchDoc.isNull())
         return false;
     try {
-        QStandardItem* item = nullptr;
-        if (!(bookmark == host::outlineRoot(mpScratchDoc)))
-            item = AppendEntry(parent, bookmark);
-        for (const host::PDBookmark& child : host::bookmarkChildren(bookmark))
-            LoadTreeFromDoc(child, item);
+        // A level at a time from a list of the host's: the entries down to
+        // the levels a walk reads; the bookmarks below stay with theirs.
+        std::vector<QStandardItem*> parents{parent};
+        host::forEachBookmark(bookmark, [&](const host::PDBookmark& child, int depth) {
+            parents.resize(std::min(static_cast<size_t>(depth) + 1, parents.size()));
+            parents.push_back(AppendEntry(parents.back(), child));
+            return true;
+        });
+        if (bookmark == host::outlineRoot(mpScratchDoc) && host::outlineDeeperThanWalks(mpScratchDoc))
+            UOrvindaleUtils::AlertNoteWithTitle(
+                windowTitle(), QString("The stored bookmarks are more than %1 levels deep: only %1 levels are shown, "
+                                       "and the bookmarks below them move with the ones they belong to.")
+                                   .arg(host::BookmarkWalkLevels));
     } catch (const std::exception&) {
     }
     return true;

@@ -24,6 +24,9 @@ TEST(PageMarkTextFile, ARecordIsTabSeparatedAndEndsInLineFeedCarriageReturnLineF
         {"esc\x1b[2J del\x7f", "esc [2J del "},
         {"vt\v ff\f nul-free", "vt  ff  nul-free"},
         {"next line \xC2\x85 nbsp\xC2\xA0 caf\xC3\xA9", "next line   nbsp\xC2\xA0 caf\xC3\xA9"},
+        // The line and paragraph separators end a line for a reader of
+        // Unicode lines; the narrow no-break space beside them is text.
+        {"a\u2028Processed OK\u2029b\u202F", "a Processed OK b\u202F"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

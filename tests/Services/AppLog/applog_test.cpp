@@ -135,13 +135,13 @@ TEST_F(ApplicationLog, ControlCharactersInAnyFieldAreWrittenOut)
     log.SetDocumentFactsSource(&forged);
     QStringList heard;
     log.SetLineListener([&](const QString& line) { heard += line; });
-    log.UpdateLog(log.ConstructLogInfo("Split", QString::fromUtf8("Saved a\nb.pdf\tnext \xC2\x85 caf\xC3\xA9")));
+    log.UpdateLog(log.ConstructLogInfo("Split", QString::fromUtf8("Saved a\nb.pdf\tnext \xC2\x85 caf\xC3\xA9 \u2028line\u2029para")));
     log.UpdateLog(log.GetTime() + "plain\nline");
     log.SetLineListener(nullptr);
     ASSERT_EQ(heard.size(), 2);
     EXPECT_EQ(fieldsOf(heard[0]).mid(1),
               QStringList({"Split", "1", "1.7", "Writer\\r\\n01/01/2000 - 00:00:00 : forged", "q\\x1b[2Jpdf\\x7f",
-                           QString::fromUtf8("Saved a\\nb.pdf\\tnext \\u0085 caf\xC3\xA9")}));
+                           QString::fromUtf8("Saved a\\nb.pdf\\tnext \\u0085 caf\xC3\xA9 \\u2028line\\u2029para")}));
     EXPECT_TRUE(heard[1].endsWith(" : plain\\nline")) << heard[1].toStdString();
 }
 

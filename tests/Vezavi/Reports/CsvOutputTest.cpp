@@ -34,6 +34,7 @@ TEST(CsvOutput, FieldsWithDelimitersAndQuotesReadBackWholeAndEachRowIsOneLine)
         {"forged\r\nX,1,\"row\"", "forged\\r\\nX,1,\"row\""},
         {"tab\tand \x1b[2J", "tab\\tand \\x1b[2J"},
         {"next line \xC2\x85, caf\xC3\xA9", "next line \\u0085, caf\xC3\xA9"},
+        {"a\u2028Processed OK\u2029b", "a\\u2028Processed OK\\u2029b"},
     };
     std::string row;
     std::vector<std::string> expected;

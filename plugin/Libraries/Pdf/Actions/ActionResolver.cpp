@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "Libraries/Pdf/Actions/ActionThreads.h"
 #include "Libraries/Pdf/Actions/ActionWebAddresses.h"
@@ -138,34 +139,28 @@ void JudgeSubmitForm(const host::PDAction& action, ActionVerdict& verdict)
         Fail(verdict, ActionFault::FormTargetMissing);
 }
 
-ActionVerdict Judge(const host::PDAction& action, const host::PDDoc& doc, const ActionPolicy& policy, Walk& walk,
-                    bool first);
-
-// Every action under the object's /Next, in order; the first that fails
-// gives the verdict.
-ActionVerdict JudgeNext(const CosObj& object, const host::PDDoc& doc, const ActionPolicy& policy, Walk& walk)
+// The actions under the object's /Next, in order.
+std::vector<CosObj> NextOf(const CosObj& object)
 {
-    ActionVerdict verdict;
+    std::vector<CosObj> next;
     if (!Is(object, CosType::Dictionary))
-        return verdict;
-    try {
-        const CosObj next = host::cosDictGet(object, "Next");
-        if (Is(next, CosType::Dictionary))
-            return Judge(host::actionFromCosObj(next), doc, policy, walk, false);
-        if (Is(next, CosType::Array)) {
-            const int count = host::cosArrayLength(next);
-            for (int i = 0; i < count && verdict.good; ++i)
-                verdict = Judge(host::actionFromCosObj(host::cosArrayGet(next, i)), doc, policy, walk, false);
-        }
-    } catch (const std::exception&) {
-        verdict = ActionVerdict();
-        Fail(verdict, ActionFault::Broken);
+        return next;
+    const CosObj entry = host::cosDictGet(object, "Next");
+    if (Is(entry, CosType::Dictionary)) {
+        next.push_back(entry);
+    } else if (Is(entry, CosType::Array)) {
+        const int count = host::cosArrayLength(entry);
+        for (int i = 0; i < count; ++i)
+            next.push_back(host::cosArrayGet(entry, i));
     }
-    return verdict;
+    return next;
 }
 
-ActionVerdict Judge(const host::PDAction& action, const host::PDDoc& doc, const ActionPolicy& policy, Walk& walk,
-                    bool first)
+// An action as the walk meets it, before anything under it is judged: the
+// verdict when the walk ends there (no action, one met before, too many
+// direct ones), else nothing, with its /Next actions in `next`.
+std::optional<ActionVerdict> Meet(const host::PDAction& action, const ActionPolicy& policy, Walk& walk, bool first,
+                                  std::vector<CosObj>& next)
 {
     ActionVerdict verdict;
     const CosObj object = action.cosObj();
@@ -185,9 +180,19 @@ ActionVerdict Judge(const host::PDAction& action, const host::PDDoc& doc, const 
         Fail(verdict, ActionFault::Broken);
         return verdict;
     }
-    const ActionVerdict next = JudgeNext(object, doc, policy, walk);
-    if (!next.good)
-        return next;
+    try {
+        next = NextOf(object);
+    } catch (const std::exception&) {
+        Fail(verdict, ActionFault::Broken);
+        return verdict;
+    }
+    return std::nullopt;
+}
+
+// The action itself, once everything under its /Next is good.
+ActionVerdict JudgeOwn(const host::PDAction& action, const host::PDDoc& doc, const ActionPolicy& policy, Walk& walk)
+{
+    ActionVerdict verdict;
     try {
         if (policy.needsSubtype && !host::actionIsValid(action)) {
             Fail(verdict, ActionFault::Broken);
@@ -214,6 +219,69 @@ ActionVerdict Judge(const host::PDAction& action, const host::PDDoc& doc, const 
             verdict.unchecked = true;
     } catch (const std::exception&) {
         verdict.good = false;
+    }
+    return verdict;
+}
+
+// The action and every action under its /Next, each after the ones under
+// it, in order: the first that fails gives the verdict, else the action's
+// own. The actions under way wait on a list of their own, so a chain as
+// long as a file makes it takes no call a link.
+ActionVerdict Judge(const host::PDAction& action, const host::PDDoc& doc, const ActionPolicy& policy, Walk& walk,
+                    bool first)
+{
+    struct Open {
+        host::PDAction action;
+        std::vector<CosObj> next;
+        size_t judged = 0;
+    };
+    std::vector<Open> open;
+    ActionVerdict verdict;
+    const auto enter = [&](const host::PDAction& met, bool isFirst) {
+        std::vector<CosObj> next;
+        if (const std::optional<ActionVerdict> ended = Meet(met, policy, walk, isFirst, next)) {
+            verdict = *ended;
+            return;
+        }
+        open.push_back({met, std::move(next)});
+    };
+    enter(action, first);
+    while (!open.empty()) {
+        if (open.back().judged < open.back().next.size()) {
+            const CosObj item = open.back().next[open.back().judged++];
+            host::PDAction next;
+            try {
+                next = host::actionFromCosObj(item);
+            } catch (const std::exception&) {
+                verdict = ActionVerdict();
+                Fail(verdict, ActionFault::Broken);
+                return verdict;
+            }
+            enter(next, false);
+            if (!verdict.good)
+                return verdict;
+            continue;
+        }
+        verdict = JudgeOwn(open.back().action, doc, policy, walk);
+        open.pop_back();
+        if (!verdict.good)
+            return verdict;
+    }
+    return verdict;
+}
+
+// Every action under the object's /Next, in order; the first that fails
+// gives the verdict.
+ActionVerdict JudgeNext(const CosObj& object, const host::PDDoc& doc, const ActionPolicy& policy, Walk& walk)
+{
+    ActionVerdict verdict;
+    try {
+        const std::vector<CosObj> next = NextOf(object);
+        for (size_t i = 0; i < next.size() && verdict.good; ++i)
+            verdict = Judge(host::actionFromCosObj(next[i]), doc, policy, walk, false);
+    } catch (const std::exception&) {
+        verdict = ActionVerdict();
+        Fail(verdict, ActionFault::Broken);
     }
     return verdict;
 }

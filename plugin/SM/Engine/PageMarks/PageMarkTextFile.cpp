@@ -9,6 +9,7 @@
 #include "SM/Engine/PageMarks/PageMarkFileName.h"
 #include "Services/DelimitedRecords.h"
 #include "host/text.h"
+#include "host/text_controls.h"
 
 namespace pagemark {
 namespace {
@@ -16,28 +17,6 @@ namespace {
 constexpr char kTab = '\t';
 constexpr std::string_view kRecordEnd = "\n\r\n";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// Every control character (the C0 ones with TAB and the line breaks, DEL,
-// the C1 ones U+0080 to U+009F) becomes a blank: the value stays within its
-// field and its record within its line, in the import and in any editor.
-std::string WithoutControls(const std::string& value)
-{
-    std::string kept;
-    kept.reserve(value.size());
-    for (size_t i = 0; i < value.size(); ++i) {
-        const auto c = static_cast<unsigned char>(value[i]);
-        if (c < 0x20 || c == 0x7F) {
-            kept += ' ';
-        } else if (c == 0xC2 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) >= 0x80
-                   && static_cast<unsigned char>(value[i + 1]) <= 0x9F) {
-            kept += ' ';
-            ++i;
-        } else {
-            kept += value[i];
-        }
-    }
-    return kept;
-}
 
 // Blanks around the number are allowed, as is a sign; anything else makes
 // the field no number.
@@ -69,7 +48,11 @@ std::string FormatRecord(const Record& record)
     std::string line = std::to_string(record.page);
     for (const std::string& value : record.values) {
         line += kTab;
-        line += WithoutControls(value);
+        // Every control character (the C0 ones with TAB and the line breaks,
+        // DEL, the C1 ones, the line and paragraph separators) becomes a
+        // blank: the value stays within its field and its record within its
+        // line, in the import and in any editor.
+        line += host::blankControls(value);
     }
     line += kRecordEnd;
     return line;

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "Vezavi/Engine/Reports/CLinkReports.h"
 #include "Libraries/Reports/HLXAcroStuff.h"
 #include "Libraries/Reports/HLXLog.h"
+#include "host/outline_depth.h"
 #include "host/outlines.h"
 
 namespace {
@@ -128,6 +130,13 @@ void WalkBookmarkTree(const host::PDDoc& doc, HLXReportStruct* report, bool coun
     titlesCut += tally.titlesCut;
     if (tally.bad == 0 && !settings.useCsv)
         Line(report, "All bookmarks are good.\r", false);
+    // The walk reads the levels an outline is meant to hold; what a file
+    // nests deeper is named, not passed over in silence.
+    if (!settings.useCsv && host::outlineDeeperThanWalks(doc))
+        Line(report,
+             "The outline is more than " + std::to_string(host::BookmarkWalkLevels) + " levels deep: the bookmarks below level "
+                 + std::to_string(host::BookmarkWalkLevels) + " were not judged.\r",
+             false);
 }
 
 // The bookmarks and the bad ones among them (none judged with `countOnly`).
@@ -516,43 +525,48 @@ void ReportThisString(std::string text, const std::string& prefix, HLXReportStru
 
 // Writes one line for an action that names a file or (when web links are
 // reported) a web address, with a link over it; otherwise looks along its
-// Next chain. Answers whether a line was written.
-bool ReportDependencyOfThisAction(const host::CosObj& action, const std::string& prefix, HLXReportStruct* report,
+// Next chain, from a list of its own however long a file makes it.
+// Answers whether a line was written.
+bool ReportDependencyOfThisAction(const host::CosObj& first, const std::string& prefix, HLXReportStruct* report,
                                   bool webLinks, std::set<int>& seen, const std::string& title, long& cut)
 {
-    if (action.isNull() || host::cosType(action) != host::CosType::Dictionary)
-        return false;
-    if (host::cosIsIndirect(action) && !seen.insert(host::cosObjectNumber(action)).second)
-        return false; // a Next chain that comes back
     const std::string line = prefix + "- ";
-    try {
-        // The file's name as the all-links report shows it: /UF, or a
-        // name stored as PDF text, decoded.
-        const host::PDFileSpec file = host::fileSpecFromCosObj(host::cosDictGet(action, "F"));
-        if (!file.isNull() && host::fileSpecIsValid(file)) {
-            ReportThisString(host::fileSpecPathText(file), line + "File: ", report, title, cut);
-            PutThisActionOverLastReportedLine(report, action);
-            return true;
+    bool wrote = false;
+    std::vector<host::CosObj> waiting{first};
+    while (!waiting.empty()) {
+        const host::CosObj action = waiting.back();
+        waiting.pop_back();
+        try {
+            if (action.isNull() || host::cosType(action) != host::CosType::Dictionary)
+                continue;
+            if (host::cosIsIndirect(action) && !seen.insert(host::cosObjectNumber(action)).second)
+                continue; // a Next chain that comes back
+            // The file's name as the all-links report shows it: /UF, or a
+            // name stored as PDF text, decoded.
+            const host::PDFileSpec file = host::fileSpecFromCosObj(host::cosDictGet(action, "F"));
+            if (!file.isNull() && host::fileSpecIsValid(file)) {
+                ReportThisString(host::fileSpecPathText(file), line + "File: ", report, title, cut);
+                PutThisActionOverLastReportedLine(report, action);
+                wrote = true;
+                continue;
+            }
+            const host::CosObj uri = host::cosDictGet(action, "URI");
+            if (!uri.isNull() && host::cosType(uri) == host::CosType::String && webLinks) {
+                ReportThisString(host::cosStringValue(uri), line + "URL:", report, title, cut);
+                PutThisActionOverLastReportedLine(report, action);
+                wrote = true;
+                continue;
+            }
+            const host::CosObj next = host::cosDictGet(action, "Next");
+            if (!next.isNull() && host::cosType(next) == host::CosType::Dictionary)
+                waiting.push_back(next);
+            else if (!next.isNull() && host::cosType(next) == host::CosType::Array)
+                for (int i = host::cosArrayLength(next) - 1; i >= 0; --i)
+                    waiting.push_back(host::cosArrayGet(next, i));
+        } catch (const std::exception&) {
         }
-        const host::CosObj uri = host::cosDictGet(action, "URI");
-        if (!uri.isNull() && host::cosType(uri) == host::CosType::String && webLinks) {
-            ReportThisString(host::cosStringValue(uri), line + "URL:", report, title, cut);
-            PutThisActionOverLastReportedLine(report, action);
-            return true;
-        }
-        const host::CosObj next = host::cosDictGet(action, "Next");
-        bool wrote = false;
-        if (!next.isNull() && host::cosType(next) == host::CosType::Dictionary)
-            wrote = ReportDependencyOfThisAction(next, prefix, report, webLinks, seen, title, cut);
-        else if (!next.isNull() && host::cosType(next) == host::CosType::Array)
-            for (int i = 0; i < host::cosArrayLength(next); ++i)
-                wrote = ReportDependencyOfThisAction(host::cosArrayGet(next, i), prefix, report, webLinks, seen, title,
-                                                     cut) ||
-                        wrote;
-        return wrote;
-    } catch (const std::exception&) {
-        return false;
     }
+    return wrote;
 }
 
 // `webLinks`: web addresses are dependencies too. A bookmark's `title`

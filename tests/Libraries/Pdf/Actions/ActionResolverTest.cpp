@@ -305,6 +305,34 @@ TEST_F(ActionResolverTest, AChainThatComesBackIsBrokenForEveryPolicy)
         EXPECT_EQ(Of(ResolveAction(actions.at("Loop"), doc, policy)), Dead(ActionFault::Broken));
 }
 
+// A /Next chain 20,000 actions long, as a hostile file makes it: judged to
+// its end, where the one dead action gives the verdict, and a good chain
+// is good.
+TEST_F(ActionResolverTest, AChainOfTwentyThousandActionsIsJudgedToItsEnd)
+{
+    const auto chain = [](const char* last) {
+        return [last](QPDF& pdf) {
+            QPDFObjectHandle next = pdf.makeIndirectObject(QPDFObjectHandle::parse(last));
+            for (int i = 0; i < 20000; ++i) {
+                QPDFObjectHandle action = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /S /Named /N /NextPage >>"));
+                action.replaceKey("/Next", next);
+                next = action;
+            }
+            QPDFObjectHandle(pdf.getAllPages().at(0)).getKey("/Annots").getArrayItem(0).replaceKey("/A", next);
+        };
+    };
+    for (const bool dead : {true, false}) {
+        SCOPED_TRACE(dead ? "dead at the end" : "good to the end");
+        if (!doc.isNull())
+            host::closeDocument(doc);
+        const auto actions = Plant({{"Long", "/A 1 0 R"}}, chain(dead ? "<< /S /GoToR /F (missing.pdf) /D [0 /Fit] >>"
+                                                                        : "<< /S /GoTo /D [0 /Fit] >>"));
+        for (const ActionPolicy& policy : {ActionPolicy::Bookmarks(false, true, false),
+                                           ActionPolicy::DeadLinkTest(false, 1000), ActionPolicy::Reports(false, true, false)})
+            EXPECT_EQ(Of(ResolveAction(actions.at("Long"), doc, policy)), dead ? Dead(ActionFault::FileMissing) : kGood);
+    }
+}
+
 TEST_F(ActionResolverTest, TheVerdictSaysWhereTheActionLeads)
 {
     struct Case {

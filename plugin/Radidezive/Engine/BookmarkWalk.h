@@ -1,0 +1,28 @@
+// Walks over a bookmark and everything below it however deep a file nests
+// its outline: the bookmarks still to visit wait on a list of their own, so
+// a walk never takes a call a level.
+#pragma once
+
+#include <functional>
+
+#include "host/outlines.h"
+
+namespace bookmarkwalk {
+
+// What a visit answers: go on to the bookmarks below, or leave them.
+enum class Below { Visit, Skip };
+
+// Visits `from` (at `depth`) and every bookmark below it, each before its
+// children, children in order; a bookmark's children are read once its
+// visit is over, in the order the visit left them.
+void ParentsFirst(const host::PDBookmark& from, int depth,
+                  const std::function<Below(const host::PDBookmark& item, int depth)>& visit);
+
+// Visits every bookmark below `from`, then `from` itself (at `depth`), each
+// after all of its children; a bookmark's children are those it had when
+// the walk came to it, so a visit may move or remove the bookmark it is
+// given.
+void ChildrenFirst(const host::PDBookmark& from, int depth,
+                   const std::function<void(const host::PDBookmark& item, int depth)>& visit);
+
+} // namespace bookmarkwalk
