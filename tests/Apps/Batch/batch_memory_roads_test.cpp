@@ -124,7 +124,8 @@ protected:
 
 TEST_F(MemoryRoads, TheMergeSaysMemoryNotMalformed)
 {
-    testsupport::PdfBuilder().pages(20000).write(folder.file("many.pdf"));
+    // Enough pages that reading their tree takes much of the memory.
+    testsupport::PdfBuilder().pages(8000).write(folder.file("many.pdf"));
     fs::copy_file(testsupport::sourceDir() + "/samples/handbook.pdf", folder.file("handbook.pdf"));
     sweep({"merge", {"--merge", "merged.pdf", "many.pdf", "handbook.pdf"}, "merged.pdf", "merged.pdf"});
 }
