@@ -1,5 +1,6 @@
 #include "actions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -77,6 +78,10 @@ std::string replacedFile(const host::FileResult& result)
     return result.file;
 }
 
+// How many result lines were printed: the inputs of a run get theirs in
+// order.
+size_t sgLinesPrinted = 0;
+
 // The result line of a file ("FILE: done", "FILE: done, nothing to change"
 // when a save was asked of a document the run did not change, "FILE: done,
 // WHAT" when the run did only part of its work, "FILE: failed: REASON",
@@ -84,6 +89,7 @@ std::string replacedFile(const host::FileResult& result)
 // output was written unchanged, and what the commands noted.
 void printResult(const host::FileResult& result)
 {
+    ++sgLinesPrinted;
     switch (result.outcome) {
     case host::FileOutcome::Done:
         printResultLine(result.file + (result.nothingToChange ? ": done, nothing to change" : ": done")
@@ -325,6 +331,33 @@ int printResults(const std::vector<host::FileResult>& results)
     for (const host::FileResult& result : results)
         printResult(result);
     return exitStatus(results);
+}
+
+void failInputsWithoutLine(const Options& options, const std::string& reason)
+{
+    std::vector<std::string> inputs;
+    switch (options.action) {
+    case Action::Command:
+    case Action::Sequence:
+    case Action::PageMarks:
+        inputs = options.files;
+        break;
+    case Action::Exec:
+        inputs.assign(options.files.begin(), options.files.begin() + std::min<size_t>(1, options.files.size()));
+        break;
+    case Action::Merge:
+    case Action::MergeControl:
+        inputs = {options.actionArgument};
+        break;
+    default:
+        break;
+    }
+    for (size_t input = sgLinesPrinted; input < inputs.size(); ++input) {
+        host::FileResult failed{inputs[input]};
+        failed.outcome = host::FileOutcome::Failed;
+        failed.reason = reason;
+        printResult(failed);
+    }
 }
 
 int runAction(const Options& options)

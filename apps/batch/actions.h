@@ -1,6 +1,7 @@
 // The actions of orvindale-batch once the plug-ins are loaded.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/batch_sequence.h"
@@ -21,5 +22,10 @@ int runAction(const Options& options);
 // answers the exit status: 3 when a file was cancelled, else 1 when one
 // failed, else 0.
 int printResults(const std::vector<host::FileResult>& results);
+
+// Fails, with `reason`, every input of the action that has no result line
+// yet (a run that ended on an error it did not handle itself, or could
+// not start), so that each still has its line.
+void failInputsWithoutLine(const Options& options, const std::string& reason);
 
 } // namespace batchcli

@@ -159,6 +159,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "orvindale-batch: plug-in not loaded: %s\n", reason.c_str());
     if (loaded == 0) {
         std::fprintf(stderr, "orvindale-batch: no plug-in loaded from %s\n", folder.c_str());
+        // Memory the plug-in could not be mapped in fails every input in
+        // its line, as memory that runs out later would.
+        if (host::memoryRunOuts() != runOutsAtStart)
+            failInputsWithoutLine(options, host::exceptionMessage(std::bad_alloc()));
         return kExitFailure;
     }
 
@@ -169,7 +173,13 @@ int main(int argc, char** argv)
         status = runAction(options);
         host::closeAllDocs();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "orvindale-batch: %s\n", host::exceptionMessage(error).c_str());
+        const std::string said = host::exceptionMessage(error);
+        std::fprintf(stderr, "orvindale-batch: %s\n", said.c_str());
+        // The inputs it had not come to yet fail in their lines with it.
+        try {
+            failInputsWithoutLine(options, said);
+        } catch (const std::exception&) {
+        }
         status = kExitFailure;
     }
     // Memory that ran out inside Qt may have left its objects half built

@@ -119,6 +119,13 @@ std::vector<FileResult> runSequence(const BatchSequence& sequence, const std::ve
 // counts over the whole run, such as a page total); empty when none runs.
 const std::vector<std::string>& runningSequenceFiles();
 
+// Whether the sequence that is running ends cancelled: a file of it was
+// cancelled, by its own command, another step's or a stop between two
+// files. A command that writes its output as the sequence ends asks this,
+// not whether a stop was asked: a stop that comes once every file has its
+// result comes too late, and the run ends as those results say.
+bool runningSequenceCancelled();
+
 // Opens the file as the front document, executes the menu item of that
 // language-independent name, and saves the document as the options say.
 // A new document that the item opens in a window of its own is written in

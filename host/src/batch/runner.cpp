@@ -215,14 +215,24 @@ void runSteps(const std::vector<PreparedStep>& steps, AVDoc* doc, FileResult& re
     }
 }
 
-// The files of the sequence being run, for runningSequenceFiles.
+// The files of the sequence being run, for runningSequenceFiles, and
+// whether it ends cancelled, for runningSequenceCancelled.
 std::vector<std::string> sgRunningFiles;
+bool sgRunningCancelled = false;
 
 // Names the files of a run while it lasts, and none afterwards.
 class RunningFiles {
 public:
-    explicit RunningFiles(const std::vector<std::string>& files) { sgRunningFiles = files; }
-    ~RunningFiles() { sgRunningFiles.clear(); }
+    explicit RunningFiles(const std::vector<std::string>& files)
+    {
+        sgRunningFiles = files;
+        sgRunningCancelled = false;
+    }
+    ~RunningFiles()
+    {
+        sgRunningFiles.clear();
+        sgRunningCancelled = false;
+    }
     RunningFiles(const RunningFiles&) = delete;
     RunningFiles& operator=(const RunningFiles&) = delete;
 };
@@ -232,6 +242,11 @@ public:
 const std::vector<std::string>& runningSequenceFiles()
 {
     return sgRunningFiles;
+}
+
+bool runningSequenceCancelled()
+{
+    return sgRunningCancelled;
 }
 
 std::vector<FileResult> runSequence(const BatchSequence& sequence, const std::vector<std::string>& files,
@@ -278,10 +293,13 @@ std::vector<FileResult> runSequence(const BatchSequence& sequence, const std::ve
             everyFile = FileOutcome::Cancelled;
         report(results, std::move(result), onResult);
     }
+    sgRunningCancelled = everyFile == FileOutcome::Cancelled;
 
     // A command that writes its output when the sequence ends (a report
     // over every file) and cannot write it fails the run with its reason,
-    // as a result line of its own.
+    // as a result line of its own. Once every file has its result, a stop
+    // comes too late: the output of a run whose files are done is written
+    // (runningSequenceCancelled), as their result lines promised.
     if (everyFile != FileOutcome::Failed)
         for (const PreparedStep& step : steps)
             if (commandPostflightSequence(step.command) == CommandInError) {

@@ -144,7 +144,10 @@ bool isOutOfMemory(const std::exception& error)
         return hostError->code() == errors::OutOfMemory;
     if (const auto* pluginError = dynamic_cast<const PluginError*>(&error))
         return pluginError->code() == -108;
-    return false;
+    // zlib's Z_MEM_ERROR, as the PDF library's flate filter words it.
+    constexpr std::string_view zlibWords = ": insufficient memory";
+    const std::string_view said = error.what();
+    return said.size() >= zlibWords.size() && said.substr(said.size() - zlibWords.size()) == zlibWords;
 }
 
 std::string exceptionMessage(const std::exception& error)

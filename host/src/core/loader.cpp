@@ -1,15 +1,35 @@
 #include "host/loader.h"
+#include "host/load_failures.h"
 #include "host/plugin_registrations.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <sys/resource.h>
+#include <new>
 
 namespace fs = std::filesystem;
 
 namespace host {
+
+bool loadingRanOutOfMemory(std::string_view loaderMessage)
+{
+    for (const std::string_view words : {std::string_view("out of memory"), std::string_view("Cannot allocate memory"),
+                                         std::string_view(std::strerror(ENOMEM))})
+        if (loaderMessage.find(words) != std::string_view::npos)
+            return true;
+    // A mapping refused says so without a cause; a folder that forbids
+    // running programs from it is refused the same way, but only an
+    // address space with a limit runs out of room for one.
+    struct rlimit limit {};
+    const bool limited = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    return limited && (loaderMessage.find("failed to map segment") != std::string_view::npos
+                       || loaderMessage.find("cannot map zero-fill pages") != std::string_view::npos);
+}
 
 PluginLoader::~PluginLoader() { unloadAll(); }
 
@@ -18,7 +38,11 @@ bool PluginLoader::load(const std::string& path, std::string& why)
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         const char* reason = dlerror();
-        why = path + ": cannot open module: " + (reason ? reason : "unknown reason");
+        // A module the system had no memory to map is said as memory.
+        std::string said = reason ? reason : "unknown reason";
+        if (reason && loadingRanOutOfMemory(reason))
+            said = exceptionMessage(std::bad_alloc());
+        why = path + ": cannot open module: " + said;
         return false;
     }
     auto closeAndFail = [&](const std::string& reason) {

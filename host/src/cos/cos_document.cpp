@@ -136,7 +136,17 @@ void DocState::notify(const DocNotification& notification)
 const std::vector<QPDFObjectHandle>& DocState::pages()
 {
     return translateErrors(errors::PDBadObject, [&]() -> const std::vector<QPDFObjectHandle>& {
-        return document().getAllPages();
+        const unsigned runOutsBefore = memoryRunOuts();
+        if (pagesReadShort) {
+            pagesReadShort = false;
+            document().updateAllPagesCache();
+        }
+        const auto& list = document().getAllPages();
+        if (memoryRunOuts() != runOutsBefore) {
+            pagesReadShort = true;
+            raise(errors::OutOfMemory);
+        }
+        return list;
     });
 }
 

@@ -138,8 +138,12 @@ struct DocState : std::enable_shared_from_this<DocState> {
     // their data into memory.
     void detachStreamsReadingThisFile();
 
-    // The pages in order (qpdf's own cache of the page tree).
+    // The pages in order (qpdf's own cache of the page tree). A list read
+    // while memory ran out may lack pages (qpdf takes an object it had no
+    // memory to read for null): that read fails as memory run out, and the
+    // next reads the tree again.
     const std::vector<QPDFObjectHandle>& pages();
+    bool pagesReadShort = false;
     // The number of a page object, -1 when it is not a page here.
     int pageNumberOf(const QPDFObjGen& page);
     // Whether `object` is one of the pages; false for everything when the
@@ -180,17 +184,21 @@ std::shared_ptr<DocState> stateOf(const QPDFObjectHandle& handle);
 void touchOwner(const QPDFObjectHandle& handle);
 
 // Runs `body`, turning qpdf's and the standard library's exceptions into a
-// host error with `code` (host errors pass through unchanged).
+// host error with `code` (host errors pass through unchanged). Memory that
+// ran out is said as such, also where qpdf caught the allocation that
+// failed and went on to call the file damaged: a failure after memory ran
+// out during `body` is taken for that.
 template <typename Body>
 auto translateErrors(ErrorCode code, Body&& body) -> decltype(body())
 {
+    const unsigned runOutsBefore = memoryRunOuts();
     try {
         return body();
     } catch (const HostError&) {
         throw;
-    } catch (const std::bad_alloc&) {
-        raise(errors::OutOfMemory);
     } catch (const std::exception& error) {
+        if (isOutOfMemory(error) || memoryRunOuts() != runOutsBefore)
+            raise(errors::OutOfMemory);
         raise(code, error.what());
     }
 }

@@ -2,9 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "host/core.h"
+#include "host/load_failures.h"
 
 namespace host::pagereader {
 
@@ -26,6 +28,7 @@ std::string hostLibraryFolder()
 struct Opened {
     const Table* table = nullptr;
     std::string failure; // why it could not be opened
+    bool outOfMemory = false; // the system had no memory to map it
 };
 
 Opened open()
@@ -39,7 +42,7 @@ Opened open()
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
-        return {nullptr, why ? why : path + " cannot be opened"};
+        return {nullptr, why ? why : path + " cannot be opened", why && loadingRanOutOfMemory(why)};
     }
     const auto entry = reinterpret_cast<Entry>(dlsym(library, EntryName));
     if (!entry)
@@ -54,12 +57,22 @@ Opened open()
 
 const Table& reader()
 {
-    static std::once_flag once;
+    static std::atomic<const Table*> loaded{nullptr};
+    if (const Table* table = loaded.load(std::memory_order_acquire))
+        return *table;
+    static std::mutex opening;
     static Opened opened;
-    std::call_once(once, [] { opened = open(); });
+    const std::lock_guard<std::mutex> held(opening);
+    // Loading is tried again while it failed for memory only: the memory
+    // may be there by the next call, a missing or wrong library never is.
+    if (opened.failure.empty() || opened.outOfMemory)
+        opened = open();
+    if (opened.outOfMemory)
+        raise(errors::OutOfMemory, "the page reader cannot be loaded: " + opened.failure);
     if (!opened.table)
         raise(errors::General, "the page reader cannot be loaded, so pages cannot be drawn nor their text read: "
                                    + opened.failure);
+    loaded.store(opened.table, std::memory_order_release);
     return *opened.table;
 }
 

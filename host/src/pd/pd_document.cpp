@@ -29,12 +29,17 @@ std::shared_ptr<QPDF> newQpdf(const OpenOptions& options)
 }
 
 // Opens with `process`, mapping qpdf's failures to the host's codes.
+// Memory that ran out while it read (qpdf may catch the allocation that
+// failed and go on to call the file damaged) is said as such.
 template <typename Process>
 void processGuarded(const std::string& name, Process&& process)
 {
+    const unsigned runOutsBefore = memoryRunOuts();
     try {
         process();
     } catch (const QPDFExc& error) {
+        if (memoryRunOuts() != runOutsBefore)
+            raise(errors::OutOfMemory);
         switch (error.getErrorCode()) {
         case qpdf_e_password:
             raise(errors::PDDocPassword, name);
@@ -46,7 +51,7 @@ void processGuarded(const std::string& name, Process&& process)
     } catch (const HostError&) {
         throw;
     } catch (const std::exception& error) {
-        if (isOutOfMemory(error))
+        if (isOutOfMemory(error) || memoryRunOuts() != runOutsBefore)
             raise(errors::OutOfMemory);
         raise(errors::PDDocOpen, name + ": " + error.what());
     }

@@ -317,14 +317,14 @@ std::string writeBeside(QPDF& qpdf, const fs::path& target, uint32_t flags, std:
         }
         if (::close(descriptor) != 0 || !written)
             raise(errors::PDDocSave, target.string() + ": " + std::strerror(errno));
-    } catch (const std::bad_alloc&) {
-        // No fault of the file or its folder.
-        ::unlink(temporary.c_str());
-        raise(errors::OutOfMemory);
     } catch (const std::exception& failure) {
         ::unlink(temporary.c_str());
         if (const auto* hostError = dynamic_cast<const HostError*>(&failure))
             throw *hostError;
+        // Memory that ran out (also zlib's, in the writer's compression) is
+        // no fault of the file or its folder.
+        if (isOutOfMemory(failure))
+            raise(errors::OutOfMemory);
         raise(errors::PDDocSave, target.string() + ": " + failure.what());
     }
     return temporary;

@@ -37,6 +37,7 @@ CAPIBookmarkBuilder::CAPIBookmarkBuilder(const host::PDDoc& doc, const host::ASC
         mFinder = host::wordFinderFor(mDoc);
     } catch (const std::exception&) {
         mFinder.reset();
+        mNoFinder = std::current_exception();
     }
 }
 
@@ -87,6 +88,10 @@ bool CAPIBookmarkBuilder::BuildPageBookmarks(int page)
     mPageProblem.clear();
     host::PageWords words;
     try {
+        // Each page says why no word could be read, in the words of the
+        // failure (memory that ran out as such).
+        if (!mFinder && mNoFinder)
+            std::rethrow_exception(mNoFinder);
         if (!mFinder)
             throw std::runtime_error("no words can be read from this document");
         mPage = host::acquirePage(mDoc, page);

@@ -13,6 +13,7 @@
 // runs the pages decides when to stop (BuildRun.h).
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,8 @@ private:
     HeadingFinder mHeadings;
     host::ASAtom mFitType;
     std::shared_ptr<const host::WordFinder> mFinder;
+    // Why no word finder could be made, for each page to say.
+    std::exception_ptr mNoFinder;
 
     host::PDBookmark mRoot;
     host::PDBookmark mLastBookmark;

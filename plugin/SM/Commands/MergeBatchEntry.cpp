@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <new>
 
 #include "SM/Engine/Merge/CMergeFile.h"
 #include "SM/Engine/Merge/MergeHostJob.h"
@@ -61,8 +62,14 @@ host::FileResult MergeFiles(const std::vector<BatchFunctionTable::MergeInput>& i
         options.entries.push_back(entries.back().get());
     }
     MergeHostJob job;
+    const unsigned runOutsBefore = host::memoryRunOuts();
     const merge::ListResult merged = merge::RunListMerge(options, job);
     const run::Result& result = merged.result;
+    // Memory that ran out inside the PDF library may have gone by unsaid
+    // (an object it had no memory to read taken for null, pages left out):
+    // a merge that was not cancelled failed for it, whatever it said.
+    if (host::memoryRunOuts() != runOutsBefore && result.outcome != run::Outcome::Cancelled)
+        return Failed(output, host::exceptionMessage(std::bad_alloc()));
     if (result.outcome == run::Outcome::Failed || result.outcome == run::Outcome::NothingDone)
         return Failed(output, result.Message());
     host::FileResult file;

@@ -246,8 +246,8 @@ void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first
     int pageCount = 0;
     try {
         pageCount = host::pageCount(input.Get());
-    } catch (const host::HostError&) {
-        Stop(MergeReports::NoteAboutFile(mJob, MergeMessages::kFileMalformed, path));
+    } catch (const host::HostError& error) {
+        Stop(MergeReports::NoteNotRead(mJob, error, path));
         return;
     }
     CPageRange range(pageCount);

@@ -107,8 +107,8 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, run:
         bool chosen = false;
         try {
             chosen = ChosenPages(entry, input.Get(), pages, outcome.stopReason);
-        } catch (const host::HostError&) {
-            outcome.stopReason = MergeReports::NoteAboutFile(job, MergeMessages::kFileMalformed, path);
+        } catch (const host::HostError& error) {
+            outcome.stopReason = MergeReports::NoteNotRead(job, error, path);
             outcome.stopped = true;
             break;
         }

@@ -64,8 +64,10 @@ host::PDDoc OpenInput(const std::string& path, std::string& why)
         try {
             return MergeDocuments::OpenInput(pathName);
         } catch (const host::HostError& error) {
+            // A file read while memory ran out is no fault of the file.
             const bool encrypted = error.code() == host::errors::PDDocPassword;
-            why = AboutFile(encrypted ? MergeMessages::kFileEncrypted : MergeMessages::kFileMalformed, path);
+            why = host::isOutOfMemory(error) ? host::exceptionMessage(error)
+                  : AboutFile(encrypted ? MergeMessages::kFileEncrypted : MergeMessages::kFileMalformed, path);
         }
     }
     return {};
@@ -74,6 +76,15 @@ host::PDDoc OpenInput(const std::string& path, std::string& why)
 std::string NoteAboutFile(run::Job& job, const char* format, const std::string& path)
 {
     const std::string message = AboutFile(format, path);
+    job.Note(message);
+    return message;
+}
+
+std::string NoteNotRead(run::Job& job, const host::HostError& error, const std::string& path)
+{
+    if (!host::isOutOfMemory(error))
+        return NoteAboutFile(job, MergeMessages::kFileMalformed, path);
+    const std::string message = host::exceptionMessage(error);
     job.Note(message);
     return message;
 }

@@ -39,6 +39,10 @@ host::PDDoc OpenInput(const std::string& path, std::string& why);
 
 // The job's note of that message; answers it.
 std::string NoteAboutFile(run::Job& job, const char* format, const std::string& path);
+// Why an input that opened could not be read (its pages counted or
+// listed): memory that ran out as such, else the file is malformed; the
+// job's note of it; answers it.
+std::string NoteNotRead(run::Job& job, const host::HostError& error, const std::string& path);
 // Opens an input (OpenInput); why it could not be opened is the job's note,
 // and `said` (when given) receives it.
 host::PDDoc OpenInputOrNote(run::Job& job, const std::string& path, std::string* said = nullptr);

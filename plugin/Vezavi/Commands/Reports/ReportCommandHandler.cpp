@@ -16,6 +16,7 @@
 #include "Libraries/Reports/HLXAcroReport.h"
 #include "Libraries/Reports/HLXLog.h"
 #include "host/batch.h"
+#include "host/batch_sequence.h"
 #include "host/core.h"
 #include "host/exported_tables.h"
 #include "host/files.h"
@@ -242,11 +243,13 @@ host::AVCommandStatus ReportCommands::PreflightSequence(host::AVCommand)
 }
 
 // The report is written once the sequence ends: a cancelled sequence
-// (also one cancelled between two documents) leaves none, and one that
-// cannot be written fails the run with the reason.
+// (also one cancelled between two documents, or by another step) leaves
+// none, and one that cannot be written fails the run with the reason. A
+// stop that comes after the last file's result is too late: every file
+// said done, so the report they went into is written.
 host::AVCommandStatus ReportCommands::PostflightSequence(host::AVCommand command)
 {
-    const bool keep = !mSequenceCancelled && !host::cancelRequested();
+    const bool keep = !mSequenceCancelled && !host::runningSequenceCancelled();
     mLastReport.clear();
     std::string problem = EndSharedReport(keep);
     const std::string csvProblem = EndSharedCsv(keep);
