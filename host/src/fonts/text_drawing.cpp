@@ -504,22 +504,23 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
     // marked whole; right to left, cluster by cluster (see below).
     piece.operatorsMarked = rightToLeft;
     if (missing) {
-        // Nothing to shape: the missing-glyph box, one per character.
+        // Nothing to shape: the missing-glyph box, one per character, each
+        // the same glyph with the same ink.
+        font.use(0, std::u32string());
+        Glyph box;
+        takeInk(face, 0, 0, 0, box);
+        box.advance = font.widthOf(0);
+        glyphs.reserve(glyphs.size() + (end - start));
         for (size_t k = start; k < end; ++k) {
             const size_t i = rightToLeft ? end - 1 - (k - start) : k; // in visual order
             if (detail::isVariationSelector(chars[i]))
                 continue; // in its base's box
-            font.use(0, std::u32string());
-            const double width = font.widthOf(0);
-            Glyph glyph;
-            takeInk(face, 0, 0, 0, glyph);
-            glyph.advance = width;
+            Glyph& glyph = glyphs.emplace_back(box);
             if (rightToLeft) {
                 glyph.spanText = toUtf8(line.textOf(i, i + 1));
                 glyph.endsSpan = true;
             }
-            glyphs.push_back(glyph);
-            piece.width += width / 1000.0;
+            piece.width += box.advance / 1000.0;
         }
         piece.needsActualText = true;
         return piece;

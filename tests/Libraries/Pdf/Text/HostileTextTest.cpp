@@ -5,6 +5,7 @@
 // sixteen times as much.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -89,6 +90,17 @@ double TimeOneStamp(const std::string& text, bool wordWrap)
     return testsupport::ProcessorSeconds() - start;
 }
 
+// The fastest of a few runs: another process busy on the machine only
+// ever adds to a run's processor time (caches, frequency), so the least
+// is the one nearest the writer's own cost.
+double FastestOf(const std::string& text, bool wordWrap)
+{
+    double fastest = TimeOneStamp(text, wordWrap);
+    for (int run = 1; run < 3; ++run)
+        fastest = std::min(fastest, TimeOneStamp(text, wordWrap));
+    return fastest;
+}
+
 } // namespace
 
 TEST(HostileText, TheWriterTakesTimeInStepWithTheText)
@@ -107,10 +119,10 @@ TEST(HostileText, TheWriterTakesTimeInStepWithTheText)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TimeOneStamp(c.make(c.largest / 64), c.wordWrap); // fonts found and opened
-        const double quarter = TimeOneStamp(c.make(c.largest / 4), c.wordWrap);
+        const double quarter = FastestOf(c.make(c.largest / 4), c.wordWrap);
         // A quarter that already takes this long has not grown in step.
         ASSERT_LT(quarter, 30.0);
-        const double whole = TimeOneStamp(c.make(c.largest), c.wordWrap);
+        const double whole = FastestOf(c.make(c.largest), c.wordWrap);
         std::printf("%s: %zu in %.2f s, %zu in %.2f s\n", c.name, c.largest / 4, quarter, c.largest, whole);
         EXPECT_LT(whole, 8 * quarter + 0.5) << c.largest / 4 << " in " << quarter << " s, " << c.largest << " in "
                                             << whole << " s";
