@@ -12,7 +12,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
-class QSettings;
+#include "SettingsFiles.h"
 
 // The keys, exactly as they stand in the file.
 namespace OrvindalePrefKeys {
@@ -134,17 +134,18 @@ private:
     int GetInt(const char* key, int missing = 0) const;
     void Set(const char* key, bool value);
     void Set(const char* key, int value);
-    // The settings object, opened on the file at the first call; null when
-    // the file is not read (SettingsFiles.h), the settings then kept in
-    // memory only.
-    QSettings* Settings() const;
+    // Whether the file is read: at the first call it is; false when it is
+    // not read (SettingsFiles.h), the settings then kept in memory only.
+    bool Read() const;
     QVariant Value(const char* key, const QVariant& missing = {}) const;
     // Writes the changes made since the last write, when the file and its
     // lock allow (ChangeSettingsFile); otherwise they stay in memory.
     void WritePending();
 
     QString mFilePath;
-    mutable QSettings* mSettings = nullptr;
+    // The file as this store last read or wrote it.
+    mutable SettingsFileContents mStored;
+    mutable bool mRead = false;
     mutable bool mRefused = false;
     // What was set and is not yet in the file, read before the file.
     QVariantMap mPending;
