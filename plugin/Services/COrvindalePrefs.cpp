@@ -60,9 +60,15 @@ COrvindalePrefs::~COrvindalePrefs()
 
 bool COrvindalePrefs::Read() const
 {
-    if (!mRead && !mRefused) {
-        mRead = ReadSettingsFile(mFilePath, mStored);
-        mRefused = !mRead;
+    // Read whole each time: a change another run made may have left the
+    // file's size and time as they were. What stands at its name later may
+    // be something that must not be read: the store then keeps what it read.
+    if (!mRefused) {
+        const bool read = ReadSettingsFile(mFilePath, mStored);
+        if (!mRead) {
+            mRead = read;
+            mRefused = !read;
+        }
     }
     return mRead;
 }
@@ -129,11 +135,8 @@ void COrvindalePrefs::PrefsSync() { WritePending(); }
 
 void COrvindalePrefs::ReadAgain()
 {
-    // Read whole each time: a change another run made may have left the
-    // file's size and time as they were. What stands at its name now may be
-    // something that must not be read: the store then keeps what it read.
     if (mRead)
-        ReadSettingsFile(mFilePath, mStored);
+        Read();
 }
 
 QString COrvindalePrefs::FilePath() const { return mFilePath; }
