@@ -50,25 +50,27 @@ COrvindalePrefs::~COrvindalePrefs()
     // written (another process may have made it meanwhile). A store never
     // changed has nothing to write when its file exists; a file that is not
     // read (SettingsFiles.h) is not written either.
-    if (!QFileInfo::exists(mFilePath) && Settings()) {
+    if (!QFileInfo::exists(mFilePath) && Read()) {
         UOrvindaleUtils::GetSettingsFolder();
         for (const KeyDefault& each : kKeys)
             PutWhenMissing(each.key, Value(each.key, each.missing));
     }
     WritePending();
-    // Nothing is left for the settings class to write on its own.
-    delete mSettings;
 }
 
-QSettings* COrvindalePrefs::Settings() const
+bool COrvindalePrefs::Read() const
 {
-    if (!mSettings && !mRefused) {
-        if (SettingsFileUsable(mFilePath))
-            mSettings = new QSettings(mFilePath, QSettings::IniFormat);
-        else
-            mRefused = true;
+    // Read whole each time: a change another run made may have left the
+    // file's size and time as they were. What stands at its name later may
+    // be something that must not be read: the store then keeps what it read.
+    if (!mRefused) {
+        const bool read = ReadSettingsFile(mFilePath, mStored);
+        if (!mRead) {
+            mRead = read;
+            mRefused = !read;
+        }
     }
-    return mSettings;
+    return mRead;
 }
 
 QVariant COrvindalePrefs::Value(const char* key, const QVariant& missing) const
@@ -76,8 +78,8 @@ QVariant COrvindalePrefs::Value(const char* key, const QVariant& missing) const
     const QString name = QString::fromLatin1(key);
     if (const auto pending = mPending.constFind(name); pending != mPending.cend())
         return *pending;
-    if (const QSettings* settings = Settings(); settings && settings->contains(name))
-        return settings->value(name);
+    if (Read() && mStored.values.contains(name))
+        return mStored.values.value(name);
     return mPendingWhereMissing.value(name, missing);
 }
 
@@ -103,11 +105,14 @@ void COrvindalePrefs::WritePending()
     // would write them whenever it liked, waiting on the file's lock
     // without end. The file is changed under its lock, read again there,
     // and only the keys changed here are written into it.
-    if ((mPending.isEmpty() && mPendingWhereMissing.isEmpty()) || !Settings())
+    if ((mPending.isEmpty() && mPendingWhereMissing.isEmpty()) || !Read())
         return;
-    // Nothing to write when every default is there already.
+    // Nothing to write when every default is there already. The store
+    // then holds the file as it stood under the lock.
     bool nothingNew = false;
-    const bool written = ChangeSettingsFile(mFilePath, [this, &nothingNew](QSettings& file) {
+    const bool written = ChangeSettingsFile(
+        mFilePath,
+        [this, &nothingNew](QSettings& file) {
         for (auto each = mPending.cbegin(); each != mPending.cend(); ++each)
             file.setValue(each.key(), each.value());
         bool filled = false;
@@ -118,22 +123,20 @@ void COrvindalePrefs::WritePending()
             }
         nothingNew = mPending.isEmpty() && !filled;
         return !nothingNew;
-    });
+        },
+        &mStored);
     if (!written && !nothingNew)
         return;
     mPending.clear();
     mPendingWhereMissing.clear();
-    mSettings->sync();
 }
 
 void COrvindalePrefs::PrefsSync() { WritePending(); }
 
 void COrvindalePrefs::ReadAgain()
 {
-    // Looked at again first: what stands at the file's name now may be
-    // something that must not be read.
-    if (mSettings && SettingsFileUsable(mFilePath))
-        mSettings->sync();
+    if (mRead)
+        Read();
 }
 
 QString COrvindalePrefs::FilePath() const { return mFilePath; }

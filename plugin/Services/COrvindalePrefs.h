@@ -12,7 +12,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
-class QSettings;
+#include "SettingsFiles.h"
 
 // The keys, exactly as they stand in the file.
 namespace OrvindalePrefKeys {
@@ -47,9 +47,11 @@ public:
         "https://updates.tolvek.example/pdf-orvindale/11/latest-version.txt";
 
     // Names the file in the settings folder; the file is read when the first
-    // setting is asked for or changed. A file that is no regular file or is
-    // too large (SettingsFiles.h) is not read: a note says so once, and
-    // every setting has its default.
+    // setting is asked for or changed, and read again, as it stands then, at
+    // each setting asked for after (another process may have written it).
+    // A file that is no regular file or is too large (SettingsFiles.h) at the
+    // first reading is not read: a note says so once, and every setting has
+    // its default; one put at its name later leaves what was read before.
     COrvindalePrefs();
     // Writes pending changes to the file; a store whose file is missing
     // leaves one with every setting as it stands, each key only where the
@@ -134,17 +136,19 @@ private:
     int GetInt(const char* key, int missing = 0) const;
     void Set(const char* key, bool value);
     void Set(const char* key, int value);
-    // The settings object, opened on the file at the first call; null when
-    // the file is not read (SettingsFiles.h), the settings then kept in
-    // memory only.
-    QSettings* Settings() const;
+    // Reads the file as it stands; whether it is read at all: false when it
+    // was not read at the first call (SettingsFiles.h), the settings then
+    // kept in memory only.
+    bool Read() const;
     QVariant Value(const char* key, const QVariant& missing = {}) const;
     // Writes the changes made since the last write, when the file and its
     // lock allow (ChangeSettingsFile); otherwise they stay in memory.
     void WritePending();
 
     QString mFilePath;
-    mutable QSettings* mSettings = nullptr;
+    // The file as this store last read or wrote it.
+    mutable SettingsFileContents mStored;
+    mutable bool mRead = false;
     mutable bool mRefused = false;
     // What was set and is not yet in the file, read before the file.
     QVariantMap mPending;

@@ -5,7 +5,13 @@
 // gigabytes would be read whole, and a link would have its target (a file
 // elsewhere, maybe another user's, or a new file where a dangling link
 // points) rewritten. A file refused is neither read nor written; its
-// settings are the defaults, and the user is told once.
+// settings are the defaults, and the user is told once. The file is opened
+// without waiting and without following a link, then looked at through
+// what was opened: nothing put at its name meanwhile is read instead.
+//
+// Each reading reads the file itself, never what this process read of it
+// before: another run may have changed it within one tick of the file
+// system's clock, its size and time left as they were.
 //
 // Writing takes the file's lock, the same name with ".lock" added, as every
 // writer of these files does (SettingsLock.h), and holds it while the file
@@ -16,9 +22,12 @@
 // for meanwhile, leaves the file as it was, with a note.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QVariantMap>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 class QSettings;
 struct stat;
@@ -41,6 +50,26 @@ bool SettingsFileUsable(const QString& path);
 // (a tree of thousands of bookmarks), which must be read back and rewritten.
 bool SettingsCabinetUsable(const QString& path);
 
+// What an INI settings file held when it was read: its bytes, and its
+// settings as the settings class reads them, under the class's names.
+struct SettingsFileContents {
+    QByteArray bytes;
+    QVariantMap values;
+};
+
+// The bytes of the INI settings file at `path` as they stand now: empty
+// when there is no file; none when it is refused (a note says why, once).
+std::optional<QByteArray> SettingsFileBytes(const QString& path);
+
+// The settings an INI file of these bytes holds, read as the settings
+// class reads its files.
+QVariantMap SettingsFileValues(const QByteArray& bytes);
+
+// Reads the INI settings file at `path` again into `contents`: its values
+// are read anew only when its bytes differ from those read before. False,
+// `contents` left as they were, when the file is refused (with a note).
+bool ReadSettingsFile(const QString& path, SettingsFileContents& contents);
+
 // The name of the lock of the settings file at `path` (SettingsLock.h),
 // which every writer of that file takes.
 QString SettingsLockName(const QString& path);
@@ -54,7 +83,11 @@ QString SettingsLockName(const QString& path);
 // wait, the run is stopped while it waits), a note says why (once for each
 // reason in a process) and the file stays as it was. Within a SettingsLock
 // this thread holds on it already, the file is changed under that lock.
-bool ChangeSettingsFile(const QString& path, const std::function<bool(QSettings&)>& change);
+// `after`, when given: what the file holds as the lock is let go, as it was
+// written or, when `change` wrote nothing, as it was read under the lock;
+// left as it was when the file was not read.
+bool ChangeSettingsFile(const QString& path, const std::function<bool(QSettings&)>& change,
+                        SettingsFileContents* after = nullptr);
 
 // What is wrong with an entry, `status` as lstat or fstat gives it, for a
 // settings file or its lock: the words that follow its name ("is a link",

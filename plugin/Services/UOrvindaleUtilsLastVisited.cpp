@@ -16,11 +16,9 @@ QString LastVisitedStorePath() { return UOrvindaleUtils::GetSettingsFolder() + k
 
 QString UOrvindaleUtils::GetLastVisitedLocation(const QString& key)
 {
-    if (SettingsFileUsable(LastVisitedStorePath())) {
-        QSettings store(LastVisitedStorePath(), QSettings::IniFormat);
-        if (store.contains(key))
-            return store.value(key).toString();
-    }
+    SettingsFileContents store;
+    if (ReadSettingsFile(LastVisitedStorePath(), store) && store.values.contains(key))
+        return store.values.value(key).toString();
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 

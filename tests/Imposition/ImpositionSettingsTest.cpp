@@ -8,8 +8,9 @@
 #include <functional>
 
 #include <QFile>
-#include <QSettings>
+#include <QFileInfo>
 
+#include "IniFiles.h"
 #include "Imposition/Engine/ImpositionMedia.h"
 #include "Imposition/Engine/UImposition.h"
 #include "TestPaths.h"
@@ -334,8 +335,27 @@ TEST(ImpositionCustomMediaTest, AnEntryThatIsNoSizeIsNeitherOfferedNorRewritten)
 
     // Removing sizes by name removes no entry that is no size.
     SaveCustomMedia(path, {{"Banner", QSizeF(2000, 500)}}, {"Poster", "victim"});
-    QSettings written(path, QSettings::IniFormat);
+    const QVariantMap written = testsupport::iniValues(path);
     EXPECT_EQ(written.value("victim"), QVariant(QStringLiteral("media")));
     EXPECT_EQ(written.value("Banner").toSizeF(), QSizeF(2000, 500));
     EXPECT_FALSE(written.contains("Poster"));
+}
+
+// A size changed within one tick of the file system's clock after the file
+// was read (its size the same, its time set back to the read's) is read.
+TEST(ImpositionCustomMediaTest, ASizeChangedWithinOneTickOfTheReadIsRead)
+{
+    const testsupport::ScratchFolder folder;
+    const QString path = QString::fromStdString(folder.file("ImpositionCustomMedia.osetf"));
+    ASSERT_TRUE(SaveCustomMedia(path, {{"Poster", QSizeF(1728, 2592)}}));
+    ASSERT_EQ(LoadCustomMedia(path).size(), 1u);
+    const timespec read = testsupport::modifiedAt(path);
+    const qint64 size = QFileInfo(path).size();
+    ASSERT_TRUE(SaveCustomMedia(path, {{"Banner", QSizeF(1728, 2592)}}, {"Poster"}));
+    testsupport::setModifiedAt(path, read);
+    ASSERT_EQ(QFileInfo(path).size(), size);
+
+    const std::vector<ImpositionMedia> media = LoadCustomMedia(path);
+    ASSERT_EQ(media.size(), 1u);
+    EXPECT_EQ(media[0].name, "Banner");
 }

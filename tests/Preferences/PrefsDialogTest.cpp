@@ -6,15 +6,17 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
 #include <map>
 
+#include "IniFiles.h"
+#include "OtherProcess.h"
 #include "AppDataScope.h"
 #include "Services/COrvindalePrefs.h"
 #include "DialogDriving.h"
@@ -63,7 +65,7 @@ protected:
     // The 17 keys as the file on disk holds them; absent keys are left out.
     Values OnDisk() const
     {
-        QSettings file(smOrvindalePreferences->FilePath(), QSettings::IniFormat);
+        const QVariantMap file = testsupport::iniValues(smOrvindalePreferences->FilePath());
         Values values;
         for (const auto& [key, untouched] : Untouched())
             if (file.contains(QString::fromLatin1(key.c_str())))
@@ -77,11 +79,10 @@ protected:
     {
         delete smOrvindalePreferences;
         QFile::remove(UOrvindaleUtils::GetSettingsFolder() + COrvindalePrefs::kFileName);
-        {
-            QSettings file(UOrvindaleUtils::GetSettingsFolder() + COrvindalePrefs::kFileName, QSettings::IniFormat);
-            for (const auto& [key, value] : stored)
-                file.setValue(key.c_str(), value);
-        }
+        QVariantMap values;
+        for (const auto& [key, value] : stored)
+            values.insert(QString::fromStdString(key), value);
+        testsupport::setIniValues(UOrvindaleUtils::GetSettingsFolder() + COrvindalePrefs::kFileName, values);
         smOrvindalePreferences = new COrvindalePrefs;
     }
 
@@ -246,6 +247,42 @@ TEST_F(PrefsDialog, ADialogShowsWhatAnotherWindowWroteSinceTheStoreRead)
     COrvindalePrefsDlg dialog;
     EXPECT_TRUE(Child<QAbstractButton>(dialog, "vezaviCheckWebLinksCheck")->isChecked());
     EXPECT_EQ(Child<QComboBox>(dialog, "impositionUnitsComboBox")->currentIndex(), 2);
+}
+
+// Another window's store changes the file within one tick of the file
+// system's clock after this window's store read it (its size the same, its
+// time set back to the read's): this window's dialog shows the change, and
+// its OK keeps it.
+TEST_F(PrefsDialog, AChangeAnotherWindowMadeWithinOneTickIsShownAndKept)
+{
+    StartWith(Untouched());
+    const QString path = smOrvindalePreferences->FilePath();
+    ASSERT_EQ(smOrvindalePreferences->IMPGetUnits(), 0);
+    const timespec read = testsupport::modifiedAt(path);
+    const qint64 size = QFileInfo(path).size();
+    ASSERT_TRUE(testsupport::inAnotherProcess([] {
+        COrvindalePrefs other;
+        other.IMPSetUnits(3);
+        other.BmkSetValidChilds(true);
+        other.BmkSetConvertChilds(false);
+        other.PrefsSync();
+        return true;
+    }));
+    testsupport::setModifiedAt(path, read);
+    ASSERT_EQ(QFileInfo(path).size(), size);
+
+    COrvindalePrefsDlg dialog;
+    EXPECT_EQ(Child<QComboBox>(dialog, "impositionUnitsComboBox")->currentIndex(), 3);
+    EXPECT_TRUE(Child<QAbstractButton>(dialog, "radideziveDeleteValidRadioButton")->isChecked());
+    Child<QAbstractButton>(dialog, "stamperEnableLoggingCheck")->click();
+    Child<QPushButton>(dialog, "okButton")->click();
+
+    Values expected = Untouched();
+    expected[IMPUnits] = 3;
+    expected[BmkValidChilds] = true;
+    expected[BmkConvertChilds] = false;
+    expected[SEnableLogging] = true;
+    EXPECT_EQ(OnDisk(), expected);
 }
 
 TEST_F(PrefsDialog, CancelAndEscapeWriteNothingAndLeaveTheHostModalStateOnce)

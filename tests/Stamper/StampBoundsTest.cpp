@@ -7,12 +7,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <climits>
 #include <functional>
 #include <limits>
 #include <sys/stat.h>
 
+#include "IniFiles.h"
 #include "DamagedPdf.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
@@ -79,7 +79,7 @@ TEST_F(StampEngine, ABatesWidthNoPageCanShowIsRefusedWithTheSetting)
         {8, nullptr},
     };
     for (const Case& c : cases) {
-        QSettings(smOrvindalePreferences->FilePath(), QSettings::IniFormat).setValue("S:BatesFixedLength", c.stored);
+        testsupport::setIniValues(smOrvindalePreferences->FilePath(), {{"S:BatesFixedLength", c.stored}});
         const std::string out = folder.file("out.pdf");
         std::vector<std::unique_ptr<host::ASCab>> stamps;
         stamps.push_back(TextStamp("Bates $BatesNo[1]"));

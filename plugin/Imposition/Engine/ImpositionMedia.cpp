@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMetaType>
 #include <QSettings>
+#include <QVariantMap>
 
 #include <cctype>
 
@@ -50,18 +51,13 @@ QByteArray StreamedBytes(const QByteArray& escaped)
 // (a QSizeF: its type and two doubles), as this file is written.
 // Any other streamed value is read by Qt as whatever type it names, with
 // whatever length it claims: a damaged file could ask for gigabytes.
-bool HoldsOnlySizes(const QString& file)
+bool HoldsOnlySizes(const QByteArray& file)
 {
-    QFile in(file);
-    if (in.size() > kMaxSettingsFileBytes)
-        return false;
-    if (!in.open(QIODevice::ReadOnly))
-        return true;
     // The type's number, as the stream writes it: four bytes, high first.
     constexpr unsigned kSize = QMetaType::QSizeF;
     static const QByteArray kSizeHeader = QByteArray(1, char(kSize >> 24)) + char((kSize >> 16) & 0xFF) +
                                           char((kSize >> 8) & 0xFF) + char(kSize & 0xFF);
-    for (const QByteArray& line : in.readAll().split('\n')) {
+    for (const QByteArray& line : file.split('\n')) {
         if (line.contains("@DateTime("))
             return false;
         const qsizetype start = line.indexOf("@Variant(");
@@ -90,15 +86,14 @@ bool IsASize(const QVariant& value)
 
 std::vector<ImpositionMedia> LoadCustomMedia(const QString& file)
 {
-    if (!SettingsFileUsable(file) || !HoldsOnlySizes(file))
+    const std::optional<QByteArray> bytes = SettingsFileBytes(file);
+    if (!bytes || !HoldsOnlySizes(*bytes))
         return {};
-    QSettings store(file, QSettings::IniFormat);
+    const QVariantMap values = SettingsFileValues(*bytes);
     std::vector<ImpositionMedia> media;
-    for (const QString& key : store.allKeys()) {
-        const QVariant value = store.value(key);
-        if (IsASize(value))
-            media.push_back({key, value.toSizeF()});
-    }
+    for (auto each = values.cbegin(); each != values.cend(); ++each)
+        if (IsASize(each.value()))
+            media.push_back({each.key(), each.value().toSizeF()});
     return media;
 }
 
@@ -110,7 +105,8 @@ bool SaveCustomMedia(const QString& file, const std::vector<ImpositionMedia>& ch
         // A file that is not read is not written over: it may hold sizes
         // the user still wants from another version. It is looked at as it
         // stands under the lock, before the settings class reads a value.
-        if (!HoldsOnlySizes(store.fileName()))
+        QFile copy(store.fileName());
+        if (!copy.open(QIODevice::ReadOnly) || !HoldsOnlySizes(copy.readAll()))
             return false;
         for (const QString& name : removed)
             if (IsASize(store.value(name)))

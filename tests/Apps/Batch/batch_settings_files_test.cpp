@@ -6,10 +6,13 @@
 // written, and a stop signal ends it while it waits.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "AppDataScope.h"
@@ -108,6 +111,42 @@ TEST(BatchSettingsFiles, APipeOrAHugeFileAtASettingsFileIsNotReadAndTheDefaultsH
             }
         }
     }
+}
+
+// A pipe put at the preferences file's name as a run starts, after the run
+// may have looked at the name and before it opens it: while the run lives,
+// the name is taken in turns by the file and by a pipe. The run never waits
+// on the pipe; it ends by itself, and wherever it met the pipe it says so.
+TEST(BatchSettingsFiles, APipePutAtThePreferencesAsARunStartsBlocksNothing)
+{
+    const testsupport::AppDataScope appData;
+    const RunFolder run(appData);
+    const fs::path path = run.settings / "OrvindaleSettings.osetf";
+    const fs::path file = run.folder.file("prefs.osetf");
+    std::atomic<bool> ended{false};
+    std::thread turns([&] {
+        while (!ended) {
+            std::ofstream(file) << "[General]\nS%3ABatesFixedLength=6\n";
+            std::error_code ignored;
+            fs::rename(file, path, ignored);
+            fs::remove(path, ignored);
+            ::mkfifo(path.c_str(), 0600);
+        }
+    });
+    std::vector<std::string> arguments = Families().front().arguments;
+    arguments.push_back("letter.pdf");
+    const testsupport::BoundedRun ran = testsupport::runBatchBounded(run.folder, arguments, kBounds);
+    ended = true;
+    turns.join();
+    ASSERT_FALSE(ran.killed) << "still running after " << kBounds.wallSeconds << " s";
+    EXPECT_EQ(ran.signal, 0) << ran.output;
+    EXPECT_EQ(ran.status, 0) << ran.output;
+    EXPECT_NE(ran.output.find("letter.pdf: done"), std::string::npos) << ran.output;
+    std::istringstream lines(ran.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(path.string()) != std::string::npos)
+            EXPECT_NE(line.find(" is not a regular file"), std::string::npos)
+                << "an unclear note: " << line;
 }
 
 // The imposition of the families, on a sheet of its own, which it keeps

@@ -7,12 +7,12 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "IniFiles.h"
 #include "AppDataScope.h"
 #include "Libraries/Corvale/CrossPlatform/TempFiles.h"
 #include "Services/UOrvindaleUtilsFolders.h"
@@ -161,8 +161,26 @@ TEST(LastVisitedLocations, StoreTheParentFolderAndFallBackToTheDesktop)
     EXPECT_EQ(UOrvindaleUtils::GetLastVisitedLocation("IMP::LoadSettings"), "");
 
     // The store is the INI file in the settings folder, read afresh by anyone.
-    QSettings file(UOrvindaleUtils::GetSettingsFolder() + "/LastVisitedLocations.msf", QSettings::IniFormat);
+    const QVariantMap file = testsupport::iniValues(UOrvindaleUtils::GetSettingsFolder() + "/LastVisitedLocations.msf");
     EXPECT_EQ(file.value("SM::MergeDlg::AddFiles").toString(), "C//Docs");
+}
+
+// A folder remembered within one tick of the file system's clock after the
+// store was read (its size the same, its time set back to the read's) is
+// the one given back.
+TEST(LastVisitedLocations, AFolderRememberedWithinOneTickOfTheReadIsGivenBack)
+{
+    testsupport::AppDataScope scope;
+    UOrvindaleUtils::SetupAppDataFolders();
+    const QString store = UOrvindaleUtils::GetSettingsFolder() + "/LastVisitedLocations.msf";
+    UOrvindaleUtils::SaveLastVisitedLocation("SM::MergeDlg::AddFiles", "/home/u/one/a.pdf");
+    ASSERT_EQ(UOrvindaleUtils::GetLastVisitedLocation("SM::MergeDlg::AddFiles"), "/home/u/one");
+    const timespec read = testsupport::modifiedAt(store);
+    const qint64 size = QFileInfo(store).size();
+    UOrvindaleUtils::SaveLastVisitedLocation("SM::MergeDlg::AddFiles", "/home/u/two/a.pdf");
+    testsupport::setModifiedAt(store, read);
+    ASSERT_EQ(QFileInfo(store).size(), size);
+    EXPECT_EQ(UOrvindaleUtils::GetLastVisitedLocation("SM::MergeDlg::AddFiles"), "/home/u/two");
 }
 
 // The store is written neither through a link at its name (to a file

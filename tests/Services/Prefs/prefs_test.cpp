@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QSettings>
+#include <QFileInfo>
 #include <memory>
 
+#include "IniFiles.h"
+#include "OtherProcess.h"
 #include "AppDataScope.h"
 #include "Services/COrvindalePrefs.h"
 #include "Services/UOrvindaleUtilsFolders.h"
@@ -84,7 +86,7 @@ TEST_F(SettingsStore, EveryKeyRoundTripsThroughTheFileUnderItsOwnName)
     } // the destructor writes the file
 
     ASSERT_TRUE(QFile::exists(settingsFile()));
-    QSettings file(settingsFile(), QSettings::IniFormat);
+    const QVariantMap file = testsupport::iniValues(settingsFile());
     for (const auto& each : kBoolKeys)
         EXPECT_TRUE(file.value(each.key).toBool()) << each.key;
     EXPECT_EQ(file.value(IMPUnits).toInt(), 2);
@@ -111,10 +113,7 @@ TEST_F(SettingsStore, ASyncedValueReachesANewStoreOnTheSameFile)
 
 TEST_F(SettingsStore, TheBatesDefaultAppliesOnlyToAMissingKey)
 {
-    {
-        QSettings file(settingsFile(), QSettings::IniFormat);
-        file.setValue(SBatesFixedLength, "abc");
-    }
+    testsupport::setIniValues(settingsFile(), {{SBatesFixedLength, "abc"}});
     COrvindalePrefs prefs;
     EXPECT_EQ(prefs.SGetBatesFixedLength(), 0);
 }
@@ -146,7 +145,7 @@ TEST_F(SettingsStore, TheFileIsReadWhenFirstAskedAndLeftAloneWhenNeverAsked)
 
     ASSERT_TRUE(QFile::remove(settingsFile()));
     { COrvindalePrefs prefs; }
-    QSettings written(settingsFile(), QSettings::IniFormat);
+    const QVariantMap written = testsupport::iniValues(settingsFile());
     EXPECT_EQ(written.value(SBatesFixedLength).toInt(), 6);
     EXPECT_FALSE(written.value(LogStatus, true).toBool());
 }
@@ -156,10 +155,7 @@ TEST_F(SettingsStore, TheFileIsReadWhenFirstAskedAndLeftAloneWhenNeverAsked)
 // writes only its own, and a default is put only where the file has none.
 TEST_F(SettingsStore, TwoStoresChangingDifferentKeysKeepBoth)
 {
-    {
-        QSettings file(settingsFile(), QSettings::IniFormat);
-        file.setValue(SBatesFixedLength, 9);
-    }
+    testsupport::setIniValues(settingsFile(), {{SBatesFixedLength, 9}});
     auto first = std::make_unique<COrvindalePrefs>();
     COrvindalePrefs second;
     EXPECT_EQ(first->SGetBatesFixedLength(), 9);
@@ -173,10 +169,42 @@ TEST_F(SettingsStore, TwoStoresChangingDifferentKeysKeepBoth)
     first->PutWhenMissing(SUseRomanNumerals, 2);
     first.reset(); // unload writes its changes
 
-    QSettings file(settingsFile(), QSettings::IniFormat);
+    const QVariantMap file = testsupport::iniValues(settingsFile());
     EXPECT_TRUE(file.value(LnkCheckWebLinks).toBool());
     EXPECT_EQ(file.value(IMPUnits).toInt(), 3);
     EXPECT_EQ(file.value(SBatesFixedLength).toInt(), 11) << "a default overwrote the other store's value";
     EXPECT_EQ(file.value(SUseRomanNumerals).toInt(), 2);
     EXPECT_FALSE(file.contains(LogStatus)) << "a key neither store changed was written";
+}
+
+// Another run changes the file within one tick of the file system's clock
+// after this store read it: its size stays, and its time is set back to the
+// read's. A new store, this one read again, and this one's next write all
+// have the change.
+TEST_F(SettingsStore, AChangeWithinOneTickOfTheReadIsReadAndKept)
+{
+    testsupport::setIniValues(settingsFile(), {{IMPUnits, 0}, {SBatesFixedLength, 9}});
+    COrvindalePrefs first;
+    ASSERT_EQ(first.IMPGetUnits(), 0);
+    const timespec read = testsupport::modifiedAt(settingsFile());
+    const qint64 size = QFileInfo(settingsFile()).size();
+    ASSERT_TRUE(testsupport::inAnotherProcess([] {
+        COrvindalePrefs second;
+        second.IMPSetUnits(3);
+        second.PrefsSync();
+        return second.IMPGetUnits() == 3;
+    }));
+    testsupport::setModifiedAt(settingsFile(), read);
+    ASSERT_EQ(QFileInfo(settingsFile()).size(), size);
+    ASSERT_EQ(testsupport::iniValues(settingsFile()).value(IMPUnits).toInt(), 3);
+
+    EXPECT_EQ(COrvindalePrefs().IMPGetUnits(), 3) << "a new store";
+    first.ReadAgain();
+    EXPECT_EQ(first.IMPGetUnits(), 3) << "the store read again";
+    first.SSetBatesFixedLength(8);
+    first.PrefsSync();
+    EXPECT_EQ(first.IMPGetUnits(), 3) << "the store after its write";
+    const QVariantMap file = testsupport::iniValues(settingsFile());
+    EXPECT_EQ(file.value(IMPUnits).toInt(), 3) << "a stale copy was written over the change";
+    EXPECT_EQ(file.value(SBatesFixedLength).toInt(), 8);
 }

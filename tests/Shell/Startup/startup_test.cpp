@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
 
+#include "IniFiles.h"
 #include "AppDataScope.h"
 #include "Services/COrvindalePrefs.h"
 #include "Services/CReportsSystem.h"
@@ -67,7 +67,7 @@ TEST(Startup, AFirstStartBuildsTheFolderTreeAndUnloadWritesTheSettingsFile)
     UOrvindaleUtils::gReportsSystem.SetLineListener(nullptr);
     EXPECT_EQ(smOrvindalePreferences, nullptr);
     ASSERT_TRUE(QFileInfo::exists(settingsFile));
-    QSettings file(settingsFile, QSettings::IniFormat);
+    const QVariantMap file = testsupport::iniValues(settingsFile);
     EXPECT_EQ(file.value(OrvindalePrefKeys::SBatesFixedLength).toInt(), 9);
     EXPECT_FALSE(file.value(OrvindalePrefKeys::LogStatus).toBool());
 }
