@@ -1,6 +1,7 @@
 #include "RecentFiles.h"
 
 #include <QFileInfo>
+#include <QSettings>
 
 #include "WorkbenchSettings.h"
 
@@ -9,28 +10,36 @@ namespace {
 
 constexpr const char* kKey = "recentFiles";
 
-std::unique_ptr<QSettings> settings() { return workbenchSettings(); }
+// Changes the list as the file holds it under its lock: what another
+// workbench added meanwhile stays.
+void changeList(const std::function<void(QStringList&)>& change)
+{
+    WorkbenchSettings().change([&](QSettings& settings) {
+        QStringList list = settings.value(kKey).toStringList();
+        change(list);
+        settings.setValue(kKey, list);
+    });
+}
 
 } // namespace
 
-QStringList RecentFiles::files() const { return settings()->value(kKey).toStringList(); }
+QStringList RecentFiles::files() const { return WorkbenchSettings().value(kKey).toStringList(); }
 
 void RecentFiles::add(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    QStringList list = files();
-    list.removeAll(absolute);
-    list.prepend(absolute);
-    while (list.size() > MaxFiles)
-        list.removeLast();
-    settings()->setValue(kKey, list);
+    changeList([&](QStringList& list) {
+        list.removeAll(absolute);
+        list.prepend(absolute);
+        while (list.size() > MaxFiles)
+            list.removeLast();
+    });
 }
 
 void RecentFiles::remove(const QString& path)
 {
-    QStringList list = files();
-    list.removeAll(QFileInfo(path).absoluteFilePath());
-    settings()->setValue(kKey, list);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    changeList([&](QStringList& list) { list.removeAll(absolute); });
 }
 
 } // namespace workbench

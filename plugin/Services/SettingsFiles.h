@@ -14,9 +14,9 @@
 // system's clock, its size and time left as they were.
 //
 // Writing takes the file's lock, the same name with ".lock" added, as every
-// writer of these files does (SettingsLock.h), and holds it while the file
-// is read again, changed and put in place: a run beside it loses nothing it
-// wrote meanwhile. The lock name is held to the same rule, nothing there is
+// writer of these files does (host/settings_lock.h), and holds it while the
+// file is read again, changed and put in place: a run beside it loses
+// nothing it wrote meanwhile. The lock name is held to the same rule, nothing there is
 // opened in a way that could wait, and the wait for a lock another run
 // holds is bounded: a lock that cannot be taken in time, or a stop asked
 // for meanwhile, leaves the file as it was, with a note.
@@ -24,16 +24,14 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QVariantMap>
-#include <QtGlobal>
 #include <functional>
 #include <optional>
 
-class QSettings;
-struct stat;
+#include "host/settings_files.h"
 
-// An INI settings file larger than this is not read.
-inline constexpr qint64 kMaxSettingsFileBytes = qint64(1) << 20;
+class QSettings;
+
+using host::kMaxSettingsFileBytes;
 
 // Why the settings file at `path` is not read, as a sentence for the user;
 // empty when it may be read, or when there is none (its settings are the
@@ -50,29 +48,16 @@ bool SettingsFileUsable(const QString& path);
 // (a tree of thousands of bookmarks), which must be read back and rewritten.
 bool SettingsCabinetUsable(const QString& path);
 
-// What an INI settings file held when it was read: its bytes, and its
-// settings as the settings class reads them, under the class's names.
-struct SettingsFileContents {
-    QByteArray bytes;
-    QVariantMap values;
-};
+using host::SettingsFileContents;
 
 // The bytes of the INI settings file at `path` as they stand now: empty
 // when there is no file; none when it is refused (a note says why, once).
 std::optional<QByteArray> SettingsFileBytes(const QString& path);
 
-// The settings an INI file of these bytes holds, read as the settings
-// class reads its files.
-QVariantMap SettingsFileValues(const QByteArray& bytes);
-
 // Reads the INI settings file at `path` again into `contents`: its values
 // are read anew only when its bytes differ from those read before. False,
 // `contents` left as they were, when the file is refused (with a note).
 bool ReadSettingsFile(const QString& path, SettingsFileContents& contents);
-
-// The name of the lock of the settings file at `path` (SettingsLock.h),
-// which every writer of that file takes.
-QString SettingsLockName(const QString& path);
 
 // Changes the settings file at `path` under its lock. Once the lock is had,
 // `change` is given the settings as the file then holds them (another run
@@ -81,16 +66,11 @@ QString SettingsLockName(const QString& path);
 // class writes its INI files. Answers whether the file was written. When it
 // may not be (the file or its lock is refused, the lock is held past the
 // wait, the run is stopped while it waits), a note says why (once for each
-// reason in a process) and the file stays as it was. Within a SettingsLock
-// this thread holds on it already, the file is changed under that lock.
+// reason in a process) and the file stays as it was. Within a lock this
+// thread holds on it already (host/settings_lock.h), the file is changed
+// under that lock.
 // `after`, when given: what the file holds as the lock is let go, as it was
 // written or, when `change` wrote nothing, as it was read under the lock;
 // left as it was when the file was not read.
 bool ChangeSettingsFile(const QString& path, const std::function<bool(QSettings&)>& change,
                         SettingsFileContents* after = nullptr);
-
-// What is wrong with an entry, `status` as lstat or fstat gives it, for a
-// settings file or its lock: the words that follow its name ("is a link",
-// "is a folder", ...); empty when nothing is. `bounded`: a file larger than
-// kMaxSettingsFileBytes is refused too.
-QString WhyNotASettingsEntry(const struct stat& status, bool bounded = true);

@@ -17,7 +17,7 @@
 #include "Imposition/Ui/CImpositionMainDlg.h"
 #include "PdfFixtures.h"
 #include "Services/SettingsFiles.h"
-#include "Services/SettingsLock.h"
+#include "host/settings_lock.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "SpawnedBatch.h"
 #include "TestPaths.h"
@@ -75,8 +75,8 @@ TEST(ImpositionSharedSettings, ARunStartedWhileAnotherKeepsItsSheetImposesOnTheS
     ExpectSheet(folder.file("first.pdf"), 612, 1008);
 
     const QString media = CustomMediaFile(UOrvindaleUtils::GetSettingsFolder());
-    auto other = std::make_unique<SettingsLock>();
-    ASSERT_EQ(other->Take(SettingsLockName(media)), QString());
+    auto other = std::make_unique<host::SettingsLock>();
+    ASSERT_EQ(other->Take(host::settingsLockName(media)), QString());
     const auto keepAndRemember = [&](pid_t) {
         // As a run writes its sheet and then the settings that name it.
         ASSERT_TRUE(SaveCustomMedia(media, {{"Poster", QSizeF(1300, 900)}}));

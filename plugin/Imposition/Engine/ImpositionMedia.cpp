@@ -89,7 +89,7 @@ std::vector<ImpositionMedia> LoadCustomMedia(const QString& file)
     const std::optional<QByteArray> bytes = SettingsFileBytes(file);
     if (!bytes || !HoldsOnlySizes(*bytes))
         return {};
-    const QVariantMap values = SettingsFileValues(*bytes);
+    const QVariantMap values = host::settingsFileValues(*bytes);
     std::vector<ImpositionMedia> media;
     for (auto each = values.cbegin(); each != values.cend(); ++each)
         if (IsASize(each.value()))
@@ -121,5 +121,5 @@ CustomMediaHold::CustomMediaHold(const QString& settingsFolder)
 {
     // Refused or not had in time: what the files hold is used as it stands
     // (a writer that cannot have it says so).
-    mLock.Take(SettingsLockName(CustomMediaFile(settingsFolder)));
+    mLock.Take(host::settingsLockName(CustomMediaFile(settingsFolder)));
 }

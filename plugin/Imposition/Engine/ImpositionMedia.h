@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "Services/SettingsLock.h"
+#include "host/settings_lock.h"
 
 struct ImpositionMedia {
     QString name;
@@ -45,5 +45,5 @@ public:
     explicit CustomMediaHold(const QString& settingsFolder);
 
 private:
-    SettingsLock mLock;
+    host::SettingsLock mLock;
 };

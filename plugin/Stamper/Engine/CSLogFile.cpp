@@ -13,9 +13,9 @@
 #include "Services/COrvindalePrefs.h"
 #include "Services/CReportsSystem.h"
 #include "Services/DesktopOpen.h"
-#include "Services/LockWait.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 #include "host/files.h"
+#include "host/lock_wait.h"
 #include "host/text_controls.h"
 #include "host/view_progress.h"
 
@@ -112,7 +112,7 @@ void CSLogFile::Append(std::string_view line)
 void CSLogFile::Write(const std::string& lines, const std::function<bool()>& stop)
 {
     const std::string path = mLogPath.toStdString();
-    const std::function<bool()> stopping = lockwait::StopFromNowOn(stop ? stop : host::cancelRequested);
+    const std::function<bool()> stopping = host::lockwait::StopFromNowOn(stop ? stop : host::cancelRequested);
     // The rule of every output: no missing folder, nothing but a regular
     // file at the name. The log is appended to at a fixed name, so a link
     // there is not followed into the file it names, and a pipe never
@@ -137,32 +137,32 @@ void CSLogFile::Write(const std::string& lines, const std::function<bool()>& sto
     if (refusal.empty()) {
         int lockError = 0;
         const bool givenUp = mLockGivenUp;
-        const lockwait::Outcome waited = lockwait::Wait(
+        const host::lockwait::Outcome waited = host::lockwait::Wait(
             [descriptor, &lockError] {
                 if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
-                    return lockwait::Attempt::Taken;
+                    return host::lockwait::Attempt::Taken;
                 lockError = errno;
-                return lockError == EWOULDBLOCK || lockError == EINTR ? lockwait::Attempt::Held
-                                                                       : lockwait::Attempt::Failed;
+                return lockError == EWOULDBLOCK || lockError == EINTR ? host::lockwait::Attempt::Held
+                                                                       : host::lockwait::Attempt::Failed;
             },
-            stopping, givenUp ? 0 : lockwait::kSeconds);
-        if (waited == lockwait::Outcome::Taken)
+            stopping, givenUp ? 0 : host::lockwait::kSeconds);
+        if (waited == host::lockwait::Outcome::Taken)
             mLockGivenUp = false;
-        if (waited == lockwait::Outcome::Failed)
+        if (waited == host::lockwait::Outcome::Failed)
             refusal = path + ": cannot be locked for writing: " + std::strerror(lockError);
-        else if (waited == lockwait::Outcome::TimedOut && givenUp)
+        else if (waited == host::lockwait::Outcome::TimedOut && givenUp)
             refusal = path + " is still locked by another run, which did not let it go within "
-                      + std::to_string(lockwait::kSeconds)
+                      + std::to_string(host::lockwait::kSeconds)
                       + " seconds earlier in this run; this record is left out without waiting again";
-        else if (waited == lockwait::Outcome::TimedOut)
+        else if (waited == host::lockwait::Outcome::TimedOut)
             refusal = path + " is locked by another run and was not let go within "
-                      + std::to_string(lockwait::kSeconds) + " seconds; this record is left out";
-        else if (waited == lockwait::Outcome::Stopped)
+                      + std::to_string(host::lockwait::kSeconds) + " seconds; this record is left out";
+        else if (waited == host::lockwait::Outcome::Stopped)
             refusal = path + ": the run was stopped while it waited for another run's lock on it; this record is "
                              "left out";
         else if (::fstat(descriptor, &status) != 0)
             refusal = path + ": " + std::strerror(errno);
-        if (waited == lockwait::Outcome::TimedOut)
+        if (waited == host::lockwait::Outcome::TimedOut)
             mLockGivenUp = true;
     }
     if (!refusal.empty()) {

@@ -7,7 +7,7 @@
 // scope) are written together, in one append under an exclusive lock, so
 // that no other run's lines come between them; a line outside a record is
 // a record of its own. A lock another run holds is waited on for a few
-// seconds (lockwait::kSeconds), and a stop asked for meanwhile ends the
+// seconds (host::lockwait::kSeconds), and a stop asked for meanwhile ends the
 // wait; the record is then left out and Problem() says why. Once a whole
 // wait has run out, the later records of the run (until RunBegins) try the
 // lock once, without waiting: each is left out while the lock stays held,

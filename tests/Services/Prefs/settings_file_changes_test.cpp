@@ -17,7 +17,7 @@
 
 #include "AppDataScope.h"
 #include "Services/SettingsFiles.h"
-#include "Services/SettingsLock.h"
+#include "host/settings_lock.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 
 namespace fs = std::filesystem;
@@ -165,8 +165,8 @@ TEST_F(SettingsFileChanges, ALockLeftByAProcessThatIsGoneIsTakenOver)
 TEST_F(SettingsFileChanges, AChangeWithinALockThisThreadHoldsIsWrittenUnderIt)
 {
     {
-        SettingsLock held;
-        ASSERT_EQ(held.Take(SettingsLockName(File())), QString());
+        host::SettingsLock held;
+        ASSERT_EQ(held.Take(host::settingsLockName(File())), QString());
         const QByteArray holder = Bytes(QString::fromStdString(Lock().string()));
         EXPECT_TRUE(ChangeSettingsFile(File(), [](QSettings& file) {
             file.setValue("LogStatus", true);

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace lockwait {
+namespace host::lockwait {
 
 // How long a run waits for a lock another run holds.
 inline constexpr int kSeconds = 5;
@@ -35,4 +35,4 @@ std::function<bool()> StopFromNowOn(std::function<bool()> stop);
 // free now.
 Outcome Wait(const std::function<Attempt()>& attempt, const std::function<bool()>& stop, int seconds = kSeconds);
 
-} // namespace lockwait
+} // namespace host::lockwait

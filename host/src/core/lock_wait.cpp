@@ -1,10 +1,10 @@
-#include "Services/LockWait.h"
+#include "host/lock_wait.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
 #include <algorithm>
 
-namespace lockwait {
+namespace host::lockwait {
 
 std::function<bool()> StopFromNowOn(std::function<bool()> stop)
 {
@@ -34,4 +34,4 @@ Outcome Wait(const std::function<Attempt()>& attempt, const std::function<bool()
     }
 }
 
-} // namespace lockwait
+} // namespace host::lockwait

@@ -1,4 +1,4 @@
-#include "SettingsLock.h"
+#include "host/settings_lock.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -14,10 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "LockWait.h"
-#include "SettingsFiles.h"
+#include "host/lock_wait.h"
+#include "host/settings_files.h"
 #include "host/view_progress.h"
 
+namespace host {
 namespace {
 
 // How old a lock may be before it counts as left behind, whoever holds it:
@@ -140,7 +141,7 @@ QString SettingsLock::Take(const QString& lockPath)
         struct stat named {};
         if (::lstat(path.constData(), &named) != 0)
             return lockwait::Attempt::Held; // let go meanwhile: tried again
-        if (const QString wrong = WhyNotASettingsEntry(named); !wrong.isEmpty()) {
+        if (const QString wrong = whyNotASettingsEntry(named); !wrong.isEmpty()) {
             why = QStringLiteral("its lock %1 %2").arg(lockPath, wrong);
             return lockwait::Attempt::Failed;
         }
@@ -158,7 +159,7 @@ QString SettingsLock::Take(const QString& lockPath)
         lockwait::Attempt answer = lockwait::Attempt::Held;
         struct stat status {};
         if (::fstat(handle, &status) == 0) {
-            if (const QString wrong = WhyNotASettingsEntry(status); !wrong.isEmpty()) {
+            if (const QString wrong = whyNotASettingsEntry(status); !wrong.isEmpty()) {
                 why = QStringLiteral("its lock %1 %2").arg(lockPath, wrong);
                 answer = lockwait::Attempt::Failed;
             } else if (LeftBehind(handle, status) && ::flock(handle, LOCK_EX | LOCK_NB) == 0
@@ -173,7 +174,7 @@ QString SettingsLock::Take(const QString& lockPath)
     };
 
     const lockwait::Outcome waited =
-        lockwait::Wait(attempt, lockwait::StopFromNowOn(host::cancelRequested), lockwait::kSeconds);
+        lockwait::Wait(attempt, lockwait::StopFromNowOn(cancelRequested), lockwait::kSeconds);
     switch (waited) {
     case lockwait::Outcome::Taken:
         HeldByThisThread().insert(path);
@@ -189,3 +190,5 @@ QString SettingsLock::Take(const QString& lockPath)
         .arg(lockPath)
         .arg(lockwait::kSeconds);
 }
+
+} // namespace host

@@ -21,6 +21,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace host {
+
 class SettingsLock {
 public:
     SettingsLock() = default;
@@ -30,7 +32,7 @@ public:
     SettingsLock& operator=(const SettingsLock&) = delete;
 
     // Takes the lock at `lockPath`, waiting a few seconds
-    // (lockwait::kSeconds) for a run that holds it. Empty once taken;
+    // (lockwait::kSeconds, lock_wait.h) for a run that holds it. Empty once taken;
     // otherwise why not, as words that follow "its lock" or stand alone
     // ("the run was stopped while it waited for the lock ..."). A stop asked
     // for while it waits ends the wait; one asked for before it began does
@@ -43,3 +45,5 @@ private:
     int mHandle = -1;
     QByteArray mPath;
 };
+
+} // namespace host
