@@ -87,6 +87,10 @@ bool PageFileWriting::leftOut(size_t slot, int position, QPDFObjectHandle annot)
 
 void PageFileWriting::appendReference(std::string& out, QPDFObjectHandle item)
 {
+    if (m_digestMode) {
+        appendDigestReference(out, item);
+        return;
+    }
     const QPDFObjGen og = item.getObjGen();
     int number = 0;
     if (auto hit = m_overrides.find(og); hit != m_overrides.end()) {
@@ -99,6 +103,10 @@ void PageFileWriting::appendReference(std::string& out, QPDFObjectHandle item)
         number = page == m_pageNumberOf.end() ? 0 : page->second;
     } else if (hasName(item, "/Type", "/Pages") || item.isNull()) {
         number = 0;
+    } else if (const std::string* digest = m_options && m_options->shareParts ? &digestOf(item, 0) : nullptr;
+               digest && !digest->empty()) {
+        number = sharedNumber(*digest, item);
+        m_numbers[og] = number;
     } else {
         number = reserve();
         m_numbers[og] = number;
@@ -397,6 +405,11 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
     m_renames = {};
     m_renamedActions.clear();
     m_fields.clear();
+    m_digests.clear();
+    m_digesting.clear();
+    if (options.shareParts)
+        forgetUnusedParts();
+    ++m_sources;
     m_source = nullptr;
     m_qpdf = nullptr;
     m_options = nullptr;
