@@ -238,7 +238,8 @@ FontsAndLinks fontsAndLinksOf(const std::string& path)
     found.fontPrograms = static_cast<int>(programs.size());
     std::set<QPDFObjGen> links;
     for (QPDFObjectHandle page : pdf.getAllPages())
-        for (QPDFObjectHandle annot : page.getKey("/Annots").aitems())
+        for (QPDFObjectHandle annot : page.getKey("/Annots").isArray() ? page.getKey("/Annots").aitems()
+                                                                       : QPDFObjectHandle::newArray().aitems())
             if (annot.getKey("/Subtype").isNameAndEquals("/Link") && links.insert(annot.getObjGen()).second) {
                 ++found.links;
                 found.linksOnTheirPage += annot.getKey("/P").getObjGen() == page.getObjGen();
