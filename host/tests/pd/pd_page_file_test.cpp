@@ -216,8 +216,8 @@ TEST_F(PdPageFile, LatexFilesInTurnHoldWhatInsertingTheirPagesHolds)
     EXPECT_EQ(testsupport::pdfContent(file("direct.pdf")), testsupport::pdfContent(file("general.pdf")));
 }
 
-// The font programs a file holds (the streams its font descriptors name)
-// and its links, each with the page its /P names.
+// The font programs a file holds and its links, each with the page its /P
+// names.
 struct FontsAndLinks {
     int fontPrograms = 0;
     int links = 0;
@@ -229,13 +229,7 @@ FontsAndLinks fontsAndLinksOf(const std::string& path)
     QPDF pdf;
     pdf.processFile(path.c_str());
     FontsAndLinks found;
-    std::set<QPDFObjGen> programs;
-    for (QPDFObjectHandle object : pdf.getAllObjects())
-        if (object.isDictionary() && object.getKey("/Type").isNameAndEquals("/FontDescriptor"))
-            for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"})
-                if (object.getKey(key).isStream())
-                    programs.insert(object.getKey(key).getObjGen());
-    found.fontPrograms = static_cast<int>(programs.size());
+    found.fontPrograms = testsupport::embeddedFontPrograms(path);
     std::set<QPDFObjGen> links;
     for (QPDFObjectHandle page : pdf.getAllPages())
         for (QPDFObjectHandle annot : page.getKey("/Annots").isArray() ? page.getKey("/Annots").aitems()

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <new>
-#include <set>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -179,21 +178,6 @@ size_t WriteFormWithEmbeddedFont(const std::string& path)
     return program.size();
 }
 
-// The programs of the font named `fontName` that the file holds.
-int FontPrograms(const std::string& path, const std::string& fontName)
-{
-    QPDF pdf;
-    pdf.processFile(path.c_str());
-    std::set<QPDFObjGen> programs;
-    for (QPDFObjectHandle object : pdf.getAllObjects())
-        if (object.isDictionary() && object.getKey("/Type").isNameAndEquals("/FontDescriptor") &&
-            object.getKey("/FontName").isNameAndEquals(fontName))
-            for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"})
-                if (object.getKey(key).isStream())
-                    programs.insert(object.getKey(key).getObjGen());
-    return static_cast<int>(programs.size());
-}
-
 // Every record's copy of a form reaches the font the form embeds: one
 // document of its 100 records holds the font's program once, fillable and
 // flattened, a record adding a small part of the program's size, and every
@@ -212,7 +196,7 @@ TEST(DataleafMerge, OneDocumentOfManyRecordsHoldsTheFormsFontProgramOnce)
         ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
         const std::string path = merge.out.file("Out.pdf");
         EXPECT_EQ(testsupport::pdfInfoPages(path), 100);
-        EXPECT_EQ(FontPrograms(path, "/DejaVuSansMono"), 1);
+        EXPECT_EQ(testsupport::embeddedFontPrograms(path, "/DejaVuSansMono"), 1);
         const double perRecord = static_cast<double>(fs::file_size(path) - fs::file_size(form)) / 100;
         EXPECT_LT(perRecord, program / 20) << "bytes a record adds";
         const auto values = FieldValues(path);
