@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cos/cos_helpers.h"
+#include "fonts/fallback_fonts.h"
 #include "host/page_files.h"
 #include "pd/insert_parts.h"
 #include "pd/save_files.h"
@@ -143,6 +144,12 @@ private:
     int sharedNumber(const std::string& digest, QPDFObjectHandle item);
     // Lets go of the parts the last sources did not use.
     void forgetUnusedParts();
+    // The file's number for `item` when it is a fallback font the text
+    // drawer added to the source (shared parts): one font per face for the
+    // whole file, taking the glyphs of every source's font; 0 otherwise.
+    int fileFallbackFont(QPDFObjectHandle item);
+    // Writes those fonts, each holding every glyph a source used.
+    void writeFallbackFonts();
 
     FileOutput& m_output;
     size_t m_written = 0;
@@ -206,6 +213,16 @@ private:
     bool m_digestOwn = false;
     // How many indirect objects deep the digest at hand lies.
     int m_digestDepth = 0;
+
+    // The file's fallback fonts, by face, written when the file ends.
+    struct FileFallbackFont {
+        int number = 0;
+        std::unique_ptr<QPDF> home;
+        std::unique_ptr<DocumentFallbackFont> font;
+    };
+    std::map<const FallbackFace*, FileFallbackFont> m_fallbackFonts;
+    // This source's fallback fonts whose glyphs the file's took.
+    ObjGenMap<int> m_fallbackTaken;
 };
 
 } // namespace host::detail

@@ -108,6 +108,12 @@ const std::string& PageFileWriting::digestOf(QPDFObjectHandle item, int depth)
 void PageFileWriting::appendDigestReference(std::string& out, QPDFObjectHandle item)
 {
     const QPDFObjGen og = item.getObjGen();
+    // A fallback font is the file's one font of its face, whatever glyphs
+    // this source's copy holds.
+    if (const int fallback = fileFallbackFont(item)) {
+        out += "fallback " + std::to_string(fallback);
+        return;
+    }
     const std::string* digest = nullptr;
     if (m_overrides.count(og) || m_renamedActions.count(og) || m_fields.count(og)) {
         digest = nullptr;
@@ -149,6 +155,40 @@ void PageFileWriting::forgetUnusedParts()
             part = m_shared.erase(part);
         else
             ++part;
+    }
+}
+
+int PageFileWriting::fileFallbackFont(QPDFObjectHandle item)
+{
+    if (!m_source || !m_options || !m_options->shareParts || !item.isDictionary())
+        return 0;
+    const QPDFObjGen og = item.getObjGen();
+    if (auto taken = m_fallbackTaken.find(og); taken != m_fallbackTaken.end())
+        return taken->second;
+    const DocumentFallbackFont* font = fallbackFontOf(*m_source, og);
+    if (!font)
+        return 0;
+    FileFallbackFont& file = m_fallbackFonts[&font->face()];
+    if (!file.number) {
+        file.number = reserve();
+        file.home = std::make_unique<QPDF>();
+        file.home->emptyPDF();
+        file.font = std::make_unique<DocumentFallbackFont>(*file.home, font->face());
+    }
+    file.font->takeGlyphsOf(*font);
+    m_fallbackTaken[og] = file.number;
+    return file.number;
+}
+
+void PageFileWriting::writeFallbackFonts()
+{
+    for (auto& [face, file] : m_fallbackFonts) {
+        m_qpdf = file.home.get();
+        m_numbers.clear();
+        writeQueued(file.font->dictionary(), file.number);
+        drain();
+        m_numbers.clear();
+        m_qpdf = nullptr;
     }
 }
 

@@ -97,7 +97,9 @@ void PageFileWriting::appendReference(std::string& out, QPDFObjectHandle item)
         number = hit->second;
     } else if (auto known = m_numbers.find(og); known != m_numbers.end()) {
         number = known->second;
-    } else if (item.isDictionary() && (m_source->hasPage(og) || hasName(item, "/Type", "/Page"))) {
+    } else if (const int fallback = fileFallbackFont(item)) {
+        number = fallback;
+    } else if (item.isDictionary() && ((m_source && m_source->hasPage(og)) || hasName(item, "/Type", "/Page"))) {
         // A page of this file answers for itself; any other page is left out.
         auto page = m_pageNumberOf.find(og);
         number = page == m_pageNumberOf.end() ? 0 : page->second;
@@ -407,6 +409,7 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
     m_fields.clear();
     m_digests.clear();
     m_digesting.clear();
+    m_fallbackTaken.clear();
     if (options.shareParts)
         forgetUnusedParts();
     ++m_sources;
@@ -421,6 +424,7 @@ void PageFileWriting::finish(const std::vector<std::pair<std::string, std::strin
     for (int number : m_kids)
         kids += ' ' + std::to_string(number) + " 0 R";
     putObject(m_tree, "<< /Count " + std::to_string(m_kids.size()) + " /Kids [" + kids + " ] /Type /Pages >>");
+    writeFallbackFonts();
     const int outline = writeOutline();
     const std::string names = writeNames();
     const std::string form = writeForm();

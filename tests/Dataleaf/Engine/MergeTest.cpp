@@ -178,30 +178,52 @@ size_t WriteFormWithEmbeddedFont(const std::string& path)
     return program.size();
 }
 
-// Every record's copy of a form reaches the font the form embeds: one
-// document of its 100 records holds the font's program once, fillable and
-// flattened, a record adding a small part of the program's size, and every
-// record reads back and renders with its values.
+// The sample records with two Cyrillic letters, which the form's font
+// lacks, before each name: other letters from record to record.
+std::string WriteRecordsWithCyrillicNames(const std::string& path)
+{
+    std::ifstream in(kRecords);
+    std::ofstream out(path);
+    std::string line;
+    std::getline(in, line);
+    out << line << '\n';
+    for (int record = 1; std::getline(in, line); ++record) {
+        const QString letters = QString(QChar(0x410 + record % 64)) + QChar(0x410 + (record * 7 + 3) % 64);
+        out << '"' << letters.toStdString() << ' ' << line.substr(1) << '\n';
+    }
+    return path;
+}
+
+// Every record's copy of a form reaches the font the form embeds, and the
+// letters of the records' values that it lacks are drawn in a fallback
+// font: one document of 100 records holds the form's font program once and
+// one program of the fallback font with every record's letters, fillable
+// and flattened, a record adding a small part of the program's size, and
+// every record reads back and renders with its values.
 TEST(DataleafMerge, OneDocumentOfManyRecordsHoldsTheFormsFontProgramOnce)
 {
     testsupport::ScratchFolder folder;
     const std::string form = folder.file("form.pdf");
     const double program = static_cast<double>(WriteFormWithEmbeddedFont(form));
     ASSERT_GT(program, 100000);
-    for (const bool flatten : {false, true}) {
-        SCOPED_TRACE(flatten ? "flattened" : "fillable");
-        Merge merge(kRecords, form);
+    const std::string cyrillic = WriteRecordsWithCyrillicNames(folder.file("cyrillic.csv"));
+    for (const auto& [records, flatten] : std::vector<std::pair<std::string, bool>>{
+             {kRecords, false}, {kRecords, true}, {cyrillic, false}, {cyrillic, true}}) {
+        SCOPED_TRACE((flatten ? "flattened " : "fillable ") + records);
+        Merge merge(records, form);
         merge.cab.putBoolean(kFlattenOutput, flatten);
         const MergeResult result = merge.Run();
         ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
         const std::string path = merge.out.file("Out.pdf");
         EXPECT_EQ(testsupport::pdfInfoPages(path), 100);
         EXPECT_EQ(testsupport::embeddedFontPrograms(path, "/DejaVuSansMono"), 1);
+        // And one of the fallback font.
+        EXPECT_EQ(testsupport::embeddedFontPrograms(path), 2);
         const double perRecord = static_cast<double>(fs::file_size(path) - fs::file_size(form)) / 100;
         EXPECT_LT(perRecord, program / 20) << "bytes a record adds";
         const auto values = FieldValues(path);
         EXPECT_EQ(values.size(), flatten ? 0u : 700u);
-        for (int copy : {1, 2, 57, 100}) {
+        for (int copy : {1, 2, 3, 40, 57, 64, 99, 100}) {
             if (flatten) {
                 const std::string text = testsupport::pdfText(path, copy, copy);
                 EXPECT_NE(text.find(Value(merge.read, copy, 0)), std::string::npos) << copy << "\n" << text;
