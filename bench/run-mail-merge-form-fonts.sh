@@ -7,7 +7,9 @@
 # file's size, the size a record adds (beyond a merge of one record, per
 # further record), the font programs the file holds, wall time and peak
 # memory (one run each, /usr/bin/time). BATCH=path/to/orvindale-batch runs
-# another build's runner.
+# another build's runner. VALUES=cyrillic puts two Cyrillic letters, other
+# ones from record to record, before each value, so that the drawer adds a
+# fallback font whose glyphs grow with the records.
 #
 # usage: bench/run-mail-merge-form-fonts.sh [FORM] [RECORDS...]
 #        (FORM /work/shared/repro/form_embedded_fonts.pdf, RECORDS 10 20 1000)
@@ -37,15 +39,16 @@ print(len(programs))'
 }
 
 records() { # N: a CSV of N records, each text field a value of its own
-  python3 - "$FORM" "$1" "$WORK/records-$1.csv" <<'PY'
+  python3 - "$FORM" "$1" "$WORK/records-$1.csv" "${VALUES:-}" <<'PY'
 import sys, subprocess, json
-form, n, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+form, n, out, values = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 fields = json.loads(subprocess.run(["qpdf", "--json=2", "--json-key=acroform", form], capture_output=True, text=True).stdout)
 names = list(dict.fromkeys(f["fullname"] for f in fields["acroform"]["fields"] if f["fieldtype"] == "/Tx"))
 with open(out, "w") as f:
     f.write(",".join(names) + "\n")
     for i in range(1, n + 1):
-        f.write(",".join(f"{name} value {i}" for name in names) + "\n")
+        mark = chr(0x410 + i % 64) + chr(0x410 + (i * 7 + 3) % 64) + " " if values == "cyrillic" else ""
+        f.write(",".join(f"{mark}{name} value {i}" for name in names) + "\n")
 PY
 }
 merge() { # N FLATTEN: prints "bytes seconds peak-KB path"
