@@ -645,6 +645,22 @@ std::vector<std::string> subsetTagsSharedByDifferentFonts(const std::string& pat
     return shared;
 }
 
+int embeddedFontPrograms(const std::string& path, const std::string& fontName)
+{
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    std::set<QPDFObjGen> programs;
+    for (Handle object : pdf.getAllObjects()) {
+        if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/FontDescriptor") ||
+            (!fontName.empty() && !object.getKey("/FontName").isNameAndEquals(fontName)))
+            continue;
+        for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"})
+            if (object.getKey(key).isStream())
+                programs.insert(object.getKey(key).getObjGen());
+    }
+    return static_cast<int>(programs.size());
+}
+
 std::vector<std::string> pdfTextLines(const std::string& path, int firstPage, int lastPage)
 {
     std::string command = "pdftotext -q";

@@ -182,6 +182,10 @@ CompositeFonts pdfCompositeFonts(const std::string& path);
 // more than one different font file (readers take fonts of one name for
 // one font), once each; empty when every subset has a tag of its own.
 std::vector<std::string> subsetTagsSharedByDifferentFonts(const std::string& path);
+// The embedded font programs the file holds (the streams its font
+// descriptors name, each once however many name it); only those of fonts
+// named `fontName` ("/Name") when it is given.
+int embeddedFontPrograms(const std::string& path, const std::string& fontName = std::string());
 // The page count pdfinfo reports; -1 when it fails.
 int pdfInfoPages(const std::string& path);
 // The size of the first page in points, width then height, as pdfinfo

@@ -113,6 +113,17 @@ public:
         // the file has no script of yet comes with its action; a name an
         // earlier source gave keeps that source's.
         bool documentScripts = false;
+        // What the pages reach that the file holds already, byte for byte,
+        // is not written again: an object (a font and its program, an
+        // image, a form XObject, a resource dictionary) whose bytes and
+        // whose references' objects are those of one written before, for
+        // this source or an earlier one that also shared, takes that
+        // object's number. Pages, annotations, fields and whatever leads to
+        // them are each source's own. So copies of one document written
+        // one after another (the records of a form data merge) hold its
+        // fonts and images once. The file remembers what the last sources
+        // used, so that what each source alone holds is soon let go.
+        bool shareParts = false;
     };
 
     // Starts a file to be placed at `path` under a name no entry has; until

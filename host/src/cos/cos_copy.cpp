@@ -8,6 +8,7 @@
 
 #include "cos/cos_helpers.h"
 #include "cos/doc_state.h"
+#include "fonts/fallback_fonts.h"
 
 namespace host {
 
@@ -195,6 +196,12 @@ QPDFObjectHandle CosCopier::copyIndirect(QPDFObjectHandle item)
     else
         shell = m_target.makeIndirectObject(copyScalar(item));
     m_copies[og] = shell;
+    if (item.isDictionary() && !sameDocument()) {
+        const std::shared_ptr<DocState> sourceState = stateOf(&m_source);
+        const std::shared_ptr<DocState> targetState = stateOf(&m_target);
+        if (sourceState && targetState)
+            noteFallbackFontCopy(*sourceState, og, *targetState, shell.getObjGen());
+    }
     if (item.isStream() || item.isDictionary() || item.isArray())
         m_pending.emplace_back(item, shell);
     return shell;

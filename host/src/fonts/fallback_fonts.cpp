@@ -336,6 +336,23 @@ void DocumentFallbackFont::rename()
     m_descriptor.replaceKey("/FontName", baseName);
 }
 
+void DocumentFallbackFont::takeGlyphsOf(const DocumentFallbackFont& other)
+{
+    std::vector<std::pair<unsigned, std::u32string>> glyphs;
+    {
+        std::lock_guard lock(other.m_use->mutex);
+        for (const auto& [glyph, width] : other.m_use->widths) {
+            const auto text = other.m_use->text.find(cidOf(m_face, glyph));
+            glyphs.emplace_back(glyph, text == other.m_use->text.end() ? std::u32string() : text->second);
+        }
+    }
+    bool added = false;
+    for (const auto& [glyph, text] : glyphs)
+        record(glyph, text, added);
+    if (added)
+        provideData();
+}
+
 double DocumentFallbackFont::widthOf(unsigned glyph) const
 {
     std::lock_guard lock(m_use->mutex);
@@ -349,11 +366,33 @@ DocumentFallbackFont& fallbackFontIn(DocState& state, const FallbackFace& face)
     auto found = cache.fonts.find(&face);
     if (found != cache.fonts.end())
         return *found->second;
-    auto font = std::make_unique<DocumentFallbackFont>(state.document(), face);
+    auto font = std::make_shared<DocumentFallbackFont>(state.document(), face);
     DocumentFallbackFont& made = *font;
     cache.fonts.emplace(&face, std::move(font));
     state.touch();
     return made;
+}
+
+const DocumentFallbackFont* fallbackFontOf(DocState& state, QPDFObjGen font)
+{
+    if (!state.fallbackFonts)
+        return nullptr;
+    for (const auto& [face, made] : state.fallbackFonts->fonts)
+        if (made->dictionary().getObjGen() == font)
+            return made.get();
+    const auto copied = state.fallbackFonts->copies.find(font);
+    return copied == state.fallbackFonts->copies.end() ? nullptr : copied->second.get();
+}
+
+void noteFallbackFontCopy(DocState& source, QPDFObjGen original, DocState& target, QPDFObjGen copy)
+{
+    if (!source.fallbackFonts)
+        return;
+    for (const auto& [face, made] : source.fallbackFonts->fonts)
+        if (made->dictionary().getObjGen() == original) {
+            filledSlot(target.fallbackFonts).copies[copy] = made;
+            return;
+        }
 }
 
 } // namespace host::detail

@@ -36,6 +36,11 @@ public:
     // 1/1000 em.
     double ascent() const { return m_ascent; }
     double descent() const { return m_descent; }
+    // Takes every glyph `other` (a font of the same face in another
+    // document) uses, with its characters where this font gives the glyph
+    // none yet: a file written from many documents holds one font that
+    // draws them all.
+    void takeGlyphsOf(const DocumentFallbackFont& other);
 
 private:
     // Hands the font file and the ToUnicode map their data anew: a copy
@@ -59,11 +64,20 @@ private:
 };
 
 struct FallbackFontCache {
-    std::map<const FallbackFace*, std::unique_ptr<DocumentFallbackFont>> fonts;
+    std::map<const FallbackFace*, std::shared_ptr<DocumentFallbackFont>> fonts;
+    // Copies this document holds of other documents' fallback fonts (pages
+    // inserted from them), by the copy's Type 0 dictionary.
+    std::map<QPDFObjGen, std::shared_ptr<const DocumentFallbackFont>> copies;
 };
 
 // The document's font for `face`, made on first use.
 DocumentFallbackFont& fallbackFontIn(DocState& state, const FallbackFace& face);
+// The fallback font whose Type 0 dictionary in the document is `font` (its
+// own or a copy of another document's), or null.
+const DocumentFallbackFont* fallbackFontOf(DocState& state, QPDFObjGen font);
+// Notes that `copy` in `target` is a copy of `original` in `source`, when
+// that is one of the source's fallback fonts.
+void noteFallbackFontCopy(DocState& source, QPDFObjGen original, DocState& target, QPDFObjGen copy);
 
 // Appends `c` as UTF-16BE hex digits (a surrogate pair above U+FFFF).
 void appendUtf16Hex(std::string& out, char32_t c);

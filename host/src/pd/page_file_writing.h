@@ -9,10 +9,12 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "cos/cos_helpers.h"
+#include "fonts/fallback_fonts.h"
 #include "host/page_files.h"
 #include "pd/insert_parts.h"
 #include "pd/save_files.h"
@@ -130,6 +132,25 @@ private:
     // Answers the catalog's entries for the names.
     std::string writeNames();
 
+    // Shared parts (SourceOptions::shareParts): the digest of what the
+    // file would write for `item` and everything it reaches, or empty when
+    // that is this source's own (it leads to a page, an annotation, a
+    // field, or is part of a cycle).
+    const std::string& digestOf(QPDFObjectHandle item, int depth);
+    // Appends a reference as a digest does: the referenced object's digest.
+    void appendDigestReference(std::string& out, QPDFObjectHandle item);
+    // The number of the object written for `digest`, reserving (and
+    // queuing `item`) when none is yet.
+    int sharedNumber(const std::string& digest, QPDFObjectHandle item);
+    // Lets go of the parts the last sources did not use.
+    void forgetUnusedParts();
+    // The file's number for `item` when it is a fallback font the text
+    // drawer added to the source (shared parts): one font per face for the
+    // whole file, taking the glyphs of every source's font; 0 otherwise.
+    int fileFallbackFont(QPDFObjectHandle item);
+    // Writes those fonts, each holding every glyph a source used.
+    void writeFallbackFonts();
+
     FileOutput& m_output;
     size_t m_written = 0;
     // Offsets by object number; number 0 is the free head. In blocks, so
@@ -171,6 +192,37 @@ private:
     ObjGenSet m_renamedActions;
     // This source's fields the file carries (widgets aside).
     ObjGenSet m_fields;
+
+    // The objects written that a later source may share, by digest: their
+    // number and the last source that used them.
+    struct SharedPart {
+        int number = 0;
+        uint64_t usedBy = 0;
+    };
+    std::unordered_map<std::string, SharedPart> m_shared;
+    // The sources given so far.
+    uint64_t m_sources = 0;
+    // This source's digests by object (empty: its own); a digest being
+    // made is marked in m_digesting, so that a cycle leaves its objects to
+    // their source.
+    ObjGenMap<std::string> m_digests;
+    ObjGenSet m_digesting;
+    // Whether appends make a digest's text, and whether the digest at hand
+    // met something of the source's own.
+    bool m_digestMode = false;
+    bool m_digestOwn = false;
+    // How many indirect objects deep the digest at hand lies.
+    int m_digestDepth = 0;
+
+    // The file's fallback fonts, by face, written when the file ends.
+    struct FileFallbackFont {
+        int number = 0;
+        std::unique_ptr<QPDF> home;
+        std::unique_ptr<DocumentFallbackFont> font;
+    };
+    std::map<const FallbackFace*, FileFallbackFont> m_fallbackFonts;
+    // This source's fallback fonts whose glyphs the file's took.
+    ObjGenMap<int> m_fallbackTaken;
 };
 
 } // namespace host::detail

@@ -87,18 +87,28 @@ bool PageFileWriting::leftOut(size_t slot, int position, QPDFObjectHandle annot)
 
 void PageFileWriting::appendReference(std::string& out, QPDFObjectHandle item)
 {
+    if (m_digestMode) {
+        appendDigestReference(out, item);
+        return;
+    }
     const QPDFObjGen og = item.getObjGen();
     int number = 0;
     if (auto hit = m_overrides.find(og); hit != m_overrides.end()) {
         number = hit->second;
     } else if (auto known = m_numbers.find(og); known != m_numbers.end()) {
         number = known->second;
-    } else if (item.isDictionary() && (m_source->hasPage(og) || hasName(item, "/Type", "/Page"))) {
+    } else if (const int fallback = fileFallbackFont(item)) {
+        number = fallback;
+    } else if (item.isDictionary() && ((m_source && m_source->hasPage(og)) || hasName(item, "/Type", "/Page"))) {
         // A page of this file answers for itself; any other page is left out.
         auto page = m_pageNumberOf.find(og);
         number = page == m_pageNumberOf.end() ? 0 : page->second;
     } else if (hasName(item, "/Type", "/Pages") || item.isNull()) {
         number = 0;
+    } else if (const std::string* digest = m_options && m_options->shareParts ? &digestOf(item, 0) : nullptr;
+               digest && !digest->empty()) {
+        number = sharedNumber(*digest, item);
+        m_numbers[og] = number;
     } else {
         number = reserve();
         m_numbers[og] = number;
@@ -397,6 +407,12 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
     m_renames = {};
     m_renamedActions.clear();
     m_fields.clear();
+    m_digests.clear();
+    m_digesting.clear();
+    m_fallbackTaken.clear();
+    if (options.shareParts)
+        forgetUnusedParts();
+    ++m_sources;
     m_source = nullptr;
     m_qpdf = nullptr;
     m_options = nullptr;
@@ -408,6 +424,7 @@ void PageFileWriting::finish(const std::vector<std::pair<std::string, std::strin
     for (int number : m_kids)
         kids += ' ' + std::to_string(number) + " 0 R";
     putObject(m_tree, "<< /Count " + std::to_string(m_kids.size()) + " /Kids [" + kids + " ] /Type /Pages >>");
+    writeFallbackFonts();
     const int outline = writeOutline();
     const std::string names = writeNames();
     const std::string form = writeForm();

@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <qpdf/QPDF.hh>
 
 #include "BoundedRun.h"
 #include "PdfContent.h"
@@ -211,6 +214,76 @@ TEST_F(PdPageFile, LatexFilesInTurnHoldWhatInsertingTheirPagesHolds)
     std::string report;
     EXPECT_TRUE(testsupport::qpdfCheck(file("direct.pdf"), &report)) << report;
     EXPECT_EQ(testsupport::pdfContent(file("direct.pdf")), testsupport::pdfContent(file("general.pdf")));
+}
+
+// The font programs a file holds and its links, each with the page its /P
+// names.
+struct FontsAndLinks {
+    int fontPrograms = 0;
+    int links = 0;
+    int linksOnTheirPage = 0;
+};
+
+FontsAndLinks fontsAndLinksOf(const std::string& path)
+{
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    FontsAndLinks found;
+    found.fontPrograms = testsupport::embeddedFontPrograms(path);
+    std::set<QPDFObjGen> links;
+    for (QPDFObjectHandle page : pdf.getAllPages())
+        for (QPDFObjectHandle annot : page.getKey("/Annots").isArray() ? page.getKey("/Annots").aitems()
+                                                                       : QPDFObjectHandle::newArray().aitems())
+            if (annot.getKey("/Subtype").isNameAndEquals("/Link") && links.insert(annot.getObjGen()).second) {
+                ++found.links;
+                found.linksOnTheirPage += annot.getKey("/P").getObjGen() == page.getObjGen();
+            }
+    return found;
+}
+
+// Copies of one document's pages, each from a document of its own as a
+// merge makes them, written one after another: with shareParts the fonts
+// they all reach are written once and a copy adds little more than its
+// pages; the links stay each page's own, and every page reads as before.
+TEST_F(PdPageFile, CopiesOfOneDocumentShareTheirFontsAndKeepTheirLinks)
+{
+    const std::vector<int> pages{0, 5, 6};
+    const auto write = [&](const std::string& name, int copies, bool share) {
+        PageFileWriter writer{ASPathName(file(name))};
+        PageFileWriter::SourceOptions options;
+        options.shareParts = share;
+        const PDDoc source = openDocument(ASPathName(testsupport::dblatexManual()));
+        for (int copy = 0; copy < copies; ++copy) {
+            PDDoc record = createDocument();
+            insertPageList(record, AfterLastPage, source, pages, 0);
+            EXPECT_EQ(writer.addPages(record, {0, 1, 2}, options), PageFileResult::Written);
+            closeDocument(record);
+        }
+        closeDocument(source);
+        EXPECT_EQ(writer.finish(), PageFileResult::Written);
+        return static_cast<double>(fs::file_size(file(name)));
+    };
+    const double one = write("one.pdf", 1, true);
+    const double shared = write("shared.pdf", 6, true);
+    const double own = write("own.pdf", 6, false);
+    for (const char* name : {"shared.pdf", "own.pdf"}) {
+        std::string report;
+        EXPECT_TRUE(testsupport::qpdfCheck(file(name), &report)) << name << "\n" << report;
+    }
+    const FontsAndLinks single = fontsAndLinksOf(file("one.pdf"));
+    const FontsAndLinks sharing = fontsAndLinksOf(file("shared.pdf"));
+    ASSERT_GT(single.fontPrograms, 2);
+    ASSERT_GT(single.links, 0);
+    EXPECT_EQ(sharing.fontPrograms, single.fontPrograms);
+    EXPECT_EQ(fontsAndLinksOf(file("own.pdf")).fontPrograms, 6 * single.fontPrograms);
+    EXPECT_EQ(sharing.links, 6 * single.links);
+    EXPECT_EQ(sharing.linksOnTheirPage, sharing.links);
+    // What a copy adds: a small part of what it adds written on its own.
+    EXPECT_LT((shared - one) / 5, (own - one) / 5 / 5) << one << " " << shared << " " << own;
+    const std::string text = testsupport::pdfText(file("one.pdf"));
+    ASSERT_FALSE(text.empty());
+    for (int copy = 0; copy < 6; ++copy)
+        EXPECT_EQ(testsupport::pdfText(file("shared.pdf"), 3 * copy + 1, 3 * copy + 3), text) << copy;
 }
 
 TEST_F(PdPageFile, AFileNotFinishedIsNotLeftBehind)

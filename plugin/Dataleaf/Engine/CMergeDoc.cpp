@@ -249,6 +249,9 @@ void CMergeDoc::WriteRecord()
     options.formFields = !mSettings.GetFlattenPages();
     // The functions the fields' scripts call, once.
     options.documentScripts = true;
+    // Every record's copy of the form reaches the same fonts, images and
+    // form XObjects: the file holds them once.
+    options.shareParts = true;
     host::PageFileResult written = host::PageFileResult::NotDirect;
     try {
         written = mWriter->addPages(mOutput, pages, options);

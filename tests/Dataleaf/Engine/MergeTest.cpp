@@ -11,9 +11,13 @@
 #include <map>
 #include <new>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include "CharactersAcrossCuts.h"
 #include "Dataleaf/Engine/CDPProSettings.h"
 #include "MergeFixture.h"
+#include "PageInk.h"
 #include "LogCapture.h"
 #include "PdfFixtures.h"
 #include "ScriptSamples.h"
@@ -140,6 +144,98 @@ TEST(DataleafMerge, TheCombinedDocumentHoldsIndependentCopiesOfTheFields)
     }
     EXPECT_EQ(values.count("Name"), 0u) << "no copy keeps the form's own name";
     EXPECT_TRUE(testsupport::qpdfCheck(path));
+}
+
+// The membership form with its text fields set in DejaVu Sans Mono, whose
+// program the form embeds (a font of its /DR); answers the program's size.
+size_t WriteFormWithEmbeddedFont(const std::string& path)
+{
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
+    const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    QPDF pdf;
+    pdf.processFile(kForm.c_str());
+    QPDFObjectHandle file = QPDFObjectHandle::newStream(&pdf, program);
+    file.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(program.size())));
+    QPDFObjectHandle descriptor = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /FontDescriptor /FontName /DejaVuSansMono /Flags 33 /FontBBox [-558 -375 718 1042] "
+        "/ItalicAngle 0 /Ascent 760 /Descent -240 /CapHeight 729 /StemV 80 >>"));
+    descriptor.replaceKey("/FontFile2", file);
+    QPDFObjectHandle widths = QPDFObjectHandle::newArray();
+    for (int code = 32; code <= 126; ++code)
+        widths.appendItem(QPDFObjectHandle::newInteger(602));
+    QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSansMono /FirstChar 32 /LastChar 126 "
+        "/Encoding /WinAnsiEncoding >>"));
+    font.replaceKey("/Widths", widths);
+    font.replaceKey("/FontDescriptor", descriptor);
+    QPDFObjectHandle form = pdf.getRoot().getKey("/AcroForm");
+    form.getKey("/DR").getKey("/Font").replaceKey("/DVM", font);
+    for (QPDFObjectHandle field : form.getKey("/Fields").aitems())
+        if (field.getKey("/FT").isNameAndEquals("/Tx"))
+            field.replaceKey("/DA", QPDFObjectHandle::newString("/DVM 10 Tf 0 g"));
+    QPDFWriter writer(pdf, path.c_str());
+    writer.write();
+    return program.size();
+}
+
+// The sample records with two Cyrillic letters, which the form's font
+// lacks, before each name: other letters from record to record.
+std::string WriteRecordsWithCyrillicNames(const std::string& path)
+{
+    std::ifstream in(kRecords);
+    std::ofstream out(path);
+    std::string line;
+    std::getline(in, line);
+    out << line << '\n';
+    for (int record = 1; std::getline(in, line); ++record) {
+        const QString letters = QString(QChar(0x410 + record % 64)) + QChar(0x410 + (record * 7 + 3) % 64);
+        out << '"' << letters.toStdString() << ' ' << line.substr(1) << '\n';
+    }
+    return path;
+}
+
+// Every record's copy of a form reaches the font the form embeds, and the
+// letters of the records' values that it lacks are drawn in a fallback
+// font: one document of 100 records holds the form's font program once and
+// one program of the fallback font with every record's letters, fillable
+// and flattened, a record adding a small part of the program's size, and
+// every record reads back and renders with its values.
+TEST(DataleafMerge, OneDocumentOfManyRecordsHoldsTheFormsFontProgramOnce)
+{
+    testsupport::ScratchFolder folder;
+    const std::string form = folder.file("form.pdf");
+    const double program = static_cast<double>(WriteFormWithEmbeddedFont(form));
+    ASSERT_GT(program, 100000);
+    const std::string cyrillic = WriteRecordsWithCyrillicNames(folder.file("cyrillic.csv"));
+    for (const auto& [records, flatten] : std::vector<std::pair<std::string, bool>>{
+             {kRecords, false}, {kRecords, true}, {cyrillic, false}, {cyrillic, true}}) {
+        SCOPED_TRACE((flatten ? "flattened " : "fillable ") + records);
+        Merge merge(records, form);
+        merge.cab.putBoolean(kFlattenOutput, flatten);
+        const MergeResult result = merge.Run();
+        ASSERT_EQ(result.outcome, MergeResult::Done) << result.message;
+        const std::string path = merge.out.file("Out.pdf");
+        EXPECT_EQ(testsupport::pdfInfoPages(path), 100);
+        EXPECT_EQ(testsupport::embeddedFontPrograms(path, "/DejaVuSansMono"), 1);
+        // And one of the fallback font.
+        EXPECT_EQ(testsupport::embeddedFontPrograms(path), 2);
+        const double perRecord = static_cast<double>(fs::file_size(path) - fs::file_size(form)) / 100;
+        EXPECT_LT(perRecord, program / 20) << "bytes a record adds";
+        const auto values = FieldValues(path);
+        EXPECT_EQ(values.size(), flatten ? 0u : 700u);
+        for (int copy : {1, 2, 3, 40, 57, 64, 99, 100}) {
+            if (flatten) {
+                const std::string text = testsupport::pdfText(path, copy, copy);
+                EXPECT_NE(text.find(Value(merge.read, copy, 0)), std::string::npos) << copy << "\n" << text;
+            } else {
+                EXPECT_EQ(values.at("Name_" + std::to_string(copy)), Value(merge.read, copy, 0));
+            }
+            // The name's band of the page (points from its top left).
+            EXPECT_GT(testsupport::darkPixelsIn(path, copy, {"", 182, 85, 498, 101}), 20) << copy;
+        }
+        std::string report;
+        EXPECT_TRUE(testsupport::qpdfCheck(path, &report)) << report;
+    }
 }
 
 // A form whose page holds an article thread, which the file writer leaves
