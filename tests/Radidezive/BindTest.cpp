@@ -99,6 +99,15 @@ TEST(FolderListing, FoldersFirstThenPdfFilesEachByCharacterCode)
 class Binding : public ::testing::Test {
 protected:
     QString Root() const { return QString::fromStdString(root.path().string()); }
+    // A merge of the root folder into `savePath`, no folder tree added.
+    BindOptions MergeInto(const std::string& savePath) const
+    {
+        BindOptions options;
+        options.rootFolder = Root();
+        options.addTree = false;
+        options.savePath = QString::fromStdString(savePath);
+        return options;
+    }
     testsupport::AppDataScope appData;
     testsupport::ScratchFolder root;
     testsupport::ScratchFolder out;
@@ -166,6 +175,42 @@ TEST_F(Binding, TwentyManualsMergeIntoOneDocumentWithAFileBookmarkEachAndEveryLi
     EXPECT_EQ(Links(bound), expectedLinks);
 }
 
+// A file's outline is carried into the merged file as deep as the bookmark
+// walks read it; a deeper one loses its lowest levels, and the summary says
+// so for that file alone.
+TEST_F(Binding, AnOutlineDeeperThanTheCarriedLevelsIsNamedInTheSummary)
+{
+    const auto chain = [](int levels) {
+        std::vector<Mark> marks;
+        for (int level = 0; level < levels; ++level)
+            marks.push_back({"L" + std::to_string(level + 1), level, "/Dest [{page 0} /Fit]"});
+        return marks;
+    };
+    WriteOutline(root.file("deep.pdf"), 1, chain(514));
+    WriteOutline(root.file("exact.pdf"), 1, chain(513));
+
+    const BindOutcome outcome = BindMergeFiles(MergeInto(out.file("bound.pdf")));
+    ASSERT_EQ(outcome.failure, "");
+
+    // The levels below each file's bookmark, read back with qpdf.
+    QPDF pdf;
+    pdf.processFile(out.file("bound.pdf").c_str());
+    std::map<std::string, int> levels;
+    for (QPDFObjectHandle file = pdf.getRoot().getKey("/Outlines").getKey("/First"); file.isDictionary();
+         file = file.getKey("/Next")) {
+        int depth = 0;
+        for (QPDFObjectHandle item = file.getKey("/First"); item.isDictionary(); item = item.getKey("/First"))
+            ++depth;
+        levels[file.getKey("/Title").getUTF8Value()] = depth;
+    }
+    EXPECT_EQ(levels, (std::map<std::string, int>{{"deep.pdf", 513}, {"exact.pdf", 513}}));
+    const QString summary = BindSummary(false, outcome);
+    EXPECT_TRUE(summary.contains("\n\nThe outline of deep.pdf is more than 513 levels deep: the bookmarks below level "
+                                 "513 were not carried into the merged PDF."))
+        << summary.toStdString();
+    EXPECT_FALSE(summary.contains("exact.pdf")) << summary.toStdString();
+}
+
 TEST_F(Binding, FilesThatCannotBeOpenedAreLeftOutAndNamedTheRestIsMerged)
 {
     testsupport::PdfBuilder().pages(2).bookmark("x", 0).bookmark("y", 1).write(root.file("a.pdf"));
@@ -173,11 +218,7 @@ TEST_F(Binding, FilesThatCannotBeOpenedAreLeftOutAndNamedTheRestIsMerged)
     std::ofstream(root.file("broken.pdf")) << "%PDF-1.4\nthis is no PDF\n";
     testsupport::PdfBuilder().pages(1).write(root.file("b.pdf"));
 
-    BindOptions options;
-    options.rootFolder = Root();
-    options.addTree = false;
-    options.savePath = QString::fromStdString(root.file("bound.pdf"));
-    const BindOutcome outcome = BindMergeFiles(options);
+    const BindOutcome outcome = BindMergeFiles(MergeInto(root.file("bound.pdf")));
     ASSERT_EQ(outcome.failure, "");
     EXPECT_EQ(outcome.fileCount, 4);
     EXPECT_EQ(outcome.leftOut.size(), 2);
@@ -200,7 +241,7 @@ TEST_F(Binding, FilesThatCannotBeOpenedAreLeftOutAndNamedTheRestIsMerged)
     EXPECT_EQ(BindDoneInPart(false, outcome), "2 of 4 files were merged");
 
     // A second run does not bind the merged file of the first into itself.
-    const BindOutcome again = BindMergeFiles(options);
+    const BindOutcome again = BindMergeFiles(MergeInto(root.file("bound.pdf")));
     EXPECT_EQ(again.fileCount, 4);
     EXPECT_EQ(outlinetest::TopTitles(outlinetest::ReadOutline(root.file("bound.pdf"))),
               (std::vector<std::string>{"a.pdf", "b.pdf"}));

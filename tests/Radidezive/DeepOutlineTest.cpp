@@ -10,6 +10,7 @@
 #include <qpdf/QPDF.hh>
 
 #include "BookmarkTestSupport.h"
+#include "Radidezive/Engine/BookmarkCollapse.h"
 #include "Radidezive/Engine/BookmarkFind.h"
 #include "Radidezive/Engine/BookmarkKeys.h"
 #include "Radidezive/Engine/BookmarkOperations.h"
@@ -36,11 +37,11 @@ void WriteDeepOutline(const std::string& path)
     WriteOutline(path, 1, marks);
 }
 
-// One group of the saved outline: its titles in order, and whether its
-// first item is open (/Count above 0).
+// One group of the saved outline: its titles in order, and its first
+// item's /Count (above 0 when open).
 struct Group {
     std::vector<std::string> titles;
-    bool firstOpen = false;
+    long long firstCount = 0;
 };
 
 // The groups of the saved outline from the top down, each the children of
@@ -58,7 +59,7 @@ std::vector<Group> SavedGroups(const host::PDDoc& doc, const std::string& path)
         for (QPDFObjectHandle item = parent.getKey("/First"); item.isDictionary(); item = item.getKey("/Next")) {
             const std::string title = item.getKey("/Title").getUTF8Value();
             if (group.titles.empty())
-                group.firstOpen = item.getKey("/Count").isInteger() && item.getKey("/Count").getIntValue() > 0;
+                group.firstCount = item.getKey("/Count").isInteger() ? item.getKey("/Count").getIntValue() : 0;
             group.titles.push_back(title);
             if (title[0] == 'z')
                 next = item;
@@ -103,9 +104,13 @@ TEST_P(DeepOutline, EveryLevelIsReachedAndTheDocumentSaves)
     ASSERT_EQ(static_cast<int>(groups.size()), kLevels);
     for (int level = 0; level < kLevels; ++level) {
         ASSERT_EQ(groups[level].titles, road.group(level)) << "level " << level;
-        // The first item of a group that stands as it was holds the rest.
-        if (groups[level].titles.front()[0] == 'z' && level < kLevels - 1)
-            ASSERT_EQ(groups[level].firstOpen, road.open) << "level " << level;
+        // The first item of a group that stands as it was holds the rest;
+        // open, it shows two items at each level below its own.
+        if (groups[level].titles.front()[0] == 'z' && level < kLevels - 1) {
+            ASSERT_EQ(groups[level].firstCount > 0, road.open) << "level " << level;
+            if (road.open)
+                ASSERT_EQ(groups[level].firstCount, 2LL * (kLevels - 1 - level)) << "level " << level;
+        }
     }
 }
 
@@ -137,6 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
              [](const host::PDDoc& doc) { EXPECT_EQ(NumOfLevels(host::outlineRoot(doc), doc, 0), kLevels); },
              Unsorted},
         Road{"OpenEveryBookmark", [](const host::PDDoc& doc) { PDBookmarkTreeSetOpen(host::outlineRoot(doc), 0); },
+             Unsorted, true},
+        // Each bookmark opened in turn, children before parents.
+        Road{"ExpandEveryLevel",
+             [](const host::PDDoc& doc) {
+                 auto cab = Cab();
+                 cab->putBoolean(kCollapseSet, false);
+                 cab->putInteger(kColExpOption, kColExpAll);
+                 collapseExpandLevel(host::outlineRoot(doc), doc, cab.get(), 0);
+             },
              Unsorted, true},
         Road{"RebuildEveryDestination",
              [](const host::PDDoc& doc) { RepareAction(host::outlineRoot(doc), doc); }, Unsorted}),

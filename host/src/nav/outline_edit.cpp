@@ -21,11 +21,12 @@ int visibleSize(QPDFObjectHandle item)
 }
 
 // Adds `delta` items shown below `node`, then to each ancestor that shows
-// them, up to the root or the first closed item.
+// them, up to the root or the first closed item, however deep: a count
+// left out on the way would stay wrong in the saved file.
 void adjustCounts(QPDFObjectHandle node, const PDDoc& doc, int delta)
 {
     QPDFObjectHandle root = detail::outlinesDict(doc);
-    for (int guard = 0; node.isDictionary() && guard <= detail::MaxWalkDepth; ++guard) {
+    for (size_t guard = 0; node.isDictionary() && guard < detail::MaxWalkLength; ++guard) {
         QPDFObjectHandle count = node.getKey("/Count");
         const int magnitude = std::abs(count.isInteger() ? count.getIntValueAsInt() : 0) + delta;
         const bool isRoot = root.isDictionary() && sameHandle(node, root);
@@ -250,10 +251,9 @@ void setBookmarkOpen(const PDBookmark& bookmark, bool open)
     QPDFObjectHandle dict = itemDict(bookmark);
     detail::ensureOutlineRepaired(bookmark.doc());
     const bool changed = translateErrors(errors::PDBadObject, [&] {
-        // Asked first: counting what the item shows walks its subtree.
         if (open == detail::itemIsOpen(dict))
             return false;
-        const int shown = detail::visibleDescendants(dict);
+        const int shown = detail::shownBelow(bookmark.doc(), dict);
         if (shown == 0)
             return false;
         detail::writeItemCount(dict, open ? shown : -shown);

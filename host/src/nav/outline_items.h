@@ -34,6 +34,9 @@ void writeItemCount(QPDFObjectHandle node, int count);
 
 // The number of items shown below `item` when it is open, by walking.
 int visibleDescendants(QPDFObjectHandle item);
+// The same for an item of `doc`, read from its children's /Count when the
+// item is one of the repaired outline's (call ensureOutlineRepaired first).
+int shownBelow(const PDDoc& doc, QPDFObjectHandle item);
 inline bool itemIsOpen(QPDFObjectHandle item)
 {
     QPDFObjectHandle count = item.getKey("/Count");

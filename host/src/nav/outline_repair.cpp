@@ -200,4 +200,27 @@ int visibleDescendants(QPDFObjectHandle item)
     return shown;
 }
 
+int shownBelow(const PDDoc& doc, QPDFObjectHandle item)
+{
+    // An item of the repaired outline has children whose /Count is right,
+    // so what it shows is read from them, not from its whole subtree: a
+    // walk that opens every item of a deep outline stays linear.
+    const ItemSet& items = openState(doc).outline.items;
+    const auto isItem = [&](const QPDFObjectHandle& dict) {
+        return dict.isIndirect() && items.count(dict.getObjGen()) > 0;
+    };
+    if (!isItem(item))
+        return visibleDescendants(item);
+    int shown = 0;
+    size_t budget = MaxWalkLength;
+    for (QPDFObjectHandle child = item.getKey("/First"); child.isDictionary(); child = child.getKey("/Next")) {
+        if (!isItem(child) || budget-- == 0)
+            return visibleDescendants(item);
+        QPDFObjectHandle count = child.getKey("/Count");
+        const int below = count.isInteger() ? count.getIntValueAsInt() : 0;
+        shown += 1 + (below > 0 ? below : 0);
+    }
+    return shown;
+}
+
 } // namespace host::detail

@@ -13,6 +13,7 @@
 
 #include "cos/cos_copier.h"
 #include "cos/cos_helpers.h"
+#include "host/outline_depth.h"
 
 namespace host::detail {
 
@@ -95,7 +96,8 @@ void placePage(QPDF& qpdf, const std::vector<QPDFObjectHandle>& pages, QPDFObjec
 
 // Walks of structures read from files stop at these bounds.
 constexpr int MaxFieldDepth = 64;
-constexpr int MaxOutlineDepth = 512;
+// The levels of a carried outline: as many as the bookmark walks read.
+constexpr int MaxOutlineDepth = BookmarkWalkLevels;
 constexpr size_t MaxChainLength = 1000000;
 
 } // namespace host::detail

@@ -16,6 +16,7 @@
 #include "host/core.h"
 #include "host/cos.h"
 #include "host/files.h"
+#include "host/outline_depth.h"
 #include "host/text_controls.h"
 
 namespace {
@@ -299,6 +300,8 @@ private:
                 host::destroyBookmark(bookmark);
                 throw;
             }
+            if (hasOutline && host::outlineDeeperThanWalks(source.doc()))
+                mOutcome.deepOutlines << path;
             if (hasOutline) {
                 const host::PDBookmark carrier = host::bookmarkLastChild(host::outlineRoot(mTarget));
                 if (!carrier.isNull() && !(carrier == bookmark))
@@ -561,6 +564,10 @@ QString BindSummary(bool addMode, const BindOutcome& outcome)
                       .arg(unwritten);
     if (failed > 0)
         text += "\n\nLeft out: " + LeftOutList(outcome);
+    for (const QString& path : outcome.deepOutlines)
+        text += "\n\n"
+                + QString::fromStdString(host::outlineDeeperThanWalksNote(
+                    "carried into the merged PDF", "The outline of " + ListedName(path).toStdString()));
     return text + skipped;
 }
 

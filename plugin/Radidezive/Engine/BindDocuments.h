@@ -53,6 +53,9 @@ struct BindOutcome {
     // Links and entries that are no regular files, never bound, by path
     // (ListBindEntries).
     QStringList skipped;
+    // Files bound whose outline goes deeper than the levels carried into
+    // the merged file, by path.
+    QStringList deepOutlines;
     // Set when the run as a whole could not be done (nothing to merge, the
     // merged file could not be written, no file could take the set of
     // bookmarks); nothing was written then.

@@ -49,14 +49,13 @@ Choice ReadChoice(const host::ASCab& cabinet)
 
 void Walk(const host::PDBookmark& bookmark, const Choice& choice, int depth)
 {
-    bookmarkwalk::ChildrenFirst(bookmark, depth, [&](const host::PDBookmark& item, int itemDepth) {
+    bookmarkwalk::SetOpenBelow(bookmark, depth, !choice.collapse, [&](const host::PDBookmark&, int itemDepth) {
         if (itemDepth == depth)
-            return;
+            return false;
         const bool chosen = choice.Chooses(itemDepth);
-        if (chosen)
-            host::setBookmarkOpen(item, !choice.collapse);
         if (chosen || choice.option != kColExpLevelChoice)
             UProgressMonitor::UpdateProgress(itemDepth);
+        return chosen;
     });
 }
 

@@ -134,10 +134,7 @@ int NumOfLevels(const host::PDBookmark& bookmark, const host::PDDoc&, int depth)
 
 void PDBookmarkTreeSetOpen(const host::PDBookmark& bookmark, unsigned short collapse)
 {
-    bookmarkwalk::ParentsFirst(bookmark, 0, [&](const host::PDBookmark& item, int) {
-        host::setBookmarkOpen(item, collapse == 0);
-        return bookmarkwalk::Below::Visit;
-    });
+    bookmarkwalk::SetOpenBelow(bookmark, 0, collapse == 0, [](const host::PDBookmark&, int) { return true; });
 }
 
 bool DeleteAllBookmarks(const host::PDDoc& doc)

@@ -46,4 +46,21 @@ void ChildrenFirst(const host::PDBookmark& from, int depth,
     }
 }
 
+void SetOpenBelow(const host::PDBookmark& from, int depth, bool open,
+                  const std::function<bool(const host::PDBookmark& item, int depth)>& chosen)
+{
+    if (open) {
+        ChildrenFirst(from, depth, [&](const host::PDBookmark& item, int itemDepth) {
+            if (chosen(item, itemDepth))
+                host::setBookmarkOpen(item, true);
+        });
+        return;
+    }
+    ParentsFirst(from, depth, [&](const host::PDBookmark& item, int itemDepth) {
+        if (chosen(item, itemDepth))
+            host::setBookmarkOpen(item, false);
+        return Below::Visit;
+    });
+}
+
 } // namespace bookmarkwalk

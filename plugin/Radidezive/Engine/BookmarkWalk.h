@@ -25,4 +25,12 @@ void ParentsFirst(const host::PDBookmark& from, int depth,
 void ChildrenFirst(const host::PDBookmark& from, int depth,
                    const std::function<void(const host::PDBookmark& item, int depth)>& visit);
 
+// Opens (or closes) `from` and the bookmarks below it that `chosen`
+// answers true for. Opening goes children first and closing parents first,
+// so that each change meets a closed bookmark one level up and the counts
+// of shown bookmarks are brought up to date a level at a time, however
+// deep the outline.
+void SetOpenBelow(const host::PDBookmark& from, int depth, bool open,
+                  const std::function<bool(const host::PDBookmark& item, int depth)>& chosen);
+
 } // namespace bookmarkwalk

@@ -18,6 +18,7 @@
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "host/batch.h"
 #include "host/core.h"
+#include "host/outline_depth.h"
 #include "host/outlines.h"
 
 namespace {
@@ -189,11 +190,15 @@ std::vector<std::string> WorkOnPage(Which which, const host::PDDoc& doc, int pag
         const std::unique_ptr<host::ASCab> settings = CFindReplace::AsTheWindowSaves(params);
         int changed = 0;
         int failed = 0;
-        if (page == 0 && settings->getBoolean(kPILFindBmks, false))
+        std::vector<std::string> notes;
+        if (page == 0 && settings->getBoolean(kPILFindBmks, false)) {
             CFindReplace::BrowseBmkChildsToChangeAction(doc, host::outlineRoot(doc), *settings, changed, failed);
+            if (host::outlineDeeperThanWalks(doc))
+                notes.push_back(host::outlineDeeperThanWalksNote("searched"));
+        }
         if (settings->getBoolean(kPILFindLinks, false) || settings->getBoolean(kPILFindFields, false))
             CFindReplace::ChangeAnnotActionCommandOnPage(doc, page, *settings, changed, failed);
-        break;
+        return notes;
     }
     case Which::PageLinks: {
         // The command works on every page, within each page's media box.

@@ -13,6 +13,7 @@
 #include "SM/Engine/Split/SplitParams.h"
 #include "Services/OutputNames.h"
 #include "host/core.h"
+#include "host/outline_depth.h"
 #include "host/text.h"
 #include "host/view_documents.h"
 #include "host/view_page_view.h"
@@ -332,8 +333,11 @@ bool CSplitEngine::PrepareNavigationalElements()
         return false;
     ProgMonSetTask("Preparing split file", false);
     try {
-        if (Options().bookmarkState != SplitParams::kBookmarksRemoveAll)
+        if (Options().bookmarkState != SplitParams::kBookmarksRemoveAll) {
             mPlan.outline = std::make_unique<SplitOutline>(mPlan.workingCopy);
+            if (host::outlineDeeperThanWalks(mPlan.workingCopy))
+                Note(host::outlineDeeperThanWalksNote("carried into the split files"));
+        }
         if (Options().updateNavigationalElements)
             mPlan.namedDests = std::make_unique<SplitNamedDestinations>(mPlan.sourceDoc);
     } catch (const host::HostError&) {

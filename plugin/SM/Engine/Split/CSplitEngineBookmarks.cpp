@@ -7,6 +7,7 @@
 #include "SM/Engine/USMUtils.h"
 #include "Services/OutputNames.h"
 #include "host/actions.h"
+#include "host/outline_depth.h"
 
 namespace {
 
@@ -173,6 +174,8 @@ bool CSplitEngineBookmarks::CalculateNumFrags()
     if (!CheckForBookmarks())
         return false;
     FillBookmarkArray();
+    if (Options().bookmarkUpperLevel > host::BookmarkWalkLevels && host::outlineDeeperThanWalks(mPlan.sourceDoc))
+        Note(host::outlineDeeperThanWalksNote("split at"));
     if (m_pBookmarkArray.empty()) {
         ReportFailure("None of the bookmarks point to pages in this file.  Cannot split by bookmarks.");
         return false;

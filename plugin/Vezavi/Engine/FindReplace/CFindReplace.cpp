@@ -23,6 +23,7 @@
 #include "Vezavi/Engine/Shared/CLinkStuff.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
 #include "host/annotations.h"
+#include "host/outline_depth.h"
 #include "host/view_documents.h"
 
 namespace {
@@ -501,10 +502,12 @@ run::Result CFindReplace::ChangeAnnotActionCommand(const host::PDDoc& doc, const
 {
     int changed = 0;
     int failed = 0;
-    auto counted = [&changed, &failed] {
+    std::vector<std::string> messages;
+    auto counted = [&changed, &failed, &messages] {
         run::Result result;
         result.SetCount(kChanged, changed);
         result.SetCount(kFailed, failed);
+        result.messages = messages;
         return result;
     };
     if (doc.isNull())
@@ -512,8 +515,11 @@ run::Result CFindReplace::ChangeAnnotActionCommand(const host::PDDoc& doc, const
     // A search for dead links opens each file the actions name once for
     // the whole walk, bookmarks and pages.
     const UPDFActionUtils::StKeepReferencedFiles keepReferencedFiles;
-    if (settings.getBoolean(kPILFindBmks, false))
+    if (settings.getBoolean(kPILFindBmks, false)) {
         ChangeBookmarkActionCommand(settings, doc, changed, failed);
+        if (host::outlineDeeperThanWalks(doc))
+            messages.push_back(host::outlineDeeperThanWalksNote("searched"));
+    }
     if (!settings.getBoolean(kPILFindLinks, false) && !settings.getBoolean(kPILFindFields, false))
         return counted();
     // A cancel stops before the next page; the pages done stay changed.

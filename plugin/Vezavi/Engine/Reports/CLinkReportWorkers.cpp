@@ -133,10 +133,7 @@ void WalkBookmarkTree(const host::PDDoc& doc, HLXReportStruct* report, bool coun
     // The walk reads the levels an outline is meant to hold; what a file
     // nests deeper is named, not passed over in silence.
     if (!settings.useCsv && host::outlineDeeperThanWalks(doc))
-        Line(report,
-             "The outline is more than " + std::to_string(host::BookmarkWalkLevels) + " levels deep: the bookmarks below level "
-                 + std::to_string(host::BookmarkWalkLevels) + " were not judged.\r",
-             false);
+        Line(report, host::outlineDeeperThanWalksNote("judged") + "\r", false);
 }
 
 // The bookmarks and the bad ones among them (none judged with `countOnly`).
@@ -660,6 +657,8 @@ void LinkReportRun::ReportDependency(const host::PDDoc& doc, long page, HLXRepor
         }
         if (noBookmarkDependencies)
             Line(report, "No external dependencies in bookmarks.\r", false);
+        if (host::outlineDeeperThanWalks(doc))
+            Line(report, host::outlineDeeperThanWalksNote("looked at") + "\r", false);
         Line(report, "Links:\r", true);
     }
     if (n > 0) {

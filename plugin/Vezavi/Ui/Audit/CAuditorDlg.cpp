@@ -8,9 +8,11 @@
 #include "Vezavi/Ui/Properties/CLinkEditDlg.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
 #include "Radidezive/Ui/CBookmarkDlg.h"
+#include "Services/UOrvindaleUtilsAlerts.h"
 #include "host/actions.h"
 #include "host/annotations.h"
 #include "host/cos.h"
+#include "host/outline_depth.h"
 #include "host/outlines.h"
 #include "host/view_bookmark_pane.h"
 #include "host/view_documents.h"
@@ -105,6 +107,8 @@ void CAuditorDlg::findIssues()
     // A press of Find is a new job: a cancel left from an earlier one
     // must not cut this walk short.
     host::clearCancel();
+    // An outline deeper than the walk reads is named once the rows are in.
+    bool deeper = false;
     if (!mAuditedDoc.isNull()) {
         const LinkAuditOptions options{LinkReportSettings::FromPreferences(), true};
         if (ui->badLinksRadioButton->isChecked()) {
@@ -115,11 +119,14 @@ void CAuditorDlg::findIssues()
             AuditBookmarks(mAuditedDoc, table, &mBookmarkList, options);
             table->horizontalHeaderItem(0)->setText("Label");
             ULUtils::Log(kLogCode, QString("Audit Bad Bookmarks performed(%1 found)").arg(table->rowCount()));
+            deeper = host::outlineDeeperThanWalks(mAuditedDoc);
         }
     }
     FitColumnsToTable();
     if (mLinkList.isEmpty() && mBookmarkList.isEmpty())
         header->hide();
+    if (deeper)
+        UOrvindaleUtils::AlertNoteWithTitle(windowTitle(), QString::fromStdString(host::outlineDeeperThanWalksNote("audited")));
 }
 
 void CAuditorDlg::FitColumnsToTable()

@@ -14,6 +14,7 @@
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
 #include "Vezavi/Ui/Tool/UAnnotToolUtils.h"
 #include "host/core.h"
+#include "host/outline_depth.h"
 #include "host/view_documents.h"
 #include "host/view_progress.h"
 #include "ui_CFindReplaceDlg.h"
@@ -226,10 +227,14 @@ void CFindReplaceDlg::doFindNext()
         mFound = CFindNext::FindNextAnnotCommand(*mFindCab, forward);
     if (!mFound && ui->bookmarksCheckBox->isChecked())
         mFound = CFindNext::FindNextBookmarkCommand(*mFindCab, host::PDDoc());
-    if (!mFound)
-        UOrvindaleUtils::AlertNoteWithTitle(
-            QStringLiteral("Search finished"),
-            QStringLiteral("The search finished without finding any matching results. Please try again."));
+    if (!mFound) {
+        QString message =
+            QStringLiteral("The search finished without finding any matching results. Please try again.");
+        host::AVDoc* viewer = host::activeDoc();
+        if (ui->bookmarksCheckBox->isChecked() && viewer && host::outlineDeeperThanWalks(viewer->pdDoc()))
+            message += QStringLiteral("\n\n") + QString::fromStdString(host::outlineDeeperThanWalksNote("searched"));
+        UOrvindaleUtils::AlertNoteWithTitle(QStringLiteral("Search finished"), message);
+    }
     doSearchOptionsChange();
 }
 
@@ -266,9 +271,9 @@ void CFindReplaceDlg::doReplaceAll()
     // count then tells how many were changed.
     host::clearCancel();
     QString failure;
-    long changed = 0;
+    run::Result result;
     try {
-        changed = CFindReplace::ChangeAnnotActionCommand(viewer->pdDoc(), *mFindCab).Count(CFindReplace::kChanged);
+        result = CFindReplace::ChangeAnnotActionCommand(viewer->pdDoc(), *mFindCab);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(host::exceptionMessage(error));
     }
@@ -281,7 +286,9 @@ void CFindReplaceDlg::doReplaceAll()
         return;
     }
     QString message = QStringLiteral("Find and Replace has finished. $ links have been changed successfully.");
-    message.replace(QLatin1Char('$'), QString::number(changed));
+    message.replace(QLatin1Char('$'), QString::number(result.Count(CFindReplace::kChanged)));
+    if (!result.messages.empty())
+        message += QStringLiteral("\n\n") + QString::fromStdString(result.Message());
     UOrvindaleUtils::AlertNoteWithTitle(QStringLiteral("Find and Replace Finished"), message);
 }
 
