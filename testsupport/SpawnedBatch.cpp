@@ -20,14 +20,15 @@ extern char** environ;
 namespace testsupport {
 
 pid_t SpawnBatch(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                 const std::string& outputPath)
+                 const std::string& outputPath, const std::string& errorPath)
 {
     std::vector<std::string> whole = {binDir() + "/orvindale-batch", "--plugin-dir", pluginDir()};
     whole.insert(whole.end(), arguments.begin(), arguments.end());
-    return SpawnProgram(std::move(whole), workingFolder, outputPath);
+    return SpawnProgram(std::move(whole), workingFolder, outputPath, errorPath);
 }
 
-pid_t SpawnProgram(std::vector<std::string> command, const std::string& workingFolder, const std::string& outputPath)
+pid_t SpawnProgram(std::vector<std::string> command, const std::string& workingFolder, const std::string& outputPath,
+                   const std::string& errorPath)
 {
     std::vector<char*> argv;
     for (std::string& argument : command)
@@ -36,7 +37,10 @@ pid_t SpawnProgram(std::vector<std::string> command, const std::string& workingF
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (errorPath.empty())
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(), O_RDWR | O_NOCTTY, 0);
     posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);

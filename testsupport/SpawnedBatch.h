@@ -12,12 +12,15 @@ namespace testsupport {
 
 // Starts orvindale-batch, with the plug-ins beside this build, on
 // `arguments` in the folder `workingFolder`, writing what it prints to
-// `outputPath`. The child's process id, or -1 when it could not be started.
+// `outputPath`; with `errorPath` (a file that is there, such as a
+// terminal), its standard error goes there instead. The child's process
+// id, or -1 when it could not be started.
 pid_t SpawnBatch(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                 const std::string& outputPath);
+                 const std::string& outputPath, const std::string& errorPath = {});
 
 // As SpawnBatch, for any program: `command` is its path and its arguments.
-pid_t SpawnProgram(std::vector<std::string> command, const std::string& workingFolder, const std::string& outputPath);
+pid_t SpawnProgram(std::vector<std::string> command, const std::string& workingFolder, const std::string& outputPath,
+                   const std::string& errorPath = {});
 
 // How a spawned run ended.
 struct SpawnedEnd {

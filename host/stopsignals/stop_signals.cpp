@@ -1,10 +1,11 @@
 #include "host/stop_signals.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/view_modal.h"
 #include "host/view_progress.h"
 
 namespace host {
@@ -59,6 +61,10 @@ public:
                 tellStopped();
         });
         qApp->installEventFilter(this);
+        // The program waits for a person again: the work a dialog's Cancel
+        // waited on (a run started from it) is over.
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                &DialogsClosedOnStop::askAgainAfterWork);
     }
 
 protected:
@@ -66,7 +72,7 @@ protected:
     {
         // A dialog that refused its Cancel and has closed since (a progress
         // window once its job ended): those it held open are asked again.
-        if (event->type() == QEvent::Hide && !m_closing && m_refused.remove(watched))
+        if (event->type() == QEvent::Hide && !m_closing && m_refused.remove(watched) > 0)
             QMetaObject::invokeMethod(this, &DialogsClosedOnStop::closeOpenDialogs, Qt::QueuedConnection);
         if (event->type() == QEvent::Show && gStopped.load())
             if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
@@ -87,7 +93,8 @@ private:
     // go on while one of them closes a dialog. One that stays open all the
     // same (a Cancel that asks first, answered no; a progress window that
     // waits for its job) is asked again once a dialog it waited on has
-    // closed by itself.
+    // closed by itself, or once the work under way when it refused has
+    // ended.
     void closeOpenDialogs()
     {
         if (m_closing)
@@ -118,7 +125,11 @@ private:
         const QPointer<QDialog> alive(dialog);
         dialog->reject();
         if (alive && alive->isVisible()) {
-            m_refused.insert(alive.data());
+            // The deepest it refused at: asked again early (a progress
+            // window closed before the run returned), it waits on the
+            // same run.
+            int& depth = m_refused[alive.data()];
+            depth = std::max(depth, host::modalDepth());
             return false;
         }
         return true;
@@ -142,6 +153,28 @@ private:
         return dialogs;
     }
 
+    // Called as the event loop is about to wait: a dialog that refused
+    // while a run went on inside it (the host's modal depth then deeper
+    // than now: the run's progress has ended) is asked again, once. One
+    // that refuses again is held at the depth of then, so that a Cancel
+    // that keeps refusing is not asked again and again.
+    void askAgainAfterWork()
+    {
+        if (m_closing)
+            return;
+        const int depth = host::modalDepth();
+        bool workEnded = false;
+        for (auto it = m_refused.begin(); it != m_refused.end();)
+            if (it.value() > depth) {
+                it = m_refused.erase(it);
+                workEnded = true;
+            } else {
+                ++it;
+            }
+        if (workEnded)
+            QMetaObject::invokeMethod(this, &DialogsClosedOnStop::closeOpenDialogs, Qt::QueuedConnection);
+    }
+
     void tellStopped()
     {
         if (!m_stopped)
@@ -154,8 +187,9 @@ private:
 
     std::function<void()> m_stopped;
     bool m_closing = false;
-    // The dialogs that stayed open when their Cancel was asked.
-    QSet<QObject*> m_refused;
+    // The dialogs that stayed open when their Cancel was asked, each with
+    // the host's modal depth then.
+    QHash<QObject*, int> m_refused;
 };
 
 } // namespace

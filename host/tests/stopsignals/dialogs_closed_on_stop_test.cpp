@@ -4,7 +4,10 @@
 // dialogs beside it are closed) closes them all with one signal, the
 // innermost first, as their Cancel would; a dialog opened after it is
 // closed as soon as it shows; cancel is requested of the work; and the
-// program is told once, when the dialogs open are closed.
+// program is told once, when the dialogs open are closed. And a dialog
+// that refuses its Cancel while work it started runs inside it, its
+// progress shown by no window of its own (as orvindale-batch shows it on
+// the terminal), closes with the one signal once that work has gone back.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <csignal>
+#include <cstdlib>
 
 #include "host/stop_signals.h"
 #include "host/view_progress.h"
@@ -110,6 +114,80 @@ TEST(DialogsClosedOnStop, AStopSignalClosesEveryDialogOpenWhateverStandsOverWhat
     EXPECT_EQ(told, 1);
     EXPECT_FALSE(dialogsOpen);
     host::clearCancel();
+}
+
+// A dialog that runs work inside it, under the host's progress, as the
+// stamp profile manager's Stamp does: while the work runs its Cancel stops
+// the work and leaves the dialog open.
+class RunsWorkInside : public QDialog {
+public:
+    int refused = 0;
+    bool workEnded = false;
+
+    void run()
+    {
+        void* data = nullptr;
+        const host::ASProgressMonitor progress = host::documentProgressMonitor(&data);
+        progress->beginOperation(data);
+        m_running = true;
+        // The signal comes while the work runs; the work goes on, letting
+        // events through, until its Cancel stops it.
+        std::raise(SIGTERM);
+        for (int step = 0; !m_stopped; ++step) {
+            progress->setCurrValue(step, data);
+            QApplication::processEvents();
+        }
+        progress->endOperation(data);
+        m_running = false;
+        workEnded = true;
+    }
+
+    void reject() override
+    {
+        if (m_running) {
+            ++refused;
+            m_stopped = true;
+            return;
+        }
+        QDialog::reject();
+    }
+
+private:
+    bool m_running = false;
+    bool m_stopped = false;
+};
+
+// What the stop left: 0 when the dialog closed as Cancel with the one
+// signal, once the work had ended, and the program was told once.
+int StopWhileWorkRunsInsideADialog()
+{
+    host::clearCancel();
+    host::cancelOnStopSignals();
+    int told = 0;
+    host::closeDialogsOnStopSignals([&told] { ++told; });
+    RunsWorkInside dialog;
+    dialog.setWindowTitle(QStringLiteral("Runs Work"));
+    // A bound only, so that a dialog left open fails the test instead of
+    // holding it for ever.
+    bool timedOut = false;
+    QTimer::singleShot(60000, &dialog, [&] {
+        timedOut = true;
+        dialog.done(QDialog::Accepted);
+    });
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.run(); });
+    const int answer = dialog.exec();
+    if (timedOut)
+        return 1;
+    if (answer != QDialog::Rejected || !dialog.workEnded || dialog.refused != 1)
+        return 2;
+    return told == 1 && host::cancelRequested() ? 0 : 3;
+}
+
+TEST(DialogsClosedOnStop, ADialogThatRefusedWhileWorkRanInsideItClosesOnceTheWorkHasGoneBack)
+{
+    // In a process of its own: a program is stopped once.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(StopWhileWorkRunsInsideADialog()), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

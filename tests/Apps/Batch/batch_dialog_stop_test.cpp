@@ -2,7 +2,8 @@
 // a dialog waits for a person: SIGTERM, SIGHUP and Ctrl+C each close the
 // dialog and end the run cancelled, exit status 3, nothing written. The
 // display is an X server of the test's own (Xvfb), and the test waits for
-// the dialog's window to be mapped there before it sends the signal.
+// the dialog's window to be mapped there before it sends the signal; for a
+// run the dialog started, for the run's progress line on the terminal.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -20,6 +21,7 @@
 
 #include "SpawnedBatch.h"
 #include "TestPaths.h"
+#include "TextPdf.h"
 
 extern char** environ;
 
@@ -227,13 +229,86 @@ std::string Bytes(const std::string& path)
 
 // The run stopped ended in order, soon after the signal: cancelled, exit
 // status 3.
-void ExpectEndedCancelled(const testsupport::SpawnedEnd& end)
+void ExpectEndedCancelled(const testsupport::SpawnedEnd& end, const std::string& file = "handbook.pdf")
 {
     EXPECT_FALSE(end.killed) << "still running " << kStopSeconds << " s after the signal\n" << end.output;
     EXPECT_EQ(end.signal, 0) << end.output;
     EXPECT_EQ(end.status, 3) << end.output;
-    EXPECT_NE(end.output.find("handbook.pdf: cancelled"), std::string::npos) << end.output;
+    EXPECT_NE(end.output.find(file + ": cancelled"), std::string::npos) << end.output;
 }
+
+// A terminal (a pseudo-terminal) that a spawned run writes its standard
+// error to, as to the terminal a person watches, for as long as the object
+// lives.
+class Terminal {
+public:
+    Terminal()
+    {
+        m_main = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_main < 0 || grantpt(m_main) != 0 || unlockpt(m_main) != 0)
+            return;
+        const char* name = ptsname(m_main);
+        // Held open here too: a terminal whose side nobody holds reads as
+        // hung up, before the run opens it as after it closes it.
+        if (name && (m_held = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC)) >= 0)
+            m_side = name;
+    }
+    ~Terminal()
+    {
+        for (const int descriptor : {m_held, m_main})
+            if (descriptor >= 0)
+                close(descriptor);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    // The path of the side a run writes to; empty when there is none.
+    const std::string& side() const { return m_side; }
+
+    // Waits until the run has written `text` to the terminal; false when
+    // it did not within the time given.
+    bool waitFor(const std::string& text)
+    {
+        std::string written;
+        pollfd waiting {m_main, POLLIN, 0};
+        char bytes[512];
+        while (written.find(text) == std::string::npos) {
+            if (poll(&waiting, 1, kWaitMs) != 1)
+                return false;
+            const ssize_t count = read(m_main, bytes, sizeof bytes);
+            if (count <= 0)
+                return false;
+            written.append(bytes, static_cast<size_t>(count));
+        }
+        return true;
+    }
+
+private:
+    int m_main = -1;
+    int m_held = -1;
+    std::string m_side;
+};
+
+// The folder of stamp profiles in `folder`'s data folder (XDG_DATA_HOME),
+// holding the profile Bates.nxp of the samples.
+fs::path ProfilesWithBates(const testsupport::ScratchFolder& folder)
+{
+    const fs::path profiles = folder.path() / "data" / "Tolvek" / "PDF Orvindale" / "Profiles";
+    fs::create_directories(profiles);
+    fs::copy_file(testsupport::sourceDir() + "/samples/bates.nxp", profiles / "Bates.nxp");
+    return profiles;
+}
+
+// The environment of a run whose stamp profile manager shows on
+// `server`'s display (X11), over the profiles in `folder`'s data folder,
+// for as long as the object lives.
+struct ManagerOnDisplay {
+    ManagerOnDisplay(const XServer& server, const testsupport::ScratchFolder& folder)
+        : display("DISPLAY", server.display()), wayland("WAYLAND_DISPLAY", std::nullopt),
+          platform("QT_QPA_PLATFORM", "xcb"), data("XDG_DATA_HOME", (folder.path() / "data").string())
+    {
+    }
+    const Variable display, wayland, platform, data;
+};
 
 TEST(BatchDialogStop, AStopSignalClosesTheOpenDialogAndEndsTheRunCancelled)
 {
@@ -292,18 +367,13 @@ TEST(BatchDialogStop, OneStopSignalClosesAStampDialogAndTheManagerUnderIt)
     const XServer server;
     ASSERT_NE(server.display(), "") << "Xvfb did not start";
     testsupport::ScratchFolder folder;
-    const fs::path profiles = folder.path() / "data" / "Tolvek" / "PDF Orvindale" / "Profiles";
-    fs::create_directories(profiles);
-    fs::copy_file(testsupport::sourceDir() + "/samples/bates.nxp", profiles / "Bates.nxp");
+    const fs::path profiles = ProfilesWithBates(folder);
     const std::string profile = Bytes((profiles / "Bates.nxp").string());
     fs::create_directory(folder.path() / "out");
     fs::copy_file(testsupport::sourceDir() + "/samples/handbook.pdf", folder.path() / "handbook.pdf");
     const std::string input = Bytes(folder.file("handbook.pdf"));
 
-    const Variable display("DISPLAY", server.display());
-    const Variable wayland("WAYLAND_DISPLAY", std::nullopt);
-    const Variable platform("QT_QPA_PLATFORM", "xcb");
-    const Variable data("XDG_DATA_HOME", (folder.path() / "data").string());
+    const ManagerOnDisplay environment(server, folder);
     MappedWindows windows(server.display());
     const std::string outputPath = folder.file("output.txt");
     const pid_t pid = testsupport::SpawnBatch({"--dialog", "--command", "StamperCmd", "--output-dir", "out", "handbook.pdf"},
@@ -322,6 +392,50 @@ TEST(BatchDialogStop, OneStopSignalClosesAStampDialogAndTheManagerUnderIt)
     ExpectEndedCancelled(end);
     EXPECT_TRUE(fs::is_empty(folder.path() / "out")) << end.output;
     EXPECT_EQ(Bytes(folder.file("handbook.pdf")), input);
+    EXPECT_EQ(Bytes((profiles / "Bates.nxp").string()), profile);
+}
+
+// The manager as StamperCmd's dialog, its Stamp pressed from the keyboard:
+// the manager closes with the profile chosen, and the run stamps the
+// document, its progress on the terminal. One SIGTERM while it goes on
+// ends the run cancelled; nothing is written, the document and the profile
+// are as they were.
+TEST(BatchDialogStop, OneStopSignalDuringTheStampRunTheManagerStartedEndsTheRunCancelled)
+{
+    const XServer server;
+    ASSERT_NE(server.display(), "") << "Xvfb did not start";
+    Terminal terminal;
+    ASSERT_NE(terminal.side(), "") << "no pseudo-terminal";
+    testsupport::ScratchFolder folder;
+    const fs::path profiles = ProfilesWithBates(folder);
+    const std::string profile = Bytes((profiles / "Bates.nxp").string());
+    fs::create_directory(folder.path() / "out");
+    // Pages enough that the run still goes on when the signal comes.
+    std::vector<testsupport::TextPdfPage> pages;
+    for (int page = 1; page <= 30000; ++page)
+        pages.push_back(testsupport::pageWithLine("Page " + std::to_string(page)));
+    testsupport::writeBytes(folder.file("long.pdf"), testsupport::buildTextPdf(pages));
+    const std::string input = Bytes(folder.file("long.pdf"));
+
+    const ManagerOnDisplay environment(server, folder);
+    MappedWindows windows(server.display());
+    const std::string outputPath = folder.file("output.txt");
+    const pid_t pid = testsupport::SpawnBatch({"--dialog", "--command", "StamperCmd", "--output-dir", "out", "long.pdf"},
+                                              folder.path(), outputPath, terminal.side());
+    ASSERT_GT(pid, 0);
+    const xcb_window_t manager = windows.waitFor("Stamp Profile Manager");
+    // On to the list, the profile opened, its stamp chosen and the profile
+    // again; round past the buttons a profile enables to Stamp.
+    constexpr xcb_keysym_t kTab = 0xff09, kRight = 0xff53, kDown = 0xff54, kUp = 0xff52, kSpace = 0x20;
+    if (manager != XCB_NONE && windows.waitForFocus(manager))
+        windows.type(manager, {kTab, kRight, kDown, kUp, kTab, kTab, kTab, kTab, kTab, kTab, kTab, kTab, kSpace});
+    const bool running = manager != XCB_NONE && terminal.waitFor("progress: ");
+    kill(pid, SIGTERM);
+    const testsupport::SpawnedEnd end = testsupport::WaitForBatchWithin(pid, outputPath, kStopSeconds);
+    ASSERT_TRUE(running) << end.output;
+    ExpectEndedCancelled(end, "long.pdf");
+    EXPECT_TRUE(fs::is_empty(folder.path() / "out")) << end.output;
+    EXPECT_EQ(Bytes(folder.file("long.pdf")), input);
     EXPECT_EQ(Bytes((profiles / "Bates.nxp").string()), profile);
 }
 

@@ -23,6 +23,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -50,6 +51,7 @@
 #include "host/pd.h"
 #include "host/stop_signals.h"
 #include "host/view_documents.h"
+#include "host/view_progress.h"
 
 namespace fs = std::filesystem;
 
@@ -166,6 +168,22 @@ TEST(WorkbenchStop, OneStopSignalClosesAStampDialogAndTheManagerUnderItAndEndsTh
     EXPECT_NE(end.output.find("[  PASSED  ] 1 test."), std::string::npos) << end.output;
 }
 
+// The manager's Stamp run on the front document stopped while it goes on:
+// the manager refuses to close while its run lasts, stopping the run as its
+// Cancel does; once the run has gone back it is asked again, and the one
+// signal ends the workbench.
+TEST(WorkbenchStop, OneStopSignalDuringTheManagersStampRunEndsTheWorkbenchOnceTheRunHasGoneBack)
+{
+    testsupport::ScratchFolder folder;
+    const pid_t pid = SpawnDisabledTest("StampRunInTheManagerUntilStopped", folder);
+    ASSERT_GT(pid, 0);
+    const testsupport::SpawnedEnd end = testsupport::WaitForBatchWithin(pid, folder.file("output.txt"), kStartSeconds);
+    EXPECT_FALSE(end.killed) << "still running " << kStartSeconds << " s after it started\n" << end.output;
+    EXPECT_EQ(end.signal, 0) << end.output;
+    EXPECT_EQ(end.status, 0) << end.output;
+    EXPECT_NE(end.output.find("[  PASSED  ] 1 test."), std::string::npos) << end.output;
+}
+
 // Run by the tests above in a process of its own: the workbench's window
 // over the plug-in, with the stop signals as the program sets them, the
 // document named in the environment open, changed and not saved, and the
@@ -238,6 +256,59 @@ TEST(WorkbenchStop, DISABLED_StampDialogOverTheManagerUntilStopped)
     }
     EXPECT_TRUE(stampDialogShown);
     EXPECT_EQ(status, workbench::kExitStopped);
+    EXPECT_EQ(Bytes(profilePath), profile);
+}
+
+// Run by the test above in a process of its own: a document open in the
+// workbench, the stamp profile manager opened from its menu item, a
+// profile chosen and Stamp pressed; one stop signal, sent once the run's
+// progress shows. The workbench ends; the document and the profile are
+// as they were.
+TEST(WorkbenchStop, DISABLED_StampRunInTheManagerUntilStopped)
+{
+    host::cancelOnStopSignals();
+    const testsupport::AppDataScope appData;
+    ASSERT_TRUE(PluginInit());
+    UOrvindaleUtils::SetupAppDataFolders();
+    ASSERT_NO_FATAL_FAILURE(SaveNumbersProfile());
+    const std::string profilePath = ProfileFile::PathFor(QStringLiteral("Numbers")).toStdString();
+    const std::string profile = Bytes(profilePath);
+    ASSERT_NE(profile, "");
+    const testsupport::ScratchFolder folder;
+    fs::copy_file(testsupport::sourceDir() + "/samples/handbook.pdf", folder.path() / "handbook.pdf");
+    const std::string input = Bytes(folder.file("handbook.pdf"));
+    int status = -1;
+    bool stoppedDuringRun = false;
+    {
+        workbench::MainWindow window;
+        window.updateFromHost();
+        window.stopOnStopSignals();
+        window.show();
+        ASSERT_TRUE(window.openFile(QString::fromStdString(folder.file("handbook.pdf"))));
+        // The signal, once the run that Stamp starts shows its progress.
+        std::function<void()> stopOnceRunning = [&stopOnceRunning, &stoppedDuringRun] {
+            QTimer::singleShot(0, [&stopOnceRunning, &stoppedDuringRun] {
+                if (!host::progressState().running)
+                    return stopOnceRunning();
+                stoppedDuringRun = true;
+                kill(getpid(), SIGTERM);
+            });
+        };
+        testsupport::WhenModal<CStampsManagerDlg>([&stopOnceRunning](CStampsManagerDlg* manager) {
+            auto* tree = testsupport::Child<QTreeView>(manager, "profilesTree");
+            tree->setCurrentIndex(manager->Model()->index(0, 0));
+            stopOnceRunning();
+            testsupport::Child<QPushButton>(manager, "stampBtn")->click();
+        });
+        QTimer::singleShot(0, &window, [&window] {
+            window.menus().actionFor(host::menubar().menuItemByName("Tolvek::StamperManageStampsMenuItemIName"))->trigger();
+        });
+        status = QApplication::exec();
+        EXPECT_TRUE(host::openDocs().empty());
+    }
+    EXPECT_TRUE(stoppedDuringRun);
+    EXPECT_EQ(status, workbench::kExitStopped);
+    EXPECT_EQ(Bytes(folder.file("handbook.pdf")), input);
     EXPECT_EQ(Bytes(profilePath), profile);
 }
 
