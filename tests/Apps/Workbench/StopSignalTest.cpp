@@ -156,10 +156,12 @@ TEST(WorkbenchStop, AStopSignalDuringASplitCancelsItAndEndsTheWorkbenchWithoutSa
     }
 }
 
-TEST(WorkbenchStop, OneStopSignalClosesAStampDialogAndTheManagerUnderItAndEndsTheWorkbench)
+// Runs the disabled test `name` in a process of its own, which stops
+// itself, and finds that it passed and ended by itself in time.
+void ExpectTheDisabledTestPasses(const char* name)
 {
     testsupport::ScratchFolder folder;
-    const pid_t pid = SpawnDisabledTest("StampDialogOverTheManagerUntilStopped", folder);
+    const pid_t pid = SpawnDisabledTest(name, folder);
     ASSERT_GT(pid, 0);
     const testsupport::SpawnedEnd end = testsupport::WaitForBatchWithin(pid, folder.file("output.txt"), kStartSeconds);
     EXPECT_FALSE(end.killed) << "still running " << kStartSeconds << " s after it started\n" << end.output;
@@ -168,20 +170,18 @@ TEST(WorkbenchStop, OneStopSignalClosesAStampDialogAndTheManagerUnderItAndEndsTh
     EXPECT_NE(end.output.find("[  PASSED  ] 1 test."), std::string::npos) << end.output;
 }
 
+TEST(WorkbenchStop, OneStopSignalClosesAStampDialogAndTheManagerUnderItAndEndsTheWorkbench)
+{
+    ExpectTheDisabledTestPasses("StampDialogOverTheManagerUntilStopped");
+}
+
 // The manager's Stamp run on the front document stopped while it goes on:
 // the manager refuses to close while its run lasts, stopping the run as its
 // Cancel does; once the run has gone back it is asked again, and the one
 // signal ends the workbench.
 TEST(WorkbenchStop, OneStopSignalDuringTheManagersStampRunEndsTheWorkbenchOnceTheRunHasGoneBack)
 {
-    testsupport::ScratchFolder folder;
-    const pid_t pid = SpawnDisabledTest("StampRunInTheManagerUntilStopped", folder);
-    ASSERT_GT(pid, 0);
-    const testsupport::SpawnedEnd end = testsupport::WaitForBatchWithin(pid, folder.file("output.txt"), kStartSeconds);
-    EXPECT_FALSE(end.killed) << "still running " << kStartSeconds << " s after it started\n" << end.output;
-    EXPECT_EQ(end.signal, 0) << end.output;
-    EXPECT_EQ(end.status, 0) << end.output;
-    EXPECT_NE(end.output.find("[  PASSED  ] 1 test."), std::string::npos) << end.output;
+    ExpectTheDisabledTestPasses("StampRunInTheManagerUntilStopped");
 }
 
 // Run by the tests above in a process of its own: the workbench's window

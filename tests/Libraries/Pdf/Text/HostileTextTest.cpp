@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
@@ -90,14 +91,17 @@ double TimeOneStamp(const std::string& text, bool wordWrap)
     return testsupport::ProcessorSeconds() - start;
 }
 
-// The fastest of a few runs: another process busy on the machine only
-// ever adds to a run's processor time (caches, frequency), so the least
-// is the one nearest the writer's own cost.
-double FastestOf(const std::string& text, bool wordWrap)
+// The fastest of a few runs of each text, the two taken in turn: another
+// process busy on the machine only ever adds to a run's processor time
+// (caches, frequency, pages), and taken in turn both texts meet the same
+// machine.
+std::pair<double, double> FastestOfEach(const std::string& quarter, const std::string& whole, bool wordWrap)
 {
-    double fastest = TimeOneStamp(text, wordWrap);
-    for (int run = 1; run < 3; ++run)
-        fastest = std::min(fastest, TimeOneStamp(text, wordWrap));
+    std::pair<double, double> fastest{TimeOneStamp(quarter, wordWrap), TimeOneStamp(whole, wordWrap)};
+    for (int run = 1; run < 3; ++run) {
+        fastest.first = std::min(fastest.first, TimeOneStamp(quarter, wordWrap));
+        fastest.second = std::min(fastest.second, TimeOneStamp(whole, wordWrap));
+    }
     return fastest;
 }
 
@@ -119,10 +123,9 @@ TEST(HostileText, TheWriterTakesTimeInStepWithTheText)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TimeOneStamp(c.make(c.largest / 64), c.wordWrap); // fonts found and opened
-        const double quarter = FastestOf(c.make(c.largest / 4), c.wordWrap);
         // A quarter that already takes this long has not grown in step.
-        ASSERT_LT(quarter, 30.0);
-        const double whole = FastestOf(c.make(c.largest), c.wordWrap);
+        ASSERT_LT(TimeOneStamp(c.make(c.largest / 4), c.wordWrap), 30.0);
+        const auto [quarter, whole] = FastestOfEach(c.make(c.largest / 4), c.make(c.largest), c.wordWrap);
         std::printf("%s: %zu in %.2f s, %zu in %.2f s\n", c.name, c.largest / 4, quarter, c.largest, whole);
         EXPECT_LT(whole, 8 * quarter + 0.5) << c.largest / 4 << " in " << quarter << " s, " << c.largest << " in "
                                             << whole << " s";
