@@ -2,6 +2,8 @@
 // texts of characters that no installed font has.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <cstddef>
 #include <ctime>
 #include <string>
@@ -13,6 +15,16 @@ inline double ProcessorSeconds()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// This process's processor time in its own code alone: the time the
+// system spends for it (on pages, mostly) grows with what else the machine
+// is doing, not only with the work.
+inline double UserProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6;
 }
 
 // `n` (at most 655,360) different characters no installed font has: the

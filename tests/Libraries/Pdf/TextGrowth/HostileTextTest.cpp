@@ -66,11 +66,11 @@ std::string Words(size_t n)
 }
 
 // Writes `text` as a 10-point text block on a fresh page and saves the
-// document; answers the processor time it took.
+// document; answers the processor time it took in its own code.
 double TimeOneStamp(const std::string& text, bool wordWrap)
 {
     host::PDDoc doc = host::openDocumentFromMemory(testsupport::PdfBuilder().pages(1).bytes(), "fixture");
-    const double start = testsupport::ProcessorSeconds();
+    const double start = testsupport::UserProcessorSeconds();
     {
         CPDFDoc wrapper;
         wrapper.SetPDDoc(doc, false);
@@ -88,7 +88,7 @@ double TimeOneStamp(const std::string& text, bool wordWrap)
     }
     const std::string saved = host::saveDocumentToMemory(doc);
     EXPECT_GT(saved.size(), 0u);
-    return testsupport::ProcessorSeconds() - start;
+    return testsupport::UserProcessorSeconds() - start;
 }
 
 // The fastest of a few runs of each text, the two taken in turn: another
