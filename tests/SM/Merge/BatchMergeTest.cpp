@@ -260,6 +260,17 @@ TEST_F(BatchMergeTest, AnOutlineDeeperThanTheCarriedLevelsIsNamedOnceInTheMessag
         // bookmark, 513 levels of it.
         EXPECT_EQ(OutlineLevels(file("out.pdf")), (std::map<std::string, int>{{"E1", 513}, {"deep.pdf", 514}}));
     }
+
+    // A control file's output likewise.
+    std::ofstream(file("control.txt")) << "-f " << file("c.pdf") << "\n1-2\t" << file("exact.pdf") << "\n1\t"
+                                       << file("deep.pdf") << "\n2\t" << file("deep.pdf") << "\n";
+    std::string output;
+    ASSERT_EQ(runCommand(Batch() + " --merge-control " + Quoted(file("control.txt")), output), 0) << output;
+    const std::string alert = "The files have been successfully merged.\n  " + sentence + " [OK]";
+    const size_t said = output.find(alert);
+    EXPECT_NE(said, std::string::npos) << output;
+    EXPECT_EQ(output.find("The outline of", said + alert.size()), std::string::npos) << output;
+    EXPECT_EQ(OutlineLevels(file("c.pdf")), (std::map<std::string, int>{{"E1", 513}, {"deep.pdf", 514}}));
 }
 
 TEST_F(BatchMergeTest, AControlFileMakesItsOutputsAndSaysWhichAreIncomplete)
