@@ -2,6 +2,7 @@
 // runs them: result lines, alerts, exit codes and the files written.
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
@@ -206,6 +207,70 @@ TEST_F(BatchMergeTest, LinksToPagesNotMergedAreLeftOutAndCounted)
     EXPECT_EQ(LinkTargets(file("c.pdf")), std::vector<std::string>{"2->1"});
     EXPECT_NE(output.find("3 links led to pages that were not merged; they were left out."), std::string::npos)
         << output;
+}
+
+// The levels of the outline below each top-level bookmark, read back with
+// qpdf, by title.
+std::map<std::string, int> OutlineLevels(const std::string& path)
+{
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    std::map<std::string, int> levels;
+    for (QPDFObjectHandle top = pdf.getRoot().getKey("/Outlines").getKey("/First"); top.isDictionary();
+         top = top.getKey("/Next")) {
+        int depth = 0;
+        for (QPDFObjectHandle item = top; item.isDictionary(); item = item.getKey("/First"))
+            ++depth;
+        levels[top.getKey("/Title").getUTF8Value()] = depth;
+    }
+    return levels;
+}
+
+// An input's outline is carried as deep as the bookmark walks read it; a
+// deeper one loses its lowest levels, and the merge's message says so once
+// for that input alone, whichever way the merge went.
+TEST_F(BatchMergeTest, AnOutlineDeeperThanTheCarriedLevelsIsNamedOnceInTheMessage)
+{
+    const auto chain = [](const std::string& path, const std::string& prefix, int levels) {
+        testsupport::PdfBuilder builder;
+        builder.pages(2);
+        for (int level = 0; level < levels; ++level)
+            builder.bookmark(prefix + std::to_string(level + 1), 0, level);
+        builder.write(path);
+    };
+    chain(file("exact.pdf"), "E", 513);
+    chain(file("deep.pdf"), "D", 514);
+    const std::string sentence = "The outline of " + file("deep.pdf")
+                                 + " is more than 513 levels deep: the bookmarks below level 513 were not carried "
+                                   "into the merged PDF.";
+    for (const char* road : {"a new output", "over the earlier output"}) {
+        SCOPED_TRACE(road);
+        std::string output;
+        ASSERT_EQ(runCommand(Batch() + " --merge " + Quoted(file("out.pdf")) + " " + Quoted(file("exact.pdf")) + " "
+                                 + Quoted(file("deep.pdf") + "@1") + " " + Quoted(file("deep.pdf") + "@2"),
+                             output),
+                  0)
+            << output;
+        const std::string alert = "alert: Orvindale: The files have been successfully merged.\n  " + sentence + " [OK]";
+        const size_t said = output.find(alert);
+        EXPECT_NE(said, std::string::npos) << output;
+        EXPECT_EQ(output.find("The outline of", said + alert.size()), std::string::npos) << output;
+        EXPECT_EQ(output.find("The outline of " + file("exact.pdf")), std::string::npos) << output;
+        // exact.pdf's outline first, whole; deep.pdf's beneath its file's
+        // bookmark, 513 levels of it.
+        EXPECT_EQ(OutlineLevels(file("out.pdf")), (std::map<std::string, int>{{"E1", 513}, {"deep.pdf", 514}}));
+    }
+
+    // A control file's output likewise.
+    std::ofstream(file("control.txt")) << "-f " << file("c.pdf") << "\n1-2\t" << file("exact.pdf") << "\n1\t"
+                                       << file("deep.pdf") << "\n2\t" << file("deep.pdf") << "\n";
+    std::string output;
+    ASSERT_EQ(runCommand(Batch() + " --merge-control " + Quoted(file("control.txt")), output), 0) << output;
+    const std::string alert = "The files have been successfully merged.\n  " + sentence + " [OK]";
+    const size_t said = output.find(alert);
+    EXPECT_NE(said, std::string::npos) << output;
+    EXPECT_EQ(output.find("The outline of", said + alert.size()), std::string::npos) << output;
+    EXPECT_EQ(OutlineLevels(file("c.pdf")), (std::map<std::string, int>{{"E1", 513}, {"deep.pdf", 514}}));
 }
 
 TEST_F(BatchMergeTest, AControlFileMakesItsOutputsAndSaysWhichAreIncomplete)

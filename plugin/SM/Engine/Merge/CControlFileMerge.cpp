@@ -97,6 +97,8 @@ private:
     bool mPagesWithoutTarget = false;
     // Links left out as leading to pages not merged, over every output.
     int mLinksLeftOut = 0;
+    // Inputs whose outline goes deeper than the levels carried.
+    std::vector<std::string> mDeepOutlines;
 };
 
 std::string ControlFileRun::Resolved(const std::string& path) const
@@ -261,6 +263,7 @@ void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first
         const MergeDocuments::Insertion insertion = MergeDocuments::InsertPages(mOutput, input.Get(), chosen);
         mOutputHasPages = mOutputHasPages || insertion.anyInserted;
         mLinksLeftOut += insertion.linksLeftOut;
+        MergeReports::NoteDeepOutline(mDeepOutlines, input.Get(), path);
         if (!insertion.complete && mOutputShortfall.empty())
             mOutputShortfall = Formatted(MergeMessages::kPagesNotInserted, path);
     }
@@ -388,13 +391,15 @@ void ControlFileRun::SayHowItEnded()
     }
     const std::vector<std::string> lines = CControlFileMerge::DescribeOutputs(mOutcome.outputs);
     if (allDone)
-        mJob.Note(MergeReports::WithLinksLeftOut(MergeMessages::kMergeSucceeded, mLinksLeftOut));
+        mJob.Note(MergeReports::WithDeepOutlines(
+            MergeReports::WithLinksLeftOut(MergeMessages::kMergeSucceeded, mLinksLeftOut), mDeepOutlines));
     else if (!anyWritten)
         mJob.Fail(MergeReports::FailureText(MergeReports::JoinLines(lines)));
     else {
         std::vector<std::string> message{MergeMessages::kMergeIncomplete};
         message.insert(message.end(), lines.begin(), lines.end());
-        mJob.Note(MergeReports::WithLinksLeftOut(MergeReports::JoinLines(message), mLinksLeftOut));
+        mJob.Note(MergeReports::WithDeepOutlines(
+            MergeReports::WithLinksLeftOut(MergeReports::JoinLines(message), mLinksLeftOut), mDeepOutlines));
     }
 }
 

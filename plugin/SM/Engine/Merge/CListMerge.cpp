@@ -61,14 +61,16 @@ std::string CListMerge::HowItEnded(const ListMergeOutcome& outcome)
     if (outcome.document.isNull())
         return {};
     if (outcome.inputsWithMissingPages.empty())
-        return MergeReports::WithLinksLeftOut(MergeMessages::kMergeSucceeded, outcome.linksLeftOut);
+        return MergeReports::WithDeepOutlines(
+            MergeReports::WithLinksLeftOut(MergeMessages::kMergeSucceeded, outcome.linksLeftOut), outcome.deepOutlines);
     std::vector<std::string> lines{MergeMessages::kMergeIncomplete};
     for (const std::string& path : outcome.inputsWithMissingPages) {
         CString line;
         line.Format(MergeMessages::kPagesNotInserted, path.c_str());
         lines.emplace_back(static_cast<const char*>(line));
     }
-    return MergeReports::WithLinksLeftOut(MergeReports::JoinLines(lines), outcome.linksLeftOut);
+    return MergeReports::WithDeepOutlines(
+        MergeReports::WithLinksLeftOut(MergeReports::JoinLines(lines), outcome.linksLeftOut), outcome.deepOutlines);
 }
 
 ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, run::Job& job, ListInputs inputs)
@@ -121,6 +123,7 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, run:
             const MergeDocuments::Insertion insertion = MergeDocuments::InsertPages(merged, input.Get(), pages);
             inserted = inserted || insertion.anyInserted;
             outcome.linksLeftOut += insertion.linksLeftOut;
+            MergeReports::NoteDeepOutline(outcome.deepOutlines, input.Get(), path);
             if (!insertion.complete)
                 outcome.inputsWithMissingPages.push_back(path);
         }

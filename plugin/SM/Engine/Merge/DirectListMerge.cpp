@@ -6,15 +6,18 @@
 #include "SM/Engine/Merge/CMergeFile.h"
 #include "SM/Engine/Merge/MergeDocuments.h"
 #include "SM/Engine/Merge/MergeMessages.h"
+#include "SM/Engine/Merge/MergeReports.h"
 #include "Libraries/Corvale/Run/Job.h"
 #include "host/files.h"
 #include "host/page_files.h"
 
 namespace DirectListMerge {
 
-Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output, run::Job& job, int* linksLeftOut)
+Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output, run::Job& job, int* linksLeftOut,
+              std::vector<std::string>* deepOutlines)
 {
     int leftOut = 0;
+    std::vector<std::string> deep;
     if (entries.empty() || host::fileExists(host::ASPathName(output)))
         return Outcome::NotDirect;
     // The stage ends however the merge ends.
@@ -49,6 +52,7 @@ Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output
                 if (writer.addPages(input.Get(), pages, options) != host::PageFileResult::Written)
                     return Outcome::NotDirect;
                 leftOut += MergeDocuments::CountLinksLeftOut(options.leaveOutAnnotsAt, pages);
+                MergeReports::NoteDeepOutline(deep, input.Get(), entry.GetASPathName().path());
             }
             if (info.IsEmpty())
                 info.ReadFrom(input.Get());
@@ -66,6 +70,8 @@ Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output
             return Outcome::NotDirect;
         if (linksLeftOut)
             *linksLeftOut = leftOut;
+        if (deepOutlines)
+            *deepOutlines = std::move(deep);
         return Outcome::Written;
     } catch (const host::HostError&) {
         // An input that does not open or read, or a file that cannot be

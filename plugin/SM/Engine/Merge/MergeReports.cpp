@@ -7,6 +7,7 @@
 #include "SM/Engine/Merge/MergeDocuments.h"
 #include "SM/Engine/Merge/MergeMessages.h"
 #include "SM/Engine/USMUtils.h"
+#include "host/outline_depth.h"
 #include "host/text_controls.h"
 #include "host/view_alerts.h"
 
@@ -146,6 +147,21 @@ std::string WithLinksLeftOut(const std::string& message, int count)
 {
     const std::string line = LinksLeftOut(count);
     return line.empty() ? message : JoinLines({message, line});
+}
+
+void NoteDeepOutline(std::vector<std::string>& paths, const host::PDDoc& input, const std::string& path)
+{
+    if (std::find(paths.begin(), paths.end(), path) == paths.end() && host::outlineDeeperThanWalks(input))
+        paths.push_back(path);
+}
+
+std::string WithDeepOutlines(const std::string& message, const std::vector<std::string>& paths)
+{
+    std::vector<std::string> lines{message};
+    for (const std::string& path : paths)
+        lines.push_back(host::outlineDeeperThanWalksNote("carried into the merged PDF",
+                                                         "The outline of " + host::quoteControls(path)));
+    return JoinLines(lines);
 }
 
 } // namespace MergeReports
