@@ -59,9 +59,15 @@ bool BeadCosIsValidBead(const host::CosObj& bead, unsigned short checkThread)
 
 namespace {
 
-// A dead bookmark goes as the preferences say: with its children, only
-// when it has none, or with its children moved up in its place.
-void DeleteIfDead(const host::PDBookmark& bookmark, const host::PDDoc& doc)
+// How a dead bookmark goes, as the preferences say: with its children
+// (`validChilds`), only when it has none (`deadChildsOnly`), or with its
+// children moved up in its place.
+struct DeadBookmarkRule {
+    bool validChilds = false;
+    bool deadChildsOnly = false;
+};
+
+void DeleteIfDead(const host::PDBookmark& bookmark, const host::PDDoc& doc, const DeadBookmarkRule& rule)
 {
     bool hasAction = false;
     host::PDAction action;
@@ -75,11 +81,9 @@ void DeleteIfDead(const host::PDBookmark& bookmark, const host::PDDoc& doc)
     }
     if (!hasAction || ActionIsGood(action, doc, false))
         return;
-    const bool validChilds = smOrvindalePreferences && smOrvindalePreferences->BmkGetValidChilds();
-    const bool deadChildsOnly = smOrvindalePreferences && smOrvindalePreferences->BmkGetDeadChildsOnly();
-    if (validChilds) {
+    if (rule.validChilds) {
         Destroy(bookmark);
-    } else if (deadChildsOnly) {
+    } else if (rule.deadChildsOnly) {
         if (!host::bookmarkHasChildren(bookmark))
             Destroy(bookmark);
     } else {
@@ -107,8 +111,14 @@ void DeleteDeadBoomarks(const host::PDBookmark& bookmark, const host::PDDoc& doc
     }
     // Children first: what a dead bookmark leaves in its place has been
     // judged already.
+    // The preferences are read once for the walk, not once a bookmark.
+    DeadBookmarkRule rule;
+    if (smOrvindalePreferences) {
+        rule.validChilds = smOrvindalePreferences->BmkGetValidChilds();
+        rule.deadChildsOnly = smOrvindalePreferences->BmkGetDeadChildsOnly();
+    }
     bookmarkwalk::ChildrenFirst(bookmark, 0, [&](const host::PDBookmark& item, int) {
         if (!item.isRoot())
-            DeleteIfDead(item, doc);
+            DeleteIfDead(item, doc, rule);
     });
 }
