@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "Libraries/Corvale/Run/RunSpan.h"
 #include "SettingsFiles.h"
 #include "UOrvindaleUtilsFolders.h"
 #include "host/text_breaks.h"
@@ -50,7 +51,7 @@ COrvindalePrefs::~COrvindalePrefs()
     // written (another process may have made it meanwhile). A store never
     // changed has nothing to write when its file exists; a file that is not
     // read (SettingsFiles.h) is not written either.
-    if (!QFileInfo::exists(mFilePath) && Read()) {
+    if (!QFileInfo::exists(mFilePath) && ReadFirst()) {
         UOrvindaleUtils::GetSettingsFolder();
         for (const KeyDefault& each : kKeys)
             PutWhenMissing(each.key, Value(each.key, each.missing));
@@ -73,12 +74,41 @@ bool COrvindalePrefs::Read() const
     return mRead;
 }
 
+bool COrvindalePrefs::ReadFirst() const { return mRead || mRefused ? mRead : Read(); }
+
+QVariantMap COrvindalePrefs::Held() const
+{
+    QVariantMap held = mRead ? mStored.values : QVariantMap();
+    for (auto each = mPendingWhereMissing.cbegin(); each != mPendingWhereMissing.cend(); ++each)
+        if (!held.contains(each.key()))
+            held.insert(each.key(), each.value());
+    for (auto each = mPending.cbegin(); each != mPending.cend(); ++each)
+        held.insert(each.key(), each.value());
+    return held;
+}
+
+const QVariantMap& COrvindalePrefs::RunSettings() const
+{
+    // A run's first question reads the file as it stands now; every later
+    // one of the same run is answered the same, whatever is written into
+    // the file meanwhile, so that a record of the stamp log is not begun
+    // with the log on and ended with it off.
+    if (const unsigned long number = run::RunUnderWay(); number != mRunNumber) {
+        Read();
+        mRunSettings = Held();
+        mRunNumber = number;
+    }
+    return mRunSettings;
+}
+
 QVariant COrvindalePrefs::Value(const char* key, const QVariant& missing) const
 {
     const QString name = QString::fromLatin1(key);
+    if (run::RunUnderWay() != 0)
+        return RunSettings().value(name, missing);
     if (const auto pending = mPending.constFind(name); pending != mPending.cend())
         return *pending;
-    if (Read() && mStored.values.contains(name))
+    if (ReadFirst() && mStored.values.contains(name))
         return mStored.values.value(name);
     return mPendingWhereMissing.value(name, missing);
 }
@@ -105,7 +135,7 @@ void COrvindalePrefs::WritePending()
     // would write them whenever it liked, waiting on the file's lock
     // without end. The file is changed under its lock, read again there,
     // and only the keys changed here are written into it.
-    if ((mPending.isEmpty() && mPendingWhereMissing.isEmpty()) || !Read())
+    if ((mPending.isEmpty() && mPendingWhereMissing.isEmpty()) || !ReadFirst())
         return;
     // Nothing to write when every default is there already. The store
     // then holds the file as it stood under the lock.

@@ -6,6 +6,14 @@
 // windows, a batch run beside them): each writes only the keys it was asked
 // to change, into the file as it stands under its lock, so that what the
 // others wrote meanwhile stays.
+//
+// The store answers from what it last read of the file: it reads it when
+// the first setting is asked for, at the first setting a run asks for
+// (run::Span, Libraries/Corvale/Run/RunSpan.h), when it is told to
+// (ReadAgain: a menu item's start, a dialog that shows the settings), and
+// under the lock as it writes; never once a setting. A run is answered as
+// the file stood at its first question until it ends: another program that
+// rewrites the file meanwhile changes nothing of a run under way.
 #pragma once
 
 #include <QString>
@@ -47,11 +55,10 @@ public:
         "https://updates.tolvek.example/pdf-orvindale/11/latest-version.txt";
 
     // Names the file in the settings folder; the file is read when the first
-    // setting is asked for or changed, and read again, as it stands then, at
-    // each setting asked for after (another process may have written it).
-    // A file that is no regular file or is too large (SettingsFiles.h) at the
-    // first reading is not read: a note says so once, and every setting has
-    // its default; one put at its name later leaves what was read before.
+    // setting is asked for, and read again as said above. A file that is no
+    // regular file or is too large (SettingsFiles.h) at the first reading is
+    // not read: a note says so once, and every setting has its default; one
+    // put at its name later leaves what was read before.
     COrvindalePrefs();
     // Writes pending changes to the file; a store whose file is missing
     // leaves one with every setting as it stands, each key only where the
@@ -64,7 +71,8 @@ public:
     // Writes the changes made so far, as the destructor does.
     void PrefsSync();
     // Reads the file again, as it stands now (another process may have
-    // written it since); changes not yet written still read first.
+    // written it since); changes not yet written still read first. A run
+    // under way keeps what it was answered so far.
     void ReadAgain();
     QString FilePath() const;
 
@@ -140,6 +148,14 @@ private:
     // was not read at the first call (SettingsFiles.h), the settings then
     // kept in memory only.
     bool Read() const;
+    // Reads the file when it has not been read (nor refused) yet.
+    bool ReadFirst() const;
+    // What the store holds now: the file as last read, a change not yet
+    // written over it, a default to be put where it has none.
+    QVariantMap Held() const;
+    // The settings the run under way is answered: the file as it stood at
+    // the run's first question, with this store's changes then.
+    const QVariantMap& RunSettings() const;
     QVariant Value(const char* key, const QVariant& missing = {}) const;
     // Writes the changes made since the last write, when the file and its
     // lock allow (ChangeSettingsFile); otherwise they stay in memory.
@@ -155,6 +171,10 @@ private:
     // What is to be written only where the file has no value, read after
     // the file.
     QVariantMap mPendingWhereMissing;
+    // The settings of the run under way, and that run's number (0: none
+    // taken yet).
+    mutable QVariantMap mRunSettings;
+    mutable unsigned long mRunNumber = 0;
 };
 
 // The settings store while the plug-in is loaded; null before start-up.

@@ -2,8 +2,11 @@
 
 #include "MenuProcedures.h"
 
+#include <deque>
+
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Libraries/OVLib/Utilities/COVIconHelper.h"
+#include "Services/COrvindalePrefs.h"
 #include "host/menus.h"
 #include "host/view_toolbars.h"
 
@@ -13,13 +16,30 @@ namespace {
 constexpr int kAtTheEnd = 9999;
 constexpr int kLabelPriority = 700;
 
+// An item's or button's procedure, called with the preferences read again
+// as they stand now: what another window or program wrote since the last
+// one is what the item reads (the store reads its file only where told).
+void ExecuteWithSettingsReadAgain(void* procedure)
+{
+    if (smOrvindalePreferences)
+        smOrvindalePreferences->ReadAgain();
+    (*static_cast<host::AVExecuteProc*>(procedure))(nullptr);
+}
+
+// Where each procedure wrapped so stays while the plug-in is loaded.
+host::AVExecuteProc* KeptProcedure(host::AVExecuteProc procedure)
+{
+    static std::deque<host::AVExecuteProc> kept;
+    return &kept.emplace_back(procedure);
+}
+
 // Execute and enable procedures, which items and buttons both carry.
 template <typename Target>
 MenuProcedures SetProcedures(Target* target, const MenuProcedureNames& names)
 {
     const MenuProcedures procedures = ResolveMenuProcedures(names);
     if (procedures.execute)
-        target->setExecuteProc(procedures.execute, nullptr);
+        target->setExecuteProc(&ExecuteWithSettingsReadAgain, KeptProcedure(procedures.execute));
     if (procedures.enable)
         target->setComputeEnabledProc(procedures.enable, nullptr);
     return procedures;

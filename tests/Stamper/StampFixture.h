@@ -12,6 +12,7 @@
 
 #include "AppDataScope.h"
 #include "PdfWordBoxes.h"
+#include "Libraries/Corvale/Run/RunSpan.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Services/COrvindalePrefs.h"
 #include "Services/UOrvindaleUtilsFolders.h"
@@ -101,6 +102,9 @@ protected:
     // result.
     bool StampFile(const host::ASCab& profile, const std::string& in, const std::string& out)
     {
+        // A run, as every stamping is: the preferences as they stand when
+        // it begins.
+        const run::Span stamping;
         host::PDDoc doc = host::openDocument(host::ASPathName(in));
         StampRun run = StampRun::FromPrefs();
         run.StartDocument(doc);

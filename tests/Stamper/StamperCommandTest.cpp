@@ -3,14 +3,17 @@
 // turned pages, totals counted over the run's own files, profiles or
 // sources that are refused without writing anything, a document not saved
 // that is not logged as processed, a stamp log another run holds, what is
-// said under a file's line, runs side by side sharing the stamp log, and a
-// file name with line breaks that forges no record in it.
+// said under a file's line, runs side by side sharing the stamp log, a
+// file name with line breaks that forges no record in it, and preferences
+// another program rewrites while a run goes on.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -18,7 +21,9 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 #include "PdfFixtures.h"
@@ -474,4 +479,86 @@ TEST_F(StamperCommand, RunsSideBySideWriteWholeRecords)
         // All the blocks of one run are of the files of one command line.
         EXPECT_EQ(files.size(), 1u) << run;
     }
+}
+
+// Another program rewrites the preferences about every millisecond while a
+// run stamps 20 documents: the stamp log on and off in turn, the Bates
+// number's length 9, 7 and 8, the file truncated and written where it is
+// or written aside and renamed into place. The run takes its settings once,
+// as it begins: every document's number has one length, and the log holds
+// every document's record whole, or none.
+TEST_F(StamperCommand, PreferencesRewrittenDuringARunLeaveEveryRecordWhole)
+{
+    constexpr int kDocuments = 20;
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    stamps.push_back(TextStamp("N$BatesNo[1]"));
+    SaveProfile(*Profile(std::move(stamps)), "bates.nxp");
+    std::string files;
+    for (int document = 0; document < kDocuments; ++document) {
+        const std::string name = "d" + std::to_string(document) + ".pdf";
+        testsupport::PdfBuilder().pages(1).write(folder.file(name));
+        files += " " + name;
+    }
+    const std::string settings = smOrvindalePreferences->FilePath().toStdString();
+    const std::string states[] = {
+        "[General]\nS%3AEnableLogging=true\nS%3ABatesFixedLength=9\nLnk%3AGetUseCsvOutput=true\n",
+        "[General]\nS%3AEnableLogging=false\nS%3ABatesFixedLength=7\nLnk%3AGetUseCsvOutput=false\n",
+        "[General]\nS%3AEnableLogging=true\nS%3ABatesFixedLength=8\nLnk%3AGetUseCsvOutput=true\n",
+    };
+    std::atomic<bool> runEnded{false};
+    std::atomic<int> writes{0};
+    std::thread otherProgram([&] {
+        for (int i = 0; !runEnded; ++i, ++writes) {
+            const std::string& text = states[i % 3];
+            const bool inPlace = i % 2 == 0;
+            const std::string target = inPlace ? settings : settings + ".x";
+            const int file = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (file >= 0) {
+                EXPECT_EQ(::write(file, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+                ::close(file);
+            }
+            if (!inPlace)
+                std::filesystem::rename(target, settings);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::string output;
+    const int status =
+        testsupport::runBatch(folder, "--command StamperCmd --params bates.nxp --output-dir out" + files, output);
+    runEnded = true;
+    otherProgram.join();
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_GT(writes, kDocuments) << "the preferences were not rewritten while the run went on";
+
+    std::set<size_t> lengths;
+    for (int document = 0; document < kDocuments; ++document) {
+        const auto words = testsupport::pdfWordBoxes(folder.file("out/d" + std::to_string(document) + ".pdf"), 1);
+        const auto* number = FindPrefix(words, "N");
+        ASSERT_NE(number, nullptr) << document;
+        lengths.insert(number->text.size() - 1);
+    }
+    EXPECT_EQ(lengths.size(), 1u) << "the Bates length changed within the run";
+
+    // Each "Processing File:" line is followed by its result before the
+    // next document's, and no result stands without one.
+    const std::string text = LogText();
+    std::istringstream lines(text);
+    std::set<std::string> named;
+    std::string open;
+    int results = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Processing File: ", 0) == 0) {
+            EXPECT_EQ(open, "") << "a record without its result:\n" << text;
+            open = line.substr(std::string("Processing File: ").size());
+            named.insert(open);
+        } else if (line == "Processed OK" || line == "Processed Error") {
+            EXPECT_NE(open, "") << "a result naming no file:\n" << text;
+            EXPECT_EQ(line, "Processed OK");
+            open.clear();
+            ++results;
+        }
+    }
+    EXPECT_EQ(open, "") << "the last record has no result";
+    EXPECT_TRUE(results == 0 || results == kDocuments) << results << " records:\n" << text;
+    EXPECT_EQ(named.size(), static_cast<size_t>(results));
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
+#include "Libraries/Corvale/Run/RunSpan.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoController.h"
 #include "Services/COrvindalePrefs.h"
@@ -256,6 +257,10 @@ StampingOutcome StampPreview(const StampingOptions& options, run::Job& job)
 
 StampingOutcome RunStamping(const StampingOptions& options, run::Job& job)
 {
+    // The preferences are read once for the stamping (for a batch document,
+    // once for its whole sequence): a record of the stamp log is never
+    // begun with the log on and ended with it off.
+    const run::Span settingsOnce;
     if (!options.profile)
         return Refused("No stamp profile was chosen");
     switch (options.use) {

@@ -256,6 +256,7 @@ host::AVCommandStatus WorkOnNextPage(host::AVCommand command, DocumentRun& run)
         }
     } catch (const std::exception& error) {
         ReportError(command, std::string("the pages of the document cannot be read: ") + host::exceptionMessage(error));
+        run.End();
         return host::CommandInError;
     }
     int page = state->getInteger(kPICurrentPage, 0);
@@ -287,6 +288,8 @@ host::AVCommandStatus WorkOnNextPage(host::AVCommand command, DocumentRun& run)
         run.End();
         return host::CommandDone;
     } catch (const std::exception&) {
+        // What the run kept (and the run it is for the settings) ends with it.
+        run.End();
         return host::CommandInError;
     }
 }

@@ -252,3 +252,43 @@ TEST_F(ManyReferencedFiles, TheAuditReadsEachFileOnce)
 }
 
 } // namespace
+
+namespace {
+
+// Delete Links judges every link by the preferences (whether web addresses
+// are asked): the run reads them once, as it begins, not once a link.
+// strace counts the opens of the preferences file in a run over a few
+// links and in one over many.
+TEST(PreferencesOfAWalk, DeleteLinksReadsThePreferencesOnceARunNotOnceALink)
+{
+    testsupport::ScratchFolder folder;
+    const std::string settings = folder.file("data/Tolvek/PDF Orvindale/Settings");
+    std::filesystem::create_directories(settings);
+    std::ofstream(settings + "/OrvindaleSettings.osetf") << "[General]\nLnk%3AGetCheckWebLinks=false\n";
+    const auto opensOfThePreferences = [&](int links) {
+        std::vector<reporttest::PlantedLink> planted;
+        for (int k = 0; k < links; ++k)
+            planted.push_back({k % 3, [k](const host::CosDoc& d) { return reporttest::GoToPage(d, (k + 1) % 3); }});
+        const std::string name = "links" + std::to_string(links);
+        const std::string source = reporttest::WriteDocWithLinks(folder.file(name + ".pdf"), 3, planted);
+        const std::string trace = folder.file(name + ".trace");
+        std::string output;
+        EXPECT_EQ(runBatch(folder,
+                           "--command DeleteLinksCmd --set kPILDeleteLinkType:bool=true --save-as " + name +
+                               "-kept.pdf " + shellQuoted(source),
+                           output,
+                           "XDG_DATA_HOME=" + shellQuoted(folder.file("data")) +
+                               " strace -f -qq -e trace=open,openat -o " + shellQuoted(trace)),
+                  0)
+            << output;
+        int opens = 0;
+        std::istringstream lines(Read(trace));
+        for (std::string line; std::getline(lines, line);)
+            opens += line.find("/OrvindaleSettings.osetf\"") != std::string::npos;
+        return opens;
+    };
+    EXPECT_EQ(opensOfThePreferences(5), 1);
+    EXPECT_EQ(opensOfThePreferences(600), 1) << "the preferences were read again for links";
+}
+
+} // namespace

@@ -1,6 +1,9 @@
 #include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
 
 #include <map>
+#include <memory>
+
+#include "Libraries/Corvale/Run/RunSpan.h"
 
 namespace batchcommand {
 namespace {
@@ -82,8 +85,19 @@ host::AVCommandStatus Reset(host::AVCommand command)
     return Status(command, [&](Handler& handler) { return handler.Reset(command); });
 }
 
+// The run of each command whose sequence has begun and not yet ended: a
+// sequence is one run over all its documents (RunSpan.h).
+std::map<host::AVCommand, std::unique_ptr<run::Span>>& SequencesUnderWay()
+{
+    static std::map<host::AVCommand, std::unique_ptr<run::Span>> runs;
+    return runs;
+}
+
+void SequenceEnds(host::AVCommand command) { SequencesUnderWay().erase(command); }
+
 host::AVCommandStatus PreflightSequence(host::AVCommand command)
 {
+    SequencesUnderWay()[command] = std::make_unique<run::Span>();
     return Status(command, [&](Handler& handler) { return handler.PreflightSequence(command); });
 }
 
@@ -94,8 +108,15 @@ host::AVCommandStatus PreflightFile(host::AVCommand command, host::PDDoc doc)
 
 host::AVCommandStatus PostflightSequence(host::AVCommand command)
 {
-    return Status(command, [&](Handler& handler) { return handler.PostflightSequence(command); });
+    const host::AVCommandStatus status =
+        Status(command, [&](Handler& handler) { return handler.PostflightSequence(command); });
+    SequenceEnds(command);
+    return status;
 }
+
+// A sequence that ends without its postflight (every file failed) ends
+// when its command goes.
+void Destroyed(host::AVCommand command) { SequenceEnds(command); }
 
 } // namespace
 
@@ -106,6 +127,7 @@ void Register(Handler& handler)
     host::AVCommandHandlerRec table;
     table.registerCommands = &RegisterCommands;
     table.commandCreated = &Created;
+    table.commandDestroyed = &Destroyed;
     table.setParams = &SetParams;
     table.getParams = &GetParams;
     table.getProps = &GetProps;

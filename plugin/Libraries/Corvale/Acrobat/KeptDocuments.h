@@ -6,10 +6,15 @@
 // files' sizes, and however many files there are and in whatever order the
 // actions name them, each is read once. Nothing is kept outside a scope;
 // nested scopes share the outermost one's records, dropped when it ends.
+//
+// Such a walk is a run (run::Span): the settings it judges by are read once,
+// at its first question, and hold for every action it judges.
 #pragma once
 
 #include <memory>
 #include <string>
+
+#include "Libraries/Corvale/Run/RunSpan.h"
 
 class KeptDocuments {
 public:
@@ -35,5 +40,6 @@ private:
     static std::shared_ptr<const void> Find(const std::string& key);
     static void Keep(const std::string& key, std::shared_ptr<const void> record);
 
+    run::Span mRun;
     bool mOutermost;
 };
