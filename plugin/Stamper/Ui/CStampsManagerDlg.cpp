@@ -23,6 +23,7 @@
 #include "Services/UOrvindaleUtilsStampAbort.h"
 #include "Stamper/Engine/CClipboard.h"
 #include "Stamper/Engine/CProfile.h"
+#include "Stamper/Engine/ProfileChanges.h"
 #include "Stamper/Engine/ProfileFile.h"
 #include "Stamper/Engine/StampParams.h"
 #include "Stamper/Engine/StampDocument.h"
@@ -42,21 +43,44 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole + 2;
 constexpr int kChangedRole = Qt::UserRole + 3;
+// A profile's stamp names as its file held them when last read or written.
+constexpr int kKnownRole = Qt::UserRole + 4;
 constexpr int kPreviewWidening = 225;
 
-// A stamp of the tree: its own copy of the stamp's cabinet.
+// A stamp of the tree: its own copy of the stamp's cabinet, and what this
+// window did to it since its profile's file was last read or written
+// (ProfileChanges.h). A new one is new to its profile.
 class StampItem : public QStandardItem {
 public:
     explicit StampItem(const host::ASCab& cabinet) : mCabinet(cabinet.duplicate())
     {
-        setText(QString::fromStdString(StampParams::ReadUtf8(*mCabinet, StampParams::kStampName)));
+        setText(Name());
         // Dragged, never dropped onto.
         setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
     }
     host::ASCab& Cabinet() { return *mCabinet; }
+    QString Name() const { return QString::fromStdString(StampParams::ReadUtf8(*mCabinet, StampParams::kStampName)); }
+
+    // The stamp as its profile's file holds it now.
+    void AsInFile(std::unique_ptr<host::ASCab> cabinet)
+    {
+        mCabinet = std::move(cabinet);
+        mKnownName = StampParams::ReadUtf8(*mCabinet, StampParams::kStampName);
+        mChanged = mPlaced = false;
+    }
+    // Edited or renamed here.
+    void Changed() { mChanged = true; }
+    // Moved here within its profile.
+    void Placed() { mPlaced = true; }
+    // Moved here into another profile: new to it.
+    void NewToProfile() { mKnownName.clear(); }
+    profilechanges::WindowStamp AsWindowStamp() const { return {mKnownName, mChanged, mPlaced, mCabinet.get()}; }
 
 private:
     std::unique_ptr<host::ASCab> mCabinet;
+    std::string mKnownName;
+    bool mChanged = false;
+    bool mPlaced = false;
 };
 
 StampItem* AsStamp(QStandardItem* item)
@@ -88,12 +112,6 @@ public:
 private:
     Drop mDrop;
 };
-
-QString CopyName(const QString& name, int attempt)
-{
-    const QString base = QStringLiteral("Copy of %1").arg(name);
-    return attempt == 0 ? name : attempt == 1 ? base : base + QString::number(attempt - 1);
-}
 
 } // namespace
 
@@ -167,7 +185,7 @@ void CStampsManagerDlg::LoadProfiles()
             refused << QStringLiteral("%1: %2").arg(file.fileName(), QString::fromStdString(error));
             continue;
         }
-        AddProfileNode(file.absoluteFilePath(), *profile);
+        AddProfileNode(file.absoluteFilePath(), *profile, -1, true);
     }
     ui->profilesTree->collapseAll();
     if (mModel->rowCount() > 0)
@@ -177,7 +195,8 @@ void CStampsManagerDlg::LoadProfiles()
                                   refused.join(QLatin1Char('\n')));
 }
 
-QStandardItem* CStampsManagerDlg::AddProfileNode(const QString& path, const host::ASCab& profile, int row)
+QStandardItem* CStampsManagerDlg::AddProfileNode(const QString& path, const host::ASCab& profile, int row,
+                                                 bool inFile)
 {
     auto* item = new QStandardItem(CProfile(path).GetName());
     item->setData(path, kPathRole);
@@ -185,9 +204,17 @@ QStandardItem* CStampsManagerDlg::AddProfileNode(const QString& path, const host
     // Dropped onto, never dragged.
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDropEnabled);
     const int count = ProfileFile::StampCount(profile);
+    QStringList known;
     for (int i = 0; i < count; ++i)
-        if (const host::ASCab* stamp = ProfileFile::Stamp(profile, i))
-            item->appendRow(new StampItem(*stamp));
+        if (const host::ASCab* stamp = ProfileFile::Stamp(profile, i)) {
+            auto* added = new StampItem(*stamp);
+            if (inFile) {
+                added->AsInFile(stamp->duplicate());
+                known << added->Name();
+            }
+            item->appendRow(added);
+        }
+    item->setData(known, kKnownRole);
     if (row < 0)
         mModel->appendRow(item);
     else
@@ -215,21 +242,87 @@ std::unique_ptr<host::ASCab> CStampsManagerDlg::ProfileCabinet(QStandardItem* pr
     return cabinet;
 }
 
+bool CStampsManagerDlg::WriteProfile(QStandardItem* profile, std::string& error)
+{
+    // What this window changed goes into the profile as the file holds it
+    // now, under its lock: another window's saved changes stay, and the
+    // tree then shows them.
+    std::vector<QStandardItem*> items;
+    std::vector<profilechanges::WindowStamp> window;
+    for (int row = 0; row < profile->rowCount(); ++row)
+        if (StampItem* stamp = AsStamp(profile->child(row))) {
+            items.push_back(stamp);
+            window.push_back(stamp->AsWindowStamp());
+        }
+    std::vector<std::string> known;
+    for (const QString& name : profile->data(kKnownRole).toStringList())
+        known.push_back(name.toStdString());
+    std::vector<profilechanges::MergedStamp> merged;
+    const auto written = profilechanges::ChangeProfileFile(
+        profile->data(kPathRole).toString(),
+        [&](const host::ASCab& file) {
+            merged = profilechanges::Merge(file, known, window);
+            return profilechanges::ProfileOf(merged);
+        },
+        error);
+    profile->setData(!written, kChangedRole);
+    if (!written)
+        return false;
+    ++mProfilesWritten;
+    ShowAsWritten(profile, items, merged);
+    return true;
+}
+
+void CStampsManagerDlg::ShowAsWritten(QStandardItem* profile, const std::vector<QStandardItem*>& items,
+                                      std::vector<profilechanges::MergedStamp>& written)
+{
+    QList<QStandardItem*> rows;
+    QStringList known;
+    for (profilechanges::MergedStamp& stamp : written) {
+        StampItem* item = stamp.fromWindow >= 0 ? AsStamp(items[stamp.fromWindow]) : new StampItem(*stamp.cabinet);
+        item->AsInFile(std::move(stamp.cabinet));
+        if (item->text() != item->Name()) {
+            mIgnoreNextItemChange = true;
+            item->setText(item->Name());
+            mIgnoreNextItemChange = false;
+        }
+        rows << item;
+        known << item->Name();
+    }
+    profile->setData(known, kKnownRole);
+    bool same = profile->rowCount() == rows.size();
+    for (int row = 0; same && row < rows.size(); ++row)
+        same = profile->child(row) == rows[row];
+    if (same)
+        return;
+    // Another window's changes: the rows as the file has them, the current
+    // row kept where it stays.
+    QStandardItem* current = mModel->itemFromIndex(ui->profilesTree->currentIndex());
+    const bool expanded = ui->profilesTree->isExpanded(profile->index());
+    for (int row = profile->rowCount() - 1; row >= 0; --row) {
+        const QList<QStandardItem*> taken = profile->takeRow(row);
+        for (QStandardItem* item : taken)
+            if (!rows.contains(item))
+                delete item;
+    }
+    for (QStandardItem* item : rows)
+        profile->appendRow(item);
+    if (expanded)
+        ui->profilesTree->expand(profile->index());
+    if (current && (current == profile || rows.contains(current)))
+        ui->profilesTree->setCurrentIndex(current->index());
+}
+
 bool CStampsManagerDlg::SaveProfile(QStandardItem* item)
 {
     QStandardItem* profile = ProfileOf(item);
     if (!profile)
         return true;
     std::string error;
-    const QString path = profile->data(kPathRole).toString();
-    if (ProfileFile::Save(*ProfileCabinet(profile), path, error)) {
-        ++mProfilesWritten;
-        profile->setData(false, kChangedRole);
+    if (WriteProfile(profile, error))
         return true;
-    }
-    profile->setData(true, kChangedRole);
     Inform(windowTitle(), QStringLiteral("The stamp profile \"%1\" could not be saved to %2: %3")
-                              .arg(profile->text(), path, QString::fromStdString(error)));
+                              .arg(profile->text(), profile->data(kPathRole).toString(), QString::fromStdString(error)));
     return false;
 }
 
@@ -238,15 +331,9 @@ QStringList CStampsManagerDlg::SaveChangedProfiles()
     QStringList failed;
     for (int row = 0; row < mModel->rowCount(); ++row) {
         QStandardItem* profile = mModel->item(row);
-        if (!profile->data(kChangedRole).toBool())
-            continue;
         std::string error;
-        if (ProfileFile::Save(*ProfileCabinet(profile), profile->data(kPathRole).toString(), error)) {
-            ++mProfilesWritten;
-            profile->setData(false, kChangedRole);
-        } else {
+        if (profile->data(kChangedRole).toBool() && !WriteProfile(profile, error))
             failed << profile->text();
-        }
     }
     return failed;
 }
@@ -503,6 +590,7 @@ void CStampsManagerDlg::doItemChanged(QStandardItem* inStandardItemP)
             return;
         }
         stamp->Cabinet().putString(StampParams::kStampName, name.toUtf8().toStdString());
+        stamp->Changed();
         SaveProfile(stamp);
         return;
     }
@@ -560,6 +648,7 @@ void CStampsManagerDlg::doMoveUp()
     QStandardItem* profile = item->parent();
     const int row = item->row();
     profile->insertRow(row - 1, profile->takeRow(row));
+    AsStamp(profile->child(row - 1))->Placed();
     ui->profilesTree->setCurrentIndex(profile->child(row - 1)->index());
     SaveProfile(profile);
     doUpdateDialog();
@@ -573,6 +662,7 @@ void CStampsManagerDlg::doMoveDown()
     QStandardItem* profile = item->parent();
     const int row = item->row();
     profile->insertRow(row + 1, profile->takeRow(row));
+    AsStamp(profile->child(row + 1))->Placed();
     ui->profilesTree->setCurrentIndex(profile->child(row + 1)->index());
     SaveProfile(profile);
     doUpdateDialog();
@@ -626,10 +716,9 @@ QString CStampsManagerDlg::BasicName(QStandardItem* profile, const QString& base
 
 QString CStampsManagerDlg::FreeCopyName(QStandardItem* profile, const QString& name) const
 {
-    QString free = name;
-    for (int attempt = 1; NameTaken(profile, free); ++attempt)
-        free = CopyName(name, attempt);
-    return free;
+    return QString::fromStdString(profilechanges::FreeStampName(name.toStdString(), [&](const std::string& candidate) {
+        return NameTaken(profile, QString::fromStdString(candidate));
+    }));
 }
 
 void CStampsManagerDlg::doPasteFromClipboard()
@@ -838,6 +927,7 @@ void CStampsManagerDlg::StampDialogClosed(int result)
                 mIgnoreNextItemChange = true;
                 item->setText(QString::fromStdString(StampParams::ReadUtf8(AsStamp(item)->Cabinet(), StampParams::kStampName)));
                 mIgnoreNextItemChange = false;
+                AsStamp(item)->Changed();
                 SaveProfile(item);
             }
     } else if (result == QDialog::Accepted) {
@@ -904,6 +994,10 @@ bool CStampsManagerDlg::DropStamps(Qt::DropAction action, int row, const QModelI
             if (from == target && stamp->row() < at)
                 --at;
             from->takeRow(stamp->row());
+            if (from == target)
+                stamp->Placed();
+            else
+                stamp->NewToProfile();
             if (!touched.contains(from))
                 touched << from;
         } else {

@@ -7,9 +7,12 @@
 // command mode (the batch command's dialog) Stamp hands the profile's
 // content to the caller's cabinet and closes.
 //
-// Every change is written to its profile file at once. A profile that fails
-// to load is left out with a message naming it; one that fails to save is
-// named, kept marked as changed and tried again when the manager closes.
+// Every change is written to its profile file at once, into the profile as
+// the file holds it then (ProfileChanges.h): two managers open on one
+// profile keep each other's saved changes, and each shows the other's once
+// it writes. A profile that fails to load is left out with a message naming
+// it; one that fails to save is named, kept marked as changed and tried
+// again when the manager closes.
 #pragma once
 
 #include <QList>
@@ -17,8 +20,11 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Services/Widgets/CHostModalDlg.h"
+#include "Stamper/Engine/ProfileChanges.h"
 #include "host/cabinet.h"
 
 class CClipboard;
@@ -77,11 +83,21 @@ public slots:
 
 private:
     void LoadProfiles();
-    QStandardItem* AddProfileNode(const QString& path, const host::ASCab& profile, int row = -1);
+    // `inFile`: the profile as its file holds it (else one whose stamps are
+    // all new to the file: a new, pasted or imported profile).
+    QStandardItem* AddProfileNode(const QString& path, const host::ASCab& profile, int row = -1, bool inFile = false);
     QStandardItem* AddStampNode(QStandardItem* profile, const host::ASCab& stamp, int row = -1);
     // Writes the profile of `item` (a profile or one of its stamps); false
     // with the file named in a message when it cannot be written.
     bool SaveProfile(QStandardItem* item);
+    // Puts this window's changes to the profile into its file as the file
+    // stands now (ProfileChanges.h) and shows the profile as written; false
+    // with why in `error` when it is not written (it stays marked changed).
+    bool WriteProfile(QStandardItem* profile, std::string& error);
+    // `items`: the profile's stamps as they were written, in the order the
+    // merge numbered them.
+    void ShowAsWritten(QStandardItem* profile, const std::vector<QStandardItem*>& items,
+                       std::vector<profilechanges::MergedStamp>& written);
     // Writes every profile still marked as changed; the names of those that
     // failed.
     QStringList SaveChangedProfiles();

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -726,5 +727,115 @@ TEST_F(StampsManager, ThePreviewCentresThePage)
         EXPECT_GT(std::max(left, top), 10) << "the free space is shared, not left at one side";
         manager.reject();
         host::closeAllDocs();
+    }
+}
+
+// Two managers (two windows) open on one profile, each with the copy it read
+// when it opened: each saves its change into the profile as the file holds
+// it then, so both changes stay, and the second shows the first's once it
+// has written.
+TEST_F(StampsManager, TwoManagersOnOneProfileKeepEachOthersSavedChanges)
+{
+    using Change = std::function<void(CStampsManagerDlg&)>;
+    const auto stampRow = [](CStampsManagerDlg& manager, const QString& name) -> QStandardItem* {
+        QStandardItem* shared = Profile(manager, "Shared");
+        for (int row = 0; shared && row < shared->rowCount(); ++row)
+            if (shared->child(row)->text() == name)
+                return shared->child(row);
+        ADD_FAILURE() << "no stamp " << name.toStdString();
+        return nullptr;
+    };
+    // The stamp's text as the edit dialog shows it (Cancel closes it).
+    const auto shownText = [&](CStampsManagerDlg& manager, const QString& name) {
+        Select(manager, stampRow(manager, name));
+        manager.doEditStamp();
+        CStampDlg* dialog = manager.OpenStampDialog();
+        if (!dialog)
+            return QStringLiteral("no dialog");
+        const QString text = Child<QPlainTextEdit>(dialog, "stampTextEdit")->toPlainText();
+        dialog->reject();
+        return text;
+    };
+    const auto editText = [&](const QString& name, const QString& text) -> Change {
+        return [=](CStampsManagerDlg& manager) {
+            Select(manager, stampRow(manager, name));
+            manager.doEditStamp();
+            CStampDlg* dialog = manager.OpenStampDialog();
+            ASSERT_NE(dialog, nullptr);
+            Child<QPlainTextEdit>(dialog, "stampTextEdit")->setPlainText(text);
+            Child<QPushButton>(dialog, "okButton")->click();
+        };
+    };
+    const auto add = [&](const QString& after, const QString& name) -> Change {
+        return [=](CStampsManagerDlg& manager) {
+            Select(manager, stampRow(manager, after));
+            manager.doAddTextStamp();
+            CStampDlg* dialog = manager.OpenStampDialog();
+            ASSERT_NE(dialog, nullptr);
+            Child<QLineEdit>(dialog, "stampNameLineEdit")->setText(name);
+            Child<QPlainTextEdit>(dialog, "stampTextEdit")->setPlainText(name);
+            Child<QPushButton>(dialog, "okButton")->click();
+        };
+    };
+    const auto rename = [&](const QString& name, const QString& to) -> Change {
+        return [=](CStampsManagerDlg& manager) { stampRow(manager, name)->setText(to); };
+    };
+    const auto remove = [&](const QString& name) -> Change {
+        return [=](CStampsManagerDlg& manager) {
+            Select(manager, stampRow(manager, name));
+            testsupport::WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+            manager.doDelete();
+        };
+    };
+    const auto moveUp = [&](const QString& name) -> Change {
+        return [=](CStampsManagerDlg& manager) {
+            Select(manager, stampRow(manager, name));
+            manager.doMoveUp();
+        };
+    };
+    struct Case {
+        const char* name;
+        Change first, second;
+        QStringList stamps;
+        // A stamp's text each window changed, and what it holds after.
+        QStringList edited, texts;
+    } cases[] = {
+        {"each edits a stamp", editText("One", "FROM FIRST"), editText("Three", "FROM SECOND"),
+         {"One", "Two", "Three"}, {"One", "Three"}, {"FROM FIRST", "FROM SECOND"}},
+        {"one adds, the other deletes", add("One", "Added"), remove("Two"), {"One", "Added", "Three"}, {}, {}},
+        {"one renames, the other moves", rename("Two", "Deux"), moveUp("Three"), {"One", "Three", "Deux"}, {}, {}},
+        {"both add after the same stamp", add("One", "Mine"), add("One", "Theirs"),
+         {"One", "Theirs", "Mine", "Two", "Three"}, {}, {}},
+        {"both edit one stamp: the later save wins", editText("Two", "EARLIER"), editText("Two", "LATER"),
+         {"One", "Two", "Three"}, {"Two"}, {"LATER"}},
+        {"one deletes a stamp the other then edits: the edit keeps it", remove("Two"), editText("Two", "KEPT"),
+         {"One", "Two", "Three"}, {"Two"}, {"KEPT"}},
+        {"both add a stamp of one name: the later takes a free name", add("One", "Same"), add("Three", "Same"),
+         {"One", "Same", "Two", "Three", "Copy of Same"}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProfile("Shared", {"One", "Two", "Three"});
+        CStampsManagerDlg first(nullptr, {}, false);
+        CStampsManagerDlg second(nullptr, {}, false);
+        c.first(first);
+        c.second(second);
+        EXPECT_EQ(StampsIn("Shared"), c.stamps) << "one window's saved change was undone";
+        // The second window wrote last: it shows the file as it is.
+        QStringList shown;
+        for (int row = 0; row < Profile(second, "Shared")->rowCount(); ++row)
+            shown << Profile(second, "Shared")->child(row)->text();
+        EXPECT_EQ(shown, c.stamps);
+        std::string error;
+        const auto profile = ProfileFile::Load(ProfilePath("Shared"), error);
+        ASSERT_NE(profile, nullptr) << error;
+        for (int i = 0; i < c.edited.size(); ++i) {
+            const int index = c.stamps.indexOf(c.edited[i]);
+            ASSERT_GE(index, 0);
+            EXPECT_EQ(StampParams::ReadStampText(*ProfileFile::Stamp(*profile, index)), c.texts[i].toStdString());
+            EXPECT_EQ(shownText(second, c.edited[i]), c.texts[i]);
+        }
+        second.reject();
+        first.reject();
     }
 }

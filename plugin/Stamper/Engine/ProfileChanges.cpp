@@ -1,0 +1,120 @@
+#include "Stamper/Engine/ProfileChanges.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "Stamper/Engine/ProfileFile.h"
+#include "Stamper/Engine/StampParams.h"
+#include "host/settings_lock.h"
+
+namespace profilechanges {
+namespace {
+
+std::string NameOf(const host::ASCab& stamp) { return StampParams::ReadUtf8(stamp, StampParams::kStampName); }
+
+// The stamp of `stamps` named `name`, else end.
+std::vector<MergedStamp>::iterator Named(std::vector<MergedStamp>& stamps, const std::string& name)
+{
+    return std::find_if(stamps.begin(), stamps.end(),
+                        [&](const MergedStamp& each) { return NameOf(*each.cabinet) == name; });
+}
+
+} // namespace
+
+std::string FreeStampName(const std::string& name, const std::function<bool(const std::string&)>& taken)
+{
+    std::string free = name;
+    for (int attempt = 1; taken(free); ++attempt)
+        free = "Copy of " + name + (attempt == 1 ? std::string() : std::to_string(attempt - 1));
+    return free;
+}
+
+std::vector<MergedStamp> Merge(const host::ASCab& file, const std::vector<std::string>& known,
+                               const std::vector<WindowStamp>& window)
+{
+    std::vector<MergedStamp> merged;
+    for (int i = 0; i < ProfileFile::StampCount(file); ++i)
+        if (const host::ASCab* stamp = ProfileFile::Stamp(file, i))
+            merged.push_back({stamp->duplicate(), -1});
+    const auto heldByWindow = [&](const std::string& name) {
+        return std::any_of(window.begin(), window.end(),
+                           [&](const WindowStamp& each) { return each.knownName == name; });
+    };
+    // What the window deleted leaves the file.
+    for (const std::string& name : known)
+        if (!heldByWindow(name))
+            if (const auto found = Named(merged, name); found != merged.end())
+                merged.erase(found);
+    // What the window changed, added or placed, in its order: each after
+    // the stamp it follows there.
+    int previous = -1; // the window's last stamp found in the file so far
+    for (int index = 0; index < static_cast<int>(window.size()); ++index) {
+        const WindowStamp& stamp = window[index];
+        auto found = stamp.knownName.empty() ? merged.end() : Named(merged, stamp.knownName);
+        // A stamp the window left as it was and the file holds no more was
+        // deleted by another window: it stays deleted.
+        if (found == merged.end() && !stamp.knownName.empty() && !stamp.changed && !stamp.placed)
+            continue;
+        const bool comesIn = found == merged.end() || stamp.placed;
+        if (found != merged.end() && stamp.changed)
+            found->cabinet = stamp.cabinet->duplicate();
+        if (found != merged.end())
+            found->fromWindow = index;
+        if (comesIn) {
+            MergedStamp moving{found != merged.end() ? std::move(found->cabinet) : stamp.cabinet->duplicate(), index};
+            if (found != merged.end())
+                merged.erase(found);
+            const auto after = std::find_if(merged.begin(), merged.end(),
+                                            [&](const MergedStamp& each) { return each.fromWindow == previous; });
+            const auto at = previous < 0 || after == merged.end() ? merged.begin() : after + 1;
+            found = merged.insert(at, std::move(moving));
+        }
+        // A name the file holds for another stamp is not taken twice.
+        const std::string name = NameOf(*found->cabinet);
+        const auto takenByOther = [&](const std::string& candidate) {
+            return std::any_of(merged.begin(), merged.end(), [&](const MergedStamp& each) {
+                return &each != &*found && NameOf(*each.cabinet) == candidate;
+            });
+        };
+        if (const std::string free = FreeStampName(name, takenByOther); free != name)
+            found->cabinet->putString(StampParams::kStampName, free);
+        previous = index;
+    }
+    return merged;
+}
+
+std::unique_ptr<host::ASCab> ProfileOf(const std::vector<MergedStamp>& stamps)
+{
+    auto profile = std::make_unique<host::ASCab>();
+    profile->putInteger(StampParams::kNumberOfStamps, 0);
+    for (const MergedStamp& stamp : stamps)
+        ProfileFile::AppendStamp(*profile, *stamp.cabinet);
+    return profile;
+}
+
+std::unique_ptr<host::ASCab> ChangeProfileFile(
+    const QString& path, const std::function<std::unique_ptr<host::ASCab>(const host::ASCab&)>& change,
+    std::string& error)
+{
+    host::SettingsLock lock;
+    if (const QString why = lock.Take(path + QStringLiteral(".lock")); !why.isEmpty()) {
+        error = "The stamp profile " + QFileInfo(path).fileName().toStdString() + " is not saved: its lock "
+                + why.toStdString();
+        return nullptr;
+    }
+    std::unique_ptr<host::ASCab> onDisk;
+    if (QFileInfo::exists(path)) {
+        onDisk = ProfileFile::Load(path, error);
+        if (!onDisk)
+            return nullptr;
+    } else {
+        onDisk = std::make_unique<host::ASCab>();
+        onDisk->putInteger(StampParams::kNumberOfStamps, 0);
+    }
+    std::unique_ptr<host::ASCab> changed = change(*onDisk);
+    if (!changed || !ProfileFile::Save(*changed, path, error))
+        return nullptr;
+    return changed;
+}
+
+} // namespace profilechanges
