@@ -135,21 +135,10 @@ void ExpectMarkOverItsLetter(const std::string& withMark, const std::string& wit
     const testsupport::InkMap with = testsupport::inkIn(withMark, 1, area, kPixelsPerPoint);
     const testsupport::InkMap plainInk = testsupport::inkIn(without, 1, area, kPixelsPerPoint);
     ASSERT_TRUE(with.width == plainInk.width && with.height == plainInk.height && with.width > 0);
-    const double letterEnd = (letter->xMax - letter->xMin) * kPixelsPerPoint + 1;
-    // The mark's pixels: those with no ink near them without it (a glyph
-    // drawn a fraction of a pixel away darkens its edge's pixels otherwise).
-    auto nearInk = [&](int row, int column) {
-        for (int r = std::max(0, row - 1); r <= std::min(plainInk.height - 1, row + 1); ++r)
-            for (int c = std::max(0, column - 1); c <= std::min(plainInk.width - 1, column + 1); ++c)
-                if (plainInk.dark[static_cast<size_t>(r * plainInk.width + c)])
-                    return true;
-        return false;
-    };
-    int mark = 0, beside = 0;
-    for (int row = 0; row < with.height; ++row)
-        for (int column = 0; column < with.width; ++column)
-            if (with.dark[static_cast<size_t>(row * with.width + column)] && !nearInk(row, column))
-                ++(column <= letterEnd ? mark : beside);
+    const testsupport::InkMap added = with.addedTo(plainInk);
+    const int letterEnd = static_cast<int>((letter->xMax - letter->xMin) * kPixelsPerPoint) + 2;
+    const int mark = added.countInColumns(0, letterEnd);
+    const int beside = added.countInColumns(letterEnd, added.width);
     EXPECT_GE(mark, 6) << "the mark's ink over the letter";
     EXPECT_LE(beside, 2) << "the mark's ink beside the letter";
 }
