@@ -19,6 +19,33 @@ int InkMap::sharedWith(const InkMap& other) const
     return shared;
 }
 
+InkMap InkMap::addedTo(const InkMap& without) const
+{
+    auto nearInk = [&](int row, int column) {
+        for (int r = std::max(0, row - 1); r <= std::min(without.height - 1, row + 1); ++r)
+            for (int c = std::max(0, column - 1); c <= std::min(without.width - 1, column + 1); ++c)
+                if (without.dark[static_cast<size_t>(r * without.width + c)])
+                    return true;
+        return false;
+    };
+    InkMap added{width, height, std::vector<bool>(dark.size(), false)};
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const auto at = static_cast<size_t>(row * width + column);
+            added.dark[at] = dark[at] && !nearInk(row, column);
+        }
+    return added;
+}
+
+int InkMap::countInColumns(int first, int end) const
+{
+    int counted = 0;
+    for (int row = 0; row < height; ++row)
+        for (int column = std::max(0, first); column < std::min(width, end); ++column)
+            counted += dark[static_cast<size_t>(row * width + column)] ? 1 : 0;
+    return counted;
+}
+
 InkMap inkIn(const std::string& path, int page, const WordBox& box, int pixelsPerPoint)
 {
     // Only the box is rendered: pdftoppm cuts it from the page's raster.

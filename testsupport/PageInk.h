@@ -19,6 +19,13 @@ struct InkMap {
     int count() const;
     // The pixels dark in both maps (of the same box at the same resolution).
     int sharedWith(const InkMap& other) const;
+    // The map of what this one adds to `without` (the same box drawn
+    // without something): its dark pixels with no dark pixel of `without`
+    // at or next to them, so that the edges of a glyph drawn a fraction of
+    // a pixel away do not count.
+    InkMap addedTo(const InkMap& without) const;
+    // The dark pixels in the columns from `first` up to `end` (excluded).
+    int countInColumns(int first, int end) const;
 };
 
 // The pixels of page `page` (1-based) of the file inside `box` (in points,

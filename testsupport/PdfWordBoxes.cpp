@@ -1,5 +1,6 @@
 #include "PdfWordBoxes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 
@@ -48,6 +49,13 @@ PageWords pdfWordBoxes(const std::string& path, int page)
                                        Attribute(attributes, "yMax")});
     }
     return result;
+}
+
+const WordBox* findWord(const PageWords& page, const std::string& text)
+{
+    const auto found =
+        std::find_if(page.words.begin(), page.words.end(), [&](const WordBox& word) { return word.text == text; });
+    return found == page.words.end() ? nullptr : &*found;
 }
 
 } // namespace testsupport

@@ -28,4 +28,7 @@ struct PageWords {
 // size when pdftotext cannot read it.
 PageWords pdfWordBoxes(const std::string& path, int page);
 
+// The first word of the page that reads `text`; null when none does.
+const WordBox* findWord(const PageWords& page, const std::string& text);
+
 } // namespace testsupport

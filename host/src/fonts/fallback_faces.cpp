@@ -1,5 +1,7 @@
 #include "fonts/fallback_faces.h"
 
+#include "fonts/box_font.h"
+
 #include <fontconfig/fontconfig.h>
 #include <unicode/uchar.h>
 
@@ -295,12 +297,17 @@ public:
     const FallbackFace* lastResort(bool serif)
     {
         std::lock_guard lock(m_mutex);
+        const FallbackFace*& found = m_lastResort[serif ? 1 : 0];
+        if (found)
+            return found;
         for (const bool cff : {false, true})
             for (const Candidate& candidate : candidates(serif))
-                if (candidate.cff == cff)
+                if (candidate.cff == cff && !found)
                     if (const FallbackFace* face = open(candidate); face && glyphHasOutline(*face, 0))
-                        return face;
-        return nullptr;
+                        found = face;
+        if (!found)
+            found = ownBox();
+        return found;
     }
 
 private:
@@ -369,10 +376,30 @@ private:
         if (const auto found = m_faces.find(key); found != m_faces.end())
             return found->second.get();
         hb_blob_t* blob = hb_blob_create_from_file_or_fail(candidate.file.c_str());
-        if (!blob) {
-            m_faces.emplace(key, nullptr);
-            return nullptr;
+        std::unique_ptr<FallbackFace> face = blob ? opened(blob, candidate) : nullptr;
+        const FallbackFace* made = face.get();
+        m_faces.emplace(key, std::move(face));
+        return made;
+    }
+
+    // The face whose glyph 0 is the box this program draws, for machines
+    // where no installed font has a visible one. The caller holds the lock.
+    const FallbackFace* ownBox()
+    {
+        if (!m_ownBox) {
+            const std::string& program = boxFontProgram();
+            hb_blob_t* blob = hb_blob_create(program.data(), static_cast<unsigned>(program.size()),
+                                             HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+            // Named as no file is, so that its subsets' tags are its own.
+            m_ownBox = opened(blob, {"", 0, "MissingGlyphBox", nullptr, false});
         }
+        return m_ownBox.get();
+    }
+
+    // The face of `blob` (which it takes), ready for shaping; null when the
+    // font is unusable.
+    static std::unique_ptr<FallbackFace> opened(hb_blob_t* blob, const Candidate& candidate)
+    {
         auto face = std::make_unique<FallbackFace>();
         face->file = candidate.file;
         face->index = candidate.index;
@@ -383,7 +410,6 @@ private:
         face->unitsPerEm = hb_face_get_upem(face->face);
         if (face->unitsPerEm == 0 || hb_face_get_glyph_count(face->face) == 0) {
             hb_face_destroy(face->face);
-            m_faces.emplace(key, nullptr);
             return nullptr;
         }
         if (face->cff)
@@ -394,9 +420,7 @@ private:
         face->font = hb_font_create(face->face);
         hb_font_set_scale(face->font, static_cast<int>(face->unitsPerEm), static_cast<int>(face->unitsPerEm));
         hb_font_make_immutable(face->font);
-        const FallbackFace* opened = face.get();
-        m_faces.emplace(key, std::move(face));
-        return opened;
+        return face;
     }
 
     std::mutex m_mutex;
@@ -407,6 +431,8 @@ private:
     std::unordered_map<char32_t, const FallbackFace*> m_byCharacter[2];
     std::unordered_map<uint64_t, const FallbackFace*> m_bySequence[2];
     std::map<std::pair<std::string, int>, std::unique_ptr<FallbackFace>> m_faces;
+    std::unique_ptr<FallbackFace> m_ownBox;
+    const FallbackFace* m_lastResort[2] = {nullptr, nullptr};
 };
 
 FaceStore& store()

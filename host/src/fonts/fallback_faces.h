@@ -50,8 +50,9 @@ const FallbackFace* fallbackFaceFor(char32_t character, bool serif);
 // selector `selector` (an ideographic variant, a Mongolian form), in the
 // same order; null when no installed font has the sequence.
 const FallbackFace* fallbackFaceForSequence(char32_t base, char32_t selector, bool serif);
-// The face a character no font has is drawn with: the first whose
-// missing-glyph box has an outline; null when there is no usable font.
+// The face a character no font has is drawn with: the first installed one
+// whose missing-glyph box has an outline, else one of this program's own
+// whose glyph 0 is a box (and which has no other glyph).
 const FallbackFace* lastResortFace(bool serif);
 // The CID that selects `glyph` in the face's font in a PDF.
 unsigned cidOf(const FallbackFace& face, unsigned glyph);

@@ -438,6 +438,10 @@ std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const st
             face = detail::lastResortFace(serif);
             if (missingSet.insert(c).second)
                 missing.push_back(c);
+            // The box stands after its letter: the marks after it are set
+            // on the letter, and shaped apart from it, by whichever font.
+            if (attached && isMark(c))
+                placing = true;
         }
         faces[i] = face;
     }
@@ -839,17 +843,21 @@ void TextDrawer::State::placeMarks(std::vector<BuiltPiece>& built, const Line& l
 {
     if (std::none_of(built.begin(), built.end(), [](const BuiltPiece& b) { return b.placedMark; }))
         return;
-    // A letter is drawn before the marks set on it, right to left too.
+    // A letter is drawn before the marks set on it, right to left too;
+    // what else follows it (the box of a mark no font has) stays on its
+    // left.
     for (size_t k = 0; rightToLeft && k < built.size(); ++k) {
         const size_t letter = letterOf[built[k].start];
         size_t first = k;
         while (first > 0 && letterOf[built[first - 1].start] == letter && built[first - 1].start != letter)
             --first;
-        const bool carries = std::any_of(built.begin() + static_cast<long>(first), built.begin() + static_cast<long>(k),
-                                         [](const BuiltPiece& b) { return b.placedMark; });
-        if (built[k].start == letter && carries)
-            std::rotate(built.begin() + static_cast<long>(first), built.begin() + static_cast<long>(k),
-                        built.begin() + static_cast<long>(k) + 1);
+        const auto from = built.begin() + static_cast<long>(first);
+        const auto at = built.begin() + static_cast<long>(k);
+        const bool carries = std::any_of(from, at, [](const BuiltPiece& b) { return b.placedMark; });
+        if (built[k].start == letter && carries) {
+            const auto marks = std::stable_partition(from, at, [](const BuiltPiece& b) { return !b.placedMark; });
+            std::rotate(marks, at, at + 1);
+        }
     }
     // A mark set on its letter advances nothing.
     std::vector<double> widths;

@@ -162,6 +162,34 @@ TEST(TextDrawing, ACharacterNoFontHasIsNamedAndDrawnAsTheMissingGlyphBox)
     EXPECT_GT(testsupport::darkPixelsIn(path, 1, *box), 20);
 }
 
+// A Hebrew letter with a mark no font has, then a point its own font has:
+// the point is set under the letter, taking no width, and the box stands
+// after the letter, on its left.
+TEST(TextDrawing, APointAfterABoxedMarkIsSetOnItsRightToLeftLetterAndTheBoxOnItsLeft)
+{
+    const std::string alef = "\xD7\x90";
+    const std::string boxed = alef + "\xE1\xB7\xBA"; // U+1DFA
+    const std::string marked = boxed + "\xD6\xB8"; // qamats
+    testsupport::ScratchFolder folder;
+    DrawnPage page;
+    ASSERT_EQ(page.drawer.shape(marked).missing, std::u32string(1, U'\x1DFA'));
+    const double width = page.drawer.width(boxed, 12);
+    EXPECT_NEAR(page.drawer.width(marked, 12), width, 1e-9);
+    const double box = width - page.drawer.width(alef, 12);
+    ASSERT_GT(box, 1);
+    page.draw({marked, boxed});
+    const std::string path = page.save(folder, "points.pdf");
+    // The lines from 40 pt, their baselines 42 and 62 pt from the top.
+    constexpr int kPixelsPerPoint = 4;
+    const testsupport::InkMap with = testsupport::inkIn(path, 1, {"", 40, 30, 40 + width, 50}, kPixelsPerPoint);
+    const testsupport::InkMap without = testsupport::inkIn(path, 1, {"", 40, 50, 40 + width, 70}, kPixelsPerPoint);
+    const int letterStart = static_cast<int>(box * kPixelsPerPoint) - 1;
+    EXPECT_GT(without.countInColumns(0, letterStart), 20) << "the box";
+    const testsupport::InkMap point = with.addedTo(without);
+    EXPECT_GE(point.countInColumns(letterStart, point.width), 6) << "the point under the letter";
+    EXPECT_LE(point.countInColumns(0, letterStart), 2) << "the point beside the letter";
+}
+
 TEST(TextDrawing, EachDifferentSubsetOfAFallbackFontHasATagOfItsOwn)
 {
     const struct {

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include "../../Stamper/StampFixture.h"
 #include "PdfFixtures.h"
 #include "host/cos.h"
@@ -95,8 +98,10 @@ std::string TextStamp(const testsupport::ScratchFolder& folder, const std::vecto
     return folder.file("stamped.pdf");
 }
 
-std::string FlattenedField(const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs,
-                           std::string& output, int& status, const std::string& runVia)
+namespace {
+
+std::string MergedField(const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs,
+                        bool flattened, std::string& output, int& status, const std::string& runVia)
 {
     testsupport::PdfBuilder()
         .page(612, 3000)
@@ -107,11 +112,67 @@ std::string FlattenedField(const testsupport::ScratchFolder& folder, const std::
     status = testsupport::runBatch(folder,
                    "--exec Tolvek::DataleafMenuItemIName --set mDQualifier:int=1 --set mDSourcePath:string=notes.csv "
                    "--set mDOutputPath:string=merged --set mDSaveSeparate:bool=false "
-                   "--set mDCustomFilename:string=notes --set mDFlattenOutput:bool=true form.pdf",
+                   "--set mDCustomFilename:string=notes --set mDFlattenOutput:bool=" +
+                       std::string(flattened ? "true" : "false") + " form.pdf",
                    output, runVia);
     for (const auto& entry : fs::directory_iterator(folder.path() / "merged"))
         return entry.path().string();
     return std::string();
+}
+
+} // namespace
+
+std::string FlattenedField(const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs,
+                           std::string& output, int& status, const std::string& runVia)
+{
+    return MergedField(folder, paragraphs, true, output, status, runVia);
+}
+
+std::string FillableField(const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs,
+                          std::string& output, int& status, const std::string& runVia)
+{
+    const std::string merged = MergedField(folder, paragraphs, false, output, status, runVia);
+    if (merged.empty())
+        return merged;
+    // The form asks readers to draw its fields themselves: the copy read
+    // shows the appearance the merge drew.
+    QPDF pdf;
+    pdf.processFile(merged.c_str());
+    pdf.getRoot().getKey("/AcroForm").removeKey("/NeedAppearances");
+    const std::string drawn = folder.file("drawn.pdf");
+    QPDFWriter writer(pdf, drawn.c_str());
+    writer.write();
+    return drawn;
+}
+
+const std::vector<LineWriter>& PageLineWriters()
+{
+    static const std::vector<LineWriter> writers = {
+        {"contents page", ContentsPage},
+        {"Bad Bookmarks report", BadBookmarksReport},
+        {"text stamp",
+         [](const testsupport::ScratchFolder& folder, const std::vector<std::string>& lines, std::string& output,
+            const std::string& runVia) { return TextStamp(folder, lines, false, output, runVia); }},
+    };
+    return writers;
+}
+
+std::string FontsOnlyFrom(const testsupport::ScratchFolder& scratch, const std::vector<std::string>& folders)
+{
+    const std::string config = scratch.file("fonts.conf");
+    std::ofstream file(config);
+    file << "<?xml version=\"1.0\"?>\n<fontconfig>";
+    for (const std::string& folder : folders)
+        file << "<dir>" << folder << "</dir>";
+    file << "<cachedir>" << scratch.file("fontcache") << "</cachedir></fontconfig>\n";
+    return "FONTCONFIG_FILE=" + testsupport::shellQuoted(config) + " ";
+}
+
+std::string FamiliesListed(const std::string& runVia, const std::string& pattern)
+{
+    std::string listed;
+    EXPECT_EQ(testsupport::runCommand(runVia + "fc-list -f '%{family}\\n' " + pattern, listed), 0) << listed;
+    return listed;
 }
 
 } // namespace writerruns

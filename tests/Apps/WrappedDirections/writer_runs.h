@@ -10,6 +10,17 @@
 
 namespace writerruns {
 
+// The URW base fonts, and LibreOffice's OpenSymbol (which has Greek and
+// combining marks but no Latin letter).
+inline const std::string kUrwFonts = "/usr/share/fonts/opentype/urw-base35";
+inline const std::string kOpenSymbolFonts = "/usr/share/fonts/truetype/libreoffice";
+
+// What runs a command (as testsupport::runBatch's `runVia` takes it) with
+// fontconfig offered only the fonts in `folders`, its cache in `scratch`.
+std::string FontsOnlyFrom(const testsupport::ScratchFolder& scratch, const std::vector<std::string>& folders);
+// The families fontconfig lists under `runVia` for `pattern`, one a line.
+std::string FamiliesListed(const std::string& runVia, const std::string& pattern);
+
 // Writes a document of two pages whose bookmarks, on its first level, have
 // these titles; with `broken`, each goes to a page of a file that is not
 // there.
@@ -31,5 +42,17 @@ std::string TextStamp(const testsupport::ScratchFolder& folder, const std::vecto
 // and the run's status goes to `status`.
 std::string FlattenedField(const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs,
                            std::string& output, int& status, const std::string& runVia = {});
+// The same merged into the field left fillable, its appearance drawn.
+std::string FillableField(const testsupport::ScratchFolder& folder, const std::vector<std::string>& paragraphs,
+                          std::string& output, int& status, const std::string& runVia = {});
+
+// A writer of lines, each of the texts on a line of its own, by name.
+struct LineWriter {
+    const char* name;
+    std::string (*write)(const testsupport::ScratchFolder&, const std::vector<std::string>&, std::string&,
+                         const std::string&);
+};
+// The contents page, the Bad Bookmarks report and a text stamp not wrapped.
+const std::vector<LineWriter>& PageLineWriters();
 
 } // namespace writerruns
