@@ -7,6 +7,7 @@
 // run says so. Documents changed in place keep their layers as they were.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <filesystem>
 #include <fstream>
 #include <memory>
