@@ -2,9 +2,7 @@
 
 #include <QImage>
 #include <QString>
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -12,6 +10,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "TestPaths.h"
+#include "TextPdf.h"
 
 namespace testsupport {
 namespace {
@@ -149,14 +148,7 @@ std::string LayeredPdf::bytes() const
     return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
 }
 
-void LayeredPdf::write(const std::string& path) const
-{
-    const std::string data = bytes();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    if (!out)
-        throw std::runtime_error("LayeredPdf: cannot write " + path);
-}
+void LayeredPdf::write(const std::string& path) const { writeBytes(path, bytes()); }
 
 std::string layersOf(const std::string& path)
 {
