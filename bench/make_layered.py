@@ -1,18 +1,19 @@
 #!/usr/bin/env python3
-"""make_layered.py FOLDER COUNT [--field]: COUNT layered PDF files in FOLDER.
+"""make_layered.py FOLDER COUNT [--field] [--no-list]: COUNT layered PDF files in FOLDER.
 
 Each file (layered-0001.pdf ...) has 1 to 7 pages (a fixed pseudo-random
 choice); every page draws its label in the layer "Text", which the default
 view shows, and a red block in the layer "DRAFT", which it hides. With
 --field the first page holds a text field "Name" (the merge then takes the
-general way, as it does for forms). Written with the standard library
-alone."""
+general way, as it does for forms). With --no-list the catalog lists no
+layers (the same pages, for a merge to compare with). Written with the
+standard library alone."""
 import os
 import random
 import sys
 
 
-def layered(pages, field):
+def layered(pages, field, listed):
     objects = []
 
     def add(body):
@@ -38,8 +39,9 @@ def layered(pages, field):
         form = (f" /AcroForm << /Fields [{widget} 0 R] /DR << /Font << /Helv {font} 0 R >> >> "
                 "/DA (/Helv 12 Tf 0 g) >>")
     objects[tree - 1] = f"<< /Type /Pages /Count {pages} /Kids [{' '.join(f'{n} 0 R' for n in kids)}] >>"
-    catalog = add(f"<< /Type /Catalog /Pages {tree} 0 R{form} /OCProperties << /OCGs [{text} 0 R {draft} 0 R] "
-                  f"/D << /Name (Default) /Order [{text} 0 R {draft} 0 R] /ON [{text} 0 R] /OFF [{draft} 0 R] >> >> >>")
+    layers = (f" /OCProperties << /OCGs [{text} 0 R {draft} 0 R] /D << /Name (Default) /Order [{text} 0 R {draft} 0 R] "
+              f"/ON [{text} 0 R] /OFF [{draft} 0 R] >> >>") if listed else ""
+    catalog = add(f"<< /Type /Catalog /Pages {tree} 0 R{form}{layers} >>")
     out = bytearray(b"%PDF-1.7\n")
     offsets = []
     for number, body in enumerate(objects, 1):
@@ -56,11 +58,12 @@ def layered(pages, field):
 def main():
     folder, count = sys.argv[1], int(sys.argv[2])
     field = "--field" in sys.argv[3:]
+    listed = "--no-list" not in sys.argv[3:]
     os.makedirs(folder, exist_ok=True)
     choice = random.Random(108)
     for index in range(1, count + 1):
         with open(os.path.join(folder, f"layered-{index:04d}.pdf"), "wb") as out:
-            out.write(layered(choice.randint(1, 7), field))
+            out.write(layered(choice.randint(1, 7), field, listed))
 
 
 if __name__ == "__main__":

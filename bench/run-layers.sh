@@ -8,7 +8,8 @@
 # the general way, as for forms). Each row: the median wall time of each
 # side, the median of the per-pair ratios (ours / mutool) and the largest
 # peak memory of each side; and what the merged files hold: the groups our
-# file lists (two for each input) and mutool's (none).
+# file lists (two for each input) and mutool's. The same pages whose
+# catalogs list no layers are merged too, for what keeping them costs.
 #
 # usage: bench/run-layers.sh [COUNT] [REPEAT]
 set -euo pipefail
@@ -27,20 +28,22 @@ timed() { # OUTPUT-FILE COMMAND... -> "seconds peak-KB"
   /usr/bin/time -f "%e %M" "$@" 2>&1 >/dev/null | tail -1
 }
 groups() { # FILE -> the number of groups its catalog lists
-  qpdf --show-object=trailer "$1" >/dev/null 2>&1 || { echo "-"; return; }
-  python3 - "$1" <<'PY'
-import re, subprocess, sys
-qdf = subprocess.run(["qpdf", "--qdf", "--object-streams=disable", sys.argv[1], "-"], capture_output=True).stdout
-print(len(re.findall(rb"/Type /OCG\b", qdf)))
-PY
+  qpdf --json "$1" 2>/dev/null | python3 -c '
+import json, sys
+pdf = json.load(sys.stdin)["qpdf"][1]
+objects = lambda ref: pdf["obj:" + ref]["value"] if isinstance(ref, str) and ref.endswith(" R") else ref
+catalog = objects(pdf["trailer"]["value"]["/Root"])
+properties = objects(catalog.get("/OCProperties", {}))
+print(len(objects(properties.get("/OCGs", []))))' || echo "-"
 }
 
 echo "machine: $(nproc) cores; $(mutool -v 2>&1 | head -1); $COUNT files a row"
 printf "| inputs | ours (median) | mutool merge (median) | ratio (median, range) | peak ours | peak mutool | groups ours / mutool |\n"
 printf "|---|---|---|---|---|---|---|\n"
-for kind in plain field; do
+for kind in plain field plain-unlisted field-unlisted; do
   folder="$WORK/$kind"
-  python3 "$ROOT/bench/make_layered.py" "$folder" "$COUNT" $([[ $kind == field ]] && echo --field)
+  python3 "$ROOT/bench/make_layered.py" "$folder" "$COUNT" $([[ $kind == field* ]] && echo --field) \
+    $([[ $kind == *unlisted ]] && echo --no-list)
   files=("$folder"/layered-*.pdf)
   ours=() theirs=() ratios=() peakOurs=0 peakTheirs=0
   # One warm-up of each, then the pairs.
@@ -56,7 +59,7 @@ for kind in plain field; do
   median() { printf "%s\n" "$@" | sort -g | awk '{v[NR]=$1} END{print v[int((NR+1)/2)]}'; }
   range="$(printf "%s\n" "${ratios[@]}" | sort -g | sed -n '1p;$p' | paste -sd-)"
   printf "| %s | %s s | %s s | %s (%s) | %d KB | %d KB | %s / %s |\n" \
-    "$([[ $kind == field ]] && echo "with a field (general way)" || echo "without a field (written straight)")" \
+    "$([[ $kind == field* ]] && echo "with a field (general way)" || echo "without a field (written straight)")$([[ $kind == *unlisted ]] && echo ", no list of layers")" \
     "$(median "${ours[@]}")" "$(median "${theirs[@]}")" "$(median "${ratios[@]}")" "$range" \
     "$peakOurs" "$peakTheirs" "$(groups "$WORK/ours.pdf")" "$(groups "$WORK/mutool.pdf")"
 done
