@@ -3,7 +3,6 @@
 #include "pd/kept_layers.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include <qpdf/QPDF.hh>
 
@@ -308,8 +307,7 @@ std::string KeptLayers::text(const std::function<std::string(int key)>& ref) con
     return out + " >>";
 }
 
-QPDFObjectHandle KeptLayers::itemHandle(const Item& item, QPDF& document,
-                                        const std::function<QPDFObjectHandle(int)>& handleOf)
+QPDFObjectHandle KeptLayers::itemHandle(const Item& item, const std::function<QPDFObjectHandle(int)>& handleOf)
 {
     if (item.group != 0)
         return handleOf(item.group);
@@ -317,11 +315,11 @@ QPDFObjectHandle KeptLayers::itemHandle(const Item& item, QPDF& document,
         return QPDFObjectHandle::parse(item.text, "a kept layer's label");
     QPDFObjectHandle array = QPDFObjectHandle::newArray();
     for (const Item& child : item.items)
-        array.appendItem(itemHandle(child, document, handleOf));
+        array.appendItem(itemHandle(child, handleOf));
     return array;
 }
 
-void KeptLayers::writeList(List& list, QPDFObjectHandle dict, const char* key, QPDF& document,
+void KeptLayers::writeList(List& list, QPDFObjectHandle dict, const char* key,
                            const std::function<QPDFObjectHandle(int)>& handleOf)
 {
     if (list.written == list.items.size())
@@ -331,21 +329,21 @@ void KeptLayers::writeList(List& list, QPDFObjectHandle dict, const char* key, Q
         dict.replaceKey(key, list.live);
     }
     for (; list.written < list.items.size(); ++list.written)
-        list.live.appendItem(itemHandle(list.items[list.written], document, handleOf));
+        list.live.appendItem(itemHandle(list.items[list.written], handleOf));
 }
 
-void KeptLayers::writeConfig(Config& config, QPDF& document, const std::function<QPDFObjectHandle(int)>& handleOf)
+void KeptLayers::writeConfig(Config& config, const std::function<QPDFObjectHandle(int)>& handleOf)
 {
     for (const auto& [key, value] : config.words)
         if (!config.live.hasKey(key))
             config.live.replaceKey(key, QPDFObjectHandle::parse(value, "a kept layer configuration's entry"));
     if (config.alternative && !config.live.hasKey("/BaseState"))
         config.live.replaceKey("/BaseState", QPDFObjectHandle::newName("/Unchanged"));
-    writeList(config.on, config.live, "/ON", document, handleOf);
-    writeList(config.off, config.live, "/OFF", document, handleOf);
-    writeList(config.order, config.live, "/Order", document, handleOf);
-    writeList(config.radio, config.live, "/RBGroups", document, handleOf);
-    writeList(config.locked, config.live, "/Locked", document, handleOf);
+    writeList(config.on, config.live, "/ON", handleOf);
+    writeList(config.off, config.live, "/OFF", handleOf);
+    writeList(config.order, config.live, "/Order", handleOf);
+    writeList(config.radio, config.live, "/RBGroups", handleOf);
+    writeList(config.locked, config.live, "/Locked", handleOf);
     for (size_t index = 0; index < config.usages.size(); ++index) {
         Usage& usage = config.usages[index];
         if (index >= config.usagesWritten) {
@@ -358,7 +356,7 @@ void KeptLayers::writeConfig(Config& config, QPDF& document, const std::function
             usage.live.replaceKey("/Category", QPDFObjectHandle::parse(usage.category, "a usage's category"));
             config.liveUsages.appendItem(usage.live);
         }
-        writeList(usage.groups, usage.live, "/OCGs", document, handleOf);
+        writeList(usage.groups, usage.live, "/OCGs", handleOf);
     }
     config.usagesWritten = config.usages.size();
 }
@@ -371,12 +369,12 @@ void KeptLayers::writeInto(QPDF& document, const std::function<QPDFObjectHandle(
     QPDFObjectHandle present = catalog.getKey("/OCProperties");
     if (!present.isIndirect() || present.getObjGen() != m_live.getObjGen())
         catalog.replaceKey("/OCProperties", m_live);
-    writeList(m_groups, m_live, "/OCGs", document, handleOf);
+    writeList(m_groups, m_live, "/OCGs", handleOf);
     if (!m_default.live.isInitialized()) {
         m_default.live = QPDFObjectHandle::newDictionary();
         m_live.replaceKey("/D", m_default.live);
     }
-    writeConfig(m_default, document, handleOf);
+    writeConfig(m_default, handleOf);
     for (size_t index = 0; index < m_alternatives.size(); ++index) {
         Config& config = m_alternatives[index];
         if (index >= m_alternativesWritten) {
@@ -387,7 +385,7 @@ void KeptLayers::writeInto(QPDF& document, const std::function<QPDFObjectHandle(
             config.live = QPDFObjectHandle::newDictionary();
             m_liveAlternatives.appendItem(config.live);
         }
-        writeConfig(config, document, handleOf);
+        writeConfig(config, handleOf);
     }
     m_alternativesWritten = m_alternatives.size();
 }

@@ -103,11 +103,10 @@ private:
                               int depth, bool& changed);
     static std::string listText(const std::vector<Item>& items, const std::function<std::string(int)>& ref);
     static std::string configText(const Config& config, const std::function<std::string(int)>& ref);
-    static QPDFObjectHandle itemHandle(const Item& item, QPDF& document,
-                                       const std::function<QPDFObjectHandle(int)>& handleOf);
-    static void writeList(List& list, QPDFObjectHandle dict, const char* key, QPDF& document,
+    static QPDFObjectHandle itemHandle(const Item& item, const std::function<QPDFObjectHandle(int)>& handleOf);
+    static void writeList(List& list, QPDFObjectHandle dict, const char* key,
                           const std::function<QPDFObjectHandle(int)>& handleOf);
-    static void writeConfig(Config& config, QPDF& document, const std::function<QPDFObjectHandle(int)>& handleOf);
+    static void writeConfig(Config& config, const std::function<QPDFObjectHandle(int)>& handleOf);
 
     List m_groups;
     std::unordered_set<int> m_kept;
