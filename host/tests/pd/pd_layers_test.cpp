@@ -71,7 +71,7 @@ const Way Forms{"pages made into forms", [](const auto& sources, const std::stri
                             const CosObj form = pdePageToFormXObject(page, cosDocOf(target));
                             PDPage sheet = createPage(target, AfterLastPage, pageBox(page, PageBox::Media));
                             PDEContent content = pdePageAcquireContent(sheet);
-                            PDEForm element = pdeFormCreateFromCosObj(form, ASFixedMatrix{FixedOne, 0, 0, FixedOne, 0, 0});
+                            PDEForm element = pdeFormCreateFromCosObj(form, ASFixedMatrix{});
                             pdeContentAddElem(content, -1, element);
                             pdeRelease(element);
                             pdePageSetContent(sheet, content);
@@ -122,7 +122,8 @@ TEST_F(PdLayers, EveryWayKeepsTheGroupsThePagesUseWithTheSourcesViews)
         "/Name (Layers) /OFF [ DRAFT Stamp Extra ] /ON [ Text ] /Order [ [ (Marks) Text DRAFT ] ] "
         "/RBGroups [ [ DRAFT ] ] >> /OCGs [ Text DRAFT Stamp Extra ] >>";
     const std::vector<std::pair<const Way*, std::string>> cases{
-        {&Insertion, all}, {&PageByPage, noteLast}, {&PageFile, all}, {&SharedPageFile, all}, {&Forms, withoutAnnotations}};
+        {&Insertion, all},      {&PageByPage, noteLast},         {&PageFile, all},
+        {&SharedPageFile, all}, {&Forms, withoutAnnotations}};
     PDDoc source = open(fixture, "layered.pdf");
     for (const auto& [way, expected] : cases) {
         SCOPED_TRACE(way->name);
@@ -188,7 +189,8 @@ TEST_F(PdLayers, ADamagedListIsSaidAndThePagesComeWithoutIt)
                   "pages shows.");
         for (const Way* way : {&Insertion, &PageFile, &Forms}) {
             SCOPED_TRACE(way->name);
-            const std::string out = folder.file(std::string(way->name) + std::to_string(static_cast<int>(damage)) + ".pdf");
+            const std::string out =
+                folder.file(std::string(way->name) + std::to_string(static_cast<int>(damage)) + ".pdf");
             way->make({{source, {0, 1, 2}}}, out);
             EXPECT_EQ(testsupport::layersOf(out), "");
             EXPECT_EQ(testsupport::pdfInfoPages(out), 3);

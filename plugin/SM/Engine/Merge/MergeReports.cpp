@@ -157,7 +157,8 @@ void NoteInput(std::vector<std::string>& notes, const host::PDDoc& input, const 
             notes.push_back(sentence);
     };
     if (host::outlineDeeperThanWalks(input))
-        note(host::outlineDeeperThanWalksNote("carried into the merged PDF", "The outline of " + host::quoteControls(path)));
+        note(host::outlineDeeperThanWalksNote("carried into the merged PDF",
+                                              "The outline of " + host::quoteControls(path)));
     if (host::layersDamaged(input))
         note(host::layersNotKeptNote(host::quoteControls(path)));
 }
