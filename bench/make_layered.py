@@ -60,7 +60,7 @@ def main():
     field = "--field" in sys.argv[3:]
     listed = "--no-list" not in sys.argv[3:]
     os.makedirs(folder, exist_ok=True)
-    choice = random.Random(108)
+    choice = random.Random(7)
     for index in range(1, count + 1):
         with open(os.path.join(folder, f"layered-{index:04d}.pdf"), "wb") as out:
             out.write(layered(choice.randint(1, 7), field, listed))
