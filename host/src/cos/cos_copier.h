@@ -54,6 +54,9 @@ public:
     void finish();
     // Whether `object` is a page of the source document.
     bool isSourcePage(QPDFObjectHandle object);
+    // The copy made so far of the indirect object `source`; an
+    // uninitialized handle when it was not copied.
+    QPDFObjectHandle copyOf(const QPDFObjectHandle& source) const;
 
 private:
     QPDFObjectHandle translate(QPDFObjectHandle item, int depth);

@@ -84,6 +84,12 @@ bool CosCopier::inSourcePageTree(const QPDFObjGen& object)
     return m_sourcePages.count(object) > 0;
 }
 
+QPDFObjectHandle CosCopier::copyOf(const QPDFObjectHandle& source) const
+{
+    const auto found = m_copies.find(source.getObjGen());
+    return found == m_copies.end() ? QPDFObjectHandle() : found->second;
+}
+
 void CosCopier::bind(const QPDFObjectHandle& source, const QPDFObjectHandle& target)
 {
     m_copies[source.getObjGen()] = target;

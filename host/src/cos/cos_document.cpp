@@ -52,6 +52,7 @@ void DocState::close()
     pdeCopies.reset();
     pdeFonts.reset();
     fallbackFonts.reset();
+    keptLayers.reset();
     copiedStreamBytes.reset();
     copiedScalars.reset();
     observers.clear();

@@ -28,6 +28,7 @@ struct FieldIndex;
 struct PdeCopySessions;
 struct PdeFontCache;
 struct FallbackFontCache;
+struct KeptLayersState;
 
 struct ObjGenHash {
     size_t operator()(const QPDFObjGen& og) const
@@ -89,6 +90,10 @@ struct DocState : std::enable_shared_from_this<DocState> {
     std::unordered_map<std::string, QPDFObjectHandle> insertFieldNames;
     uint64_t insertFieldNamesChangeCount = ~uint64_t(0);
     int insertFieldNamesLength = -1;
+    // The layers kept from the documents pages were copied from (made on
+    // first use; valid while the catalog's /OCProperties is the one they
+    // wrote).
+    std::shared_ptr<KeptLayersState> keptLayers;
     // Page numbers by page object, rebuilt when the page list changed.
     uint64_t pageListVersion = 0;
     uint64_t pageIndexVersion = ~uint64_t(0);

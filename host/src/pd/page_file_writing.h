@@ -17,6 +17,7 @@
 #include "fonts/fallback_fonts.h"
 #include "host/page_files.h"
 #include "pd/insert_parts.h"
+#include "pd/kept_layers.h"
 #include "pd/save_files.h"
 
 namespace host::detail {
@@ -213,6 +214,9 @@ private:
     bool m_digestOwn = false;
     // How many indirect objects deep the digest at hand lies.
     int m_digestDepth = 0;
+
+    // The layers the pages written so far use, by their numbers here.
+    KeptLayers m_layers;
 
     // The file's fallback fonts, by face, written when the file ends.
     struct FileFallbackFont {

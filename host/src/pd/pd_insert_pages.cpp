@@ -5,6 +5,7 @@
 
 #include "host/text.h"
 #include "pd/insert_parts.h"
+#include "pd/kept_layers.h"
 
 namespace host {
 namespace {
@@ -175,6 +176,7 @@ void insertPageList(const PDDoc& target, int afterIndex, const PDDoc& source, co
         if (flags & insertflags::All)
             insertDocumentContent(context);
         copier.finish();
+        keepCopiedLayers(targetState, sourceQpdf, copier);
         if (auto names = context.fieldNames.find(QPDFObjGen()); names != context.fieldNames.end()) {
             targetState.insertFieldNames = std::move(names->second);
             fields = targetQpdf.getRoot().getKey("/AcroForm").getKey("/Fields");

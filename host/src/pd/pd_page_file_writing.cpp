@@ -394,6 +394,13 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
         writeNamedDestinationValues();
         drain();
     }
+    // The layers of the source that what was written refers to.
+    QPDFObjectHandle layers;
+    if (readLayers(catalogOf(*m_qpdf), &layers) == LayersRead::Sound)
+        m_layers.add(layers, [&](QPDFObjectHandle group) {
+            const auto number = m_numbers.find(group.getObjGen());
+            return number == m_numbers.end() ? 0 : number->second;
+        });
 
     m_kids.insert(m_kids.end(), m_pageNumbers.begin(), m_pageNumbers.end());
     // Nothing of the source is held past its pages.
@@ -429,7 +436,11 @@ void PageFileWriting::finish(const std::vector<std::pair<std::string, std::strin
     const std::string names = writeNames();
     const std::string form = writeForm();
     const std::string outlines = outline ? " /Outlines " + std::to_string(outline) + " 0 R" : std::string();
-    putObject(m_catalog, "<<" + form + names + outlines + " /Pages " + std::to_string(m_tree)
+    const std::string layers =
+        m_layers.empty()
+            ? std::string()
+            : " /OCProperties " + m_layers.text([](int number) { return std::to_string(number) + " 0 R"; });
+    putObject(m_catalog, "<<" + form + names + layers + outlines + " /Pages " + std::to_string(m_tree)
                              + " 0 R /Type /Catalog /Version /1.7 >>");
     int infoNumber = 0;
     if (!info.empty()) {

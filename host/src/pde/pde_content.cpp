@@ -8,6 +8,7 @@
 #include "cos/cos_helpers.h"
 #include "cos/doc_state.h"
 #include "host/page_resources.h"
+#include "pd/kept_layers.h"
 #include "pde/pde_model.h"
 
 namespace host {
@@ -383,6 +384,15 @@ CosObj pdePageToFormXObject(const PDPage& page, const CosDoc& doc)
             return true;
         });
         cosDictPut(attributes, "Resources", copy);
+        // The layers the copied resources use come along.
+        const CosDoc home = cosDocOf(page.dict());
+        if (!home.isNull() && home != doc && doc.state()->pdeCopies) {
+            const auto& sessions = doc.state()->pdeCopies->bySource;
+            if (auto session = sessions.find(home.qpdf().getUniqueId()); session != sessions.end())
+                detail::translateErrors(errors::CosBadObject, [&] {
+                    detail::keepCopiedLayers(*doc.state(), home.qpdf(), *session->second->copier);
+                });
+        }
     }
     if (encoded && !cosDictGet(attributes, "Filter").isNull())
         return cosNewStream(doc, bytes, attributes);

@@ -13,6 +13,7 @@
 #include "RangeTexts.h"
 #include "host/cabinet.h"
 #include "host/core.h"
+#include "host/layers.h"
 #include "Services/MissingCharactersLog.h"
 #include "Services/OutputNames.h"
 
@@ -159,6 +160,9 @@ MergeResult RunStages(const host::ASCab& settings, const host::PDDoc& form, run:
     UOrvindaleUtils::LogMissingCharacters(kLogCategory, merged.missingCharacters);
     if (merged.outcome == MergeResult::Done && read.linesAfterEnd > 0)
         merged.notes.insert(merged.notes.begin(), EndOfDataNote(read.endLine, read.linesAfterEnd));
+    if (merged.outcome == MergeResult::Done)
+        if (const std::string note = host::layersNotKeptNote(form); !note.empty())
+            merged.notes.push_back(note);
     return merged;
 }
 

@@ -11,6 +11,7 @@
 #include "ImpositionMessages.h"
 #include "host/core.h"
 #include "host/cos.h"
+#include "host/layers.h"
 #include "host/page_readable.h"
 #include "host/pde.h"
 
@@ -169,6 +170,8 @@ int UImposition::Create(const PDDoc& source, run::Job& job)
     mPrintMarks->PrepareDrawing(cosDocOf(mOutDoc));
     const int result = ImposeSheets(source, job);
     NoteUnreadablePages(job);
+    if (const std::string note = layersNotKeptNote(source); !note.empty())
+        job.Note(note);
     NoteClippedPages(job);
     const bool postSteps = mImposType != kImp4UpBooklet || mPageOrder == kOrderSheetwise;
     if (mDoubleSided && postSteps) {

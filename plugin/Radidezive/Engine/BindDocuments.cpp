@@ -16,6 +16,7 @@
 #include "host/core.h"
 #include "host/cos.h"
 #include "host/files.h"
+#include "host/layers.h"
 #include "host/outline_depth.h"
 #include "host/text_controls.h"
 
@@ -302,6 +303,8 @@ private:
             }
             if (hasOutline && host::outlineDeeperThanWalks(source.doc()))
                 mOutcome.deepOutlines << path;
+            if (host::layersDamaged(source.doc()))
+                mOutcome.layersNotKept << path;
             if (hasOutline) {
                 const host::PDBookmark carrier = host::bookmarkLastChild(host::outlineRoot(mTarget));
                 if (!carrier.isNull() && !(carrier == bookmark))
@@ -568,6 +571,8 @@ QString BindSummary(bool addMode, const BindOutcome& outcome)
         text += "\n\n"
                 + QString::fromStdString(host::outlineDeeperThanWalksNote(
                     "carried into the merged PDF", "The outline of " + ListedName(path).toStdString()));
+    for (const QString& path : outcome.layersNotKept)
+        text += "\n\n" + QString::fromStdString(host::layersNotKeptNote(ListedName(path).toStdString()));
     return text + skipped;
 }
 

@@ -56,6 +56,8 @@ struct BindOutcome {
     // Files bound whose outline goes deeper than the levels carried into
     // the merged file, by path.
     QStringList deepOutlines;
+    // Files bound whose layers are damaged, merged without them, by path.
+    QStringList layersNotKept;
     // Set when the run as a whole could not be done (nothing to merge, the
     // merged file could not be written, no file could take the set of
     // bookmarks); nothing was written then.

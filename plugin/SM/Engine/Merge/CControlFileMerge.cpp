@@ -98,7 +98,7 @@ private:
     // Links left out as leading to pages not merged, over every output.
     int mLinksLeftOut = 0;
     // Inputs whose outline goes deeper than the levels carried.
-    std::vector<std::string> mDeepOutlines;
+    std::vector<std::string> mInputNotes;
 };
 
 std::string ControlFileRun::Resolved(const std::string& path) const
@@ -263,7 +263,7 @@ void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first
         const MergeDocuments::Insertion insertion = MergeDocuments::InsertPages(mOutput, input.Get(), chosen);
         mOutputHasPages = mOutputHasPages || insertion.anyInserted;
         mLinksLeftOut += insertion.linksLeftOut;
-        MergeReports::NoteDeepOutline(mDeepOutlines, input.Get(), path);
+        MergeReports::NoteInput(mInputNotes, input.Get(), path);
         if (!insertion.complete && mOutputShortfall.empty())
             mOutputShortfall = Formatted(MergeMessages::kPagesNotInserted, path);
     }
@@ -391,15 +391,15 @@ void ControlFileRun::SayHowItEnded()
     }
     const std::vector<std::string> lines = CControlFileMerge::DescribeOutputs(mOutcome.outputs);
     if (allDone)
-        mJob.Note(MergeReports::WithDeepOutlines(
-            MergeReports::WithLinksLeftOut(MergeMessages::kMergeSucceeded, mLinksLeftOut), mDeepOutlines));
+        mJob.Note(MergeReports::WithInputNotes(
+            MergeReports::WithLinksLeftOut(MergeMessages::kMergeSucceeded, mLinksLeftOut), mInputNotes));
     else if (!anyWritten)
         mJob.Fail(MergeReports::FailureText(MergeReports::JoinLines(lines)));
     else {
         std::vector<std::string> message{MergeMessages::kMergeIncomplete};
         message.insert(message.end(), lines.begin(), lines.end());
-        mJob.Note(MergeReports::WithDeepOutlines(
-            MergeReports::WithLinksLeftOut(MergeReports::JoinLines(message), mLinksLeftOut), mDeepOutlines));
+        mJob.Note(MergeReports::WithInputNotes(
+            MergeReports::WithLinksLeftOut(MergeReports::JoinLines(message), mLinksLeftOut), mInputNotes));
     }
 }
 

@@ -61,16 +61,16 @@ std::string CListMerge::HowItEnded(const ListMergeOutcome& outcome)
     if (outcome.document.isNull())
         return {};
     if (outcome.inputsWithMissingPages.empty())
-        return MergeReports::WithDeepOutlines(
-            MergeReports::WithLinksLeftOut(MergeMessages::kMergeSucceeded, outcome.linksLeftOut), outcome.deepOutlines);
+        return MergeReports::WithInputNotes(
+            MergeReports::WithLinksLeftOut(MergeMessages::kMergeSucceeded, outcome.linksLeftOut), outcome.inputNotes);
     std::vector<std::string> lines{MergeMessages::kMergeIncomplete};
     for (const std::string& path : outcome.inputsWithMissingPages) {
         CString line;
         line.Format(MergeMessages::kPagesNotInserted, path.c_str());
         lines.emplace_back(static_cast<const char*>(line));
     }
-    return MergeReports::WithDeepOutlines(
-        MergeReports::WithLinksLeftOut(MergeReports::JoinLines(lines), outcome.linksLeftOut), outcome.deepOutlines);
+    return MergeReports::WithInputNotes(
+        MergeReports::WithLinksLeftOut(MergeReports::JoinLines(lines), outcome.linksLeftOut), outcome.inputNotes);
 }
 
 ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, run::Job& job, ListInputs inputs)
@@ -123,7 +123,7 @@ ListMergeOutcome CListMerge::Merge(const std::vector<CMergeFile*>& entries, run:
             const MergeDocuments::Insertion insertion = MergeDocuments::InsertPages(merged, input.Get(), pages);
             inserted = inserted || insertion.anyInserted;
             outcome.linksLeftOut += insertion.linksLeftOut;
-            MergeReports::NoteDeepOutline(outcome.deepOutlines, input.Get(), path);
+            MergeReports::NoteInput(outcome.inputNotes, input.Get(), path);
             if (!insertion.complete)
                 outcome.inputsWithMissingPages.push_back(path);
         }

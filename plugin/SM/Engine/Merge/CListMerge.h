@@ -45,9 +45,9 @@ struct ListMergeOutcome {
     std::vector<std::string> inputsWithMissingPages;
     // Links left out as leading to pages not merged.
     int linksLeftOut = 0;
-    // Inputs whose outline goes deeper than the levels carried into the
-    // document (MergeReports::NoteDeepOutline).
-    std::vector<std::string> deepOutlines;
+    // What the merge says of its inputs: an outline deeper than the levels
+    // carried into the document, layers not kept (MergeReports::NoteInput).
+    std::vector<std::string> inputNotes;
 };
 
 class CListMerge {

@@ -14,10 +14,10 @@
 namespace DirectListMerge {
 
 Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output, run::Job& job, int* linksLeftOut,
-              std::vector<std::string>* deepOutlines)
+              std::vector<std::string>* inputNotes)
 {
     int leftOut = 0;
-    std::vector<std::string> deep;
+    std::vector<std::string> notes;
     if (entries.empty() || host::fileExists(host::ASPathName(output)))
         return Outcome::NotDirect;
     // The stage ends however the merge ends.
@@ -52,7 +52,7 @@ Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output
                 if (writer.addPages(input.Get(), pages, options) != host::PageFileResult::Written)
                     return Outcome::NotDirect;
                 leftOut += MergeDocuments::CountLinksLeftOut(options.leaveOutAnnotsAt, pages);
-                MergeReports::NoteDeepOutline(deep, input.Get(), entry.GetASPathName().path());
+                MergeReports::NoteInput(notes, input.Get(), entry.GetASPathName().path());
             }
             if (info.IsEmpty())
                 info.ReadFrom(input.Get());
@@ -70,8 +70,8 @@ Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output
             return Outcome::NotDirect;
         if (linksLeftOut)
             *linksLeftOut = leftOut;
-        if (deepOutlines)
-            *deepOutlines = std::move(deep);
+        if (inputNotes)
+            *inputNotes = std::move(notes);
         return Outcome::Written;
     } catch (const host::HostError&) {
         // An input that does not open or read, or a file that cannot be

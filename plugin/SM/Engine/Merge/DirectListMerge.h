@@ -32,10 +32,9 @@ enum class Outcome {
 // Merges the entries into a new file at `output`, a name no entry has;
 // never replaces an entry (NotDirect when one is there). Links that would
 // lead to pages not merged are left out, as the general way leaves them;
-// `linksLeftOut`, when given, learns how many, and `deepOutlines` the
-// inputs whose outline goes deeper than the levels carried
-// (MergeReports::NoteDeepOutline).
+// `linksLeftOut`, when given, learns how many, and `inputNotes` what the
+// merge says of its inputs (MergeReports::NoteInput).
 Outcome Merge(const std::vector<CMergeFile*>& entries, const std::string& output, run::Job& job,
-              int* linksLeftOut = nullptr, std::vector<std::string>* deepOutlines = nullptr);
+              int* linksLeftOut = nullptr, std::vector<std::string>* inputNotes = nullptr);
 
 } // namespace DirectListMerge

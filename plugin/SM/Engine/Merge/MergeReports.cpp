@@ -7,6 +7,7 @@
 #include "SM/Engine/Merge/MergeDocuments.h"
 #include "SM/Engine/Merge/MergeMessages.h"
 #include "SM/Engine/USMUtils.h"
+#include "host/layers.h"
 #include "host/outline_depth.h"
 #include "host/text_controls.h"
 #include "host/view_alerts.h"
@@ -149,18 +150,23 @@ std::string WithLinksLeftOut(const std::string& message, int count)
     return line.empty() ? message : JoinLines({message, line});
 }
 
-void NoteDeepOutline(std::vector<std::string>& paths, const host::PDDoc& input, const std::string& path)
+void NoteInput(std::vector<std::string>& notes, const host::PDDoc& input, const std::string& path)
 {
-    if (std::find(paths.begin(), paths.end(), path) == paths.end() && host::outlineDeeperThanWalks(input))
-        paths.push_back(path);
+    const auto note = [&](const std::string& sentence) {
+        if (std::find(notes.begin(), notes.end(), sentence) == notes.end())
+            notes.push_back(sentence);
+    };
+    if (host::outlineDeeperThanWalks(input))
+        note(host::outlineDeeperThanWalksNote("carried into the merged PDF",
+                                              "The outline of " + host::quoteControls(path)));
+    if (host::layersDamaged(input))
+        note(host::layersNotKeptNote(host::quoteControls(path)));
 }
 
-std::string WithDeepOutlines(const std::string& message, const std::vector<std::string>& paths)
+std::string WithInputNotes(const std::string& message, const std::vector<std::string>& notes)
 {
     std::vector<std::string> lines{message};
-    for (const std::string& path : paths)
-        lines.push_back(host::outlineDeeperThanWalksNote("carried into the merged PDF",
-                                                         "The outline of " + host::quoteControls(path)));
+    lines.insert(lines.end(), notes.begin(), notes.end());
     return JoinLines(lines);
 }
 

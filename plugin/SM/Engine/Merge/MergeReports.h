@@ -70,11 +70,11 @@ std::string LinksLeftOut(int count);
 // `message` with that line after it, when there is one.
 std::string WithLinksLeftOut(const std::string& message, int count);
 
-// Adds `path` to `paths` (once) when the outline of its open `input` goes
-// deeper than the levels a merge carries into the merged PDF.
-void NoteDeepOutline(std::vector<std::string>& paths, const host::PDDoc& input, const std::string& path);
-// `message` with a sentence after it for each of `paths` that says the
-// bookmarks below the carried levels were left behind.
-std::string WithDeepOutlines(const std::string& message, const std::vector<std::string>& paths);
+// Adds to `notes` (each once) what the merge says of its open `input` read
+// from `path`: that its outline goes deeper than the levels a merge carries
+// into the merged PDF, that its layers are damaged and were not kept.
+void NoteInput(std::vector<std::string>& notes, const host::PDDoc& input, const std::string& path);
+// `message` with those notes after it, a line each.
+std::string WithInputNotes(const std::string& message, const std::vector<std::string>& notes);
 
 } // namespace MergeReports

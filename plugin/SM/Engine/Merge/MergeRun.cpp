@@ -167,15 +167,15 @@ ListResult RunListMerge(const ListMergeOptions& options, run::Job& job)
     // cannot do takes the general way, as if it had not run.
     if (!options.output.empty() && !replaces) {
         int linksLeftOut = 0;
-        std::vector<std::string> deepOutlines;
+        std::vector<std::string> inputNotes;
         const DirectListMerge::Outcome direct =
-            DirectListMerge::Merge(options.entries, options.output, job, &linksLeftOut, &deepOutlines);
+            DirectListMerge::Merge(options.entries, options.output, job, &linksLeftOut, &inputNotes);
         if (direct == DirectListMerge::Outcome::Cancelled)
             return {run::Result::Cancel(), {}, false, false, {}};
         if (direct == DirectListMerge::Outcome::Written) {
             ListResult written;
-            const std::string merged = MergeReports::WithDeepOutlines(
-                MergeReports::WithLinksLeftOut(MergeMessages::kMergeSucceeded, linksLeftOut), deepOutlines);
+            const std::string merged = MergeReports::WithInputNotes(
+                MergeReports::WithLinksLeftOut(MergeMessages::kMergeSucceeded, linksLeftOut), inputNotes);
             job.Note(merged);
             written.result.messages.push_back(merged);
             written.result.outputs.push_back(options.output);

@@ -13,6 +13,7 @@
 #include "SM/Engine/Split/SplitParams.h"
 #include "Services/OutputNames.h"
 #include "host/core.h"
+#include "host/layers.h"
 #include "host/outline_depth.h"
 #include "host/text.h"
 #include "host/view_documents.h"
@@ -333,6 +334,8 @@ bool CSplitEngine::PrepareNavigationalElements()
         return false;
     ProgMonSetTask("Preparing split file", false);
     try {
+        if (const std::string note = host::layersNotKeptNote(mPlan.workingCopy); !note.empty())
+            Note(note);
         if (Options().bookmarkState != SplitParams::kBookmarksRemoveAll) {
             mPlan.outline = std::make_unique<SplitOutline>(mPlan.workingCopy);
             if (host::outlineDeeperThanWalks(mPlan.workingCopy))

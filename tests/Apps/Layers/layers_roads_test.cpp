@@ -1,0 +1,244 @@
+// Every document made from a layered document's pages keeps its layers,
+// each shown or hidden as in the source, whichever use case makes it: the
+// split (the general way and the one written straight), the list and the
+// control-file merges, the mail merge four ways, the imposition and Bind's
+// merge, all run as a user runs them, through orvindale-batch. A source
+// whose list of layers is damaged has its pages copied without it, and the
+// run says so. Documents changed in place keep their layers as they were.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../Stamper/StampFixture.h"
+#include "AppDataScope.h"
+#include "LayeredPdf.h"
+#include "PdfFixtures.h"
+#include "TestPaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Road {
+    const char* name;
+    std::string arguments;
+    // The file it writes, or the folder ("out/") of the files it writes.
+    std::string outputs;
+};
+
+// Every road over layered.pdf (also bound from the folder "root"), the
+// split written straight over its copy without a field.
+std::vector<Road> Roads()
+{
+    const std::string split = "--command QMPX_Split --set SplitOperation:int=0 --set PagesPerFile:int=1 "
+                              "--set UseFileNameAsBase:bool=true --set TargetFolderName:string=out "
+                              "--set OutputFilenameOptions:int=2 ";
+    const std::string mailMerge = "--exec Tolvek::DataleafMenuItemIName --set mDSourcePath:string=data.csv "
+                                  "--set mDOutputPath:string=out --set mDCustomFilename:string=M ";
+    return {
+        {"split", split + "layered.pdf", "out/"},
+        {"split written straight", split + "fieldless.pdf", "out/"},
+        {"list merge", "--merge merged.pdf layered.pdf layered.pdf@2", "merged.pdf"},
+        {"control-file merge", "--merge-control control.txt", "controlled.pdf"},
+        {"mail merge, separate fillable",
+         mailMerge + "--set mDSaveSeparate:bool=true --set mDFlattenOutput:bool=false layered.pdf", "out/"},
+        {"mail merge, separate flattened",
+         mailMerge + "--set mDSaveSeparate:bool=true --set mDFlattenOutput:bool=true layered.pdf", "out/"},
+        {"mail merge, combined fillable",
+         mailMerge + "--set mDSaveSeparate:bool=false --set mDFlattenOutput:bool=false layered.pdf", "out/"},
+        {"mail merge, combined flattened",
+         mailMerge + "--set mDSaveSeparate:bool=false --set mDFlattenOutput:bool=true layered.pdf", "out/"},
+        {"imposition",
+         "--exec Tolvek::IMPMenuItemIName --set kImposType:int=0 --set kAutoSizeMedia:bool=false "
+         "--set kHorSheetSize:double=1300 --set kVertSheetSize:double=900 --set kHorCopies:int=2 "
+         "--set kVertCopies:int=1 --set kScaleIsActive:bool=false --set kAddCropMarks:bool=false "
+         "--save-as imposed.pdf layered.pdf",
+         "imposed.pdf"},
+        {"Bind's merge",
+         "--exec Tolvek::BMBookmarkFolderMenuItemIName --set mAddTree:bool=false --set mRootFolder:string=root "
+         "--set mSavePath:string=bound front.pdf",
+         "bound.pdf"},
+    };
+}
+
+// The inputs every road reads, made from `layered`.
+void PutInputs(const testsupport::ScratchFolder& folder, testsupport::LayeredPdf layered)
+{
+    fs::create_directory(folder.file("out"));
+    fs::create_directory(folder.file("root"));
+    layered.write(folder.file("layered.pdf"));
+    layered.write(folder.file("root/layered.pdf"));
+    layered.nameField = false;
+    layered.write(folder.file("fieldless.pdf"));
+    testsupport::PdfBuilder().pages(1).write(folder.file("front.pdf"));
+    std::ofstream(folder.file("data.csv")) << "Name\nAnn\nBob\n";
+    std::ofstream(folder.file("control.txt")) << "-f " << folder.file("controlled.pdf") << "\n"
+                                              << folder.file("layered.pdf") << "\n";
+}
+
+std::vector<std::string> OutputsOf(const testsupport::ScratchFolder& folder, const Road& road)
+{
+    if (road.outputs.back() != '/')
+        return {folder.file(road.outputs)};
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder.file(road.outputs)))
+        files.push_back(entry.path().string());
+    return files;
+}
+
+// "Text+ DRAFT- ..." holds each of the two groups, every one with the
+// source's state.
+bool AsInTheSource(const std::string& view)
+{
+    if (view.find("Text+") == std::string::npos || view.find("DRAFT-") == std::string::npos)
+        return false;
+    std::istringstream words(view);
+    for (std::string word; words >> word;)
+        if (word != "Text+" && word != "DRAFT-")
+            return false;
+    return true;
+}
+
+TEST(LayersKept, EveryRoadKeepsTheHiddenLayerHiddenAndTheShownOneShown)
+{
+    const testsupport::AppDataScope appData;
+    for (const Road& road : Roads()) {
+        SCOPED_TRACE(road.name);
+        testsupport::ScratchFolder folder;
+        PutInputs(folder, {});
+        std::string output;
+        ASSERT_EQ(testsupport::runBatch(folder, road.arguments, output), 0) << output;
+        const std::vector<std::string> outputs = OutputsOf(folder, road);
+        ASSERT_FALSE(outputs.empty()) << output;
+        for (const std::string& file : outputs) {
+            SCOPED_TRACE(file);
+            EXPECT_TRUE(AsInTheSource(testsupport::defaultViewOf(file))) << testsupport::layersOf(file);
+            const std::vector<testsupport::PageColours> pages = testsupport::pageColours(file);
+            ASSERT_FALSE(pages.empty());
+            for (size_t page = 0; page < pages.size(); ++page) {
+                EXPECT_EQ(pages[page].red, 0) << "page " << page + 1;
+                EXPECT_GT(pages[page].blue, 0) << "page " << page + 1;
+            }
+        }
+    }
+}
+
+TEST(LayersKept, EveryRoadSaysADamagedListWasNotKeptAndCopiesThePagesWithoutIt)
+{
+    const testsupport::AppDataScope appData;
+    testsupport::LayeredPdf damaged;
+    damaged.damage = testsupport::LayeredPdf::Damage::GroupNotADictionary;
+    for (const Road& road : Roads()) {
+        SCOPED_TRACE(road.name);
+        testsupport::ScratchFolder folder;
+        PutInputs(folder, damaged);
+        std::string output;
+        ASSERT_EQ(testsupport::runBatch(folder, road.arguments, output), 0) << output;
+        EXPECT_NE(output.find(".pdf could not be kept: its list of layers is damaged, so every layer of its pages "
+                              "shows."),
+                  std::string::npos)
+            << output;
+        const std::vector<std::string> outputs = OutputsOf(folder, road);
+        ASSERT_FALSE(outputs.empty()) << output;
+        for (const std::string& file : outputs) {
+            SCOPED_TRACE(file);
+            EXPECT_EQ(testsupport::layersOf(file), "");
+            const std::vector<testsupport::PageColours> pages = testsupport::pageColours(file);
+            ASSERT_FALSE(pages.empty());
+            for (const testsupport::PageColours& page : pages)
+                EXPECT_GT(page.blue, 0);
+        }
+    }
+}
+
+// Pages of a source that hides "DRAFT" and of one that shows it, merged,
+// keep their views: the general way (the sources hold a field), the way
+// written straight (they hold none), and a control file.
+TEST(LayersKept, AMergeOfASourceThatHidesALayerAndOneThatShowsItKeepsEachPagesView)
+{
+    const testsupport::AppDataScope appData;
+    for (const bool fields : {true, false}) {
+        SCOPED_TRACE(fields ? "with fields" : "without");
+        testsupport::ScratchFolder folder;
+        testsupport::LayeredPdf hiding;
+        hiding.pages = 2;
+        hiding.nameField = fields;
+        testsupport::LayeredPdf showing = hiding;
+        showing.draftShown = true;
+        hiding.write(folder.file("hides.pdf"));
+        showing.write(folder.file("shows.pdf"));
+        std::ofstream(folder.file("control.txt")) << "-f " << folder.file("controlled.pdf") << "\n"
+                                                  << folder.file("shows.pdf") << "\n"
+                                                  << folder.file("hides.pdf") << "\n";
+        std::string output;
+        ASSERT_EQ(testsupport::runBatch(folder, "--merge merged.pdf hides.pdf shows.pdf", output), 0) << output;
+        ASSERT_EQ(testsupport::runBatch(folder, "--merge-control control.txt", output), 0) << output;
+        const struct {
+            const char* file;
+            std::string view;
+            std::vector<bool> red;
+        } merged[] = {{"merged.pdf", "Text+ DRAFT- Text+ DRAFT+", {false, false, true, true}},
+                      {"controlled.pdf", "Text+ DRAFT+ Text+ DRAFT-", {true, true, false, false}}};
+        for (const auto& each : merged) {
+            SCOPED_TRACE(each.file);
+            EXPECT_EQ(testsupport::defaultViewOf(folder.file(each.file)), each.view);
+            const std::vector<testsupport::PageColours> pages = testsupport::pageColours(folder.file(each.file));
+            ASSERT_EQ(pages.size(), 4u);
+            for (size_t page = 0; page < pages.size(); ++page) {
+                EXPECT_EQ(pages[page].red > 0, each.red[page]) << "page " << page + 1;
+                EXPECT_GT(pages[page].blue, 0) << "page " << page + 1;
+            }
+        }
+    }
+}
+
+// A stamp and a contents page written into a layered document: its list
+// of layers is as it was, and the hidden layer stays hidden.
+TEST(LayersKept, AStampAndAContentsPageLeaveTheDocumentsLayersAsTheyWere)
+{
+    const testsupport::AppDataScope appData;
+    testsupport::ScratchFolder folder;
+    testsupport::LayeredPdf layered;
+    layered.full = true;
+    layered.nameField = false;
+    layered.write(folder.file("layered.pdf"));
+    const std::string before = testsupport::layersOf(folder.file("layered.pdf"));
+    ASSERT_NE(before, "");
+    std::vector<std::unique_ptr<host::ASCab>> stamps;
+    stamps.push_back(stamptest::TextStamp("STAMPED"));
+    std::string error;
+    ASSERT_TRUE(ProfileFile::Save(*stamptest::Profile(std::move(stamps)), QString::fromStdString(folder.file("text.nxp")),
+                                  error))
+        << error;
+    const struct {
+        const char* name;
+        std::string arguments;
+        std::string output;
+    } runs[] = {
+        {"stamp", "--command StamperCmd --params text.nxp --save-as stamped.pdf layered.pdf", "stamped.pdf"},
+        {"contents page",
+         "--command TocCmd --set kBuildTextSource:int=1 --set mtype0:int=0 --set misFontSize0:bool=true "
+         "--set mfontSize0:double=1179648 --set mfontSizeTol0:double=3276800 --output-dir out layered.pdf",
+         "out/layered.pdf"},
+    };
+    fs::create_directory(folder.file("out"));
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        std::string output;
+        ASSERT_EQ(testsupport::runBatch(folder, run.arguments, output), 0) << output;
+        const std::string file = folder.file(run.output);
+        EXPECT_GT(testsupport::pdfInfoPages(file), 0) << output;
+        EXPECT_EQ(testsupport::layersOf(file), before);
+        for (const testsupport::PageColours& page : testsupport::pageColours(file))
+            EXPECT_EQ(page.red, 0);
+    }
+    EXPECT_EQ(testsupport::pdfInfoPages(folder.file("out/layered.pdf")), 4) << "a contents page before the three";
+}
+
+} // namespace

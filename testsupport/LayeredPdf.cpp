@@ -1,0 +1,216 @@
+#include "LayeredPdf.h"
+
+#include <QImage>
+#include <QString>
+#include <memory>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include "TestPaths.h"
+#include "TextPdf.h"
+
+namespace testsupport {
+namespace {
+
+using Handle = QPDFObjectHandle;
+
+// The default view's lists of the simple document and the full one;
+// {T} {D} {U} {N} {S} {E} stand for the groups, {shown} {hidden} for what
+// the default view's ON and OFF add for DRAFT.
+const char* SimpleProperties = "<< /OCGs [ {T} {D} ] /D << /Name (Default) /Order [ {T} {D} ] /ON [ {T} {shown} ] "
+                               "/OFF [ {hidden} ] >> >>";
+const char* FullProperties =
+    "<< /OCGs [ {T} {D} {U} {N} {S} {E} ] /D << /Name (Layers) /Intent /View /BaseState /OFF "
+    "/ON [ {T} {N} {U} {shown} ] /OFF [ {hidden} ] /Order [ [ (Marks) {T} {D} ] {U} {N} ] /RBGroups [ [ {D} {U} ] ] "
+    "/Locked [ {D} {U} ] /AS [ << /Event /Print /Category [ /Print ] /OCGs [ {D} {U} ] >> ] >> "
+    "/Configs [ << /Name (Print) /BaseState /ON /OFF [ {T} ] >> ] >>";
+
+std::string replaced(std::string text, const std::string& mark, const std::string& with)
+{
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + with.size()))
+        text.replace(at, mark.size(), with);
+    return text;
+}
+
+std::string describe(QPDFObjectHandle item, int depth)
+{
+    if (depth > 24)
+        return "...";
+    if (item.isDictionary() && item.getKey("/Type").isName() && item.getKey("/Type").getName() == "/OCG")
+        return item.getKey("/Name").isString() ? item.getKey("/Name").getUTF8Value() : "?";
+    if (item.isDictionary()) {
+        std::string out = "<<";
+        for (const std::string& key : item.getKeys())
+            out += " " + key + " " + describe(item.getKey(key), depth + 1);
+        return out + " >>";
+    }
+    if (item.isArray()) {
+        std::string out = "[";
+        for (auto& value : item.aitems())
+            out += " " + describe(value, depth + 1);
+        return out + " ]";
+    }
+    if (item.isString())
+        return "(" + item.getUTF8Value() + ")";
+    if (item.isName())
+        return item.getName();
+    return item.unparseResolved();
+}
+
+} // namespace
+
+std::string LayeredPdf::bytes() const
+{
+    QPDF pdf;
+    pdf.emptyPDF();
+    const auto make = [&](const std::string& text) {
+        return pdf.makeIndirectObject(Handle::parse(&pdf, text, "layered fixture"));
+    };
+    const auto ref = [](Handle object) { return object.unparse(); };
+    Handle text = make("<< /Type /OCG /Name (Text) >>");
+    Handle draft = make("<< /Type /OCG /Name (DRAFT) >>");
+    Handle unused = make("<< /Type /OCG /Name (Unused) >>");
+    Handle note = make("<< /Type /OCG /Name (Note) >>");
+    Handle stamp = make("<< /Type /OCG /Name (Stamp) >>");
+    Handle extra = make("<< /Type /OCG /Name (Extra) >>");
+    Handle membership = make("<< /Type /OCMD /OCGs [ " + ref(extra) + " ] /P /AnyOn >>");
+    Handle font = make("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    Handle form = Handle::newStream(&pdf, "0 1 0 rg 420 720 120 50 re f\n");
+    form.getDict().replaceKey("/Type", Handle::newName("/XObject"));
+    form.getDict().replaceKey("/Subtype", Handle::newName("/Form"));
+    form.getDict().replaceKey("/BBox", Handle::parse("[ 0 0 612 792 ]"));
+    form.getDict().replaceKey("/OC", stamp);
+
+    std::vector<Handle> pages;
+    for (int number = 1; number <= this->pages; ++number) {
+        std::string content = "/OC /T BDC 0 0 1 rg 72 740 300 30 re f BT 0 g /F1 18 Tf 80 700 Td (Page"
+                              + std::to_string(number) + ") Tj ET EMC\n/OC /D BDC 1 0 0 rg 150 250 300 300 re f EMC\n";
+        std::string resources = "<< /Font << /F1 " + ref(font) + " >> /Properties << /T " + ref(text) + " /D "
+                                + ref(draft);
+        if (full) {
+            content += "/OC /M BDC 0 0 0 rg 0 0 1 1 re f EMC\nq /S Do Q\n";
+            resources += " /M " + ref(membership) + " >> /XObject << /S " + ref(form) + " >> >>";
+        } else {
+            resources += " >> >>";
+        }
+        Handle page = make("<< /Type /Page /MediaBox [ 0 0 612 792 ] /Resources " + resources + " >>");
+        page.replaceKey("/Contents", Handle::newStream(&pdf, content));
+        pdf.addPage(page, false);
+        pages.push_back(pdf.getAllPages().back());
+    }
+    Handle annots = Handle::newArray();
+    if (full)
+        annots.appendItem(make("<< /Type /Annot /Subtype /Square /Rect [ 400 100 500 150 ] /C [ 0 0 0 ] /OC "
+                               + ref(note) + " /P " + ref(pages.front()) + " >>"));
+    if (nameField) {
+        Handle helv = make("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+        Handle field = make("<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /Rect [ 72 600 372 624 ] "
+                                  "/DA (/Helv 12 Tf 0 g) /F 4 /P "
+                                  + ref(pages.front()) + " >>");
+        annots.appendItem(field);
+        pdf.getRoot().replaceKey("/AcroForm",
+                                 Handle::parse(&pdf, "<< /Fields [ " + ref(field) + " ] /DR << /Font << /Helv "
+                                                         + ref(helv)
+                                                         + " >> >> /DA (/Helv 12 Tf 0 g) /NeedAppearances true >>"));
+    }
+    if (annots.getArrayNItems() > 0)
+        pages.front().replaceKey("/Annots", annots);
+
+    std::string properties;
+    switch (damage) {
+    case Damage::NotADictionary:
+        properties = "7";
+        break;
+    case Damage::GroupsNotAnArray:
+        properties = "<< /OCGs << /T {T} >> /D << /OFF [ {D} ] >> >>";
+        break;
+    case Damage::GroupNotADictionary:
+        properties = "<< /OCGs [ {T} {D} 5 ] /D << /OFF [ {D} ] >> >>";
+        break;
+    case Damage::None:
+        properties = full ? FullProperties : SimpleProperties;
+        break;
+    }
+    for (const auto& [mark, group] : {std::pair<const char*, Handle*>{"{T}", &text}, {"{D}", &draft},
+                                      {"{U}", &unused}, {"{N}", &note}, {"{S}", &stamp}, {"{E}", &extra}})
+        properties = replaced(properties, mark, ref(*group));
+    properties = replaced(properties, "{shown}", draftShown ? ref(draft) : "");
+    properties = replaced(properties, "{hidden}", draftShown ? "" : ref(draft));
+    pdf.getRoot().replaceKey("/OCProperties", Handle::parse(&pdf, properties, "layered fixture"));
+
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.write();
+    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+}
+
+void LayeredPdf::write(const std::string& path) const { writeBytes(path, bytes()); }
+
+std::string layersOf(const std::string& path)
+{
+    try {
+        QPDF pdf;
+        pdf.processFile(path.c_str());
+        Handle properties = pdf.getRoot().getKey("/OCProperties");
+        return properties.isNull() ? std::string() : describe(properties, 0);
+    } catch (const std::exception&) {
+        return "?";
+    }
+}
+
+std::string defaultViewOf(const std::string& path)
+{
+    try {
+        QPDF pdf;
+        pdf.processFile(path.c_str());
+        Handle properties = pdf.getRoot().getKey("/OCProperties");
+        Handle view = properties.getKey("/D");
+        const bool baseOff = view.getKey("/BaseState").isName() && view.getKey("/BaseState").getName() == "/OFF";
+        const auto listed = [&](const char* key, Handle group) {
+            Handle list = view.getKey(key);
+            if (list.isArray())
+                for (auto& item : list.aitems())
+                    if (item.isIndirect() && item.getObjGen() == group.getObjGen())
+                        return true;
+            return false;
+        };
+        std::string out;
+        for (auto& group : properties.getKey("/OCGs").aitems()) {
+            const bool shown = listed("/OFF", group) ? false : listed("/ON", group) ? true : !baseOff;
+            out += (out.empty() ? "" : " ") + group.getKey("/Name").getUTF8Value() + (shown ? "+" : "-");
+        }
+        return out;
+    } catch (const std::exception&) {
+        return "?";
+    }
+}
+
+std::vector<PageColours> pageColours(const std::string& path)
+{
+    ScratchFolder folder;
+    std::string output;
+    if (runCommand("pdftoppm -q -r 36 -png " + shellQuoted(path) + " " + shellQuoted(folder.file("page")), output) != 0)
+        return {};
+    std::vector<PageColours> pages;
+    for (const std::string& name : folder.entryNames()) {
+        const QImage image(QString::fromStdString(folder.file(name)));
+        PageColours colours;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                const int red = qRed(pixel), green = qGreen(pixel), blue = qBlue(pixel);
+                colours.red += red > 180 && green < 90 && blue < 90;
+                colours.green += green > 180 && red < 90 && blue < 90;
+                colours.blue += blue > 180 && red < 90 && green < 90;
+            }
+        }
+        pages.push_back(colours);
+    }
+    return pages;
+}
+
+} // namespace testsupport
