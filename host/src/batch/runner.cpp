@@ -114,6 +114,9 @@ void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std:
             bool writeUnchanged = true)
 {
     const PDDoc pdDoc = doc->pdDoc();
+    // A stop heard before the save is in time: nothing is written.
+    if (result.outcome == FileOutcome::Done && cancelRequested())
+        result.outcome = FileOutcome::Cancelled;
     ErrorCode notSaved = options.save != ChangedDocuments::Keep && result.outcome != FileOutcome::Done
                              ? errors::PDDocSave
                              : ErrorCode(0);
@@ -199,7 +202,9 @@ void runSteps(const std::vector<PreparedStep>& steps, AVDoc* doc, FileResult& re
         const AVCommandStatus status = commandRunOnDocument(step.command, doc->pdDoc(), doc);
         runAllIdleProcsNow();
         takeNotes(steps, step, result);
-        if (status == CommandCancelled) {
+        // A stop that came while the step worked cancels the file, whatever
+        // the step made of it: its work is not taken as done.
+        if (status == CommandCancelled || cancelRequested()) {
             result.outcome = FileOutcome::Cancelled;
             return;
         }
@@ -346,6 +351,9 @@ bool finishNewDocuments(const std::vector<AVDoc*>& made, const BatchRunOptions& 
     for (AVDoc* doc : made) {
         FileResult::NewDocument written{doc->title(), {}};
         ErrorCode notSaved = errors::PDDocSave;
+        // A stop heard before a save is in time: nothing more is written.
+        if (result.outcome == FileOutcome::Done && cancelRequested())
+            result.outcome = FileOutcome::Cancelled;
         if (result.outcome == FileOutcome::Done) {
             try {
                 if (options.save == ChangedDocuments::SaveAs) {
