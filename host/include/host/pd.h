@@ -343,6 +343,10 @@ constexpr uint32_t RemoveUnreferenced = 0x20;
 // the word finder): an encrypted copy is not read back a second time to
 // check it decodes, as copies that leave the process are.
 constexpr uint32_t ReadInProcess = 0x40;
+// A stop asked for (cancelRequested) while the file was written leaves it
+// unwritten: the temporary is removed, nothing is put in place, and the
+// save raises ViewCancelled.
+constexpr uint32_t AbandonedOnStop = 0x80;
 } // namespace saveflags
 
 enum class SaveMode {

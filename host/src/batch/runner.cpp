@@ -92,8 +92,9 @@ std::string savePathFor(const FileResult& result, const BatchRunOptions& options
 }
 
 // A saved document holds only what it still reaches: objects that were
-// deleted or replaced are left out.
-constexpr uint32_t kSaveFlags = saveflags::Full | saveflags::RemoveUnreferenced;
+// deleted or replaced are left out. A stop that comes while it is written
+// leaves it unwritten.
+constexpr uint32_t kSaveFlags = saveflags::Full | saveflags::RemoveUnreferenced | saveflags::AbandonedOnStop;
 
 // Saves the document as the options say, and closes its window.
 // `writeUnchanged`: an unchanged document still goes to the output the user
@@ -157,8 +158,9 @@ void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std:
                     notSaved = errors::PDDocSave;
                 }
             } catch (const std::exception& error) {
-                result.outcome = FileOutcome::Failed;
-                result.reason = "cannot save: " + exceptionMessage(error);
+                result.outcome = cancelRequested() ? FileOutcome::Cancelled : FileOutcome::Failed;
+                if (result.outcome == FileOutcome::Failed)
+                    result.reason = "cannot save: " + exceptionMessage(error);
                 notSaved = saveFailureCode(error);
             }
         }
@@ -387,8 +389,9 @@ bool finishNewDocuments(const std::vector<AVDoc*>& made, const BatchRunOptions& 
                     }
                 }
             } catch (const std::exception& error) {
-                result.outcome = FileOutcome::Failed;
-                result.reason = "cannot save the new document: " + exceptionMessage(error);
+                result.outcome = cancelRequested() ? FileOutcome::Cancelled : FileOutcome::Failed;
+                if (result.outcome == FileOutcome::Failed)
+                    result.reason = "cannot save the new document: " + exceptionMessage(error);
                 notSaved = saveFailureCode(error);
             }
         }
