@@ -8,6 +8,7 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include "DamagedPdf.h"
@@ -165,6 +166,41 @@ void hugeInfoAndPage(QPDF& pdf)
 }
 
 } // namespace
+
+void writeDeepOutlinePdf(const std::string& path, int levels)
+{
+    const std::string plain = testsupport::PdfBuilder().pages(2).bytes();
+    QPDF pdf;
+    pdf.processMemoryFile("plain", plain.data(), plain.size());
+    const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    auto fitOn = [&pages](size_t page) {
+        QPDFObjectHandle dest = QPDFObjectHandle::newArray();
+        dest.appendItem(pages[page].getObjectHandle());
+        dest.appendItem(QPDFObjectHandle::newName("/Fit"));
+        return dest;
+    };
+    QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines /Count 2 >>"));
+    QPDFObjectHandle parent = root;
+    for (int level = 0; level < levels; ++level) {
+        QPDFObjectHandle z = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        QPDFObjectHandle a = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        z.replaceKey("/Title", QPDFObjectHandle::newUnicodeString("z" + std::to_string(level)));
+        a.replaceKey("/Title", QPDFObjectHandle::newUnicodeString("a" + std::to_string(level)));
+        z.replaceKey("/Dest", fitOn(0));
+        a.replaceKey("/Dest", fitOn(1));
+        z.replaceKey("/Parent", parent);
+        a.replaceKey("/Parent", parent);
+        z.replaceKey("/Next", a);
+        a.replaceKey("/Prev", z);
+        parent.replaceKey("/First", z);
+        parent.replaceKey("/Last", a);
+        if (level > 0)
+            parent.replaceKey("/Count", QPDFObjectHandle::newInteger(-2));
+        parent = z;
+    }
+    pdf.getRoot().replaceKey("/Outlines", root);
+    std::ofstream(path, std::ios::binary) << bytesOf(pdf);
+}
 
 std::vector<std::string> writeHostilePdfs(const ScratchFolder& folder)
 {

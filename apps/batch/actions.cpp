@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <unistd.h>
 
 #include "console.h"
 #include "host/batch.h"
@@ -333,7 +334,10 @@ int printResults(const std::vector<host::FileResult>& results)
     return exitStatus(results);
 }
 
-void failInputsWithoutLine(const Options& options, const std::string& reason)
+namespace {
+
+// The inputs of the action that get a result line each, in order.
+std::vector<std::string> inputsWithLines(const Options& options)
 {
     std::vector<std::string> inputs;
     switch (options.action) {
@@ -352,12 +356,43 @@ void failInputsWithoutLine(const Options& options, const std::string& reason)
     default:
         break;
     }
+    return inputs;
+}
+
+// For each reason, the lines that fail each input, made before the run.
+std::vector<std::vector<std::string>> sgLastLines;
+
+} // namespace
+
+void failInputsWithoutLine(const Options& options, const std::string& reason)
+{
+    const std::vector<std::string> inputs = inputsWithLines(options);
     for (size_t input = sgLinesPrinted; input < inputs.size(); ++input) {
         host::FileResult failed{inputs[input]};
         failed.outcome = host::FileOutcome::Failed;
         failed.reason = reason;
         printResult(failed);
     }
+}
+
+void prepareLastLines(const Options& options, const std::vector<std::string>& reasons)
+{
+    const std::vector<std::string> inputs = inputsWithLines(options);
+    sgLastLines.assign(reasons.size(), {});
+    for (size_t reason = 0; reason < reasons.size(); ++reason)
+        for (const std::string& input : inputs)
+            sgLastLines[reason].push_back(host::quoteControls(input + ": failed: " + reasons[reason]) + '\n');
+}
+
+void printLastLines(size_t reason) noexcept
+{
+    if (reason >= sgLastLines.size())
+        return;
+    std::fflush(stdout);
+    const std::vector<std::string>& lines = sgLastLines[reason];
+    for (size_t input = sgLinesPrinted; input < lines.size(); ++input)
+        writeWhole(STDOUT_FILENO, lines[input]);
+    sgLinesPrinted = std::max(sgLinesPrinted, lines.size());
 }
 
 int runAction(const Options& options)

@@ -28,4 +28,13 @@ int printResults(const std::vector<host::FileResult>& results);
 // not start), so that each still has its line.
 void failInputsWithoutLine(const Options& options, const std::string& reason);
 
+// Makes, before the run, the lines that fail every input of the action
+// for each reason in `reasons`: a run that ends where nothing more can be
+// allocated (the terminate handler) still gives each input its line.
+void prepareLastLines(const Options& options, const std::vector<std::string>& reasons);
+
+// Prints the lines prepared for the reason numbered `reason` of the inputs
+// that have no result line yet; allocates nothing.
+void printLastLines(size_t reason) noexcept;
+
 } // namespace batchcli

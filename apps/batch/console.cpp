@@ -100,10 +100,13 @@ void showProgressOnTerminal()
 void printLine(std::FILE* stream, const std::string& line)
 {
     std::fflush(stream);
-    const std::string whole = line + '\n';
-    const int descriptor = fileno(stream);
-    for (size_t written = 0; written < whole.size();) {
-        const ssize_t done = ::write(descriptor, whole.data() + written, whole.size() - written);
+    writeWhole(fileno(stream), line + '\n');
+}
+
+void writeWhole(int descriptor, std::string_view text) noexcept
+{
+    for (size_t written = 0; written < text.size();) {
+        const ssize_t done = ::write(descriptor, text.data() + written, text.size() - written);
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)

@@ -31,4 +31,8 @@ void showProgressOnTerminal();
 // never tear each other's lines.
 void printLine(std::FILE* stream, const std::string& line);
 
+// Writes the whole of `text` to `descriptor`, going on after an
+// interruption; allocates nothing.
+void writeWhole(int descriptor, std::string_view text) noexcept;
+
 } // namespace batchcli

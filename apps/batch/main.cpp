@@ -35,26 +35,52 @@ constexpr const char* kDialogNeedsDisplay = "--dialog needs a display";
 // The words for memory that runs out, made before anything runs: where it
 // runs out inside a library that lets no exception through, the run ends
 // in them, not in the exception's name, with nothing more to allocate.
+const std::string& ranOutReason()
+{
+    static const std::string reason = host::exceptionMessage(std::bad_alloc());
+    return reason;
+}
+
 const std::string& ranOutWords()
 {
-    static const std::string words = "orvindale-batch: " + host::exceptionMessage(std::bad_alloc()) + "\n";
+    static const std::string words = "orvindale-batch: " + ranOutReason() + "\n";
     return words;
 }
 
+// Why a run ended in the terminate handler, by the number its inputs'
+// prepared lines have (prepareLastLines).
+constexpr size_t kLastLinesMemory = 0;
+constexpr size_t kLastLinesUncaught = 1;
+constexpr size_t kLastLinesNoPlatform = 2;
+constexpr const char* kUncaught = "the run ended on an error nothing could catch";
+constexpr const char* kNoPlatform = "the platform plug-in \"offscreen\" could not start";
+
+// The words for an end nothing could catch, made before anything runs.
+const std::string& uncaughtWords()
+{
+    static const std::string words = std::string("orvindale-batch: ") + kUncaught + "\n";
+    return words;
+}
+
+// The end of a run that something threw out of where nothing may be thrown
+// (a destructor, a library's callback): the words, and each input that has
+// no result line yet failed in its line, without allocating.
+
 [[noreturn]] void endInWords()
 {
-    const char* said = "orvindale-batch: the run ended on an error nothing could catch\n";
+    bool memory = false;
     if (const std::exception_ptr thrown = std::current_exception()) {
         try {
             std::rethrow_exception(thrown);
         } catch (const std::exception& error) {
-            if (host::isOutOfMemory(error))
-                said = ranOutWords().c_str();
+            memory = host::isOutOfMemory(error);
         } catch (...) {
         }
     }
     std::fflush(stdout);
-    std::fputs(said, stderr);
+    std::fputs(memory ? ranOutWords().c_str() : uncaughtWords().c_str(), stderr);
+    std::fflush(stderr);
+    printLastLines(memory ? kLastLinesMemory : kLastLinesUncaught);
     std::_Exit(kExitFailure);
 }
 
@@ -63,6 +89,7 @@ const std::string& ranOutWords()
 int main(int argc, char** argv)
 {
     ranOutWords();
+    uncaughtWords();
     host::noteFailedAllocations();
     const unsigned runOutsAtStart = host::memoryRunOuts();
     std::set_terminate(endInWords);
@@ -79,6 +106,13 @@ int main(int argc, char** argv)
     if (options.action == Action::Version) {
         std::printf("orvindale-batch %s\n", ORVINDALE_VERSION);
         return kExitOk;
+    }
+    {
+        std::vector<std::string> reasons(3);
+        reasons[kLastLinesMemory] = ranOutReason();
+        reasons[kLastLinesUncaught] = kUncaught;
+        reasons[kLastLinesNoPlatform] = kNoPlatform;
+        prepareLastLines(options, reasons);
     }
 
     // Ctrl+C and stop signals from the first moment: one during start-up
@@ -119,13 +153,21 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     // What was not found out beforehand (a platform that is not asked about
     // its display, a library it lacks) is said as well, without an abort.
+    // A platform that could not start for want of memory says so, and fails
+    // every input in its line, as memory that runs out later would; one
+    // that could not start headless fails them too.
     std::optional<host::PlatformFailureExit> platformFailureExit;
+    const std::string memoryWords = "orvindale-batch: " + ranOutReason();
     if (options.dialog)
         platformFailureExit.emplace(std::string("orvindale-batch: ") + kDialogNeedsDisplay
                                         + " (its platform plug-in could not start)",
-                                    kExitUsage);
+                                    kExitUsage, memoryWords, [](bool memory) {
+                                        if (memory)
+                                            printLastLines(kLastLinesMemory);
+                                    });
     else if (widgets)
-        platformFailureExit.emplace("orvindale-batch: the platform plug-in \"offscreen\" could not start", kExitFailure);
+        platformFailureExit.emplace(std::string("orvindale-batch: ") + kNoPlatform, kExitFailure, memoryWords,
+                                    [](bool memory) { printLastLines(memory ? kLastLinesMemory : kLastLinesNoPlatform); });
     const std::unique_ptr<QCoreApplication> application =
         widgets ? std::make_unique<QApplication>(qtArgc, argv) : std::make_unique<QCoreApplication>(qtArgc, argv);
     platformFailureExit.reset();
@@ -162,7 +204,7 @@ int main(int argc, char** argv)
         // Memory the plug-in could not be mapped in fails every input in
         // its line, as memory that runs out later would.
         if (host::memoryRunOuts() != runOutsAtStart)
-            failInputsWithoutLine(options, host::exceptionMessage(std::bad_alloc()));
+            failInputsWithoutLine(options, ranOutReason());
         return kExitFailure;
     }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <thread>
 
 #include "host/batch.h"
@@ -108,12 +109,33 @@ void endRun(AVCommand command)
     commandPutCab(command, CommandStateCab, nullptr);
 }
 
+// Throws as an allocation that fails does; out of line, so that it leaves
+// the destructor below where nothing may leave one.
+[[gnu::noinline]] void runOut()
+{
+    throw std::bad_alloc();
+}
+
+// Memory that runs out as the object is destroyed (a page released): the
+// program ends in std::terminate.
+struct RunsOutWhenDestroyed {
+    ~RunsOutWhenDestroyed() { runOut(); }
+};
+
+// The files the command has begun work on in this run.
+int gFilesBegun = 0;
+
 AVCommandStatus work(AVCommand command)
 {
     const ASCab* params = commandGetCab(command, CommandParamsCab, false);
     const PDDoc doc = commandPDDoc(command);
     if (params && params->getBoolean("Throw"))
         throw PluginError(-108, "out of memory on purpose");
+    // "RunOutInADestructor" N: on the Nth file of the run, memory runs out
+    // inside a destructor.
+    if (params && commandStatus(command) == CommandReady && ++gFilesBegun == params->getInteger("RunOutInADestructor")) {
+        const RunsOutWhenDestroyed holder;
+    }
     if (params && params->getBoolean("Fail")) {
         void* data = nullptr;
         AVCommandReportProc report = commandReportProc(command, &data);

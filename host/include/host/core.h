@@ -177,6 +177,19 @@ bool guardBoundary(Body&& body, Report&& report) noexcept
     return false;
 }
 
+// Runs `release` where nothing may be thrown: in a destructor. What it
+// throws (memory that ran out as it let go of something, a document gone
+// from under it) is dropped; memory that ran out is counted all the same
+// (memoryRunOuts), so that the run still says so.
+template <typename Release>
+void releaseInDestructor(Release&& release) noexcept
+{
+    try {
+        release();
+    } catch (...) {
+    }
+}
+
 // ---- Allocator --------------------------------------------------------------
 
 // The host's allocate/free pair. Blocks handed to a cabinet (put string,

@@ -49,6 +49,14 @@ public:
     const PDDoc& doc() const { return m_doc; }
     const CosObj& dict() const { return m_dict; }
     bool operator==(const PDPage& other) const { return m_doc == other.m_doc && m_dict == other.m_dict; }
+    // Lets go of the document and the page dictionary. It allocates
+    // nothing and never throws: a page is released from destructors, also
+    // once memory has run out.
+    void release() noexcept
+    {
+        m_doc = PDDoc();
+        m_dict.handle() = QPDFObjectHandle();
+    }
 
 private:
     PDDoc m_doc;
@@ -221,8 +229,9 @@ constexpr int AllPages = -3;
 int pageCount(const PDDoc& doc);
 // Raises PDPageRange when `index` is not a page of the document.
 PDPage acquirePage(const PDDoc& doc, int index);
-// Clears the handle (see the header comment).
-void releasePage(PDPage& page);
+// Clears the handle (see the header comment); allocates nothing and never
+// throws.
+void releasePage(PDPage& page) noexcept;
 // The page of a page dictionary of this document; raises PDPageRange when
 // the dictionary is not one of its pages.
 PDPage pageFromDict(const PDDoc& doc, const CosObj& pageDict);
@@ -334,6 +343,10 @@ constexpr uint32_t RemoveUnreferenced = 0x20;
 // the word finder): an encrypted copy is not read back a second time to
 // check it decodes, as copies that leave the process are.
 constexpr uint32_t ReadInProcess = 0x40;
+// A stop asked for (cancelRequested) while the file was written leaves it
+// unwritten: the temporary is removed, nothing is put in place, and the
+// save raises ViewCancelled.
+constexpr uint32_t AbandonedOnStop = 0x80;
 } // namespace saveflags
 
 enum class SaveMode {

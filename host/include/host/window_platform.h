@@ -6,6 +6,7 @@
 // missing instead.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,10 +51,15 @@ std::string missingScreen();
 // same (what was not asked beforehand) ends the process with `status`
 // after printing `message` and a line break on standard error, instead of
 // an abort. Qt's own warnings (which platform it tried) still go to
-// standard error.
+// standard error. Where memory is why (memory ran out as the application
+// was made, or the platform's plug-in cannot be mapped into an address
+// space with a limit), `memoryMessage` is printed instead, when given, and
+// the status is 1. `afterwards`, when given, is called once the message is
+// printed, told whether memory was why.
 class PlatformFailureExit {
 public:
-    PlatformFailureExit(std::string message, int status);
+    PlatformFailureExit(std::string message, int status, std::string memoryMessage = {},
+                        std::function<void(bool memory)> afterwards = {});
     ~PlatformFailureExit();
     PlatformFailureExit(const PlatformFailureExit&) = delete;
     PlatformFailureExit& operator=(const PlatformFailureExit&) = delete;

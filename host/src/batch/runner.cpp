@@ -92,8 +92,9 @@ std::string savePathFor(const FileResult& result, const BatchRunOptions& options
 }
 
 // A saved document holds only what it still reaches: objects that were
-// deleted or replaced are left out.
-constexpr uint32_t kSaveFlags = saveflags::Full | saveflags::RemoveUnreferenced;
+// deleted or replaced are left out. A stop that comes while it is written
+// leaves it unwritten.
+constexpr uint32_t kSaveFlags = saveflags::Full | saveflags::RemoveUnreferenced | saveflags::AbandonedOnStop;
 
 // Saves the document as the options say, and closes its window.
 // `writeUnchanged`: an unchanged document still goes to the output the user
@@ -114,6 +115,9 @@ void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std:
             bool writeUnchanged = true)
 {
     const PDDoc pdDoc = doc->pdDoc();
+    // A stop heard before the save is in time: nothing is written.
+    if (result.outcome == FileOutcome::Done && cancelRequested())
+        result.outcome = FileOutcome::Cancelled;
     ErrorCode notSaved = options.save != ChangedDocuments::Keep && result.outcome != FileOutcome::Done
                              ? errors::PDDocSave
                              : ErrorCode(0);
@@ -154,8 +158,9 @@ void finish(AVDoc* doc, const BatchRunOptions& options, FileResult& result, std:
                     notSaved = errors::PDDocSave;
                 }
             } catch (const std::exception& error) {
-                result.outcome = FileOutcome::Failed;
-                result.reason = "cannot save: " + exceptionMessage(error);
+                result.outcome = cancelRequested() ? FileOutcome::Cancelled : FileOutcome::Failed;
+                if (result.outcome == FileOutcome::Failed)
+                    result.reason = "cannot save: " + exceptionMessage(error);
                 notSaved = saveFailureCode(error);
             }
         }
@@ -199,7 +204,9 @@ void runSteps(const std::vector<PreparedStep>& steps, AVDoc* doc, FileResult& re
         const AVCommandStatus status = commandRunOnDocument(step.command, doc->pdDoc(), doc);
         runAllIdleProcsNow();
         takeNotes(steps, step, result);
-        if (status == CommandCancelled) {
+        // A stop that came while the step worked cancels the file, whatever
+        // the step made of it: its work is not taken as done.
+        if (status == CommandCancelled || cancelRequested()) {
             result.outcome = FileOutcome::Cancelled;
             return;
         }
@@ -346,6 +353,9 @@ bool finishNewDocuments(const std::vector<AVDoc*>& made, const BatchRunOptions& 
     for (AVDoc* doc : made) {
         FileResult::NewDocument written{doc->title(), {}};
         ErrorCode notSaved = errors::PDDocSave;
+        // A stop heard before a save is in time: nothing more is written.
+        if (result.outcome == FileOutcome::Done && cancelRequested())
+            result.outcome = FileOutcome::Cancelled;
         if (result.outcome == FileOutcome::Done) {
             try {
                 if (options.save == ChangedDocuments::SaveAs) {
@@ -379,8 +389,9 @@ bool finishNewDocuments(const std::vector<AVDoc*>& made, const BatchRunOptions& 
                     }
                 }
             } catch (const std::exception& error) {
-                result.outcome = FileOutcome::Failed;
-                result.reason = "cannot save the new document: " + exceptionMessage(error);
+                result.outcome = cancelRequested() ? FileOutcome::Cancelled : FileOutcome::Failed;
+                if (result.outcome == FileOutcome::Failed)
+                    result.reason = "cannot save the new document: " + exceptionMessage(error);
                 notSaved = saveFailureCode(error);
             }
         }

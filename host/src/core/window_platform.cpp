@@ -1,6 +1,10 @@
 #include "host/window_platform.h"
 
+#include "host/core.h"
+#include "host/load_failures.h"
+
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -177,15 +181,50 @@ std::string platformList()
 }
 
 std::string gExitMessage;
+std::string gMemoryMessage;
 int gExitStatus = 1;
+std::function<void(bool)> gAfterwards;
+unsigned gRunOutsBefore = 0;
 QtMessageHandler gPreviousHandler = nullptr;
+
+// Whether a platform asked for has its plug-in installed and cannot be
+// loaded for want of memory (loadingRanOutOfMemory).
+bool platformPluginLacksMemory()
+{
+    for (const std::string& entry : split(platformList(), ';')) {
+        const QString name = QString::fromStdString(entry.substr(0, entry.find(':'))).toLower();
+        for (const QString& folder : platformPluginFolders()) {
+            const QByteArray path = QFile::encodeName(folder + QStringLiteral("/libq") + name + QStringLiteral(".so"));
+            if (::access(path.constData(), R_OK) != 0)
+                continue;
+            if (void* module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL)) {
+                dlclose(module);
+                continue;
+            }
+            const char* why = dlerror();
+            if (why && loadingRanOutOfMemory(why))
+                return true;
+        }
+    }
+    return false;
+}
 
 void exitOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        std::fputs((gExitMessage + "\n").c_str(), stderr);
+        bool memory = memoryRunOuts() != gRunOutsBefore;
+        try {
+            memory = memory || platformPluginLacksMemory();
+        } catch (...) {
+            memory = true;
+        }
+        const bool sayMemory = memory && !gMemoryMessage.empty();
+        std::fputs((sayMemory ? gMemoryMessage : gExitMessage).c_str(), stderr);
+        std::fputc('\n', stderr);
         std::fflush(stderr);
-        std::_Exit(gExitStatus);
+        if (gAfterwards)
+            gAfterwards(memory);
+        std::_Exit(sayMemory ? 1 : gExitStatus);
     }
     if (gPreviousHandler)
         gPreviousHandler(type, context, message);
@@ -228,10 +267,14 @@ std::string missingScreen()
     return "the platform \"" + platform.toStdString() + "\" has no screen";
 }
 
-PlatformFailureExit::PlatformFailureExit(std::string message, int status)
+PlatformFailureExit::PlatformFailureExit(std::string message, int status, std::string memoryMessage,
+                                         std::function<void(bool memory)> afterwards)
 {
     gExitMessage = std::move(message);
     gExitStatus = status;
+    gMemoryMessage = std::move(memoryMessage);
+    gAfterwards = std::move(afterwards);
+    gRunOutsBefore = memoryRunOuts();
     gPreviousHandler = qInstallMessageHandler(exitOnFatal);
 }
 
@@ -239,6 +282,7 @@ PlatformFailureExit::~PlatformFailureExit()
 {
     qInstallMessageHandler(gPreviousHandler);
     gPreviousHandler = nullptr;
+    gAfterwards = nullptr;
 }
 
 } // namespace host

@@ -72,9 +72,9 @@ PDPage acquirePage(const PDDoc& doc, int index)
     return PDPage(doc, CosObj(pages[index]));
 }
 
-void releasePage(PDPage& page)
+void releasePage(PDPage& page) noexcept
 {
-    page = PDPage();
+    page.release();
 }
 
 PDPage pageFromDict(const PDDoc& doc, const CosObj& pageDict)

@@ -28,6 +28,7 @@
 
 #include "cos/cos_helpers.h"
 #include "host/file_permissions.h"
+#include "host/view_progress.h"
 #include "pd/save_files.h"
 #include "pd/source_file.h"
 
@@ -428,6 +429,8 @@ std::string writeBesideWhole(detail::DocState& state, const fs::path& target, ui
     const std::string temporary = writeBeside(state.document(), target, flags, mode);
     try {
         detail::requireSourceFileUnchanged(state);
+        if ((flags & saveflags::AbandonedOnStop) && cancelRequested())
+            raise(errors::ViewCancelled, "stopped before " + target.string() + " was written");
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;

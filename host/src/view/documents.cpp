@@ -8,6 +8,7 @@
 #include "host/view_alerts.h"
 #include "host/view_selection.h"
 #include "host/view_drawing.h"
+#include "host/core.h"
 
 namespace host {
 namespace {
@@ -91,10 +92,11 @@ AVDoc::AVDoc(PDDoc doc, std::string title) : m_doc(std::move(doc)), m_title(std:
 
 AVDoc::~AVDoc()
 {
-    if (isDocumentOpen(m_doc)) {
-        removeDocumentObserver(m_doc, m_observer);
-        detail::openState(m_doc).viewerListener = nullptr;
-    }
+    if (isDocumentOpen(m_doc))
+        releaseInDestructor([this] {
+            removeDocumentObserver(m_doc, m_observer);
+            detail::openState(m_doc).viewerListener = nullptr;
+        });
 }
 
 AVDoc* openDocFromFile(const ASPathName& path, const std::string& tempTitle)

@@ -187,6 +187,48 @@ TEST_F(RunnerTest, ACancelledFileCancelsTheRestAndNothingIsSaved)
     EXPECT_EQ(modalDepth(), 0);
 }
 
+// A stop that comes while a step does its last piece of work, which the
+// step does not hear and ends done: the file is cancelled all the same,
+// and nothing is written, whichever way the document was to be saved and
+// whether the step is alone or the last of several.
+TEST_F(RunnerTest, AStopDuringAStepsLastWorkCancelsTheFileBeforeAnythingIsSaved)
+{
+    const struct {
+        const char* what;
+        ChangedDocuments save;
+        int steps;
+    } cases[] = {
+        {"in place", ChangedDocuments::SaveInPlace, 1},
+        {"as another file", ChangedDocuments::SaveAs, 1},
+        {"into a folder", ChangedDocuments::SaveIntoFolder, 1},
+        {"the last of two steps", ChangedDocuments::SaveInPlace, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearCancel();
+        const std::string input = pdf("stopped.pdf", 3);
+        BatchSequence sequence = oneStep("first");
+        for (int step = 1; step < c.steps; ++step) {
+            sequence.steps.push_back({"Test_Info", std::make_unique<ASCab>()});
+            sequence.steps.back().params->putString("Text", "later");
+        }
+        BatchRunOptions options;
+        options.save = c.save;
+        options.saveTarget = c.save == ChangedDocuments::SaveAs ? folder.file("saved.pdf") : folder.file("out");
+        // Three pages a step: the stop comes with the last page of the last step.
+        requestCancelAfterSteps(3 * c.steps);
+        const auto results = runSequence(sequence, {input, pdf("next.pdf")}, options);
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_EQ(results[0].outcome, FileOutcome::Cancelled);
+        EXPECT_EQ(results[1].outcome, FileOutcome::Cancelled);
+        EXPECT_EQ(results[0].savedTo, "");
+        EXPECT_EQ(stampOf(input), "");
+        EXPECT_FALSE(fs::exists(folder.file("saved.pdf")));
+        EXPECT_FALSE(fs::exists(folder.file("out")));
+        EXPECT_EQ(modalDepth(), 0);
+    }
+}
+
 TEST_F(RunnerTest, AFailingStepNamesItselfAndTheDocumentStaysUnsaved)
 {
     BatchSequence sequence = oneStep("first");

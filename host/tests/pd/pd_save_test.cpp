@@ -15,6 +15,7 @@
 
 #include "PdfFixtures.h"
 #include "host/page_files.h"
+#include "host/view_progress.h"
 #include "TestPaths.h"
 #include "pd_test_helpers.h"
 
@@ -109,6 +110,43 @@ TEST_F(PdSaveTest, SaveAsRebindsTheDocumentAndWriteCopyChangesNothing)
     EXPECT_TRUE(testsupport::qpdfCheck(file("renamed.pdf")));
     EXPECT_EQ(infoText(openDocument(ASPathName(file("original.pdf"))), "Subject"), "")
         << "the file the document came from is untouched";
+}
+
+// A save told to give way to a stop, with a stop asked for: nothing is put
+// in place, whether over the file the document was read from or as a new
+// file, no temporary is left, and the save raises the cancel; without a
+// stop it saves as any save does.
+TEST_F(PdSaveTest, ASaveThatGivesWayToAStopWritesNothingOnceOneIsAskedFor)
+{
+    for (const bool overItsFile : {true, false}) {
+        SCOPED_TRACE(overItsFile ? "over its file" : "as a new file");
+        testsupport::ScratchFolder here;
+        const std::string source = here.file("in.pdf");
+        testsupport::PdfBuilder().pages(2).write(source);
+        const std::string before = contentsOf(source);
+        const PDDoc doc = openDocument(ASPathName(source));
+        setInfoText(doc, "Stamp", "changed");
+        const std::string target = overItsFile ? source : here.file("new.pdf");
+        const uint32_t flags = saveflags::Full | saveflags::AbandonedOnStop;
+        requestCancel();
+        const ErrorCode code = codeOf([&] {
+            if (overItsFile)
+                saveDocument(doc, ASPathName(target), flags);
+            else
+                saveDocumentAsNewFile(doc, ASPathName(target), flags);
+        });
+        clearCancel();
+        EXPECT_EQ(code, errors::ViewCancelled);
+        EXPECT_EQ(contentsOf(source), before);
+        EXPECT_EQ(folderEntries(here.path()), std::vector<std::string>{"in.pdf"});
+        EXPECT_NE(documentFlags(doc) & docflags::NeedsSave, 0u);
+        if (overItsFile)
+            saveDocument(doc, ASPathName(target), flags);
+        else
+            EXPECT_TRUE(saveDocumentAsNewFile(doc, ASPathName(target), flags));
+        EXPECT_NE(contentsOf(target), before);
+        closeDocument(doc);
+    }
 }
 
 TEST_F(PdSaveTest, UnreferencedObjectsAreKeptUnlessAskedToRemove)

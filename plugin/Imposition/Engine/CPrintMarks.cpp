@@ -174,10 +174,12 @@ private:
 
 CPrintMarks::~CPrintMarks()
 {
-    pdeRelease(mFont);
-    pdeRelease(mSpace);
-    for (auto& [number, font] : mFallbacks)
-        pdeRelease(font);
+    releaseInDestructor([this] {
+        pdeRelease(mFont);
+        pdeRelease(mSpace);
+        for (auto& [number, font] : mFallbacks)
+            pdeRelease(font);
+    });
 }
 
 void CPrintMarks::PrepareDrawing(const CosDoc& doc)

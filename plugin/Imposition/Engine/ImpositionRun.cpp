@@ -6,6 +6,7 @@
 
 #include "ImpositionMessages.h"
 #include "UImposition.h"
+#include "host/core.h"
 
 ImpositionOutcome::ImpositionOutcome(ImpositionOutcome&& other) noexcept
     : result(std::move(other.result)), document(std::exchange(other.document, host::PDDoc{}))
@@ -15,7 +16,7 @@ ImpositionOutcome::ImpositionOutcome(ImpositionOutcome&& other) noexcept
 ImpositionOutcome::~ImpositionOutcome()
 {
     if (!document.isNull())
-        host::closeDocument(document);
+        host::releaseInDestructor([this] { host::closeDocument(document); });
 }
 
 host::PDDoc ImpositionOutcome::TakeDocument() { return std::exchange(document, host::PDDoc{}); }

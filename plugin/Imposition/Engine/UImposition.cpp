@@ -80,7 +80,7 @@ UImposition::UImposition() = default;
 UImposition::~UImposition()
 {
     if (!mOutDoc.isNull())
-        closeDocument(mOutDoc);
+        releaseInDestructor([this] { closeDocument(mOutDoc); });
 }
 
 PDDoc UImposition::TakeOutput() { return std::exchange(mOutDoc, PDDoc{}); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Libraries/Corvale/Acrobat/BatchCommandHandler.h"
+#include "Libraries/Corvale/Acrobat/BatchCommandJob.h"
 #include "Radidezive/Ui/BookmarkDialogs.h"
 #include "Radidezive/Ui/BuildBookmarksDialogs.h"
 #include "Radidezive/Commands/BuilderCommand.h"
@@ -72,8 +73,9 @@ std::function<void(host::ASCab&)> ReadKeysOf(Which which)
     return nullptr;
 }
 
-// The operation of one step; false fails the step with `why`.
-bool Operate(Which which, host::ASCab& params, const host::PDDoc& doc, std::string& why)
+// The operation of one step, its progress and the stops it hears on
+// `job`; false fails the step with `why`.
+bool Operate(Which which, host::ASCab& params, const host::PDDoc& doc, run::Job& job, std::string& why)
 {
     switch (which) {
     case Which::Edit:
@@ -81,13 +83,13 @@ bool Operate(Which which, host::ASCab& params, const host::PDDoc& doc, std::stri
         return CreateAPIBookmarkTree(&params, doc);
     case Which::Find:
         why = "No bookmarks matching the provided text could be found.";
-        return FindReplaceAPIBookmark(&params, doc);
+        return FindReplaceAPIBookmark(&params, doc, nullptr, &job);
     case Which::Delete:
         why = "The bookmarks could not be deleted.";
-        return DeleteAllBookmarks(doc);
+        return DeleteAllBookmarks(doc, &job);
     case Which::Sort:
         why = "The sort specification names no bookmarks of this document.";
-        return SortAPIBookmark(&params, doc);
+        return SortAPIBookmark(&params, doc, &job);
     case Which::Builder:
         break; // worked page by page in Work()
     case Which::None:
@@ -221,8 +223,9 @@ host::AVCommandStatus BookmarkCommands::Work(host::AVCommand command)
         return status;
     }
     bool done = false;
+    batchcommand::CommandJob job(command);
     try {
-        done = Operate(which, params, doc, why);
+        done = Operate(which, params, doc, job, why);
     } catch (const host::HostError& error) {
         ReportError(command, error.code(), error.what());
         ResetCommand(command, host::CommandReady);
@@ -231,6 +234,9 @@ host::AVCommandStatus BookmarkCommands::Work(host::AVCommand command)
         why = host::exceptionMessage(error);
     }
     ResetCommand(command, host::CommandReady);
+    // A stop heard as the bookmarks were looked at: nothing was changed.
+    if (job.CancelRequested())
+        return host::CommandCancelled;
     if (!done) {
         ReportError(command, host::errors::General, why);
         return host::CommandInError;

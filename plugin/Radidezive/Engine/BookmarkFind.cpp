@@ -1,6 +1,8 @@
 #include "Radidezive/Engine/BookmarkFind.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Platform/TFileSpecifier.h"
 #include "Radidezive/Engine/APIBookmark.h"
@@ -58,27 +60,26 @@ void Replace(const Search& search, const host::PDBookmark& bookmark, const std::
                        !search.keepAction, !search.keepColor, !search.keepStyle);
 }
 
-// Answers how many bookmarks at and below `bookmark` matched (and were
-// deleted or changed).
-int FindReplaceBookmark(const Search& search, const host::PDBookmark& bookmark)
+// The bookmarks at and below `bookmark` whose titles match, parents
+// first; below a bookmark that is to be deleted none is looked at. Read
+// only: a stop heard on the way (`job`) leaves the outline as it was.
+std::vector<std::pair<host::PDBookmark, std::string>> Matches(const Search& search, const host::PDBookmark& bookmark,
+                                                              run::Job& job)
 {
+    std::vector<std::pair<host::PDBookmark, std::string>> found;
     if (bookmark.isNull())
-        return 0;
-    int found = 0;
+        return found;
     try {
         bookmarkwalk::ParentsFirst(bookmark, 0, [&](const host::PDBookmark& item, int) {
+            job.Advance();
+            if (job.CancelRequested())
+                return bookmarkwalk::Below::Stop;
             try {
                 const std::string title = item.isRoot() ? std::string() : host::bookmarkTitle(item);
-                const bool matched = search.Matches(title);
-                if (matched)
-                    ++found;
-                if (matched && search.state == kFindDelete) {
-                    host::destroyBookmark(item);
-                    return bookmarkwalk::Below::Skip;
-                }
-                if (matched && search.state == kFindReplace)
-                    Replace(search, item, title);
-                return bookmarkwalk::Below::Visit;
+                if (!search.Matches(title))
+                    return bookmarkwalk::Below::Visit;
+                found.emplace_back(item, title);
+                return search.state == kFindDelete ? bookmarkwalk::Below::Skip : bookmarkwalk::Below::Visit;
             } catch (const std::exception&) {
                 return bookmarkwalk::Below::Skip;
             }
@@ -86,6 +87,21 @@ int FindReplaceBookmark(const Search& search, const host::PDBookmark& bookmark)
     } catch (const std::exception&) {
     }
     return found;
+}
+
+// Deletes or changes the bookmarks found; answers how many.
+int FindReplaceBookmark(const Search& search, const std::vector<std::pair<host::PDBookmark, std::string>>& found)
+{
+    for (const auto& [item, title] : found) {
+        try {
+            if (search.state == kFindDelete)
+                host::destroyBookmark(item);
+            else if (search.state == kFindReplace)
+                Replace(search, item, title);
+        } catch (const std::exception&) {
+        }
+    }
+    return static_cast<int>(found.size());
 }
 
 } // namespace
@@ -136,8 +152,10 @@ void PutFindKeys(host::ASCab& keys)
         keys.putBoolean(key, true);
 }
 
-bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc, int* matched)
+bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc, int* matched, run::Job* given)
 {
+    run::Job quiet;
+    run::Job& job = given ? *given : quiet;
     if (matched)
         *matched = 0;
     if (!cabinet || doc.isNull())
@@ -175,10 +193,15 @@ bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc, int
             }
             search.target = doc;
             const host::PDBookmark root = host::outlineRoot(doc);
-            found = FindReplaceBookmark(search, root);
-            if (state == kFindReplace && !search.keepAction)
-                RepareAction(root, doc);
-            RefreshOutline(doc);
+            job.Begin(0, "Finding bookmarks");
+            const auto matches = Matches(search, root, job);
+            job.End();
+            if (!job.CancelRequested()) {
+                found = FindReplaceBookmark(search, matches);
+                if (state == kFindReplace && !search.keepAction)
+                    RepareAction(root, doc);
+                RefreshOutline(doc);
+            }
         }
     } catch (const std::exception&) {
         found = 0;

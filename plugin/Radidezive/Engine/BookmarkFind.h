@@ -4,6 +4,7 @@
 // its object number under "mItem" + "mcosID".
 #pragma once
 
+#include "Libraries/Corvale/Run/Job.h"
 #include "host/cabinet.h"
 #include "host/outlines.h"
 #include "host/pd.h"
@@ -35,5 +36,8 @@ void PutFindKeys(host::ASCab& keys);
 // many were deleted or changed (a deleted bookmark's children are not
 // counted). A replacement without a template document or a valid template
 // bookmark is false and leaves the outline untouched; deleting and
-// reporting need no template.
-bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc, int* matched = nullptr);
+// reporting need no template. The bookmarks are looked at first, with
+// their progress on `job` (when given); a stop it hears then ends the call
+// with the outline untouched and false.
+bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc, int* matched = nullptr,
+                            run::Job* job = nullptr);

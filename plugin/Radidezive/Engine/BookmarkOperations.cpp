@@ -137,14 +137,26 @@ void PDBookmarkTreeSetOpen(const host::PDBookmark& bookmark, unsigned short coll
     bookmarkwalk::SetOpenBelow(bookmark, 0, collapse == 0, [](const host::PDBookmark&, int) { return true; });
 }
 
-bool DeleteAllBookmarks(const host::PDDoc& doc)
+bool DeleteAllBookmarks(const host::PDDoc& doc, run::Job* given)
 {
     if (doc.isNull())
         return false;
+    run::Job quiet;
+    run::Job& job = given ? *given : quiet;
     try {
-        host::destroyBookmark(host::outlineRoot(doc));
+        const host::PDBookmark root = host::outlineRoot(doc);
+        job.Begin(0, "Deleting bookmarks");
+        bookmarkwalk::ParentsFirst(root, 0, [&job](const host::PDBookmark&, int) {
+            job.Advance();
+            return job.CancelRequested() ? bookmarkwalk::Below::Stop : bookmarkwalk::Below::Visit;
+        });
+        job.End();
+        if (job.CancelRequested())
+            return false;
+        host::destroyBookmark(root);
         return true;
     } catch (const std::exception&) {
+        job.End();
         return false;
     }
 }

@@ -2,6 +2,7 @@
 // the tree-wide bookmark operations, the dialogs and the batch commands.
 #pragma once
 
+#include "Libraries/Corvale/Run/Job.h"
 #include "host/cabinet.h"
 #include "host/cos.h"
 #include "host/outlines.h"
@@ -28,7 +29,10 @@ void setActions(const host::PDBookmark& bookmark, const host::PDDoc& doc, host::
 int NumOfLevels(const host::PDBookmark& bookmark, const host::PDDoc& doc, int depth);
 // Closes (collapse non-zero) or opens the bookmark and its whole subtree.
 void PDBookmarkTreeSetOpen(const host::PDBookmark& bookmark, unsigned short collapse);
-bool DeleteAllBookmarks(const host::PDDoc& doc);
+// Deletes every bookmark of the document. The outline is walked first,
+// with its progress on `job` (when given); a stop it hears then ends the
+// call with the outline untouched and false.
+bool DeleteAllBookmarks(const host::PDDoc& doc, run::Job* job = nullptr);
 // Rebuilds the GoTo destinations of the bookmark and its subtree on the
 // pages of `doc` with the same numbers.
 void RepareAction(const host::PDBookmark& bookmark, const host::PDDoc& doc);

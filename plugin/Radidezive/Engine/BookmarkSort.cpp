@@ -18,22 +18,39 @@ struct Record {
     host::PDBookmark bookmark;
 };
 
-// Sorts the children of one bookmark; false when the host fails on the
-// way (what was relinked stays).
-bool SortGroup(const host::PDBookmark& parent, bool ascending)
+// A group of siblings, in the order of their titles.
+struct Group {
+    host::PDBookmark parent;
+    std::vector<Record> records;
+};
+
+// Reads the children of `group.parent` into its records, in the order of
+// their titles; false when the host fails on the way.
+bool ReadGroup(Group& group)
 {
     try {
-        const std::vector<host::PDBookmark> children = host::bookmarkChildren(parent);
-        std::vector<Record> records;
-        records.reserve(children.size());
+        const std::vector<host::PDBookmark> children = host::bookmarkChildren(group.parent);
+        group.records.reserve(children.size());
         char title[kTitleBufferSize];
         for (const host::PDBookmark& child : children) {
             Get_EncodeTitle(child, title);
-            records.push_back({title, child});
+            group.records.push_back({title, child});
         }
-        std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+        std::stable_sort(group.records.begin(), group.records.end(), [](const Record& a, const Record& b) {
             return BMK_stricmp(a.title.c_str(), b.title.c_str()) < 0;
         });
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Links the children of a group in its order; false when the host fails
+// on the way (what was relinked stays).
+bool Relink(const Group& group, bool ascending)
+{
+    try {
+        const std::vector<Record>& records = group.records;
         for (size_t i = 1; i < records.size(); ++i) {
             const host::PDBookmark& before = records[i - 1].bookmark;
             const host::PDBookmark& item = records[i].bookmark;
@@ -52,36 +69,73 @@ bool SortGroup(const host::PDBookmark& parent, bool ascending)
     }
 }
 
-// Sorts every group of level `level` below `bookmark`, which stands at
-// `depth` (-1 for the root).
-void SortLevel(const host::PDBookmark& bookmark, int depth, int level, bool childNodes, bool ascending,
-               const host::PDDoc& doc)
+// Reads the group of `parent`'s children and, with `childNodes`, every
+// group below them, each with its progress on `job`; a stop it hears ends
+// the reading. Nothing is changed yet. Answers whether the first group
+// could be read.
+bool ReadGroups(const host::PDBookmark& parent, bool childNodes, run::Job& job, std::vector<Group>& groups)
+{
+    bool read = true;
+    try {
+        bookmarkwalk::ParentsFirst(parent, 0, [&](const host::PDBookmark& item, int depth) {
+            job.Advance();
+            if (job.CancelRequested())
+                return bookmarkwalk::Below::Stop;
+            Group group{item, {}};
+            const bool groupRead = ReadGroup(group);
+            if (depth == 0)
+                read = groupRead;
+            if (groupRead)
+                groups.push_back(std::move(group));
+            return childNodes && groupRead ? bookmarkwalk::Below::Visit : bookmarkwalk::Below::Skip;
+        });
+    } catch (const std::exception&) {
+    }
+    return read;
+}
+
+// Reads every group of level `level` below `bookmark`, which stands at
+// `depth` (-1 for the root), as ReadGroups does.
+void ReadLevel(const host::PDBookmark& bookmark, int depth, int level, bool childNodes, run::Job& job,
+               std::vector<Group>& groups)
 {
     bookmarkwalk::ParentsFirst(bookmark, depth, [&](const host::PDBookmark& item, int itemDepth) {
+        if (job.CancelRequested())
+            return bookmarkwalk::Below::Stop;
         if (level != itemDepth + 2)
             return bookmarkwalk::Below::Visit;
-        SortNode(item, childNodes, ascending, doc);
+        ReadGroups(item, childNodes, job, groups);
         return bookmarkwalk::Below::Skip;
     });
 }
 
+// Puts every group read in its order, unless a stop was heard as they were
+// read; answers whether the first one was put in order.
+bool RelinkAll(const std::vector<Group>& groups, bool ascending, run::Job& job)
+{
+    if (job.CancelRequested())
+        return false;
+    bool first = true;
+    for (size_t group = 0; group < groups.size(); ++group) {
+        const bool relinked = Relink(groups[group], ascending);
+        if (group == 0)
+            first = relinked;
+    }
+    return first;
+}
+
 } // namespace
 
-bool SortNode(const host::PDBookmark& parent, bool childNodes, bool ascending, const host::PDDoc&)
+bool SortNode(const host::PDBookmark& parent, bool childNodes, bool ascending, const host::PDDoc&, run::Job* given)
 {
-    // Each group below is sorted once its parent's group is in its new
-    // order; a failure below does not change the answer.
-    bool sorted = true;
-    try {
-        bookmarkwalk::ParentsFirst(parent, 0, [&](const host::PDBookmark& item, int depth) {
-            const bool groupSorted = SortGroup(item, ascending);
-            if (depth == 0)
-                sorted = groupSorted;
-            return childNodes && groupSorted ? bookmarkwalk::Below::Visit : bookmarkwalk::Below::Skip;
-        });
-    } catch (const std::exception&) {
-    }
-    return sorted;
+    // Each group is read before any is changed, so that a stop heard as
+    // they are read changes nothing; a failure below the first group does
+    // not change the answer.
+    run::Job quiet;
+    run::Job& job = given ? *given : quiet;
+    std::vector<Group> groups;
+    const bool read = ReadGroups(parent, childNodes, job, groups);
+    return RelinkAll(groups, ascending, job) && read;
 }
 
 void PutSortKeys(host::ASCab& keys)
@@ -91,10 +145,12 @@ void PutSortKeys(host::ASCab& keys)
     keys.putBoolean(kPIChildNodes, false);
 }
 
-bool SortTree(host::ASCabinet cabinet, const host::PDDoc& doc)
+bool SortTree(host::ASCabinet cabinet, const host::PDDoc& doc, run::Job* given)
 {
     if (!cabinet || doc.isNull())
         return false;
+    run::Job quiet;
+    run::Job& job = given ? *given : quiet;
     try {
         const std::string spec(static_cast<const char*>(PIStringFromASText(cabinet->getText(kPIText))));
         const bool ascending = cabinet->getBoolean(kPIAscending, true);
@@ -105,24 +161,30 @@ bool SortTree(host::ASCabinet cabinet, const host::PDDoc& doc)
             if (value == 0)
                 return false;
             if (value < 0) {
-                SortLevel(host::outlineRoot(doc), -1, -value, childNodes, ascending, doc);
-                return true;
+                std::vector<Group> groups;
+                ReadLevel(host::outlineRoot(doc), -1, -value, childNodes, job, groups);
+                RelinkAll(groups, ascending, job);
+                return !job.CancelRequested();
             }
             const host::PDBookmark child = NodeChild(current, value);
             if (child.isNull())
                 return false;
             current = child;
         }
-        return SortNode(current, childNodes, ascending, doc);
+        return SortNode(current, childNodes, ascending, doc, &job);
     } catch (const std::exception&) {
         return false;
     }
 }
 
-bool SortAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc)
+bool SortAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc, run::Job* given)
 {
-    const bool sorted = SortTree(cabinet, doc);
-    if (!doc.isNull())
+    run::Job quiet;
+    run::Job& job = given ? *given : quiet;
+    job.Begin(0, "Sorting bookmarks");
+    const bool sorted = SortTree(cabinet, doc, &job);
+    job.End();
+    if (!doc.isNull() && !job.CancelRequested())
         RefreshOutline(doc);
     return sorted;
 }

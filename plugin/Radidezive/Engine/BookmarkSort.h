@@ -3,6 +3,7 @@
 // position, optionally going on into every level below.
 #pragma once
 
+#include "Libraries/Corvale/Run/Job.h"
 #include "host/cabinet.h"
 #include "host/outlines.h"
 #include "host/pd.h"
@@ -18,9 +19,12 @@ void PutSortKeys(host::ASCab& keys);
 
 // The entry point: sorts as "mtext" says and refreshes the outline display.
 // False, with nothing sorted, for an empty or invalid specification or a
-// position the outline lacks.
-bool SortAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc);
-bool SortTree(host::ASCabinet cabinet, const host::PDDoc& doc);
+// position the outline lacks. Every group to sort is read before any is
+// changed, with its progress on `job` (when given); a stop it hears then
+// ends the call with the outline untouched and false.
+bool SortAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc, run::Job* job = nullptr);
+bool SortTree(host::ASCabinet cabinet, const host::PDDoc& doc, run::Job* job = nullptr);
 // Sorts the children of one bookmark (and with `childNodes` every group
 // below them).
-bool SortNode(const host::PDBookmark& parent, bool childNodes, bool ascending, const host::PDDoc& doc);
+bool SortNode(const host::PDBookmark& parent, bool childNodes, bool ascending, const host::PDDoc& doc,
+              run::Job* job = nullptr);

@@ -12,7 +12,10 @@ void ParentsFirst(const host::PDBookmark& from, int depth,
     while (!waiting.empty()) {
         const auto [item, itemDepth] = waiting.back();
         waiting.pop_back();
-        if (visit(item, itemDepth) == Below::Skip)
+        const Below below = visit(item, itemDepth);
+        if (below == Below::Stop)
+            return;
+        if (below == Below::Skip)
             continue;
         const std::vector<host::PDBookmark> children = host::bookmarkChildren(item);
         for (auto child = children.rbegin(); child != children.rend(); ++child)

@@ -9,8 +9,9 @@
 
 namespace bookmarkwalk {
 
-// What a visit answers: go on to the bookmarks below, or leave them.
-enum class Below { Visit, Skip };
+// What a visit answers: go on to the bookmarks below, leave them, or end
+// the walk (a stop asked for): no bookmark is visited after this one.
+enum class Below { Visit, Skip, Stop };
 
 // Visits `from` (at `depth`) and every bookmark below it, each before its
 // children, children in order; a bookmark's children are read once its

@@ -1,5 +1,7 @@
 #include "Radidezive/Ui/CFindBookmarksDlg.h"
 
+#include "Libraries/Corvale/Run/HostJob.h"
+
 #include <QMessageBox>
 #include <QStandardItemModel>
 #include <string_view>
@@ -319,7 +321,12 @@ void CFindBookmarksDlg::accept()
             GetUserData(mCabinet.get());
             SaveAsCabToReg(mCabinet.get(), kSettingsName);
             int count = 0;
-            const bool found = FindReplaceAPIBookmark(mCabinet.get(), doc, &count);
+            run::HostJob job;
+            const bool found = FindReplaceAPIBookmark(mCabinet.get(), doc, &count, &job);
+            // Stopped as the bookmarks were looked at: nothing was changed,
+            // and the dialog stays with what was chosen in it.
+            if (job.CancelRequested())
+                return;
             bookmarkpane::Refresh(doc);
             if (!found) {
                 host::alertNote(kNoMatch);

@@ -1,5 +1,7 @@
 #include "Radidezive/Ui/CSortBookmarksDlg.h"
 
+#include "Libraries/Corvale/Run/HostJob.h"
+
 #include "Radidezive/Engine/BookmarkKeys.h"
 #include "Radidezive/Engine/BookmarkLog.h"
 #include "Radidezive/Engine/BookmarkOperations.h"
@@ -94,7 +96,8 @@ void CSortBookmarksDlg::OnSort()
             return;
         GetUserData(mCabinet.get());
         SaveAsCabToReg(mCabinet.get(), kSettingsName);
-        SortAPIBookmark(mCabinet.get(), doc);
+        run::HostJob job;
+        SortAPIBookmark(mCabinet.get(), doc, &job);
         bookmarkpane::Refresh(doc);
     } catch (const std::exception&) {
     }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "Libraries/Corvale/Run/HostJob.h"
 #include "Radidezive/Engine/BookmarkActionCheck.h"
 #include "Radidezive/Ui/BookmarkDialogs.h"
 #include "Radidezive/Engine/BookmarkLog.h"
@@ -46,10 +47,16 @@ void UBCallbacks::DeleteBookmarksCommand(void*)
     request.icon = host::AlertIconNone;
     request.buttons = {"All", "Cancel", "Dead"};
     switch (host::alert(request)) {
-    case 1:
-        DeleteAllBookmarks(doc);
+    case 1: {
+        run::HostJob job;
+        DeleteAllBookmarks(doc, &job);
+        if (job.CancelRequested()) {
+            LogBookmarkLine(kDeleteCode, "Finished with Reject");
+            return;
+        }
         LogBookmarkLine(kDeleteCode, "Finished with Delete All");
         break;
+    }
     case 3:
         DeleteDeadBoomarks(host::outlineRoot(doc), doc);
         LogBookmarkLine(kDeleteCode, "Finished with Delete Dead");

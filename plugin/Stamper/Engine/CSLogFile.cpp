@@ -18,6 +18,7 @@
 #include "host/lock_wait.h"
 #include "host/text_controls.h"
 #include "host/view_progress.h"
+#include "host/core.h"
 
 namespace {
 CSLogFile* sgStampLog = nullptr;
@@ -56,7 +57,7 @@ CSLogFile::Record::Record(CSLogFile* log) : mLog(log)
 
 CSLogFile::Record::~Record()
 {
-    End();
+    host::releaseInDestructor([this] { End(); });
 }
 
 void CSLogFile::Record::End(const std::function<bool()>& stop)

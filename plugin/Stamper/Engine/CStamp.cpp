@@ -45,7 +45,7 @@ CStamp::CStamp(StampKind kind) : mCab(NewStampCabinet(kind).release()), mOwnsCab
 
 CStamp::~CStamp()
 {
-    DestroyPreparedStamp();
+    host::releaseInDestructor([this] { DestroyPreparedStamp(); });
     if (mOwnsCab)
         delete mCab;
 }

@@ -64,7 +64,10 @@ CPDFToc::CPDFToc(const host::ASCab* cabinet, QStandardItem* root, run::Job& job)
     SetUndo(false);
 }
 
-CPDFToc::~CPDFToc() { DestroyPreparedStamp(); }
+CPDFToc::~CPDFToc()
+{
+    host::releaseInDestructor([this] { DestroyPreparedStamp(); });
+}
 
 host::ASFixedRect CPDFToc::TextBox(const std::string& text, int level, host::TextDirection direction) const
 {

@@ -15,7 +15,10 @@
 
 ContentsTree::ContentsTree(std::unique_ptr<CTocBuilder> builder) : mBuilder(std::move(builder)) {}
 
-ContentsTree::~ContentsTree() { UTocUtils::ReleasePayloads(Root()); }
+ContentsTree::~ContentsTree()
+{
+    host::releaseInDestructor([this] { UTocUtils::ReleasePayloads(Root()); });
+}
 
 QStandardItemModel* ContentsTree::Model() const { return mBuilder->Model(); }
 

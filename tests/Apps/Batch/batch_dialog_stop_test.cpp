@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include "PseudoTerminal.h"
 #include "SpawnedBatch.h"
 #include "TestPaths.h"
 #include "TextPdf.h"
@@ -237,56 +238,7 @@ void ExpectEndedCancelled(const testsupport::SpawnedEnd& end, const std::string&
     EXPECT_NE(end.output.find(file + ": cancelled"), std::string::npos) << end.output;
 }
 
-// A terminal (a pseudo-terminal) that a spawned run writes its standard
-// error to, as to the terminal a person watches, for as long as the object
-// lives.
-class Terminal {
-public:
-    Terminal()
-    {
-        m_main = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (m_main < 0 || grantpt(m_main) != 0 || unlockpt(m_main) != 0)
-            return;
-        const char* name = ptsname(m_main);
-        // Held open here too: a terminal whose side nobody holds reads as
-        // hung up, before the run opens it as after it closes it.
-        if (name && (m_held = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC)) >= 0)
-            m_side = name;
-    }
-    ~Terminal()
-    {
-        for (const int descriptor : {m_held, m_main})
-            if (descriptor >= 0)
-                close(descriptor);
-    }
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-    // The path of the side a run writes to; empty when there is none.
-    const std::string& side() const { return m_side; }
-
-    // Waits until the run has written `text` to the terminal; false when
-    // it did not within the time given.
-    bool waitFor(const std::string& text)
-    {
-        std::string written;
-        pollfd waiting {m_main, POLLIN, 0};
-        char bytes[512];
-        while (written.find(text) == std::string::npos) {
-            if (poll(&waiting, 1, kWaitMs) != 1)
-                return false;
-            const ssize_t count = read(m_main, bytes, sizeof bytes);
-            if (count <= 0)
-                return false;
-            written.append(bytes, static_cast<size_t>(count));
-        }
-        return true;
-    }
-
-private:
-    int m_main = -1;
-    int m_held = -1;
-    std::string m_side;
-};
+using Terminal = testsupport::PseudoTerminal;
 
 // The folder of stamp profiles in `folder`'s data folder (XDG_DATA_HOME),
 // holding the profile Bates.nxp of the samples.

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <vector>
 
 #include "DamagedPdf.h"
 #include "PdfFixtures.h"
@@ -70,6 +72,34 @@ TEST_F(BatchRun, ACommandRunsOnEveryFileAndADamagedOneFailsWithExitOne)
     EXPECT_EQ(info("out/one.pdf", "Stamp"), "Checked");
     EXPECT_EQ(info("out/three.pdf", "Stamp"), "Checked");
     EXPECT_EQ(info("one.pdf", "Stamp"), "");
+}
+
+// Memory that runs out inside a destructor (a page released) ends the
+// program in std::terminate: the inputs that had their line keep it, and
+// each of the others fails in its own, memory named, exit status 1;
+// nothing of the input it stopped in is written.
+TEST_F(BatchRun, MemoryThatRunsOutInADestructorStillGivesEveryInputItsLine)
+{
+    pdf("one.pdf");
+    pdf("two.pdf");
+    pdf("three.pdf");
+    std::string out, err;
+    EXPECT_EQ(batch("--command Test_Stamp --set RunOutInADestructor:int=2 --output-dir out one.pdf two.pdf three.pdf",
+                    out, err),
+              1)
+        << err;
+    const std::string memory = "The system gave the program no more memory";
+    std::istringstream lines(out);
+    std::vector<std::string> said;
+    for (std::string line; std::getline(lines, line);)
+        said.push_back(line);
+    ASSERT_EQ(said.size(), 3u) << out;
+    EXPECT_EQ(said[0], "one.pdf: done");
+    EXPECT_EQ(said[1].rfind("two.pdf: failed: " + memory, 0), 0u) << out;
+    EXPECT_EQ(said[2].rfind("three.pdf: failed: " + memory, 0), 0u) << out;
+    EXPECT_NE(err.find("orvindale-batch: " + memory), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::exists(folder.file("out/one.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out/two.pdf")));
 }
 
 // A name with a line break cannot forge a result line of its own, nor an

@@ -11,6 +11,11 @@
 // first file appears (sent by this process), or once the stamp's dialog
 // shows (sent by the workbench's process to itself).
 #include <QApplication>
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QRadioButton>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +40,7 @@
 #include <vector>
 
 #include "DialogDriving.h"
+#include "HostilePdfs.h"
 #include "DocumentTab.h"
 #include "MainWindow.h"
 #include "MenuBarBuilder.h"
@@ -48,6 +54,7 @@
 #include "SpawnedBatch.h"
 #include "TestPaths.h"
 #include "host/menus.h"
+#include "host/notifications.h"
 #include "host/pd.h"
 #include "host/stop_signals.h"
 #include "host/view_documents.h"
@@ -59,6 +66,10 @@ namespace {
 
 // The document the workbench splits, named to the process that runs it.
 constexpr const char* kInputVariable = "ORVINDALE_TEST_STOPPED_SPLIT_INPUT";
+// The bookmark operation the workbench runs ("find", "sort", "delete").
+constexpr const char* kOperationVariable = "ORVINDALE_TEST_STOPPED_BOOKMARK_OPERATION";
+// Levels of the outline the bookmark operations walk.
+constexpr int kDeepLevels = 20000;
 // Pages in each file of the split: the long document makes two, the first
 // still being written, for a good while, when the signal comes.
 constexpr int kPagesPerFile = 30000;
@@ -85,6 +96,38 @@ bool WaitForFirstEntry(int watch, pid_t pid)
     if (ended >= 0)
         close(ended);
     return ready > 0 && (events[0].revents & POLLIN);
+}
+
+// Records in the int `clientData` points to whether the document closing
+// holds no change.
+void NoteUnchanged(host::AVDoc* doc, void* clientData)
+{
+    *static_cast<int*>(clientData) = (host::documentFlags(doc->pdDoc()) & host::docflags::NeedsSave) == 0;
+}
+
+// Calls `act` with the dialog named `name` once it shows (a dialog that
+// is not modal: WhenModal does not see it).
+template <typename T>
+void WhenShown(const char* name, std::function<void(T*)> act)
+{
+    QTimer::singleShot(0, [name, act] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<T*>(window); dialog && dialog->isVisible() && dialog->objectName() == name)
+                return act(dialog);
+        WhenShown<T>(name, act);
+    });
+}
+
+// Sends this process SIGTERM once a run shows its progress (polled as the
+// run lets events through); `stopped` tells that it was sent.
+void StopOnceRunning(bool& stopped)
+{
+    QTimer::singleShot(0, [&stopped] {
+        if (!host::progressState().running)
+            return StopOnceRunning(stopped);
+        stopped = true;
+        kill(getpid(), SIGTERM);
+    });
 }
 
 // Runs the disabled test `name` of this program in a process of its own,
@@ -182,6 +225,35 @@ TEST(WorkbenchStop, OneStopSignalClosesAStampDialogAndTheManagerUnderItAndEndsTh
 TEST(WorkbenchStop, OneStopSignalDuringTheManagersStampRunEndsTheWorkbenchOnceTheRunHasGoneBack)
 {
     ExpectTheDisabledTestPasses("StampRunInTheManagerUntilStopped");
+}
+
+// The bookmark operations over a whole outline, from the window's menus
+// (Find with delete, Sort, Delete), on an outline 20,000 levels deep,
+// stopped once their progress shows: the run hears the stop as it looks
+// at the bookmarks, and the workbench ends; the document is as it was.
+TEST(WorkbenchStop, AStopSignalDuringABookmarkOperationEndsTheWorkbenchWithTheFileAsItWas)
+{
+    testsupport::ScratchFolder made;
+    testsupport::writeDeepOutlinePdf(made.file("deep.pdf"), kDeepLevels);
+    const std::string input = Bytes(made.file("deep.pdf"));
+    for (const char* operation : {"find", "sort", "delete"}) {
+        SCOPED_TRACE(operation);
+        testsupport::ScratchFolder folder;
+        fs::copy_file(made.file("deep.pdf"), folder.path() / "deep.pdf");
+        setenv(kInputVariable, folder.file("deep.pdf").c_str(), 1);
+        setenv(kOperationVariable, operation, 1);
+        const pid_t pid = SpawnDisabledTest("BookmarkOperationUntilStopped", folder);
+        unsetenv(kInputVariable);
+        unsetenv(kOperationVariable);
+        ASSERT_GT(pid, 0);
+        const testsupport::SpawnedEnd end =
+            testsupport::WaitForBatchWithin(pid, folder.file("output.txt"), kStartSeconds);
+        EXPECT_FALSE(end.killed) << "still running " << kStartSeconds << " s after it started\n" << end.output;
+        EXPECT_EQ(end.signal, 0) << end.output;
+        EXPECT_EQ(end.status, 0) << end.output;
+        EXPECT_NE(end.output.find("[  PASSED  ] 1 test."), std::string::npos) << end.output;
+        EXPECT_TRUE(Bytes(folder.file("deep.pdf")) == input) << "the document was written";
+    }
 }
 
 // Run by the tests above in a process of its own: the workbench's window
@@ -286,18 +358,10 @@ TEST(WorkbenchStop, DISABLED_StampRunInTheManagerUntilStopped)
         window.show();
         ASSERT_TRUE(window.openFile(QString::fromStdString(folder.file("handbook.pdf"))));
         // The signal, once the run that Stamp starts shows its progress.
-        std::function<void()> stopOnceRunning = [&stopOnceRunning, &stoppedDuringRun] {
-            QTimer::singleShot(0, [&stopOnceRunning, &stoppedDuringRun] {
-                if (!host::progressState().running)
-                    return stopOnceRunning();
-                stoppedDuringRun = true;
-                kill(getpid(), SIGTERM);
-            });
-        };
-        testsupport::WhenModal<CStampsManagerDlg>([&stopOnceRunning](CStampsManagerDlg* manager) {
+        testsupport::WhenModal<CStampsManagerDlg>([&stoppedDuringRun](CStampsManagerDlg* manager) {
             auto* tree = testsupport::Child<QTreeView>(manager, "profilesTree");
             tree->setCurrentIndex(manager->Model()->index(0, 0));
-            stopOnceRunning();
+            StopOnceRunning(stoppedDuringRun);
             testsupport::Child<QPushButton>(manager, "stampBtn")->click();
         });
         QTimer::singleShot(0, &window, [&window] {
@@ -310,6 +374,75 @@ TEST(WorkbenchStop, DISABLED_StampRunInTheManagerUntilStopped)
     EXPECT_EQ(status, workbench::kExitStopped);
     EXPECT_EQ(Bytes(folder.file("handbook.pdf")), input);
     EXPECT_EQ(Bytes(profilePath), profile);
+}
+
+// Run by the test above in a process of its own: the document named in
+// the environment open in the workbench, the bookmark operation named
+// there started from its menu item (its dialog filled and OK pressed, its
+// question answered), and one stop signal, sent once the operation's
+// progress shows. The operation hears it and changes nothing; the
+// workbench ends.
+TEST(WorkbenchStop, DISABLED_BookmarkOperationUntilStopped)
+{
+    const char* input = std::getenv(kInputVariable);
+    const char* operation = std::getenv(kOperationVariable);
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(operation, nullptr);
+    host::cancelOnStopSignals();
+    ASSERT_TRUE(PluginInit());
+    int status = -1;
+    bool stoppedDuringRun = false;
+    // 1 when the document closed without a change; 0 when with one.
+    int unchangedAtClose = -1;
+    {
+        workbench::MainWindow window;
+        window.updateFromHost();
+        window.stopOnStopSignals();
+        window.show();
+        ASSERT_TRUE(window.openFile(QString::fromLocal8Bit(input)));
+        const std::string item = std::string(operation) == "find"   ? "Tolvek::BMFindBookmarksMenuItemIName"
+                                 : std::string(operation) == "sort" ? "Tolvek::BMSortBookmarksMenuItemIName"
+                                                                    : "Tolvek::BMDeleteAllBookmarksMenuItemIName";
+        if (std::string(operation) == "find")
+            WhenShown<QDialog>("FindBookmarksDlg", [&stoppedDuringRun](QDialog* dialog) {
+                testsupport::Child<QLineEdit>(dialog, "findWhatLineEdit")->setText(
+                    QString::fromStdString("a" + std::to_string(kDeepLevels - 1)));
+                testsupport::Child<QRadioButton>(dialog, "doDeleteRadioButton")->setChecked(true);
+                // "Do you wish to delete bookmarks?"
+                testsupport::WhenModal<QMessageBox>([&stoppedDuringRun](QMessageBox* question) {
+                    StopOnceRunning(stoppedDuringRun);
+                    question->button(QMessageBox::Yes)->click();
+                });
+                testsupport::Child<QPushButton>(dialog, "okButton")->click();
+            });
+        else if (std::string(operation) == "sort")
+            WhenShown<QDialog>("SortBookmarksDlg", [&stoppedDuringRun](QDialog* dialog) {
+                testsupport::Child<QRadioButton>(dialog, "predefinedRadioButton")->setChecked(true);
+                testsupport::Child<QComboBox>(dialog, "levelComboBox")->setCurrentIndex(0);
+                testsupport::Child<QCheckBox>(dialog, "applyToChildNodesCheckBox")->setChecked(true);
+                StopOnceRunning(stoppedDuringRun);
+                testsupport::Child<QPushButton>(dialog, "okButton")->click();
+            });
+        else
+            // "All" of "What type of links do you want to delete?".
+            testsupport::WhenModal<QMessageBox>([&stoppedDuringRun](QMessageBox* question) {
+                StopOnceRunning(stoppedDuringRun);
+                for (QAbstractButton* button : question->buttons())
+                    if (button->text() == QStringLiteral("All"))
+                        button->click();
+            });
+        QTimer::singleShot(0, &window, [&window, item] {
+            window.menus().actionFor(host::menubar().menuItemByName(item))->trigger();
+        });
+        // As the stopped workbench closes the document: nothing changed it.
+        host::registerNotification<host::notify::AVDocWillClose>(&NoteUnchanged, host::atomFromString("Test"),
+                                                                 &unchangedAtClose);
+        status = QApplication::exec();
+        EXPECT_TRUE(host::openDocs().empty());
+    }
+    EXPECT_TRUE(stoppedDuringRun);
+    EXPECT_EQ(status, workbench::kExitStopped);
+    EXPECT_EQ(unchangedAtClose, 1);
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 #include "Libraries/Corvale/Cos/CASStream.h"
 
+#include "host/core.h"
+
 CASStream::CASStream() = default;
 
-CASStream::~CASStream() { Close(); }
+CASStream::~CASStream()
+{
+    host::releaseInDestructor([this] { Close(); });
+}
 
 void CASStream::SetStream(host::ASStream* stream)
 {

@@ -6,6 +6,7 @@
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Libraries/Corvale/Acrobat/StAcroAcquirePage.h"
 #include "Libraries/Corvale/Headers/CorvaleErrors.h"
+#include "host/core.h"
 
 CPDEContent::CPDEContent(const host::PDPage& page) { CreateFromPage(page); }
 
@@ -19,10 +20,11 @@ CPDEContent::CPDEContent(host::PDEContent content) { SetPDEObject(content, 1); }
 
 CPDEContent::~CPDEContent()
 {
-    if (!mPage.isNull() && GetPDEObject()) {
-        ORV_REQUIRE_HOST(host::Area::PDE, 4, 0, "gPagePDEContentVersion >=PagePDEContentHFT_VERSION_4");
-        host::pdePageReleaseContent(mPage, *this);
-    }
+    if (!mPage.isNull() && GetPDEObject())
+        host::releaseInDestructor([this] {
+            ORV_REQUIRE_HOST(host::Area::PDE, 4, 0, "gPagePDEContentVersion >=PagePDEContentHFT_VERSION_4");
+            host::pdePageReleaseContent(mPage, *this);
+        });
 }
 
 void CPDEContent::CreateFromCosObj(host::CosObj& contents, host::CosObj& resources)

@@ -2,6 +2,7 @@
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "host/view_alerts.h"
+#include "host/core.h"
 
 const int32_t gExtensionID = 0x4F525644; // "ORVD"
 
@@ -12,7 +13,7 @@ CPDEObject::CPDEObject(host::PDEObject object, unsigned char hold) { SetPDEObjec
 CPDEObject::~CPDEObject()
 {
     if (mDontRelease == 0 && mHold == 1)
-        Release();
+        host::releaseInDestructor([this] { Release(); });
 }
 
 void CPDEObject::SetPDEObject(host::PDEObject object, unsigned char hold)

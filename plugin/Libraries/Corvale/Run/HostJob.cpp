@@ -6,6 +6,7 @@
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "host/view_alerts.h"
 #include "host/view_cursors.h"
+#include "host/core.h"
 
 namespace run {
 
@@ -13,7 +14,7 @@ HostJob::~HostJob()
 {
     // A run that threw between Begin and End still gives the cursor back.
     if (mRunning)
-        End();
+        host::releaseInDestructor([this] { End(); });
 }
 
 void HostJob::Begin(long steps, const std::string& text)

@@ -7,6 +7,7 @@
 #include "Libraries/Pdf/Pdf/CPDFElement.h"
 #include "host/text.h"
 #include "host/view_documents.h"
+#include "host/core.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ CPDFDoc::CPDFDoc(host::AVDoc* avDoc) : mAVDoc(avDoc)
 CPDFDoc::~CPDFDoc()
 {
     if (mOwnsDoc)
-        CloseDoc();
+        host::releaseInDestructor([this] { CloseDoc(); });
 }
 
 bool CPDFDoc::SetPDDoc(const host::PDDoc& doc, bool closeOnDestroy)

@@ -28,7 +28,10 @@ constexpr size_t kProgressLineLimit = 1023;
 
 CSplitEngine::CSplitEngine() = default;
 
-CSplitEngine::~CSplitEngine() { Cleanup(); }
+CSplitEngine::~CSplitEngine()
+{
+    host::releaseInDestructor([this] { Cleanup(); });
+}
 
 void CSplitEngine::InitParams(const host::ASCab& params, const host::PDDoc& document, run::Job* job)
 {

@@ -8,6 +8,7 @@
 #include "Services/OutputNames.h"
 #include "host/actions.h"
 #include "host/outline_depth.h"
+#include "host/core.h"
 
 namespace {
 
@@ -32,7 +33,10 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 
 CSplitEngineBookmarks::CSplitEngineBookmarks() = default;
 
-CSplitEngineBookmarks::~CSplitEngineBookmarks() { Cleanup(); }
+CSplitEngineBookmarks::~CSplitEngineBookmarks()
+{
+    host::releaseInDestructor([this] { Cleanup(); });
+}
 
 // ---- Names --------------------------------------------------------------------------
 

@@ -1,8 +1,13 @@
 #include "SM/Engine/Split/CSplitEnginePageGroups.h"
 
+#include "host/core.h"
+
 #include <algorithm>
 
-CSplitEnginePageGroups::~CSplitEnginePageGroups() { Cleanup(); }
+CSplitEnginePageGroups::~CSplitEnginePageGroups()
+{
+    host::releaseInDestructor([this] { Cleanup(); });
+}
 
 bool CSplitEnginePageGroups::CalculateNumFrags()
 {

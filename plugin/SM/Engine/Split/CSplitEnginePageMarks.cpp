@@ -4,6 +4,7 @@
 
 #include "SM/Engine/PageMarks/PageMarkDocument.h"
 #include "SM/Engine/PageMarks/PageMarkFileName.h"
+#include "host/core.h"
 
 namespace {
 
@@ -25,8 +26,10 @@ void ASCabMarkStructPtrDestroyProc(void* record) { delete static_cast<markStruct
 
 CSplitEnginePageMarks::~CSplitEnginePageMarks()
 {
-    DisposeMarkListCab();
-    Cleanup();
+    host::releaseInDestructor([this] {
+        DisposeMarkListCab();
+        Cleanup();
+    });
 }
 
 // ---- The mark list -------------------------------------------------------------------

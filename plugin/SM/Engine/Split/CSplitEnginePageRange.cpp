@@ -5,6 +5,7 @@
 
 #include "SM/Engine/Split/CFragment.h"
 #include "SM/Engine/Split/SplitMessages.h"
+#include "host/core.h"
 
 using SplitMessages::kPageRangeMessage;
 
@@ -12,9 +13,11 @@ CSplitEnginePageRange::CSplitEnginePageRange() : mFragment(std::make_unique<CFra
 
 CSplitEnginePageRange::~CSplitEnginePageRange()
 {
-    if (mFragment && mFragment->Exists())
-        mFragment->Close();
-    Cleanup();
+    host::releaseInDestructor([this] {
+        if (mFragment && mFragment->Exists())
+            mFragment->Close();
+        Cleanup();
+    });
 }
 
 // ---- Tokens ---------------------------------------------------------------------
