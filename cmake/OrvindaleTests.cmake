@@ -29,12 +29,10 @@ endfunction()
 # (relative to the calling CMakeLists.txt) is compiled into it, linked with
 # the libraries named, the test support and gtest. Data the tests read lives
 # in <folder>/data. DEPENDS names targets that must be built first (programs
-# and modules the tests run). SERIAL runs its tests alone, none beside them:
-# for the tests that compare the processor time of two runs, which other
-# tests running beside them would upset.
-#   orvindale_add_test_folder(<folder> [SERIAL] LIBRARIES <libs...> [DEPENDS <targets...>])
+# and modules the tests run).
+#   orvindale_add_test_folder(<folder> LIBRARIES <libs...> [DEPENDS <targets...>])
 function(orvindale_add_test_folder folder)
-  cmake_parse_arguments(ARG "SERIAL" "" "LIBRARIES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;DEPENDS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
@@ -55,7 +53,7 @@ function(orvindale_add_test_folder folder)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600 RUN_SERIAL ${ARG_SERIAL})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
 
 # Each fuzz_<name>.cpp in <root> defines LLVMFuzzerTestOneInput. In a normal

@@ -14,10 +14,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "FontlessText.h"
+#include "MemoryAskedFor.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "StampFixture.h"
-#include "TextCost.h"
 #include "Stamper/Engine/CStamp.h"
 #include "UndoableDocument.h"
 #include "host/cos.h"
@@ -353,10 +354,12 @@ std::string Utf8(const std::u32string& text)
 } // namespace
 
 // A stamp of many different characters that no font has: gathering them
-// over the stamped pages grows in step with the text (a cost that grows
-// with its square would be sixteen times as much for four times the text),
-// and the log names the first ones and counts the rest on one short line.
-TEST_F(StampEngine, ManyCharactersNoFontHasCostInStepAndAreNamedOnAShortLine)
+// over the stamped pages grows in step with the text (copying what was
+// gathered at every character would ask for sixteen times the memory for
+// four times the text, and a search through the characters met at every
+// character would run for minutes), and the log names the first ones and
+// counts the rest on one short line.
+TEST_F(StampEngine, ManyCharactersNoFontHasAreGatheredInStepAndNamedOnAShortLine)
 {
     constexpr size_t kLargest = 400000;
     const std::string in = folder.file("in.pdf");
@@ -368,15 +371,16 @@ TEST_F(StampEngine, ManyCharactersNoFontHasCostInStepAndAreNamedOnAShortLine)
             return stamps;
         }());
         QFile::remove(log->Path());
-        const double start = testsupport::ProcessorSeconds();
-        EXPECT_TRUE(StampFile(*profile, in, folder.file("out.pdf")));
-        return testsupport::ProcessorSeconds() - start;
+        return testsupport::WorkOf([&] { EXPECT_TRUE(StampFile(*profile, in, folder.file("out.pdf"))); });
     };
     stampWith(kLargest / 64); // fonts found and opened
-    const double quarter = stampWith(kLargest / 4);
-    const double whole = stampWith(kLargest);
-    EXPECT_LT(whole, 8 * quarter + 0.5) << kLargest / 4 << " in " << quarter << " s, " << kLargest << " in " << whole
-                                        << " s";
+    const auto quarter = stampWith(kLargest / 4);
+    const auto whole = stampWith(kLargest);
+    EXPECT_LT(whole.bytesAskedFor, 5 * quarter.bytesAskedFor)
+        << kLargest / 4 << " characters asked for " << quarter.bytesAskedFor << " bytes, " << kLargest << " "
+        << whole.bytesAskedFor;
+    // About a second at rest.
+    EXPECT_LT(whole.processorSeconds, 60.0);
     const std::string text = LogText();
     const size_t named = text.find("pages 1-2: no installed font has U+40000 '");
     ASSERT_NE(named, std::string::npos) << text.substr(0, 2000);

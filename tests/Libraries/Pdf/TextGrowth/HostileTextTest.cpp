@@ -1,8 +1,14 @@
 // Texts made to be slow: the text writer's work (shaping, fallback fonts,
 // wrapping, the written subsets) grows in step with the text, however it is
-// made. Each case is timed on a text and on one four times as long, in
-// processor time; a cost that grows with the square of the text would be
-// sixteen times as much.
+// made. The work is counted, not timed (a time depends on what else the
+// machine is doing): each case is written at a quarter of its length and
+// whole, and the memory the writer asks for must grow about four times, as
+// the text does. Code that copies what it has built at every step (the
+// rest of a line at each break, the operators so far at each glyph) asks
+// for sixteen times as much. A search through all the characters met at
+// every character asks for nothing more: the whole text of each case is
+// large enough that such a search runs for minutes, far past the bound on
+// its processor time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +22,8 @@
 #include <QString>
 
 #include "PdfFixtures.h"
-#include "TextCost.h"
+#include "FontlessText.h"
+#include "MemoryAskedFor.h"
 #include "host/pd.h"
 #include "host/text.h"
 
@@ -66,48 +73,33 @@ std::string Words(size_t n)
 }
 
 // Writes `text` as a 10-point text block on a fresh page and saves the
-// document; answers the processor time it took in its own code.
-double TimeOneStamp(const std::string& text, bool wordWrap)
+// document; answers the work it did.
+testsupport::WorkDone WriteOneStamp(const std::string& text, bool wordWrap)
 {
     host::PDDoc doc = host::openDocumentFromMemory(testsupport::PdfBuilder().pages(1).bytes(), "fixture");
-    const double start = testsupport::UserProcessorSeconds();
-    {
-        CPDFDoc wrapper;
-        wrapper.SetPDDoc(doc, false);
-        CPDFMatrix matrix;
-        CPDFText writer;
-        writer.SetPDFDoc(&wrapper);
-        writer.SetPDFMatrix(&matrix);
-        matrix.SetScale(10, 10);
-        matrix.SetJustify(0, 1);
-        matrix.SetPlace(36, 24);
-        EXPECT_TRUE(writer.SetFontStandard("Helvetica", false));
-        writer.SetWordWrap(wordWrap);
-        writer.SetText(text.c_str());
-        EXPECT_TRUE(writer.Insert(0));
-    }
-    const std::string saved = host::saveDocumentToMemory(doc);
-    EXPECT_GT(saved.size(), 0u);
-    return testsupport::UserProcessorSeconds() - start;
-}
-
-// The fastest of a few runs of each text, the two taken in turn: another
-// process busy on the machine only ever adds to a run's processor time
-// (caches, frequency, pages), and taken in turn both texts meet the same
-// machine.
-std::pair<double, double> FastestOfEach(const std::string& quarter, const std::string& whole, bool wordWrap)
-{
-    std::pair<double, double> fastest{TimeOneStamp(quarter, wordWrap), TimeOneStamp(whole, wordWrap)};
-    for (int run = 1; run < 3; ++run) {
-        fastest.first = std::min(fastest.first, TimeOneStamp(quarter, wordWrap));
-        fastest.second = std::min(fastest.second, TimeOneStamp(whole, wordWrap));
-    }
-    return fastest;
+    return testsupport::WorkOf([&] {
+        {
+            CPDFDoc wrapper;
+            wrapper.SetPDDoc(doc, false);
+            CPDFMatrix matrix;
+            CPDFText writer;
+            writer.SetPDFDoc(&wrapper);
+            writer.SetPDFMatrix(&matrix);
+            matrix.SetScale(10, 10);
+            matrix.SetJustify(0, 1);
+            matrix.SetPlace(36, 24);
+            EXPECT_TRUE(writer.SetFontStandard("Helvetica", false));
+            writer.SetWordWrap(wordWrap);
+            writer.SetText(text.c_str());
+            EXPECT_TRUE(writer.Insert(0));
+        }
+        EXPECT_GT(host::saveDocumentToMemory(doc).size(), 0u);
+    });
 }
 
 } // namespace
 
-TEST(HostileText, TheWriterTakesTimeInStepWithTheText)
+TEST(HostileText, TheWriterWorksInStepWithTheText)
 {
     const struct {
         const char* name;
@@ -122,12 +114,17 @@ TEST(HostileText, TheWriterTakesTimeInStepWithTheText)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TimeOneStamp(c.make(c.largest / 64), c.wordWrap); // fonts found and opened
-        // A quarter that already takes this long has not grown in step.
-        ASSERT_LT(TimeOneStamp(c.make(c.largest / 4), c.wordWrap), 30.0);
-        const auto [quarter, whole] = FastestOfEach(c.make(c.largest / 4), c.make(c.largest), c.wordWrap);
-        std::printf("%s: %zu in %.2f s, %zu in %.2f s\n", c.name, c.largest / 4, quarter, c.largest, whole);
-        EXPECT_LT(whole, 8 * quarter + 0.5) << c.largest / 4 << " in " << quarter << " s, " << c.largest << " in "
-                                            << whole << " s";
+        WriteOneStamp(c.make(c.largest / 64), c.wordWrap); // fonts found and opened
+        const auto quarter = WriteOneStamp(c.make(c.largest / 4), c.wordWrap);
+        const auto whole = WriteOneStamp(c.make(c.largest), c.wordWrap);
+        std::printf("%s: %zu asked for %llu bytes, %zu %llu bytes (%.2f s)\n", c.name, c.largest / 4,
+                    static_cast<unsigned long long>(quarter.bytesAskedFor), c.largest,
+                    static_cast<unsigned long long>(whole.bytesAskedFor), whole.processorSeconds);
+        EXPECT_LT(whole.bytesAskedFor, 5 * quarter.bytesAskedFor)
+            << c.largest / 4 << " characters asked for " << quarter.bytesAskedFor << " bytes, " << c.largest << " "
+            << whole.bytesAskedFor;
+        // Under a second at rest: only a search through what was met at
+        // every character takes this long.
+        EXPECT_LT(whole.processorSeconds, 60.0) << c.largest << " characters";
     }
 }
