@@ -75,6 +75,10 @@ function(orvindale_fuzz_targets root)
     orvindale_test_build_options(${name}_replay)
     set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name}_replay ${root}/corpus/${name} 20000)
+    # The longest replays run for a few minutes beside other tests (fuzz_content
+    # 5.5 minutes at a load of three times the processors): a limit of their
+    # own with room for a machine three times as busy as that.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 1800)
     if(ORVINDALE_FUZZ)
       add_executable(${name} ${source})
       target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
