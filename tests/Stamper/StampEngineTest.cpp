@@ -14,7 +14,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "FontlessText.h"
+#include "HostileTexts.h"
 #include "MemoryAskedFor.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
@@ -344,15 +344,6 @@ TEST_F(StampEngine, TheLogHoldsTheRunsRecordAndSkipsUnknownKinds)
     EXPECT_NE(LogText().find("does not exist\n\nProcessed Error"), std::string::npos);
 }
 
-namespace {
-
-std::string Utf8(const std::u32string& text)
-{
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString();
-}
-
-} // namespace
-
 // A stamp of many different characters that no font has: gathering them
 // over the stamped pages grows in step with the text (copying what was
 // gathered at every character would ask for sixteen times the memory for
@@ -367,7 +358,7 @@ TEST_F(StampEngine, ManyCharactersNoFontHasAreGatheredInStepAndNamedOnAShortLine
     const auto stampWith = [&](size_t characters) {
         const auto profile = Profile([&] {
             std::vector<std::unique_ptr<host::ASCab>> stamps;
-            stamps.push_back(TextStamp(Utf8(testsupport::FontlessCharacters(characters))));
+            stamps.push_back(TextStamp(testsupport::FontlessText(characters)));
             return stamps;
         }());
         QFile::remove(log->Path());

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Libraries/Corvale/Run/MissingCharacters.h"
-#include "FontlessText.h"
+#include "HostileTexts.h"
 #include "MemoryAskedFor.h"
 
 namespace {

@@ -19,58 +19,13 @@
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFMatrix.h"
 #include "Libraries/Pdf/Pdf/CPDFText.h"
-#include <QString>
-
 #include "PdfFixtures.h"
-#include "FontlessText.h"
+#include "HostileTexts.h"
 #include "MemoryAskedFor.h"
 #include "host/pd.h"
 #include "host/text.h"
 
 namespace {
-
-std::string Utf8(const std::u32string& text)
-{
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString();
-}
-
-std::string CombiningMarks(size_t n)
-{
-    std::string text = "a";
-    for (size_t i = 0; i < n; ++i)
-        text += "\xCC\x81"; // U+0301
-    return text + "b";
-}
-
-std::string FontlessCharacters(size_t n) { return Utf8(testsupport::FontlessCharacters(n)); }
-
-// Latin, Greek, Hebrew, Arabic, Devanagari and Chinese words in turn.
-std::string LongMixedLine(size_t n)
-{
-    const char32_t* const words[] = {U"Lorem", U"\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1",
-                                     U"\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD",
-                                     U"\u0645\u0631\u062D\u0628\u0627",
-                                     U"\u0928\u092E\u0938\u094D\u0924\u0947", U"\u4E2D\u6587\u76EE\u5F55"};
-    std::u32string text;
-    size_t count = 0;
-    for (size_t w = 0; count < n; ++w) {
-        for (const char32_t* c = words[w % std::size(words)]; *c && count < n; ++c, ++count)
-            text += *c;
-        if (count < n) {
-            text += U' ';
-            ++count;
-        }
-    }
-    return Utf8(text);
-}
-
-std::string Words(size_t n)
-{
-    std::string text;
-    for (size_t i = 0; i < n; ++i)
-        text += "word ";
-    return text;
-}
 
 // Writes `text` as a 10-point text block on a fresh page and saves the
 // document; answers the work it did.
@@ -101,18 +56,7 @@ testsupport::WorkDone WriteOneStamp(const std::string& text, bool wordWrap)
 
 TEST(HostileText, TheWriterWorksInStepWithTheText)
 {
-    const struct {
-        const char* name;
-        std::function<std::string(size_t)> make;
-        size_t largest;
-        bool wordWrap;
-    } cases[] = {
-        {"combining marks on one letter", CombiningMarks, 200000, false},
-        {"characters no font has", FontlessCharacters, 400000, false},
-        {"one line of several scripts", LongMixedLine, 200000, false},
-        {"wrapped words", Words, 300000, true},
-    };
-    for (const auto& c : cases) {
+    for (const testsupport::HostileTextCase& c : testsupport::kHostileTexts) {
         SCOPED_TRACE(c.name);
         WriteOneStamp(c.make(c.largest / 64), c.wordWrap); // fonts found and opened
         const auto quarter = WriteOneStamp(c.make(c.largest / 4), c.wordWrap);
