@@ -14,10 +14,8 @@
 #include <string>
 
 #include "HostileTexts.h"
-#include "Libraries/Pdf/Pdf/CPDFDoc.h"
-#include "Libraries/Pdf/Pdf/CPDFMatrix.h"
-#include "Libraries/Pdf/Pdf/CPDFText.h"
 #include "PdfFixtures.h"
+#include "TextBlockWriting.h"
 #include "host/pd.h"
 #include "host/text.h"
 
@@ -34,21 +32,7 @@ double WriteOnce(const std::string& text, bool wordWrap)
 {
     host::PDDoc doc = host::openDocumentFromMemory(testsupport::PdfBuilder().pages(1).bytes(), "bench");
     const double start = ProcessorSeconds();
-    {
-        CPDFDoc wrapper;
-        wrapper.SetPDDoc(doc, false);
-        CPDFMatrix matrix;
-        CPDFText writer;
-        writer.SetPDFDoc(&wrapper);
-        writer.SetPDFMatrix(&matrix);
-        matrix.SetScale(10, 10);
-        matrix.SetJustify(0, 1);
-        matrix.SetPlace(36, 24);
-        writer.SetFontStandard("Helvetica", false);
-        writer.SetWordWrap(wordWrap);
-        writer.SetText(text.c_str());
-        writer.Insert(0);
-    }
+    testsupport::WriteTextBlock(doc, text, wordWrap);
     host::saveDocumentToMemory(doc);
     return ProcessorSeconds() - start;
 }

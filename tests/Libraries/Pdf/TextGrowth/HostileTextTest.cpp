@@ -16,12 +16,10 @@
 #include <string>
 #include <utility>
 
-#include "Libraries/Pdf/Pdf/CPDFDoc.h"
-#include "Libraries/Pdf/Pdf/CPDFMatrix.h"
-#include "Libraries/Pdf/Pdf/CPDFText.h"
 #include "PdfFixtures.h"
 #include "HostileTexts.h"
 #include "MemoryAskedFor.h"
+#include "TextBlockWriting.h"
 #include "host/pd.h"
 #include "host/text.h"
 
@@ -33,21 +31,7 @@ testsupport::WorkDone WriteOneStamp(const std::string& text, bool wordWrap)
 {
     host::PDDoc doc = host::openDocumentFromMemory(testsupport::PdfBuilder().pages(1).bytes(), "fixture");
     return testsupport::WorkOf([&] {
-        {
-            CPDFDoc wrapper;
-            wrapper.SetPDDoc(doc, false);
-            CPDFMatrix matrix;
-            CPDFText writer;
-            writer.SetPDFDoc(&wrapper);
-            writer.SetPDFMatrix(&matrix);
-            matrix.SetScale(10, 10);
-            matrix.SetJustify(0, 1);
-            matrix.SetPlace(36, 24);
-            EXPECT_TRUE(writer.SetFontStandard("Helvetica", false));
-            writer.SetWordWrap(wordWrap);
-            writer.SetText(text.c_str());
-            EXPECT_TRUE(writer.Insert(0));
-        }
+        EXPECT_TRUE(testsupport::WriteTextBlock(doc, text, wordWrap));
         EXPECT_GT(host::saveDocumentToMemory(doc).size(), 0u);
     });
 }
