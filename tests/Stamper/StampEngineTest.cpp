@@ -370,8 +370,9 @@ TEST_F(StampEngine, ManyCharactersNoFontHasAreGatheredInStepAndNamedOnAShortLine
     EXPECT_LT(whole.bytesAskedFor, 5 * quarter.bytesAskedFor)
         << kLargest / 4 << " characters asked for " << quarter.bytesAskedFor << " bytes, " << kLargest << " "
         << whole.bytesAskedFor;
-    // About a second at rest.
-    EXPECT_LT(whole.processorSeconds, 60.0);
+    // About a second at rest, a few on a busy machine; a search through the
+    // characters met at every character takes a minute.
+    EXPECT_LT(whole.processorSeconds, 20.0);
     const std::string text = LogText();
     const size_t named = text.find("pages 1-2: no installed font has U+40000 '");
     ASSERT_NE(named, std::string::npos) << text.substr(0, 2000);

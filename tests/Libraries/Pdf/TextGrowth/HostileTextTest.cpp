@@ -51,8 +51,8 @@ TEST(HostileText, TheWriterWorksInStepWithTheText)
         EXPECT_LT(whole.bytesAskedFor, 5 * quarter.bytesAskedFor)
             << c.largest / 4 << " characters asked for " << quarter.bytesAskedFor << " bytes, " << c.largest << " "
             << whole.bytesAskedFor;
-        // Under a second at rest: only a search through what was met at
-        // every character takes this long.
-        EXPECT_LT(whole.processorSeconds, 60.0) << c.largest << " characters";
+        // Under a second at rest, two or three on a busy machine; a search
+        // through the characters met at every character takes a minute.
+        EXPECT_LT(whole.processorSeconds, 20.0) << c.largest << " characters";
     }
 }
