@@ -29,12 +29,10 @@ endfunction()
 # (relative to the calling CMakeLists.txt) is compiled into it, linked with
 # the libraries named, the test support and gtest. Data the tests read lives
 # in <folder>/data. DEPENDS names targets that must be built first (programs
-# and modules the tests run). SERIAL runs its tests alone, none beside them:
-# for the tests that compare the processor time of two runs, which other
-# tests running beside them would upset.
-#   orvindale_add_test_folder(<folder> [SERIAL] LIBRARIES <libs...> [DEPENDS <targets...>])
+# and modules the tests run).
+#   orvindale_add_test_folder(<folder> LIBRARIES <libs...> [DEPENDS <targets...>])
 function(orvindale_add_test_folder folder)
-  cmake_parse_arguments(ARG "SERIAL" "" "LIBRARIES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;DEPENDS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
@@ -55,7 +53,7 @@ function(orvindale_add_test_folder folder)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600 RUN_SERIAL ${ARG_SERIAL})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
 
 # Each fuzz_<name>.cpp in <root> defines LLVMFuzzerTestOneInput. In a normal
@@ -77,6 +75,10 @@ function(orvindale_fuzz_targets root)
     orvindale_test_build_options(${name}_replay)
     set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name}_replay ${root}/corpus/${name} 20000)
+    # The longest replays run for a few minutes beside other tests (fuzz_content
+    # 5.5 minutes at a load of three times the processors): a limit of their
+    # own with room for a machine three times as busy as that.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 1800)
     if(ORVINDALE_FUZZ)
       add_executable(${name} ${source})
       target_compile_options(${name} PRIVATE -fsanitize=fuzzer)

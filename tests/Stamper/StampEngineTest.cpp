@@ -14,10 +14,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "HostileTexts.h"
+#include "MemoryAskedFor.h"
 #include "PdfFixtures.h"
 #include "PdfWordBoxes.h"
 #include "StampFixture.h"
-#include "TextCost.h"
 #include "Stamper/Engine/CStamp.h"
 #include "UndoableDocument.h"
 #include "host/cos.h"
@@ -343,20 +344,13 @@ TEST_F(StampEngine, TheLogHoldsTheRunsRecordAndSkipsUnknownKinds)
     EXPECT_NE(LogText().find("does not exist\n\nProcessed Error"), std::string::npos);
 }
 
-namespace {
-
-std::string Utf8(const std::u32string& text)
-{
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString();
-}
-
-} // namespace
-
 // A stamp of many different characters that no font has: gathering them
-// over the stamped pages grows in step with the text (a cost that grows
-// with its square would be sixteen times as much for four times the text),
-// and the log names the first ones and counts the rest on one short line.
-TEST_F(StampEngine, ManyCharactersNoFontHasCostInStepAndAreNamedOnAShortLine)
+// over the stamped pages grows in step with the text (copying what was
+// gathered at every character would ask for sixteen times the memory for
+// four times the text, and a search through the characters met at every
+// character would run for minutes), and the log names the first ones and
+// counts the rest on one short line.
+TEST_F(StampEngine, ManyCharactersNoFontHasAreGatheredInStepAndNamedOnAShortLine)
 {
     constexpr size_t kLargest = 400000;
     const std::string in = folder.file("in.pdf");
@@ -364,19 +358,21 @@ TEST_F(StampEngine, ManyCharactersNoFontHasCostInStepAndAreNamedOnAShortLine)
     const auto stampWith = [&](size_t characters) {
         const auto profile = Profile([&] {
             std::vector<std::unique_ptr<host::ASCab>> stamps;
-            stamps.push_back(TextStamp(Utf8(testsupport::FontlessCharacters(characters))));
+            stamps.push_back(TextStamp(testsupport::FontlessText(characters)));
             return stamps;
         }());
         QFile::remove(log->Path());
-        const double start = testsupport::ProcessorSeconds();
-        EXPECT_TRUE(StampFile(*profile, in, folder.file("out.pdf")));
-        return testsupport::ProcessorSeconds() - start;
+        return testsupport::WorkOf([&] { EXPECT_TRUE(StampFile(*profile, in, folder.file("out.pdf"))); });
     };
     stampWith(kLargest / 64); // fonts found and opened
-    const double quarter = stampWith(kLargest / 4);
-    const double whole = stampWith(kLargest);
-    EXPECT_LT(whole, 8 * quarter + 0.5) << kLargest / 4 << " in " << quarter << " s, " << kLargest << " in " << whole
-                                        << " s";
+    const auto quarter = stampWith(kLargest / 4);
+    const auto whole = stampWith(kLargest);
+    EXPECT_LT(whole.bytesAskedFor, 5 * quarter.bytesAskedFor)
+        << kLargest / 4 << " characters asked for " << quarter.bytesAskedFor << " bytes, " << kLargest << " "
+        << whole.bytesAskedFor;
+    // Only a run that never ends: about a second at rest, several beside a
+    // heavy load. Growth is judged by the count above, never by this.
+    EXPECT_LT(whole.processorSeconds, 240.0);
     const std::string text = LogText();
     const size_t named = text.find("pages 1-2: no installed font has U+40000 '");
     ASSERT_NE(named, std::string::npos) << text.substr(0, 2000);

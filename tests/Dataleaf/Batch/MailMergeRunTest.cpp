@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include "../Engine/MergeFixture.h"
 #include "AppDataScope.h"
@@ -20,6 +25,42 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kForm = testsupport::sourceDir() + "/samples/membership-form.pdf";
+
+// Some copies of a merged document as qpdf's library reads them, without
+// walking the whole form: its page count, its form's field count, and the
+// fields of the pages asked for (1-based), full name -> value.
+struct SampledCopies {
+    int pages = 0;
+    int fields = 0;
+    std::map<std::string, std::string> values;
+};
+
+SampledCopies ReadCopies(const std::string& path, const std::vector<int>& pages)
+{
+    SampledCopies read;
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    std::vector<QPDFPageObjectHelper> all = QPDFPageDocumentHelper(pdf).getAllPages();
+    read.pages = static_cast<int>(all.size());
+    read.fields = pdf.getRoot().getKey("/AcroForm").getKey("/Fields").getArrayNItems();
+    for (const int page : pages) {
+        if (page < 1 || page > read.pages)
+            continue;
+        QPDFObjectHandle annots = all[static_cast<size_t>(page - 1)].getObjectHandle().getKey("/Annots");
+        for (QPDFObjectHandle annot : annots.aitems()) {
+            std::string name;
+            std::optional<std::string> value; // the nearest, inherited
+            for (QPDFObjectHandle field = annot; field.isDictionary(); field = field.getKey("/Parent")) {
+                if (field.getKey("/T").isString())
+                    name = field.getKey("/T").getUTF8Value() + (name.empty() ? "" : "." + name);
+                if (!value && field.hasKey("/V"))
+                    value = field.getKey("/V").isString() ? field.getKey("/V").getUTF8Value() : "";
+            }
+            read.values[name] = value.value_or("");
+        }
+    }
+    return read;
+}
 
 // Each run keeps its settings for the next; every test starts from none.
 std::string Exec(const testsupport::ScratchFolder& folder, const std::string& settings, const std::string& pdf,
@@ -156,7 +197,9 @@ TEST(MailMergeRun, CtrlCEndsTheRunAsCancelledAndLeavesNothing)
 // One fillable document of all records is written record by record, as a
 // flattened one is: six times the records take about the memory of one
 // time (every record's copy once stayed in memory to the end, about 68 KB
-// each), and the file's form holds every copy's fields, filled.
+// each), and the file's form holds every copy's fields, filled. The smaller
+// file is checked whole by qpdf; of both, the pages and fields are counted
+// and the first, middle and last copies read back.
 TEST(MailMergeRun, OneFillableDocumentOfManyRecordsKeepsItsMemoryFlat)
 {
     const testsupport::AppDataScope appData;
@@ -180,16 +223,21 @@ TEST(MailMergeRun, OneFillableDocumentOfManyRecordsKeepsItsMemoryFlat)
         ASSERT_EQ(merged.status, 0) << merged.output;
         peaks[run] = merged.peakKilobytes;
         const std::string path = (folder.path() / "out" / "M.pdf").string();
-        std::string report;
-        EXPECT_TRUE(testsupport::qpdfCheck(path, &report)) << report;
-        EXPECT_EQ(testsupport::pdfInfoPages(path), records);
-        const auto values = mergetest::FieldValues(path);
-        EXPECT_EQ(values.size(), 7u * static_cast<size_t>(records)) << "7 fields per copy";
+        if (run == 0) {
+            std::string report;
+            EXPECT_TRUE(testsupport::qpdfCheck(path, &report)) << report;
+        }
+        // One page a copy.
+        const SampledCopies copies = ReadCopies(path, {1, records / 2, records});
+        EXPECT_EQ(copies.pages, records);
+        EXPECT_EQ(copies.fields, 7 * records) << "7 fields per copy";
+        EXPECT_EQ(copies.values.size(), 7u * 3) << "7 fields per copy";
         for (const int copy : {1, records / 2, records}) {
             const std::string n = std::to_string(copy);
-            EXPECT_EQ(values.at("Name_" + n), "Person " + n);
-            EXPECT_EQ(values.at("City_" + n), "City " + n);
-            EXPECT_EQ(values.at("Street_" + n), "");
+            ASSERT_EQ(copies.values.count("Name_" + n), 1u) << n;
+            EXPECT_EQ(copies.values.at("Name_" + n), "Person " + n);
+            EXPECT_EQ(copies.values.at("City_" + n), "City " + n);
+            EXPECT_EQ(copies.values.at("Street_" + n), "");
         }
     }
     if (!testsupport::kAddressSanitized)

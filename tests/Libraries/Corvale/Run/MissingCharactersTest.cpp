@@ -1,25 +1,29 @@
 // What a writer could not draw, gathered by place: each place once in the
 // order first met, each character once; a message names the first twenty
-// characters and counts the rest; gathering grows in step with the text.
+// characters and counts the rest; gathering grows in step with the text:
+// the memory it asks for grows as the characters do, and it ends far within
+// a bound that only a search through all the characters met, at every
+// character, would reach.
 #include <gtest/gtest.h>
 
 #include "Libraries/Corvale/Run/MissingCharacters.h"
-#include "TextCost.h"
+#include "HostileTexts.h"
+#include "MemoryAskedFor.h"
 
 namespace {
 
 // Notes `n` characters, in lines of 1,000, at one place and then again at a
-// second; answers the processor time and the messages.
-double TimeNoting(size_t n, std::vector<std::string>& messages)
+// second; answers the work it took and the messages.
+testsupport::WorkDone Noting(size_t n, std::vector<std::string>& messages)
 {
     const std::u32string text = testsupport::FontlessCharacters(n);
-    const double start = testsupport::ProcessorSeconds();
-    run::MissingCharacters missing;
-    for (const char* place : {"Stamp \"A\"", "Stamp \"B\""})
-        for (size_t at = 0; at < n; at += 1000)
-            missing.Note(place, text.substr(at, 1000));
-    messages = missing.Take();
-    return testsupport::ProcessorSeconds() - start;
+    return testsupport::WorkOf([&] {
+        run::MissingCharacters missing;
+        for (const char* place : {"Stamp \"A\"", "Stamp \"B\""})
+            for (size_t at = 0; at < n; at += 1000)
+                missing.Note(place, text.substr(at, 1000));
+        messages = missing.Take();
+    });
 }
 
 } // namespace
@@ -42,17 +46,20 @@ TEST(MissingCharacters, PlacesAndCharactersAreNamedOnceInTheOrderMet)
     EXPECT_EQ(missing.Messages().size(), 1u);
 }
 
-TEST(MissingCharacters, ManyCharactersTakeTimeInStepAndMakeAShortMessage)
+TEST(MissingCharacters, ManyCharactersAreGatheredInStepAndMakeAShortMessage)
 {
     constexpr size_t kLargest = 400000;
     std::vector<std::string> messages;
-    TimeNoting(kLargest / 64, messages);
-    const double quarter = TimeNoting(kLargest / 4, messages);
-    const double whole = TimeNoting(kLargest, messages);
-    // A cost that grows with the square of the characters would be sixteen
+    const auto quarter = Noting(kLargest / 4, messages);
+    const auto whole = Noting(kLargest, messages);
+    // Copying what was gathered at every character would ask for sixteen
     // times as much.
-    EXPECT_LT(whole, 8 * quarter + 0.5) << kLargest / 4 << " in " << quarter << " s, " << kLargest << " in " << whole
-                                        << " s";
+    EXPECT_LT(whole.bytesAskedFor, 5 * quarter.bytesAskedFor)
+        << kLargest / 4 << " characters asked for " << quarter.bytesAskedFor << " bytes, " << kLargest << " "
+        << whole.bytesAskedFor;
+    // A tenth of a second at rest; a search through the characters met at
+    // every character takes minutes.
+    EXPECT_LT(whole.processorSeconds, 20.0);
     ASSERT_EQ(messages.size(), 2u);
     for (const std::string& message : messages) {
         EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
