@@ -56,15 +56,16 @@ TEST(BatchReportCancel, ACancelBetweenTwoDocumentsLeavesNoReportOfTheFirst)
         params->putBoolean("Lnk:GetUseCsvOutput", csv);
         sequence.steps.push_back({kReportAllLinksCmd, std::move(params)});
         // The cancel comes with the first document's last page (its
-        // progress starts at 0, then counts its two pages): that document
-        // is done, the second is never begun.
+        // progress starts at 0, then counts its two pages): the stop is
+        // heard as that document's work ends, so it is cancelled rather
+        // than taken as done, and the second is never begun.
         host::requestCancelAfterSteps(3);
         const auto results =
             host::runSequence(sequence, {folder.file("first.pdf"), folder.file("second.pdf")}, {});
         host::requestCancelAfterSteps(0);
         host::clearCancel();
         ASSERT_EQ(results.size(), 2u);
-        EXPECT_EQ(results[0].outcome, host::FileOutcome::Done) << csv << " " << results[0].reason;
+        EXPECT_EQ(results[0].outcome, host::FileOutcome::Cancelled) << csv << " " << results[0].reason;
         EXPECT_EQ(results[1].outcome, host::FileOutcome::Cancelled) << csv;
         EXPECT_FALSE(std::filesystem::exists(target)) << target;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2) << csv;
