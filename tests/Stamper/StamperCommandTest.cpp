@@ -481,7 +481,7 @@ TEST_F(StamperCommand, RunsSideBySideWriteWholeRecords)
     }
 }
 
-// Another program rewrites the preferences about every millisecond while a
+// Another program rewrites the preferences as fast as it can while a
 // run stamps 20 documents: the stamp log on and off in turn, the Bates
 // number's length 9, 7 and 8, the file truncated and written where it is
 // or written aside and renamed into place. The run takes its settings once,
@@ -519,9 +519,12 @@ TEST_F(StamperCommand, PreferencesRewrittenDuringARunLeaveEveryRecordWhole)
             }
             if (!inPlace)
                 std::filesystem::rename(target, settings);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::yield();
         }
     });
+    // The run begins once the other program is rewriting the file.
+    while (writes < 3)
+        std::this_thread::yield();
     std::string output;
     const int status =
         testsupport::runBatch(folder, "--command StamperCmd --params bates.nxp --output-dir out" + files, output);
