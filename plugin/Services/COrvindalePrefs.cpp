@@ -120,6 +120,9 @@ void COrvindalePrefs::Put(const char* key, const QVariant& value)
     const QString name = QString::fromLatin1(key);
     mPendingWhereMissing.remove(name);
     mPending.insert(name, value);
+    // A run that changes a setting is answered its own change after.
+    if (mRunNumber != 0 && mRunNumber == run::RunUnderWay())
+        mRunSettings.insert(name, value);
 }
 
 void COrvindalePrefs::PutWhenMissing(const char* key, const QVariant& value)
@@ -127,6 +130,8 @@ void COrvindalePrefs::PutWhenMissing(const char* key, const QVariant& value)
     const QString name = QString::fromLatin1(key);
     if (!mPending.contains(name))
         mPendingWhereMissing.insert(name, value);
+    if (mRunNumber != 0 && mRunNumber == run::RunUnderWay() && !mRunSettings.contains(name))
+        mRunSettings.insert(name, value);
 }
 
 void COrvindalePrefs::WritePending()

@@ -8,6 +8,7 @@
 #include "IniFiles.h"
 #include "OtherProcess.h"
 #include "AppDataScope.h"
+#include "Libraries/Corvale/Run/RunSpan.h"
 #include "Services/COrvindalePrefs.h"
 #include "Services/UOrvindaleUtilsFolders.h"
 
@@ -207,4 +208,25 @@ TEST_F(SettingsStore, AChangeWithinOneTickOfTheReadIsReadAndKept)
     const QVariantMap file = testsupport::iniValues(settingsFile());
     EXPECT_EQ(file.value(IMPUnits).toInt(), 3) << "a stale copy was written over the change";
     EXPECT_EQ(file.value(SBatesFixedLength).toInt(), 8);
+}
+
+// A run is answered the file as it stood at its first question, whatever
+// another program writes meanwhile, and its own changes as it makes them;
+// the next run reads the file again.
+TEST_F(SettingsStore, ARunKeepsTheFileAsItsFirstQuestionFoundItAndSeesItsOwnChanges)
+{
+    testsupport::setIniValues(settingsFile(), {{IMPUnits, 1}, {SBatesFixedLength, 9}});
+    COrvindalePrefs store;
+    {
+        run::Span run;
+        ASSERT_EQ(store.IMPGetUnits(), 1);
+        testsupport::setIniValues(settingsFile(), {{IMPUnits, 2}, {SBatesFixedLength, 7}});
+        EXPECT_EQ(store.IMPGetUnits(), 1) << "another program's change reached a run under way";
+        EXPECT_EQ(store.SGetBatesFixedLength(), 9);
+        store.SSetBatesFixedLength(5);
+        EXPECT_EQ(store.SGetBatesFixedLength(), 5) << "the run's own change";
+    }
+    run::Span next;
+    EXPECT_EQ(store.IMPGetUnits(), 2) << "the next run";
+    EXPECT_EQ(store.SGetBatesFixedLength(), 5) << "a change not yet written reads first";
 }
