@@ -1,9 +1,9 @@
 #include "DelimitedRecords.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include "DelimitedLine.h"
+#include "Utf16Text.h"
 #include "Utf8Text.h"
 #include "host/files.h"
 
@@ -40,10 +40,10 @@ QString DecodeDelimitedText(std::string_view bytes)
     const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (data.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(data.mid(3));
-    if (data.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(data.mid(2));
-    if (data.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16BE).decode(data.mid(2));
+    if (const Utf16Order order = Utf16MarkAt(data); order != Utf16Order::None) {
+        std::vector<Utf16PieceDecoder::Fault> faults;
+        return Utf16PieceDecoder(order).Decode(QByteArrayView(data).sliced(2), true, faults);
+    }
     if (ClassifyEightBitText(bytes) == EightBitText::OlderEncoding)
         return DecodeWindows1252(data);
     return QString::fromUtf8(data);
@@ -234,65 +234,85 @@ DelimitedRecords ReadDelimitedRecords(const QString& text, QChar separator, QCha
 namespace {
 
 constexpr qint64 kChunkBytes = 1 << 20;
-// Lines with bytes that are not UTF-8 named one by one; past these, counted.
+// Lines with bytes that are not of the encoding named one by one; past these,
+// counted.
 constexpr size_t kNamedFaultLines = 10;
 
 enum class FileEncoding { Utf8Marked, Utf8OrWindows1252, Windows1252, Utf16LE, Utf16BE };
 
-// Where UTF-8 text holds bytes that are not UTF-8: the lines, in order, and
-// the first such byte.
-struct Utf8Faults {
+// Where the text holds bytes that are not of its encoding: the lines, in
+// order, and what the first such fault is.
+struct EncodingFaults {
     std::vector<int> lines;
-    unsigned char firstByte = 0;
+    // "Line N: ..." of the first fault.
+    QString first;
+    // What a further line holds, one or several: "such a byte", "such bytes".
+    QString one, several;
     bool sawMultibyte = false;
 };
 
-// Gives the reader the decoded text, noting the line of every U+FFFD that
-// stands for a byte that is not UTF-8 (only while the reader reads: bytes
-// past the end of the data do not count).
-void FeedMarkingFaults(DelimitedRecordReader& reader, const QString& text,
-                       const std::vector<Utf8PieceDecoder::Fault>& faults, Utf8Faults& found)
+// Gives the reader the decoded text, noting the line of every fault, at the
+// given places of the text (only while the reader reads: faults past the end
+// of the data do not count). describeFirst(k, line) says what the k-th
+// fault, the file's first, is.
+template <typename Describe>
+void FeedMarkingFaults(DelimitedRecordReader& reader, const QString& text, const std::vector<qsizetype>& faultsAt,
+                       EncodingFaults& found, Describe describeFirst)
 {
     qsizetype from = 0;
-    for (const Utf8PieceDecoder::Fault& fault : faults) {
-        if (!reader.Feed(QStringView(text).mid(from, fault.at - from))) {
+    for (size_t k = 0; k < faultsAt.size(); ++k) {
+        const qsizetype at = faultsAt[k];
+        if (!reader.Feed(QStringView(text).mid(from, at - from))) {
             // Past the end of the data the rest is only counted.
             if (reader.EndLine() > 0)
-                reader.Feed(QStringView(text).mid(fault.at));
+                reader.Feed(QStringView(text).mid(at));
             return;
         }
         if (found.lines.empty())
-            found.firstByte = fault.byte;
+            found.first = describeFirst(k, reader.Line());
         if (found.lines.empty() || found.lines.back() != reader.Line())
             found.lines.push_back(reader.Line());
-        from = fault.at;
+        from = at;
     }
     reader.Feed(QStringView(text).mid(from));
 }
 
 // Reads the open file from its start in the encoding, noting bytes that are
-// not UTF-8 when it is read as UTF-8.
-void ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& reader, Utf8Faults& faults)
+// not UTF-8 when it is read as UTF-8, and code units that are not UTF-16
+// when it is read as UTF-16.
+void ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& reader, EncodingFaults& faults)
 {
     file.seek(0);
-    QStringDecoder utf16(encoding == FileEncoding::Utf16BE ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
+    const bool utf16 = encoding == FileEncoding::Utf16LE || encoding == FileEncoding::Utf16BE;
+    Utf16PieceDecoder utf16Decoder(encoding == FileEncoding::Utf16BE ? Utf16Order::BigEndian : Utf16Order::LittleEndian);
     Utf8PieceDecoder utf8;
+    if (utf16) {
+        faults.one = QStringLiteral("such a code unit");
+        faults.several = QStringLiteral("such code units");
+    } else {
+        faults.one = QStringLiteral("such a byte");
+        faults.several = QStringLiteral("such bytes");
+    }
     bool first = true;
     for (;;) {
         QByteArray bytes = file.read(kChunkBytes);
         const bool atEnd = file.atEnd() || bytes.isEmpty();
         if (first) {
             first = false;
-            const int mark = encoding == FileEncoding::Utf8Marked                                          ? 3
-                             : encoding == FileEncoding::Utf16LE || encoding == FileEncoding::Utf16BE ? 2
-                                                                                                        : 0;
-            bytes.remove(0, mark);
+            bytes.remove(0, encoding == FileEncoding::Utf8Marked ? 3 : utf16 ? 2 : 0);
         }
         switch (encoding) {
         case FileEncoding::Utf16LE:
-        case FileEncoding::Utf16BE:
-            reader.Feed(QString(utf16.decode(bytes)));
+        case FileEncoding::Utf16BE: {
+            std::vector<Utf16PieceDecoder::Fault> pieceFaults;
+            const QString text = utf16Decoder.Decode(bytes, atEnd, pieceFaults);
+            std::vector<qsizetype> at;
+            for (const Utf16PieceDecoder::Fault& fault : pieceFaults)
+                at.push_back(fault.at);
+            FeedMarkingFaults(reader, text, at, faults,
+                              [&](size_t k, int line) { return Utf16FaultMessage(line, pieceFaults[k]); });
             break;
+        }
         case FileEncoding::Windows1252:
             reader.Feed(DecodeWindows1252(bytes));
             break;
@@ -300,7 +320,15 @@ void ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& r
         case FileEncoding::Utf8OrWindows1252: {
             std::vector<Utf8PieceDecoder::Fault> pieceFaults;
             const QString text = utf8.Decode(bytes, atEnd, pieceFaults);
-            FeedMarkingFaults(reader, text, pieceFaults, faults);
+            std::vector<qsizetype> at;
+            for (const Utf8PieceDecoder::Fault& fault : pieceFaults)
+                at.push_back(fault.at);
+            FeedMarkingFaults(reader, text, at, faults, [&](size_t k, int line) {
+                return QStringLiteral("Line %1: the byte 0x%2 is not UTF-8, while the rest of the file is; correct "
+                                      "the line or save the file as UTF-8 again.")
+                    .arg(line)
+                    .arg(QString::number(pieceFaults[k].byte, 16).toUpper().rightJustified(2, u'0'));
+            });
             break;
         }
         }
@@ -313,15 +341,11 @@ void ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& r
     reader.Finish();
 }
 
-QString DescribeUtf8Faults(const Utf8Faults& faults)
+QString DescribeFaults(const EncodingFaults& faults)
 {
-    QString text = QStringLiteral("Line %1: the byte 0x%2 is not UTF-8, while the rest of the file is; correct the "
-                                  "line or save the file as UTF-8 again.")
-                       .arg(faults.lines.front())
-                       .arg(QString::number(faults.firstByte, 16).toUpper().rightJustified(2, u'0'));
     const size_t further = faults.lines.size() - 1;
     if (further == 0)
-        return text;
+        return faults.first;
     QStringList named;
     for (size_t i = 1; i < faults.lines.size() && named.size() < static_cast<qsizetype>(kNamedFaultLines); ++i)
         named.append(QString::number(faults.lines[i]));
@@ -331,9 +355,8 @@ QString DescribeUtf8Faults(const Utf8Faults& faults)
     QString list = named.back();
     if (named.size() > 1)
         list = named.mid(0, named.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + named.back();
-    return text + (further == 1 ? QStringLiteral(" Line %1 holds such a byte too.")
-                                : QStringLiteral(" Lines %1 hold such bytes too."))
-                      .arg(list);
+    return faults.first + (further == 1 ? QStringLiteral(" Line %1 holds %2 too.").arg(list, faults.one)
+                                        : QStringLiteral(" Lines %1 hold %2 too.").arg(list, faults.several));
 }
 
 // Whether the file holds a NUL byte anywhere, read again from its start.
@@ -373,16 +396,14 @@ DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, 
     FileEncoding encoding = FileEncoding::Utf8OrWindows1252;
     if (start.startsWith("\xEF\xBB\xBF"))
         encoding = FileEncoding::Utf8Marked;
-    else if (start.startsWith("\xFF\xFE"))
-        encoding = FileEncoding::Utf16LE;
-    else if (start.startsWith("\xFE\xFF"))
-        encoding = FileEncoding::Utf16BE;
+    else if (const Utf16Order order = Utf16MarkAt(start); order != Utf16Order::None)
+        encoding = order == Utf16Order::BigEndian ? FileEncoding::Utf16BE : FileEncoding::Utf16LE;
     for (;;) {
         result.records.clear();
-        Utf8Faults faults;
-        // Records that end after a byte that is not UTF-8 are not kept or
-        // counted: reading goes on only to find the further lines with such
-        // bytes.
+        EncodingFaults faults;
+        // Records that end after a byte that is not of the encoding are not
+        // kept or counted: reading goes on only to find the further lines
+        // with such bytes.
         int countBeforeFault = 0;
         DelimitedRecordReader reader(separator, qualifier, [&](DelimitedRecord&& record) {
             if (!faults.lines.empty())
@@ -400,7 +421,7 @@ DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, 
                 continue;
             }
             result.count = countBeforeFault;
-            result.error = DescribeUtf8Faults(faults);
+            result.error = DescribeFaults(faults);
             result.errorLine = faults.lines.front();
             return result;
         }

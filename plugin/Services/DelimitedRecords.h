@@ -103,7 +103,8 @@ inline constexpr qsizetype kMaxDelimitedValueLength = qsizetype(1) << 20;
 // The file's bytes as text: a UTF-8 or UTF-16 byte-order mark decides the
 // encoding; without one, text is UTF-8 unless it holds no UTF-8 character
 // of several bytes and bytes that are not UTF-8, which make it Windows-1252
-// (Utf8Text.h). Stray bytes in UTF-8 text become U+FFFD.
+// (Utf8Text.h). Stray bytes in UTF-8 text, and code units that are not
+// UTF-16 in UTF-16 text (Utf16Text.h), become U+FFFD.
 QString DecodeDelimitedText(std::string_view bytes);
 
 // Splits the text into records at separator, honouring the qualifier (0 for
@@ -126,9 +127,10 @@ DelimitedRecords ReadDelimitedRecords(const QString& text, QChar separator, QCha
 // be read gives an error with line 0, before anything is read. An error in
 // a file that holds NUL bytes and no byte-order mark says it may be UTF-16
 // without its mark. The encoding is that of DecodeDelimitedText; bytes that
-// are not UTF-8 in UTF-8 text stop reading with an error naming the first
-// line that holds one and the further lines of the data that do (the
-// records before that line stay, the values of every record read as they
-// are).
+// are not UTF-8 in UTF-8 text, and code units that are not UTF-16 in UTF-16
+// text (a surrogate without its other half, a file of an odd number of
+// bytes), stop reading with an error naming the first line that holds one
+// and the further lines of the data that do (the records before that line
+// stay, the values of every record read as they are).
 DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, QChar qualifier,
                                           const std::function<bool(int number)>& keep = {});

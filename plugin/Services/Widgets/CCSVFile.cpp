@@ -4,11 +4,12 @@
 #include <new>
 
 #include "Services/DelimitedLine.h"
+#include "Services/Utf16Text.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 namespace {
 
-constexpr const char* kQualifierErrorTitle = "Error";
+constexpr const char* kErrorTitle = "Error";
 constexpr const char* kQualifierErrorText =
     "The current qualifier settings are wrong, data processing halted, please check qualifier settings and try again.";
 
@@ -25,13 +26,35 @@ void CCSVFile::SetFile(QString path)
 {
     mStream.setDevice(nullptr);
     mFile.close();
+    mRefusal.clear();
+    mRefusalShown = false;
     mFile.setFileName(path);
-    if (mFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        mStream.setDevice(&mFile);
+    if (!mFile.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    // UTF-16 is checked whole before a line is read: a surrogate without its
+    // other half would otherwise be read as "?". The check reads the bytes
+    // as they are (text mode drops carriage returns).
+    QFile raw(path);
+    const Utf16Order order = raw.open(QIODevice::ReadOnly) ? Utf16MarkAt(raw.read(2)) : Utf16Order::None;
+    if (order != Utf16Order::None) {
+        const Utf16Check check = CheckUtf16Text(raw, order);
+        if (!check.error.isEmpty()) {
+            mRefusal = QStringLiteral("The file %1 was not read. %2").arg(path, check.error);
+            mFile.close();
+            return;
+        }
+    }
+    mStream.setDevice(&mFile);
 }
 
 bool CCSVFile::ReadLine()
 {
+    if (!mRefusal.isEmpty()) {
+        if (!mRefusalShown)
+            QMessageBox::critical(nullptr, kErrorTitle, mRefusal, QMessageBox::Ok);
+        mRefusalShown = true;
+        return false;
+    }
     const QByteArray line = mStream.device() ? mStream.readLine().toUtf8() : QByteArray();
     const bool empty = line.isEmpty();
     if (!empty)
@@ -40,7 +63,7 @@ bool CCSVFile::ReadLine()
         mPreviousTokenCount = GetTokenCount();
     mTokens = SplitDelimitedLine(std::string_view(line.constData(), static_cast<size_t>(line.size())), mSeparator, mQualifier);
     if (mQualifier != 0 && !empty && mLineCount > 1 && GetTokenCount() != mPreviousTokenCount) {
-        QMessageBox::critical(nullptr, kQualifierErrorTitle, kQualifierErrorText, QMessageBox::Ok);
+        QMessageBox::critical(nullptr, kErrorTitle, kQualifierErrorText, QMessageBox::Ok);
         return false;
     }
     return !empty;

@@ -19,7 +19,9 @@ public:
     CCSVFile& operator=(const CCSVFile&) = delete;
 
     // Opens the file read-only as text; a file that cannot be opened is not
-    // reported, and ReadLine then answers false.
+    // reported, and ReadLine then answers false. UTF-16 text (with its
+    // byte-order mark) that is not whole UTF-16 is refused: the first
+    // ReadLine says so in a message naming the line, and no line is read.
     void SetFile(QString path);
     void SetSeparator(char separator) { mSeparator = separator; }
     // 0 for none.
@@ -51,4 +53,7 @@ private:
     int mLineCount = 0;
     std::vector<std::string> mTokens;
     int mPreviousTokenCount = 0;
+    // Why the file was refused; empty when it was not.
+    QString mRefusal;
+    bool mRefusalShown = false;
 };

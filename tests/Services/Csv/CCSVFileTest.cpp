@@ -36,6 +36,7 @@ public:
         mTimer.start(10);
     }
     const std::vector<ShownMessage>& Shown() const { return mShown; }
+    void Clear() { mShown.clear(); }
 
 private:
     QTimer mTimer;
@@ -165,6 +166,58 @@ TEST_F(CCSVFileTest, QualifiedLinesWithADifferentFieldCountStopTheReading)
     restarted.ClearNumOfLines();
     EXPECT_TRUE(restarted.ReadLine());
     EXPECT_EQ(answerer.Shown().size(), 1u);
+}
+
+// UTF-16 with its byte-order mark reads as UTF-8 does, in either byte order;
+// a surrogate without its other half, or a file cut inside a code unit, is
+// refused whole with a message naming its line, and no line is read (not
+// one with "?" in its place).
+TEST_F(CCSVFileTest, Utf16ThatIsNotWholeIsRefusedNamingItsLine)
+{
+    const auto utf16 = [](const std::u16string& text, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        }
+        return bytes;
+    };
+    MessageBoxAnswerer answerer;
+    for (const bool bigEndian : {false, true}) {
+        CCSVFile whole;
+        whole.SetSeparator(',');
+        whole.SetFile(Write(utf16(u"/docs/a.pdf,first\r\n/docs/\xD83D\xDE00.pdf\n", bigEndian)));
+        EXPECT_EQ(ReadAll(whole), (Rows{{"/docs/a.pdf", "first"}, {"/docs/\xF0\x9F\x98\x80.pdf"}}));
+    }
+    EXPECT_TRUE(answerer.Shown().empty());
+
+    struct Case {
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {utf16(u"/docs/a.pdf\r\n/docs/High \xD800 end.pdf\r\n", false),
+         "Line 2: the code unit 0xD800 is not UTF-16 (a high surrogate without a low one after it), while the rest of "
+         "the file is; correct the line or save the file as UTF-16 again."},
+        {utf16(u"/docs/a.pdf\n/docs/b.pdf\nLow \xDC00 end\n", true),
+         "Line 3: the code unit 0xDC00 is not UTF-16 (a low surrogate without a high one before it)"},
+        {utf16(u"/docs/a.pdf\n", false) + "x",
+         "Line 2: the last byte 0x78 is not UTF-16 (half a code unit: the file holds an odd number of bytes)"},
+    };
+    for (const Case& c : cases) {
+        const QString path = Write(c.bytes);
+        CCSVFile reader;
+        reader.SetSeparator(',');
+        reader.SetFile(path);
+        EXPECT_TRUE(ReadAll(reader).empty()) << c.says;
+        EXPECT_FALSE(reader.ReadLine()) << "refused for good, told once";
+        ASSERT_EQ(answerer.Shown().size(), 1u) << c.says;
+        const ShownMessage shown = answerer.Shown().back();
+        EXPECT_EQ(shown.title, "Error");
+        EXPECT_EQ(shown.icon, QMessageBox::Critical);
+        EXPECT_TRUE(shown.text.startsWith("The file " + path + " was not read. " + c.says)) << shown.text.toStdString();
+        answerer.Clear();
+    }
 }
 
 TEST_F(CCSVFileTest, TokensReadAsNumbers)

@@ -149,8 +149,11 @@ TEST(DelimitedRecordsTest, EncodingsByByteOrderMarkOrContent)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecodeDelimitedText(std::string_view(c.bytes.constData(), c.bytes.size())), expected) << c.what;
-    // UTF-8 with a stray byte keeps its characters.
+    // UTF-8 with a stray byte keeps its characters; so does UTF-16 with a
+    // surrogate alone, never read as "?" or dropped.
     EXPECT_EQ(DecodeDelimitedText("Zo\xC3\xAB,\xE2\x82\xAC\xFF"), expected + QChar(QChar::ReplacementCharacter));
+    EXPECT_EQ(DecodeDelimitedText(std::string_view("\xFF\xFEZ\0o\0\xEB\0,\0\xAC\x20\x00\xD8", 14)),
+              expected + QChar(QChar::ReplacementCharacter));
 }
 
 // A value that holds the separator splits in two unless the qualifier is
@@ -232,6 +235,79 @@ TEST(DelimitedRecordsTest, StrayBytesInUtf8NameTheirLinesAndNoValueIsReadAgain)
     const DelimitedRecords read = ReadDelimitedRecordsFile(QString::fromStdString(path), u',', u'"');
     EXPECT_TRUE(read.error.endsWith(" Lines 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 and 7 more hold such bytes too."))
         << read.error.toStdString();
+}
+
+QByteArray Utf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    for (const QChar c : text) {
+        const char high = static_cast<char>(c.unicode() >> 8), low = static_cast<char>(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? high : low);
+        bytes.append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
+// UTF-16 whose surrogates lack their other half, or that ends inside a code
+// unit, is refused as UTF-8 with stray bytes is: the error names the first
+// line with such a unit and the further ones, the records before it stay,
+// and no value is read with "?" in its place. Whole UTF-16 in either byte
+// order reads as it is, a pair cut by the reading pieces included.
+TEST(DelimitedRecordsTest, CodeUnitsThatAreNotUtf16NameTheirLines)
+{
+    const QString smiley = QString::fromUtf16(u"\xD83D\xDE00");
+    struct Case {
+        const char* what;
+        QString text;
+        const char* oddByte; // a last single byte, or null
+        int line;            // 0: no error
+        QString says;
+        QList<QStringList> records;
+    } cases[] = {
+        {"surrogates alone on three lines",
+         QString::fromUtf16(u"Key,Note\r\ns0,ok \xD83D\xDE00\r\n\"High \xD800 end\",x\r\nLow \xDC00 end,y\r\n"
+                            u"\"Tail \xD83D\",z\r\n"),
+         nullptr, 3,
+         "Line 3: the code unit 0xD800 is not UTF-16 (a high surrogate without a low one after it), while the rest of "
+         "the file is; correct the line or save the file as UTF-16 again. Lines 4 and 5 hold such code units too.",
+         {{"Key", "Note"}, {"s0", "ok " + smiley}}},
+        {"a low surrogate inside a value over two lines", QString::fromUtf16(u"Key,Note\na,\"two\nlines \xDC00\"\n"),
+         nullptr, 3, "Line 3: the code unit 0xDC00 is not UTF-16 (a low surrogate without a high one before it)",
+         {{"Key", "Note"}}},
+        {"an odd number of bytes", "Key,Note\na,b\nc,d", "e", 3,
+         "Line 3: the last byte 0x65 is not UTF-16 (half a code unit: the file holds an odd number of bytes)",
+         {{"Key", "Note"}, {"a", "b"}}},
+        {"past the empty line that ends the data", QString::fromUtf16(u"Key\na\n\nb \xD800\n"), nullptr, 0, "",
+         {{"Key"}, {"a"}}},
+        {"whole", "Key,Note\r\na," + smiley + "\r\n", nullptr, 0, "", {{"Key", "Note"}, {"a", smiley}}},
+    };
+    testsupport::ScratchFolder folder;
+    for (const bool bigEndian : {false, true}) {
+        for (const Case& c : cases) {
+            QByteArray bytes = Utf16(c.text, bigEndian);
+            if (c.oddByte)
+                bytes += c.oddByte;
+            const std::string path = folder.file("data.csv");
+            std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.constData(), bytes.size());
+            const DelimitedRecords read = ReadDelimitedRecordsFile(QString::fromStdString(path), u',', u'"');
+            EXPECT_EQ(read.errorLine, c.line) << c.what << ": " << read.error.toStdString();
+            EXPECT_TRUE(c.says.isEmpty() ? read.error.isEmpty() : read.error.startsWith(c.says))
+                << c.what << ": " << read.error.toStdString();
+            EXPECT_EQ(Values(read), c.records) << c.what << (bigEndian ? ", big-endian" : ", little-endian");
+            EXPECT_FALSE(read.error.contains("UTF-8")) << read.error.toStdString();
+        }
+    }
+
+    // A pair whose halves the reading pieces of a megabyte part.
+    const qsizetype before = (qsizetype(1) << 19) - 2; // the text's units before the high half
+    const QString value = QString(before - 4, u'x') + smiley;
+    const QByteArray bytes = Utf16("Key\n" + value + "\n", false);
+    ASSERT_EQ(bytes.mid(2 * before + 2, 2), QByteArray("\x3D\xD8")) << "the high half ends the first piece";
+    const std::string path = folder.file("long.csv");
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.constData(), bytes.size());
+    const DelimitedRecords read = ReadDelimitedRecordsFile(QString::fromStdString(path), u',', u'"');
+    EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    EXPECT_EQ(Values(read), (QList<QStringList>{{"Key"}, {value}}));
 }
 
 TEST(DelimitedRecordsTest, AFileIsReadInPiecesKeepingOnlyTheRecordsAsked)
