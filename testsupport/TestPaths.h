@@ -10,6 +10,9 @@ namespace testsupport {
 inline std::string binDir() { return ORVINDALE_BIN_DIR; }
 inline std::string pluginDir() { return ORVINDALE_PLUGIN_DIR; }
 inline std::string sourceDir() { return ORVINDALE_SOURCE_DIR; }
+// The library that, preloaded, refuses the window platform's plug-in as the
+// loader refuses a module it has no memory to map (PlatformPluginRefusal.cpp).
+inline std::string platformPluginRefusal() { return ORVINDALE_PLATFORM_PLUGIN_REFUSAL; }
 
 // The pdflatex manual the tests share: bookmarks in three levels, links,
 // named destinations (its .tex stands beside it).
