@@ -47,5 +47,6 @@ TEST(PrintMarksText, DescriptionsInEveryScriptReadBack)
     EXPECT_EQ(read.find('?'), std::string::npos) << read;
     std::string fonts;
     ASSERT_EQ(testsupport::runCommand("pdffonts " + testsupport::shellQuoted(path), fonts), 0);
-    EXPECT_NE(fonts.find("Lohit-Devanagari"), std::string::npos) << fonts;
+    // Hindi is drawn with a Devanagari font, whichever the machine offers.
+    EXPECT_NE(fonts.find("Devanagari"), std::string::npos) << fonts;
 }

@@ -62,7 +62,7 @@ TEST(PdSaveDeep, DeepDocumentsAreLinearizedWithoutExhaustingTheStack)
         {"chain.pdf", AddReferenceChain, 100000},
         {"bookmarks.pdf", AddSiblingBookmarks, 200000},
         // Either side of the depth that is still written on the caller's
-        // own stack.
+        // own stack, as much as the machine allows.
         {"chain-1900.pdf", AddReferenceChain, 1900},
         {"chain-2100.pdf", AddReferenceChain, 2100},
     };
@@ -73,7 +73,7 @@ TEST(PdSaveDeep, DeepDocumentsAreLinearizedWithoutExhaustingTheStack)
         // The checker walks the objects as deep as linearizing does: it gets
         // the stack for it.
         std::string report;
-        testsupport::runCommand("ulimit -s unlimited; qpdf --check-linearization '" + folder.file(c.name) + "'", report);
+        testsupport::runCommand("ulimit -s unlimited 2>/dev/null || ulimit -s hard; qpdf --check-linearization '" + folder.file(c.name) + "'", report);
         EXPECT_NE(report.find("no linearization errors"), std::string::npos) << c.name << "\n" << report;
         EXPECT_EQ(testsupport::pdfText(folder.file(c.name)), "Page1 Page2") << c.name;
     }
