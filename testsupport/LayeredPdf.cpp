@@ -2,11 +2,15 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include "TestPaths.h"
@@ -19,12 +23,14 @@ using Handle = QPDFObjectHandle;
 
 // The default view's lists of the simple document and the full one;
 // {T} {D} {U} {N} {S} {E} stand for the groups, {shown} {hidden} for what
-// the default view's ON and OFF add for DRAFT.
-const char* SimpleProperties = "<< /OCGs [ {T} {D} ] /D << /Name (Default) /Order [ {T} {D} ] /ON [ {T} {shown} ] "
-                               "/OFF [ {hidden} ] >> >>";
+// the default view's ON and OFF add for DRAFT, {F} {Fon} {Foff} for the
+// fields' groups (all, the shown, the hidden) when there are any.
+const char* SimpleProperties = "<< /OCGs [ {T} {D} {F} ] /D << /Name (Default) /Order [ {T} {D} {F} ] "
+                               "/ON [ {T} {shown} {Fon} ] /OFF [ {hidden} {Foff} ] >> >>";
 const char* FullProperties =
-    "<< /OCGs [ {T} {D} {U} {N} {S} {E} ] /D << /Name (Layers) /Intent /View /BaseState /OFF "
-    "/ON [ {T} {N} {U} {shown} ] /OFF [ {hidden} ] /Order [ [ (Marks) {T} {D} ] {U} {N} ] /RBGroups [ [ {D} {U} ] ] "
+    "<< /OCGs [ {T} {D} {U} {N} {S} {E} {F} ] /D << /Name (Layers) /Intent /View /BaseState /OFF "
+    "/ON [ {T} {N} {U} {shown} {Fon} ] /OFF [ {hidden} {Foff} ] /Order [ [ (Marks) {T} {D} ] {U} {N} {F} ] "
+    "/RBGroups [ [ {D} {U} ] ] "
     "/Locked [ {D} {U} ] /AS [ << /Event /Print /Category [ /Print ] /OCGs [ {D} {U} ] >> ] >> "
     "/Configs [ << /Name (Print) /BaseState /ON /OFF [ {T} ] >> ] >>";
 
@@ -105,15 +111,42 @@ std::string LayeredPdf::bytes() const
     if (full)
         annots.appendItem(make("<< /Type /Annot /Subtype /Square /Rect [ 400 100 500 150 ] /C [ 0 0 0 ] /OC "
                                + ref(note) + " /P " + ref(pages.front()) + " >>"));
+    std::string fields;
     if (nameField) {
-        Handle helv = make("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
         Handle field = make("<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /Rect [ 72 600 372 624 ] "
                                   "/DA (/Helv 12 Tf 0 g) /F 4 /P "
                                   + ref(pages.front()) + " >>");
         annots.appendItem(field);
+        fields += " " + ref(field);
+    }
+    Handle fieldOff = Handle::newNull();
+    Handle fieldOn = Handle::newNull();
+    if (layeredFields) {
+        fieldOff = make("<< /Type /OCG /Name (FieldOff) >>");
+        fieldOn = make("<< /Type /OCG /Name (FieldOn) >>");
+        // A push button: its appearance is its own, never drawn again from
+        // a value; its background is the same colour, for a viewer that
+        // draws the appearances of a form that asks for them afresh.
+        const auto button = [&](const char* name, const char* colour, int left, Handle group) {
+            Handle square = Handle::newStream(&pdf, std::string(colour) + " rg 0 0 60 60 re f\n");
+            square.getDict().replaceKey("/Type", Handle::newName("/XObject"));
+            square.getDict().replaceKey("/Subtype", Handle::newName("/Form"));
+            square.getDict().replaceKey("/BBox", Handle::parse("[ 0 0 60 60 ]"));
+            Handle widget = make("<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (" + std::string(name)
+                                 + ") /Rect [ " + std::to_string(left) + " 40 " + std::to_string(left + 60)
+                                 + " 100 ] /F 4 /MK << /BG [ " + colour + " ] >> /OC " + ref(group) + " /P "
+                                 + ref(pages.front()) + " >>");
+            widget.replaceKey("/AP", Handle::newDictionary({{"/N", square}}));
+            annots.appendItem(widget);
+            fields += " " + ref(widget);
+        };
+        button("Hid", "1 0 0", 72, fieldOff);
+        button("Shown", "0 1 0", 200, fieldOn);
+    }
+    if (!fields.empty()) {
+        Handle helv = make("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
         pdf.getRoot().replaceKey("/AcroForm",
-                                 Handle::parse(&pdf, "<< /Fields [ " + ref(field) + " ] /DR << /Font << /Helv "
-                                                         + ref(helv)
+                                 Handle::parse(&pdf, "<< /Fields [" + fields + " ] /DR << /Font << /Helv " + ref(helv)
                                                          + " >> >> /DA (/Helv 12 Tf 0 g) /NeedAppearances true >>"));
     }
     if (annots.getArrayNItems() > 0)
@@ -137,6 +170,9 @@ std::string LayeredPdf::bytes() const
     for (const auto& [mark, group] : {std::pair<const char*, Handle*>{"{T}", &text}, {"{D}", &draft},
                                       {"{U}", &unused}, {"{N}", &note}, {"{S}", &stamp}, {"{E}", &extra}})
         properties = replaced(properties, mark, ref(*group));
+    properties = replaced(properties, "{F}", layeredFields ? ref(fieldOff) + " " + ref(fieldOn) : "");
+    properties = replaced(properties, "{Fon}", layeredFields ? ref(fieldOn) : "");
+    properties = replaced(properties, "{Foff}", layeredFields ? ref(fieldOff) : "");
     properties = replaced(properties, "{shown}", draftShown ? ref(draft) : "");
     properties = replaced(properties, "{hidden}", draftShown ? "" : ref(draft));
     pdf.getRoot().replaceKey("/OCProperties", Handle::parse(&pdf, properties, "layered fixture"));
@@ -189,11 +225,15 @@ std::string defaultViewOf(const std::string& path)
     }
 }
 
-std::vector<PageColours> pageColours(const std::string& path)
+std::vector<PageColours> pageColours(const std::string& path, Renderer renderer)
 {
     ScratchFolder folder;
     std::string output;
-    if (runCommand("pdftoppm -q -r 36 -png " + shellQuoted(path) + " " + shellQuoted(folder.file("page")), output) != 0)
+    const std::string command =
+        renderer == Renderer::Poppler
+            ? "pdftoppm -q -r 36 -png " + shellQuoted(path) + " " + shellQuoted(folder.file("page"))
+            : "mutool draw -q -r 36 -o " + shellQuoted(folder.file("page%04d.png")) + " " + shellQuoted(path);
+    if (runCommand(command, output) != 0)
         return {};
     std::vector<PageColours> pages;
     for (const std::string& name : folder.entryNames()) {
@@ -211,6 +251,66 @@ std::vector<PageColours> pageColours(const std::string& path)
         pages.push_back(colours);
     }
     return pages;
+}
+
+std::string groupsPagesReferTo(const std::string& path)
+{
+    try {
+        QPDF pdf;
+        pdf.processFile(path.c_str());
+        std::set<QPDFObjGen> listed;
+        Handle groups = pdf.getRoot().getKey("/OCProperties").getKey("/OCGs");
+        if (groups.isArray())
+            for (auto& group : groups.aitems())
+                if (group.isIndirect())
+                    listed.insert(group.getObjGen());
+        std::map<std::string, bool> referred;
+        const auto refer = [&](Handle content) {
+            if (!content.isDictionary())
+                return;
+            Handle members = content.getKey("/OCGs");
+            std::vector<Handle> each = members.isArray() ? members.getArrayAsVector() : std::vector<Handle>{members};
+            if (!(content.getKey("/Type").isName() && content.getKey("/Type").getName() == "/OCMD"))
+                each = {content};
+            for (Handle& group : each) {
+                if (!group.isDictionary())
+                    continue;
+                const std::string name = group.getKey("/Name").isString() ? group.getKey("/Name").getUTF8Value() : "?";
+                referred[name] = referred[name] || (group.isIndirect() && listed.count(group.getObjGen()));
+            }
+        };
+        std::set<QPDFObjGen> seen;
+        std::function<void(Handle, int)> walkResources = [&](Handle resources, int depth) {
+            if (!resources.isDictionary() || depth > 8)
+                return;
+            Handle properties = resources.getKey("/Properties");
+            if (properties.isDictionary())
+                for (auto& [name, content] : properties.getDictAsMap())
+                    refer(content);
+            Handle xobjects = resources.getKey("/XObject");
+            if (xobjects.isDictionary())
+                for (auto& [name, xobject] : xobjects.getDictAsMap()) {
+                    if (!xobject.isStream() || !seen.insert(xobject.getObjGen()).second)
+                        continue;
+                    refer(xobject.getDict().getKey("/OC"));
+                    walkResources(xobject.getDict().getKey("/Resources"), depth + 1);
+                }
+        };
+        for (QPDFObjectHandle page : pdf.getAllPages()) {
+            walkResources(QPDFPageObjectHelper(page).getAttribute("/Resources", false), 0);
+            Handle annots = page.getKey("/Annots");
+            if (annots.isArray())
+                for (auto& annot : annots.aitems())
+                    if (annot.isDictionary())
+                        refer(annot.getKey("/OC"));
+        }
+        std::string out;
+        for (const auto& [name, isListed] : referred)
+            out += (out.empty() ? "" : " ") + name + (isListed ? "" : "!");
+        return out;
+    } catch (const std::exception&) {
+        return "?";
+    }
 }
 
 } // namespace testsupport

@@ -16,6 +16,11 @@ struct LayeredPdf {
     int pages = 3;
     bool draftShown = false;
     bool nameField = true;
+    // Two push buttons on page 1, each with its own appearance and its
+    // widget in a layer only it refers to: "Hid" a red square in the
+    // layer "FieldOff", which the default view hides, "Shown" a green
+    // square in "FieldOn", which it shows.
+    bool layeredFields = false;
     // Every part a list of layers may hold besides: a group nothing refers
     // to ("Unused"), one only an annotation of page 1 refers to ("Note", a
     // black square),
@@ -49,13 +54,21 @@ std::string layersOf(const std::string& path);
 // order of its /OCGs, as "Text+ DRAFT-".
 std::string defaultViewOf(const std::string& path);
 
-// How many pixels of each page, rendered by pdftoppm at 36 dpi, are red,
-// green or blue.
+// How many pixels of each page, rendered at 36 dpi by pdftoppm (or by
+// mutool), are red, green or blue.
 struct PageColours {
     int red = 0;
     int green = 0;
     int blue = 0;
 };
-std::vector<PageColours> pageColours(const std::string& path);
+enum class Renderer { Poppler, Mupdf };
+std::vector<PageColours> pageColours(const std::string& path, Renderer renderer = Renderer::Poppler);
+
+// The groups the pages of the file refer to (in their /Properties, their
+// XObjects' /OC, their annotations' /OC, and through a membership
+// dictionary), each as its /Name, sorted, and followed by "!" when the
+// catalog's /OCGs does not list it: "DRAFT Text Lost!". "?" when qpdf cannot
+// read the file.
+std::string groupsPagesReferTo(const std::string& path);
 
 } // namespace testsupport

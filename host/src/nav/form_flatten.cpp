@@ -5,42 +5,14 @@
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include "nav/appearance_drawing.h"
 #include "nav/form_tree.h"
 
 namespace host {
 namespace {
 
+using detail::AppearanceDrawing;
 using detail::translateErrors;
-
-// The page's own XObject resources (an inherited or shared dictionary is
-// copied first, so no other page sees the new names).
-QPDFObjectHandle ownXObjects(QPDFObjectHandle page)
-{
-    QPDFObjectHandle resources = QPDFPageObjectHelper(page).getAttribute("/Resources", true);
-    if (!resources.isDictionary()) {
-        resources = QPDFObjectHandle::newDictionary();
-        page.replaceKey("/Resources", resources);
-    } else if (resources.isIndirect()) {
-        resources = resources.shallowCopy();
-        page.replaceKey("/Resources", resources);
-    }
-    QPDFObjectHandle xobjects = resources.getKey("/XObject");
-    if (!xobjects.isDictionary())
-        xobjects = QPDFObjectHandle::newDictionary();
-    else
-        xobjects = xobjects.shallowCopy();
-    resources.replaceKey("/XObject", xobjects);
-    return xobjects;
-}
-
-std::string freeName(QPDFObjectHandle xobjects, int& counter)
-{
-    std::string name;
-    do {
-        name = "/FlatField" + std::to_string(++counter);
-    } while (xobjects.hasKey(name));
-    return name;
-}
 
 void eraseFrom(QPDFObjectHandle array, QPDFObjectHandle item)
 {
@@ -186,8 +158,7 @@ bool flattenPage(QPDF& qpdf, QPDFObjectHandle page, int rotation, FlattenedWidge
     if (!annots.isArray())
         return false;
     std::string content;
-    QPDFObjectHandle xobjects = QPDFObjectHandle::newNull();
-    int counter = 0;
+    AppearanceDrawing drawing(page, rotation);
     QPDFObjectHandle form = detail::acroForm(qpdf);
     const bool formNeedsAppearances = form.isDictionary() && form.getKey("/NeedAppearances").isBool()
                                       && form.getKey("/NeedAppearances").getBoolValue();
@@ -196,21 +167,7 @@ bool flattenPage(QPDF& qpdf, QPDFObjectHandle page, int rotation, FlattenedWidge
         if (!detail::hasName(annot, "/Subtype", "/Widget"))
             continue;
         drawIfNeeded(qpdf, annot, formNeedsAppearances);
-        QPDFAnnotationObjectHelper helper(annot);
-        QPDFObjectHandle appearance = helper.getAppearanceStream("/N");
-        if (appearance.isStream()) {
-            if (xobjects.isNull())
-                xobjects = ownXObjects(page);
-            const std::string name = freeName(xobjects, counter);
-            const std::string drawing = helper.getPageContentForAppearance(name, rotation);
-            if (!drawing.empty()) {
-                QPDFObjectHandle dict = appearance.getDict();
-                dict.replaceKey("/Type", detail::nameObject("XObject"));
-                dict.replaceKey("/Subtype", detail::nameObject("Form"));
-                xobjects.replaceKey(name, appearance);
-                content += drawing;
-            }
-        }
+        content += drawing.draw(annot);
         // Hidden widgets and widgets without appearance show nothing; they
         // leave the page all the same, as the form does.
         flattened.push_back(annot);
