@@ -117,7 +117,7 @@ public:
     profilechanges::WindowStamp AsWindowStamp() const
     {
         const bool known = !mKnownName.empty() && mBase;
-        return {mKnownName, mChanged,       mPlaced, mCabinet.get(), known ? mBase.get() : nullptr,
+        return {mKnownName, mChanged, mPlaced, mCabinet.get(), known ? mBase.get() : nullptr,
                 mAnswers.get(), mShown.get()};
     }
 
@@ -456,7 +456,7 @@ void CStampsManagerDlg::ProfileGone(QStandardItem* profile, bool changeLost)
                                      "under that name.")
                           .arg(name);
     if (changeLost)
-        message += QStringLiteral(" The change made here to it is not saved.");
+        message += QStringLiteral(" Your change to it in this window is not saved.");
     host::AlertRequest request;
     request.title = windowTitle().toStdString();
     request.message = message.toStdString();
