@@ -7,6 +7,7 @@
 #include "Stamper/Engine/ProfileFile.h"
 #include "Stamper/Engine/StampUtils.h"
 #include "Services/UOrvindaleUtilsFolders.h"
+#include "host/settings_lock.h"
 
 CProfile::CProfile(QString path) : mPath(std::move(path)) {}
 
@@ -22,6 +23,9 @@ QString CProfile::GetName() const
 bool CProfile::RenameProfile(const QString& newName)
 {
     const QString target = ProfileFile::PathFor(newName);
+    host::SettingsLock lock;
+    if (!lock.Take(ProfileFile::LockPath(mPath)).isEmpty())
+        return false;
     if (!QFileInfo(mPath).isFile() || QFileInfo::exists(target))
         return false;
     if (!QFile::rename(mPath, target) || !QFileInfo(target).isFile())
@@ -32,6 +36,10 @@ bool CProfile::RenameProfile(const QString& newName)
 
 void CProfile::DeleteProfile()
 {
+    // A lock another run keeps past the wait does not keep the file: the
+    // user asked for it to go.
+    host::SettingsLock lock;
+    lock.Take(ProfileFile::LockPath(mPath));
     if (QFileInfo(mPath).isFile())
         QFile::remove(mPath);
 }

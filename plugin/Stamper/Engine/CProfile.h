@@ -19,11 +19,14 @@ public:
     // The text of the path after its last '/', cut at its last '.':
     // ".../Invoice.2024.nxp" gives "Invoice.2024".
     QString GetName() const;
-    // Takes a new name (no folder, no extension). True when the file now
-    // carries it; false, path kept, when the file is missing, the target
-    // exists (the same name included) or the rename failed.
+    // Takes a new name (no folder, no extension), under the profile's lock
+    // (ProfileFile::LockPath), as every change of the file is made. True
+    // when the file now carries it; false, path kept, when the lock could
+    // not be had, the file is missing, the target exists (the same name
+    // included) or the rename failed.
     bool RenameProfile(const QString& newName);
-    // Deletes the file if it exists; the handle keeps its path.
+    // Deletes the file if it exists, under the profile's lock when it can
+    // be had; the handle keeps its path.
     void DeleteProfile();
     // Moves the handle to a free name in the profiles folder with the
     // prefix ("Copy of ", "Import of "): "<prefix><name>.nxp", then

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Stamper/Engine/ProfileFile.h"
+#include "Stamper/Engine/StampFields.h"
 #include "Stamper/Engine/StampParams.h"
 #include "host/settings_lock.h"
 
@@ -19,6 +20,50 @@ std::vector<MergedStamp>::iterator Named(std::vector<MergedStamp>& stamps, const
                         [&](const MergedStamp& each) { return NameOf(*each.cabinet) == name; });
 }
 
+// The file's stamp that another window renamed from `stamp`: one under a
+// name the window did not know, equal in every other field to the stamp
+// as the window last read it; else end.
+std::vector<MergedStamp>::iterator RenamedThere(std::vector<MergedStamp>& stamps, const std::vector<std::string>& known,
+                                                const WindowStamp& stamp)
+{
+    if (!stamp.base)
+        return stamps.end();
+    return std::find_if(stamps.begin(), stamps.end(), [&](const MergedStamp& each) {
+        if (each.fromWindow >= 0 || std::find(known.begin(), known.end(), NameOf(*each.cabinet)) != known.end())
+            return false;
+        const std::vector<std::string> differ = stampfields::Changed(*stamp.base, *each.cabinet);
+        return differ.size() == 1 && differ.front() == StampParams::kStampName;
+    });
+}
+
+// Gives the file's stamp `onDisk` the fields the window changed in its
+// stamp; a field another window set to another value meanwhile only as
+// the user answered, else it is a conflict and keeps the file's value.
+void TakeChangedFields(host::ASCab& onDisk, const WindowStamp& stamp, int index, std::vector<FieldConflict>& conflicts)
+{
+    for (const std::string& key : stampfields::Changed(*stamp.base, *stamp.cabinet)) {
+        const bool shown = stamp.shown && stampfields::Same(*stamp.cabinet, *stamp.shown, key);
+        if (shown && !stamp.base->isKnown(key)) {
+            if (!onDisk.isKnown(key))
+                stampfields::Copy(*stamp.cabinet, onDisk, key);
+            continue;
+        }
+        const bool untouchedThere = stampfields::Same(onDisk, *stamp.base, key)
+                                    || (stamp.shown && stampfields::Same(onDisk, *stamp.shown, key));
+        if (untouchedThere || stampfields::Same(onDisk, *stamp.cabinet, key)) {
+            stampfields::Copy(*stamp.cabinet, onDisk, key);
+            continue;
+        }
+        const FieldAnswers* answers = stamp.answers;
+        if (answers && answers->asked.count(key) && stampfields::Same(onDisk, answers->theirs, key)) {
+            if (answers->mine.count(key))
+                stampfields::Copy(*stamp.cabinet, onDisk, key);
+            continue;
+        }
+        conflicts.push_back({index, key});
+    }
+}
+
 } // namespace
 
 std::string FreeStampName(const std::string& name, const std::function<bool(const std::string&)>& taken)
@@ -30,7 +75,7 @@ std::string FreeStampName(const std::string& name, const std::function<bool(cons
 }
 
 std::vector<MergedStamp> Merge(const host::ASCab& file, const std::vector<std::string>& known,
-                               const std::vector<WindowStamp>& window)
+                               const std::vector<WindowStamp>& window, std::vector<FieldConflict>& conflicts)
 {
     std::vector<MergedStamp> merged;
     for (int i = 0; i < ProfileFile::StampCount(file); ++i)
@@ -51,13 +96,19 @@ std::vector<MergedStamp> Merge(const host::ASCab& file, const std::vector<std::s
     for (int index = 0; index < static_cast<int>(window.size()); ++index) {
         const WindowStamp& stamp = window[index];
         auto found = stamp.knownName.empty() ? merged.end() : Named(merged, stamp.knownName);
+        if (found == merged.end() && !stamp.knownName.empty())
+            found = RenamedThere(merged, known, stamp);
         // A stamp the window left as it was and the file holds no more was
         // deleted by another window: it stays deleted.
         if (found == merged.end() && !stamp.knownName.empty() && !stamp.changed && !stamp.placed)
             continue;
         const bool comesIn = found == merged.end() || stamp.placed;
-        if (found != merged.end() && stamp.changed)
-            found->cabinet = stamp.cabinet->duplicate();
+        if (found != merged.end() && stamp.changed) {
+            if (stamp.base)
+                TakeChangedFields(*found->cabinet, stamp, index, conflicts);
+            else
+                found->cabinet = stamp.cabinet->duplicate();
+        }
         if (found != merged.end())
             found->fromWindow = index;
         if (comesIn) {
@@ -93,11 +144,12 @@ std::unique_ptr<host::ASCab> ProfileOf(const std::vector<MergedStamp>& stamps)
 }
 
 std::unique_ptr<host::ASCab> ChangeProfileFile(
-    const QString& path, const std::function<std::unique_ptr<host::ASCab>(const host::ASCab&)>& change,
-    std::string& error)
+    const QString& path, Missing missing,
+    const std::function<std::unique_ptr<host::ASCab>(const host::ASCab&)>& change, bool& gone, std::string& error)
 {
+    gone = false;
     host::SettingsLock lock;
-    if (const QString why = lock.Take(path + QStringLiteral(".lock")); !why.isEmpty()) {
+    if (const QString why = lock.Take(ProfileFile::LockPath(path)); !why.isEmpty()) {
         error = "The stamp profile " + QFileInfo(path).fileName().toStdString() + " is not saved: its lock "
                 + why.toStdString();
         return nullptr;
@@ -107,6 +159,9 @@ std::unique_ptr<host::ASCab> ChangeProfileFile(
         onDisk = ProfileFile::Load(path, error);
         if (!onDisk)
             return nullptr;
+    } else if (missing == Missing::IsGone) {
+        gone = true;
+        return nullptr;
     } else {
         onDisk = std::make_unique<host::ASCab>();
         onDisk->putInteger(StampParams::kNumberOfStamps, 0);

@@ -96,6 +96,11 @@ void AppendStamp(host::ASCab& profile, const host::ASCab& stamp)
     profile.putInteger(kNumberOfStamps, count + 1);
 }
 
+QString LockPath(const QString& path)
+{
+    return path + QStringLiteral(".lock");
+}
+
 QString PathFor(const QString& name)
 {
     return UOrvindaleUtils::GetStamperProfilesFolder() + "/" + name + "." + kSuffix;

@@ -37,6 +37,10 @@ host::ASCab* Stamp(host::ASCab& cab, int index);
 // Appends a copy of a stamp's cabinet.
 void AppendStamp(host::ASCab& profile, const host::ASCab& stamp);
 
+// The lock a profile file is changed, renamed and deleted under: its path
+// with ".lock" added (host/settings_lock.h).
+QString LockPath(const QString& path);
+
 // "<profiles folder>/<name>.nxp".
 QString PathFor(const QString& name);
 

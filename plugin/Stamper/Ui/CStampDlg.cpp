@@ -16,6 +16,7 @@
 #include "Stamper/Ui/CActionGoToDlg.h"
 #include "Stamper/Ui/CActionGoToRDlg.h"
 #include "Stamper/Ui/StampActionPicker.h"
+#include "Stamper/Engine/StampFields.h"
 #include "Stamper/Engine/StampParams.h"
 #include "Stamper/Ui/StampNameRules.h"
 #include "host/text.h"
@@ -100,6 +101,10 @@ void CStampDlg::Prepare()
 
     SetUserData();
     doUpdateDlg();
+    if (mCabinet) {
+        mOpened = mCabinet->duplicate();
+        WriteControls(*mOpened, false);
+    }
     // The form's size is a starting point: fonts, styles and screen scaling
     // decide how much room the controls need.
     resize(size().expandedTo(minimumSizeHint()));
@@ -175,9 +180,12 @@ void CStampDlg::SetUserData()
 
 void CStampDlg::GetUserData()
 {
-    if (!mCabinet)
-        return;
-    host::ASCab& cab = *mCabinet;
+    if (mCabinet)
+        WriteControls(*mCabinet, true);
+}
+
+void CStampDlg::WriteControls(host::ASCab& cab, bool withAction)
+{
     try {
         cab.putString(StampParams::kStampName, mName->text().toUtf8().toStdString());
         cab.putInteger(StampParams::kUnit, mUnits->currentIndex());
@@ -201,7 +209,8 @@ void CStampDlg::GetUserData()
         cab.putInteger(StampParams::kDashed, mDashed->currentIndex());
         cab.putInteger(StampParams::kColor, ShownColor(mBorderColor));
         cab.putDouble(StampParams::kWeight, mWeight->currentText().toDouble());
-        mActionPicker->Write(cab);
+        if (withAction)
+            mActionPicker->Write(cab);
         WriteOwnKeys(cab);
     } catch (const std::exception&) {
         // The keys not yet written keep their former values.
@@ -259,6 +268,17 @@ void CStampDlg::accept()
     if (!Validate())
         return;
     GetUserData();
+    mChangedKeys.clear();
+    if (mCabinet && mOpened) {
+        const auto isAction = [](const std::string& key) {
+            return key == StampParams::kAction || key == StampParams::kActionFileSize;
+        };
+        for (const std::string& key : stampfields::Changed(*mOpened, *mCabinet))
+            if (!isAction(key))
+                mChangedKeys.push_back(key);
+        if (mActionPicker->Changed())
+            mChangedKeys.insert(mChangedKeys.end(), {StampParams::kAction, StampParams::kActionFileSize});
+    }
     QDialog::accept();
 }
 

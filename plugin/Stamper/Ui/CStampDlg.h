@@ -4,13 +4,16 @@
 //
 // A dialog edits one cabinet, which it does not own. It fills its controls
 // from the cabinet when it is built and writes them back only when OK passes
-// validation; Cancel leaves the cabinet exactly as it was. It is shown
+// validation; Cancel leaves the cabinet exactly as it was. After OK it
+// names the fields the user changed (ChangedKeys), so that its owner can
+// carry over just those into the stamp as it stands by then. It is shown
 // beside its owner without being modal; the owner learns the outcome from
 // QDialog::finished (result Accepted after a passing OK) and deletes it.
 #pragma once
 
 #include <QDialog>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/cabinet.h"
@@ -33,6 +36,14 @@ public:
     bool IsEdit() const { return mEdit; }
     host::ASCabinet Cabinet() const { return mCabinet; }
     StampActionPicker& ActionPicker() { return *mActionPicker; }
+    // After a passing OK: the keys of the cabinet whose values the user
+    // changed, measured against what an OK with every control untouched
+    // writes (so a value a control shows rounded or in its own spelling is
+    // no change); the action's keys when an action was chosen or dropped.
+    const std::vector<std::string>& ChangedKeys() const { return mChangedKeys; }
+    // What an OK with every control untouched writes into the cabinet as
+    // it was when the dialog opened (its action left as it was).
+    const host::ASCab* Opened() const { return mOpened.get(); }
 
     // The stamp name and, with "Pages" chosen, the page text; shows the
     // first fault in a message box and answers false.
@@ -73,10 +84,15 @@ private:
     template <typename T>
     T* Find(const char* name) const;
     void SetBorderControlsEnabled(bool enabled);
+    // The controls into `cab`; the action too when `withAction`.
+    void WriteControls(host::ASCab& cab, bool withAction);
 
     host::ASCabinet mCabinet;
     bool mEdit;
     std::unique_ptr<StampActionPicker> mActionPicker;
+    // What an untouched OK writes, taken when the dialog opened.
+    std::unique_ptr<host::ASCab> mOpened;
+    std::vector<std::string> mChangedKeys;
 
     QLineEdit* mName = nullptr;
     QComboBox* mUnits = nullptr;

@@ -25,6 +25,7 @@
 #include "Stamper/Engine/CProfile.h"
 #include "Stamper/Engine/ProfileChanges.h"
 #include "Stamper/Engine/ProfileFile.h"
+#include "Stamper/Engine/StampFields.h"
 #include "Stamper/Engine/StampParams.h"
 #include "Stamper/Engine/StampDocument.h"
 #include "Stamper/Engine/StampingRun.h"
@@ -32,9 +33,11 @@
 #include "Stamper/Ui/CImageStampDlg.h"
 #include "Stamper/Ui/CPDFStampDlg.h"
 #include "Stamper/Ui/CTextStampDlg.h"
+#include "Stamper/Ui/StampConflictQuestion.h"
 #include "Stamper/Ui/StampNameRules.h"
 #include "host/core.h"
 #include "host/pd.h"
+#include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "host/view_progress.h"
 #include "ui_CStampsManagerDlg.h"
@@ -45,11 +48,15 @@ constexpr int kPathRole = Qt::UserRole + 2;
 constexpr int kChangedRole = Qt::UserRole + 3;
 // A profile's stamp names as its file held them when last read or written.
 constexpr int kKnownRole = Qt::UserRole + 4;
+// Whether the profile's file was read or written here: once it was, a
+// missing file was renamed or deleted by another window.
+constexpr int kOnDiskRole = Qt::UserRole + 5;
 constexpr int kPreviewWidening = 225;
 
-// A stamp of the tree: its own copy of the stamp's cabinet, and what this
-// window did to it since its profile's file was last read or written
-// (ProfileChanges.h). A new one is new to its profile.
+// A stamp of the tree: its own copy of the stamp's cabinet, the stamp as
+// its profile's file held it when last read or written, and what this
+// window did to it since (ProfileChanges.h). A new one is new to its
+// profile.
 class StampItem : public QStandardItem {
 public:
     explicit StampItem(const host::ASCab& cabinet) : mCabinet(cabinet.duplicate())
@@ -65,22 +72,63 @@ public:
     void AsInFile(std::unique_ptr<host::ASCab> cabinet)
     {
         mCabinet = std::move(cabinet);
+        mBase = mCabinet->duplicate();
         mKnownName = StampParams::ReadUtf8(*mCabinet, StampParams::kStampName);
         mChanged = mPlaced = false;
+        mAnswers = std::make_unique<profilechanges::FieldAnswers>();
+        mShown.reset();
     }
     // Edited or renamed here.
     void Changed() { mChanged = true; }
+    // The fields `keys` edited here in a dialog, as `edited` holds them;
+    // `shown`: what the dialog showed when it opened. The fields the stamp
+    // lacked take what the dialog showed for them (ProfileChanges.h).
+    void TakeFields(const std::vector<std::string>& keys, const host::ASCab& edited, const host::ASCab& shown)
+    {
+        bool changed = !keys.empty();
+        for (const std::string& key : keys)
+            stampfields::Copy(edited, *mCabinet, key);
+        for (const std::string& key : edited.keys())
+            if (!mCabinet->isKnown(key) && stampfields::Same(edited, shown, key)) {
+                stampfields::Copy(edited, *mCabinet, key);
+                changed = true;
+            }
+        mShown = shown.duplicate();
+        if (changed)
+            Changed();
+    }
+    // The user's answer for fields another window changed too: the other
+    // window's values as `theirs` holds them, this window's kept or not.
+    void Answered(const std::vector<std::string>& keys, const host::ASCab& theirs, bool mine)
+    {
+        for (const std::string& key : keys) {
+            mAnswers->asked.insert(key);
+            stampfields::Copy(theirs, mAnswers->theirs, key);
+            if (mine)
+                mAnswers->mine.insert(key);
+            else
+                mAnswers->mine.erase(key);
+        }
+    }
     // Moved here within its profile.
     void Placed() { mPlaced = true; }
     // Moved here into another profile: new to it.
     void NewToProfile() { mKnownName.clear(); }
-    profilechanges::WindowStamp AsWindowStamp() const { return {mKnownName, mChanged, mPlaced, mCabinet.get()}; }
+    profilechanges::WindowStamp AsWindowStamp() const
+    {
+        const bool known = !mKnownName.empty() && mBase;
+        return {mKnownName, mChanged, mPlaced, mCabinet.get(), known ? mBase.get() : nullptr,
+                mAnswers.get(), mShown.get()};
+    }
 
 private:
     std::unique_ptr<host::ASCab> mCabinet;
+    std::unique_ptr<host::ASCab> mBase;
+    std::unique_ptr<host::ASCab> mShown;
     std::string mKnownName;
     bool mChanged = false;
     bool mPlaced = false;
+    std::unique_ptr<profilechanges::FieldAnswers> mAnswers = std::make_unique<profilechanges::FieldAnswers>();
 };
 
 StampItem* AsStamp(QStandardItem* item)
@@ -215,6 +263,7 @@ QStandardItem* CStampsManagerDlg::AddProfileNode(const QString& path, const host
             item->appendRow(added);
         }
     item->setData(known, kKnownRole);
+    item->setData(inFile, kOnDiskRole);
     if (row < 0)
         mModel->appendRow(item);
     else
@@ -242,35 +291,78 @@ std::unique_ptr<host::ASCab> CStampsManagerDlg::ProfileCabinet(QStandardItem* pr
     return cabinet;
 }
 
-bool CStampsManagerDlg::WriteProfile(QStandardItem* profile, std::string& error)
+CStampsManagerDlg::Sync CStampsManagerDlg::SyncProfile(QStandardItem* profile, bool write, std::string& error)
 {
     // What this window changed goes into the profile as the file holds it
     // now, under its lock: another window's saved changes stay, and the
-    // tree then shows them.
-    std::vector<QStandardItem*> items;
-    std::vector<profilechanges::WindowStamp> window;
-    for (int row = 0; row < profile->rowCount(); ++row)
-        if (StampItem* stamp = AsStamp(profile->child(row))) {
-            items.push_back(stamp);
-            window.push_back(stamp->AsWindowStamp());
+    // tree then shows them. A field both changed is the user's to decide;
+    // the lock is not held while the user is asked.
+    const auto missing = profile->data(kOnDiskRole).toBool() ? profilechanges::Missing::IsGone
+                                                              : profilechanges::Missing::StartsEmpty;
+    for (;;) {
+        std::vector<QStandardItem*> items;
+        std::vector<profilechanges::WindowStamp> window;
+        for (int row = 0; row < profile->rowCount(); ++row)
+            if (StampItem* stamp = AsStamp(profile->child(row))) {
+                items.push_back(stamp);
+                window.push_back(stamp->AsWindowStamp());
+            }
+        std::vector<std::string> known;
+        for (const QString& name : profile->data(kKnownRole).toStringList())
+            known.push_back(name.toStdString());
+        std::vector<profilechanges::MergedStamp> merged;
+        std::vector<profilechanges::FieldConflict> conflicts;
+        bool read = false, gone = false;
+        error.clear();
+        const auto written = profilechanges::ChangeProfileFile(
+            profile->data(kPathRole).toString(), missing,
+            [&](const host::ASCab& file) -> std::unique_ptr<host::ASCab> {
+                read = true;
+                merged = profilechanges::Merge(file, known, window, conflicts);
+                if (!write || !conflicts.empty())
+                    return nullptr;
+                return profilechanges::ProfileOf(merged);
+            },
+            gone, error);
+        if (gone)
+            return Sync::Gone;
+        if (!read || (write && !written && conflicts.empty())) {
+            profile->setData(profile->data(kChangedRole).toBool() || write, kChangedRole);
+            return Sync::Failed;
         }
-    std::vector<std::string> known;
-    for (const QString& name : profile->data(kKnownRole).toStringList())
-        known.push_back(name.toStdString());
-    std::vector<profilechanges::MergedStamp> merged;
-    const auto written = profilechanges::ChangeProfileFile(
-        profile->data(kPathRole).toString(),
-        [&](const host::ASCab& file) {
-            merged = profilechanges::Merge(file, known, window);
-            return profilechanges::ProfileOf(merged);
-        },
-        error);
-    profile->setData(!written, kChangedRole);
-    if (!written)
-        return false;
-    ++mProfilesWritten;
-    ShowAsWritten(profile, items, merged);
-    return true;
+        if (!conflicts.empty()) {
+            AskAboutConflicts(items, merged, conflicts);
+            continue;
+        }
+        if (write) {
+            profile->setData(false, kChangedRole);
+            profile->setData(true, kOnDiskRole);
+            ++mProfilesWritten;
+        }
+        ShowAsWritten(profile, items, merged);
+        return Sync::Done;
+    }
+}
+
+void CStampsManagerDlg::AskAboutConflicts(const std::vector<QStandardItem*>& items,
+                                          const std::vector<profilechanges::MergedStamp>& file,
+                                          const std::vector<profilechanges::FieldConflict>& conflicts)
+{
+    // One question a stamp, for all its fields in conflict.
+    for (int index = 0; index < static_cast<int>(items.size()); ++index) {
+        std::vector<std::string> keys;
+        for (const profilechanges::FieldConflict& conflict : conflicts)
+            if (conflict.window == index)
+                keys.push_back(conflict.key);
+        const auto theirs = std::find_if(file.begin(), file.end(), [&](const profilechanges::MergedStamp& each) {
+            return each.fromWindow == index;
+        });
+        if (keys.empty() || theirs == file.end())
+            continue;
+        StampItem* stamp = AsStamp(items[index]);
+        const bool mine = stampconflicts::KeepMine(windowTitle(), stamp->Name(), keys);
+        stamp->Answered(keys, *theirs->cabinet, mine);
+    }
 }
 
 void CStampsManagerDlg::ShowAsWritten(QStandardItem* profile, const std::vector<QStandardItem*>& items,
@@ -319,21 +411,103 @@ bool CStampsManagerDlg::SaveProfile(QStandardItem* item)
     if (!profile)
         return true;
     std::string error;
-    if (WriteProfile(profile, error))
+    switch (SyncProfile(profile, true, error)) {
+    case Sync::Done:
         return true;
+    case Sync::Gone:
+        ProfileGone(profile, true);
+        return false;
+    case Sync::Failed:
+        break;
+    }
     Inform(windowTitle(), QStringLiteral("The stamp profile \"%1\" could not be saved to %2: %3")
                               .arg(profile->text(), profile->data(kPathRole).toString(), QString::fromStdString(error)));
     return false;
 }
 
+bool CStampsManagerDlg::ReadProfileAgain(QStandardItem* profile)
+{
+    // A change not yet written goes in now, as every change does.
+    if (profile->data(kChangedRole).toBool())
+        return SaveProfile(profile);
+    std::string error;
+    switch (SyncProfile(profile, false, error)) {
+    case Sync::Done:
+        return true;
+    case Sync::Gone:
+        ProfileGone(profile, false);
+        return false;
+    case Sync::Failed:
+        break;
+    }
+    Inform(windowTitle(), QStringLiteral("The stamp profile \"%1\" could not be read from %2: %3")
+                              .arg(profile->text(), profile->data(kPathRole).toString(), QString::fromStdString(error)));
+    return false;
+}
+
+void CStampsManagerDlg::ProfileGone(QStandardItem* profile, bool changeLost)
+{
+    const QString name = CProfile(profile->data(kPathRole).toString()).GetName();
+    mContextIndex = {};
+    mModel->removeRow(profile->row());
+    ShowProfilesAdded();
+    QString message = QStringLiteral("The stamp profile \"%1\" is no longer in the profiles folder: another window "
+                                     "renamed or deleted it. It is taken off this list and is not written again "
+                                     "under that name.")
+                          .arg(name);
+    if (changeLost)
+        message += QStringLiteral(" Your change to it in this window is not saved.");
+    host::AlertRequest request;
+    request.title = windowTitle().toStdString();
+    request.message = message.toStdString();
+    request.icon = host::AlertIconWarning;
+    host::alert(std::move(request));
+    doUpdateDialog();
+}
+
+void CStampsManagerDlg::ShowProfilesAdded()
+{
+    QStringList shown;
+    for (int row = 0; row < mModel->rowCount(); ++row)
+        shown << mModel->item(row)->data(kPathRole).toString();
+    const QDir folder(UOrvindaleUtils::GetStamperProfilesFolder());
+    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.") + ProfileFile::kSuffix}, QDir::Files,
+                                                      QDir::Name)) {
+        if (shown.contains(file.absoluteFilePath()))
+            continue;
+        std::string error;
+        const std::unique_ptr<host::ASCab> profile = ProfileFile::Load(file.absoluteFilePath(), error);
+        if (!profile)
+            continue;
+        int row = 0;
+        while (row < mModel->rowCount() && mModel->item(row)->text().compare(file.completeBaseName()) < 0)
+            ++row;
+        AddProfileNode(file.absoluteFilePath(), *profile, row, true);
+    }
+}
+
 QStringList CStampsManagerDlg::SaveChangedProfiles()
 {
     QStringList failed;
-    for (int row = 0; row < mModel->rowCount(); ++row) {
-        QStandardItem* profile = mModel->item(row);
+    QList<QPersistentModelIndex> changed;
+    for (int row = 0; row < mModel->rowCount(); ++row)
+        if (mModel->item(row)->data(kChangedRole).toBool())
+            changed << QPersistentModelIndex(mModel->item(row)->index());
+    for (const QPersistentModelIndex& index : changed) {
+        QStandardItem* profile = mModel->itemFromIndex(index);
+        if (!profile)
+            continue;
         std::string error;
-        if (profile->data(kChangedRole).toBool() && !WriteProfile(profile, error))
+        switch (SyncProfile(profile, true, error)) {
+        case Sync::Done:
+            break;
+        case Sync::Gone:
+            ProfileGone(profile, true);
+            break;
+        case Sync::Failed:
             failed << profile->text();
+            break;
+        }
     }
     return failed;
 }
@@ -597,6 +771,10 @@ void CStampsManagerDlg::doItemChanged(QStandardItem* inStandardItemP)
     CProfile profile(inStandardItemP->data(kPathRole).toString());
     if (name == profile.GetName())
         return;
+    if (inStandardItemP->data(kOnDiskRole).toBool() && !QFileInfo::exists(profile.GetFileSpec())) {
+        ProfileGone(inStandardItemP, false);
+        return;
+    }
     const bool refused = name.trimmed().isEmpty() || stampnames::HasForbiddenCharacter(name);
     if (refused || !profile.RenameProfile(name)) {
         mIgnoreNextItemChange = true;
@@ -632,6 +810,8 @@ void CStampsManagerDlg::doDelete()
             QStandardItem* profile = item->parent();
             profile->removeRow(item->row());
             SaveProfile(profile);
+        } else if (item->data(kOnDiskRole).toBool() && !QFileInfo::exists(item->data(kPathRole).toString())) {
+            ProfileGone(item, false);
         } else {
             CProfile(item->data(kPathRole).toString()).DeleteProfile();
             mModel->removeRow(item->row());
@@ -771,8 +951,10 @@ void CStampsManagerDlg::doPasteFromClipboard()
             target->insertRow(target->rowCount() == 0 ? 0 : 1, item);
             shown = item;
         }
-        SaveProfile(target);
-        ui->profilesTree->expand(target->index());
+        if (SaveProfile(target))
+            ui->profilesTree->expand(target->index());
+        else if (!targetIndex.isValid())
+            shown = nullptr;
     }
     if (shown) {
         ui->profilesTree->setCurrentIndex(shown->index());
@@ -885,8 +1067,30 @@ void CStampsManagerDlg::doEditStamp()
     StampItem* stamp = AsStamp(CurrentItem());
     if (!stamp)
         return;
+    // The dialog opens on the stamp as its file holds it now.
+    QStandardItem* profile = stamp->parent();
+    const QString name = stamp->text();
+    if (!ReadProfileAgain(profile))
+        return;
+    bool stays = false;
+    for (int row = 0; row < profile->rowCount() && !stays; ++row)
+        stays = profile->child(row) == stamp;
+    if (!stays) {
+        host::AlertRequest request;
+        request.title = windowTitle().toStdString();
+        request.message = QStringLiteral("The stamp \"%1\" is no longer in the profile \"%2\": another window "
+                                         "deleted or renamed it. The list shows the profile as it is now.")
+                              .arg(name, profile->text())
+                              .toStdString();
+        request.icon = host::AlertIconWarning;
+        host::alert(std::move(request));
+        doUpdateDialog();
+        return;
+    }
+    ui->profilesTree->setCurrentIndex(stamp->index());
     mEditedStamp = stamp->index();
-    OpenStampDialog(&stamp->Cabinet(), true);
+    mEditedCopy = stamp->Cabinet().duplicate();
+    OpenStampDialog(mEditedCopy.get(), true);
 }
 
 void CStampsManagerDlg::OpenStampDialog(host::ASCab* cabinet, bool edit)
@@ -922,22 +1126,26 @@ void CStampsManagerDlg::StampDialogClosed(int result)
     mStampDialog = nullptr;
     ToggleOpenedStampDlg(false);
     if (dialog->IsEdit()) {
-        if (result == QDialog::Accepted)
-            if (QStandardItem* item = mModel->itemFromIndex(mEditedStamp)) {
+        // Only the fields the dialog changed go into the stamp, and from
+        // there into the stamp as the file holds it by now.
+        if (result == QDialog::Accepted && mEditedCopy)
+            if (StampItem* item = AsStamp(mModel->itemFromIndex(mEditedStamp))) {
+                item->TakeFields(dialog->ChangedKeys(), *mEditedCopy,
+                                 dialog->Opened() ? *dialog->Opened() : *mEditedCopy);
                 mIgnoreNextItemChange = true;
-                item->setText(QString::fromStdString(StampParams::ReadUtf8(AsStamp(item)->Cabinet(), StampParams::kStampName)));
+                item->setText(item->Name());
                 mIgnoreNextItemChange = false;
-                AsStamp(item)->Changed();
                 SaveProfile(item);
             }
     } else if (result == QDialog::Accepted) {
         if (QStandardItem* profile = mModel->itemFromIndex(mNewStampProfile)) {
             QStandardItem* item = AddStampNode(profile, *mNewStamp, mNewStampRow);
-            SaveProfile(profile);
-            ui->profilesTree->setCurrentIndex(item->index());
+            if (SaveProfile(profile))
+                ui->profilesTree->setCurrentIndex(item->index());
         }
     }
     mNewStamp.reset();
+    mEditedCopy.reset();
     dialog->deleteLater();
     doUpdateDialog();
 }
@@ -1014,8 +1222,17 @@ bool CStampsManagerDlg::DropStamps(Qt::DropAction action, int row, const QModelI
         target->insertRow(at++, item);
         placed << item;
     }
+    const QPersistentModelIndex targetIndex(target->index());
+    QList<QPersistentModelIndex> saved;
     for (QStandardItem* profile : touched)
-        SaveProfile(profile);
+        saved << QPersistentModelIndex(profile->index());
+    for (const QPersistentModelIndex& index : saved)
+        if (QStandardItem* profile = mModel->itemFromIndex(index))
+            SaveProfile(profile);
+    if (!targetIndex.isValid()) {
+        doUpdateDialog();
+        return true;
+    }
     ui->profilesTree->expand(target->index());
     QItemSelectionModel* selection = ui->profilesTree->selectionModel();
     selection->clearSelection();

@@ -10,9 +10,13 @@
 // Every change is written to its profile file at once, into the profile as
 // the file holds it then (ProfileChanges.h): two managers open on one
 // profile keep each other's saved changes, and each shows the other's once
-// it writes. A profile that fails to load is left out with a message naming
-// it; one that fails to save is named, kept marked as changed and tried
-// again when the manager closes.
+// it writes. A stamp dialog opens on the stamp as its file holds it then,
+// and its OK carries over only the fields it changed; a field another
+// window changed too meanwhile is the user's to decide. A profile another
+// window renamed or deleted is never written again under its name: the
+// window says so and takes it off its list. A profile that fails to load is
+// left out with a message naming it; one that fails to save is named, kept
+// marked as changed and tried again when the manager closes.
 #pragma once
 
 #include <QList>
@@ -88,12 +92,31 @@ private:
     QStandardItem* AddProfileNode(const QString& path, const host::ASCab& profile, int row = -1, bool inFile = false);
     QStandardItem* AddStampNode(QStandardItem* profile, const host::ASCab& stamp, int row = -1);
     // Writes the profile of `item` (a profile or one of its stamps); false
-    // with the file named in a message when it cannot be written.
+    // with the file named in a message when it cannot be written, or with
+    // word that another window renamed or deleted it (ProfileGone).
     bool SaveProfile(QStandardItem* item);
+    // Shows the profile as its file holds it now, before a stamp of it is
+    // opened (writing first what this window has not yet written); false,
+    // the user told why, when it cannot be read or is gone.
+    bool ReadProfileAgain(QStandardItem* profile);
+    enum class Sync { Done, Failed, Gone };
     // Puts this window's changes to the profile into its file as the file
-    // stands now (ProfileChanges.h) and shows the profile as written; false
-    // with why in `error` when it is not written (it stays marked changed).
-    bool WriteProfile(QStandardItem* profile, std::string& error);
+    // stands now (ProfileChanges.h), asking the user about fields another
+    // window changed too, and shows the profile as written; with `write`
+    // off, only shows the profile as the file holds it. Failed, with why in
+    // `error`, when it is not read or written (a change stays marked
+    // changed); Gone when the file it read or wrote before is missing.
+    Sync SyncProfile(QStandardItem* profile, bool write, std::string& error);
+    // Asks, stamp by stamp, whether this window's or the other's values of
+    // the fields in conflict are kept; `file`: the merge that found them.
+    void AskAboutConflicts(const std::vector<QStandardItem*>& items,
+                           const std::vector<profilechanges::MergedStamp>& file,
+                           const std::vector<profilechanges::FieldConflict>& conflicts);
+    // Another window renamed or deleted the profile: it leaves the tree,
+    // the folder's profiles the tree lacks join it, and the user is told
+    // (and that the change just made is lost, with `changeLost`).
+    void ProfileGone(QStandardItem* profile, bool changeLost);
+    void ShowProfilesAdded();
     // `items`: the profile's stamps as they were written, in the order the
     // merge numbered them.
     void ShowAsWritten(QStandardItem* profile, const std::vector<QStandardItem*>& items,
@@ -153,6 +176,8 @@ private:
     // The stamp being added or edited and its dialog.
     CStampDlg* mStampDialog = nullptr;
     std::unique_ptr<host::ASCab> mNewStamp;
+    // The copy of an edited stamp its dialog edits.
+    std::unique_ptr<host::ASCab> mEditedCopy;
     QPersistentModelIndex mEditedStamp;
     QPersistentModelIndex mNewStampProfile;
     int mNewStampRow = -1;

@@ -49,6 +49,7 @@ void StampActionPicker::FillActionList(QComboBox* list)
 
 void StampActionPicker::Read(const host::ASCab& cabinet)
 {
+    mChanged = false;
     TFileSpecifier file;
     host::PDDoc stored;
     try {
@@ -89,6 +90,8 @@ void StampActionPicker::ShowKeptKind()
 
 void StampActionPicker::Drop()
 {
+    if (!mAction.isNull())
+        mChanged = true;
     try {
         if (!mAction.isNull() && host::actionIsValid(mAction))
             host::destroyAction(mAction);
@@ -107,6 +110,7 @@ void StampActionPicker::Keep(const host::PDAction& action)
     const host::PDBookmark bookmark = host::addNewChild(host::outlineRoot(mActionDoc), kBookmarkTitle);
     host::setBookmarkAction(bookmark, action);
     mAction = action;
+    mChanged = true;
 }
 
 void StampActionPicker::Choose(int index)

@@ -46,6 +46,9 @@ public:
     void Write(host::ASCab& cabinet) const;
 
     const host::PDAction& Action() const { return mAction; }
+    // Whether an action was kept from an editor or dropped since Read: an
+    // action stored again unchanged is no change, whatever its bytes.
+    bool Changed() const { return mChanged; }
     // The go-to dialogs; unset, choosing a go-to kind keeps nothing.
     void SetGoToEditor(GoToEditor editor) { mGoToEditor = std::move(editor); }
 
@@ -59,4 +62,5 @@ private:
     CPDFDoc mActionDoc;
     host::PDAction mAction;
     GoToEditor mGoToEditor;
+    bool mChanged = false;
 };

@@ -766,6 +766,14 @@ TEST_F(StampsManager, TwoManagersOnOneProfileKeepEachOthersSavedChanges)
             Child<QPushButton>(dialog, "okButton")->click();
         };
     };
+    // A stamp the file no longer holds: its dialog does not open.
+    const auto openGone = [&](const QString& name) -> Change {
+        return [=](CStampsManagerDlg& manager) {
+            Select(manager, stampRow(manager, name));
+            manager.doEditStamp();
+            EXPECT_EQ(manager.OpenStampDialog(), nullptr);
+        };
+    };
     const auto add = [&](const QString& after, const QString& name) -> Change {
         return [=](CStampsManagerDlg& manager) {
             Select(manager, stampRow(manager, after));
@@ -808,8 +816,8 @@ TEST_F(StampsManager, TwoManagersOnOneProfileKeepEachOthersSavedChanges)
          {"One", "Theirs", "Mine", "Two", "Three"}, {}, {}},
         {"both edit one stamp: the later save wins", editText("Two", "EARLIER"), editText("Two", "LATER"),
          {"One", "Two", "Three"}, {"Two"}, {"LATER"}},
-        {"one deletes a stamp the other then edits: the edit keeps it", remove("Two"), editText("Two", "KEPT"),
-         {"One", "Two", "Three"}, {"Two"}, {"KEPT"}},
+        {"one deletes a stamp the other then opens: it stays deleted", remove("Two"), openGone("Two"),
+         {"One", "Three"}, {}, {}},
         {"both add a stamp of one name: the later takes a free name", add("One", "Same"), add("Three", "Same"),
          {"One", "Same", "Two", "Three", "Copy of Same"}, {}, {}},
     };
