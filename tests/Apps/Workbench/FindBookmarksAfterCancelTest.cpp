@@ -198,34 +198,46 @@ CFindBookmarksDlg* FindBookmarksAfterCancel::CancelledFindDelete(BoxAnswerer& bo
     return dialog;
 }
 
-TEST_F(FindBookmarksAfterCancel, TheNextFindDeleteRunsAndSaysWhatItDid)
+// After the cancelled run the dialog is alive: what the user does next
+// in it works, and the document has the keyboard once it closes.
+TEST_F(FindBookmarksAfterCancel, TheDialogRunsAgainOrClosesOnEscape)
 {
-    BoxAnswerer boxes;
-    QPointer<CFindBookmarksDlg> dialog = CancelledFindDelete(boxes);
-    ASSERT_TRUE(dialog);
-
-    Child<QPushButton>(dialog.data(), "okButton")->click();
-    settle();
-    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Do you wish to delete bookmarks?", "1 bookmark has been deleted."}));
-    const std::vector<std::string> titles = TopTitles(Document());
-    EXPECT_EQ(titles.size(), size_t(kBookmarks - 1));
-    EXPECT_EQ(std::count(titles.begin(), titles.end(), "a100"), 0);
-    EXPECT_TRUE(!dialog || !dialog->isVisible()) << "the dialog closes once its run is done";
-    EXPECT_TRUE(KeyboardOnTheDocument());
-}
-
-TEST_F(FindBookmarksAfterCancel, EscapeClosesTheDialogAndTheDocumentHasTheKeyboard)
-{
-    BoxAnswerer boxes;
-    QPointer<CFindBookmarksDlg> dialog = CancelledFindDelete(boxes);
-    ASSERT_TRUE(dialog);
-
-    EXPECT_TRUE(Active(dialog)) << "the dialog has the keyboard again after the progress window";
-    PressEscape();
-    settle();
-    EXPECT_TRUE(!dialog || !dialog->isVisible()) << "Escape closes the dialog";
-    EXPECT_TRUE(KeyboardOnTheDocument());
-    EXPECT_TRUE(boxes.texts.empty());
+    const struct Ending {
+        const char* what;
+        std::function<void(CFindBookmarksDlg*, BoxAnswerer&)> act;
+    } endings[] = {
+        {"Escape",
+         [this](CFindBookmarksDlg* dialog, BoxAnswerer& boxes) {
+             EXPECT_TRUE(Active(dialog)) << "the dialog has the keyboard again after the progress window";
+             PressEscape();
+             settle();
+             EXPECT_TRUE(boxes.texts.empty());
+             EXPECT_EQ(TopTitles(Document()).size(), size_t(kBookmarks));
+         }},
+        {"Find/Delete again",
+         [this](CFindBookmarksDlg* dialog, BoxAnswerer& boxes) {
+             Child<QPushButton>(dialog, "okButton")->click();
+             settle();
+             EXPECT_EQ(boxes.texts,
+                       (std::vector<std::string>{"Do you wish to delete bookmarks?", "1 bookmark has been deleted."}));
+             const std::vector<std::string> titles = TopTitles(Document());
+             EXPECT_EQ(titles.size(), size_t(kBookmarks - 1));
+             EXPECT_EQ(std::count(titles.begin(), titles.end(), "a100"), 0);
+         }},
+    };
+    // In this order: the Escape leaves the outline whole for the next.
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        host::clearRecordedAlerts();
+        BoxAnswerer boxes;
+        QPointer<CFindBookmarksDlg> dialog = CancelledFindDelete(boxes);
+        ASSERT_TRUE(dialog);
+        ending.act(dialog, boxes);
+        EXPECT_TRUE(!dialog || !dialog->isVisible()) << "the dialog closes";
+        EXPECT_TRUE(KeyboardOnTheDocument());
+        delete dialog.data();
+        settle();
+    }
 }
 
 } // namespace
