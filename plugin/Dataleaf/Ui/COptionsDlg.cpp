@@ -18,6 +18,7 @@
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Services/SettingsCabinets.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
+#include "Services/UserCommand.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
 #include "host/view_progress.h"
@@ -214,6 +215,7 @@ void COptionsDlg::onStart()
     MergeResult result;
     mRunFailure.clear();
     {
+        const StUserCommand command;
         run::HostJob job;
         job.LetEventsThrough();
         result = RunDataMerge(*mpCabinet, doc, job);

@@ -19,6 +19,7 @@
 #include "Services/SettingsCabinets.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
+#include "Services/UserCommand.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "host/view_documents.h"
 #include "host/view_progress.h"
@@ -206,16 +207,18 @@ void CBuildBookmarksDlg::OnBuild()
     ui->closeButton->setFocus();
     disconnect(ui->closeButton, &QPushButton::clicked, this, &CBuildBookmarksDlg::reject);
     connect(ui->closeButton, &QPushButton::clicked, this, &CBuildBookmarksDlg::doStopBuilding);
-    host::clearCancel();
     mStopRequested = false;
     bookmarks::BuildOptions options;
     options.settings = mCab;
     options.document = doc;
-    // The dialog's Stop button stops the build too.
-    run::HostJob job;
-    job.LetEventsThrough([this] { return mStopRequested; });
-    const run::Result result = bookmarks::RunBookmarkBuild(options, job);
-    host::endProgressIfRunning();
+    run::Result result;
+    {
+        const StUserCommand command;
+        // The dialog's Stop button stops the build too.
+        run::HostJob job;
+        job.LetEventsThrough([this] { return mStopRequested; });
+        result = bookmarks::RunBookmarkBuild(options, job);
+    }
     disconnect(ui->closeButton, &QPushButton::clicked, this, &CBuildBookmarksDlg::doStopBuilding);
     connect(ui->closeButton, &QPushButton::clicked, this, &CBuildBookmarksDlg::reject);
     for (QWidget* widget : {static_cast<QWidget*>(ui->groupBox_2), static_cast<QWidget*>(ui->groupBox),

@@ -13,6 +13,7 @@
 #include "Radidezive/Engine/BookmarkPaneAccess.h"
 #include "Radidezive/Ui/UDialogUtils.h"
 #include "Services/SettingsCabinets.h"
+#include "Services/UserCommand.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
 #include "Libraries/Corvale/Acrobat/HostActionEditing.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
@@ -322,7 +323,11 @@ void CFindBookmarksDlg::accept()
             SaveAsCabToReg(mCabinet.get(), kSettingsName);
             int count = 0;
             run::HostJob job;
-            const bool found = FindReplaceAPIBookmark(mCabinet.get(), doc, &count, &job);
+            bool found = false;
+            {
+                const StUserCommand command;
+                found = FindReplaceAPIBookmark(mCabinet.get(), doc, &count, &job);
+            }
             // Stopped as the bookmarks were looked at: nothing was changed,
             // and the dialog stays with what was chosen in it.
             if (job.CancelRequested())

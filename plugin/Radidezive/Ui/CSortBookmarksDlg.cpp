@@ -1,6 +1,7 @@
 #include "Radidezive/Ui/CSortBookmarksDlg.h"
 
 #include "Libraries/Corvale/Run/HostJob.h"
+#include "Services/UserCommand.h"
 
 #include "Radidezive/Engine/BookmarkKeys.h"
 #include "Radidezive/Engine/BookmarkLog.h"
@@ -96,6 +97,7 @@ void CSortBookmarksDlg::OnSort()
             return;
         GetUserData(mCabinet.get());
         SaveAsCabToReg(mCabinet.get(), kSettingsName);
+        const StUserCommand command;
         run::HostJob job;
         SortAPIBookmark(mCabinet.get(), doc, &job);
         bookmarkpane::Refresh(doc);

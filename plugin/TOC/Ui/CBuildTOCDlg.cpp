@@ -26,6 +26,7 @@
 #include "TOC/Engine/TocOptions.h"
 #include "TOC/Engine/UTocUtils.h"
 #include "Services/UOrvindaleUtilsLastVisited.h"
+#include "Services/UserCommand.h"
 #include "host/notifications.h"
 #include "host/files.h"
 #include "host/pd.h"
@@ -325,8 +326,12 @@ bool CBuildTOCDlg::BuildContents()
 {
     ContentsOptions options;
     options.settings = mCabinet;
-    run::HostJob job;
-    ContentsOutcome outcome = toc::RunContents(options, job);
+    ContentsOutcome outcome;
+    {
+        const StUserCommand command;
+        run::HostJob job;
+        outcome = toc::RunContents(options, job);
+    }
     if (!outcome.result.Done()) {
         QMessageBox::critical(this, "Error", QString::fromStdString(outcome.result.Message()), QMessageBox::Ok);
         return false;

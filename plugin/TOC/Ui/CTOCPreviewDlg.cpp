@@ -11,6 +11,7 @@
 #include "TOC/Ui/CEditTOCDlg.h"
 #include "TOC/Ui/ContentsNotes.h"
 #include "Libraries/Corvale/Run/HostJob.h"
+#include "Services/UserCommand.h"
 #include "TOC/Engine/UTocUtils.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
@@ -52,6 +53,7 @@ void CTOCPreviewDlg::InitTree()
     ContentsOptions options;
     options.settings = mpCabinet;
     options.treeOnly = true;
+    const StUserCommand command;
     run::HostJob job;
     ContentsOutcome outcome = toc::RunContents(options, job);
     mTree = std::move(outcome.tree);
@@ -83,6 +85,7 @@ void CTOCPreviewDlg::onRefresh()
     options.settings = mpCabinet;
     options.tree = mTree.get();
     options.into = &mPreviewDoc;
+    const StUserCommand command;
     run::HostJob job;
     if (toc::RunContents(options, job).result.Done()) {
         mForm->previewDrawWidget->mpPreviewDoc = mPreviewDoc;
@@ -241,6 +244,7 @@ bool CTOCPreviewDlg::Save()
     ContentsOptions options;
     options.settings = mpCabinet;
     options.tree = mTree.get();
+    const StUserCommand command;
     run::HostJob job;
     ContentsOutcome outcome = toc::RunContents(options, job);
     if (outcome.result.Done()) {

@@ -9,6 +9,7 @@
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
 #include "Radidezive/Ui/CBookmarkDlg.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
+#include "Services/UserCommand.h"
 #include "host/actions.h"
 #include "host/annotations.h"
 #include "host/cos.h"
@@ -106,7 +107,7 @@ void CAuditorDlg::findIssues()
     mAuditedDoc = front ? front->pdDoc() : host::PDDoc();
     // A press of Find is a new job: a cancel left from an earlier one
     // must not cut this walk short.
-    host::clearCancel();
+    const StUserCommand command;
     // An outline deeper than the walk reads is named once the rows are in.
     bool deeper = false;
     if (!mAuditedDoc.isNull()) {

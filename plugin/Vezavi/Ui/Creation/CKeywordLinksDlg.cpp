@@ -6,6 +6,7 @@
 
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Run/HostJob.h"
+#include "Services/UserCommand.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Vezavi/Engine/Creation/CKeywordLinks.h"
@@ -421,8 +422,12 @@ void CKeywordLinksDlg::doCreateAll()
     mLastPage = 0;
     mLastOffset = -1;
     setEnabled(false);
-    ConfirmedCancelJob job;
-    const run::Result result = linkcreation::RunKeywordLinks(options, job);
+    run::Result result;
+    {
+        const StUserCommand command;
+        ConfirmedCancelJob job;
+        result = linkcreation::RunKeywordLinks(options, job);
+    }
     setEnabled(true);
     QString summary = QString("%1 keyword links were successfully created.").arg(result.Count(linkcreation::kLinksCount));
     if (!result.messages.empty())

@@ -8,6 +8,7 @@
 #include "Services/UOrvindaleUtilsAlerts.h"
 #include "Services/Widgets/UOrvindaleUtilsPickers.h"
 #include "Libraries/Corvale/Run/HostJob.h"
+#include "Services/UserCommand.h"
 #include "Vezavi/Engine/Creation/LinkCreationRun.h"
 #include "Vezavi/Engine/Creation/LinkCreationKeys.h"
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
@@ -180,8 +181,12 @@ void CPageLinksDlg::accept()
         options.document = doc->pdDoc();
         options.pages = linkcreation::PagesNamedBy(*mCabinet, host::pageCount(options.document)).value_or(std::vector<int>{});
         options.settings = mCabinet->duplicate();
-        run::HostJob job;
-        const run::Result result = linkcreation::RunPageLinks(options, job);
+        run::Result result;
+        {
+            const StUserCommand command;
+            run::HostJob job;
+            result = linkcreation::RunPageLinks(options, job);
+        }
         const long total = result.Count(linkcreation::kLinksCount);
         QString summary = total == 0 ? QString("0 page links were created. Tolvek PDF Orvindale could not find any "
                                                "text page numbers in the selected PDF.")

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Services/UOrvindaleUtilsAlerts.h"
+#include "Services/UserCommand.h"
 #include "Vezavi/Ui/Tool/CAnnotSelection.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
 #include "Vezavi/Ui/FindReplace/FindNext.h"
@@ -245,13 +246,15 @@ void CFindReplaceDlg::doReplace()
     Save();
     // The document may have been closed since the buttons were set.
     if (host::AVDoc* viewer = host::activeDoc()) {
-        host::clearCancel();
+        QString failure;
         try {
+            const StUserCommand command;
             CFindNext::ChangeSelectionCommand(*mFindCab);
         } catch (const std::exception& error) {
-            UOrvindaleUtils::AlertNoteWithTitle(QStringLiteral("Error"), QString::fromUtf8(host::exceptionMessage(error)));
+            failure = QString::fromUtf8(host::exceptionMessage(error));
         }
-        host::endProgressIfRunning();
+        if (!failure.isEmpty())
+            UOrvindaleUtils::AlertNoteWithTitle(QStringLiteral("Error"), failure);
     }
     doSearchOptionsChange();
 }
@@ -269,15 +272,14 @@ void CFindReplaceDlg::doReplaceAll()
     hide();
     // A cancel from the progress window stops before the next page; the
     // count then tells how many were changed.
-    host::clearCancel();
     QString failure;
     run::Result result;
     try {
+        const StUserCommand command;
         result = CFindReplace::ChangeAnnotActionCommand(viewer->pdDoc(), *mFindCab);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(host::exceptionMessage(error));
     }
-    host::endProgressIfRunning();
     show();
     raise();
     doSearchOptionsChange();

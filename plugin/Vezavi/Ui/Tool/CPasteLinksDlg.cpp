@@ -6,6 +6,7 @@
 #include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Services/UOrvindaleUtilsAlerts.h"
+#include "Services/UserCommand.h"
 #include "Vezavi/Engine/Shared/CLinkStuff.h"
 #include "Vezavi/Engine/Shared/LinkSettingsKeys.h"
 #include "Vezavi/Engine/Shared/LinkUtilities.h"
@@ -87,8 +88,10 @@ bool CPasteLinksDlg::Validate()
 void CPasteLinksDlg::doPaste()
 {
     host::AVDoc* doc = host::activeDoc();
-    if (doc && smASCab)
-        PasteOnPages(doc->pdDoc(), *smASCab);
+    if (!doc || !smASCab)
+        return;
+    const StUserCommand command;
+    PasteOnPages(doc->pdDoc(), *smASCab);
 }
 
 long CPasteLinksDlg::PasteOnPages(const host::PDDoc& doc, const host::ASCab& choice)

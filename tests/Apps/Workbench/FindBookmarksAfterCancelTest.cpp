@@ -1,0 +1,243 @@
+// A modeless dialog whose run was cancelled with the progress window's
+// Cancel stays alive: its next run runs and says what it did, Escape
+// closes it, and the keyboard goes back to the document.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "AlertPresenter.h"
+#include "AppDataScope.h"
+#include "DialogDriving.h"
+#include "PdfFixtures.h"
+#include "ProgressDialog.h"
+#include "Radidezive/Ui/CFindBookmarksDlg.h"
+#include "Radidezive/Ui/UBCallbacks.h"
+#include "Services/UOrvindaleUtilsFolders.h"
+#include "WorkbenchFixture.h"
+#include "host/outlines.h"
+#include "host/view_progress.h"
+
+using namespace workbenchtest;
+using testsupport::Child;
+
+namespace {
+
+// Answers every message box while it lives, as the user would: Yes to a
+// question, OK to a note; notes the texts.
+class BoxAnswerer {
+public:
+    BoxAnswerer()
+    {
+        mPoll.setInterval(0);
+        QObject::connect(&mPoll, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box == mAnswered)
+                return;
+            mAnswered = box;
+            texts.push_back(box->text().toStdString());
+            QAbstractButton* press = box->button(QMessageBox::Yes);
+            (press ? press : box->buttons().front())->click();
+        });
+        mPoll.start();
+    }
+    std::vector<std::string> texts;
+
+private:
+    QTimer mPoll;
+    QPointer<QMessageBox> mAnswered;
+};
+
+// Presses the progress window's Cancel as soon as a run has begun on it.
+void CancelOnceTheRunBegins(workbench::ProgressDialog& progress, bool& pressed)
+{
+    auto* poll = new QTimer(&progress);
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, &progress, &pressed] {
+        if (!host::progressState().running || !progress.isVisible() || !progress.cancelButton()->isEnabled())
+            return;
+        progress.cancelButton()->click();
+        pressed = true;
+        poll->deleteLater();
+    });
+    poll->start();
+}
+
+std::vector<std::string> TopTitles(const host::PDDoc& doc)
+{
+    std::vector<std::string> titles;
+    for (const host::PDBookmark& bookmark : host::bookmarkChildren(host::outlineRoot(doc)))
+        titles.push_back(host::bookmarkTitle(bookmark));
+    return titles;
+}
+
+class FindBookmarksAfterCancel : public WorkbenchFixture {
+protected:
+    void SetUp() override
+    {
+        UOrvindaleUtils::SetupAppDataFolders();
+        WorkbenchFixture::SetUp();
+        // Alerts as the workbench shows them: message boxes over the window.
+        workbench::installAlertPresenter([this]() -> QWidget* {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal ? modal : window.get();
+        });
+        testsupport::PdfBuilder builder;
+        builder.pages(2);
+        for (int i = 0; i < kBookmarks; ++i)
+            builder.bookmark("a" + std::to_string(i), i % 2);
+        const std::string path = scratch.file("outline.pdf");
+        builder.write(path);
+        ASSERT_TRUE(window->openFile(QString::fromStdString(path)));
+        settle();
+        window->activateWindow();
+        front()->pageView()->setFocus();
+        settle();
+    }
+    void TearDown() override
+    {
+        host::setAlertPresenter(nullptr);
+        std::vector<QPointer<QWidget>> left;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget != window.get() && widget != &window->progress())
+                left.emplace_back(widget);
+        for (const QPointer<QWidget>& widget : left)
+            delete widget.data();
+        host::clearCancel();
+        WorkbenchFixture::TearDown();
+    }
+
+    host::PDDoc Document() const { return frontView()->doc()->pdDoc(); }
+
+    // The dialog the menu item shows.
+    template <typename Dialog>
+    Dialog* Open(const std::function<void()>& item)
+    {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        window->runCommand(item);
+        settle();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && !before.contains(widget))
+                return dialog;
+        ADD_FAILURE() << "no dialog opened";
+        return nullptr;
+    }
+
+    // Waits until `dialog` is the active window, as the user sees it after
+    // the windows over it closed.
+    static bool Active(QWidget* dialog) { return QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 5000); }
+
+    CFindBookmarksDlg* CancelledFindDelete(BoxAnswerer& boxes);
+
+    // Escape as the user presses it: to the widget with the keyboard.
+    static void PressEscape()
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        if (!target) {
+            ADD_FAILURE() << "no window has the keyboard: Escape goes nowhere";
+            return;
+        }
+        QTest::keyClick(target, Qt::Key_Escape);
+    }
+
+    // The main window is active with the page view holding the keyboard.
+    ::testing::AssertionResult KeyboardOnTheDocument() const
+    {
+        QWidget* page = front()->pageView();
+        const bool on = QTest::qWaitFor(
+            [&] { return QApplication::activeWindow() == window.get() && QApplication::focusWidget() == page; }, 5000);
+        if (on)
+            return ::testing::AssertionSuccess();
+        QWidget* active = QApplication::activeWindow();
+        QWidget* focus = QApplication::focusWidget();
+        return ::testing::AssertionFailure()
+               << "the keyboard is with " << (active ? active->metaObject()->className() : "no window") << " / "
+               << (focus ? focus->metaObject()->className() : "no widget") << ", not the document";
+    }
+
+    static constexpr int kBookmarks = 400;
+    testsupport::AppDataScope appData;
+};
+
+// The Find Bookmarks dialog set to delete "a100", its run cancelled with
+// the progress window's Cancel once it has begun.
+CFindBookmarksDlg* FindBookmarksAfterCancel::CancelledFindDelete(BoxAnswerer& boxes)
+{
+    QPointer<CFindBookmarksDlg> dialog = Open<CFindBookmarksDlg>([] { UBCallbacks::FindBookmarksCommand(nullptr); });
+    if (!dialog)
+        return nullptr;
+    Child<QLineEdit>(dialog.data(), "findWhatLineEdit")->setText("a100");
+    Child<QCheckBox>(dialog.data(), "isCompleteBmkNameCheckBox")->setChecked(true);
+    Child<QRadioButton>(dialog.data(), "doDeleteRadioButton")->click();
+    QPushButton* run = Child<QPushButton>(dialog.data(), "okButton");
+    EXPECT_EQ(run->text(), "Find/Delete");
+    dialog->activateWindow();
+    EXPECT_TRUE(Active(dialog));
+    bool cancelled = false;
+    CancelOnceTheRunBegins(window->progress(), cancelled);
+    run->click();
+    settle();
+    EXPECT_TRUE(cancelled) << "the progress window showed no run";
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Do you wish to delete bookmarks?"});
+    EXPECT_TRUE(host::recordedAlerts().empty()) << "a cancelled run says nothing";
+    EXPECT_EQ(TopTitles(Document()).size(), size_t(kBookmarks)) << "the cancelled run deleted nothing";
+    if (!dialog || !dialog->isVisible()) {
+        ADD_FAILURE() << "the dialog closed on the cancel";
+        return nullptr;
+    }
+    boxes.texts.clear();
+    return dialog;
+}
+
+// After the cancelled run the dialog is alive: what the user does next
+// in it works, and the document has the keyboard once it closes.
+TEST_F(FindBookmarksAfterCancel, TheDialogRunsAgainOrClosesOnEscape)
+{
+    const struct Ending {
+        const char* what;
+        std::function<void(CFindBookmarksDlg*, BoxAnswerer&)> act;
+    } endings[] = {
+        {"Escape",
+         [this](CFindBookmarksDlg* dialog, BoxAnswerer& boxes) {
+             EXPECT_TRUE(Active(dialog)) << "the dialog has the keyboard again after the progress window";
+             PressEscape();
+             settle();
+             EXPECT_TRUE(boxes.texts.empty());
+             EXPECT_EQ(TopTitles(Document()).size(), size_t(kBookmarks));
+         }},
+        {"Find/Delete again",
+         [this](CFindBookmarksDlg* dialog, BoxAnswerer& boxes) {
+             Child<QPushButton>(dialog, "okButton")->click();
+             settle();
+             EXPECT_EQ(boxes.texts,
+                       (std::vector<std::string>{"Do you wish to delete bookmarks?", "1 bookmark has been deleted."}));
+             const std::vector<std::string> titles = TopTitles(Document());
+             EXPECT_EQ(titles.size(), size_t(kBookmarks - 1));
+             EXPECT_EQ(std::count(titles.begin(), titles.end(), "a100"), 0);
+         }},
+    };
+    // In this order: the Escape leaves the outline whole for the next.
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        host::clearRecordedAlerts();
+        BoxAnswerer boxes;
+        QPointer<CFindBookmarksDlg> dialog = CancelledFindDelete(boxes);
+        ASSERT_TRUE(dialog);
+        ending.act(dialog, boxes);
+        EXPECT_TRUE(!dialog || !dialog->isVisible()) << "the dialog closes";
+        EXPECT_TRUE(KeyboardOnTheDocument());
+        delete dialog.data();
+        settle();
+    }
+}
+
+} // namespace
