@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 #include <memory>
+#include <set>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -20,8 +21,8 @@ using Handle = QPDFObjectHandle;
 // The default view's lists of the simple document and the full one;
 // {T} {D} {U} {N} {S} {E} stand for the groups, {shown} {hidden} for what
 // the default view's ON and OFF add for DRAFT.
-const char* SimpleProperties = "<< /OCGs [ {T} {D} ] /D << /Name (Default) /Order [ {T} {D} ] /ON [ {T} {shown} ] "
-                               "/OFF [ {hidden} ] >> >>";
+const char* SimpleProperties = "<< /OCGs [ {T} {D} {stray} ] /D << /Name (Default) /Order [ {order} ] {radio}"
+                               "/ON [ {T} {shown} {stray} ] /OFF [ {hidden} {stray} ] >> {configs}>>";
 const char* FullProperties =
     "<< /OCGs [ {T} {D} {U} {N} {S} {E} ] /D << /Name (Layers) /Intent /View /BaseState /OFF "
     "/ON [ {T} {N} {U} {shown} ] /OFF [ {hidden} ] /Order [ [ (Marks) {T} {D} ] {U} {N} ] /RBGroups [ [ {D} {U} ] ] "
@@ -70,8 +71,8 @@ std::string LayeredPdf::bytes() const
         return pdf.makeIndirectObject(Handle::parse(&pdf, text, "layered fixture"));
     };
     const auto ref = [](Handle object) { return object.unparse(); };
-    Handle text = make("<< /Type /OCG /Name (Text) >>");
-    Handle draft = make("<< /Type /OCG /Name (DRAFT) >>");
+    Handle text = make("<< /Type /OCG /Name (Text" + nameSuffix + ") >>");
+    Handle draft = make("<< /Type /OCG /Name (DRAFT" + nameSuffix + ") >>");
     Handle unused = make("<< /Type /OCG /Name (Unused) >>");
     Handle note = make("<< /Type /OCG /Name (Note) >>");
     Handle stamp = make("<< /Type /OCG /Name (Stamp) >>");
@@ -127,13 +128,28 @@ std::string LayeredPdf::bytes() const
     case Damage::GroupsNotAnArray:
         properties = "<< /OCGs << /T {T} >> /D << /OFF [ {D} ] >> >>";
         break;
-    case Damage::GroupNotADictionary:
-        properties = "<< /OCGs [ {T} {D} 5 ] /D << /OFF [ {D} ] >> >>";
-        break;
     case Damage::None:
         properties = full ? FullProperties : SimpleProperties;
         break;
     }
+    // The arrays of the order: the top one listed by the order.
+    Handle top;
+    if (order == Order::ListsItselfTwice) {
+        top = make("[ " + ref(text) + " ]");
+        top.appendItem(top);
+        top.appendItem(top);
+    } else if (order == Order::SharedLevels) {
+        top = make("[ " + ref(text) + " ]");
+        for (int level = 1; level < orderLevels; ++level)
+            top = make("[ " + ref(text) + " " + ref(top) + " " + ref(top) + " ]");
+    }
+    properties = replaced(properties, "{order}", top.isInitialized() ? "{D} " + ref(top) : "{T} {D} {stray}");
+    properties =
+        replaced(properties, "{radio}", order == Order::ListsItselfTwice ? "/RBGroups [ " + ref(top) + " ] " : "");
+    const std::string configs =
+        top.isInitialized() ? "/Configs [ << /Name (Walked) /OFF [ {D} ] /Order " + ref(top) + " >> ] " : "";
+    properties = replaced(properties, "{configs}", configs);
+    properties = replaced(properties, "{stray}", strayEntries ? "null 5" : "");
     for (const auto& [mark, group] : {std::pair<const char*, Handle*>{"{T}", &text}, {"{D}", &draft},
                                       {"{U}", &unused}, {"{N}", &note}, {"{S}", &stamp}, {"{E}", &extra}})
         properties = replaced(properties, mark, ref(*group));
@@ -189,11 +205,37 @@ std::string defaultViewOf(const std::string& path)
     }
 }
 
-std::vector<PageColours> pageColours(const std::string& path)
+std::string unlistedGroupsOf(const std::string& path)
+{
+    try {
+        QPDF pdf;
+        pdf.processFile(path.c_str());
+        std::set<QPDFObjGen> listed;
+        Handle groups = pdf.getRoot().getKey("/OCProperties").getKey("/OCGs");
+        if (groups.isArray())
+            for (auto& group : groups.aitems())
+                if (group.isIndirect())
+                    listed.insert(group.getObjGen());
+        std::string out;
+        for (Handle& object : pdf.getAllObjects())
+            if (object.isDictionary() && object.getKey("/Type").isName() && object.getKey("/Type").getName() == "/OCG"
+                && !listed.count(object.getObjGen()))
+                out += (out.empty() ? "" : " ") + describe(object, 0);
+        return out;
+    } catch (const std::exception&) {
+        return "?";
+    }
+}
+
+std::vector<PageColours> pageColours(const std::string& path, Renderer renderer)
 {
     ScratchFolder folder;
     std::string output;
-    if (runCommand("pdftoppm -q -r 36 -png " + shellQuoted(path) + " " + shellQuoted(folder.file("page")), output) != 0)
+    const std::string command =
+        renderer == Renderer::Poppler
+            ? "pdftoppm -q -r 36 -png " + shellQuoted(path) + " " + shellQuoted(folder.file("page"))
+            : "mutool draw -q -r 36 -o " + shellQuoted(folder.file("page-%04d.png")) + " " + shellQuoted(path);
+    if (runCommand(command, output) != 0)
         return {};
     std::vector<PageColours> pages;
     for (const std::string& name : folder.entryNames()) {
@@ -211,6 +253,17 @@ std::vector<PageColours> pageColours(const std::string& path)
         pages.push_back(colours);
     }
     return pages;
+}
+
+std::string coloursShown(const std::vector<PageColours>& pages)
+{
+    std::string out;
+    for (const PageColours& page : pages) {
+        const std::string shown =
+            std::string(page.red > 0 ? "r" : "") + (page.green > 0 ? "g" : "") + (page.blue > 0 ? "b" : "");
+        out += (out.empty() ? "" : " ") + (shown.empty() ? std::string("-") : shown);
+    }
+    return out;
 }
 
 } // namespace testsupport
