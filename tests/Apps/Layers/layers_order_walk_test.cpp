@@ -17,7 +17,6 @@
 #include "LayerRoads.h"
 #include "LayeredPdf.h"
 #include "PdfFixtures.h"
-#include "PseudoTerminal.h"
 #include "SpawnedBatch.h"
 #include "TestPaths.h"
 
@@ -76,10 +75,11 @@ TEST(LayersOrderWalk, EveryRoadEndsByItselfAndKeepsTheLayersAsTheSourceShowsThem
                 std::string report;
                 EXPECT_TRUE(testsupport::qpdfCheck(file, &report)) << report;
                 EXPECT_TRUE(AsInTheSource(testsupport::defaultViewOf(file))) << testsupport::layersOf(file);
-                // Each array once: "Text" under "DRAFT", in the default view
-                // and the alternative one.
-                EXPECT_NE(testsupport::layersOf(file).find("/Order [ DRAFT [ Text ] ]"), std::string::npos)
-                    << testsupport::layersOf(file);
+                // Each array once: "Text" under "DRAFT", and no array again
+                // under it.
+                const std::string layers = testsupport::layersOf(file);
+                EXPECT_NE(layers.find("/Order [ DRAFT [ Text ]"), std::string::npos) << layers;
+                EXPECT_EQ(layers.find("[ Text ["), std::string::npos) << layers;
                 const std::vector<testsupport::PageColours> pages = testsupport::pageColours(file);
                 ASSERT_FALSE(pages.empty());
                 for (size_t page = 0; page < pages.size(); ++page) {
@@ -91,19 +91,24 @@ TEST(LayersOrderWalk, EveryRoadEndsByItselfAndKeepsTheLayersAsTheSourceShowsThem
     }
 }
 
-// Enough pages that each run is still at work, for a good while, when its
-// progress shows.
-constexpr int kPages = 1500;
+// Enough pages that each run is still at work, for a good while, once it
+// has opened its input.
+constexpr int kPages = 5000;
 // A bound only (see Bounds).
 constexpr int kEndSeconds = 240;
 
 TEST(LayersOrderWalk, ARunStoppedBySigtermEndsCancelledWithNothingWritten)
 {
-    const char* stopped[] = {"list merge", "split", "imposition", "Bind's merge"};
+    // The roads stopped, each with the input it reads.
+    const std::pair<std::string, std::string> stopped[] = {
+        {"list merge", "layered.pdf"}, {"split", "layered.pdf"}, {"imposition", "layered.pdf"},
+        {"Bind's merge", "root/layered.pdf"}};
     for (const OrderKind& kind : kOrders) {
         SCOPED_TRACE(kind.name);
         for (const Road& road : Roads()) {
-            if (std::find(std::begin(stopped), std::end(stopped), std::string(road.name)) == std::end(stopped))
+            const auto input = std::find_if(std::begin(stopped), std::end(stopped),
+                                            [&](const auto& each) { return each.first == road.name; });
+            if (input == std::end(stopped))
                 continue;
             SCOPED_TRACE(road.name);
             const testsupport::AppDataScope appData;
@@ -113,17 +118,11 @@ TEST(LayersOrderWalk, ARunStoppedBySigtermEndsCancelledWithNothingWritten)
             layered.pages = kPages;
             PutInputs(folder, layered);
             const std::vector<std::string> before = folder.entryNames();
-            testsupport::PseudoTerminal terminal;
-            ASSERT_NE(terminal.side(), "") << "no pseudo-terminal";
-            const std::string outputPath = folder.file("output.txt");
-            const pid_t pid =
-                testsupport::SpawnBatch(Words(road.arguments), folder.path(), outputPath, terminal.side());
-            ASSERT_GT(pid, 0);
-            const bool working = terminal.waitFor("progress: ");
-            kill(pid, SIGTERM);
-            const testsupport::SpawnedEnd end = testsupport::WaitForBatchWithin(pid, outputPath, kEndSeconds);
-            ASSERT_TRUE(working) << end.output;
-            EXPECT_FALSE(end.killed) << end.output;
+            const testsupport::SignalledOnOpen end =
+                testsupport::RunSignalledOnOpen(Words(road.arguments), folder.path(), folder.file("output.txt"),
+                                                folder.file(input->second), SIGTERM, kEndSeconds);
+            ASSERT_TRUE(end.opened) << end.output;
+            ASSERT_FALSE(end.killed) << end.output;
             EXPECT_EQ(end.signal, 0) << end.output;
             EXPECT_EQ(end.status, 3) << end.output;
             EXPECT_NE(end.output.find(": cancelled\n"), std::string::npos) << end.output;
