@@ -211,7 +211,8 @@ std::string unlistedGroupsOf(const std::string& path)
         QPDF pdf;
         pdf.processFile(path.c_str());
         std::set<QPDFObjGen> listed;
-        Handle groups = pdf.getRoot().getKey("/OCProperties").getKey("/OCGs");
+        Handle properties = pdf.getRoot().getKey("/OCProperties");
+        Handle groups = properties.isDictionary() ? properties.getKey("/OCGs") : Handle::newNull();
         if (groups.isArray())
             for (auto& group : groups.aitems())
                 if (group.isIndirect())
