@@ -25,8 +25,8 @@ using Handle = QPDFObjectHandle;
 // {T} {D} {U} {N} {S} {E} stand for the groups, {shown} {hidden} for what
 // the default view's ON and OFF add for DRAFT, {F} {Fon} {Foff} for the
 // fields' groups (all, the shown, the hidden) when there are any.
-const char* SimpleProperties = "<< /OCGs [ {T} {D} {F} ] /D << /Name (Default) /Order [ {T} {D} {F} ] "
-                               "/ON [ {T} {shown} {Fon} ] /OFF [ {hidden} {Foff} ] >> >>";
+const char* SimpleProperties = "<< /OCGs [ {T} {D} {F} {stray} ] /D << /Name (Default) /Order [ {order} ] {radio}"
+                               "/ON [ {T} {shown} {Fon} {stray} ] /OFF [ {hidden} {Foff} {stray} ] >> {configs}>>";
 const char* FullProperties =
     "<< /OCGs [ {T} {D} {U} {N} {S} {E} {F} ] /D << /Name (Layers) /Intent /View /BaseState /OFF "
     "/ON [ {T} {N} {U} {shown} {Fon} ] /OFF [ {hidden} {Foff} ] /Order [ [ (Marks) {T} {D} ] {U} {N} {F} ] "
@@ -76,8 +76,8 @@ std::string LayeredPdf::bytes() const
         return pdf.makeIndirectObject(Handle::parse(&pdf, text, "layered fixture"));
     };
     const auto ref = [](Handle object) { return object.unparse(); };
-    Handle text = make("<< /Type /OCG /Name (Text) >>");
-    Handle draft = make("<< /Type /OCG /Name (DRAFT) >>");
+    Handle text = make("<< /Type /OCG /Name (Text" + nameSuffix + ") >>");
+    Handle draft = make("<< /Type /OCG /Name (DRAFT" + nameSuffix + ") >>");
     Handle unused = make("<< /Type /OCG /Name (Unused) >>");
     Handle note = make("<< /Type /OCG /Name (Note) >>");
     Handle stamp = make("<< /Type /OCG /Name (Stamp) >>");
@@ -160,13 +160,28 @@ std::string LayeredPdf::bytes() const
     case Damage::GroupsNotAnArray:
         properties = "<< /OCGs << /T {T} >> /D << /OFF [ {D} ] >> >>";
         break;
-    case Damage::GroupNotADictionary:
-        properties = "<< /OCGs [ {T} {D} 5 ] /D << /OFF [ {D} ] >> >>";
-        break;
     case Damage::None:
         properties = full ? FullProperties : SimpleProperties;
         break;
     }
+    // The arrays of the order: the top one listed by the order.
+    Handle top;
+    if (order == Order::ListsItselfTwice) {
+        top = make("[ " + ref(text) + " ]");
+        top.appendItem(top);
+        top.appendItem(top);
+    } else if (order == Order::SharedLevels) {
+        top = make("[ " + ref(text) + " ]");
+        for (int level = 1; level < orderLevels; ++level)
+            top = make("[ " + ref(text) + " " + ref(top) + " " + ref(top) + " ]");
+    }
+    properties = replaced(properties, "{order}", top.isInitialized() ? "{D} " + ref(top) : "{T} {D} {F} {stray}");
+    properties =
+        replaced(properties, "{radio}", order == Order::ListsItselfTwice ? "/RBGroups [ " + ref(top) + " ] " : "");
+    const std::string configs =
+        top.isInitialized() ? "/Configs [ << /Name (Walked) /OFF [ {D} ] /Order " + ref(top) + " >> ] " : "";
+    properties = replaced(properties, "{configs}", configs);
+    properties = replaced(properties, "{stray}", strayEntries ? "null 5" : "");
     for (const auto& [mark, group] : {std::pair<const char*, Handle*>{"{T}", &text}, {"{D}", &draft},
                                       {"{U}", &unused}, {"{N}", &note}, {"{S}", &stamp}, {"{E}", &extra}})
         properties = replaced(properties, mark, ref(*group));
@@ -225,6 +240,29 @@ std::string defaultViewOf(const std::string& path)
     }
 }
 
+std::string unlistedGroupsOf(const std::string& path)
+{
+    try {
+        QPDF pdf;
+        pdf.processFile(path.c_str());
+        std::set<QPDFObjGen> listed;
+        Handle properties = pdf.getRoot().getKey("/OCProperties");
+        Handle groups = properties.isDictionary() ? properties.getKey("/OCGs") : Handle::newNull();
+        if (groups.isArray())
+            for (auto& group : groups.aitems())
+                if (group.isIndirect())
+                    listed.insert(group.getObjGen());
+        std::string out;
+        for (Handle& object : pdf.getAllObjects())
+            if (object.isDictionary() && object.getKey("/Type").isName() && object.getKey("/Type").getName() == "/OCG"
+                && !listed.count(object.getObjGen()))
+                out += (out.empty() ? "" : " ") + describe(object, 0);
+        return out;
+    } catch (const std::exception&) {
+        return "?";
+    }
+}
+
 std::vector<PageColours> pageColours(const std::string& path, Renderer renderer)
 {
     ScratchFolder folder;
@@ -232,7 +270,7 @@ std::vector<PageColours> pageColours(const std::string& path, Renderer renderer)
     const std::string command =
         renderer == Renderer::Poppler
             ? "pdftoppm -q -r 36 -png " + shellQuoted(path) + " " + shellQuoted(folder.file("page"))
-            : "mutool draw -q -r 36 -o " + shellQuoted(folder.file("page%04d.png")) + " " + shellQuoted(path);
+            : "mutool draw -q -r 36 -o " + shellQuoted(folder.file("page-%04d.png")) + " " + shellQuoted(path);
     if (runCommand(command, output) != 0)
         return {};
     std::vector<PageColours> pages;
@@ -311,6 +349,17 @@ std::string groupsPagesReferTo(const std::string& path)
     } catch (const std::exception&) {
         return "?";
     }
+}
+
+std::string coloursShown(const std::vector<PageColours>& pages)
+{
+    std::string out;
+    for (const PageColours& page : pages) {
+        const std::string shown =
+            std::string(page.red > 0 ? "r" : "") + (page.green > 0 ? "g" : "") + (page.blue > 0 ? "b" : "");
+        out += (out.empty() ? "" : " ") + (shown.empty() ? std::string("-") : shown);
+    }
+    return out;
 }
 
 } // namespace testsupport

@@ -36,10 +36,33 @@ struct LayeredPdf {
         NotADictionary,
         // Its /OCGs is a dictionary.
         GroupsNotAnArray,
-        // One of its groups is a number.
-        GroupNotADictionary,
     };
     Damage damage = Damage::None;
+    // Entries that are no group, as viewers pass over them: a null (what a
+    // reference to a deleted group reads as) and a number at the end of
+    // /OCGs and of the default view's /ON, /OFF and /Order (the simple
+    // document's lists).
+    bool strayEntries = false;
+    // The simple document's /Order, and the lists beside it that hold what
+    // it holds.
+    enum class Order {
+        // "Text" and "DRAFT".
+        Flat,
+        // "DRAFT" and an array that holds "Text" and itself twice; the
+        // default view's one radio-button set is that array too, and an
+        // alternative view ("Walked") orders by it.
+        ListsItselfTwice,
+        // "DRAFT" and the top of `orderLevels` arrays, each holding "Text"
+        // and the one below it twice (none holds itself); an alternative
+        // view ("Walked") orders by the top one.
+        SharedLevels,
+    };
+    Order order = Order::Flat;
+    int orderLevels = 40;
+    // Put after the names of "Text" and "DRAFT", so that the groups of two
+    // documents differ in what they hold (a viewer may take groups alike
+    // for one another).
+    std::string nameSuffix;
 
     std::string bytes() const;
     void write(const std::string& path) const;
@@ -54,15 +77,24 @@ std::string layersOf(const std::string& path);
 // order of its /OCGs, as "Text+ DRAFT-".
 std::string defaultViewOf(const std::string& path);
 
-// How many pixels of each page, rendered at 36 dpi by pdftoppm (or by
-// mutool), are red, green or blue.
+// The names of the groups the file holds that its /OCProperties does not
+// list (what refers to them refers to nothing a viewer knows), in the
+// order of their object numbers, as "DRAFT Text".
+std::string unlistedGroupsOf(const std::string& path);
+
+// How many pixels of each page, rendered at 36 dpi, are red, green or blue.
 struct PageColours {
     int red = 0;
     int green = 0;
     int blue = 0;
 };
-enum class Renderer { Poppler, Mupdf };
+enum class Renderer { Poppler, MuPdf };
+// Rendered by pdftoppm, or by mutool.
 std::vector<PageColours> pageColours(const std::string& path, Renderer renderer = Renderer::Poppler);
+// Which colours each page shows, pages apart by spaces: "rb b" for red and
+// blue on page 1, only blue on page 2 ("-" for none), so that renderers
+// that smooth edges alike or not compare.
+std::string coloursShown(const std::vector<PageColours>& pages);
 
 // The groups the pages of the file refer to (in their /Properties, their
 // XObjects' /OC, their annotations' /OC, and through a membership

@@ -2,7 +2,8 @@
 // new documents. Every new document made from pages of other documents
 // (page insertion, page files, pages made into forms of another document)
 // keeps the layers those pages use, each shown or hidden as in its source;
-// a source whose layers are damaged has its pages copied without them.
+// of a source whose list of layers is damaged (or missing) it lists the
+// groups the pages use, every one shown, as viewers show that source.
 #pragma once
 
 #include <string>
@@ -13,8 +14,9 @@
 namespace host {
 
 // Whether the document's catalog lists its layers in a form that cannot be
-// read (its /OCProperties no dictionary, the groups no array, a group no
-// dictionary): documents made from its pages cannot keep them.
+// read (its /OCProperties no dictionary, the groups no array, the default
+// view no dictionary): documents made from its pages cannot keep them. An
+// entry of a list that is no group is passed over, not damage.
 bool layersDamaged(const PDDoc& doc);
 
 // What a run says under its result of a source whose layers are damaged

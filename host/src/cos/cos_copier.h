@@ -57,6 +57,9 @@ public:
     // The copy made so far of the indirect object `source`; an
     // uninitialized handle when it was not copied.
     QPDFObjectHandle copyOf(const QPDFObjectHandle& source) const;
+    // The source's optional content groups (layers) copied so far, in the
+    // order they were first met.
+    const std::vector<QPDFObjectHandle>& copiedGroups() const { return m_groups; }
 
 private:
     QPDFObjectHandle translate(QPDFObjectHandle item, int depth);
@@ -73,6 +76,7 @@ private:
     CosPageMap m_pages;
     ObjGenMap<QPDFObjectHandle> m_copies;
     ObjGenMap<QPDFObjectHandle> m_overrides;
+    std::vector<QPDFObjectHandle> m_groups;
     std::deque<std::pair<QPDFObjectHandle, QPDFObjectHandle>> m_pending;
     // Copies whose data the target holds in its copiedStreamBytes, and
     // copies whose data comes from the source's file (the target's objects).

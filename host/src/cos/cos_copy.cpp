@@ -202,6 +202,8 @@ QPDFObjectHandle CosCopier::copyIndirect(QPDFObjectHandle item)
     else
         shell = m_target.makeIndirectObject(copyScalar(item));
     m_copies[og] = shell;
+    if (hasName(item, "/Type", "/OCG"))
+        m_groups.push_back(item);
     if (item.isDictionary() && !sameDocument()) {
         const std::shared_ptr<DocState> sourceState = stateOf(&m_source);
         const std::shared_ptr<DocState> targetState = stateOf(&m_target);

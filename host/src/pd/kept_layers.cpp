@@ -7,6 +7,7 @@
 #include <qpdf/QPDF.hh>
 
 #include "cos/cos_helpers.h"
+#include "host/view_progress.h"
 
 namespace host::detail {
 namespace {
@@ -16,6 +17,9 @@ namespace {
 constexpr const char* ConfigWords[] = {"/Name", "/Creator", "/Intent", "/ListMode"};
 // An /Order nests no deeper than this is read.
 constexpr int MaxOrderDepth = 32;
+// A walk of the lists looks whether a stop was asked for once every so
+// many entries.
+constexpr size_t StopLookEvery = 256;
 
 // A name, a string, or an array of names: a configuration's words.
 bool isWord(QPDFObjectHandle value)
@@ -32,6 +36,40 @@ bool isWord(QPDFObjectHandle value)
 
 } // namespace
 
+struct KeptLayers::Walk {
+    ObjGenSet walked;
+    size_t steps = 0;
+    bool stopped = false;
+
+    // Whether `object` is walked for the first time (a direct object is
+    // listed once only).
+    bool first(const QPDFObjectHandle& object)
+    {
+        return !object.isIndirect() || walked.insert(object.getObjGen()).second;
+    }
+    // Whether a stop was asked for.
+    bool stop()
+    {
+        if (!stopped && ++steps % StopLookEvery == 0)
+            stopped = cancelRequested();
+        return stopped;
+    }
+};
+
+bool isLayerGroup(QPDFObjectHandle object) { return object.isDictionary() && hasName(object, "/Type", "/OCG"); }
+
+QPDFObjectHandle shownLayers(const std::vector<QPDFObjectHandle>& groups)
+{
+    if (groups.empty())
+        return {};
+    QPDFObjectHandle list = QPDFObjectHandle::newArray();
+    for (const QPDFObjectHandle& group : groups)
+        list.appendItem(group);
+    QPDFObjectHandle properties = QPDFObjectHandle::newDictionary();
+    properties.replaceKey("/OCGs", list);
+    return properties;
+}
+
 LayersRead readLayers(QPDFObjectHandle catalog, QPDFObjectHandle* properties)
 {
     if (!catalog.isDictionary() || !catalog.hasKey("/OCProperties"))
@@ -44,9 +82,6 @@ LayersRead readLayers(QPDFObjectHandle catalog, QPDFObjectHandle* properties)
     QPDFObjectHandle groups = value.getKey("/OCGs");
     if (!groups.isArray())
         return LayersRead::Damaged;
-    for (auto& group : groups.aitems())
-        if (!group.isDictionary())
-            return LayersRead::Damaged;
     QPDFObjectHandle defaults = value.getKey("/D");
     if (!defaults.isNull() && !defaults.isDictionary())
         return LayersRead::Damaged;
@@ -61,7 +96,7 @@ bool KeptLayers::add(QPDFObjectHandle properties, const std::function<int(QPDFOb
     std::vector<std::pair<QPDFObjectHandle, int>> groups;
     ObjGenMap<int> keys;
     for (auto& group : properties.getKey("/OCGs").aitems()) {
-        if (!group.isIndirect())
+        if (!group.isIndirect() || !group.isDictionary())
             continue;
         const int key = keyOf(group);
         if (key != 0 && keys.emplace(group.getObjGen(), key).second)
@@ -86,9 +121,10 @@ bool KeptLayers::add(QPDFObjectHandle properties, const std::function<int(QPDFOb
     QPDFObjectHandle configs = properties.getKey("/Configs");
     if (configs.isArray()) {
         int place = 0;
+        Walk walk;
         for (auto& config : configs.aitems()) {
             ++place;
-            if (!config.isDictionary())
+            if (!config.isDictionary() || !walk.first(config))
                 continue;
             QPDFObjectHandle name = config.getKey("/Name");
             const std::string label = name.isString() ? name.unparseResolved() : "#" + std::to_string(place);
@@ -149,9 +185,11 @@ bool KeptLayers::addConfig(Config& config, QPDFObjectHandle source,
         }
     }
 
+    // Each array of the order, radio-button set and usage is walked once.
+    Walk orderWalk, setsWalk, usagesWalk;
     QPDFObjectHandle order = source.getKey("/Order");
-    if (order.isArray()) {
-        std::vector<Item> items = ordered(config, order, keyIn, 0, changed);
+    if (order.isArray() && orderWalk.first(order)) {
+        std::vector<Item> items = ordered(config, order, keyIn, 0, changed, orderWalk);
         for (auto& item : items)
             config.order.items.push_back(std::move(item));
     }
@@ -159,7 +197,7 @@ bool KeptLayers::addConfig(Config& config, QPDFObjectHandle source,
     QPDFObjectHandle radio = source.getKey("/RBGroups");
     if (radio.isArray()) {
         for (auto& set : radio.aitems()) {
-            if (!set.isArray())
+            if (!set.isArray() || !setsWalk.first(set))
                 continue;
             std::vector<int> keys;
             for (auto& item : set.aitems())
@@ -187,7 +225,7 @@ bool KeptLayers::addConfig(Config& config, QPDFObjectHandle source,
     QPDFObjectHandle usages = source.getKey("/AS");
     if (usages.isArray()) {
         for (auto& usage : usages.aitems()) {
-            if (!usage.isDictionary() || !usage.getKey("/OCGs").isArray())
+            if (!usage.isDictionary() || !usage.getKey("/OCGs").isArray() || !usagesWalk.first(usage))
                 continue;
             QPDFObjectHandle event = usage.getKey("/Event");
             QPDFObjectHandle category = usage.getKey("/Category");
@@ -218,21 +256,27 @@ bool KeptLayers::addConfig(Config& config, QPDFObjectHandle source,
 
 std::vector<KeptLayers::Item> KeptLayers::ordered(Config& config, QPDFObjectHandle order,
                                                   const std::function<int(QPDFObjectHandle)>& keyIn, int depth,
-                                                  bool& changed)
+                                                  bool& changed, Walk& walk)
 {
-    const auto holdsGroup = [](const std::vector<Item>& items, const auto& self) -> bool {
+    // Every array kept holds a group: a list holds one when it holds a
+    // group or an array.
+    const auto holdsGroup = [](const std::vector<Item>& items) {
         return std::any_of(items.begin(), items.end(),
-                           [&](const Item& item) { return item.group != 0 || self(item.items, self); });
+                           [](const Item& item) { return item.group != 0 || !item.items.empty(); });
     };
     std::vector<Item> out;
     // A group left out whose children follow: they take its place.
     bool leftOut = false;
     for (auto& entry : order.aitems()) {
+        if (walk.stop())
+            break;
         if (entry.isArray()) {
-            if (depth >= MaxOrderDepth)
+            // An array listed again (by another array or by itself) is
+            // passed over, as a group listed again is.
+            if (depth >= MaxOrderDepth || !walk.first(entry))
                 continue;
-            std::vector<Item> children = ordered(config, entry, keyIn, depth + 1, changed);
-            if (holdsGroup(children, holdsGroup)) {
+            std::vector<Item> children = ordered(config, entry, keyIn, depth + 1, changed, walk);
+            if (holdsGroup(children)) {
                 if (leftOut && children.front().text.empty())
                     out.insert(out.end(), children.begin(), children.end());
                 else
@@ -252,7 +296,7 @@ std::vector<KeptLayers::Item> KeptLayers::ordered(Config& config, QPDFObjectHand
             }
         }
     }
-    if (depth == 0 && !holdsGroup(out, holdsGroup))
+    if (depth == 0 && !holdsGroup(out))
         out.clear();
     return out;
 }

@@ -31,14 +31,26 @@ class CosCopier;
 enum class LayersRead {
     // No /OCProperties.
     None,
-    // /OCProperties is no dictionary, its /OCGs no array, a group or /D no
+    // /OCProperties is no dictionary, its /OCGs no array or its /D no
     // dictionary: its layers cannot be carried.
     Damaged,
+    // Readable; an entry of a list that is no group (a null a reference to
+    // a deleted group reads as, a number) is passed over, as viewers pass
+    // over it.
     Sound,
 };
 // Reads the catalog's /OCProperties as above (the handle: the dictionary
 // when sound).
 LayersRead readLayers(QPDFObjectHandle catalog, QPDFObjectHandle* properties = nullptr);
+
+// Whether `object` is an optional content group.
+bool isLayerGroup(QPDFObjectHandle object);
+// The layers a source without a sound list of its own is taken to have:
+// `groups` (the groups its copied pages refer to), every one shown, in no
+// order, so that what was copied shows as the source shows in viewers
+// rather than referring to groups the new document does not list. A null
+// handle when there are none.
+QPDFObjectHandle shownLayers(const std::vector<QPDFObjectHandle>& groups);
 
 class KeptLayers {
 public:
@@ -47,6 +59,13 @@ public:
     // each configuration of the source. A group already kept keeps what it
     // had; adding a source again adds only what it did not give before.
     // Answers whether anything changed.
+    //
+    // Each array and dictionary of the lists is walked once however often
+    // it is listed (a second listing is passed over), so the work is that
+    // of the lists' size. A stop asked for (the host's cancel) while the
+    // /Order arrays are walked ends that walk: the order kept is then
+    // shorter, every group still kept with its state, and the run hears
+    // the stop at its next look as after any other work.
     bool add(QPDFObjectHandle properties, const std::function<int(QPDFObjectHandle group)>& keyOf);
     bool empty() const { return m_groups.items.empty(); }
     bool has(int key) const { return m_kept.count(key) > 0; }
@@ -99,8 +118,11 @@ private:
 
     bool addConfig(Config& config, QPDFObjectHandle source, const std::vector<std::pair<QPDFObjectHandle, int>>& groups,
                    const std::function<int(QPDFObjectHandle)>& keyIn);
+    // What one configuration's walk of a source has seen: the arrays and
+    // dictionaries walked already, and whether a stop was heard.
+    struct Walk;
     std::vector<Item> ordered(Config& config, QPDFObjectHandle order, const std::function<int(QPDFObjectHandle)>& keyIn,
-                              int depth, bool& changed);
+                              int depth, bool& changed, Walk& walk);
     static std::string listText(const std::vector<Item>& items, const std::function<std::string(int)>& ref);
     static std::string configText(const Config& config, const std::function<std::string(int)>& ref);
     static QPDFObjectHandle itemHandle(const Item& item, const std::function<QPDFObjectHandle(int)>& handleOf);

@@ -125,6 +125,9 @@ private:
     std::string writeForm();
     // This source's document-level scripts whose names the file lacks.
     void addDocumentScripts();
+    // This source's optional content groups written so far, in the order
+    // of their numbers.
+    std::vector<QPDFObjectHandle> writtenGroups() const;
 
     // Takes this source's named destinations, renaming the names taken.
     void addNamedDestinations();

@@ -28,8 +28,12 @@ namespace detail {
 
 void keepCopiedLayers(DocState& target, QPDF& source, const CosCopier& copier)
 {
+    // A source without a sound list: the groups its copies refer to, all
+    // shown, so that no copy refers to a group the target does not list.
     QPDFObjectHandle properties;
     if (readLayers(catalogOf(source), &properties) != LayersRead::Sound)
+        properties = shownLayers(copier.copiedGroups());
+    if (!properties.isInitialized())
         return;
     QPDF& document = target.document();
     QPDFObjectHandle catalog = catalogOf(document);

@@ -394,9 +394,12 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
         writeNamedDestinationValues();
         drain();
     }
-    // The layers of the source that what was written refers to.
+    // The layers of the source that what was written refers to; of a
+    // source without a sound list, the groups written, all shown.
     QPDFObjectHandle layers;
-    if (readLayers(catalogOf(*m_qpdf), &layers) == LayersRead::Sound)
+    if (readLayers(catalogOf(*m_qpdf), &layers) != LayersRead::Sound)
+        layers = shownLayers(writtenGroups());
+    if (layers.isInitialized())
         m_layers.add(layers, [&](QPDFObjectHandle group) {
             const auto number = m_numbers.find(group.getObjGen());
             return number == m_numbers.end() ? 0 : number->second;
@@ -423,6 +426,19 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
     m_source = nullptr;
     m_qpdf = nullptr;
     m_options = nullptr;
+}
+
+std::vector<QPDFObjectHandle> PageFileWriting::writtenGroups() const
+{
+    std::vector<std::pair<int, QPDFObjectHandle>> found;
+    for (const auto& [og, number] : m_numbers)
+        if (QPDFObjectHandle object = m_qpdf->getObject(og); isLayerGroup(object))
+            found.emplace_back(number, object);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QPDFObjectHandle> groups;
+    for (auto& [number, group] : found)
+        groups.push_back(group);
+    return groups;
 }
 
 void PageFileWriting::finish(const std::vector<std::pair<std::string, std::string>>& info)

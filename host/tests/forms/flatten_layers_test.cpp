@@ -93,7 +93,7 @@ TEST(FlattenLayers, EachDrawingShowsOrHidesAsItsWidgetDid)
         closeDocument(doc);
     }
     EXPECT_EQ(testsupport::groupsPagesReferTo(path), "Off On");
-    for (const auto renderer : {testsupport::Renderer::Poppler, testsupport::Renderer::Mupdf}) {
+    for (const auto renderer : {testsupport::Renderer::Poppler, testsupport::Renderer::MuPdf}) {
         SCOPED_TRACE(renderer == testsupport::Renderer::Poppler ? "poppler" : "mupdf");
         const std::vector<testsupport::PageColours> pages = testsupport::pageColours(path, renderer);
         ASSERT_EQ(pages.size(), 2u);

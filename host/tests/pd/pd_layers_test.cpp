@@ -174,11 +174,12 @@ TEST_F(PdLayers, PagesOfSourcesThatHideAndShowALayerKeepTheirViews)
 }
 
 // A source whose list of layers is damaged is said to be so; its pages are
-// copied as they are, without a list the file cannot hold.
-TEST_F(PdLayers, ADamagedListIsSaidAndThePagesComeWithoutIt)
+// copied with the groups they use listed, every one shown, as the note says
+// and as viewers show the source.
+TEST_F(PdLayers, ADamagedListIsSaidAndThePagesComeWithTheirGroupsAllShown)
 {
     using Damage = testsupport::LayeredPdf::Damage;
-    for (const Damage damage : {Damage::NotADictionary, Damage::GroupsNotAnArray, Damage::GroupNotADictionary}) {
+    for (const Damage damage : {Damage::NotADictionary, Damage::GroupsNotAnArray}) {
         SCOPED_TRACE(static_cast<int>(damage));
         testsupport::LayeredPdf fixture;
         fixture.damage = damage;
@@ -192,8 +193,17 @@ TEST_F(PdLayers, ADamagedListIsSaidAndThePagesComeWithoutIt)
             const std::string out =
                 folder.file(std::string(way->name) + std::to_string(static_cast<int>(damage)) + ".pdf");
             way->make({{source, {0, 1, 2}}}, out);
-            EXPECT_EQ(testsupport::layersOf(out), "");
-            EXPECT_EQ(testsupport::pdfInfoPages(out), 3);
+            std::string report;
+            EXPECT_TRUE(testsupport::qpdfCheck(out, &report)) << report;
+            const std::string view = testsupport::defaultViewOf(out);
+            EXPECT_TRUE(view == "Text+ DRAFT+" || view == "DRAFT+ Text+") << view;
+            EXPECT_EQ(testsupport::unlistedGroupsOf(out), "");
+            const std::vector<testsupport::PageColours> colours = testsupport::pageColours(out);
+            ASSERT_EQ(colours.size(), 3u);
+            for (const auto& page : colours) {
+                EXPECT_GT(page.red, 0);
+                EXPECT_GT(page.blue, 0);
+            }
         }
         closeDocument(source);
     }
@@ -201,6 +211,76 @@ TEST_F(PdLayers, ADamagedListIsSaidAndThePagesComeWithoutIt)
     EXPECT_FALSE(layersDamaged(sound));
     EXPECT_EQ(layersNotKeptNote(sound), "");
     closeDocument(sound);
+}
+
+// Pages of a source whose list is damaged beside pages of a sound one,
+// either first: every group a page of the new file refers to is listed, so
+// that every viewer shows the damaged source's layers (poppler hid those it
+// did not find listed) and hides the sound one's hidden layer. (The page
+// file that shares parts is the mail merge's, over one form.)
+TEST_F(PdLayers, PagesOfADamagedListBesideASoundOneReferToListedGroupsOnly)
+{
+    testsupport::LayeredPdf sound;
+    sound.pages = 2;
+    testsupport::LayeredPdf damaged = sound;
+    damaged.damage = testsupport::LayeredPdf::Damage::NotADictionary;
+    damaged.nameSuffix = " (damaged)";
+    PDDoc sounds = open(sound, "sound.pdf");
+    PDDoc damages = open(damaged, "damaged.pdf");
+    for (const bool damagedFirst : {true, false}) {
+        SCOPED_TRACE(damagedFirst ? "damaged first" : "sound first");
+        for (const Way* way : {&Insertion, &PageByPage, &PageFile, &Forms}) {
+            SCOPED_TRACE(way->name);
+            const std::string out = folder.file(std::string(way->name) + (damagedFirst ? "-d" : "-s") + ".pdf");
+            if (damagedFirst)
+                way->make({{damages, {0, 1}}, {sounds, {0, 1}}}, out);
+            else
+                way->make({{sounds, {0, 1}}, {damages, {0, 1}}}, out);
+            std::string report;
+            EXPECT_TRUE(testsupport::qpdfCheck(out, &report)) << report;
+            EXPECT_EQ(testsupport::unlistedGroupsOf(out), "");
+            const std::vector<testsupport::PageColours> colours = testsupport::pageColours(out);
+            ASSERT_EQ(colours.size(), 4u);
+            EXPECT_EQ(testsupport::coloursShown(colours),
+                      testsupport::coloursShown(testsupport::pageColours(out, testsupport::Renderer::MuPdf)));
+            for (size_t page = 0; page < 4; ++page) {
+                SCOPED_TRACE(page);
+                EXPECT_GT(colours[page].blue, 0);
+                EXPECT_EQ(colours[page].red > 0, (page < 2) == damagedFirst);
+            }
+        }
+    }
+    closeDocument(sounds);
+    closeDocument(damages);
+}
+
+// Entries of the lists that are no group (a null where a deleted group was
+// referred to, a number) are passed over as viewers pass over them: the
+// list is sound, and the hidden layer stays hidden.
+TEST_F(PdLayers, AnEntryThatIsNoGroupIsPassedOver)
+{
+    testsupport::LayeredPdf fixture;
+    fixture.strayEntries = true;
+    PDDoc source = open(fixture, "stray.pdf");
+    EXPECT_FALSE(layersDamaged(source));
+    EXPECT_EQ(layersNotKeptNote(source), "");
+    for (const Way* way : {&Insertion, &PageFile, &Forms}) {
+        SCOPED_TRACE(way->name);
+        const std::string out = folder.file(std::string(way->name) + ".pdf");
+        way->make({{source, {0, 1, 2}}}, out);
+        std::string report;
+        EXPECT_TRUE(testsupport::qpdfCheck(out, &report)) << report;
+        EXPECT_EQ(testsupport::layersOf(out),
+                  "<< /D << /Name (Default) /OFF [ DRAFT ] /ON [ Text ] /Order [ Text DRAFT ] >> /OCGs [ Text DRAFT ] "
+                  ">>");
+        const std::vector<testsupport::PageColours> colours = testsupport::pageColours(out);
+        ASSERT_EQ(colours.size(), 3u);
+        for (const auto& page : colours) {
+            EXPECT_EQ(page.red, 0);
+            EXPECT_GT(page.blue, 0);
+        }
+    }
+    closeDocument(source);
 }
 
 // Pages inserted into a document with layers of its own: pages without

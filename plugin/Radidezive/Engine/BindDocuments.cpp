@@ -474,7 +474,10 @@ BindOutcome BindMergeFiles(const BindOptions& options, const BindProgress& progr
         else if (host::pageCount(target) == 0)
             outcome.failure = "No PDF file under the root folder could be merged; nothing was saved.";
         else
-            host::saveDocument(target, host::ASPathName(savePath.toStdString()), host::saveflags::Full);
+            // A stop asked for by then leaves the file unwritten: the run
+            // ends cancelled.
+            host::saveDocument(target, host::ASPathName(savePath.toStdString()),
+                               host::saveflags::Full | host::saveflags::AbandonedOnStop);
     } catch (const std::exception& error) {
         outcome.failure = QString("The merged document could not be saved to %1: %2")
                               .arg(savePath, QString::fromUtf8(host::exceptionMessage(error)));

@@ -75,7 +75,7 @@ void ExpectLayersKept(const std::vector<std::string>& files, bool separate)
             << testsupport::layersOf(file);
         EXPECT_EQ(testsupport::groupsPagesReferTo(file), "DRAFT FieldOff FieldOn Text");
         const size_t pagesExpected = kPagesPerRecord * (separate ? 1 : kRecords);
-        for (const auto renderer : {testsupport::Renderer::Poppler, testsupport::Renderer::Mupdf}) {
+        for (const auto renderer : {testsupport::Renderer::Poppler, testsupport::Renderer::MuPdf}) {
             SCOPED_TRACE(renderer == testsupport::Renderer::Poppler ? "poppler" : "mupdf");
             const std::vector<testsupport::PageColours> pages = testsupport::pageColours(file, renderer);
             ASSERT_EQ(pages.size(), pagesExpected);

@@ -17,123 +17,54 @@
 
 #include "../../Stamper/StampFixture.h"
 #include "AppDataScope.h"
+#include "LayerRoads.h"
 #include "LayeredPdf.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
 
 namespace fs = std::filesystem;
+using namespace layerroads;
 
 namespace {
 
-struct Road {
-    const char* name;
-    std::string arguments;
-    // The file it writes, or the folder ("out/") of the files it writes.
-    std::string outputs;
-};
-
-// Every road over layered.pdf (also bound from the folder "root"), the
-// split written straight over its copy without a field.
-std::vector<Road> Roads()
-{
-    const std::string split = "--command QMPX_Split --set SplitOperation:int=0 --set PagesPerFile:int=1 "
-                              "--set UseFileNameAsBase:bool=true --set TargetFolderName:string=out "
-                              "--set OutputFilenameOptions:int=2 ";
-    const std::string mailMerge = "--exec Tolvek::DataleafMenuItemIName --set mDSourcePath:string=data.csv "
-                                  "--set mDOutputPath:string=out --set mDCustomFilename:string=M ";
-    return {
-        {"split", split + "layered.pdf", "out/"},
-        {"split written straight", split + "fieldless.pdf", "out/"},
-        {"list merge", "--merge merged.pdf layered.pdf layered.pdf@2", "merged.pdf"},
-        {"control-file merge", "--merge-control control.txt", "controlled.pdf"},
-        {"mail merge, separate fillable",
-         mailMerge + "--set mDSaveSeparate:bool=true --set mDFlattenOutput:bool=false layered.pdf", "out/"},
-        {"mail merge, separate flattened",
-         mailMerge + "--set mDSaveSeparate:bool=true --set mDFlattenOutput:bool=true layered.pdf", "out/"},
-        {"mail merge, combined fillable",
-         mailMerge + "--set mDSaveSeparate:bool=false --set mDFlattenOutput:bool=false layered.pdf", "out/"},
-        {"mail merge, combined flattened",
-         mailMerge + "--set mDSaveSeparate:bool=false --set mDFlattenOutput:bool=true layered.pdf", "out/"},
-        {"imposition",
-         "--exec Tolvek::IMPMenuItemIName --set kImposType:int=0 --set kAutoSizeMedia:bool=false "
-         "--set kHorSheetSize:double=1300 --set kVertSheetSize:double=900 --set kHorCopies:int=2 "
-         "--set kVertCopies:int=1 --set kScaleIsActive:bool=false --set kAddCropMarks:bool=false "
-         "--save-as imposed.pdf layered.pdf",
-         "imposed.pdf"},
-        {"Bind's merge",
-         "--exec Tolvek::BMBookmarkFolderMenuItemIName --set mAddTree:bool=false --set mRootFolder:string=root "
-         "--set mSavePath:string=bound front.pdf",
-         "bound.pdf"},
-    };
-}
-
-// The inputs every road reads, made from `layered`.
-void PutInputs(const testsupport::ScratchFolder& folder, testsupport::LayeredPdf layered)
-{
-    fs::create_directory(folder.file("out"));
-    fs::create_directory(folder.file("root"));
-    layered.write(folder.file("layered.pdf"));
-    layered.write(folder.file("root/layered.pdf"));
-    layered.nameField = false;
-    layered.write(folder.file("fieldless.pdf"));
-    testsupport::PdfBuilder().pages(1).write(folder.file("front.pdf"));
-    std::ofstream(folder.file("data.csv")) << "Name\nAnn\nBob\n";
-    std::ofstream(folder.file("control.txt")) << "-f " << folder.file("controlled.pdf") << "\n"
-                                              << folder.file("layered.pdf") << "\n";
-}
-
-std::vector<std::string> OutputsOf(const testsupport::ScratchFolder& folder, const Road& road)
-{
-    if (road.outputs.back() != '/')
-        return {folder.file(road.outputs)};
-    std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder.file(road.outputs)))
-        files.push_back(entry.path().string());
-    return files;
-}
-
-// "Text+ DRAFT- ..." holds each of the two groups, every one with the
-// source's state.
-bool AsInTheSource(const std::string& view)
-{
-    if (view.find("Text+") == std::string::npos || view.find("DRAFT-") == std::string::npos)
-        return false;
-    std::istringstream words(view);
-    for (std::string word; words >> word;)
-        if (word != "Text+" && word != "DRAFT-")
-            return false;
-    return true;
-}
-
+// Also when the source's lists hold entries that are no group (a null where
+// a deleted group was referred to, a number): they are passed over.
 TEST(LayersKept, EveryRoadKeepsTheHiddenLayerHiddenAndTheShownOneShown)
 {
     const testsupport::AppDataScope appData;
-    for (const Road& road : Roads()) {
-        SCOPED_TRACE(road.name);
-        testsupport::ScratchFolder folder;
-        PutInputs(folder, {});
-        std::string output;
-        ASSERT_EQ(testsupport::runBatch(folder, road.arguments, output), 0) << output;
-        const std::vector<std::string> outputs = OutputsOf(folder, road);
-        ASSERT_FALSE(outputs.empty()) << output;
-        for (const std::string& file : outputs) {
-            SCOPED_TRACE(file);
-            EXPECT_TRUE(AsInTheSource(testsupport::defaultViewOf(file))) << testsupport::layersOf(file);
-            const std::vector<testsupport::PageColours> pages = testsupport::pageColours(file);
-            ASSERT_FALSE(pages.empty());
-            for (size_t page = 0; page < pages.size(); ++page) {
-                EXPECT_EQ(pages[page].red, 0) << "page " << page + 1;
-                EXPECT_GT(pages[page].blue, 0) << "page " << page + 1;
+    for (const bool stray : {false, true}) {
+        SCOPED_TRACE(stray ? "entries that are no group" : "groups only");
+        for (const Road& road : Roads()) {
+            SCOPED_TRACE(road.name);
+            testsupport::ScratchFolder folder;
+            testsupport::LayeredPdf layered;
+            layered.strayEntries = stray;
+            PutInputs(folder, layered);
+            std::string output;
+            ASSERT_EQ(testsupport::runBatch(folder, road.arguments, output), 0) << output;
+            const std::vector<std::string> outputs = OutputsOf(folder, road);
+            ASSERT_FALSE(outputs.empty()) << output;
+            for (const std::string& file : outputs) {
+                SCOPED_TRACE(file);
+                EXPECT_TRUE(AsInTheSource(testsupport::defaultViewOf(file))) << testsupport::layersOf(file);
+                const std::vector<testsupport::PageColours> pages = testsupport::pageColours(file);
+                ASSERT_FALSE(pages.empty());
+                for (size_t page = 0; page < pages.size(); ++page) {
+                    EXPECT_EQ(pages[page].red, 0) << "page " << page + 1;
+                    EXPECT_GT(pages[page].blue, 0) << "page " << page + 1;
+                }
             }
         }
     }
 }
 
-TEST(LayersKept, EveryRoadSaysADamagedListWasNotKeptAndCopiesThePagesWithoutIt)
+// Its pages come with the groups they use listed, every one shown as the
+// note says.
+TEST(LayersKept, EveryRoadSaysADamagedListWasNotKeptAndShowsEveryLayerOfItsPages)
 {
     const testsupport::AppDataScope appData;
     testsupport::LayeredPdf damaged;
-    damaged.damage = testsupport::LayeredPdf::Damage::GroupNotADictionary;
+    damaged.damage = testsupport::LayeredPdf::Damage::NotADictionary;
     for (const Road& road : Roads()) {
         SCOPED_TRACE(road.name);
         testsupport::ScratchFolder folder;
@@ -148,11 +79,71 @@ TEST(LayersKept, EveryRoadSaysADamagedListWasNotKeptAndCopiesThePagesWithoutIt)
         ASSERT_FALSE(outputs.empty()) << output;
         for (const std::string& file : outputs) {
             SCOPED_TRACE(file);
-            EXPECT_EQ(testsupport::layersOf(file), "");
+            EXPECT_EQ(testsupport::unlistedGroupsOf(file), "") << testsupport::layersOf(file);
             const std::vector<testsupport::PageColours> pages = testsupport::pageColours(file);
             ASSERT_FALSE(pages.empty());
-            for (const testsupport::PageColours& page : pages)
+            for (const testsupport::PageColours& page : pages) {
+                EXPECT_GT(page.red, 0);
                 EXPECT_GT(page.blue, 0);
+            }
+        }
+    }
+}
+
+// A source whose list is damaged merged beside a sound one (the list, the
+// control file, Bind): no page of the merged file refers to a group its
+// list does not name, so poppler shows what mutool shows: every layer of
+// the damaged source's pages, as the run says, and the sound one's hidden
+// layer hidden.
+TEST(LayersKept, AMergeOfADamagedListBesideASoundOneShowsEachAsTheRunSays)
+{
+    const testsupport::AppDataScope appData;
+    testsupport::ScratchFolder folder;
+    testsupport::LayeredPdf sound;
+    sound.pages = 2;
+    testsupport::LayeredPdf damaged = sound;
+    damaged.damage = testsupport::LayeredPdf::Damage::NotADictionary;
+    damaged.nameSuffix = " (damaged)";
+    fs::create_directory(folder.file("root"));
+    damaged.write(folder.file("damaged.pdf"));
+    damaged.write(folder.file("root/a-damaged.pdf"));
+    sound.write(folder.file("sound.pdf"));
+    sound.write(folder.file("root/b-sound.pdf"));
+    testsupport::PdfBuilder().pages(1).write(folder.file("front.pdf"));
+    std::ofstream(folder.file("control.txt")) << "-f " << folder.file("controlled.pdf") << "\n"
+                                              << folder.file("sound.pdf") << "\n"
+                                              << folder.file("damaged.pdf") << "\n";
+    const struct {
+        const char* name;
+        std::string arguments;
+        const char* output;
+        // Whose each page is: the damaged source's (D) or the sound one's.
+        std::string pages;
+    } merges[] = {
+        {"list", "--merge merged.pdf damaged.pdf sound.pdf", "merged.pdf", "DDSS"},
+        {"control file", "--merge-control control.txt", "controlled.pdf", "SSDD"},
+        {"Bind",
+         "--exec Tolvek::BMBookmarkFolderMenuItemIName --set mAddTree:bool=false --set mRootFolder:string=root "
+         "--set mSavePath:string=bound front.pdf",
+         "bound.pdf", "DDSS"},
+    };
+    for (const auto& merge : merges) {
+        SCOPED_TRACE(merge.name);
+        std::string output;
+        ASSERT_EQ(testsupport::runBatch(folder, merge.arguments, output), 0) << output;
+        EXPECT_NE(output.find("damaged.pdf could not be kept: its list of layers is damaged, so every layer of its "
+                              "pages shows."),
+                  std::string::npos)
+            << output;
+        const std::string file = folder.file(merge.output);
+        EXPECT_EQ(testsupport::unlistedGroupsOf(file), "") << testsupport::layersOf(file);
+        const std::vector<testsupport::PageColours> pages = testsupport::pageColours(file);
+        ASSERT_EQ(pages.size(), merge.pages.size());
+        EXPECT_EQ(testsupport::coloursShown(pages),
+                  testsupport::coloursShown(testsupport::pageColours(file, testsupport::Renderer::MuPdf)));
+        for (size_t page = 0; page < pages.size(); ++page) {
+            EXPECT_EQ(pages[page].red > 0, merge.pages[page] == 'D') << "page " << page + 1;
+            EXPECT_GT(pages[page].blue, 0) << "page " << page + 1;
         }
     }
 }
