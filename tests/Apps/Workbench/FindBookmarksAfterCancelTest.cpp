@@ -1,8 +1,12 @@
 // A modeless dialog whose run was cancelled with the progress window's
 // Cancel stays alive: its next run runs and says what it did, Escape
-// closes it, and the keyboard goes back to the document.
+// closes it, and the keyboard goes back to the document. Find Bookmarks,
+// and the other dialogs that stay open after a cancelled run: the links'
+// Find and Replace, Create Keyword Links and the Table of Contents.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -23,8 +27,18 @@
 #include "Radidezive/Ui/CFindBookmarksDlg.h"
 #include "Radidezive/Ui/UBCallbacks.h"
 #include "Services/UOrvindaleUtilsFolders.h"
+#include "TOC/Ui/CBuildTOCDlg.h"
+#include "TOC/Ui/UTocCallbacks.h"
+#include "Vezavi/Engine/FindReplace/CFindReplace.h"
+#include "Vezavi/Ui/Creation/CKeywordLinksDlg.h"
+#include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"
+#include "Vezavi/Ui/ULCallbacks.h"
 #include "WorkbenchFixture.h"
+#include "host/annotations.h"
+#include "host/cos.h"
 #include "host/outlines.h"
+#include "host/pd.h"
+#include "host/view_documents.h"
 #include "host/view_progress.h"
 
 using namespace workbenchtest;
@@ -80,6 +94,42 @@ std::vector<std::string> TopTitles(const host::PDDoc& doc)
     return titles;
 }
 
+// Links that go to a named destination (their /Dest or their go-to's /D a
+// string).
+int NamedLinks(const host::PDDoc& doc)
+{
+    int named = 0;
+    for (int p = 0; p < host::pageCount(doc); ++p) {
+        const host::PDPage page = host::acquirePage(doc, p);
+        for (int i = 0; i < host::annotCount(page); ++i) {
+            const host::CosObj annot = host::annotAt(page, i).cosObj();
+            host::CosObj dest = host::cosDictGet(annot, "Dest");
+            if (host::cosType(dest) == host::CosType::Null)
+                dest = host::cosDictGet(host::cosDictGet(annot, "A"), "D");
+            named += host::cosType(dest) == host::CosType::String;
+        }
+    }
+    return named;
+}
+
+// Pages without a link on them.
+int PagesWithoutLinks(const host::PDDoc& doc)
+{
+    int bare = 0;
+    for (int p = 0; p < host::pageCount(doc); ++p)
+        bare += host::annotCount(host::acquirePage(doc, p)) == 0;
+    return bare;
+}
+
+// Pages in every open document.
+int OpenPages()
+{
+    int pages = 0;
+    for (host::AVDoc* doc : host::openDocs())
+        pages += host::pageCount(doc->pdDoc());
+    return pages;
+}
+
 class FindBookmarksAfterCancel : public WorkbenchFixture {
 protected:
     void SetUp() override
@@ -130,6 +180,21 @@ protected:
                 return dialog;
         ADD_FAILURE() << "no dialog opened";
         return nullptr;
+    }
+
+    // The dialog the menu item shows, whatever its class.
+    QDialog* OpenDialog(const std::function<void()>& item) { return Open<QDialog>(item); }
+
+    // A document of its own for a case, at the front.
+    void OpenFront(testsupport::PdfBuilder& builder, const std::string& name)
+    {
+        const std::string path = scratch.file(name);
+        builder.write(path);
+        ASSERT_TRUE(window->openFile(QString::fromStdString(path)));
+        settle();
+        window->activateWindow();
+        front()->pageView()->setFocus();
+        settle();
     }
 
     // Waits until `dialog` is the active window, as the user sees it after
@@ -233,6 +298,113 @@ TEST_F(FindBookmarksAfterCancel, TheDialogRunsAgainOrClosesOnEscape)
         QPointer<CFindBookmarksDlg> dialog = CancelledFindDelete(boxes);
         ASSERT_TRUE(dialog);
         ending.act(dialog, boxes);
+        EXPECT_TRUE(!dialog || !dialog->isVisible()) << "the dialog closes";
+        EXPECT_TRUE(KeyboardOnTheDocument());
+        delete dialog.data();
+        settle();
+    }
+}
+
+// The other dialogs that stay open after a cancelled run: the run cancelled
+// once begun leaves work undone; the same dialog's next run does all of it
+// and says so, and Escape closes the dialog (or its run did) with the
+// keyboard back on the document.
+TEST_F(FindBookmarksAfterCancel, TheOtherDialogsRunAgainAfterACancelledRun)
+{
+    constexpr int kPages = 300;
+    const struct Case {
+        const char* what;
+        // Opens the document the run works on (none: the outline's).
+        std::function<void()> document;
+        std::function<void()> item;
+        // Sets the dialog's fields for the run.
+        std::function<void(QDialog*)> fill;
+        const char* run;
+        // How much of the run's work the document still lacks.
+        std::function<int()> left;
+        // What a run that did `done` of it says.
+        std::function<std::vector<std::string>(int done)> says;
+        // The run, when done, closes the dialog.
+        bool closesOnRun;
+    } cases[] = {
+        // First: the outline's document is the only one.
+        {"Table of Contents: Build", {}, [] { UTocCallbacks::TocExec(nullptr); },
+         [](QDialog* dialog) {
+             Child<QCheckBox>(dialog, "previewCheckBox")->setChecked(false);
+             Child<QComboBox>(dialog, "marginUnitsComboBox")->setCurrentIndex(1);
+             for (const char* margin : {"marginTopDoubleSpinBox", "marginLeftDoubleSpinBox",
+                                        "marginBottomDoubleSpinBox", "marginRightDoubleSpinBox"})
+                 Child<QDoubleSpinBox>(dialog, margin)->setValue(2.0);
+         },
+         "acceptButton", [] { return OpenPages() == 2 ? 1 : 0; },
+         [](int) { return std::vector<std::string>{}; }, true},
+        {"Find and Replace: Replace All",
+         [this] {
+             testsupport::PdfBuilder builder;
+             builder.pages(kPages).namedDestination("intro", 0);
+             for (int page = 0; page < kPages; ++page)
+                 builder.linkToNamed(page, "intro");
+             OpenFront(builder, "links.pdf");
+         },
+         [] { ULCallbacks::LFindReplaceDestinationsFileExec(nullptr); },
+         [](QDialog* dialog) {
+             testsupport::Choose(Child<QComboBox>(dialog, "searchForComboBox"), kFindNamedDestination);
+             Child<QCheckBox>(dialog, "allTypeCheckBox")->click();
+             Child<QCheckBox>(dialog, "convertCheckBox")->click();
+         },
+         "replaceAllButton", [this] { return NamedLinks(Document()); },
+         [](int done) {
+             return std::vector<std::string>{"Find and Replace has finished. " + std::to_string(done) +
+                                             " links have been changed successfully."};
+         },
+         false},
+        {"Create Keyword Links: Create All",
+         [this] {
+             testsupport::PdfBuilder builder;
+             for (int page = 0; page < kPages; ++page)
+                 builder.pages(1).text("the red keyword");
+             OpenFront(builder, "keywords.pdf");
+         },
+         [] { ULCallbacks::LKeywordLinkExec(nullptr); },
+         [](QDialog* dialog) { Child<QLineEdit>(dialog, "findLineEdit")->setText("red"); }, "createAllButton",
+         [this] { return PagesWithoutLinks(Document()); },
+         [](int done) {
+             return std::vector<std::string>{std::to_string(done) + " keyword links were successfully created."};
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.document)
+            ASSERT_NO_FATAL_FAILURE(c.document());
+        host::clearRecordedAlerts();
+        BoxAnswerer boxes;
+        QPointer<QDialog> dialog = OpenDialog(c.item);
+        ASSERT_TRUE(dialog);
+        c.fill(dialog);
+        dialog->activateWindow();
+        EXPECT_TRUE(Active(dialog));
+        bool cancelled = false;
+        CancelOnceTheRunBegins(window->progress(), cancelled);
+        Child<QPushButton>(dialog.data(), c.run)->click();
+        settle();
+        EXPECT_TRUE(cancelled) << "the progress window showed no run";
+        const int left = c.left();
+        EXPECT_GT(left, 0) << "the cancelled run stopped before its end";
+        ASSERT_TRUE(dialog && dialog->isVisible()) << "the dialog closed on the cancel";
+
+        boxes.texts.clear();
+        Child<QPushButton>(dialog.data(), c.run)->click();
+        settle();
+        EXPECT_EQ(c.left(), 0) << "the next run did all of it";
+        EXPECT_EQ(boxes.texts, c.says(left));
+        if (!c.closesOnRun) {
+            // Clicked on, as the user does to go back to it.
+            dialog->activateWindow();
+            EXPECT_TRUE(Active(dialog));
+            PressEscape();
+            settle();
+        }
         EXPECT_TRUE(!dialog || !dialog->isVisible()) << "the dialog closes";
         EXPECT_TRUE(KeyboardOnTheDocument());
         delete dialog.data();
