@@ -522,10 +522,8 @@ std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const st
             continue;
         }
         if (detail::isVariationSelector(c)) {
-            if (i == 0) {
-                hidden[i] = true; // no base: nothing to draw
-                continue;
-            }
+            if (i == 0)
+                continue; // no base: it selects nothing, and is left out
             // A variation selector is shaped with its base character: a
             // font that has the sequence draws both; otherwise the base's
             // font draws the base alone (the chosen font skips what it
