@@ -19,7 +19,10 @@
 // that has it (the letter too where that font has it; otherwise the mark
 // is set on the letter, and the two read back as one). A character no
 // installed font has is drawn as the fallback font's missing-glyph box and
-// listed in the shaped text's `missing`, so that writers can name it.
+// listed in the shaped text's `missing`, so that writers can name it; but
+// one that shows nothing of its own (a joiner, a direction mark, a
+// variation selector: Unicode's default-ignorable characters) is drawn as
+// nothing, and the character drawn beside it reads back as both.
 #pragma once
 
 #include <cstdint>

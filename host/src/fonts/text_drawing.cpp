@@ -83,24 +83,75 @@ struct BuiltPiece {
 };
 
 // A line as drawn: where a letter's font lacks a mark on it and has the
-// letter composed with the mark, the composed letter stands for the two.
+// letter composed with the mark, the composed letter stands for the two;
+// a character that shows nothing and that no font draws (a joiner, a
+// direction mark) is drawn as nothing, and a character drawn beside it
+// stands for it too.
 struct Line {
     std::u32string chars;
     // For each character drawn, the characters given that it stands for
     // where they are others; empty where it stands for itself. Empty
     // throughout when every character stands for itself.
     std::vector<std::u32string> given;
+    // Which characters another one stands for, and for each character the
+    // ones drawn as nothing it stands for before and after it; all empty
+    // when none.
+    std::vector<bool> carried;
+    std::vector<std::u32string> carriedBefore;
+    std::vector<std::u32string> carriedAfter;
 
-    bool standsForOthers(size_t i) const { return !given.empty() && !given[i].empty(); }
-    // The characters given for those drawn from `start` to `end`.
+    bool standsForOthers(size_t i) const
+    {
+        return (!given.empty() && !given[i].empty()) || (!carried.empty() && (!carriedBefore[i].empty() ||
+                                                                              !carriedAfter[i].empty()));
+    }
+    bool isCarried(size_t i) const { return !carried.empty() && carried[i]; }
+    // The characters given for those drawn from `start` to `end`; what a
+    // character stands for after it comes after its variation selectors.
     std::u32string textOf(size_t start, size_t end) const
     {
-        if (given.empty())
+        if (given.empty() && carried.empty())
             return chars.substr(start, end - start);
         std::u32string text;
-        for (size_t i = start; i < end; ++i)
-            text += given[i].empty() ? std::u32string(1, chars[i]) : given[i];
+        const std::u32string* after = nullptr;
+        for (size_t i = start; i < end; ++i) {
+            if (isCarried(i))
+                continue;
+            if (detail::isVariationSelector(chars[i])) {
+                text += chars[i];
+                continue;
+            }
+            if (after)
+                text += *after;
+            after = carried.empty() ? nullptr : &carriedAfter[i];
+            if (!carried.empty())
+                text += carriedBefore[i];
+            text += ownText(i);
+        }
+        if (after)
+            text += *after;
         return text;
+    }
+    // The text of the glyph that draws the character at `start` and the
+    // variation selectors after it up to `end`, in a run `rightToLeft` or
+    // not. Right to left, readers take the characters of a glyph's text as
+    // set from left to right and turn them with the run: what it stands
+    // for after it comes first, what before it last.
+    std::u32string glyphTextOf(size_t start, size_t end, bool rightToLeft) const
+    {
+        if (!rightToLeft || carried.empty())
+            return textOf(start, end);
+        std::u32string text(carriedAfter[start].rbegin(), carriedAfter[start].rend());
+        text += ownText(start);
+        text += textOf(start + 1, end);
+        text.append(carriedBefore[start].rbegin(), carriedBefore[start].rend());
+        return text;
+    }
+
+private:
+    std::u32string ownText(size_t i) const
+    {
+        return given.empty() || given[i].empty() ? std::u32string(1, chars[i]) : given[i];
     }
 };
 
@@ -210,6 +261,15 @@ bool isMark(char32_t c)
 // Characters that only steer shaping: they go with their neighbours' font.
 bool isFormatCharacter(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR; }
 
+// Characters that show nothing of their own where a font has no glyph for
+// them (joiners, direction and embedding marks, the word joiner, the
+// combining grapheme joiner, variation selectors, tags): Unicode's default
+// ignorable code points.
+bool isDefaultIgnorable(char32_t c)
+{
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
 // Where the letter at `i` and the marks after it (but variation selectors)
 // end.
 size_t clusterEnd(const std::u32string& chars, size_t i)
@@ -273,6 +333,55 @@ void takeInk(const detail::FallbackFace& face, unsigned id, int x, int y, Glyph&
     }
 }
 
+// Gives the text of each character drawn as nothing (`hidden`) to a
+// character drawn beside it, which stands for it too: the one before it in
+// its bidirectional run (`runOf` numbers each character's run), else the
+// one after it there, else the one before it on the line, else the one
+// after; the first of them that may carry it (`mayCarry`: the chosen
+// font's letters and the missing-glyph boxes, whose text is theirs to
+// give; a shaped cluster's text is its font's). Readers take a direction
+// mark in a run of the other direction apart from it, hence the run
+// first. Where none may, it stays as it is.
+void carryHidden(Line& line, const std::vector<bool>& hidden, const std::vector<size_t>& runOf,
+                 const std::vector<bool>& mayCarry)
+{
+    if (std::none_of(hidden.begin(), hidden.end(), [](bool h) { return h; }))
+        return;
+    const std::u32string& chars = line.chars;
+    const size_t count = chars.size();
+    constexpr size_t kNone = std::u32string::npos;
+    auto drawn = [&](size_t i) { return !hidden[i] && !detail::isVariationSelector(chars[i]); };
+    std::vector<size_t> previous(count, kNone);
+    std::vector<size_t> next(count, kNone);
+    for (size_t i = 1; i < count; ++i)
+        previous[i] = drawn(i - 1) ? i - 1 : previous[i - 1];
+    for (size_t i = count - 1; i-- > 0;)
+        next[i] = drawn(i + 1) ? i + 1 : next[i + 1];
+    line.carried.assign(count, false);
+    line.carriedBefore.assign(count, std::u32string());
+    line.carriedAfter.assign(count, std::u32string());
+    for (size_t i = 0; i < count; ++i) {
+        if (!hidden[i])
+            continue;
+        const size_t back = previous[i];
+        const size_t on = next[i];
+        auto takes = [&](size_t k, bool sameRun) {
+            return k != kNone && mayCarry[k] && (!sameRun || runOf[k] == runOf[i]);
+        };
+        if (takes(back, true))
+            line.carriedAfter[back] += chars[i];
+        else if (takes(on, true))
+            line.carriedBefore[on] += chars[i];
+        else if (takes(back, false))
+            line.carriedAfter[back] += chars[i];
+        else if (takes(on, false))
+            line.carriedBefore[on] += chars[i];
+        else
+            continue;
+        line.carried[i] = true;
+    }
+}
+
 } // namespace
 
 struct TextDrawer::State {
@@ -287,10 +396,19 @@ struct TextDrawer::State {
 
     // Which font draws each character: null for the chosen font. A mark
     // that a font other than its letter's draws, set on the letter, is
-    // marked in `placed`.
+    // marked in `placed`; a character that shows nothing and that no font
+    // draws where it stands, drawn as nothing, in `hidden` (it goes with
+    // the character before it).
     std::vector<const detail::FallbackFace*> assignFonts(const std::u32string& chars, std::u32string& missing,
                                                          std::unordered_set<char32_t>& missingSet,
-                                                         std::vector<bool>& placed) const;
+                                                         std::vector<bool>& placed, std::vector<bool>& hidden) const;
+    // Whether the default-ignorable `c` is drawn as nothing: no font draws
+    // it after the character at `before` (none: first on the line), of
+    // font `face`. After the missing-glyph box, it is drawn only by the
+    // box's font; after a letter of another fallback font, that font's
+    // shaping takes it (a joiner steers it).
+    bool drawsNothing(const std::u32string& chars, std::optional<size_t> before, const detail::FallbackFace* face,
+                      bool afterBox, char32_t c) const;
     // The line to draw: a letter whose font lacks a mark on it composed
     // with the mark where a font has the composed letter.
     Line composed(const std::u32string& chars) const;
@@ -359,22 +477,53 @@ TextDrawer::TextDrawer(const CosDoc& doc, const FontMetrics& chosen, bool serif)
     m_state->serif = serif;
 }
 
+bool TextDrawer::State::drawsNothing(const std::u32string& chars, std::optional<size_t> before,
+                                     const detail::FallbackFace* face, bool afterBox, char32_t c) const
+{
+    if (!isDefaultIgnorable(c) || detail::isVariationSelector(c) || chosenHas(c))
+        return false;
+    if (afterBox)
+        return !detail::faceHas(*face, c);
+    if (face)
+        return false;
+    // After a letter of the chosen font, or first: a font that has it draws
+    // it, but a joiner only with the letter before it.
+    const detail::FallbackFace* own = detail::fallbackFaceFor(c, serif);
+    if (!own)
+        return true;
+    return isFormatCharacter(c) && !(before && detail::faceHas(*own, chars[*before]));
+}
+
 std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const std::u32string& chars,
                                                                        std::u32string& missing,
                                                                        std::unordered_set<char32_t>& missingSet,
-                                                                       std::vector<bool>& placed) const
+                                                                       std::vector<bool>& placed,
+                                                                       std::vector<bool>& hidden) const
 {
     std::vector<const detail::FallbackFace*> faces(chars.size(), nullptr);
     placed.assign(chars.size(), false);
+    hidden.assign(chars.size(), false);
     // The letter the marks met belong to, and whether one of them is set
     // on it from another font.
     size_t letter = 0;
     bool placing = false;
+    // The last character drawn before the one at hand, but variation
+    // selectors and what is drawn as nothing.
+    std::optional<size_t> before;
     for (size_t i = 0; i < chars.size(); ++i) {
         const char32_t c = chars[i];
+        if (i > 0 && !hidden[i - 1] && !detail::isVariationSelector(chars[i - 1]))
+            before = i - 1;
+        const detail::FallbackFace* beforeFace = before ? faces[*before] : nullptr;
+        if (drawsNothing(chars, before, beforeFace, beforeFace && missingSet.count(chars[*before]) > 0, c)) {
+            hidden[i] = true;
+            faces[i] = i > 0 ? faces[i - 1] : nullptr;
+            placed[i] = i > 0 && placed[i - 1];
+            continue;
+        }
         if (detail::isVariationSelector(c)) {
             if (i == 0)
-                continue; // no base: nothing to draw
+                continue; // no base: it selects nothing, and is left out
             // A variation selector is shaped with its base character: a
             // font that has the sequence draws both; otherwise the base's
             // font draws the base alone (the chosen font skips what it
@@ -387,6 +536,7 @@ std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const st
                     faces[i - 1] = face;
             faces[i] = faces[i - 1];
             placed[i] = placed[i - 1];
+            hidden[i] = !faces[i]; // the chosen font draws the base alone
             continue;
         }
         const bool attached = i > 0 && (isMark(c) || isFormatCharacter(c));
@@ -468,7 +618,7 @@ TextPiece TextDrawer::State::chosenPiece(const Line& line, size_t start, size_t 
         const size_t i = reversed ? end - 1 - (k - start) : k;
         const char32_t typed = line.chars[i];
         const char32_t c = reversed ? static_cast<char32_t>(u_charMirror(static_cast<UChar32>(typed))) : typed;
-        const std::optional<uint8_t> code = chosenCode(c);
+        const std::optional<uint8_t> code = line.isCarried(i) ? std::nullopt : chosenCode(c);
         if (!code)
             continue; // controls and format characters draw nothing
         bytes += static_cast<char>(*code);
@@ -480,7 +630,7 @@ TextPiece TextDrawer::State::chosenPiece(const Line& line, size_t start, size_t 
         if (!run.empty())
             operators += escapedString(run) + " Tj ";
         run.clear();
-        operators += "/Span " + actualTextProperties(toUtf8(line.textOf(i, i + 1))) + " BDC " +
+        operators += "/Span " + actualTextProperties(toUtf8(line.glyphTextOf(i, i + 1, reversed))) + " BDC " +
                      escapedString(std::string(1, static_cast<char>(*code))) + " Tj EMC ";
         piece.needsActualText = true;
     }
@@ -517,11 +667,14 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
         glyphs.reserve(glyphs.size() + (end - start));
         for (size_t k = start; k < end; ++k) {
             const size_t i = rightToLeft ? end - 1 - (k - start) : k; // in visual order
-            if (detail::isVariationSelector(chars[i]))
-                continue; // in its base's box
+            if (detail::isVariationSelector(chars[i]) || line.isCarried(i))
+                continue; // in its base's box, or drawn as nothing
             Glyph& glyph = glyphs.emplace_back(box);
             if (rightToLeft) {
-                glyph.spanText = toUtf8(line.textOf(i, i + 1));
+                size_t stop = i + 1;
+                while (stop < end && detail::isVariationSelector(chars[stop]))
+                    ++stop;
+                glyph.spanText = toUtf8(line.glyphTextOf(i, stop, true));
                 glyph.endsSpan = true;
             }
             piece.width += box.advance / 1000.0;
@@ -639,7 +792,7 @@ Line TextDrawer::State::composed(const std::u32string& chars) const
 ShapedText TextDrawer::State::shape(const std::u32string& given, TextDirection paragraph)
 {
     ShapedText shaped;
-    const Line line = composed(given);
+    Line line = composed(given);
     const std::u32string& chars = line.chars;
     // Text the chosen font draws whole (its encoding has no right-to-left
     // letters) is one piece: nothing to place in another order or font,
@@ -656,27 +809,32 @@ ShapedText TextDrawer::State::shape(const std::u32string& given, TextDirection p
     }
     std::unordered_set<char32_t> missingSet;
     std::vector<bool> placed;
-    const std::vector<const detail::FallbackFace*> faces = assignFonts(chars, shaped.missing, missingSet, placed);
+    std::vector<bool> hidden;
+    const std::vector<const detail::FallbackFace*> faces =
+        assignFonts(chars, shaped.missing, missingSet, placed, hidden);
     // A variation selector is missing with its base: it goes into the
-    // base's missing-glyph box.
-    auto isMissing = [&](size_t i) {
-        while (i > 0 && detail::isVariationSelector(chars[i]))
-            --i;
-        return faces[i] && missingSet.count(chars[i]) > 0;
-    };
+    // base's missing-glyph box; so does what is drawn as nothing after it.
+    std::vector<bool> missingAt(chars.size(), false);
+    for (size_t i = 0; i < chars.size(); ++i)
+        missingAt[i] = i > 0 && (detail::isVariationSelector(chars[i]) || hidden[i])
+                           ? missingAt[i - 1]
+                           : faces[i] && missingSet.count(chars[i]) > 0;
+    auto isMissing = [&](size_t i) { return missingAt[i]; };
     // The letter of each character (itself, or the one its marks are on),
     // and which letters have a mark set on them from another font: such a
     // letter is a piece of its own, and so is each such mark.
     std::vector<size_t> letterOf(chars.size());
     std::vector<bool> carriesPlaced(chars.size(), false);
     for (size_t i = 0, letter = 0; i < chars.size(); ++i) {
-        if (i == 0 || !(isMark(chars[i]) || isFormatCharacter(chars[i])))
+        if (i == 0 || !(isMark(chars[i]) || isFormatCharacter(chars[i]) || hidden[i]))
             letter = i;
         letterOf[i] = letter;
         if (placed[i])
             carriesPlaced[letter] = true;
     }
-    auto startsPiece = [&](size_t j) { return carriesPlaced[j] || (placed[j] && isMark(chars[j])); };
+    auto startsPiece = [&](size_t j) {
+        return !hidden[j] && (carriesPlaced[j] || (placed[j] && isMark(chars[j])));
+    };
 
     // The bidirectional algorithm over UTF-16, its runs mapped back to
     // characters; the line at its paragraph's level, or at its own first
@@ -712,6 +870,13 @@ ShapedText TextDrawer::State::shape(const std::u32string& given, TextDirection p
     }
     if (bidi)
         ubidi_close(bidi);
+    std::vector<size_t> runOf(chars.size(), 0);
+    for (size_t r = 0; r < runs.size(); ++r)
+        std::fill(runOf.begin() + static_cast<long>(runs[r].start), runOf.begin() + static_cast<long>(runs[r].end), r);
+    std::vector<bool> mayCarry(chars.size());
+    for (size_t i = 0; i < chars.size(); ++i)
+        mayCarry[i] = !faces[i] || missingAt[i];
+    carryHidden(line, hidden, runOf, mayCarry);
 
     for (const Run& run : runs) {
         // Stretches of one font within the run, in logical order.
@@ -742,7 +907,13 @@ ShapedText TextDrawer::State::shape(const std::u32string& given, TextDirection p
                 }
                 ++j;
             }
-            stretches.push_back({i, j});
+            // What draws nothing and another character stands for is no
+            // piece of its own.
+            bool drawsSomething = false;
+            for (size_t k = i; k < j && !drawsSomething; ++k)
+                drawsSomething = !line.isCarried(k);
+            if (drawsSomething)
+                stretches.push_back({i, j});
             i = j;
         }
         if (run.rightToLeft)
@@ -1043,7 +1214,7 @@ std::u32string charactersWithoutFont(std::string_view utf8)
             if (const std::optional<detail::ComposedCluster> cluster = detail::composedWhereDrawn(drawn, hasFont))
                 drawn = cluster->drawn;
         for (const char32_t c : drawn)
-            if (!(c < 0x20 || c == 0x7F || isFormatCharacter(c) || detail::isVariationSelector(c) || hasFont(c)) &&
+            if (!(c < 0x20 || c == 0x7F || isFormatCharacter(c) || isDefaultIgnorable(c) || hasFont(c)) &&
                 seen.insert(c).second)
                 missing.push_back(c);
         i = end;
