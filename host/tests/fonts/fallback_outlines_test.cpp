@@ -1,8 +1,8 @@
 // A font that lists a character but has no outline for it (a colour emoji
 // font keeps bitmaps only) cannot draw it in a PDF: it is never taken as a
 // fallback, and the character is named as one no installed font has. Each
-// case runs this program again with fontconfig pointed at DejaVu and
-// such a font, made for the test and preferred to the other.
+// case runs this program again with fontconfig pointed at the system's
+// fonts and such a font, made for the test and preferred to every other.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,10 +31,8 @@ std::string fontconfigFile(const testsupport::ScratchFolder& folder)
 {
     const std::string fonts = folder.file("fonts");
     const std::string config = folder.file("fonts.conf");
-    // The test font beside DejaVu alone: a machine whose own fonts hold
-    // U+1FAE8 (a recent colour emoji font) must not take it over.
     std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                             "<fontconfig>\n  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+                             "<fontconfig>\n  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
                              "  <dir>" << fonts << "</dir>\n  <cachedir>" << folder.file("cache") << "</cachedir>\n"
                              "  <alias binding=\"strong\"><family>sans-serif</family><prefer><family>OrvBitmapTest</family></prefer></alias>\n"
                              "</fontconfig>\n";
