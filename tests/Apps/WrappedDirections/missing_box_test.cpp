@@ -64,16 +64,7 @@ TEST(MissingGlyphBox, IsDrawnAndReadsBackWhereNoInstalledFontHasAVisibleOne)
         ASSERT_EQ(writerruns::FamiliesListed(via, pattern), "") << pattern;
 
     const std::vector<std::string> lines = Lines();
-    std::vector<writerruns::LineWriter> writers = writerruns::PageLineWriters();
-    writers.push_back({"fillable field", [](const testsupport::ScratchFolder& folder,
-                                            const std::vector<std::string>& texts, std::string& output,
-                                            const std::string& runVia) {
-                           int status = -1;
-                           const std::string path = writerruns::FillableField(folder, texts, output, status, runVia);
-                           EXPECT_EQ(status, 0) << output;
-                           return path;
-                       }});
-    for (const auto& writer : writers) {
+    for (const auto& writer : writerruns::LineWritersWithFillableField()) {
         SCOPED_TRACE(writer.name);
         testsupport::ScratchFolder folder;
         std::string output;

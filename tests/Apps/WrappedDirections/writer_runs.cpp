@@ -157,6 +157,23 @@ const std::vector<LineWriter>& PageLineWriters()
     return writers;
 }
 
+const std::vector<LineWriter>& LineWritersWithFillableField()
+{
+    static const std::vector<LineWriter> writers = [] {
+        std::vector<LineWriter> all = PageLineWriters();
+        all.push_back({"fillable field", [](const testsupport::ScratchFolder& folder,
+                                            const std::vector<std::string>& texts, std::string& output,
+                                            const std::string& runVia) {
+                           int status = -1;
+                           const std::string path = FillableField(folder, texts, output, status, runVia);
+                           EXPECT_EQ(status, 0) << output;
+                           return path;
+                       }});
+        return all;
+    }();
+    return writers;
+}
+
 std::string FontsOnlyFrom(const testsupport::ScratchFolder& scratch, const std::vector<std::string>& folders)
 {
     const std::string config = scratch.file("fonts.conf");

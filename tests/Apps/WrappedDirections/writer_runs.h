@@ -54,5 +54,7 @@ struct LineWriter {
 };
 // The contents page, the Bad Bookmarks report and a text stamp not wrapped.
 const std::vector<LineWriter>& PageLineWriters();
+// Those and the fillable field's appearance, whose merge is expected to end well.
+const std::vector<LineWriter>& LineWritersWithFillableField();
 
 } // namespace writerruns
