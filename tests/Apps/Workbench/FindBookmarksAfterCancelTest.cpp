@@ -399,8 +399,7 @@ TEST_F(FindBookmarksAfterCancel, TheOtherDialogsRunAgainAfterACancelledRun)
         EXPECT_EQ(c.left(), 0) << "the next run did all of it";
         EXPECT_EQ(boxes.texts, c.says(left));
         if (!c.closesOnRun) {
-            // Clicked on, as the user does to go back to it.
-            dialog->activateWindow();
+            // The report hands the keyboard back to the dialog.
             EXPECT_TRUE(Active(dialog));
             PressEscape();
             settle();

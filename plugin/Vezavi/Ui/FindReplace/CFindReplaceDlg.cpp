@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdlib>
@@ -280,8 +281,13 @@ void CFindReplaceDlg::doReplaceAll()
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(host::exceptionMessage(error));
     }
+    // Back in front with the keyboard before the report shows, so that the
+    // report hands it back here and Escape closes this window.
     show();
     raise();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    activateWindow();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     doSearchOptionsChange();
     if (!failure.isEmpty()) {
         UOrvindaleUtils::AlertNoteWithTitle(QStringLiteral("Error"), failure);
