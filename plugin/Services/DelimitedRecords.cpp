@@ -251,28 +251,36 @@ struct EncodingFaults {
     bool sawMultibyte = false;
 };
 
-// Gives the reader the decoded text, noting the line of every fault, at the
-// given places of the text (only while the reader reads: faults past the end
-// of the data do not count). describeFirst(k, line) says what the k-th
-// fault, the file's first, is.
-template <typename Describe>
-void FeedMarkingFaults(DelimitedRecordReader& reader, const QString& text, const std::vector<qsizetype>& faultsAt,
-                       EncodingFaults& found, Describe describeFirst)
+// "Line N: ..." for a byte that is not UTF-8.
+QString Utf8FaultMessage(int line, const Utf8PieceDecoder::Fault& fault)
+{
+    return QStringLiteral("Line %1: the byte 0x%2 is not UTF-8, while the rest of the file is; correct the line or "
+                          "save the file as UTF-8 again.")
+        .arg(line)
+        .arg(QString::number(fault.byte, 16).toUpper().rightJustified(2, u'0'));
+}
+
+// Gives the reader the decoded text, noting the line of every fault (each
+// at its U+FFFD in the text; only while the reader reads: faults past the
+// end of the data do not count). describe(line, fault) says what the
+// file's first fault is.
+template <typename Fault>
+void FeedMarkingFaults(DelimitedRecordReader& reader, const QString& text, const std::vector<Fault>& faults,
+                       EncodingFaults& found, QString (*describe)(int, const Fault&))
 {
     qsizetype from = 0;
-    for (size_t k = 0; k < faultsAt.size(); ++k) {
-        const qsizetype at = faultsAt[k];
-        if (!reader.Feed(QStringView(text).mid(from, at - from))) {
+    for (const Fault& fault : faults) {
+        if (!reader.Feed(QStringView(text).mid(from, fault.at - from))) {
             // Past the end of the data the rest is only counted.
             if (reader.EndLine() > 0)
-                reader.Feed(QStringView(text).mid(at));
+                reader.Feed(QStringView(text).mid(fault.at));
             return;
         }
         if (found.lines.empty())
-            found.first = describeFirst(k, reader.Line());
+            found.first = describe(reader.Line(), fault);
         if (found.lines.empty() || found.lines.back() != reader.Line())
             found.lines.push_back(reader.Line());
-        from = at;
+        from = fault.at;
     }
     reader.Feed(QStringView(text).mid(from));
 }
@@ -306,11 +314,7 @@ void ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& r
         case FileEncoding::Utf16BE: {
             std::vector<Utf16PieceDecoder::Fault> pieceFaults;
             const QString text = utf16Decoder.Decode(bytes, atEnd, pieceFaults);
-            std::vector<qsizetype> at;
-            for (const Utf16PieceDecoder::Fault& fault : pieceFaults)
-                at.push_back(fault.at);
-            FeedMarkingFaults(reader, text, at, faults,
-                              [&](size_t k, int line) { return Utf16FaultMessage(line, pieceFaults[k]); });
+            FeedMarkingFaults(reader, text, pieceFaults, faults, Utf16FaultMessage);
             break;
         }
         case FileEncoding::Windows1252:
@@ -320,15 +324,7 @@ void ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& r
         case FileEncoding::Utf8OrWindows1252: {
             std::vector<Utf8PieceDecoder::Fault> pieceFaults;
             const QString text = utf8.Decode(bytes, atEnd, pieceFaults);
-            std::vector<qsizetype> at;
-            for (const Utf8PieceDecoder::Fault& fault : pieceFaults)
-                at.push_back(fault.at);
-            FeedMarkingFaults(reader, text, at, faults, [&](size_t k, int line) {
-                return QStringLiteral("Line %1: the byte 0x%2 is not UTF-8, while the rest of the file is; correct "
-                                      "the line or save the file as UTF-8 again.")
-                    .arg(line)
-                    .arg(QString::number(pieceFaults[k].byte, 16).toUpper().rightJustified(2, u'0'));
-            });
+            FeedMarkingFaults(reader, text, pieceFaults, faults, Utf8FaultMessage);
             break;
         }
         }

@@ -135,6 +135,15 @@ public:
     // A new cabinet equal to this one, without its pointer entries.
     std::unique_ptr<ASCab> duplicate() const;
 
+    // Whether `other` holds the same kind and value under `key` as this
+    // cabinet (both without it counts as the same), as operator== compares
+    // them.
+    bool sameEntry(const ASCab& other, std::string_view key) const;
+    // Puts a copy of `source`'s entry `key` here, or removes `key` when
+    // `source` has no such entry; a pointer entry is not copied (see
+    // copyFrom).
+    void copyEntry(const ASCab& source, std::string_view key);
+
     // Same keys with same kinds and values, in any order. Doubles are equal
     // when their values are (NaN equals NaN); pointers when both the
     // pointer and its type name are.

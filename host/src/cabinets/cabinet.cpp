@@ -355,6 +355,27 @@ std::unique_ptr<ASCab> ASCab::duplicate() const
     return copy;
 }
 
+bool ASCab::sameEntry(const ASCab& other, std::string_view key) const
+{
+    const Value* mine = m_entries->find(key);
+    const Value* theirs = other.m_entries->find(key);
+    if (!mine || !theirs)
+        return !mine && !theirs;
+    return sameValue(*mine, *theirs);
+}
+
+void ASCab::copyEntry(const ASCab& source, std::string_view key)
+{
+    const Value* value = source.m_entries->find(key);
+    if (!value) {
+        remove(key);
+        return;
+    }
+    if (&source == this || std::holds_alternative<PointerValue>(*value))
+        return;
+    m_entries->store(key, cloneValue(*value));
+}
+
 bool ASCab::operator==(const ASCab& other) const
 {
     if (count() != other.count())

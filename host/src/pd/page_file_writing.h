@@ -125,6 +125,9 @@ private:
     std::string writeForm();
     // This source's document-level scripts whose names the file lacks.
     void addDocumentScripts();
+    // Numbers `item` for this source, noting it when it is an optional
+    // content group.
+    void numbered(QPDFObjectHandle item, int number);
     // This source's optional content groups written so far, in the order
     // of their numbers.
     std::vector<QPDFObjectHandle> writtenGroups() const;
@@ -178,6 +181,8 @@ private:
     std::vector<int> m_pageIndices;
     std::vector<int> m_pageNumbers;
     ObjGenMap<int> m_numbers;
+    // The optional content groups among them, with their numbers.
+    std::vector<std::pair<int, QPDFObjectHandle>> m_writtenGroups;
     ObjGenMap<int> m_pageNumberOf;
     ObjGenMap<int> m_overrides;
     // Per page, the numbers of its annotations' copies.

@@ -108,10 +108,10 @@ void PageFileWriting::appendReference(std::string& out, QPDFObjectHandle item)
     } else if (const std::string* digest = m_options && m_options->shareParts ? &digestOf(item, 0) : nullptr;
                digest && !digest->empty()) {
         number = sharedNumber(*digest, item);
-        m_numbers[og] = number;
+        numbered(item, number);
     } else {
         number = reserve();
-        m_numbers[og] = number;
+        numbered(item, number);
         m_pending.emplace_back(item, number);
     }
     if (number == 0)
@@ -411,6 +411,7 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
     m_pageIndices.clear();
     m_pageNumbers.clear();
     m_numbers.clear();
+    m_writtenGroups.clear();
     m_pageNumberOf.clear();
     m_overrides.clear();
     m_annotNumbers.clear();
@@ -428,12 +429,16 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
     m_options = nullptr;
 }
 
+void PageFileWriting::numbered(QPDFObjectHandle item, int number)
+{
+    m_numbers[item.getObjGen()] = number;
+    if (isLayerGroup(item))
+        m_writtenGroups.emplace_back(number, item);
+}
+
 std::vector<QPDFObjectHandle> PageFileWriting::writtenGroups() const
 {
-    std::vector<std::pair<int, QPDFObjectHandle>> found;
-    for (const auto& [og, number] : m_numbers)
-        if (QPDFObjectHandle object = m_qpdf->getObject(og); isLayerGroup(object))
-            found.emplace_back(number, object);
+    std::vector<std::pair<int, QPDFObjectHandle>> found = m_writtenGroups;
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<QPDFObjectHandle> groups;
     for (auto& [number, group] : found)

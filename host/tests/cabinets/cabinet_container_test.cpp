@@ -327,3 +327,26 @@ TEST(CabinetContainer, DuplicateIsEqualAndEqualityIgnoresOrder)
     cabinet.makeEmpty();
     EXPECT_TRUE(empty == cabinet);
 }
+
+TEST(CabinetContainer, OneEntryIsComparedAndCopiedAsTheWholeCabinetIs)
+{
+    ASCab from;
+    from.putString("s", "text");
+    from.putDouble("nan", std::nan(""));
+    auto nested = std::make_unique<ASCab>();
+    nested->putInteger("n", 7);
+    from.putCabinet("c", std::move(nested));
+    ASCab to;
+    to.putInteger("s", 1);
+    to.putInteger("gone", 2);
+    EXPECT_FALSE(to.sameEntry(from, "s")) << "another kind";
+    EXPECT_TRUE(to.sameEntry(from, "absent")) << "missing from both";
+    for (const char* key : {"s", "nan", "c", "gone"})
+        to.copyEntry(from, key);
+    for (const char* key : {"s", "nan", "c", "gone"})
+        EXPECT_TRUE(to.sameEntry(from, key)) << key;
+    EXPECT_FALSE(to.isKnown("gone")) << "a key the source lacks is removed";
+    from.getCabinet("c")->putInteger("n", 8);
+    EXPECT_EQ(to.getCabinet("c")->getInteger("n"), 7) << "the copy is deep";
+    EXPECT_FALSE(to.sameEntry(from, "c"));
+}

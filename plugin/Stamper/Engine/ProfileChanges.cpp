@@ -42,22 +42,22 @@ std::vector<MergedStamp>::iterator RenamedThere(std::vector<MergedStamp>& stamps
 void TakeChangedFields(host::ASCab& onDisk, const WindowStamp& stamp, int index, std::vector<FieldConflict>& conflicts)
 {
     for (const std::string& key : stampfields::Changed(*stamp.base, *stamp.cabinet)) {
-        const bool shown = stamp.shown && stampfields::Same(*stamp.cabinet, *stamp.shown, key);
+        const bool shown = stamp.shown && stamp.cabinet->sameEntry(*stamp.shown, key);
         if (shown && !stamp.base->isKnown(key)) {
             if (!onDisk.isKnown(key))
-                stampfields::Copy(*stamp.cabinet, onDisk, key);
+                onDisk.copyEntry(*stamp.cabinet, key);
             continue;
         }
-        const bool untouchedThere = stampfields::Same(onDisk, *stamp.base, key)
-                                    || (stamp.shown && stampfields::Same(onDisk, *stamp.shown, key));
-        if (untouchedThere || stampfields::Same(onDisk, *stamp.cabinet, key)) {
-            stampfields::Copy(*stamp.cabinet, onDisk, key);
+        const bool untouchedThere = onDisk.sameEntry(*stamp.base, key)
+                                    || (stamp.shown && onDisk.sameEntry(*stamp.shown, key));
+        if (untouchedThere || onDisk.sameEntry(*stamp.cabinet, key)) {
+            onDisk.copyEntry(*stamp.cabinet, key);
             continue;
         }
         const FieldAnswers* answers = stamp.answers;
-        if (answers && answers->asked.count(key) && stampfields::Same(onDisk, answers->theirs, key)) {
+        if (answers && answers->asked.count(key) && onDisk.sameEntry(answers->theirs, key)) {
             if (answers->mine.count(key))
-                stampfields::Copy(*stamp.cabinet, onDisk, key);
+                onDisk.copyEntry(*stamp.cabinet, key);
             continue;
         }
         conflicts.push_back({index, key});

@@ -25,7 +25,6 @@
 #include "Stamper/Engine/CProfile.h"
 #include "Stamper/Engine/ProfileChanges.h"
 #include "Stamper/Engine/ProfileFile.h"
-#include "Stamper/Engine/StampFields.h"
 #include "Stamper/Engine/StampParams.h"
 #include "Stamper/Engine/StampDocument.h"
 #include "Stamper/Engine/StampingRun.h"
@@ -87,10 +86,10 @@ public:
     {
         bool changed = !keys.empty();
         for (const std::string& key : keys)
-            stampfields::Copy(edited, *mCabinet, key);
+            mCabinet->copyEntry(edited, key);
         for (const std::string& key : edited.keys())
-            if (!mCabinet->isKnown(key) && stampfields::Same(edited, shown, key)) {
-                stampfields::Copy(edited, *mCabinet, key);
+            if (!mCabinet->isKnown(key) && edited.sameEntry(shown, key)) {
+                mCabinet->copyEntry(edited, key);
                 changed = true;
             }
         mShown = shown.duplicate();
@@ -103,7 +102,7 @@ public:
     {
         for (const std::string& key : keys) {
             mAnswers->asked.insert(key);
-            stampfields::Copy(theirs, mAnswers->theirs, key);
+            mAnswers->theirs.copyEntry(theirs, key);
             if (mine)
                 mAnswers->mine.insert(key);
             else
