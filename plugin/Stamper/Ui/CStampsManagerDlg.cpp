@@ -407,21 +407,7 @@ void CStampsManagerDlg::ShowAsWritten(QStandardItem* profile, const std::vector<
 bool CStampsManagerDlg::SaveProfile(QStandardItem* item)
 {
     QStandardItem* profile = ProfileOf(item);
-    if (!profile)
-        return true;
-    std::string error;
-    switch (SyncProfile(profile, true, error)) {
-    case Sync::Done:
-        return true;
-    case Sync::Gone:
-        ProfileGone(profile, true);
-        return false;
-    case Sync::Failed:
-        break;
-    }
-    Inform(windowTitle(), QStringLiteral("The stamp profile \"%1\" could not be saved to %2: %3")
-                              .arg(profile->text(), profile->data(kPathRole).toString(), QString::fromStdString(error)));
-    return false;
+    return !profile || SyncOrTell(profile, true);
 }
 
 bool CStampsManagerDlg::ReadProfileAgain(QStandardItem* profile)
@@ -429,18 +415,24 @@ bool CStampsManagerDlg::ReadProfileAgain(QStandardItem* profile)
     // A change not yet written goes in now, as every change does.
     if (profile->data(kChangedRole).toBool())
         return SaveProfile(profile);
+    return SyncOrTell(profile, false);
+}
+
+bool CStampsManagerDlg::SyncOrTell(QStandardItem* profile, bool write)
+{
     std::string error;
-    switch (SyncProfile(profile, false, error)) {
+    switch (SyncProfile(profile, write, error)) {
     case Sync::Done:
         return true;
     case Sync::Gone:
-        ProfileGone(profile, false);
+        ProfileGone(profile, write);
         return false;
     case Sync::Failed:
         break;
     }
-    Inform(windowTitle(), QStringLiteral("The stamp profile \"%1\" could not be read from %2: %3")
-                              .arg(profile->text(), profile->data(kPathRole).toString(), QString::fromStdString(error)));
+    Inform(windowTitle(), QStringLiteral("The stamp profile \"%1\" could not be %2 %3: %4")
+                              .arg(profile->text(), write ? QStringLiteral("saved to") : QStringLiteral("read from"),
+                                   profile->data(kPathRole).toString(), QString::fromStdString(error)));
     return false;
 }
 

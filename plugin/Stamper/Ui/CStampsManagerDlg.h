@@ -99,6 +99,9 @@ private:
     // opened (writing first what this window has not yet written); false,
     // the user told why, when it cannot be read or is gone.
     bool ReadProfileAgain(QStandardItem* profile);
+    // SyncProfile, the user told when the profile is gone (ProfileGone) or
+    // could not be written or read; true when it was.
+    bool SyncOrTell(QStandardItem* profile, bool write);
     enum class Sync { Done, Failed, Gone };
     // Puts this window's changes to the profile into its file as the file
     // stands now (ProfileChanges.h), asking the user about fields another
