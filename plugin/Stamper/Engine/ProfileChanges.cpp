@@ -22,7 +22,8 @@ std::vector<MergedStamp>::iterator Named(std::vector<MergedStamp>& stamps, const
 
 // The file's stamp that another window renamed from `stamp`: one under a
 // name the window did not know, equal in every other field to the stamp
-// as the window last read it; else end.
+// as the window last read it, but for fields that stamp lacked (a stamp
+// dialog fills them in when it renames); else end.
 std::vector<MergedStamp>::iterator RenamedThere(std::vector<MergedStamp>& stamps, const std::vector<std::string>& known,
                                                 const WindowStamp& stamp)
 {
@@ -32,7 +33,10 @@ std::vector<MergedStamp>::iterator RenamedThere(std::vector<MergedStamp>& stamps
         if (each.fromWindow >= 0 || std::find(known.begin(), known.end(), NameOf(*each.cabinet)) != known.end())
             return false;
         const std::vector<std::string> differ = stampfields::Changed(*stamp.base, *each.cabinet);
-        return differ.size() == 1 && differ.front() == StampParams::kStampName;
+        const bool renamed = std::find(differ.begin(), differ.end(), StampParams::kStampName) != differ.end();
+        return renamed && std::all_of(differ.begin(), differ.end(), [&](const std::string& key) {
+                   return key == StampParams::kStampName || !stamp.base->isKnown(key);
+               });
     });
 }
 
@@ -75,7 +79,8 @@ std::string FreeStampName(const std::string& name, const std::function<bool(cons
 }
 
 std::vector<MergedStamp> Merge(const host::ASCab& file, const std::vector<std::string>& known,
-                               const std::vector<WindowStamp>& window, std::vector<FieldConflict>& conflicts)
+                               const std::vector<WindowStamp>& window, std::vector<FieldConflict>& conflicts,
+                               std::vector<int>& gone)
 {
     std::vector<MergedStamp> merged;
     for (int i = 0; i < ProfileFile::StampCount(file); ++i)
@@ -98,10 +103,17 @@ std::vector<MergedStamp> Merge(const host::ASCab& file, const std::vector<std::s
         auto found = stamp.knownName.empty() ? merged.end() : Named(merged, stamp.knownName);
         if (found == merged.end() && !stamp.knownName.empty())
             found = RenamedThere(merged, known, stamp);
-        // A stamp the window left as it was and the file holds no more was
-        // deleted by another window: it stays deleted.
-        if (found == merged.end() && !stamp.knownName.empty() && !stamp.changed && !stamp.placed)
-            continue;
+        // A stamp the file holds no more was deleted (or renamed) by another
+        // window: it stays deleted unless this window changed it and the
+        // user has it back.
+        if (found == merged.end() && !stamp.knownName.empty()) {
+            if (!stamp.changed && !stamp.placed)
+                continue;
+            if (stamp.whenGone == GoneAnswer::NotAsked)
+                gone.push_back(index);
+            if (stamp.whenGone != GoneAnswer::AddBack)
+                continue;
+        }
         const bool comesIn = found == merged.end() || stamp.placed;
         if (found != merged.end() && stamp.changed) {
             if (stamp.base)

@@ -13,9 +13,12 @@
 // stamp it deleted leaves the file. Every other stamp of the file stays as
 // the file has it, another window's changes among them. A stamp the file
 // holds no more under its name but under a name the window did not know,
-// all its other fields as the window last read them, was renamed by the
-// other window and is that stamp still. A stamp the other
-// window deleted stays deleted unless this one changed it; a stamp that
+// all its other fields as the window last read them (or only filled in
+// there where the window's copy lacks them), was renamed by the other
+// window and is that stamp still. A stamp the other window deleted (or
+// renamed and changed, which the file cannot tell from a delete, as a
+// stamp is known by its name alone) stays deleted unless this one changed
+// it and the user, asked, has it added back (GoneAnswer); a stamp that
 // comes in under a name the file holds for another stamp takes a free
 // "Copy of" name.
 //
@@ -47,6 +50,16 @@ struct FieldAnswers {
     std::set<std::string> mine;
 };
 
+// What the user answered for a stamp this window changed that the file no
+// longer holds: another window deleted or renamed it.
+enum class GoneAnswer {
+    NotAsked,
+    // It comes back, as this window holds it.
+    AddBack,
+    // It stays as the other window left it; this window's change is lost.
+    LeaveOut,
+};
+
 // A stamp as the window holds it.
 struct WindowStamp {
     // Its name when the window last read or wrote the file; empty for a
@@ -71,6 +84,8 @@ struct WindowStamp {
     // only where the file lacks it too; a field the file holds with the
     // value shown was not changed there.
     const host::ASCab* shown = nullptr;
+    // Whether it comes back should the file no longer hold it.
+    GoneAnswer whenGone = GoneAnswer::NotAsked;
 };
 
 // A field of a window's stamp that the file holds with another value, set
@@ -92,9 +107,12 @@ struct MergedStamp {
 // Puts the window's changes into `file`'s stamps. `known`: the names of the
 // profile's stamps when the window last read or wrote it; `window`: its
 // stamps now, in its order. The fields in conflict that no answer decides
-// are added to `conflicts` (each stamp's then keeps the file's value).
+// are added to `conflicts` (each stamp's then keeps the file's value); the
+// index of each window's stamp that it changed or placed, that the file no
+// longer holds and that no answer brings back to `gone` (it is left out).
 std::vector<MergedStamp> Merge(const host::ASCab& file, const std::vector<std::string>& known,
-                               const std::vector<WindowStamp>& window, std::vector<FieldConflict>& conflicts);
+                               const std::vector<WindowStamp>& window, std::vector<FieldConflict>& conflicts,
+                               std::vector<int>& gone);
 
 // How a profile file may be missing when it is to be changed.
 enum class Missing {

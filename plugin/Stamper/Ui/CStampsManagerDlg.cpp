@@ -76,7 +76,10 @@ public:
         mChanged = mPlaced = false;
         mAnswers = std::make_unique<profilechanges::FieldAnswers>();
         mShown.reset();
+        mWhenGone = profilechanges::GoneAnswer::NotAsked;
     }
+    // Its name when the window last read or wrote its profile's file.
+    QString KnownName() const { return QString::fromStdString(mKnownName); }
     // Edited or renamed here.
     void Changed() { mChanged = true; }
     // The fields `keys` edited here in a dialog, as `edited` holds them;
@@ -109,6 +112,12 @@ public:
                 mAnswers->mine.erase(key);
         }
     }
+    // The user's answer for the stamp changed here that another window
+    // deleted or renamed meanwhile: added back or left out.
+    void AnsweredGone(bool addBack)
+    {
+        mWhenGone = addBack ? profilechanges::GoneAnswer::AddBack : profilechanges::GoneAnswer::LeaveOut;
+    }
     // Moved here within its profile.
     void Placed() { mPlaced = true; }
     // Moved here into another profile: new to it.
@@ -117,7 +126,7 @@ public:
     {
         const bool known = !mKnownName.empty() && mBase;
         return {mKnownName, mChanged, mPlaced, mCabinet.get(), known ? mBase.get() : nullptr,
-                mAnswers.get(), mShown.get()};
+                mAnswers.get(), mShown.get(), mWhenGone};
     }
 
 private:
@@ -127,6 +136,7 @@ private:
     std::string mKnownName;
     bool mChanged = false;
     bool mPlaced = false;
+    profilechanges::GoneAnswer mWhenGone = profilechanges::GoneAnswer::NotAsked;
     std::unique_ptr<profilechanges::FieldAnswers> mAnswers = std::make_unique<profilechanges::FieldAnswers>();
 };
 
@@ -311,32 +321,43 @@ CStampsManagerDlg::Sync CStampsManagerDlg::SyncProfile(QStandardItem* profile, b
             known.push_back(name.toStdString());
         std::vector<profilechanges::MergedStamp> merged;
         std::vector<profilechanges::FieldConflict> conflicts;
-        bool read = false, gone = false;
+        std::vector<int> stampsGone;
+        bool read = false, gone = false, unchanged = false;
         error.clear();
         const auto written = profilechanges::ChangeProfileFile(
             profile->data(kPathRole).toString(), missing,
             [&](const host::ASCab& file) -> std::unique_ptr<host::ASCab> {
                 read = true;
-                merged = profilechanges::Merge(file, known, window, conflicts);
-                if (!write || !conflicts.empty())
+                merged = profilechanges::Merge(file, known, window, conflicts, stampsGone);
+                if (!write || !conflicts.empty() || !stampsGone.empty())
                     return nullptr;
-                return profilechanges::ProfileOf(merged);
+                auto changed = profilechanges::ProfileOf(merged);
+                // A file that would stay as it is is not written (one
+                // missing yet is this window's new profile).
+                unchanged = missing == profilechanges::Missing::IsGone && *changed == file;
+                return unchanged ? nullptr : std::move(changed);
             },
             gone, error);
         if (gone)
             return Sync::Gone;
-        if (!read || (write && !written && conflicts.empty())) {
+        const bool asking = !conflicts.empty() || !stampsGone.empty();
+        if (!read || (write && !written && !unchanged && !asking)) {
             profile->setData(profile->data(kChangedRole).toBool() || write, kChangedRole);
             return Sync::Failed;
         }
-        if (!conflicts.empty()) {
+        if (write && !stampsGone.empty()) {
+            AskAboutGone(profile, items, stampsGone);
+            continue;
+        }
+        if (write && !conflicts.empty()) {
             AskAboutConflicts(items, merged, conflicts);
             continue;
         }
         if (write) {
             profile->setData(false, kChangedRole);
             profile->setData(true, kOnDiskRole);
-            ++mProfilesWritten;
+            if (written)
+                ++mProfilesWritten;
         }
         ShowAsWritten(profile, items, merged);
         return Sync::Done;
@@ -362,6 +383,35 @@ void CStampsManagerDlg::AskAboutConflicts(const std::vector<QStandardItem*>& ite
         const bool mine = stampconflicts::KeepMine(windowTitle(), stamp->Name(), keys);
         stamp->Answered(keys, *theirs->cabinet, mine);
     }
+}
+
+void CStampsManagerDlg::AskAboutGone(QStandardItem* profile, const std::vector<QStandardItem*>& items,
+                                     const std::vector<int>& gone)
+{
+    for (const int index : gone) {
+        StampItem* stamp = AsStamp(items[index]);
+        stamp->AnsweredGone(stampconflicts::AddBack(windowTitle(), stamp->KnownName(), profile->text()));
+    }
+}
+
+bool CStampsManagerDlg::StillInProfile(QStandardItem* stamp)
+{
+    QStandardItem* profile = stamp->parent();
+    const QString name = stamp->text();
+    if (!ReadProfileAgain(profile))
+        return false;
+    for (int row = 0; row < profile->rowCount(); ++row)
+        if (profile->child(row) == stamp)
+            return true;
+    host::AlertRequest request;
+    request.title = windowTitle().toStdString();
+    request.message =
+        (stampconflicts::Gone(name, profile->text()) + QStringLiteral(" The list shows the profile as it is now."))
+            .toStdString();
+    request.icon = host::AlertIconWarning;
+    host::alert(std::move(request));
+    doUpdateDialog();
+    return false;
 }
 
 void CStampsManagerDlg::ShowAsWritten(QStandardItem* profile, const std::vector<QStandardItem*>& items,
@@ -1059,25 +1109,8 @@ void CStampsManagerDlg::doEditStamp()
     if (!stamp)
         return;
     // The dialog opens on the stamp as its file holds it now.
-    QStandardItem* profile = stamp->parent();
-    const QString name = stamp->text();
-    if (!ReadProfileAgain(profile))
+    if (!StillInProfile(stamp))
         return;
-    bool stays = false;
-    for (int row = 0; row < profile->rowCount() && !stays; ++row)
-        stays = profile->child(row) == stamp;
-    if (!stays) {
-        host::AlertRequest request;
-        request.title = windowTitle().toStdString();
-        request.message = QStringLiteral("The stamp \"%1\" is no longer in the profile \"%2\": another window "
-                                         "deleted or renamed it. The list shows the profile as it is now.")
-                              .arg(name, profile->text())
-                              .toStdString();
-        request.icon = host::AlertIconWarning;
-        host::alert(std::move(request));
-        doUpdateDialog();
-        return;
-    }
     ui->profilesTree->setCurrentIndex(stamp->index());
     mEditedStamp = stamp->index();
     mEditedCopy = stamp->Cabinet().duplicate();
@@ -1118,16 +1151,18 @@ void CStampsManagerDlg::StampDialogClosed(int result)
     ToggleOpenedStampDlg(false);
     if (dialog->IsEdit()) {
         // Only the fields the dialog changed go into the stamp, and from
-        // there into the stamp as the file holds it by now.
-        if (result == QDialog::Accepted && mEditedCopy)
-            if (StampItem* item = AsStamp(mModel->itemFromIndex(mEditedStamp))) {
-                item->TakeFields(dialog->ChangedKeys(), *mEditedCopy,
-                                 dialog->Opened() ? *dialog->Opened() : *mEditedCopy);
-                mIgnoreNextItemChange = true;
-                item->setText(item->Name());
-                mIgnoreNextItemChange = false;
-                SaveProfile(item);
-            }
+        // there into the stamp as the file holds it by now; an OK that
+        // changed nothing writes nothing and shows the stamp as it is now.
+        StampItem* item = AsStamp(mModel->itemFromIndex(mEditedStamp));
+        if (result == QDialog::Accepted && mEditedCopy && item && dialog->ChangedKeys().empty()) {
+            StillInProfile(item);
+        } else if (result == QDialog::Accepted && mEditedCopy && item) {
+            item->TakeFields(dialog->ChangedKeys(), *mEditedCopy, dialog->Opened() ? *dialog->Opened() : *mEditedCopy);
+            mIgnoreNextItemChange = true;
+            item->setText(item->Name());
+            mIgnoreNextItemChange = false;
+            SaveProfile(item);
+        }
     } else if (result == QDialog::Accepted) {
         if (QStandardItem* profile = mModel->itemFromIndex(mNewStampProfile)) {
             QStandardItem* item = AddStampNode(profile, *mNewStamp, mNewStampRow);

@@ -12,7 +12,9 @@
 // profile keep each other's saved changes, and each shows the other's once
 // it writes. A stamp dialog opens on the stamp as its file holds it then,
 // and its OK carries over only the fields it changed; a field another
-// window changed too meanwhile is the user's to decide. A profile another
+// window changed too meanwhile is the user's to decide, and a stamp another
+// window deleted or renamed meanwhile comes back only when the user says so
+// (an OK that changed nothing writes nothing at all). A profile another
 // window renamed or deleted is never written again under its name: the
 // window says so and takes it off its list. A profile that fails to load is
 // left out with a message naming it; one that fails to save is named, kept
@@ -110,6 +112,14 @@ private:
     // `error`, when it is not read or written (a change stays marked
     // changed); Gone when the file it read or wrote before is missing.
     Sync SyncProfile(QStandardItem* profile, bool write, std::string& error);
+    // Asks, stamp by stamp, whether each stamp this window changed that
+    // another window deleted or renamed meanwhile (`gone`: indices into
+    // `items`) is added back.
+    void AskAboutGone(QStandardItem* profile, const std::vector<QStandardItem*>& items, const std::vector<int>& gone);
+    // Shows the stamp's profile as its file holds it now; false, the user
+    // told, when it cannot be read or another window deleted or renamed
+    // the stamp (or the profile).
+    bool StillInProfile(QStandardItem* stamp);
     // Asks, stamp by stamp, whether this window's or the other's values of
     // the fields in conflict are kept; `file`: the merge that found them.
     void AskAboutConflicts(const std::vector<QStandardItem*>& items,

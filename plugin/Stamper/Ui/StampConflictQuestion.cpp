@@ -60,4 +60,18 @@ bool KeepMine(const QString& title, const QString& stamp, const std::vector<std:
     return host::alert(std::move(request)) == 1;
 }
 
+QString Gone(const QString& stamp, const QString& profile)
+{
+    return QStringLiteral("The stamp \"%1\" is no longer in the profile \"%2\": another window deleted or renamed it.")
+        .arg(stamp, profile);
+}
+
+bool AddBack(const QString& title, const QString& stamp, const QString& profile)
+{
+    const QString question = Gone(stamp, profile) + QStringLiteral(
+                                                        "\n\nAdd it back to the profile with your changes? If not, "
+                                                        "your changes to it are not saved.");
+    return host::alertConfirmWithTitle(title.toStdString(), question.toStdString());
+}
+
 } // namespace stampconflicts
