@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "AppDataScope.h"
@@ -33,6 +34,9 @@
 #include "host/outlines.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
+
+// Stamp names in a failure message as names.
+inline void PrintTo(const QStringList& names, std::ostream* out) { *out << names.join(", ").toStdString(); }
 
 namespace testsupport {
 
