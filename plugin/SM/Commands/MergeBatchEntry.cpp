@@ -93,9 +93,19 @@ std::vector<host::FileResult> MergeControlFile(const std::string& controlFile)
 {
     MergeHostJob job;
     const merge::ControlFileResult merged = merge::RunControlFileMerge({controlFile}, job);
-    if (merged.files.outputs.empty())
-        return {Failed(controlFile, merged.result.Message())};
-    return merged.files.outputs;
+    if (merged.files.outputs.empty()) {
+        host::FileResult file = Failed(controlFile, merged.result.Message());
+        if (merged.result.outcome == run::Outcome::Cancelled)
+            file = {controlFile, host::FileOutcome::Cancelled};
+        return {file};
+    }
+    std::vector<host::FileResult> outputs = merged.files.outputs;
+    // A cancelled line carries no reason: what became of the output (not
+    // written, not made) is said in a note after it.
+    for (host::FileResult& output : outputs)
+        if (output.outcome == host::FileOutcome::Cancelled && !output.reason.empty())
+            output.notes.push_back(output.reason);
+    return outputs;
 }
 
 } // namespace MergeBatchEntry

@@ -1,10 +1,12 @@
 // Control files: counting their lines, the outputs they make, and what the
 // user hears when a run stops or an output cannot be written.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "MergeTestSupport.h"
 #include "SM/Engine/Merge/CControlFileMerge.h"
+#include "host/view_progress.h"
 
 namespace {
 
@@ -225,17 +227,77 @@ TEST_F(CControlFileMergeTest, RelativePathsAreFoundFromTheControlFilesFolder)
     EXPECT_EQ(testsupport::pdfText(file("out.pdf")), "R5 R4 R3 R1");
 }
 
-TEST_F(CControlFileMergeTest, CancelWritesTheOutputBeingBuiltAndSaysSo)
+TEST_F(CControlFileMergeTest, ACancelWritesNothingHalfMadeAndSaysWhatWasWritten)
 {
     const std::string control =
         Control("-f " + file("a.pdf") + "\n" + file("x.pdf") + "\n" + file("y.pdf") + "\n-f " + file("b.pdf") + "\n"
-                + file("z.pdf") + "\n");
-    ScriptedProgress progress(1);
-    const ControlFileOutcome outcome = Run(control, &progress);
-    EXPECT_EQ(Results(outcome), (std::vector<std::string>{"a.pdf: cancelled: written, but incomplete: cancelled",
-                                                          "b.pdf: cancelled: not made: the run stopped at " + file("a.pdf")}));
-    EXPECT_EQ(testsupport::pdfText(file("a.pdf")), "X1 X2 X3 X4 X5");
-    EXPECT_FALSE(std::filesystem::exists(file("b.pdf")));
+                + file("z.pdf") + "\n-f " + file("c.pdf") + "\n" + file("y.pdf") + "\n");
+    const std::string afterA = "cancelled: not made: the run stopped at " + file("a.pdf");
+    const std::string afterB = "cancelled: not made: the run stopped at " + file("b.pdf");
+    // The run asks for a stop before and after each input and before each
+    // output is written: x 1 and 2, y 3 and 4, a 5, z 6 and 7, b 8, y 9
+    // and 10, c 11.
+    const struct {
+        int cancelAt;
+        std::vector<std::string> results;
+    } cases[] = {
+        {1, {"a.pdf: cancelled: not written", "b.pdf: " + afterA, "c.pdf: " + afterA}},
+        {2, {"a.pdf: cancelled: not written", "b.pdf: " + afterA, "c.pdf: " + afterA}},
+        {5, {"a.pdf: cancelled: not written", "b.pdf: " + afterA, "c.pdf: " + afterA}},
+        {6, {"a.pdf: done", "b.pdf: cancelled: not written", "c.pdf: " + afterB}},
+        {8, {"a.pdf: done", "b.pdf: cancelled: not written", "c.pdf: " + afterB}},
+        {9, {"a.pdf: done", "b.pdf: done", "c.pdf: cancelled: not written"}},
+        {11, {"a.pdf: done", "b.pdf: done", "c.pdf: cancelled: not written"}},
+    };
+    const std::vector<std::pair<const char*, const char*>> texts = {
+        {"a.pdf", "X1 X2 X3 X4 X5 Y1 Y2"}, {"b.pdf", "Z1 Z2 Z3 Z4 Z5"}, {"c.pdf", "Y1 Y2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cancelAt);
+        for (const auto& text : texts)
+            std::filesystem::remove(file(text.first));
+        host::clearRecordedAlerts();
+        ScriptedProgress progress(c.cancelAt);
+        const ControlFileOutcome outcome = Run(control, &progress);
+        EXPECT_TRUE(outcome.cancelled);
+        EXPECT_FALSE(outcome.lastSaveFailed);
+        ASSERT_EQ(Results(outcome), c.results);
+        std::string alert = "The merge was cancelled. What became of each file:";
+        for (size_t index = 0; index < texts.size(); ++index) {
+            const std::string path = file(texts[index].first);
+            const bool done = c.results[index].find(": done") != std::string::npos;
+            alert += "\n" + path + ": " + (done ? "written" : outcome.outputs[index].reason);
+            // An output is there, whole, or not at all.
+            EXPECT_EQ(std::filesystem::exists(path), done) << path;
+            if (done)
+                EXPECT_EQ(testsupport::pdfText(path), texts[index].second);
+        }
+        EXPECT_EQ(AlertMessages(), std::vector<std::string>{alert});
+    }
+    // No temporary is left beside them.
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        entries += entry.path().extension() != ".pdf" && entry.path().filename() != "control.txt";
+    EXPECT_EQ(entries, 0u);
+}
+
+TEST_F(CControlFileMergeTest, AStopHeardAsAnOutputIsWrittenLeavesItUnwritten)
+{
+    // Heard by the save only: the host's stop comes while the file is
+    // written, after the run last asked for one.
+    const std::string control = Control("-f " + file("a.pdf") + "\n" + file("x.pdf") + "\n-f " + file("b.pdf") + "\n"
+                                        + file("y.pdf") + "\n");
+    host::requestCancel();
+    const ControlFileOutcome outcome = Run(control);
+    host::clearCancel();
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(Results(outcome), (std::vector<std::string>{"a.pdf: cancelled: not written",
+                                                          "b.pdf: cancelled: not made: the run stopped at "
+                                                              + file("a.pdf")}));
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        entries.push_back(entry.path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"control.txt", "x.pdf", "y.pdf", "z.pdf"}));
 }
 
 TEST_F(CControlFileMergeTest, NothingCountedNothingDone)

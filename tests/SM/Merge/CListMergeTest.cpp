@@ -3,13 +3,16 @@
 // the new pages, and how a run ends.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sys/resource.h>
 
 #include "MergeTestSupport.h"
 #include "SM/Engine/Merge/CListMerge.h"
 #include "SM/Engine/Merge/CMergeFile.h"
+#include "SM/Engine/Merge/MergeRun.h"
 #include "host/pd.h"
+#include "host/view_progress.h"
 
 namespace {
 
@@ -236,6 +239,33 @@ TEST_F(CListMergeTest, CancelOffersTheInputsDoneSoFar)
     EXPECT_TRUE(outcome.cancelled);
     const std::string merged = Save(outcome);
     EXPECT_EQ(testsupport::pdfText(merged), "F1-1 F2-1");
+}
+
+TEST_F(CListMergeTest, AStopWhileTheOutputIsWrittenLeavesTheEarlierFileAsItWas)
+{
+    testsupport::PdfBuilder().labelPrefix("A").pages(2).write(file("a.pdf"));
+    testsupport::PdfBuilder().labelPrefix("E").pages(1).write(file("out.pdf"));
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string earlier = bytes(file("out.pdf"));
+    Entry("a.pdf");
+    merge::ListMergeOptions options;
+    options.entries = List();
+    options.output = file("out.pdf");
+    // Heard by the save only: the run last asked for a stop before it.
+    ScriptedProgress progress;
+    host::requestCancel();
+    const merge::ListResult result = merge::RunListMerge(options, progress);
+    host::clearCancel();
+    EXPECT_EQ(result.result.outcome, run::Outcome::Cancelled);
+    EXPECT_TRUE(result.result.outputs.empty());
+    EXPECT_EQ(bytes(file("out.pdf")), earlier);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ++entries;
+    EXPECT_EQ(entries, 2u) << "a.pdf and out.pdf, and no temporary";
 }
 
 TEST_F(CListMergeTest, AThousandFilesMergeWithFewFileDescriptors)

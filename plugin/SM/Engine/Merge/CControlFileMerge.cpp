@@ -23,9 +23,10 @@ constexpr int32_t kFieldBuffer = 1024;
 // The counting pass reads only the start of each line.
 constexpr int32_t kCountingFieldBuffer = 300;
 constexpr const char* kOutputMark = "-f";
-// Full, linearized, binary data allowed, unreferenced objects dropped.
+// Full, linearized, binary data allowed, unreferenced objects dropped; a
+// stop that comes while the file is written leaves it unwritten.
 constexpr uint32_t kOutputSaveFlags = host::saveflags::Full | host::saveflags::Linearized | host::saveflags::BinaryOK
-                                      | host::saveflags::RemoveUnreferenced;
+                                      | host::saveflags::RemoveUnreferenced | host::saveflags::AbandonedOnStop;
 
 bool IsOutputLine(const std::string& field) { return field.rfind(kOutputMark, 0) == 0; }
 
@@ -64,19 +65,29 @@ private:
     // After a stop: each output line left in the file is an output not
     // made, named with the output the run stopped at.
     void ReadOutputsNotMade(HLXFileInfoStruct& info, const std::string& stoppedAt);
+    void RecordNotMade(const std::string& path, const std::string& stoppedAt);
     void OutputLine(const std::string& field, bool cut);
     void InputLine(HLXFileInfoStruct& info, const std::string& first, bool firstCut);
 
     // ---- Outputs ----
     void BeginOutput(const std::string& path);
-    enum class Finish { Written, Refused, SaveFailed };
-    // Saves (or refuses) the output being built and closes it.
+    enum class Finish { Written, Refused, SaveFailed, Abandoned };
+    // Ends the output being built: saves (or refuses, or after a stop
+    // abandons) it and closes it; one without a path is dropped.
+    Finish EndOutput();
+    // Saves (or refuses) the output being built and closes it; after a
+    // user's stop it is closed unwritten.
     Finish FinishOutput();
     void DropOutputWithoutTarget();
     void Record(host::FileOutcome outcome, const std::string& reason, bool written);
 
-    // Ends the line loop; the output being built is written with what it has.
+    // Ends the line loop. After an input's fault the output being built is
+    // written with what it has; after a user's stop (`cancelled`) it is
+    // not written at all.
     void Stop(const std::string& why, bool cancelled = false);
+    // A stop the user asked for stops the run (also one an input's fault
+    // stopped): true once the run is cancelled.
+    bool HearStop();
     std::string Resolved(const std::string& path) const;
     void SayHowItEnded();
 
@@ -94,9 +105,14 @@ private:
 
     bool mStopped = false;
     bool mCancelled = false;
+    // The output line the run stopped at while it ended the output before
+    // it: that output is not made either.
+    std::string mOutputNotBegun;
     bool mPagesWithoutTarget = false;
-    // Links left out as leading to pages not merged, over every output.
+    // Links left out as leading to pages not merged, over every output
+    // written, and over the output being built.
     int mLinksLeftOut = 0;
+    int mOutputLinksLeftOut = 0;
     // Inputs whose outline goes deeper than the levels carried.
     std::vector<std::string> mInputNotes;
 };
@@ -111,9 +127,16 @@ std::string ControlFileRun::Resolved(const std::string& path) const
 void ControlFileRun::Stop(const std::string& why, bool cancelled)
 {
     mStopped = true;
-    mCancelled = cancelled;
+    mCancelled = mCancelled || cancelled;
     if (mOutputShortfall.empty())
         mOutputShortfall = why;
+}
+
+bool ControlFileRun::HearStop()
+{
+    if (!mCancelled && mJob.CancelRequested())
+        Stop(MergeMessages::kCancelled, true);
+    return mCancelled;
 }
 
 void ControlFileRun::Record(host::FileOutcome outcome, const std::string& reason, bool written)
@@ -130,20 +153,29 @@ void ControlFileRun::Record(host::FileOutcome outcome, const std::string& reason
 
 void ControlFileRun::BeginOutput(const std::string& path)
 {
-    if (!mOutput.isNull()) {
-        if (!mOutputPath.empty()) {
-            FinishOutput();
-            mInfo.Clear();
-        } else {
-            // Its information goes into the next output that is written.
-            DropOutputWithoutTarget();
-        }
-    }
     mOutputPath = Resolved(path);
     mOutputHasPages = false;
     mOutputShortfall.clear();
     mOutputInputs.clear();
+    mOutputLinksLeftOut = 0;
     mOutput = host::createDocument();
+}
+
+ControlFileRun::Finish ControlFileRun::EndOutput()
+{
+    if (mOutput.isNull())
+        return Finish::Refused;
+    if (mOutputPath.empty()) {
+        // Its information goes into the next output that is written.
+        DropOutputWithoutTarget();
+        return Finish::Refused;
+    }
+    // A stop that came while the last input was merged is heard before the
+    // output is written.
+    HearStop();
+    const Finish finish = FinishOutput();
+    mInfo.Clear();
+    return finish;
 }
 
 void ControlFileRun::DropOutputWithoutTarget()
@@ -162,7 +194,12 @@ ControlFileRun::Finish ControlFileRun::FinishOutput()
     for (const std::string& input : mOutputInputs)
         isAnInput = isAnInput || target == input;
     Finish finish = Finish::Written;
-    if (!mOutputHasPages) {
+    if (mCancelled) {
+        // Stopped by the user: what was merged so far is not the output the
+        // control file asks for, and no part of it is written.
+        Record(host::FileOutcome::Cancelled, MergeMessages::kNotWrittenOnStop, false);
+        finish = Finish::Abandoned;
+    } else if (!mOutputHasPages) {
         MergeReports::NoteAboutFile(mJob, kTargetWithoutPages, mOutputPath);
         // What stopped the run at this output is why it has no pages.
         Record(host::FileOutcome::Failed, std::string(kNotWritten) + (mOutputShortfall.empty() ? kNoPages : mOutputShortfall),
@@ -184,13 +221,21 @@ ControlFileRun::Finish ControlFileRun::FinishOutput()
                 mOutput = {};
                 return Finish::Refused;
             }
-            if (mCancelled)
-                Record(host::FileOutcome::Cancelled, kWrittenIncomplete + mOutputShortfall, true);
-            else if (!mOutputShortfall.empty())
+            mLinksLeftOut += mOutputLinksLeftOut;
+            if (!mOutputShortfall.empty())
                 Record(host::FileOutcome::Failed, kWrittenIncomplete + mOutputShortfall, true);
             else
                 Record(host::FileOutcome::Done, {}, true);
         } catch (const host::HostError& error) {
+            if (error.code() == host::errors::ViewCancelled) {
+                // Stopped while it was written: the file was not put in
+                // place, and the run ends here.
+                Stop(kCancelled, true);
+                Record(host::FileOutcome::Cancelled, kNotWrittenOnStop, false);
+                MergeDocuments::CloseQuietly(mOutput);
+                mOutput = {};
+                return Finish::Abandoned;
+            }
             mJob.Note(kTargetCannotBeSaved);
             Record(host::FileOutcome::Failed, kNotWritten + std::string(error.what()), false);
             finish = Finish::SaveFailed;
@@ -209,7 +254,15 @@ void ControlFileRun::OutputLine(const std::string& field, bool cut)
         Stop(MergeMessages::kControlFileMalformed);
         return;
     }
-    BeginOutput(field.size() > 3 ? field.substr(3) : std::string());
+    const std::string path = field.size() > 3 ? field.substr(3) : std::string();
+    EndOutput();
+    if (mStopped) {
+        // Stopped while the output before it was ended.
+        if (!path.empty())
+            mOutputNotBegun = Resolved(path);
+        return;
+    }
+    BeginOutput(path);
 }
 
 void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first, bool firstCut)
@@ -226,6 +279,10 @@ void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first
         pathCut = secondCut;
     }
     mJob.Reach(mOutcome.inputLinesRead);
+    // A stop that came while the output before was written, or before
+    // this input is opened.
+    if (HearStop())
+        return;
     if (pathCut || (!pages.empty() && firstCut)) {
         mJob.Note(MergeMessages::kControlFileMalformed);
         Stop(MergeMessages::kControlFileMalformed);
@@ -262,15 +319,14 @@ void ControlFileRun::InputLine(HLXFileInfoStruct& info, const std::string& first
     if (!chosen.empty()) {
         const MergeDocuments::Insertion insertion = MergeDocuments::InsertPages(mOutput, input.Get(), chosen);
         mOutputHasPages = mOutputHasPages || insertion.anyInserted;
-        mLinksLeftOut += insertion.linksLeftOut;
+        mOutputLinksLeftOut += insertion.linksLeftOut;
         MergeReports::NoteInput(mInputNotes, input.Get(), path);
         if (!insertion.complete && mOutputShortfall.empty())
             mOutputShortfall = Formatted(MergeMessages::kPagesNotInserted, path);
     }
     if (mInfo.IsEmpty())
         mInfo.ReadFrom(input.Get());
-    if (mJob.CancelRequested())
-        Stop(MergeMessages::kCancelled, true);
+    HearStop();
 }
 
 void ControlFileRun::ReadLines(HLXFileInfoStruct& info)
@@ -299,7 +355,6 @@ void ControlFileRun::ReadLines(HLXFileInfoStruct& info)
 
 void ControlFileRun::ReadOutputsNotMade(HLXFileInfoStruct& info, const std::string& stoppedAt)
 {
-    const std::string reason = Formatted(MergeMessages::kNotMadeAfterStop, stoppedAt);
     char field[kFieldBuffer];
     // The rest of the line the run stopped on.
     SkipToEOL(&info);
@@ -308,17 +363,21 @@ void ControlFileRun::ReadOutputsNotMade(HLXFileInfoStruct& info, const std::stri
             HLXPopCurrentChar(&info);
         if (!HLXReadOneField(&info, field, kFieldBuffer))
             break;
-        if (IsOutputLine(field) && std::strlen(field) > 3) {
-            host::FileResult result;
-            result.file = Resolved(std::string(field).substr(3));
-            result.outcome = mCancelled ? host::FileOutcome::Cancelled : host::FileOutcome::Failed;
-            result.reason = reason;
-            mOutcome.outputs.push_back(std::move(result));
-        }
+        if (IsOutputLine(field) && std::strlen(field) > 3)
+            RecordNotMade(Resolved(std::string(field).substr(3)), stoppedAt);
         SkipToEOL(&info);
         if (CurrentCharIsEOL(&info))
             HLXPopCurrentChar(&info);
     }
+}
+
+void ControlFileRun::RecordNotMade(const std::string& path, const std::string& stoppedAt)
+{
+    host::FileResult result;
+    result.file = path;
+    result.outcome = mCancelled ? host::FileOutcome::Cancelled : host::FileOutcome::Failed;
+    result.reason = Formatted(MergeMessages::kNotMadeAfterStop, stoppedAt);
+    mOutcome.outputs.push_back(std::move(result));
 }
 
 ControlFileOutcome ControlFileRun::Run(int inputCount)
@@ -356,12 +415,11 @@ ControlFileOutcome ControlFileRun::Run(int inputCount)
     }
     mJob.End();
 
-    if (mOutputPath.empty())
-        DropOutputWithoutTarget();
-    else
-        mOutcome.lastSaveFailed = FinishOutput() == Finish::SaveFailed;
-    // Read after the output the run stopped at is written, so that the
+    mOutcome.lastSaveFailed = EndOutput() == Finish::SaveFailed;
+    // Read after the output the run stopped at is ended, so that the
     // results keep the file's order.
+    if (!mOutputNotBegun.empty())
+        RecordNotMade(mOutputNotBegun, stoppedAt);
     if (!stoppedAt.empty()) {
         try {
             ReadOutputsNotMade(info, stoppedAt);
@@ -377,6 +435,7 @@ ControlFileOutcome ControlFileRun::Run(int inputCount)
         result.reason = MergeMessages::kPagesWithoutTarget;
         mOutcome.outputs.push_back(std::move(result));
     }
+    mOutcome.cancelled = mCancelled;
     SayHowItEnded();
     return mOutcome;
 }
@@ -393,10 +452,12 @@ void ControlFileRun::SayHowItEnded()
     if (allDone)
         mJob.Note(MergeReports::WithInputNotes(
             MergeReports::WithLinksLeftOut(MergeMessages::kMergeSucceeded, mLinksLeftOut), mInputNotes));
-    else if (!anyWritten)
+    else if (!anyWritten && !mCancelled)
         mJob.Fail(MergeReports::FailureText(MergeReports::JoinLines(lines)));
     else {
-        std::vector<std::string> message{MergeMessages::kMergeIncomplete};
+        // A stop is no fault: it is told as a note, with what was written
+        // before it.
+        std::vector<std::string> message{mCancelled ? MergeMessages::kMergeCancelled : MergeMessages::kMergeIncomplete};
         message.insert(message.end(), lines.begin(), lines.end());
         mJob.Note(MergeReports::WithInputNotes(
             MergeReports::WithLinksLeftOut(MergeReports::JoinLines(message), mLinksLeftOut), mInputNotes));

@@ -3,7 +3,8 @@
 // input lines after it name its inputs, each as "path" or as "pages TAB
 // path". The merge builds each output in memory and saves it, linearized,
 // when the next output line or the end of the file comes; it tells its job
-// how each output ended. A piece of the merge's run (MergeRun.h).
+// how each output ended. A stop the user asks for leaves the output being
+// built (or written) unwritten. A piece of the merge's run (MergeRun.h).
 #pragma once
 
 #include <string>
@@ -27,10 +28,13 @@ struct ControlFileOutcome {
     bool lastSaveFailed = false;
     // The input lines read.
     int inputLinesRead = 0;
+    // The user stopped the run.
+    bool cancelled = false;
     // What became of each output: done; failed with `savedTo` set when it
-    // was written but lacks pages (the run stopped or pages could not be
-    // inserted), without when it was not written; cancelled when the user
-    // stopped the run while it was being built (it is written). Each output
+    // was written but lacks pages (an input stopped the run or pages could
+    // not be inserted), without when it was not written; cancelled, not
+    // written, when the user stopped the run while it was being built or
+    // written (the outputs written before stay as they were). Each output
     // line after the one the run stopped at is an output not made, failed
     // (cancelled after a cancel), saying where the run stopped. Pages that
     // belong to no output come last, under the control file's own path.

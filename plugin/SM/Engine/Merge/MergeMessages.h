@@ -18,11 +18,16 @@ inline constexpr const char* kMergeFailedButton = "Ok";
 // whose run stopped or left outputs unwritten: what became of each output
 // follows, one line each.
 inline constexpr const char* kMergeIncomplete = "The merge did not complete. What became of each file:";
+// A control file's run the user stopped: the outputs written before the
+// stop stay whole; the one being built and those after it are not written.
+inline constexpr const char* kMergeCancelled = "The merge was cancelled. What became of each file:";
 inline constexpr const char* kOutputWritten = "%s: written";
 inline constexpr const char* kOutputOtherwise = "%s: %s";
 // How an output that did not come out as asked ended, before the reason.
 inline constexpr const char* kWrittenIncomplete = "written, but incomplete: ";
 inline constexpr const char* kNotWritten = "not written: ";
+// The output being built when the user stopped the run.
+inline constexpr const char* kNotWrittenOnStop = "not written";
 inline constexpr const char* kNoPages = "no pages";
 // An output line after the one the run stopped at.
 inline constexpr const char* kNotMadeAfterStop = "not made: the run stopped at %s";

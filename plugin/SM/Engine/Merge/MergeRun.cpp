@@ -119,9 +119,16 @@ ListResult Finish(const ListMergeOptions& options, ::ListMergeOutcome merged, bo
             return finished;
         }
         try {
-            host::saveDocument(merged.document, host::ASPathName(options.output), host::saveflags::Full);
+            // A stop that comes while it is written leaves the output (and
+            // an earlier file there) as it was.
+            host::saveDocument(merged.document, host::ASPathName(options.output),
+                               host::saveflags::Full | host::saveflags::AbandonedOnStop);
         } catch (const host::HostError& error) {
             MergeDocuments::CloseQuietly(merged.document);
+            if (error.code() == host::errors::ViewCancelled) {
+                finished.result = run::Result::Cancel();
+                return finished;
+            }
             return Failed(std::string("cannot save: ") + error.what());
         }
         MergeDocuments::CloseQuietly(merged.document);
@@ -240,11 +247,11 @@ ControlFileResult RunControlFileMerge(const ControlFileOptions& options, run::Jo
         return ended;
     }
     if (files.outputs.empty()) {
-        ended.result = run::Result::Failure(MergeMessages::kMergeFailed);
+        ended.result = files.cancelled ? run::Result::Cancel() : run::Result::Failure(MergeMessages::kMergeFailed);
         return ended;
     }
     bool allDone = true;
-    bool cancelled = false;
+    bool cancelled = files.cancelled;
     for (const host::FileResult& output : files.outputs) {
         allDone = allDone && output.outcome == host::FileOutcome::Done;
         cancelled = cancelled || output.outcome == host::FileOutcome::Cancelled;

@@ -60,9 +60,11 @@ struct ControlFileOptions {
 };
 
 struct ControlFileResult {
-    // Done when every output came out as asked; Failed when none was
-    // written (or the file names no input); NothingDone when there is no
-    // input to merge; `outputs` holds the files written.
+    // Done when every output came out as asked; Cancelled when the user
+    // stopped the run (the outputs written before the stop are whole, none
+    // is half made); Failed when none was written (or the file names no
+    // input); NothingDone when there is no input to merge; `outputs` holds
+    // the files written.
     run::Result result;
     // What became of each output, and the run's own account.
     ControlFileOutcome files;
