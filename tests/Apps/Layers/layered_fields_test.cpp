@@ -119,46 +119,40 @@ void ExpectEveryLayerShown(const std::vector<std::string>& files, bool separate)
     }
 }
 
-void RunMailMerge(const testsupport::ScratchFolder& folder, bool separate, bool flatten)
+// The mail merge of the form (its list damaged or not) by the runner, four
+// ways, each output checked by `expect`.
+void RunMailMerges(bool damaged, void (*expect)(const std::vector<std::string>& files, bool separate))
 {
-    std::string output;
-    ASSERT_EQ(testsupport::runBatch(folder,
-                                    "--exec Tolvek::DataleafMenuItemIName --set mDSourcePath:string=data.csv "
-                                    "--set mDOutputPath:string=out --set mDCustomFilename:string=M "
-                                    "--set mDSaveSeparate:bool="
-                                        + std::string(separate ? "true" : "false")
-                                        + " --set mDFlattenOutput:bool=" + (flatten ? "true" : "false") + " form.pdf",
-                                    output),
-              0)
-        << output;
+    const testsupport::AppDataScope appData;
+    for (const bool separate : {true, false}) {
+        for (const bool flatten : {true, false}) {
+            SCOPED_TRACE(std::string(separate ? "separate" : "combined") + (flatten ? ", flattened" : ", fillable"));
+            testsupport::ScratchFolder folder;
+            PutInputs(folder, damaged);
+            std::string output;
+            ASSERT_EQ(testsupport::runBatch(folder,
+                                            "--exec Tolvek::DataleafMenuItemIName --set mDSourcePath:string=data.csv "
+                                            "--set mDOutputPath:string=out --set mDCustomFilename:string=M "
+                                            "--set mDSaveSeparate:bool="
+                                                + std::string(separate ? "true" : "false")
+                                                + " --set mDFlattenOutput:bool=" + (flatten ? "true" : "false")
+                                                + " form.pdf",
+                                            output),
+                      0)
+                << output;
+            expect(Outputs(folder), separate);
+        }
+    }
 }
 
 TEST(LayeredFields, TheMailMergeByTheRunnerKeepsEachFieldInItsLayer)
 {
-    const testsupport::AppDataScope appData;
-    for (const bool separate : {true, false}) {
-        for (const bool flatten : {true, false}) {
-            SCOPED_TRACE(std::string(separate ? "separate" : "combined") + (flatten ? ", flattened" : ", fillable"));
-            testsupport::ScratchFolder folder;
-            PutInputs(folder);
-            RunMailMerge(folder, separate, flatten);
-            ExpectLayersKept(Outputs(folder), separate);
-        }
-    }
+    RunMailMerges(false, ExpectLayersKept);
 }
 
 TEST(LayeredFields, TheMailMergeOfAFormWhoseListIsDamagedShowsEveryField)
 {
-    const testsupport::AppDataScope appData;
-    for (const bool separate : {true, false}) {
-        for (const bool flatten : {true, false}) {
-            SCOPED_TRACE(std::string(separate ? "separate" : "combined") + (flatten ? ", flattened" : ", fillable"));
-            testsupport::ScratchFolder folder;
-            PutInputs(folder, true);
-            RunMailMerge(folder, separate, flatten);
-            ExpectEveryLayerShown(Outputs(folder), separate);
-        }
-    }
+    RunMailMerges(true, ExpectEveryLayerShown);
 }
 
 // Also of a form whose list is damaged: every field shows.
