@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -83,6 +84,9 @@ std::string LayeredPdf::bytes() const
     Handle stamp = make("<< /Type /OCG /Name (Stamp) >>");
     Handle extra = make("<< /Type /OCG /Name (Extra) >>");
     Handle membership = make("<< /Type /OCMD /OCGs [ " + ref(extra) + " ] /P /AnyOn >>");
+    // Shown only while "Text" is hidden.
+    Handle notText =
+        make("<< /Type /OCMD /VE [ /And [ /Not " + ref(text) + " ] [ /Or " + ref(text) + " " + ref(draft) + " ] ] >>");
     Handle font = make("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     Handle form = Handle::newStream(&pdf, "0 1 0 rg 420 720 120 50 re f\n");
     form.getDict().replaceKey("/Type", Handle::newName("/XObject"));
@@ -93,9 +97,12 @@ std::string LayeredPdf::bytes() const
     std::vector<Handle> pages;
     for (int number = 1; number <= this->pages; ++number) {
         std::string content = "/OC /T BDC 0 0 1 rg 72 740 300 30 re f BT 0 g /F1 18 Tf 80 700 Td (Page"
-                              + std::to_string(number) + ") Tj ET EMC\n/OC /D BDC 1 0 0 rg 150 250 300 300 re f EMC\n";
+                              + std::to_string(number) + ") Tj ET EMC\n/OC /D BDC 1 0 0 rg 150 250 300 300 re f EMC\n"
+                              + "/OC /NT BDC 1 0.5 0 rg 470 420 60 60 re f EMC\n"
+                              + "/OC /AO BDC 0 1 0 rg 470 320 60 60 re f EMC\n";
         std::string resources = "<< /Font << /F1 " + ref(font) + " >> /Properties << /T " + ref(text) + " /D "
-                                + ref(draft);
+                                + ref(draft) + " /NT " + ref(notText) + " /AO << /Type /OCMD /OCGs [ " + ref(text)
+                                + " ] /P /AllOff >>";
         if (full) {
             content += "/OC /M BDC 0 0 0 rg 0 0 1 1 re f EMC\nq /S Do Q\n";
             resources += " /M " + ref(membership) + " >> /XObject << /S " + ref(form) + " >> >>";
@@ -140,7 +147,9 @@ std::string LayeredPdf::bytes() const
             annots.appendItem(widget);
             fields += " " + ref(widget);
         };
-        button("Hid", "1 0 0", 72, fieldOff);
+        // Shown only while both groups are hidden.
+        button("Hid", "1 0 0", 72,
+               make("<< /Type /OCMD /OCGs [ " + ref(fieldOff) + " " + ref(fieldOn) + " ] /P /AllOff >>"));
         button("Shown", "0 1 0", 200, fieldOn);
     }
     if (!fields.empty()) {
@@ -263,7 +272,11 @@ std::string unlistedGroupsOf(const std::string& path)
     }
 }
 
-std::vector<PageColours> pageColours(const std::string& path, Renderer renderer)
+namespace {
+
+// Each page of the file rendered at 36 dpi, in order; none when the
+// renderer fails.
+std::vector<QImage> renderedPages(const std::string& path, Renderer renderer)
 {
     ScratchFolder folder;
     std::string output;
@@ -273,17 +286,61 @@ std::vector<PageColours> pageColours(const std::string& path, Renderer renderer)
             : "mutool draw -q -r 36 -o " + shellQuoted(folder.file("page-%04d.png")) + " " + shellQuoted(path);
     if (runCommand(command, output) != 0)
         return {};
+    std::vector<QImage> pages;
+    for (const std::string& name : folder.entryNames())
+        pages.emplace_back(QString::fromStdString(folder.file(name)));
+    return pages;
+}
+
+std::string_view colourName(QRgb pixel)
+{
+    const int red = qRed(pixel), green = qGreen(pixel), blue = qBlue(pixel);
+    if (red > 200 && green > 200 && blue > 200)
+        return "white";
+    if (red > 180 && green < 90 && blue < 90)
+        return "red";
+    if (green > 180 && red < 90 && blue < 90)
+        return "green";
+    if (blue > 180 && red < 90 && green < 90)
+        return "blue";
+    if (red > 180 && green > 100 && green < 160 && blue < 90)
+        return "orange";
+    return "other";
+}
+
+} // namespace
+
+std::vector<std::string> coloursAt(const std::string& path, const std::vector<PagePoint>& points, Renderer renderer)
+{
+    constexpr double PixelsPerPoint = 36.0 / 72.0;
+    std::vector<std::string> pages;
+    for (const QImage& image : renderedPages(path, renderer)) {
+        std::string names;
+        for (const PagePoint& point : points) {
+            const int x = static_cast<int>(point.x * PixelsPerPoint);
+            const int y = image.height() - 1 - static_cast<int>(point.y * PixelsPerPoint);
+            const QRgb pixel = image.valid(x, y) ? image.pixel(x, y) : qRgb(128, 128, 128);
+            names += (names.empty() ? "" : " ") + std::string(colourName(pixel));
+        }
+        pages.push_back(names);
+    }
+    return pages;
+}
+
+std::vector<PagePoint> layeredMarks() { return {{222, 755}, {500, 450}, {500, 350}}; }
+
+std::vector<PageColours> pageColours(const std::string& path, Renderer renderer)
+{
     std::vector<PageColours> pages;
-    for (const std::string& name : folder.entryNames()) {
-        const QImage image(QString::fromStdString(folder.file(name)));
+    for (const QImage& image : renderedPages(path, renderer)) {
         PageColours colours;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                const QRgb pixel = image.pixel(x, y);
-                const int red = qRed(pixel), green = qGreen(pixel), blue = qBlue(pixel);
-                colours.red += red > 180 && green < 90 && blue < 90;
-                colours.green += green > 180 && red < 90 && blue < 90;
-                colours.blue += blue > 180 && red < 90 && green < 90;
+                const std::string_view name = colourName(image.pixel(x, y));
+                colours.red += name == "red";
+                colours.green += name == "green";
+                colours.blue += name == "blue";
+                colours.orange += name == "orange";
             }
         }
         pages.push_back(colours);

@@ -3,8 +3,13 @@
 //
 // Every page of a LayeredPdf shows its label ("Page1", ...) and a blue band
 // in the layer "Text", which the default view shows, and a red block in
-// the layer "DRAFT", which it hides unless asked to show it. Page 1 may hold
-// a text field "Name", so that the file also serves as a mail-merge form.
+// the layer "DRAFT", which it hides unless asked to show it. Two squares
+// show only while "Text" is hidden: an orange one under a membership
+// dictionary whose visibility expression asks for "Text" not shown (within
+// /And and /Or), a green one under one that asks for all of ["Text"] off.
+// Viewers that read no list of layers (a damaged one) show both. Page 1
+// may hold a text field "Name", so that the file also serves as a
+// mail-merge form.
 #pragma once
 
 #include <string>
@@ -17,9 +22,10 @@ struct LayeredPdf {
     bool draftShown = false;
     bool nameField = true;
     // Two push buttons on page 1, each with its own appearance and its
-    // widget in a layer only it refers to: "Hid" a red square in the
-    // layer "FieldOff", which the default view hides, "Shown" a green
-    // square in "FieldOn", which it shows.
+    // widget in layers only it refers to: "Hid" a red square under a
+    // membership dictionary that asks for all of "FieldOff", which the
+    // default view hides, and "FieldOn" off, "Shown" a green square in
+    // "FieldOn", which it shows.
     bool layeredFields = false;
     // Every part a list of layers may hold besides: a group nothing refers
     // to ("Unused"), one only an annotation of page 1 refers to ("Note", a
@@ -82,11 +88,13 @@ std::string defaultViewOf(const std::string& path);
 // order of their object numbers, as "DRAFT Text".
 std::string unlistedGroupsOf(const std::string& path);
 
-// How many pixels of each page, rendered at 36 dpi, are red, green or blue.
+// How many pixels of each page, rendered at 36 dpi, are red, green, blue or
+// orange.
 struct PageColours {
     int red = 0;
     int green = 0;
     int blue = 0;
+    int orange = 0;
 };
 enum class Renderer { Poppler, MuPdf };
 // Rendered by pdftoppm, or by mutool.
@@ -95,6 +103,20 @@ std::vector<PageColours> pageColours(const std::string& path, Renderer renderer 
 // blue on page 1, only blue on page 2 ("-" for none), so that renderers
 // that smooth edges alike or not compare.
 std::string coloursShown(const std::vector<PageColours>& pages);
+
+// A place on a page, in points from its lower left corner.
+struct PagePoint {
+    double x = 0;
+    double y = 0;
+};
+// The colour each page shows at each of `points`, rendered at 36 dpi: per
+// page the names ("red", "green", "blue", "orange", "white", or "other")
+// apart by spaces.
+std::vector<std::string> coloursAt(const std::string& path, const std::vector<PagePoint>& points,
+                                   Renderer renderer = Renderer::Poppler);
+// The centres of the squares and bands of a LayeredPdf page: the blue
+// band, the orange and green squares shown only while "Text" is hidden.
+std::vector<PagePoint> layeredMarks();
 
 // The groups the pages of the file refer to (in their /Properties, their
 // XObjects' /OC, their annotations' /OC, and through a membership

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -57,14 +58,19 @@ public:
     // The copy made so far of the indirect object `source`; an
     // uninitialized handle when it was not copied.
     QPDFObjectHandle copyOf(const QPDFObjectHandle& source) const;
-    // The source's optional content groups (layers) copied so far, in the
-    // order they were first met.
-    const std::vector<QPDFObjectHandle>& copiedGroups() const { return m_groups; }
+    // From now on every optional content group and membership dictionary
+    // of the source (layers) is copied as the target's object `group()`
+    // answers, asked for when the first is met.
+    void copyLayersAs(std::function<QPDFObjectHandle()> group) { m_layersAs = std::move(group); }
+    // That object once a copy refers to it; an uninitialized handle before.
+    const QPDFObjectHandle& layersCopiedAs() const { return m_layersCopiedAs; }
 
 private:
     QPDFObjectHandle translate(QPDFObjectHandle item, int depth);
     QPDFObjectHandle copyIndirect(QPDFObjectHandle item);
     QPDFObjectHandle copyScalar(QPDFObjectHandle item);
+    // The object `item` is copied as when it is a layer copied as one.
+    QPDFObjectHandle layerCopiedAsOne(QPDFObjectHandle item);
     void fill(QPDFObjectHandle source, QPDFObjectHandle target);
     QPDFObjectHandle streamWithCopiedBytes(QPDFObjectHandle source);
     QPDFObjectHandle streamReadFromSourceFile(QPDFObjectHandle source);
@@ -76,7 +82,8 @@ private:
     CosPageMap m_pages;
     ObjGenMap<QPDFObjectHandle> m_copies;
     ObjGenMap<QPDFObjectHandle> m_overrides;
-    std::vector<QPDFObjectHandle> m_groups;
+    std::function<QPDFObjectHandle()> m_layersAs;
+    QPDFObjectHandle m_layersCopiedAs;
     std::deque<std::pair<QPDFObjectHandle, QPDFObjectHandle>> m_pending;
     // Copies whose data the target holds in its copiedStreamBytes, and
     // copies whose data comes from the source's file (the target's objects).

@@ -105,6 +105,15 @@ void CosCopier::clearOverrides()
     m_overrides.clear();
 }
 
+QPDFObjectHandle CosCopier::layerCopiedAsOne(QPDFObjectHandle item)
+{
+    if (!m_layersAs || !isLayerMark(item))
+        return {};
+    if (!m_layersCopiedAs.isInitialized())
+        m_layersCopiedAs = m_layersAs();
+    return m_layersCopiedAs;
+}
+
 QPDFObjectHandle CosCopier::copy(QPDFObjectHandle source)
 {
     return translate(source, 0);
@@ -146,6 +155,8 @@ QPDFObjectHandle CosCopier::translate(QPDFObjectHandle item, int depth)
     }
     if (depth > MaxDirectDepth)
         raise(errors::CosBadObject, "objects nested too deeply");
+    if (QPDFObjectHandle layer = layerCopiedAsOne(item); layer.isInitialized())
+        return layer;
     // A direct copy belongs to the target like the objects read from it, so
     // that it can be changed in place there later (a pasted link's action).
     if (item.isDictionary()) {
@@ -175,6 +186,10 @@ QPDFObjectHandle CosCopier::copyIndirect(QPDFObjectHandle item)
     const QPDFObjGen og = item.getObjGen();
     if (auto hit = m_copies.find(og); hit != m_copies.end())
         return hit->second;
+    if (QPDFObjectHandle layer = layerCopiedAsOne(item); layer.isInitialized()) {
+        m_copies[og] = layer;
+        return layer;
+    }
 
     if (item.isDictionary() && isSourcePage(item)) {
         bool found = false;
@@ -202,8 +217,6 @@ QPDFObjectHandle CosCopier::copyIndirect(QPDFObjectHandle item)
     else
         shell = m_target.makeIndirectObject(copyScalar(item));
     m_copies[og] = shell;
-    if (hasName(item, "/Type", "/OCG"))
-        m_groups.push_back(item);
     if (item.isDictionary() && !sameDocument()) {
         const std::shared_ptr<DocState> sourceState = stateOf(&m_source);
         const std::shared_ptr<DocState> targetState = stateOf(&m_target);

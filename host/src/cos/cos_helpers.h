@@ -138,6 +138,14 @@ std::string nameTreeKeyText(QPDFObjectHandle key);
 // /Subtype) is the name `value` (with its slash).
 bool hasName(QPDFObjectHandle dict, const char* key, const char* value);
 
+// Whether `object` is an optional content group or membership dictionary
+// (a layer): what a page's /Properties, an annotation's or an XObject's
+// /OC refers to.
+inline bool isLayerMark(QPDFObjectHandle object)
+{
+    return object.isDictionary() && (hasName(object, "/Type", "/OCG") || hasName(object, "/Type", "/OCMD"));
+}
+
 // A direct object made here that knows its document, so that cosDocOf
 // answers it.
 QPDFObjectHandle owned(QPDFObjectHandle handle, QPDF& qpdf);

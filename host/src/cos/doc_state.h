@@ -94,6 +94,9 @@ struct DocState : std::enable_shared_from_this<DocState> {
     // first use; valid while the catalog's /OCProperties is the one they
     // wrote).
     std::shared_ptr<KeptLayersState> keptLayers;
+    // The group the layers of copied pages whose source has no sound list
+    // were copied as (made on first use).
+    QPDFObjectHandle alwaysShownLayer;
     // Page numbers by page object, rebuilt when the page list changed.
     uint64_t pageListVersion = 0;
     uint64_t pageIndexVersion = ~uint64_t(0);

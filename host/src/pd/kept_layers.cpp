@@ -56,18 +56,12 @@ struct KeptLayers::Walk {
     }
 };
 
-bool isLayerGroup(QPDFObjectHandle object) { return object.isDictionary() && hasName(object, "/Type", "/OCG"); }
 
-QPDFObjectHandle shownLayers(const std::vector<QPDFObjectHandle>& groups)
+bool layersCopiedAsOne(QPDF& source) { return readLayers(catalogOf(source)) != LayersRead::Sound; }
+
+QPDFObjectHandle alwaysShownLayer()
 {
-    if (groups.empty())
-        return {};
-    QPDFObjectHandle list = QPDFObjectHandle::newArray();
-    for (const QPDFObjectHandle& group : groups)
-        list.appendItem(group);
-    QPDFObjectHandle properties = QPDFObjectHandle::newDictionary();
-    properties.replaceKey("/OCGs", list);
-    return properties;
+    return QPDFObjectHandle::parse("<< /Type /OCG /Name (Always shown) >>", "the group shown always");
 }
 
 LayersRead readLayers(QPDFObjectHandle catalog, QPDFObjectHandle* properties)
@@ -135,6 +129,25 @@ bool KeptLayers::add(QPDFObjectHandle properties, const std::function<int(QPDFOb
             }
             changed |= addConfig(m_alternatives[found->second], config, groups, keyIn);
         }
+    }
+    return changed;
+}
+
+bool KeptLayers::addShown(int key)
+{
+    bool changed = false;
+    if (m_kept.insert(key).second) {
+        m_groups.items.push_back({key, {}, {}});
+        changed = true;
+    }
+    // Alternative configurations leave a group they do not state as it is.
+    if (m_default.stated.insert(key).second) {
+        m_default.on.items.push_back({key, {}, {}});
+        changed = true;
+    }
+    if (m_default.lockedKeys.insert(key).second) {
+        m_default.locked.items.push_back({key, {}, {}});
+        changed = true;
     }
     return changed;
 }

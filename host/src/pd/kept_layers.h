@@ -43,14 +43,16 @@ enum class LayersRead {
 // when sound).
 LayersRead readLayers(QPDFObjectHandle catalog, QPDFObjectHandle* properties = nullptr);
 
-// Whether `object` is an optional content group.
-bool isLayerGroup(QPDFObjectHandle object);
-// The layers a source without a sound list of its own is taken to have:
-// `groups` (the groups its copied pages refer to), every one shown, in no
-// order, so that what was copied shows as the source shows in viewers
-// rather than referring to groups the new document does not list. A null
-// handle when there are none.
-QPDFObjectHandle shownLayers(const std::vector<QPDFObjectHandle>& groups);
+// Whether the layers of `source`'s pages are copied as one group shown
+// always (see alwaysShownLayer): its catalog has no sound list, so viewers
+// show every mark of its pages, whatever each asks.
+bool layersCopiedAsOne(QPDF& source);
+// The group every group and membership dictionary of such a source is
+// copied as: one per new document, listed in its default view as shown
+// and locked. What a page of such a source marks then shows in every
+// viewer, as it shows in the source, also content a membership dictionary
+// shows only while a group is hidden.
+QPDFObjectHandle alwaysShownLayer();
 
 class KeptLayers {
 public:
@@ -67,6 +69,9 @@ public:
     // shorter, every group still kept with its state, and the run hears
     // the stop at its next look as after any other work.
     bool add(QPDFObjectHandle properties, const std::function<int(QPDFObjectHandle group)>& keyOf);
+    // Keeps the group `key` shown in every configuration, locked in the
+    // default one. Answers whether anything changed.
+    bool addShown(int key);
     bool empty() const { return m_groups.items.empty(); }
     bool has(int key) const { return m_kept.count(key) > 0; }
 
@@ -142,9 +147,14 @@ private:
 
 // Keeps in `target`, a document page insertion or page content copies
 // into, the layers of `source` that `copier`'s copies refer to, joined to
-// those the target has (its own, and those kept before). A source without
-// sound layers, or a target whose own are damaged, changes nothing.
+// those the target has (its own, and those kept before): of a sound list,
+// the groups with their states; of a source copied as one group, that
+// group, shown. A target whose own are damaged changes nothing.
 void keepCopiedLayers(DocState& target, QPDF& source, const CosCopier& copier);
+// Makes `copier`, which copies `source`'s pages or page content into
+// `target`, copy every group and membership dictionary of a source whose
+// layers are copied as one as the target's one group shown always.
+void copyLayersAsOneWhereUnread(CosCopier& copier, DocState& target, QPDF& source);
 
 // What a document keeps across insertions: the layers, and the objects
 // their keys stand for (key k: groups[k - 1]).

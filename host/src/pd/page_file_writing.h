@@ -125,12 +125,12 @@ private:
     std::string writeForm();
     // This source's document-level scripts whose names the file lacks.
     void addDocumentScripts();
-    // Numbers `item` for this source, noting it when it is an optional
-    // content group.
+    // Numbers `item` for this source.
     void numbered(QPDFObjectHandle item, int number);
-    // This source's optional content groups written so far, in the order
-    // of their numbers.
-    std::vector<QPDFObjectHandle> writtenGroups() const;
+    // Whether `item` is a layer of this source written as the file's group
+    // shown always, and that group's number (written when first asked for).
+    bool layerWrittenAsOne(QPDFObjectHandle item) const { return m_layersAsOne && isLayerMark(item); }
+    int alwaysShownLayerNumber();
 
     // Takes this source's named destinations, renaming the names taken.
     void addNamedDestinations();
@@ -181,8 +181,8 @@ private:
     std::vector<int> m_pageIndices;
     std::vector<int> m_pageNumbers;
     ObjGenMap<int> m_numbers;
-    // The optional content groups among them, with their numbers.
-    std::vector<std::pair<int, QPDFObjectHandle>> m_writtenGroups;
+    // Whether this source's layers are written as one group shown always.
+    bool m_layersAsOne = false;
     ObjGenMap<int> m_pageNumberOf;
     ObjGenMap<int> m_overrides;
     // Per page, the numbers of its annotations' copies.
@@ -225,6 +225,9 @@ private:
 
     // The layers the pages written so far use, by their numbers here.
     KeptLayers m_layers;
+    // The number of the group the layers of sources without a sound list
+    // are written as; 0 before one is.
+    int m_alwaysShownLayer = 0;
 
     // The file's fallback fonts, by face, written when the file ends.
     struct FileFallbackFont {

@@ -30,6 +30,7 @@ InsertSession& sessionFor(DocState& target, DocState& source)
         slot->source = source.weak_from_this();
         slot->sourceChangeCount = source.changeCount;
         slot->copier = std::make_unique<CosCopier>(target.document(), source.document());
+        copyLayersAsOneWhereUnread(*slot->copier, target, source.document());
     }
     // Pages deleted from the target since stand for nothing any more.
     if (slot->targetPageListVersion != target.pageListVersion)

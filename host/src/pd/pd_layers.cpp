@@ -26,14 +26,24 @@ std::string layersNotKeptNote(const PDDoc& doc)
 
 namespace detail {
 
+void copyLayersAsOneWhereUnread(CosCopier& copier, DocState& target, QPDF& source)
+{
+    if (&target.document() == &source || !layersCopiedAsOne(source))
+        return;
+    copier.copyLayersAs([&target] {
+        QPDFObjectHandle& group = target.alwaysShownLayer;
+        if (!group.isInitialized() || group.getOwningQPDF() != &target.document())
+            group = target.document().makeIndirectObject(alwaysShownLayer());
+        return group;
+    });
+}
+
 void keepCopiedLayers(DocState& target, QPDF& source, const CosCopier& copier)
 {
-    // A source without a sound list: the groups its copies refer to, all
-    // shown, so that no copy refers to a group the target does not list.
     QPDFObjectHandle properties;
-    if (readLayers(catalogOf(source), &properties) != LayersRead::Sound)
-        properties = shownLayers(copier.copiedGroups());
-    if (!properties.isInitialized())
+    const bool sound = readLayers(catalogOf(source), &properties) == LayersRead::Sound;
+    const QPDFObjectHandle& shown = copier.layersCopiedAs();
+    if (!sound && !shown.isInitialized())
         return;
     QPDF& document = target.document();
     QPDFObjectHandle catalog = catalogOf(document);
@@ -62,10 +72,14 @@ void keepCopiedLayers(DocState& target, QPDF& source, const CosCopier& copier)
             break;
         }
     }
-    const bool changed = state->layers.add(properties, [&](QPDFObjectHandle group) {
-        QPDFObjectHandle copy = copier.copyOf(group);
-        return copy.isInitialized() && copy.isIndirect() && copy.isDictionary() ? keyOf(copy) : 0;
-    });
+    bool changed = false;
+    if (sound)
+        changed = state->layers.add(properties, [&](QPDFObjectHandle group) {
+            QPDFObjectHandle copy = copier.copyOf(group);
+            return copy.isInitialized() && copy.isIndirect() && copy.isDictionary() ? keyOf(copy) : 0;
+        });
+    if (shown.isInitialized())
+        changed |= state->layers.addShown(keyOf(shown));
     if (!changed)
         return;
     state->layers.writeInto(document, [&](int key) { return state->groups[static_cast<size_t>(key) - 1]; });

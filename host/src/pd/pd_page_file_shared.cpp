@@ -114,6 +114,12 @@ void PageFileWriting::appendDigestReference(std::string& out, QPDFObjectHandle i
         out += "fallback " + std::to_string(fallback);
         return;
     }
+    // The file's one group shown always, whichever source's layer it
+    // stands for.
+    if (layerWrittenAsOne(item)) {
+        out += "always shown layer";
+        return;
+    }
     const std::string* digest = nullptr;
     if (m_overrides.count(og) || m_renamedActions.count(og) || m_fields.count(og)) {
         digest = nullptr;

@@ -95,6 +95,8 @@ void PageFileWriting::appendReference(std::string& out, QPDFObjectHandle item)
     int number = 0;
     if (auto hit = m_overrides.find(og); hit != m_overrides.end()) {
         number = hit->second;
+    } else if (layerWrittenAsOne(item)) {
+        number = alwaysShownLayerNumber();
     } else if (auto known = m_numbers.find(og); known != m_numbers.end()) {
         number = known->second;
     } else if (const int fallback = fileFallbackFont(item)) {
@@ -132,6 +134,10 @@ void PageFileWriting::appendValue(std::string& out, QPDFObjectHandle item, int d
 {
     if (depth > MaxDirectDepth)
         raise(errors::CosBadObject, "objects nested too deeply");
+    if (layerWrittenAsOne(item)) {
+        appendReference(out, item);
+        return;
+    }
     switch (item.getTypeCode()) {
     case ::ot_dictionary:
         out += "<<";
@@ -363,6 +369,7 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
     m_source = &source;
     m_qpdf = &source.document();
     m_options = &options;
+    m_layersAsOne = layersCopiedAsOne(*m_qpdf);
     const std::vector<QPDFObjectHandle>& all = source.pages();
     // Names this source gives up are known before its links are written.
     if (options.namedDestinations)
@@ -394,16 +401,15 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
         writeNamedDestinationValues();
         drain();
     }
-    // The layers of the source that what was written refers to; of a
-    // source without a sound list, the groups written, all shown.
+    // The layers of the source that what was written refers to.
     QPDFObjectHandle layers;
-    if (readLayers(catalogOf(*m_qpdf), &layers) != LayersRead::Sound)
-        layers = shownLayers(writtenGroups());
-    if (layers.isInitialized())
+    if (readLayers(catalogOf(*m_qpdf), &layers) == LayersRead::Sound)
         m_layers.add(layers, [&](QPDFObjectHandle group) {
             const auto number = m_numbers.find(group.getObjGen());
             return number == m_numbers.end() ? 0 : number->second;
         });
+    if (m_alwaysShownLayer)
+        m_layers.addShown(m_alwaysShownLayer);
 
     m_kids.insert(m_kids.end(), m_pageNumbers.begin(), m_pageNumbers.end());
     // Nothing of the source is held past its pages.
@@ -411,7 +417,7 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
     m_pageIndices.clear();
     m_pageNumbers.clear();
     m_numbers.clear();
-    m_writtenGroups.clear();
+    m_layersAsOne = false;
     m_pageNumberOf.clear();
     m_overrides.clear();
     m_annotNumbers.clear();
@@ -429,21 +435,15 @@ void PageFileWriting::addPages(DocState& source, const std::vector<int>& pages,
     m_options = nullptr;
 }
 
-void PageFileWriting::numbered(QPDFObjectHandle item, int number)
-{
-    m_numbers[item.getObjGen()] = number;
-    if (isLayerGroup(item))
-        m_writtenGroups.emplace_back(number, item);
-}
+void PageFileWriting::numbered(QPDFObjectHandle item, int number) { m_numbers[item.getObjGen()] = number; }
 
-std::vector<QPDFObjectHandle> PageFileWriting::writtenGroups() const
+int PageFileWriting::alwaysShownLayerNumber()
 {
-    std::vector<std::pair<int, QPDFObjectHandle>> found = m_writtenGroups;
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<QPDFObjectHandle> groups;
-    for (auto& [number, group] : found)
-        groups.push_back(group);
-    return groups;
+    if (!m_alwaysShownLayer) {
+        m_alwaysShownLayer = reserve();
+        putObject(m_alwaysShownLayer, alwaysShownLayer().unparse());
+    }
+    return m_alwaysShownLayer;
 }
 
 void PageFileWriting::finish(const std::vector<std::pair<std::string, std::string>>& info)

@@ -99,6 +99,7 @@ CosObj sharedCopy(const CosObj& object, const CosDoc& doc)
         session = std::make_shared<detail::PdeCopySession>();
         session->source = home.state();
         session->copier = std::make_unique<detail::CosCopier>(doc.qpdf(), home.qpdf());
+        detail::copyLayersAsOneWhereUnread(*session->copier, *doc.state(), home.qpdf());
     }
     QPDFObjectHandle copy = session->copier->copy(handle);
     session->copier->finish();

@@ -173,39 +173,58 @@ TEST_F(PdLayers, PagesOfSourcesThatHideAndShowALayerKeepTheirViews)
     closeDocument(shows);
 }
 
+// Each page's blue band and the orange and green squares of a LayeredPdf,
+// as each renderer draws them.
+std::vector<std::string> marksDrawn(const std::string& file, testsupport::Renderer renderer)
+{
+    return testsupport::coloursAt(file, testsupport::layeredMarks(), renderer);
+}
+
+const testsupport::Renderer Renderers[] = {testsupport::Renderer::Poppler, testsupport::Renderer::MuPdf};
+
 // A source whose list of layers is damaged is said to be so; its pages are
-// copied with the groups they use listed, every one shown, as the note says
-// and as viewers show the source.
-TEST_F(PdLayers, ADamagedListIsSaidAndThePagesComeWithTheirGroupsAllShown)
+// copied with every group and membership dictionary they use as one group,
+// listed and shown, so that every mark shows as the note says and as
+// viewers show the source: also what shows only while a group is hidden
+// (the orange and the green squares), the annotation's and the form
+// XObject's groups, and the membership dictionary of the full document.
+TEST_F(PdLayers, ADamagedListIsSaidAndThePagesShowEveryMarkInEveryViewer)
 {
     using Damage = testsupport::LayeredPdf::Damage;
     for (const Damage damage : {Damage::NotADictionary, Damage::GroupsNotAnArray}) {
-        SCOPED_TRACE(static_cast<int>(damage));
-        testsupport::LayeredPdf fixture;
-        fixture.damage = damage;
-        PDDoc source = open(fixture, "damaged.pdf");
-        EXPECT_TRUE(layersDamaged(source));
-        EXPECT_EQ(layersNotKeptNote(source),
-                  "The layers of damaged.pdf could not be kept: its list of layers is damaged, so every layer of its "
-                  "pages shows.");
-        for (const Way* way : {&Insertion, &PageFile, &Forms}) {
-            SCOPED_TRACE(way->name);
-            const std::string out =
-                folder.file(std::string(way->name) + std::to_string(static_cast<int>(damage)) + ".pdf");
-            way->make({{source, {0, 1, 2}}}, out);
-            std::string report;
-            EXPECT_TRUE(testsupport::qpdfCheck(out, &report)) << report;
-            const std::string view = testsupport::defaultViewOf(out);
-            EXPECT_TRUE(view == "Text+ DRAFT+" || view == "DRAFT+ Text+") << view;
-            EXPECT_EQ(testsupport::unlistedGroupsOf(out), "");
-            const std::vector<testsupport::PageColours> colours = testsupport::pageColours(out);
-            ASSERT_EQ(colours.size(), 3u);
-            for (const auto& page : colours) {
-                EXPECT_GT(page.red, 0);
-                EXPECT_GT(page.blue, 0);
+        for (const bool full : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(damage)) + (full ? " full" : " simple"));
+            testsupport::LayeredPdf fixture;
+            fixture.damage = damage;
+            fixture.full = full;
+            PDDoc source = open(fixture, "damaged.pdf");
+            EXPECT_TRUE(layersDamaged(source));
+            EXPECT_EQ(layersNotKeptNote(source),
+                      "The layers of damaged.pdf could not be kept: its list of layers is damaged, so every layer of "
+                      "its pages shows.");
+            for (const Way* way : {&Insertion, &PageByPage, &PageFile, &SharedPageFile, &Forms}) {
+                SCOPED_TRACE(way->name);
+                const std::string out = folder.file(std::string(way->name) + std::to_string(static_cast<int>(damage))
+                                                    + (full ? "f" : "s") + ".pdf");
+                way->make({{source, {0, 1, 2}}}, out);
+                std::string report;
+                EXPECT_TRUE(testsupport::qpdfCheck(out, &report)) << report;
+                EXPECT_EQ(testsupport::layersOf(out),
+                          "<< /D << /Locked [ Always shown ] /ON [ Always shown ] >> /OCGs [ Always shown ] >>");
+                EXPECT_EQ(testsupport::groupsPagesReferTo(out), "Always shown");
+                for (const auto renderer : Renderers) {
+                    SCOPED_TRACE(renderer == testsupport::Renderer::Poppler ? "poppler" : "mupdf");
+                    EXPECT_EQ(marksDrawn(out, renderer), std::vector<std::string>(3, "blue orange green"));
+                    for (const auto& page : testsupport::pageColours(out, renderer))
+                        EXPECT_GT(page.red, 0);
+                    // The form XObject's green stamp.
+                    if (full)
+                        EXPECT_EQ(testsupport::coloursAt(out, {{480, 745}}, renderer),
+                                  std::vector<std::string>(3, "green"));
+                }
             }
+            closeDocument(source);
         }
-        closeDocument(source);
     }
     PDDoc sound = open(testsupport::LayeredPdf{}, "sound.pdf");
     EXPECT_FALSE(layersDamaged(sound));
@@ -214,10 +233,11 @@ TEST_F(PdLayers, ADamagedListIsSaidAndThePagesComeWithTheirGroupsAllShown)
 }
 
 // Pages of a source whose list is damaged beside pages of a sound one,
-// either first: every group a page of the new file refers to is listed, so
-// that every viewer shows the damaged source's layers (poppler hid those it
-// did not find listed) and hides the sound one's hidden layer. (The page
-// file that shares parts is the mail merge's, over one form.)
+// either first: every group a page of the new file refers to is listed;
+// every viewer shows every mark of the damaged source's pages and hides
+// what the sound one hides: its hidden layer, and what shows only while a
+// shown group is hidden. (The page file that shares parts is the mail
+// merge's, over one form.)
 TEST_F(PdLayers, PagesOfADamagedListBesideASoundOneReferToListedGroupsOnly)
 {
     testsupport::LayeredPdf sound;
@@ -229,7 +249,7 @@ TEST_F(PdLayers, PagesOfADamagedListBesideASoundOneReferToListedGroupsOnly)
     PDDoc damages = open(damaged, "damaged.pdf");
     for (const bool damagedFirst : {true, false}) {
         SCOPED_TRACE(damagedFirst ? "damaged first" : "sound first");
-        for (const Way* way : {&Insertion, &PageByPage, &PageFile, &Forms}) {
+        for (const Way* way : {&Insertion, &PageByPage, &PageFile, &SharedPageFile, &Forms}) {
             SCOPED_TRACE(way->name);
             const std::string out = folder.file(std::string(way->name) + (damagedFirst ? "-d" : "-s") + ".pdf");
             if (damagedFirst)
@@ -239,6 +259,9 @@ TEST_F(PdLayers, PagesOfADamagedListBesideASoundOneReferToListedGroupsOnly)
             std::string report;
             EXPECT_TRUE(testsupport::qpdfCheck(out, &report)) << report;
             EXPECT_EQ(testsupport::unlistedGroupsOf(out), "");
+            EXPECT_EQ(testsupport::groupsPagesReferTo(out), "Always shown DRAFT Text");
+            const std::string view = testsupport::defaultViewOf(out);
+            EXPECT_EQ(view, damagedFirst ? "Always shown+ Text+ DRAFT-" : "Text+ DRAFT- Always shown+");
             const std::vector<testsupport::PageColours> colours = testsupport::pageColours(out);
             ASSERT_EQ(colours.size(), 4u);
             EXPECT_EQ(testsupport::coloursShown(colours),
@@ -247,6 +270,20 @@ TEST_F(PdLayers, PagesOfADamagedListBesideASoundOneReferToListedGroupsOnly)
                 SCOPED_TRACE(page);
                 EXPECT_GT(colours[page].blue, 0);
                 EXPECT_EQ(colours[page].red > 0, (page < 2) == damagedFirst);
+            }
+            for (const auto renderer : Renderers) {
+                SCOPED_TRACE(renderer == testsupport::Renderer::Poppler ? "poppler" : "mupdf");
+                const std::vector<std::string> marks = marksDrawn(out, renderer);
+                ASSERT_EQ(marks.size(), 4u);
+                for (size_t page = 0; page < 4; ++page) {
+                    SCOPED_TRACE(page);
+                    if ((page < 2) == damagedFirst)
+                        EXPECT_EQ(marks[page], "blue orange green");
+                    else if (renderer == testsupport::Renderer::Poppler)
+                        EXPECT_EQ(marks[page], "blue white white");
+                    else // mupdf reads no visibility expression: it shows what one marks.
+                        EXPECT_EQ(marks[page], "blue orange white");
+                }
             }
         }
     }

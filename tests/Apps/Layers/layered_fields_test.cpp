@@ -2,9 +2,10 @@
 // flattened, each field's appearance is drawn in its widget's layer, so the
 // field of the hidden layer stays hidden on every record and the field of
 // the shown layer shows, and the output lists both groups with their
-// states; fillable, the widgets keep their layers. Separate and combined,
-// by orvindale-batch and from the dialog; read back with qpdf and rendered
-// by poppler and by mupdf.
+// states; fillable, the widgets keep their layers. A form whose list of
+// layers is damaged shows both fields on every record, as viewers show the
+// form. Separate and combined, by orvindale-batch and from the dialog; read
+// back with qpdf and rendered by poppler and by mupdf.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -34,11 +35,13 @@ constexpr int kPagesPerRecord = 2;
 constexpr size_t kRecords = 2;
 
 // The form and two records, the output folder "out".
-void PutInputs(const testsupport::ScratchFolder& folder)
+void PutInputs(const testsupport::ScratchFolder& folder, bool damaged = false)
 {
     testsupport::LayeredPdf form;
     form.pages = kPagesPerRecord;
     form.layeredFields = true;
+    if (damaged)
+        form.damage = testsupport::LayeredPdf::Damage::NotADictionary;
     form.write(folder.file("form.pdf"));
     std::ofstream(folder.file("data.csv")) << "Name\nAnn\nBob\n";
     fs::create_directory(folder.file("out"));
@@ -88,14 +91,44 @@ void ExpectLayersKept(const std::vector<std::string>& files, bool separate)
     }
 }
 
-TEST(LayeredFields, TheMailMergeByTheRunnerKeepsEachFieldInItsLayer)
+// The same of a form whose list is damaged: the list names one group, shown,
+// that every widget and page mark refers to; both fields show on each
+// record's first page, and every page shows the squares that show only
+// while "Text" is hidden, in both renderers.
+void ExpectEveryLayerShown(const std::vector<std::string>& files, bool separate)
+{
+    ASSERT_EQ(files.size(), separate ? kRecords : 1u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(testsupport::defaultViewOf(file), "Always shown+") << testsupport::layersOf(file);
+        EXPECT_EQ(testsupport::groupsPagesReferTo(file), "Always shown");
+        const size_t pagesExpected = kPagesPerRecord * (separate ? 1 : kRecords);
+        std::vector<testsupport::PagePoint> points = testsupport::layeredMarks();
+        // The centres of the fields "Hid" and "Shown".
+        points.push_back({102, 70});
+        points.push_back({230, 70});
+        for (const auto renderer : {testsupport::Renderer::Poppler, testsupport::Renderer::MuPdf}) {
+            SCOPED_TRACE(renderer == testsupport::Renderer::Poppler ? "poppler" : "mupdf");
+            const std::vector<std::string> pages = testsupport::coloursAt(file, points, renderer);
+            ASSERT_EQ(pages.size(), pagesExpected);
+            for (size_t page = 0; page < pages.size(); ++page)
+                EXPECT_EQ(pages[page], page % kPagesPerRecord == 0 ? "blue orange green red green"
+                                                                   : "blue orange green white white")
+                    << "page " << page + 1;
+        }
+    }
+}
+
+// The mail merge of the form (its list damaged or not) by the runner, four
+// ways, each output checked by `expect`.
+void RunMailMerges(bool damaged, void (*expect)(const std::vector<std::string>& files, bool separate))
 {
     const testsupport::AppDataScope appData;
     for (const bool separate : {true, false}) {
         for (const bool flatten : {true, false}) {
             SCOPED_TRACE(std::string(separate ? "separate" : "combined") + (flatten ? ", flattened" : ", fillable"));
             testsupport::ScratchFolder folder;
-            PutInputs(folder);
+            PutInputs(folder, damaged);
             std::string output;
             ASSERT_EQ(testsupport::runBatch(folder,
                                             "--exec Tolvek::DataleafMenuItemIName --set mDSourcePath:string=data.csv "
@@ -107,34 +140,50 @@ TEST(LayeredFields, TheMailMergeByTheRunnerKeepsEachFieldInItsLayer)
                                             output),
                       0)
                 << output;
-            ExpectLayersKept(Outputs(folder), separate);
+            expect(Outputs(folder), separate);
         }
     }
 }
 
+TEST(LayeredFields, TheMailMergeByTheRunnerKeepsEachFieldInItsLayer)
+{
+    RunMailMerges(false, ExpectLayersKept);
+}
+
+TEST(LayeredFields, TheMailMergeOfAFormWhoseListIsDamagedShowsEveryField)
+{
+    RunMailMerges(true, ExpectEveryLayerShown);
+}
+
+// Also of a form whose list is damaged: every field shows.
 TEST(LayeredFields, TheFlattenedMailMergeFromTheDialogKeepsEachFieldInItsLayer)
 {
     const testsupport::AppDataScope appData;
     UOrvindaleUtils::SetupAppDataFolders();
-    for (const bool separate : {true, false}) {
-        SCOPED_TRACE(separate ? "separate" : "combined");
-        testsupport::ScratchFolder folder;
-        PutInputs(folder);
-        host::closeAllDocs();
-        host::openDocFromFile(host::ASPathName(folder.file("form.pdf")));
-        {
-            COptionsDlg dialog;
-            const auto path = [&](const char* name) { return QString::fromStdString(folder.file(name)); };
-            testsupport::Child<QLineEdit>(dialog, "sourcePathLineEdit")->setText(path("data.csv"));
-            testsupport::Child<QLineEdit>(dialog, "savePathLineEdit")->setText(path("out"));
-            testsupport::Child<QCheckBox>(dialog, "saveSeparatePdfCheckBox")->setChecked(separate);
-            testsupport::Child<QLineEdit>(dialog, "customNameLineEdit")->setText("M");
-            testsupport::Child<QCheckBox>(dialog, "flattenOutputCheckBox")->setChecked(true);
-            testsupport::Child<QPushButton>(dialog, "startButton")->click();
-            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    for (const bool damaged : {false, true}) {
+        for (const bool separate : {true, false}) {
+            SCOPED_TRACE(std::string(damaged ? "damaged list, " : "") + (separate ? "separate" : "combined"));
+            testsupport::ScratchFolder folder;
+            PutInputs(folder, damaged);
+            host::closeAllDocs();
+            host::openDocFromFile(host::ASPathName(folder.file("form.pdf")));
+            {
+                COptionsDlg dialog;
+                const auto path = [&](const char* name) { return QString::fromStdString(folder.file(name)); };
+                testsupport::Child<QLineEdit>(dialog, "sourcePathLineEdit")->setText(path("data.csv"));
+                testsupport::Child<QLineEdit>(dialog, "savePathLineEdit")->setText(path("out"));
+                testsupport::Child<QCheckBox>(dialog, "saveSeparatePdfCheckBox")->setChecked(separate);
+                testsupport::Child<QLineEdit>(dialog, "customNameLineEdit")->setText("M");
+                testsupport::Child<QCheckBox>(dialog, "flattenOutputCheckBox")->setChecked(true);
+                testsupport::Child<QPushButton>(dialog, "startButton")->click();
+                EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            }
+            host::closeAllDocs();
+            if (damaged)
+                ExpectEveryLayerShown(Outputs(folder), separate);
+            else
+                ExpectLayersKept(Outputs(folder), separate);
         }
-        host::closeAllDocs();
-        ExpectLayersKept(Outputs(folder), separate);
     }
 }
 

@@ -3,8 +3,9 @@
 // split (the general way and the one written straight), the list and the
 // control-file merges, the mail merge four ways, the imposition and Bind's
 // merge, all run as a user runs them, through orvindale-batch. A source
-// whose list of layers is damaged has its pages copied without it, and the
-// run says so. Documents changed in place keep their layers as they were.
+// whose list of layers is damaged has its pages' layers copied as one group
+// shown always, and the run says so. Documents changed in place keep their
+// layers as they were.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -58,8 +59,10 @@ TEST(LayersKept, EveryRoadKeepsTheHiddenLayerHiddenAndTheShownOneShown)
     }
 }
 
-// Its pages come with the groups they use listed, every one shown as the
-// note says.
+// Its pages come with every group and membership dictionary they use as
+// one group, listed and shown, so that every mark shows as the note says
+// in every viewer: also the orange and green squares, which show only while
+// the shown group "Text" is hidden.
 TEST(LayersKept, EveryRoadSaysADamagedListWasNotKeptAndShowsEveryLayerOfItsPages)
 {
     const testsupport::AppDataScope appData;
@@ -80,11 +83,17 @@ TEST(LayersKept, EveryRoadSaysADamagedListWasNotKeptAndShowsEveryLayerOfItsPages
         for (const std::string& file : outputs) {
             SCOPED_TRACE(file);
             EXPECT_EQ(testsupport::unlistedGroupsOf(file), "") << testsupport::layersOf(file);
-            const std::vector<testsupport::PageColours> pages = testsupport::pageColours(file);
-            ASSERT_FALSE(pages.empty());
-            for (const testsupport::PageColours& page : pages) {
-                EXPECT_GT(page.red, 0);
-                EXPECT_GT(page.blue, 0);
+            EXPECT_EQ(testsupport::groupsPagesReferTo(file), "Always shown");
+            for (const auto renderer : {testsupport::Renderer::Poppler, testsupport::Renderer::MuPdf}) {
+                SCOPED_TRACE(renderer == testsupport::Renderer::Poppler ? "poppler" : "mupdf");
+                const std::vector<testsupport::PageColours> pages = testsupport::pageColours(file, renderer);
+                ASSERT_FALSE(pages.empty());
+                for (const testsupport::PageColours& page : pages) {
+                    EXPECT_GT(page.red, 0);
+                    EXPECT_GT(page.blue, 0);
+                    EXPECT_GT(page.orange, 0);
+                    EXPECT_GT(page.green, 0);
+                }
             }
         }
     }
@@ -92,9 +101,9 @@ TEST(LayersKept, EveryRoadSaysADamagedListWasNotKeptAndShowsEveryLayerOfItsPages
 
 // A source whose list is damaged merged beside a sound one (the list, the
 // control file, Bind): no page of the merged file refers to a group its
-// list does not name, so poppler shows what mutool shows: every layer of
+// list does not name, so poppler shows what mutool shows: every mark of
 // the damaged source's pages, as the run says, and the sound one's hidden
-// layer hidden.
+// layer hidden, with what shows only while its shown layer is hidden.
 TEST(LayersKept, AMergeOfADamagedListBesideASoundOneShowsEachAsTheRunSays)
 {
     const testsupport::AppDataScope appData;
@@ -144,6 +153,20 @@ TEST(LayersKept, AMergeOfADamagedListBesideASoundOneShowsEachAsTheRunSays)
         for (size_t page = 0; page < pages.size(); ++page) {
             EXPECT_EQ(pages[page].red > 0, merge.pages[page] == 'D') << "page " << page + 1;
             EXPECT_GT(pages[page].blue, 0) << "page " << page + 1;
+        }
+        for (const auto renderer : {testsupport::Renderer::Poppler, testsupport::Renderer::MuPdf}) {
+            SCOPED_TRACE(renderer == testsupport::Renderer::Poppler ? "poppler" : "mupdf");
+            const std::vector<std::string> marks = testsupport::coloursAt(file, testsupport::layeredMarks(), renderer);
+            ASSERT_EQ(marks.size(), merge.pages.size());
+            for (size_t page = 0; page < marks.size(); ++page) {
+                SCOPED_TRACE(page + 1);
+                if (merge.pages[page] == 'D')
+                    EXPECT_EQ(marks[page], "blue orange green");
+                else if (renderer == testsupport::Renderer::Poppler)
+                    EXPECT_EQ(marks[page], "blue white white");
+                else // mupdf reads no visibility expression: it shows what one marks.
+                    EXPECT_EQ(marks[page], "blue orange white");
+            }
         }
     }
 }
