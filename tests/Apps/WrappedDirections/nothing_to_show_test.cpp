@@ -83,6 +83,16 @@ std::vector<std::string> Lines()
     return lines;
 }
 
+// The text without the embedding and override marks (U+202A to U+202E),
+// as pdftotext's lines give it.
+std::string WithoutEmbeddingMarks(std::string text)
+{
+    for (const char* mark : {"\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE"})
+        for (size_t at; (at = text.find(mark)) != std::string::npos;)
+            text.erase(at, 3);
+    return text;
+}
+
 // The text as compared: without blanks, and without the embedding and
 // override marks (U+202A to U+202E), which readers leave out or set around
 // right-to-left words.
@@ -183,10 +193,10 @@ void ExpectSetAsWithout(const std::string& path, const std::string& writer)
         EXPECT_GT(apart, 0);
         EXPECT_NEAR(at->yMax - above->yMax, apart, 0.05);
         EXPECT_NEAR(below->yMax - at->yMax, apart, 0.05);
-        // Read back whole, on one line.
-        const std::string line = Compared(AsShown(tag + " " + word.word + " end", writer));
+        // Read back whole, on one line, its blanks kept.
+        const std::string line = WithoutEmbeddingMarks(AsShown(tag + " " + word.word + " end", writer));
         EXPECT_TRUE(std::any_of(read.begin(), read.end(),
-                                [&](const std::string& text) { return Compared(text).find(line) != std::string::npos; }))
+                                [&](const std::string& text) { return text.find(line) != std::string::npos; }))
             << line << " in " << testsupport::pdfText(path);
     }
 }
