@@ -83,32 +83,6 @@ std::vector<std::string> Lines()
     return lines;
 }
 
-// The text without the embedding and override marks (U+202A to U+202E),
-// as pdftotext's lines give it.
-std::string WithoutEmbeddingMarks(std::string text)
-{
-    for (const char* mark : {"\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE"})
-        for (size_t at; (at = text.find(mark)) != std::string::npos;)
-            text.erase(at, 3);
-    return text;
-}
-
-// The text as compared: without blanks, and without the embedding and
-// override marks (U+202A to U+202E), which readers leave out or set around
-// right-to-left words.
-std::string Compared(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "\xE2\x80") == 0 && i + 2 < text.size() &&
-            static_cast<unsigned char>(text[i + 2]) >= 0xAA && static_cast<unsigned char>(text[i + 2]) <= 0xAE)
-            i += 2;
-        else if (text[i] != ' ' && text[i] != '\n')
-            out += text[i];
-    }
-    return out;
-}
-
 // The words of each page of the file.
 std::vector<testsupport::PageWords> Pages(const std::string& path)
 {
@@ -119,27 +93,6 @@ std::vector<testsupport::PageWords> Pages(const std::string& path)
             return pages;
         pages.push_back(std::move(page));
     }
-}
-
-// What a line draws between its tag and its word "end" (which a reader
-// may take with a leader after it).
-std::optional<testsupport::WordBox> Drawn(const testsupport::PageWords& page, const std::string& tag)
-{
-    const auto at = std::find_if(page.words.begin(), page.words.end(),
-                                 [&](const testsupport::WordBox& word) { return word.text == tag; });
-    if (at == page.words.end())
-        return std::nullopt;
-    testsupport::WordBox drawn = *at;
-    drawn.xMin = at->xMax;
-    for (auto word = at + 1; word != page.words.end() && word->yMin < at->yMax; ++word) {
-        if (word->text.rfind("end", 0) == 0) {
-            drawn.xMax = word->xMin;
-            return drawn;
-        }
-        drawn.yMin = std::min(drawn.yMin, word->yMin);
-        drawn.yMax = std::max(drawn.yMax, word->yMax);
-    }
-    return std::nullopt;
 }
 
 // A Bates number as the text stamp shows it.
@@ -170,8 +123,8 @@ void ExpectSetAsWithout(const std::string& path, const std::string& writer)
         }
         const testsupport::PageWords& page = *on;
         const int number = static_cast<int>(on - pages.begin()) + 1;
-        const std::optional<testsupport::WordBox> with = Drawn(page, tag);
-        const std::optional<testsupport::WordBox> without = Drawn(page, tag + "a");
+        const std::optional<testsupport::WordBox> with = writerruns::DrawnBetween(page, tag);
+        const std::optional<testsupport::WordBox> without = writerruns::DrawnBetween(page, tag + "a");
         const testsupport::WordBox* above = testsupport::findWord(page, tag + "a");
         const testsupport::WordBox* at = testsupport::findWord(page, tag);
         const testsupport::WordBox* below = testsupport::findWord(page, tag + "b");
@@ -194,7 +147,8 @@ void ExpectSetAsWithout(const std::string& path, const std::string& writer)
         EXPECT_NEAR(at->yMax - above->yMax, apart, 0.05);
         EXPECT_NEAR(below->yMax - at->yMax, apart, 0.05);
         // Read back whole, on one line, its blanks kept.
-        const std::string line = WithoutEmbeddingMarks(AsShown(tag + " " + word.word + " end", writer));
+        const std::string line =
+            writerruns::WithoutEmbeddingMarks(AsShown(tag + " " + word.word + " end", writer));
         EXPECT_TRUE(std::any_of(read.begin(), read.end(),
                                 [&](const std::string& text) { return text.find(line) != std::string::npos; }))
             << line << " in " << testsupport::pdfText(path);
@@ -276,8 +230,8 @@ TEST(NothingToShow, ASoftHyphenShowsOnlyWhereALineIsBrokenAtIt)
             std::string output;
             const std::string path = writer.write(folder, paragraph, output, via);
             ASSERT_FALSE(path.empty()) << output;
-            EXPECT_NE(Compared(testsupport::pdfText(path)).find(Compared(paragraph)), std::string::npos)
-                << testsupport::pdfText(path);
+            const std::string text = testsupport::pdfText(path);
+            EXPECT_NE(writerruns::Compared(text).find(writerruns::Compared(paragraph)), std::string::npos) << text;
             // The words of m: each line's, left to right down the page.
             std::vector<testsupport::WordBox> syllables;
             for (const testsupport::WordBox& box : testsupport::pdfWordBoxes(path, 1).words)
@@ -291,7 +245,8 @@ TEST(NothingToShow, ASoftHyphenShowsOnlyWhereALineIsBrokenAtIt)
             const testsupport::WordBox& end = syllables.back();
             EXPECT_EQ(end.text.substr(end.text.size() - 5), "mmmmm");
             const double m = (end.xMax - end.xMin) / static_cast<double>(letters(end.text));
-            const double hyphen = syllables[0].xMax - syllables[0].xMin - m * static_cast<double>(letters(syllables[0].text));
+            const testsupport::WordBox& first = syllables.front();
+            const double hyphen = first.xMax - first.xMin - m * static_cast<double>(letters(first.text));
             EXPECT_GT(hyphen, m / 4);
             for (size_t k = 0; k + 1 < syllables.size(); ++k) {
                 const testsupport::WordBox& line = syllables[k];
