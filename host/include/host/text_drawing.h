@@ -21,8 +21,11 @@
 // installed font has is drawn as the fallback font's missing-glyph box and
 // listed in the shaped text's `missing`, so that writers can name it; but
 // one that shows nothing of its own (a joiner, a direction mark, a
-// variation selector: Unicode's default-ignorable characters) is drawn as
-// nothing, and the character drawn beside it reads back as both.
+// variation selector: Unicode's default-ignorable characters) chooses no
+// font: it goes with the character before it (after it, first on the
+// line), in that character's font, is drawn as nothing and reads back with
+// it, whatever fonts are installed. A soft hyphen is drawn as a hyphen
+// only where it ends the line (a writer broke the line at it).
 #pragma once
 
 #include <cstdint>

@@ -270,16 +270,19 @@ bool isDefaultIgnorable(char32_t c)
     return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
-// Where the letter at `i` and the marks after it (but variation selectors)
+// Where the letter at `i` and the marks after it (but variation selectors
+// and the marks that show nothing, such as the combining grapheme joiner)
 // end.
 size_t clusterEnd(const std::u32string& chars, size_t i)
 {
     size_t end = i + 1;
     while (end < chars.size() && end - i <= kMostMarksOnOneCharacter && isMark(chars[end]) &&
-           !detail::isVariationSelector(chars[end]))
+           !isDefaultIgnorable(chars[end]))
         ++end;
     return end;
 }
+
+constexpr char32_t kSoftHyphen = 0x00AD;
 
 // The operators with each text rise or character spacing "@n@" (in 1/1000
 // em) scaled by the size: both are in text space.
@@ -402,15 +405,9 @@ struct TextDrawer::State {
     std::vector<const detail::FallbackFace*> assignFonts(const std::u32string& chars, std::u32string& missing,
                                                          std::unordered_set<char32_t>& missingSet,
                                                          std::vector<bool>& placed, std::vector<bool>& hidden) const;
-    // Whether the default-ignorable `c` is drawn as nothing: no font draws
-    // it after the character at `before` (none: first on the line), of
-    // font `face`. After the missing-glyph box, it is drawn only by the
-    // box's font; after a letter of another fallback font, that font's
-    // shaping takes it (a joiner steers it).
-    bool drawsNothing(const std::u32string& chars, std::optional<size_t> before, const detail::FallbackFace* face,
-                      bool afterBox, char32_t c) const;
     // The line to draw: a letter whose font lacks a mark on it composed
-    // with the mark where a font has the composed letter.
+    // with the mark where a font has the composed letter; a soft hyphen
+    // that ends the line (where it is broken) drawn as a hyphen.
     Line composed(const std::u32string& chars) const;
     ShapedText shape(const std::u32string& given, TextDirection paragraph);
     // Sets each mark drawn from a font other than its letter's on the
@@ -426,10 +423,14 @@ struct TextDrawer::State {
     {
         return face ? detail::faceHas(*face, c) : chosenHas(c);
     }
+    // The chosen font draws nothing that shows nothing (its soft hyphen
+    // is a hyphen).
     bool chosenHas(char32_t c) const
     {
         if (c == ' ')
             return true;
+        if (isDefaultIgnorable(c))
+            return false;
         const std::optional<uint8_t> code = chosenCode(c);
         return code && chosen.widths[*code] > 0;
     }
@@ -477,23 +478,6 @@ TextDrawer::TextDrawer(const CosDoc& doc, const FontMetrics& chosen, bool serif)
     m_state->serif = serif;
 }
 
-bool TextDrawer::State::drawsNothing(const std::u32string& chars, std::optional<size_t> before,
-                                     const detail::FallbackFace* face, bool afterBox, char32_t c) const
-{
-    if (!isDefaultIgnorable(c) || detail::isVariationSelector(c) || chosenHas(c))
-        return false;
-    if (afterBox)
-        return !detail::faceHas(*face, c);
-    if (face)
-        return false;
-    // After a letter of the chosen font, or first: a font that has it draws
-    // it, but a joiner only with the letter before it.
-    const detail::FallbackFace* own = detail::fallbackFaceFor(c, serif);
-    if (!own)
-        return true;
-    return isFormatCharacter(c) && !(before && detail::faceHas(*own, chars[*before]));
-}
-
 std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const std::u32string& chars,
                                                                        std::u32string& missing,
                                                                        std::unordered_set<char32_t>& missingSet,
@@ -510,17 +494,32 @@ std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const st
     // The last character drawn before the one at hand, but variation
     // selectors and what is drawn as nothing.
     std::optional<size_t> before;
+    // Whether a character drawn has been met: what shows nothing before
+    // the first goes with it.
+    std::optional<size_t> firstDrawn;
     for (size_t i = 0; i < chars.size(); ++i) {
         const char32_t c = chars[i];
         if (i > 0 && !hidden[i - 1] && !detail::isVariationSelector(chars[i - 1]))
             before = i - 1;
-        const detail::FallbackFace* beforeFace = before ? faces[*before] : nullptr;
-        if (drawsNothing(chars, before, beforeFace, beforeFace && missingSet.count(chars[*before]) > 0, c)) {
-            hidden[i] = true;
-            faces[i] = i > 0 ? faces[i - 1] : nullptr;
-            placed[i] = i > 0 && placed[i - 1];
+        if (isDefaultIgnorable(c) && !detail::isVariationSelector(c)) {
+            // What shows nothing (a joiner, a direction mark, the word
+            // joiner, a soft hyphen within the line) chooses no font: it
+            // goes with the character before it, in that character's font.
+            // Where that is the chosen font or the missing-glyph box it is
+            // drawn as nothing and that character reads back as both;
+            // another fallback font shapes it with the letter before it (a
+            // joiner steers the shaping), and draws nothing for it either.
+            if (!before) {
+                hidden[i] = true;
+                continue;
+            }
+            faces[i] = faces[i - 1];
+            placed[i] = placed[i - 1];
+            hidden[i] = !faces[*before] || missingSet.count(chars[*before]) > 0;
             continue;
         }
+        if (!firstDrawn && !detail::isVariationSelector(c))
+            firstDrawn = i;
         if (detail::isVariationSelector(c)) {
             if (i == 0)
                 continue; // no base: it selects nothing, and is left out
@@ -559,7 +558,7 @@ std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const st
             if (const detail::FallbackFace* face = detail::fallbackFaceFor(c, serif)) {
                 bool drawsAll = !placing;
                 for (size_t k = letter; drawsAll && k < i; ++k)
-                    drawsAll = detail::faceHas(*face, chars[k]);
+                    drawsAll = detail::faceHas(*face, chars[k]) || isDefaultIgnorable(chars[k]);
                 for (size_t k = drawsAll ? letter : i; k <= i; ++k)
                     faces[k] = face;
                 placed[i] = placing = !drawsAll;
@@ -595,6 +594,10 @@ std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const st
         }
         faces[i] = face;
     }
+    // What shows nothing before the first character drawn goes with it.
+    for (size_t i = 0; firstDrawn && i < *firstDrawn; ++i)
+        if (hidden[i])
+            faces[i] = faces[*firstDrawn];
     // A blank or a joiner between two runs of one fallback font belongs to
     // that run, so that the run is shaped whole.
     for (size_t i = 1; i + 1 < chars.size(); ++i)
@@ -618,9 +621,10 @@ TextPiece TextDrawer::State::chosenPiece(const Line& line, size_t start, size_t 
         const size_t i = reversed ? end - 1 - (k - start) : k;
         const char32_t typed = line.chars[i];
         const char32_t c = reversed ? static_cast<char32_t>(u_charMirror(static_cast<UChar32>(typed))) : typed;
-        const std::optional<uint8_t> code = line.isCarried(i) ? std::nullopt : chosenCode(c);
+        const std::optional<uint8_t> code =
+            line.isCarried(i) || isDefaultIgnorable(c) ? std::nullopt : chosenCode(c);
         if (!code)
-            continue; // controls and format characters draw nothing
+            continue; // controls and what shows nothing draw nothing
         bytes += static_cast<char>(*code);
         piece.width += chosen.widths[*code] / 1000.0;
         if (c == typed && !line.standsForOthers(i)) {
@@ -694,16 +698,49 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
 
     // The characters each cluster stands for, from its start to the next
-    // cluster's start in logical order.
+    // cluster's start in logical order. A cluster of characters that show
+    // nothing (a joiner or a direction mark the font shapes, a variation
+    // selector it has no glyph for) draws nothing: its glyph, which the
+    // shaper leaves in its place, is left out, and the cluster before it
+    // stands for its characters too (the one after it, first in the
+    // piece). Readers would take the glyph's text as a character of its
+    // own, and several at one place as one.
     std::vector<unsigned> starts;
     for (unsigned g = 0; g < count; ++g)
         starts.push_back(infos[g].cluster);
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    const std::vector<unsigned> allStarts = starts;
+    std::vector<unsigned> shown;
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const size_t stop = k + 1 < starts.size() ? starts[k + 1] : end;
+        if (!std::all_of(chars.begin() + starts[k], chars.begin() + static_cast<long>(stop), isDefaultIgnorable))
+            shown.push_back(starts[k]);
+    }
+    // A piece of nothing else keeps them, so that its text is not lost.
+    const bool dropsNothing = shown.empty() || shown.size() == starts.size();
+    if (!dropsNothing)
+        starts = shown;
+    auto dropped = [&](unsigned cluster) {
+        return !dropsNothing && !std::binary_search(starts.begin(), starts.end(), cluster);
+    };
+    // Right to left, readers take the characters of a glyph's text as set
+    // from left to right and turn them with the run: what it stands for
+    // after it comes first, what before it last.
     auto clusterText = [&](unsigned cluster) {
         const auto at = std::upper_bound(starts.begin(), starts.end(), cluster);
         const size_t stop = at == starts.end() ? end : *at;
-        return line.textOf(cluster, stop);
+        const size_t from = cluster == starts.front() ? start : cluster;
+        if (!rightToLeft || dropsNothing)
+            return line.textOf(from, stop);
+        const auto next = std::upper_bound(allStarts.begin(), allStarts.end(), cluster);
+        const size_t ownStop = next == allStarts.end() ? end : *next;
+        const std::u32string after = line.textOf(ownStop, stop);
+        const std::u32string before = line.textOf(from, cluster);
+        std::u32string text(after.rbegin(), after.rend());
+        text += line.textOf(cluster, ownStop);
+        text.append(before.rbegin(), before.rend());
+        return text;
     };
     // A cluster reads back through the ToUnicode map when it is one glyph
     // for one or two characters (a ligature of two) that stands for them
@@ -723,14 +760,20 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
         glyphs[clusterFirst].spanText = toUtf8(clusterChars);
         glyphs.back().endsSpan = true;
     };
-    for (unsigned g = 0; g < count; ++g) {
+    // The glyphs drawn, in visual order.
+    std::vector<unsigned> drawn;
+    for (unsigned g = 0; g < count; ++g)
+        if (!dropped(infos[g].cluster))
+            drawn.push_back(g);
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        const unsigned g = drawn[n];
         const unsigned cluster = infos[g].cluster;
-        const bool firstOfCluster = g == 0 || infos[g - 1].cluster != cluster;
+        const bool firstOfCluster = n == 0 || infos[drawn[n - 1]].cluster != cluster;
         if (firstOfCluster) {
             endCluster();
             clusterFirst = glyphs.size();
             clusterChars = clusterText(cluster);
-            const bool alone = g + 1 == count || infos[g + 1].cluster != cluster;
+            const bool alone = n + 1 == drawn.size() || infos[drawn[n + 1]].cluster != cluster;
             clusterExact = alone && !clusterChars.empty() && clusterChars.size() <= 2;
         }
         if (!font.use(infos[g].codepoint, firstOfCluster ? clusterChars : std::u32string()))
@@ -786,6 +829,13 @@ Line TextDrawer::State::composed(const std::u32string& chars) const
         }
         i = end;
     }
+    // A soft hyphen shows where the line is broken at it: as a hyphen at
+    // its end, which reads back as the soft hyphen given.
+    if (!line.chars.empty() && line.chars.back() == kSoftHyphen) {
+        line.given.resize(line.chars.size());
+        line.chars.back() = '-';
+        line.given.back() = std::u32string(1, kSoftHyphen);
+    }
     return line;
 }
 
@@ -826,14 +876,14 @@ ShapedText TextDrawer::State::shape(const std::u32string& given, TextDirection p
     std::vector<size_t> letterOf(chars.size());
     std::vector<bool> carriesPlaced(chars.size(), false);
     for (size_t i = 0, letter = 0; i < chars.size(); ++i) {
-        if (i == 0 || !(isMark(chars[i]) || isFormatCharacter(chars[i]) || hidden[i]))
+        if (i == 0 || !(isMark(chars[i]) || isFormatCharacter(chars[i]) || isDefaultIgnorable(chars[i]) || hidden[i]))
             letter = i;
         letterOf[i] = letter;
         if (placed[i])
             carriesPlaced[letter] = true;
     }
     auto startsPiece = [&](size_t j) {
-        return !hidden[j] && (carriesPlaced[j] || (placed[j] && isMark(chars[j])));
+        return !hidden[j] && !isDefaultIgnorable(chars[j]) && (carriesPlaced[j] || (placed[j] && isMark(chars[j])));
     };
 
     // The bidirectional algorithm over UTF-16, its runs mapped back to

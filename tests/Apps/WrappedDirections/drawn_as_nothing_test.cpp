@@ -56,21 +56,6 @@ const struct {
     {"Emb", "x\xE2\x80\xAA" "y", "xy", "U+202A"},
 };
 
-// The text as compared: readers set right-to-left words between an
-// embedding mark and its end (U+202B, U+202C), and may move the blank
-// beside them; blanks and those marks are left out.
-std::string Compared(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 3, "\xE2\x80\xAB") == 0 || text.compare(i, 3, "\xE2\x80\xAC") == 0)
-            i += 2;
-        else if (text[i] != ' ' && text[i] != '\n')
-            out += text[i];
-    }
-    return out;
-}
-
 std::vector<std::string> Lines()
 {
     // Clear of what the page holds at its top.
@@ -82,27 +67,6 @@ std::vector<std::string> Lines()
     return lines;
 }
 
-// What a line draws between its tag and its word "end" (which a reader
-// may take with a leader after it).
-std::optional<testsupport::WordBox> Drawn(const testsupport::PageWords& page, const std::string& tag)
-{
-    const auto at = std::find_if(page.words.begin(), page.words.end(),
-                                 [&](const testsupport::WordBox& word) { return word.text == tag; });
-    if (at == page.words.end())
-        return std::nullopt;
-    testsupport::WordBox drawn = *at;
-    drawn.xMin = at->xMax;
-    for (auto word = at + 1; word != page.words.end() && word->yMin < at->yMax; ++word) {
-        if (word->text.rfind("end", 0) == 0) {
-            drawn.xMax = word->xMin;
-            return drawn;
-        }
-        drawn.yMin = std::min(drawn.yMin, word->yMin);
-        drawn.yMax = std::max(drawn.yMax, word->yMax);
-    }
-    return std::nullopt;
-}
-
 // Each line is as wide as the line without those characters and shows as
 // much ink: nothing is drawn for them.
 void ExpectNothingDrawn(const std::string& path)
@@ -110,8 +74,9 @@ void ExpectNothingDrawn(const std::string& path)
     const testsupport::PageWords page = testsupport::pdfWordBoxes(path, 1);
     for (const auto& word : kWords) {
         SCOPED_TRACE(word.tag);
-        const std::optional<testsupport::WordBox> with = Drawn(page, word.tag);
-        const std::optional<testsupport::WordBox> without = Drawn(page, std::string(word.tag) + "s");
+        const std::optional<testsupport::WordBox> with = writerruns::DrawnBetween(page, word.tag);
+        const std::optional<testsupport::WordBox> without =
+            writerruns::DrawnBetween(page, std::string(word.tag) + "s");
         if (!with || !without) {
             ADD_FAILURE() << "no line " << word.tag << " in " << testsupport::pdfText(path);
             continue;
@@ -144,7 +109,8 @@ TEST(DrawnAsNothing, ACharacterThatShowsNothingAndNoFontHasReadsBackWithoutABox)
         const std::string text = testsupport::pdfText(path);
         for (const auto& word : kWords) {
             const std::string line = std::string(word.tag) + " " + word.word + " end";
-            EXPECT_NE(Compared(text).find(Compared(line)), std::string::npos) << line << " in " << text;
+            EXPECT_NE(writerruns::Compared(text).find(writerruns::Compared(line)), std::string::npos)
+                << line << " in " << text;
         }
         ExpectNothingDrawn(path);
         for (const auto& word : kWords)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <QString>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +191,42 @@ std::string FamiliesListed(const std::string& runVia, const std::string& pattern
     std::string listed;
     EXPECT_EQ(testsupport::runCommand(runVia + "fc-list -f '%{family}\\n' " + pattern, listed), 0) << listed;
     return listed;
+}
+
+std::optional<testsupport::WordBox> DrawnBetween(const testsupport::PageWords& page, const std::string& tag)
+{
+    const auto at = std::find_if(page.words.begin(), page.words.end(),
+                                 [&](const testsupport::WordBox& word) { return word.text == tag; });
+    if (at == page.words.end())
+        return std::nullopt;
+    testsupport::WordBox drawn = *at;
+    drawn.xMin = at->xMax;
+    for (auto word = at + 1; word != page.words.end() && word->yMin < at->yMax; ++word) {
+        if (word->text.rfind("end", 0) == 0) {
+            drawn.xMax = word->xMin;
+            return drawn;
+        }
+        drawn.yMin = std::min(drawn.yMin, word->yMin);
+        drawn.yMax = std::max(drawn.yMax, word->yMax);
+    }
+    return std::nullopt;
+}
+
+std::string WithoutEmbeddingMarks(std::string text)
+{
+    for (const char* mark : {"\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE"})
+        for (size_t at; (at = text.find(mark)) != std::string::npos;)
+            text.erase(at, 3);
+    return text;
+}
+
+std::string Compared(const std::string& text)
+{
+    std::string out;
+    for (const char c : WithoutEmbeddingMarks(text))
+        if (c != ' ' && c != '\n')
+            out += c;
+    return out;
 }
 
 } // namespace writerruns

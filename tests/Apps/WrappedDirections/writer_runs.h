@@ -3,9 +3,11 @@
 // each run on texts of a test's own: its output's path.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "PdfWordBoxes.h"
 #include "TestPaths.h"
 
 namespace writerruns {
@@ -56,5 +58,17 @@ struct LineWriter {
 const std::vector<LineWriter>& PageLineWriters();
 // Those and the fillable field's appearance, whose merge is expected to end well.
 const std::vector<LineWriter>& LineWritersWithFillableField();
+
+// What a line draws between its word `tag` and its word "end" (which a
+// reader may take with a leader after it); nothing when the page has no
+// such line.
+std::optional<testsupport::WordBox> DrawnBetween(const testsupport::PageWords& page, const std::string& tag);
+
+// The text without the embedding and override marks (U+202A to U+202E),
+// which readers leave out or set around right-to-left words; and without
+// its blanks too, as texts are compared where readers may move a blank
+// beside such words.
+std::string WithoutEmbeddingMarks(std::string text);
+std::string Compared(const std::string& text);
 
 } // namespace writerruns
