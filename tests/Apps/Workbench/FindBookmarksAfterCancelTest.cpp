@@ -33,6 +33,7 @@
 #include "Vezavi/Ui/Creation/CKeywordLinksDlg.h"
 #include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"
 #include "Vezavi/Ui/ULCallbacks.h"
+#include "ModelessRuns.h"
 #include "WorkbenchFixture.h"
 #include "host/annotations.h"
 #include "host/cos.h"
@@ -45,46 +46,6 @@ using namespace workbenchtest;
 using testsupport::Child;
 
 namespace {
-
-// Answers every message box while it lives, as the user would: Yes to a
-// question, OK to a note; notes the texts.
-class BoxAnswerer {
-public:
-    BoxAnswerer()
-    {
-        mPoll.setInterval(0);
-        QObject::connect(&mPoll, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box == mAnswered)
-                return;
-            mAnswered = box;
-            texts.push_back(box->text().toStdString());
-            QAbstractButton* press = box->button(QMessageBox::Yes);
-            (press ? press : box->buttons().front())->click();
-        });
-        mPoll.start();
-    }
-    std::vector<std::string> texts;
-
-private:
-    QTimer mPoll;
-    QPointer<QMessageBox> mAnswered;
-};
-
-// Presses the progress window's Cancel as soon as a run has begun on it.
-void CancelOnceTheRunBegins(workbench::ProgressDialog& progress, bool& pressed)
-{
-    auto* poll = new QTimer(&progress);
-    poll->setInterval(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, &progress, &pressed] {
-        if (!host::progressState().running || !progress.isVisible() || !progress.cancelButton()->isEnabled())
-            return;
-        progress.cancelButton()->click();
-        pressed = true;
-        poll->deleteLater();
-    });
-    poll->start();
-}
 
 std::vector<std::string> TopTitles(const host::PDDoc& doc)
 {
@@ -197,37 +158,10 @@ protected:
         settle();
     }
 
-    // Waits until `dialog` is the active window, as the user sees it after
-    // the windows over it closed.
-    static bool Active(QWidget* dialog) { return QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 5000); }
-
     CFindBookmarksDlg* CancelledFindDelete(BoxAnswerer& boxes);
 
-    // Escape as the user presses it: to the widget with the keyboard.
-    static void PressEscape()
-    {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-        if (!target) {
-            ADD_FAILURE() << "no window has the keyboard: Escape goes nowhere";
-            return;
-        }
-        QTest::keyClick(target, Qt::Key_Escape);
-    }
-
     // The main window is active with the page view holding the keyboard.
-    ::testing::AssertionResult KeyboardOnTheDocument() const
-    {
-        QWidget* page = front()->pageView();
-        const bool on = QTest::qWaitFor(
-            [&] { return QApplication::activeWindow() == window.get() && QApplication::focusWidget() == page; }, 5000);
-        if (on)
-            return ::testing::AssertionSuccess();
-        QWidget* active = QApplication::activeWindow();
-        QWidget* focus = QApplication::focusWidget();
-        return ::testing::AssertionFailure()
-               << "the keyboard is with " << (active ? active->metaObject()->className() : "no window") << " / "
-               << (focus ? focus->metaObject()->className() : "no widget") << ", not the document";
-    }
+    ::testing::AssertionResult KeyboardOnTheDocument() const { return KeyboardOn(window.get(), front()->pageView()); }
 
     static constexpr int kBookmarks = 400;
     testsupport::AppDataScope appData;
