@@ -8,33 +8,26 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "AlertPresenter.h"
-#include "AppDataScope.h"
 #include "DialogDriving.h"
+#include "ModelessRuns.h"
 #include "PdfFixtures.h"
-#include "ProgressDialog.h"
 #include "Radidezive/Ui/CFindBookmarksDlg.h"
 #include "Radidezive/Ui/UBCallbacks.h"
-#include "Services/UOrvindaleUtilsFolders.h"
 #include "TOC/Ui/CBuildTOCDlg.h"
 #include "TOC/Ui/UTocCallbacks.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
 #include "Vezavi/Ui/Creation/CKeywordLinksDlg.h"
 #include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"
 #include "Vezavi/Ui/ULCallbacks.h"
-#include "ModelessRuns.h"
-#include "WorkbenchFixture.h"
 #include "host/annotations.h"
 #include "host/cos.h"
 #include "host/outlines.h"
@@ -91,80 +84,23 @@ int OpenPages()
     return pages;
 }
 
-class FindBookmarksAfterCancel : public WorkbenchFixture {
+class FindBookmarksAfterCancel : public ModelessRunFixture {
 protected:
     void SetUp() override
     {
-        UOrvindaleUtils::SetupAppDataFolders();
-        WorkbenchFixture::SetUp();
-        // Alerts as the workbench shows them: message boxes over the window.
-        workbench::installAlertPresenter([this]() -> QWidget* {
-            QWidget* modal = QApplication::activeModalWidget();
-            return modal ? modal : window.get();
-        });
+        ModelessRunFixture::SetUp();
         testsupport::PdfBuilder builder;
         builder.pages(2);
         for (int i = 0; i < kBookmarks; ++i)
             builder.bookmark("a" + std::to_string(i), i % 2);
-        const std::string path = scratch.file("outline.pdf");
-        builder.write(path);
-        ASSERT_TRUE(window->openFile(QString::fromStdString(path)));
-        settle();
-        window->activateWindow();
-        front()->pageView()->setFocus();
-        settle();
-    }
-    void TearDown() override
-    {
-        host::setAlertPresenter(nullptr);
-        std::vector<QPointer<QWidget>> left;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget != window.get() && widget != &window->progress())
-                left.emplace_back(widget);
-        for (const QPointer<QWidget>& widget : left)
-            delete widget.data();
-        host::clearCancel();
-        WorkbenchFixture::TearDown();
+        ASSERT_NO_FATAL_FAILURE(OpenFront(builder, "outline.pdf"));
     }
 
     host::PDDoc Document() const { return frontView()->doc()->pdDoc(); }
 
-    // The dialog the menu item shows.
-    template <typename Dialog>
-    Dialog* Open(const std::function<void()>& item)
-    {
-        const QWidgetList before = QApplication::topLevelWidgets();
-        window->runCommand(item);
-        settle();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && !before.contains(widget))
-                return dialog;
-        ADD_FAILURE() << "no dialog opened";
-        return nullptr;
-    }
-
-    // The dialog the menu item shows, whatever its class.
-    QDialog* OpenDialog(const std::function<void()>& item) { return Open<QDialog>(item); }
-
-    // A document of its own for a case, at the front.
-    void OpenFront(testsupport::PdfBuilder& builder, const std::string& name)
-    {
-        const std::string path = scratch.file(name);
-        builder.write(path);
-        ASSERT_TRUE(window->openFile(QString::fromStdString(path)));
-        settle();
-        window->activateWindow();
-        front()->pageView()->setFocus();
-        settle();
-    }
-
     CFindBookmarksDlg* CancelledFindDelete(BoxAnswerer& boxes);
 
-    // The main window is active with the page view holding the keyboard.
-    ::testing::AssertionResult KeyboardOnTheDocument() const { return KeyboardOn(window.get(), front()->pageView()); }
-
     static constexpr int kBookmarks = 400;
-    testsupport::AppDataScope appData;
 };
 
 // The Find Bookmarks dialog set to delete "a100", its run cancelled with

@@ -18,16 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "AlertPresenter.h"
-#include "AppDataScope.h"
 #include "DialogDriving.h"
 #include "ModelessRuns.h"
 #include "PdfFixtures.h"
-#include "Services/UOrvindaleUtilsFolders.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
 #include "Vezavi/Ui/ULCallbacks.h"
-#include "WorkbenchFixture.h"
-#include "host/view_progress.h"
 
 using namespace workbenchtest;
 using testsupport::Child;
@@ -54,57 +49,8 @@ private:
     QWidget* mWindow;
 };
 
-class ReportKeyboard : public WorkbenchFixture {
+class ReportKeyboard : public ModelessRunFixture {
 protected:
-    void SetUp() override
-    {
-        UOrvindaleUtils::SetupAppDataFolders();
-        WorkbenchFixture::SetUp();
-        // Alerts as the workbench shows them: message boxes over the window.
-        workbench::installAlertPresenter([this]() -> QWidget* {
-            QWidget* modal = QApplication::activeModalWidget();
-            return modal ? modal : window.get();
-        });
-    }
-    void TearDown() override
-    {
-        host::setAlertPresenter(nullptr);
-        std::vector<QPointer<QWidget>> left;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget != window.get() && widget != &window->progress())
-                left.emplace_back(widget);
-        for (const QPointer<QWidget>& widget : left)
-            delete widget.data();
-        host::clearCancel();
-        WorkbenchFixture::TearDown();
-    }
-
-    // A document of its own for a run, at the front with the keyboard.
-    void OpenFront(testsupport::PdfBuilder& builder)
-    {
-        const std::string path = scratch.file("doc" + std::to_string(++mDocuments) + ".pdf");
-        builder.write(path);
-        ASSERT_TRUE(window->openFile(QString::fromStdString(path)));
-        settle();
-        window->activateWindow();
-        front()->pageView()->setFocus();
-        settle();
-        ASSERT_TRUE(KeyboardOn(window.get(), front()->pageView()));
-    }
-
-    // The dialog the menu item shows.
-    QDialog* Open(const std::function<void()>& item)
-    {
-        const QWidgetList before = QApplication::topLevelWidgets();
-        window->runCommand(item);
-        settle();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && !before.contains(widget))
-                return dialog;
-        ADD_FAILURE() << "no dialog opened";
-        return nullptr;
-    }
-
     // `dialog` is active with one of its widgets holding the keyboard.
     static ::testing::AssertionResult KeyboardIn(QWidget* dialog)
     {
@@ -123,7 +69,6 @@ protected:
     }
 
     int mDocuments = 0;
-    testsupport::AppDataScope appData;
 };
 
 TEST_F(ReportKeyboard, TheReportHandsTheKeyboardBackToTheDialogAndEscapeClosesIt)
@@ -167,8 +112,9 @@ TEST_F(ReportKeyboard, TheReportHandsTheKeyboardBackToTheDialogAndEscapeClosesIt
                              (fallsToTheWindow ? ", the window system handing the keyboard to the main window" : ""));
                 testsupport::PdfBuilder builder;
                 d.document(builder);
-                ASSERT_NO_FATAL_FAILURE(OpenFront(builder));
-                QPointer<QDialog> dialog = Open(d.item);
+                ASSERT_NO_FATAL_FAILURE(OpenFront(builder, "doc" + std::to_string(++mDocuments) + ".pdf"));
+                ASSERT_TRUE(KeyboardOnTheDocument());
+                QPointer<QDialog> dialog = OpenDialog(d.item);
                 ASSERT_TRUE(dialog);
                 d.fill(dialog);
                 dialog->activateWindow();
@@ -193,7 +139,7 @@ TEST_F(ReportKeyboard, TheReportHandsTheKeyboardBackToTheDialogAndEscapeClosesIt
                 PressEscape();
                 settle();
                 EXPECT_TRUE(!dialog || !dialog->isVisible()) << "Escape closes the dialog";
-                EXPECT_TRUE(KeyboardOn(window.get(), front()->pageView())) << "the document has the keyboard again";
+                EXPECT_TRUE(KeyboardOnTheDocument()) << "the document has the keyboard again";
                 falls.reset();
                 delete dialog.data();
                 settle();
