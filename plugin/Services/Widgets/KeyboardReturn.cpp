@@ -11,8 +11,40 @@
 namespace keyboardreturn {
 namespace {
 
-// Watches every dialog's showing and hiding (not those the window system
-// makes on its own, as when a window is minimised).
+// A window of its own that takes the keyboard when it shows (not a menu,
+// a tooltip or a splash).
+bool TakesTheKeyboard(const QWidget* widget)
+{
+    if (!widget->isWindow())
+        return false;
+    switch (widget->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool IsUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Watches every window's showing and every dialog's hiding (not those the
+// window system makes on its own, as when a window is minimised), and the
+// user's keys and clicks, which end the time the keyboard is due to a
+// window of the program's choice (KeyboardReturn.h).
 class Watcher : public QObject {
 public:
     Watcher() { QCoreApplication::instance()->installEventFilter(this); }
@@ -23,12 +55,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if ((type == QEvent::Show || type == QEvent::Hide) && !event->spontaneous())
-            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) {
-                if (type == QEvent::Show)
-                    Showing(dialog);
-                else
+        if (event->spontaneous() && IsUserInput(type))
+            mDue = nullptr;
+        else if ((type == QEvent::Show || type == QEvent::Hide) && !event->spontaneous() && watched->isWidgetType())
+            if (auto* window = static_cast<QWidget*>(watched); TakesTheKeyboard(window)) {
+                auto* dialog = qobject_cast<QDialog*>(window);
+                if (type == QEvent::Show) {
+                    if (dialog)
+                        Showing(dialog);
+                    mDue = window;
+                } else if (dialog) {
                     Hidden(dialog);
+                }
             }
         return QObject::eventFilter(watched, event);
     }
@@ -43,36 +81,49 @@ private:
         return to && to->isVisible() ? to : nullptr;
     }
 
+    // The window with the keyboard as the program knows it.
+    QWidget* Holder() const
+    {
+        if (mDue && mDue->isVisible())
+            return mDue;
+        return QApplication::activeWindow();
+    }
+
     void Showing(QDialog* dialog)
     {
         if (!mBefore.contains(dialog))
             connect(dialog, &QObject::destroyed, this, [this, dialog] { mBefore.remove(dialog); });
-        QWidget* active = QApplication::activeWindow();
-        const bool taken = active && active != dialog && active->isVisible()
+        QWidget* holder = Holder();
+        const bool taken = holder && holder != dialog && holder->isVisible()
                            // A dialog this one opened, showing it again as it closes.
-                           && mBefore.value(active) != dialog;
+                           && mBefore.value(holder) != dialog;
         if (taken)
-            mBefore.insert(dialog, active);
+            mBefore.insert(dialog, holder);
         else if (!mBefore.value(dialog) && dialog->parentWidget())
             mBefore.insert(dialog, dialog->parentWidget()->window());
     }
 
     void Hidden(QDialog* dialog)
     {
-        const QPointer<QWidget> closed = dialog;
-        const QPointer<QWidget> from = mBefore.value(dialog);
+        QWidget* to = OpenFrom(mBefore.value(dialog));
+        // A dialog that closes while another window is due the keyboard
+        // (one that showed after it) leaves it there.
+        if (mDue && mDue != dialog && mDue->isVisible())
+            return;
+        mDue = to;
+        if (!to)
+            return;
         // Once the hiding is through: the window system may still name the
-        // dialog as active, or name none.
-        QTimer::singleShot(0, this, [this, closed, from] {
-            QWidget* active = QApplication::activeWindow();
-            if (active && active != closed && active->isVisible())
-                return;
-            if (QWidget* to = OpenFrom(from))
-                to->activateWindow();
+        // dialog as active, or name none, or the window it chose.
+        QTimer::singleShot(0, this, [this, due = QPointer<QWidget>(to)] {
+            if (due && mDue == due && due->isVisible() && QApplication::activeWindow() != due)
+                due->activateWindow();
         });
     }
 
     QHash<const QWidget*, QPointer<QWidget>> mBefore;
+    // The window the keyboard is due to until the user's next key or click.
+    QPointer<QWidget> mDue;
 };
 
 Watcher* sgWatcher = nullptr;

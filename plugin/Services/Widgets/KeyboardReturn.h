@@ -2,9 +2,20 @@
 // it when the dialog showed. When that window has closed meanwhile (a
 // dialog that closed with the one it opened, as a window closes on its
 // action after its preview did), the keyboard goes to the window that one
-// took it from, and so on up. Nothing is done when another window holds the
-// keyboard by then. Without this the window system may leave no window
-// active, and keys go nowhere until a click.
+// took it from, and so on up. Without this the window system may leave no
+// window active, and keys go nowhere until a click.
+//
+// Within one of the user's actions the program, not the window system, says
+// where the keyboard is: a run a modeless dialog's button starts shows its
+// progress window, a question and its report one after another, and the
+// window system hands the keyboard of each that closes to a window of its
+// own choice (the main window under it) when it gets to it. So from a
+// window showing, or a dialog closing, to the user's next key or click, the
+// keyboard is due to that window, or to the one the closed dialog gives it
+// back to: a dialog showing meanwhile takes it from there (the report
+// gives it back to the dialog whose run showed it), and the keyboard goes
+// there once the closing is through, whatever window the window system
+// named meanwhile.
 //
 // One rule for every dialog of the application (QDialog and what derives
 // from it, message boxes and file choosers included): it is in force from

@@ -8,32 +8,26 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "AlertPresenter.h"
-#include "AppDataScope.h"
 #include "DialogDriving.h"
+#include "ModelessRuns.h"
 #include "PdfFixtures.h"
-#include "ProgressDialog.h"
 #include "Radidezive/Ui/CFindBookmarksDlg.h"
 #include "Radidezive/Ui/UBCallbacks.h"
-#include "Services/UOrvindaleUtilsFolders.h"
 #include "TOC/Ui/CBuildTOCDlg.h"
 #include "TOC/Ui/UTocCallbacks.h"
 #include "Vezavi/Engine/FindReplace/CFindReplace.h"
 #include "Vezavi/Ui/Creation/CKeywordLinksDlg.h"
 #include "Vezavi/Ui/FindReplace/CFindReplaceDlg.h"
 #include "Vezavi/Ui/ULCallbacks.h"
-#include "WorkbenchFixture.h"
 #include "host/annotations.h"
 #include "host/cos.h"
 #include "host/outlines.h"
@@ -45,46 +39,6 @@ using namespace workbenchtest;
 using testsupport::Child;
 
 namespace {
-
-// Answers every message box while it lives, as the user would: Yes to a
-// question, OK to a note; notes the texts.
-class BoxAnswerer {
-public:
-    BoxAnswerer()
-    {
-        mPoll.setInterval(0);
-        QObject::connect(&mPoll, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box == mAnswered)
-                return;
-            mAnswered = box;
-            texts.push_back(box->text().toStdString());
-            QAbstractButton* press = box->button(QMessageBox::Yes);
-            (press ? press : box->buttons().front())->click();
-        });
-        mPoll.start();
-    }
-    std::vector<std::string> texts;
-
-private:
-    QTimer mPoll;
-    QPointer<QMessageBox> mAnswered;
-};
-
-// Presses the progress window's Cancel as soon as a run has begun on it.
-void CancelOnceTheRunBegins(workbench::ProgressDialog& progress, bool& pressed)
-{
-    auto* poll = new QTimer(&progress);
-    poll->setInterval(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, &progress, &pressed] {
-        if (!host::progressState().running || !progress.isVisible() || !progress.cancelButton()->isEnabled())
-            return;
-        progress.cancelButton()->click();
-        pressed = true;
-        poll->deleteLater();
-    });
-    poll->start();
-}
 
 std::vector<std::string> TopTitles(const host::PDDoc& doc)
 {
@@ -130,107 +84,23 @@ int OpenPages()
     return pages;
 }
 
-class FindBookmarksAfterCancel : public WorkbenchFixture {
+class FindBookmarksAfterCancel : public ModelessRunFixture {
 protected:
     void SetUp() override
     {
-        UOrvindaleUtils::SetupAppDataFolders();
-        WorkbenchFixture::SetUp();
-        // Alerts as the workbench shows them: message boxes over the window.
-        workbench::installAlertPresenter([this]() -> QWidget* {
-            QWidget* modal = QApplication::activeModalWidget();
-            return modal ? modal : window.get();
-        });
+        ModelessRunFixture::SetUp();
         testsupport::PdfBuilder builder;
         builder.pages(2);
         for (int i = 0; i < kBookmarks; ++i)
             builder.bookmark("a" + std::to_string(i), i % 2);
-        const std::string path = scratch.file("outline.pdf");
-        builder.write(path);
-        ASSERT_TRUE(window->openFile(QString::fromStdString(path)));
-        settle();
-        window->activateWindow();
-        front()->pageView()->setFocus();
-        settle();
-    }
-    void TearDown() override
-    {
-        host::setAlertPresenter(nullptr);
-        std::vector<QPointer<QWidget>> left;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget != window.get() && widget != &window->progress())
-                left.emplace_back(widget);
-        for (const QPointer<QWidget>& widget : left)
-            delete widget.data();
-        host::clearCancel();
-        WorkbenchFixture::TearDown();
+        ASSERT_NO_FATAL_FAILURE(OpenFront(builder, "outline.pdf"));
     }
 
     host::PDDoc Document() const { return frontView()->doc()->pdDoc(); }
 
-    // The dialog the menu item shows.
-    template <typename Dialog>
-    Dialog* Open(const std::function<void()>& item)
-    {
-        const QWidgetList before = QApplication::topLevelWidgets();
-        window->runCommand(item);
-        settle();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && !before.contains(widget))
-                return dialog;
-        ADD_FAILURE() << "no dialog opened";
-        return nullptr;
-    }
-
-    // The dialog the menu item shows, whatever its class.
-    QDialog* OpenDialog(const std::function<void()>& item) { return Open<QDialog>(item); }
-
-    // A document of its own for a case, at the front.
-    void OpenFront(testsupport::PdfBuilder& builder, const std::string& name)
-    {
-        const std::string path = scratch.file(name);
-        builder.write(path);
-        ASSERT_TRUE(window->openFile(QString::fromStdString(path)));
-        settle();
-        window->activateWindow();
-        front()->pageView()->setFocus();
-        settle();
-    }
-
-    // Waits until `dialog` is the active window, as the user sees it after
-    // the windows over it closed.
-    static bool Active(QWidget* dialog) { return QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 5000); }
-
     CFindBookmarksDlg* CancelledFindDelete(BoxAnswerer& boxes);
 
-    // Escape as the user presses it: to the widget with the keyboard.
-    static void PressEscape()
-    {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-        if (!target) {
-            ADD_FAILURE() << "no window has the keyboard: Escape goes nowhere";
-            return;
-        }
-        QTest::keyClick(target, Qt::Key_Escape);
-    }
-
-    // The main window is active with the page view holding the keyboard.
-    ::testing::AssertionResult KeyboardOnTheDocument() const
-    {
-        QWidget* page = front()->pageView();
-        const bool on = QTest::qWaitFor(
-            [&] { return QApplication::activeWindow() == window.get() && QApplication::focusWidget() == page; }, 5000);
-        if (on)
-            return ::testing::AssertionSuccess();
-        QWidget* active = QApplication::activeWindow();
-        QWidget* focus = QApplication::focusWidget();
-        return ::testing::AssertionFailure()
-               << "the keyboard is with " << (active ? active->metaObject()->className() : "no window") << " / "
-               << (focus ? focus->metaObject()->className() : "no widget") << ", not the document";
-    }
-
     static constexpr int kBookmarks = 400;
-    testsupport::AppDataScope appData;
 };
 
 // The Find Bookmarks dialog set to delete "a100", its run cancelled with

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdlib>
@@ -281,13 +280,10 @@ void CFindReplaceDlg::doReplaceAll()
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(host::exceptionMessage(error));
     }
-    // Back in front with the keyboard before the report shows, so that the
-    // report hands it back here and Escape closes this window.
+    // Back in front before the report shows, which hands the keyboard back
+    // here when it closes (KeyboardReturn.h).
     show();
     raise();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    activateWindow();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     doSearchOptionsChange();
     if (!failure.isEmpty()) {
         UOrvindaleUtils::AlertNoteWithTitle(QStringLiteral("Error"), failure);

@@ -1,0 +1,166 @@
+// Driving a modeless dialog's run in the workbench as the user does: the
+// message boxes answered, the progress window's Cancel pressed, Escape to
+// the widget with the keyboard, and where the keyboard is afterwards; a
+// fixture with alerts as the workbench shows them.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "AlertPresenter.h"
+#include "AppDataScope.h"
+#include "PdfFixtures.h"
+#include "ProgressDialog.h"
+#include "Services/UOrvindaleUtilsFolders.h"
+#include "WorkbenchFixture.h"
+#include "host/view_alerts.h"
+#include "host/view_progress.h"
+
+namespace workbenchtest {
+
+// Answers every message box while it lives, as the user would: Yes to a
+// question, OK to a note; notes the texts.
+class BoxAnswerer {
+public:
+    BoxAnswerer()
+    {
+        mPoll.setInterval(0);
+        QObject::connect(&mPoll, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box == mAnswered)
+                return;
+            mAnswered = box;
+            texts.push_back(box->text().toStdString());
+            QAbstractButton* press = box->button(QMessageBox::Yes);
+            (press ? press : box->buttons().front())->click();
+        });
+        mPoll.start();
+    }
+    std::vector<std::string> texts;
+
+private:
+    QTimer mPoll;
+    QPointer<QMessageBox> mAnswered;
+};
+
+// Presses the progress window's Cancel as soon as a run has begun on it.
+inline void CancelOnceTheRunBegins(workbench::ProgressDialog& progress, bool& pressed)
+{
+    auto* poll = new QTimer(&progress);
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, &progress, &pressed] {
+        if (!host::progressState().running || !progress.isVisible() || !progress.cancelButton()->isEnabled())
+            return;
+        progress.cancelButton()->click();
+        pressed = true;
+        poll->deleteLater();
+    });
+    poll->start();
+}
+
+// Waits until `window` is the active window, as the user sees it after
+// the windows over it closed.
+inline bool Active(QWidget* window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
+}
+
+// Escape as the user presses it: to the widget with the keyboard.
+inline void PressEscape()
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (!target) {
+        ADD_FAILURE() << "no window has the keyboard: Escape goes nowhere";
+        return;
+    }
+    QTest::keyClick(target, Qt::Key_Escape);
+}
+
+// `window` is active with `widget` holding the keyboard.
+inline ::testing::AssertionResult KeyboardOn(QWidget* window, QWidget* widget)
+{
+    const bool on = QTest::qWaitFor(
+        [&] { return QApplication::activeWindow() == window && QApplication::focusWidget() == widget; }, 5000);
+    if (on)
+        return ::testing::AssertionSuccess();
+    QWidget* active = QApplication::activeWindow();
+    QWidget* focus = QApplication::focusWidget();
+    return ::testing::AssertionFailure() << "the keyboard is with "
+                                         << (active ? active->metaObject()->className() : "no window") << " / "
+                                         << (focus ? focus->metaObject()->className() : "no widget") << ", not "
+                                         << window->metaObject()->className() << " / "
+                                         << widget->metaObject()->className();
+}
+
+// The main window with alerts as the workbench shows them (message boxes
+// over the window); the windows a case left open go with it.
+class ModelessRunFixture : public WorkbenchFixture {
+protected:
+    void SetUp() override
+    {
+        UOrvindaleUtils::SetupAppDataFolders();
+        WorkbenchFixture::SetUp();
+        workbench::installAlertPresenter([this]() -> QWidget* {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal ? modal : window.get();
+        });
+    }
+    void TearDown() override
+    {
+        host::setAlertPresenter(nullptr);
+        std::vector<QPointer<QWidget>> left;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget != window.get() && widget != &window->progress())
+                left.emplace_back(widget);
+        for (const QPointer<QWidget>& widget : left)
+            delete widget.data();
+        host::clearCancel();
+        WorkbenchFixture::TearDown();
+    }
+
+    // The dialog the menu item shows.
+    template <typename Dialog>
+    Dialog* Open(const std::function<void()>& item)
+    {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        window->runCommand(item);
+        settle();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && !before.contains(widget))
+                return dialog;
+        ADD_FAILURE() << "no dialog opened";
+        return nullptr;
+    }
+
+    // The dialog the menu item shows, whatever its class.
+    QDialog* OpenDialog(const std::function<void()>& item) { return Open<QDialog>(item); }
+
+    // A document of its own, at the front with the keyboard on its page.
+    void OpenFront(testsupport::PdfBuilder& builder, const std::string& name)
+    {
+        const std::string path = scratch.file(name);
+        builder.write(path);
+        ASSERT_TRUE(window->openFile(QString::fromStdString(path)));
+        settle();
+        window->activateWindow();
+        front()->pageView()->setFocus();
+        settle();
+    }
+
+    // The main window is active with the page view holding the keyboard.
+    ::testing::AssertionResult KeyboardOnTheDocument() const { return KeyboardOn(window.get(), front()->pageView()); }
+
+    testsupport::AppDataScope appData;
+};
+
+} // namespace workbenchtest
