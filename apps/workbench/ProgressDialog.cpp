@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -43,7 +44,6 @@ ProgressDialog::~ProgressDialog()
 
 void ProgressDialog::began(const host::ProgressState& state)
 {
-    m_cancel->setEnabled(true);
     show(state);
     if (!m_busyCursor) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -76,6 +76,8 @@ void ProgressDialog::changed(const host::ProgressState& state)
     takePendingEvents(false);
 }
 
+void ProgressDialog::polled(const host::ProgressState&) { takePendingEvents(false); }
+
 void ProgressDialog::ended(const host::ProgressState&)
 {
     hide();
@@ -83,11 +85,15 @@ void ProgressDialog::ended(const host::ProgressState&)
         QApplication::restoreOverrideCursor();
         m_busyCursor = false;
     }
+    emit operationEnded();
 }
 
 void ProgressDialog::reject()
 {
-    // The dialog stays until the job has seen the request and ended.
+    // The dialog stays until the job has seen the request and ended; a
+    // phase that cannot be stopped takes no request.
+    if (host::progressState().running && !host::progressState().stoppable)
+        return;
     host::requestCancel();
     m_cancel->setEnabled(false);
 }
@@ -95,6 +101,7 @@ void ProgressDialog::reject()
 void ProgressDialog::show(const host::ProgressState& state)
 {
     m_text->setText(QString::fromStdString(state.text));
+    m_cancel->setEnabled(state.stoppable && !host::cancelRequested());
     // No duration yet: a busy bar.
     m_bar->setRange(0, state.duration > 0 ? state.duration : 0);
     if (state.duration > 0)
@@ -104,6 +111,9 @@ void ProgressDialog::show(const host::ProgressState& state)
 void ProgressDialog::takePendingEvents(bool now)
 {
     if (!now && m_sinceEvents.isValid() && m_sinceEvents.elapsed() < kEventIntervalMs)
+        return;
+    // Only the window's own thread takes its events.
+    if (QThread::currentThread() != thread())
         return;
     m_sinceEvents.restart();
     QApplication::processEvents();

@@ -21,6 +21,7 @@
 
 #include "AlertPresenter.h"
 #include "AppDataScope.h"
+#include "BoxAnswerer.h"
 #include "DialogDriving.h"
 #include "PdfFixtures.h"
 #include "ProgressDialog.h"
@@ -45,31 +46,6 @@ using namespace workbenchtest;
 using testsupport::Child;
 
 namespace {
-
-// Answers every message box while it lives, as the user would: Yes to a
-// question, OK to a note; notes the texts.
-class BoxAnswerer {
-public:
-    BoxAnswerer()
-    {
-        mPoll.setInterval(0);
-        QObject::connect(&mPoll, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box == mAnswered)
-                return;
-            mAnswered = box;
-            texts.push_back(box->text().toStdString());
-            QAbstractButton* press = box->button(QMessageBox::Yes);
-            (press ? press : box->buttons().front())->click();
-        });
-        mPoll.start();
-    }
-    std::vector<std::string> texts;
-
-private:
-    QTimer mPoll;
-    QPointer<QMessageBox> mAnswered;
-};
 
 // Presses the progress window's Cancel as soon as a run has begun on it.
 void CancelOnceTheRunBegins(workbench::ProgressDialog& progress, bool& pressed)
