@@ -64,13 +64,19 @@ public:
     void changed(const host::ProgressState& state) override
     {
         mWindow.changed(state);
+        Heard(state);
         PressWhenDue(state);
     }
-    void ended(const host::ProgressState& state) override { mWindow.ended(state); }
+    void ended(const host::ProgressState& state) override
+    {
+        Heard(state);
+        mWindow.ended(state);
+    }
     void polled(const host::ProgressState& state) override
     {
         PressWhenDue(state);
         mWindow.polled(state);
+        Heard(state);
     }
 
     // The press was made, in the phase named.
@@ -79,13 +85,15 @@ public:
     bool heardInPhase = false;
 
 private:
+    // The request stands while the phase still shows.
+    void Heard(const host::ProgressState& state)
+    {
+        if (pressed && host::cancelRequested() && state.text == mText)
+            heardInPhase = true;
+    }
     void PressWhenDue(const host::ProgressState& state)
     {
-        if (pressed) {
-            heardInPhase = heardInPhase || (host::cancelRequested() && state.text == mText);
-            return;
-        }
-        if (state.text != mText || state.value < mValue || !mWindow.isVisible())
+        if (pressed || state.text != mText || state.value < mValue || !mWindow.isVisible())
             return;
         pressed = true;
         if (mPress == Press::Escape) {
@@ -118,12 +126,11 @@ std::string OutlineOf(const std::string& path)
     pdf.processFile(path.c_str());
     std::string listed;
     std::vector<std::pair<QPDFObjectHandle, int>> work;
-    const QPDFObjectHandle outlines = pdf.getRoot().getKey("/Outlines");
+    QPDFObjectHandle outlines = pdf.getRoot().getKey("/Outlines");
     if (outlines.isDictionary())
         listed += "root " + outlines.getKey("/Count").unparse() + "\n";
-    for (QPDFObjectHandle first = outlines.isDictionary() ? outlines.getKey("/First") : QPDFObjectHandle::newNull();
-         first.isDictionary(); first = QPDFObjectHandle::newNull())
-        work.emplace_back(first, 0);
+    if (outlines.isDictionary() && outlines.getKey("/First").isDictionary())
+        work.emplace_back(outlines.getKey("/First"), 0);
     while (!work.empty()) {
         auto [item, depth] = work.back();
         work.pop_back();
