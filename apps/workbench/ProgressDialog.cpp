@@ -100,10 +100,16 @@ void ProgressDialog::reject()
 
 void ProgressDialog::show(const host::ProgressState& state)
 {
-    m_text->setText(QString::fromStdString(state.text));
+    // A job reports every item of a long walk: only what changed is set,
+    // so that a step costs no new layout of the window.
+    const QString text = QString::fromStdString(state.text);
+    if (m_text->text() != text)
+        m_text->setText(text);
     m_cancel->setEnabled(state.stoppable && !host::cancelRequested());
     // No duration yet: a busy bar.
-    m_bar->setRange(0, state.duration > 0 ? state.duration : 0);
+    const int maximum = state.duration > 0 ? state.duration : 0;
+    if (m_bar->maximum() != maximum || m_bar->minimum() != 0)
+        m_bar->setRange(0, maximum);
     if (state.duration > 0)
         m_bar->setValue(std::clamp(state.value, 0, state.duration));
 }

@@ -61,7 +61,9 @@ bool Relink(const Group& group, bool ascending)
             const host::PDBookmark neighbour = ascending ? host::bookmarkNext(before) : host::bookmarkPrev(before);
             if (neighbour == item)
                 continue;
-            host::unlinkBookmark(item);
+            // Moved among its siblings, not taken out first: the host then
+            // knows it stays below its parent and need not walk up the
+            // outline to check that it does.
             if (ascending)
                 host::addNextSibling(before, item);
             else
