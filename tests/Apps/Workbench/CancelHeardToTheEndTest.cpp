@@ -50,7 +50,7 @@ enum class Press { CancelButton, Escape };
 // Shows the progress on the window's progress window and, once the run's
 // phase `text` has reached `value`, has the user press Cancel or Escape
 // there: the press is posted, so that it reaches the progress window only
-// when the run takes events.
+// when the run polls for cancel.
 class PressDuringPhase : public host::ProgressPresenter {
 public:
     PressDuringPhase(workbench::ProgressDialog& window, std::string text, int value, Press press)
@@ -65,18 +65,25 @@ public:
     {
         mWindow.changed(state);
         Heard(state);
-        PressWhenDue(state);
     }
     void ended(const host::ProgressState& state) override
     {
         Heard(state);
         mWindow.ended(state);
     }
+    // The press is posted as the run polls for cancel, and taken at its
+    // next poll, however soon that comes (the window itself takes events
+    // only every few milliseconds).
     void polled(const host::ProgressState& state) override
     {
-        PressWhenDue(state);
-        mWindow.polled(state);
+        if (pressed && !mTaken) {
+            mTaken = true;
+            QCoreApplication::processEvents();
+        } else {
+            mWindow.polled(state);
+        }
         Heard(state);
+        PressWhenDue(state);
     }
 
     // The press was made, in the phase named.
@@ -115,6 +122,7 @@ private:
     std::string mText;
     int mValue;
     Press mPress;
+    bool mTaken = false;
 };
 
 // The outline of a file as qpdf reads it: each bookmark's depth, title and
