@@ -162,12 +162,7 @@ protected:
     }
     void TearDown() override
     {
-        std::vector<QPointer<QWidget>> left;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget != window.get() && widget != &window->progress())
-                left.emplace_back(widget);
-        for (const QPointer<QWidget>& widget : left)
-            delete widget.data();
+        deleteOtherWindows();
         host::clearCancel();
         WorkbenchFixture::TearDown();
     }
@@ -190,19 +185,6 @@ protected:
         return OutlineOf(copy);
     }
 
-    // The dialog the menu item shows.
-    template <typename Dialog>
-    Dialog* Open(const std::function<void()>& item)
-    {
-        const QWidgetList before = QApplication::topLevelWidgets();
-        window->runCommand(item);
-        settle();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && !before.contains(widget))
-                return dialog;
-        ADD_FAILURE() << "no dialog opened";
-        return nullptr;
-    }
 
     testsupport::AppDataScope appData;
 };
@@ -235,7 +217,7 @@ TEST_F(CancelHeardToTheEnd, FindBookmarksStoppedWhileItDeletesLeavesTheOutlineAs
         SCOPED_TRACE(c.what);
         host::clearRecordedAlerts();
         BoxAnswerer boxes;
-        QPointer<CFindBookmarksDlg> dialog = Open<CFindBookmarksDlg>([] { UBCallbacks::FindBookmarksCommand(nullptr); });
+        QPointer<CFindBookmarksDlg> dialog = openedBy<CFindBookmarksDlg>([] { UBCallbacks::FindBookmarksCommand(nullptr); });
         ASSERT_TRUE(dialog);
         Child<QLineEdit>(dialog.data(), "findWhatLineEdit")->setText("a1");
         Child<QCheckBox>(dialog.data(), "isCompleteBmkNameCheckBox")->setChecked(false);
@@ -276,7 +258,7 @@ TEST_F(CancelHeardToTheEnd, SortBookmarksStoppedInAnyPhaseLeavesTheOutlineAsItWa
     for (const PhaseCase& c : cases) {
         SCOPED_TRACE(c.what);
         host::clearRecordedAlerts();
-        QPointer<CSortBookmarksDlg> dialog = Open<CSortBookmarksDlg>([] { UBCallbacks::SortBookmarksPageCommand(nullptr); });
+        QPointer<CSortBookmarksDlg> dialog = openedBy<CSortBookmarksDlg>([] { UBCallbacks::SortBookmarksPageCommand(nullptr); });
         ASSERT_TRUE(dialog);
         Child<QRadioButton>(dialog.data(), "predefinedRadioButton")->setChecked(true);
         Child<QComboBox>(dialog.data(), "levelComboBox")->setCurrentIndex(0);
@@ -311,7 +293,7 @@ TEST_F(CancelHeardToTheEnd, AContentsBuildCancelledFromItsPreviewLeavesTheDocume
     OpenFront(path);
     ASSERT_FALSE(Marked());
     BoxAnswerer boxes;
-    QPointer<QDialog> dialog = Open<QDialog>([] { UTocCallbacks::TocExec(nullptr); });
+    QPointer<QDialog> dialog = openedBy<QDialog>([] { UTocCallbacks::TocExec(nullptr); });
     ASSERT_TRUE(dialog);
     Child<QCheckBox>(dialog.data(), "previewCheckBox")->setChecked(true);
     Child<QComboBox>(dialog.data(), "marginUnitsComboBox")->setCurrentIndex(1);

@@ -132,34 +132,16 @@ protected:
     void TearDown() override
     {
         host::setAlertPresenter(nullptr);
-        std::vector<QPointer<QWidget>> left;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget != window.get() && widget != &window->progress())
-                left.emplace_back(widget);
-        for (const QPointer<QWidget>& widget : left)
-            delete widget.data();
+        deleteOtherWindows();
         host::clearCancel();
         WorkbenchFixture::TearDown();
     }
 
     host::PDDoc Document() const { return frontView()->doc()->pdDoc(); }
 
-    // The dialog the menu item shows.
-    template <typename Dialog>
-    Dialog* Open(const std::function<void()>& item)
-    {
-        const QWidgetList before = QApplication::topLevelWidgets();
-        window->runCommand(item);
-        settle();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && !before.contains(widget))
-                return dialog;
-        ADD_FAILURE() << "no dialog opened";
-        return nullptr;
-    }
 
     // The dialog the menu item shows, whatever its class.
-    QDialog* OpenDialog(const std::function<void()>& item) { return Open<QDialog>(item); }
+    QDialog* OpenDialog(const std::function<void()>& item) { return openedBy<QDialog>(item); }
 
     // A document of its own for a case, at the front.
     void OpenFront(testsupport::PdfBuilder& builder, const std::string& name)
@@ -213,7 +195,7 @@ protected:
 // the progress window's Cancel once it has begun.
 CFindBookmarksDlg* FindBookmarksAfterCancel::CancelledFindDelete(BoxAnswerer& boxes)
 {
-    QPointer<CFindBookmarksDlg> dialog = Open<CFindBookmarksDlg>([] { UBCallbacks::FindBookmarksCommand(nullptr); });
+    QPointer<CFindBookmarksDlg> dialog = openedBy<CFindBookmarksDlg>([] { UBCallbacks::FindBookmarksCommand(nullptr); });
     if (!dialog)
         return nullptr;
     Child<QLineEdit>(dialog.data(), "findWhatLineEdit")->setText("a100");
