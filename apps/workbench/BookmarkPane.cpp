@@ -15,6 +15,7 @@
 #include "host/view_actions.h"
 #include "host/view_bookmark_pane.h"
 #include "host/view_documents.h"
+#include "host/view_progress.h"
 
 namespace workbench {
 namespace {
@@ -215,12 +216,19 @@ void BookmarkPane::outlineDidChange(host::PDDoc doc, void* clientData)
     auto* pane = static_cast<BookmarkPane*>(clientData);
     if (!pane->m_doc || !host::isDocOpen(pane->m_doc) || pane->m_doc->pdDoc() != doc || pane->m_reloadQueued)
         return;
-    // Once the change is over: a build makes hundreds of changes in a row.
+    // Once the change is over: a build makes hundreds of changes in a row,
+    // and a long job that takes events as it runs is read once it has ended.
     pane->m_reloadQueued = true;
     QTimer::singleShot(0, pane, [pane] {
-        if (pane->m_reloadQueued)
+        if (pane->m_reloadQueued && !host::progressState().running)
             pane->reload();
     });
+}
+
+void BookmarkPane::progressEnded()
+{
+    if (m_reloadQueued && !host::progressState().running)
+        reload();
 }
 
 void BookmarkPane::docWillClose(host::AVDoc* doc, void* clientData)

@@ -39,6 +39,9 @@ public:
     // Reads the outline again when a refresh was asked for since the last
     // reading.
     void refresh();
+    // A long job's progress operation has ended: an outline it changed is
+    // read again now (while it runs, changes are only noted).
+    void progressEnded();
     // Whether the document has an outline or asks to be shown with it.
     static bool wantsPane(host::AVDoc* doc);
 

@@ -82,6 +82,8 @@ MainWindow::MainWindow(QWidget* parent)
     m_bookmarkPane = new BookmarkPane(run, this);
     addDockWidget(Qt::LeftDockWidgetArea, m_bookmarkPane);
     connect(m_bookmarkPane, &BookmarkPane::navigated, this, &MainWindow::pageShownChanged);
+    connect(m_progress, &ProgressDialog::operationEnded, m_bookmarkPane, &BookmarkPane::progressEnded,
+            Qt::QueuedConnection);
     connect(m_bookmarkPane->toggleViewAction(), &QAction::triggered, this, [this] { m_bookmarkPaneChosen = true; });
     setAcceptDrops(true);
     statusBar()->addPermanentWidget(m_status);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -43,7 +44,6 @@ ProgressDialog::~ProgressDialog()
 
 void ProgressDialog::began(const host::ProgressState& state)
 {
-    m_cancel->setEnabled(true);
     show(state);
     if (!m_busyCursor) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -76,6 +76,8 @@ void ProgressDialog::changed(const host::ProgressState& state)
     takePendingEvents(false);
 }
 
+void ProgressDialog::polled(const host::ProgressState&) { takePendingEvents(false); }
+
 void ProgressDialog::ended(const host::ProgressState&)
 {
     hide();
@@ -83,20 +85,31 @@ void ProgressDialog::ended(const host::ProgressState&)
         QApplication::restoreOverrideCursor();
         m_busyCursor = false;
     }
+    emit operationEnded();
 }
 
 void ProgressDialog::reject()
 {
-    // The dialog stays until the job has seen the request and ended.
+    // The dialog stays until the job has seen the request and ended; a
+    // phase that cannot be stopped takes no request.
+    if (host::progressState().running && !host::progressState().stoppable)
+        return;
     host::requestCancel();
     m_cancel->setEnabled(false);
 }
 
 void ProgressDialog::show(const host::ProgressState& state)
 {
-    m_text->setText(QString::fromStdString(state.text));
+    // A job reports every item of a long walk: only what changed is set,
+    // so that a step costs no new layout of the window.
+    const QString text = QString::fromStdString(state.text);
+    if (m_text->text() != text)
+        m_text->setText(text);
+    m_cancel->setEnabled(state.stoppable && !host::cancelRequested());
     // No duration yet: a busy bar.
-    m_bar->setRange(0, state.duration > 0 ? state.duration : 0);
+    const int maximum = state.duration > 0 ? state.duration : 0;
+    if (m_bar->maximum() != maximum || m_bar->minimum() != 0)
+        m_bar->setRange(0, maximum);
     if (state.duration > 0)
         m_bar->setValue(std::clamp(state.value, 0, state.duration));
 }
@@ -104,6 +117,9 @@ void ProgressDialog::show(const host::ProgressState& state)
 void ProgressDialog::takePendingEvents(bool now)
 {
     if (!now && m_sinceEvents.isValid() && m_sinceEvents.elapsed() < kEventIntervalMs)
+        return;
+    // Only the window's own thread takes its events.
+    if (QThread::currentThread() != thread())
         return;
     m_sinceEvents.restart();
     QApplication::processEvents();

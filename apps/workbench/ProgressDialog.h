@@ -2,9 +2,11 @@
 // bar and Cancel, shown while an operation runs, with the busy cursor.
 //
 // Jobs run on the one thread, so the dialog takes pending events whenever
-// the job reports progress: that is when Cancel, Escape or closing the
-// window reach it. Each of them requests cancel; the job polls for it and
-// ends the operation, which closes the dialog.
+// the job reports progress or polls for cancel: that is when Cancel, Escape
+// or closing the window reach it, and when it repaints. Each of them
+// requests cancel; the job polls for it and ends the operation, which
+// closes the dialog. While the job is in a phase it cannot stop, Cancel is
+// greyed out and Escape does nothing; the job's text says why.
 //
 // It holds every window of the program while it shows, except a modal
 // dialog that runs the job (the stamp profile manager's Stamp): over such
@@ -33,8 +35,13 @@ public:
     void began(const host::ProgressState& state) override;
     void changed(const host::ProgressState& state) override;
     void ended(const host::ProgressState& state) override;
+    void polled(const host::ProgressState& state) override;
 
     QPushButton* cancelButton() const { return m_cancel; }
+
+signals:
+    // The job's operation has ended (sent as the window hides).
+    void operationEnded();
 
 public slots:
     // Cancel, Escape and closing the window all come here.

@@ -9,6 +9,12 @@
 // Escape key, Ctrl+C of the batch runner, or a test), every poll answers
 // true until clearCancel. Programs clear it when a user command or a batch
 // run starts.
+//
+// A job polls with pollCancel, in every phase of its run: the presenter
+// takes the user's pending input and repaints then, so a Cancel reaches the
+// job whatever it is doing. A phase that cannot be stopped part way (a job
+// applying its change) says so with setProgressStoppable(false): the
+// presenter shows it and offers no Cancel until the next operation.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +50,8 @@ struct ProgressState {
     std::string text;
     // Values set since the operation began.
     int steps = 0;
+    // False while the job is in a phase it cannot stop part way.
+    bool stoppable = true;
 };
 const ProgressState& progressState();
 
@@ -55,6 +63,8 @@ public:
     virtual void began(const ProgressState&) {}
     virtual void changed(const ProgressState&) {}
     virtual void ended(const ProgressState&) {}
+    // The job polled for cancel (pollCancel) while the operation runs.
+    virtual void polled(const ProgressState&) {}
 };
 // Null removes the presenter; the caller keeps ownership.
 void setProgressPresenter(ProgressPresenter* presenter);
@@ -68,11 +78,18 @@ using ASCancelProc = bool (*)(void* clientData);
 // The viewer's cancel procedure: answers cancelRequested().
 ASCancelProc cancelProc(void** clientData);
 bool cancelRequested();
+// cancelRequested() as a job's poll: while an operation runs, the presenter
+// is told first (the workbench's window takes pending events then).
+bool pollCancel();
 void requestCancel();
 void clearCancel();
 // Requests cancel once `steps` more values have been set on the monitor
 // (a test's stand-in for a user who presses Cancel while watching).
 // 0 or less removes a pending request.
 void requestCancelAfterSteps(int steps);
+// Whether the running operation can be stopped from here on (the
+// operation's state shows it; a new operation can). A job that cannot stop
+// still hears a request made meanwhile once it polls again.
+void setProgressStoppable(bool stoppable);
 
 } // namespace host

@@ -67,9 +67,16 @@ void unlink(QPDFObjectHandle item, const PDDoc& doc)
     item.removeKey("/Next");
 }
 
-// Raises when `item` is `place` or one of its ancestors.
-void checkNotAbove(QPDFObjectHandle item, QPDFObjectHandle place)
+// Raises when `item` is `place` or one of its ancestors. The outline of
+// `doc` is sound (checked, or kept so by host edits).
+void checkNotAbove(QPDFObjectHandle item, QPDFObjectHandle place, const PDDoc& doc)
 {
+    // A child of `place` that moves among its siblings is below it: in the
+    // sound outline nothing needs walking (a sort moves every item so, and
+    // a walk up a deep outline for each would take minutes).
+    if (sameHandle(item.getKey("/Parent"), place) && detail::isOutlineItem(doc, item) &&
+        detail::isOutlineItem(doc, place))
+        return;
     std::unordered_set<QPDFObjGen, detail::ObjGenHash> seen;
     for (int guard = 0; place.isDictionary() && guard <= detail::MaxWalkDepth; ++guard) {
         if (sameHandle(place, item))
@@ -103,7 +110,7 @@ Placement prepare(const PDBookmark& item, const PDBookmark& place, bool placeIsP
         if (!placement.parent.isDictionary())
             raise(errors::BadParameter, "the sibling is not in an outline");
     }
-    checkNotAbove(placement.item, placement.parent);
+    checkNotAbove(placement.item, placement.parent, item.doc());
     unlink(placement.item, item.doc());
     return placement;
 }

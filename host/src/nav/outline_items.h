@@ -21,6 +21,9 @@ void ensureOutlineRepaired(const PDDoc& doc);
 // Marks the document changed by an outline edit that kept the outline
 // sound, so that the next access need not repair it again.
 void touchOutline(const PDDoc& doc);
+// Whether `item` is one of the outline's items (as of its last check, and
+// the items host edits linked in since).
+bool isOutlineItem(const PDDoc& doc, const QPDFObjectHandle& item);
 // Notes a new root of the outline as one of its items.
 void noteOutlineItem(const PDDoc& doc, QPDFObjectHandle item);
 // After `item` was linked below `parent`: when the parent is in the outline

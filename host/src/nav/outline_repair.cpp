@@ -147,6 +147,11 @@ void touchOutline(const PDDoc& doc)
     state.structureChanged(DocState::Structure::Outline);
 }
 
+bool isOutlineItem(const PDDoc& doc, const QPDFObjectHandle& item)
+{
+    return openState(doc).outline.items.count(item.isIndirect() ? item.getObjGen() : QPDFObjGen()) > 0;
+}
+
 void noteOutlineItem(const PDDoc& doc, QPDFObjectHandle item)
 {
     meet(item, openState(doc).outline.items);
@@ -156,10 +161,7 @@ void adoptItem(const PDDoc& doc, QPDFObjectHandle item, QPDFObjectHandle parent)
 {
     DocState& state = openState(doc);
     OutlineState& outline = state.outline;
-    const auto isItem = [&](const QPDFObjectHandle& dict) {
-        return outline.items.count(dict.isIndirect() ? dict.getObjGen() : QPDFObjGen()) > 0;
-    };
-    if (!isItem(parent) || (item.isIndirect() && isItem(item)))
+    if (!isOutlineItem(doc, parent) || (item.isIndirect() && isOutlineItem(doc, item)))
         return;
     ItemSet below = itemsBelow(item);
     outline.itemsChecked += below.size();

@@ -90,7 +90,7 @@ const ASProgressMonitorRec kDocumentMonitor = {
     sizeof(ASProgressMonitorRec), beginOperation, endOperation, setDuration, setCurrValue, getDuration, getCurrValue, setText,
 };
 
-bool cancelPoll(void*) { return cancelRequested(); }
+bool cancelPoll(void*) { return pollCancel(); }
 
 } // namespace
 
@@ -115,10 +115,27 @@ ASCancelProc cancelProc(void** clientData)
 }
 
 bool cancelRequested() { return gCancelRequested.load(); }
+bool pollCancel()
+{
+    ProgressMonitorState& s = state();
+    if (s.shown.running && s.presenter)
+        s.presenter->polled(s.shown);
+    return cancelRequested();
+}
+
 void requestCancel() { gCancelRequested.store(true); }
 
 void clearCancel() { gCancelRequested.store(false); }
 
 void requestCancelAfterSteps(int steps) { state().cancelAfterSteps = steps > 0 ? steps : 0; }
+
+void setProgressStoppable(bool stoppable)
+{
+    ProgressMonitorState& s = state();
+    if (!s.shown.running || s.shown.stoppable == stoppable)
+        return;
+    s.shown.stoppable = stoppable;
+    changed();
+}
 
 } // namespace host

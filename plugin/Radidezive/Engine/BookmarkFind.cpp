@@ -11,6 +11,7 @@
 #include "Radidezive/Engine/BookmarkTree.h"
 #include "Radidezive/Engine/BookmarkWalk.h"
 #include "Libraries/Corvale/Acrobat/CabinetFiles.h"
+#include "Libraries/Corvale/Run/DocumentMark.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "Libraries/Corvale/CrossPlatform/TempFiles.h"
 
@@ -89,15 +90,86 @@ std::vector<std::pair<host::PDBookmark, std::string>> Matches(const Search& sear
     return found;
 }
 
-// Deletes or changes the bookmarks found; answers how many.
-int FindReplaceBookmark(const Search& search, const std::vector<std::pair<host::PDBookmark, std::string>>& found)
+// Where a bookmark stood before it was taken out of the outline.
+struct Place {
+    host::PDBookmark item;
+    host::PDBookmark parent;
+    host::PDBookmark previous;
+    host::PDBookmark next;
+    bool parentOpen;
+};
+
+// Puts the bookmarks taken out back where they stood, the last first, so
+// that each finds its neighbours as they were when it was taken out.
+void PutBack(const std::vector<Place>& taken)
 {
-    for (const auto& [item, title] : found) {
+    for (auto place = taken.rbegin(); place != taken.rend(); ++place) {
         try {
-            if (search.state == kFindDelete)
-                host::destroyBookmark(item);
-            else if (search.state == kFindReplace)
-                Replace(search, item, title);
+            if (!place->previous.isNull())
+                host::addNextSibling(place->previous, place->item);
+            else if (!place->next.isNull())
+                host::addPrevSibling(place->next, place->item);
+            else
+                host::addChild(place->parent, place->item);
+            if (host::bookmarkIsOpen(place->parent) != place->parentOpen)
+                host::setBookmarkOpen(place->parent, place->parentOpen);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+// Deletes the bookmarks found; answers how many. They are taken out of the
+// outline first, each with its progress on `job`: a stop heard then puts
+// them back, leaving the outline as it was, and answers 0. Once all are
+// out they are destroyed, which cannot be stopped.
+int DeleteFound(const std::vector<std::pair<host::PDBookmark, std::string>>& found, run::Job& job)
+{
+    const long steps = static_cast<long>(found.size());
+    job.Begin(2 * steps, "Deleting bookmarks");
+    std::vector<Place> taken;
+    taken.reserve(found.size());
+    for (const auto& match : found) {
+        const host::PDBookmark& item = match.first;
+        job.Advance();
+        if (job.CancelRequested()) {
+            PutBack(taken);
+            return 0;
+        }
+        try {
+            const host::PDBookmark parent = host::bookmarkParent(item);
+            Place place{item, parent, host::bookmarkPrev(item), host::bookmarkNext(item), host::bookmarkIsOpen(parent)};
+            host::unlinkBookmark(item);
+            taken.push_back(place);
+        } catch (const std::exception&) {
+        }
+    }
+    if (job.CancelRequested()) {
+        PutBack(taken);
+        return 0;
+    }
+    job.CannotStop("Removing the deleted bookmarks from the document");
+    job.Reach(steps);
+    for (const Place& place : taken) {
+        job.Advance();
+        try {
+            host::destroyBookmark(place.item);
+        } catch (const std::exception&) {
+        }
+    }
+    return static_cast<int>(taken.size());
+}
+
+// Changes the bookmarks found after the template; answers how many. It
+// cannot be stopped part way: the progress says so.
+int ReplaceFound(const Search& search, const std::vector<std::pair<host::PDBookmark, std::string>>& found,
+                 run::Job& job)
+{
+    job.Begin(static_cast<long>(found.size()), "Changing bookmarks");
+    job.CannotStop("Changing the bookmarks found");
+    for (const auto& [item, title] : found) {
+        job.Advance();
+        try {
+            Replace(search, item, title);
         } catch (const std::exception&) {
         }
     }
@@ -193,15 +265,25 @@ bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc, int
             }
             search.target = doc;
             const host::PDBookmark root = host::outlineRoot(doc);
+            // The progress stays until the change is made, so that a stop
+            // is heard until then; a stop leaves the document as it was.
+            const run::DocumentMark mark(doc);
             job.Begin(0, "Finding bookmarks");
             const auto matches = Matches(search, root, job);
-            job.End();
-            if (!job.CancelRequested()) {
-                found = FindReplaceBookmark(search, matches);
+            if (!job.CancelRequested() && state == kFindDelete)
+                found = DeleteFound(matches, job);
+            else if (!job.CancelRequested() && state == kFindReplace)
+                found = ReplaceFound(search, matches, job);
+            else if (!job.CancelRequested())
+                found = static_cast<int>(matches.size());
+            if (job.CancelRequested() && found == 0) {
+                mark.Restore();
+            } else {
                 if (state == kFindReplace && !search.keepAction)
                     RepareAction(root, doc);
                 RefreshOutline(doc);
             }
+            job.End();
         }
     } catch (const std::exception&) {
         found = 0;

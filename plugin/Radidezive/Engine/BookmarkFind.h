@@ -36,8 +36,11 @@ void PutFindKeys(host::ASCab& keys);
 // many were deleted or changed (a deleted bookmark's children are not
 // counted). A replacement without a template document or a valid template
 // bookmark is false and leaves the outline untouched; deleting and
-// reporting need no template. The bookmarks are looked at first, with
-// their progress on `job` (when given); a stop it hears then ends the call
-// with the outline untouched and false.
+// reporting need no template. The bookmarks are looked at first, then the
+// ones to delete are taken out of the outline, each with its progress on
+// `job` (when given); a stop it hears until then ends the call with the
+// outline as it was (and the document unmarked when it was) and false.
+// Destroying what was taken out, and changing bookmarks after the
+// template, cannot be stopped part way: the progress says so.
 bool FindReplaceAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc, int* matched = nullptr,
                             run::Job* job = nullptr);

@@ -150,10 +150,13 @@ bool DeleteAllBookmarks(const host::PDDoc& doc, run::Job* given)
             job.Advance();
             return job.CancelRequested() ? bookmarkwalk::Below::Stop : bookmarkwalk::Below::Visit;
         });
-        job.End();
-        if (job.CancelRequested())
+        if (job.CancelRequested()) {
+            job.End();
             return false;
+        }
+        job.CannotStop("Removing the bookmarks from the document");
         host::destroyBookmark(root);
+        job.End();
         return true;
     } catch (const std::exception&) {
         job.End();

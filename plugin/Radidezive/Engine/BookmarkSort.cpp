@@ -9,6 +9,7 @@
 #include "Radidezive/Engine/BookmarkSpec.h"
 #include "Radidezive/Engine/BookmarkTree.h"
 #include "Radidezive/Engine/BookmarkWalk.h"
+#include "Libraries/Corvale/Run/DocumentMark.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 
 namespace {
@@ -18,10 +19,12 @@ struct Record {
     host::PDBookmark bookmark;
 };
 
-// A group of siblings, in the order of their titles.
+// A group of siblings, in the order of their titles, and in the order
+// they stood in (to put them back when a stop is heard).
 struct Group {
     host::PDBookmark parent;
     std::vector<Record> records;
+    std::vector<Record> before;
 };
 
 // Reads the children of `group.parent` into its records, in the order of
@@ -36,6 +39,7 @@ bool ReadGroup(Group& group)
             Get_EncodeTitle(child, title);
             group.records.push_back({title, child});
         }
+        group.before = group.records;
         std::stable_sort(group.records.begin(), group.records.end(), [](const Record& a, const Record& b) {
             return BMK_stricmp(a.title.c_str(), b.title.c_str()) < 0;
         });
@@ -57,7 +61,9 @@ bool Relink(const Group& group, bool ascending)
             const host::PDBookmark neighbour = ascending ? host::bookmarkNext(before) : host::bookmarkPrev(before);
             if (neighbour == item)
                 continue;
-            host::unlinkBookmark(item);
+            // Moved among its siblings, not taken out first: the host then
+            // knows it stays below its parent and need not walk up the
+            // outline to check that it does.
             if (ascending)
                 host::addNextSibling(before, item);
             else
@@ -110,13 +116,25 @@ void ReadLevel(const host::PDBookmark& bookmark, int depth, int level, bool chil
 }
 
 // Puts every group read in its order, unless a stop was heard as they were
-// read; answers whether the first one was put in order.
-bool RelinkAll(const std::vector<Group>& groups, bool ascending, run::Job& job)
+// read; answers whether the first one was put in order. Each group is a
+// step of `job`'s progress: a stop heard on the way puts the groups already
+// ordered back as they stood, and the document is unmarked again.
+bool RelinkAll(const std::vector<Group>& groups, bool ascending, run::Job& job, const run::DocumentMark& mark)
 {
     if (job.CancelRequested())
         return false;
+    job.Begin(static_cast<long>(groups.size()), "Putting the bookmarks in order");
     bool first = true;
     for (size_t group = 0; group < groups.size(); ++group) {
+        job.Advance();
+        if (job.CancelRequested()) {
+            for (size_t back = group; back-- > 0;) {
+                Group standing{groups[back].parent, groups[back].before, {}};
+                Relink(standing, true);
+            }
+            mark.Restore();
+            return false;
+        }
         const bool relinked = Relink(groups[group], ascending);
         if (group == 0)
             first = relinked;
@@ -126,16 +144,18 @@ bool RelinkAll(const std::vector<Group>& groups, bool ascending, run::Job& job)
 
 } // namespace
 
-bool SortNode(const host::PDBookmark& parent, bool childNodes, bool ascending, const host::PDDoc&, run::Job* given)
+bool SortNode(const host::PDBookmark& parent, bool childNodes, bool ascending, const host::PDDoc& doc,
+              run::Job* given)
 {
     // Each group is read before any is changed, so that a stop heard as
     // they are read changes nothing; a failure below the first group does
     // not change the answer.
     run::Job quiet;
     run::Job& job = given ? *given : quiet;
+    const run::DocumentMark mark(doc);
     std::vector<Group> groups;
     const bool read = ReadGroups(parent, childNodes, job, groups);
-    return RelinkAll(groups, ascending, job) && read;
+    return RelinkAll(groups, ascending, job, mark) && read;
 }
 
 void PutSortKeys(host::ASCab& keys)
@@ -161,9 +181,10 @@ bool SortTree(host::ASCabinet cabinet, const host::PDDoc& doc, run::Job* given)
             if (value == 0)
                 return false;
             if (value < 0) {
+                const run::DocumentMark mark(doc);
                 std::vector<Group> groups;
                 ReadLevel(host::outlineRoot(doc), -1, -value, childNodes, job, groups);
-                RelinkAll(groups, ascending, job);
+                RelinkAll(groups, ascending, job, mark);
                 return !job.CancelRequested();
             }
             const host::PDBookmark child = NodeChild(current, value);
@@ -181,10 +202,12 @@ bool SortAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc, run::Job* 
 {
     run::Job quiet;
     run::Job& job = given ? *given : quiet;
+    // The progress stays until the sort is made, so that a stop is heard
+    // until then.
     job.Begin(0, "Sorting bookmarks");
     const bool sorted = SortTree(cabinet, doc, &job);
-    job.End();
     if (!doc.isNull() && !job.CancelRequested())
         RefreshOutline(doc);
+    job.End();
     return sorted;
 }

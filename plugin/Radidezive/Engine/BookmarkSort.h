@@ -20,8 +20,9 @@ void PutSortKeys(host::ASCab& keys);
 // The entry point: sorts as "mtext" says and refreshes the outline display.
 // False, with nothing sorted, for an empty or invalid specification or a
 // position the outline lacks. Every group to sort is read before any is
-// changed, with its progress on `job` (when given); a stop it hears then
-// ends the call with the outline untouched and false.
+// changed, with its progress on `job` (when given), and then put in order;
+// a stop it hears on the way ends the call with the outline as it was (and
+// the document unmarked when it was) and false.
 bool SortAPIBookmark(host::ASCabinet cabinet, const host::PDDoc& doc, run::Job* job = nullptr);
 bool SortTree(host::ASCabinet cabinet, const host::PDDoc& doc, run::Job* job = nullptr);
 // Sorts the children of one bookmark (and with `childNodes` every group

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Libraries/Corvale/Run/DocumentMark.h"
 #include "Radidezive/Engine/APIBookmarkBuilder.h"
 #include "Services/TurnedPages.h"
 #include "host/core.h"
@@ -35,12 +36,10 @@ void Refresh(const host::PDDoc& doc)
     }
 }
 
-} // namespace
-
-run::Result RunBookmarkBuild(const BuildOptions& options, run::Job& job)
+// The build itself; a builder destroyed before Finish (a failure, a
+// cancel) removes what it made.
+run::Result Build(const BuildOptions& options, run::Job& job)
 {
-    if (!options.settings || options.document.isNull())
-        return run::Result::Failure("There is no document or no build settings.");
     const int pages = host::pageCount(options.document);
     run::Result result;
     result.SetCount("pages", pages);
@@ -73,6 +72,21 @@ run::Result RunBookmarkBuild(const BuildOptions& options, run::Job& job)
         return run::Result::Failure(host::exceptionMessage(error));
     }
     Refresh(options.document);
+    return result;
+}
+
+} // namespace
+
+run::Result RunBookmarkBuild(const BuildOptions& options, run::Job& job)
+{
+    if (!options.settings || options.document.isNull())
+        return run::Result::Failure("There is no document or no build settings.");
+    // A stopped build took back every bookmark it made: the document is
+    // marked as it was.
+    const run::DocumentMark mark(options.document);
+    run::Result result = Build(options, job);
+    if (result.outcome == run::Outcome::Cancelled)
+        mark.Restore();
     return result;
 }
 

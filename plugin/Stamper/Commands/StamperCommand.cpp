@@ -76,7 +76,7 @@ public:
             if (monitor->setCurrValue)
                 monitor->setCurrValue(static_cast<int32_t>(std::min<long>(mDone, INT32_MAX)), data);
     }
-    bool CancelRequested() override { return host::cancelRequested(); }
+    bool CancelRequested() override { return host::pollCancel(); }
 
 private:
     host::AVCommand mCommand;

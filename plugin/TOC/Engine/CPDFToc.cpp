@@ -96,7 +96,7 @@ bool CPDFToc::WriteContentsPages()
         mErrorText = kNoEntries;
         return false;
     }
-    mJob.Begin(mpRoot->rowCount());
+    mJob.Begin(mpRoot->rowCount(), "Writing the contents pages");
     bool result = false;
     bool prepared = false;
     try {
@@ -125,6 +125,8 @@ bool CPDFToc::WriteContentsPages()
             mErrorText = kWriteProblem;
         if (prepared)
             RemoveInsertedPages();
+        if (mCancelled && mMark)
+            mMark->Restore();
     }
     DestroyPreparedStamp();
     mJob.End();
@@ -200,6 +202,7 @@ bool CPDFToc::ChooseDocument()
         mErrorText = kNoDocument;
         return false;
     }
+    mMark.emplace(static_cast<host::PDDoc>(*mPDFDoc));
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QStandardItem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "Libraries/Pdf/Pdf/CPDFFont.h"
 #include "Platform/CString.h"
 #include "TOC/Engine/CTextFormatEntry.h"
+#include "Libraries/Corvale/Run/DocumentMark.h"
 #include "Libraries/Corvale/Run/Job.h"
 #include "Libraries/Corvale/Run/MissingCharacters.h"
 #include "TOC/Engine/TocOptions.h"
@@ -151,6 +153,9 @@ private:
     CString mNewFilePath;
     CString mErrorText;
     bool mCancelled = false;
+    // Whether the document written into needed saving before the pages
+    // went in: a cancelled build takes them out and leaves it unmarked.
+    std::optional<run::DocumentMark> mMark;
     run::MissingCharacters mMissing;
     // The entry being drawn, for naming what it cannot show.
     std::string mEntryPlace;

@@ -19,6 +19,7 @@
 
 #include "AlertPresenter.h"
 #include "AppDataScope.h"
+#include "BoxAnswerer.h"
 #include "PdfFixtures.h"
 #include "ProgressDialog.h"
 #include "Services/UOrvindaleUtilsFolders.h"
@@ -27,31 +28,6 @@
 #include "host/view_progress.h"
 
 namespace workbenchtest {
-
-// Answers every message box while it lives, as the user would: Yes to a
-// question, OK to a note; notes the texts.
-class BoxAnswerer {
-public:
-    BoxAnswerer()
-    {
-        mPoll.setInterval(0);
-        QObject::connect(&mPoll, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box == mAnswered)
-                return;
-            mAnswered = box;
-            texts.push_back(box->text().toStdString());
-            QAbstractButton* press = box->button(QMessageBox::Yes);
-            (press ? press : box->buttons().front())->click();
-        });
-        mPoll.start();
-    }
-    std::vector<std::string> texts;
-
-private:
-    QTimer mPoll;
-    QPointer<QMessageBox> mAnswered;
-};
 
 // Presses the progress window's Cancel as soon as a run has begun on it.
 inline void CancelOnceTheRunBegins(workbench::ProgressDialog& progress, bool& pressed)
@@ -118,29 +94,14 @@ protected:
     void TearDown() override
     {
         host::setAlertPresenter(nullptr);
-        std::vector<QPointer<QWidget>> left;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget != window.get() && widget != &window->progress())
-                left.emplace_back(widget);
-        for (const QPointer<QWidget>& widget : left)
-            delete widget.data();
+        deleteOtherWindows();
         host::clearCancel();
         WorkbenchFixture::TearDown();
     }
 
     // The dialog the menu item shows.
     template <typename Dialog>
-    Dialog* Open(const std::function<void()>& item)
-    {
-        const QWidgetList before = QApplication::topLevelWidgets();
-        window->runCommand(item);
-        settle();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && !before.contains(widget))
-                return dialog;
-        ADD_FAILURE() << "no dialog opened";
-        return nullptr;
-    }
+    Dialog* Open(const std::function<void()>& item) { return openedBy<Dialog>(item); }
 
     // The dialog the menu item shows, whatever its class.
     QDialog* OpenDialog(const std::function<void()>& item) { return Open<QDialog>(item); }

@@ -6,15 +6,19 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QPointer>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DocumentTab.h"
 #include "DocumentTabs.h"
 #include "MainWindow.h"
 #include "PageView.h"
+#include "ProgressDialog.h"
 #include "TestPaths.h"
 #include "host/view_alerts.h"
 #include "host/view_documents.h"
@@ -67,6 +71,31 @@ protected:
     {
         front()->pageView()->refresh();
         return front()->pageView()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The dialog the menu item shows, run as the window runs a command.
+    template <typename Dialog>
+    Dialog* openedBy(const std::function<void()>& item)
+    {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        window->runCommand(item);
+        settle();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && !before.contains(widget))
+                return dialog;
+        ADD_FAILURE() << "no dialog opened";
+        return nullptr;
+    }
+    // Deletes every window a test left open but the main window and its
+    // progress window.
+    void deleteOtherWindows()
+    {
+        std::vector<QPointer<QWidget>> left;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget != window.get() && widget != &window->progress())
+                left.emplace_back(widget);
+        for (const QPointer<QWidget>& widget : left)
+            delete widget.data();
     }
 
     testsupport::ScratchFolder scratch;

@@ -20,7 +20,7 @@ void CommandJob::Reach(long value)
 
 bool CommandJob::CancelRequested()
 {
-    mCancelled = mCancelled || host::cancelRequested();
+    mCancelled = mCancelled || host::pollCancel();
     return mCancelled;
 }
 

@@ -2,4 +2,4 @@
 
 #include "host/view_progress.h"
 
-bool UCheckForAbort::CheckForAbort() { return host::cancelRequested(); }
+bool UCheckForAbort::CheckForAbort() { return host::pollCancel(); }

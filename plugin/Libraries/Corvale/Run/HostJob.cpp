@@ -6,6 +6,7 @@
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "host/view_alerts.h"
 #include "host/view_cursors.h"
+#include "host/view_progress.h"
 #include "host/core.h"
 
 namespace run {
@@ -32,6 +33,13 @@ void HostJob::Advance(long steps) { UProgressMonitor::UpdateProgressInc(steps); 
 void HostJob::Reach(long value) { UProgressMonitor::UpdateProgress(value); }
 
 void HostJob::SetText(const std::string& text) { UProgressMonitor::SetText(text.c_str()); }
+
+void HostJob::CannotStop(const std::string& text)
+{
+    if (!text.empty())
+        SetText(text);
+    host::setProgressStoppable(false);
+}
 
 void HostJob::End()
 {

@@ -25,7 +25,8 @@ public:
     void Reach(long value) override;
     void SetText(const std::string& text) override;
     void End() override;
-    // Cancel is polled: with LetEventsThrough, pending events are let
+    void CannotStop(const std::string& text) override;
+    // Cancel is polled (the progress window takes pending events then): with LetEventsThrough, pending events are let
     // through first (a window's Cancel or Stop press reaches the run), and
     // `stop` (when given) stops the run as well.
     bool CancelRequested() override;

@@ -29,9 +29,16 @@ public:
     virtual void SetText(const std::string& text) { (void)text; }
     // The stage has ended, however it ended.
     virtual void End() {}
+    // From here to the end of the stage the run applies its change and
+    // cannot stop part way; `text` says what it does. The run still
+    // reports progress, so that its window keeps repainting; a stop asked
+    // for meanwhile is not offered.
+    virtual void CannotStop(const std::string& text) { (void)text; }
 
     // True when the user asked to stop. Once true, it stays true for the
-    // rest of the run.
+    // rest of the run. Polled in every phase until the run's change is
+    // applied: a run cancelled before then takes back what it began and
+    // leaves the document as it was.
     virtual bool CancelRequested() { return false; }
 
     // Something the user should know of a run that goes on.

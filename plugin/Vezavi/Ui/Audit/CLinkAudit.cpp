@@ -2,6 +2,7 @@
 
 #include <QTableWidget>
 
+#include "Libraries/Corvale/Acrobat/UCheckForAbort.h"
 #include "Libraries/Corvale/Acrobat/UProgressMonitor.h"
 #include "Libraries/Pdf/Pdf/CPDFAction.h"
 #include "Vezavi/Engine/Reports/CLinkReports.h"
@@ -127,7 +128,7 @@ void AuditAllLinks(const host::PDDoc& doc, long page, QTableWidget* table, Audit
             UProgressMonitor::UpdateProgress(i);
         if (!AuditAllLinksOnThisPage(table, doc, i, objects, options.settings))
             break;
-        if (showProgress && host::cancelRequested())
+        if (showProgress && UCheckForAbort::CheckForAbort())
             break;
     }
     if (showProgress)
