@@ -61,7 +61,8 @@ struct ControlFileOptions {
 
 struct ControlFileResult {
     // Done when every output came out as asked; Failed when none was
-    // written (or the file names no input); NothingDone when there is no
+    // written (or the file names no input, or holds a NUL byte: it is then
+    // not read at all); NothingDone when there is no
     // input to merge; `outputs` holds the files written.
     run::Result result;
     // What became of each output, and the run's own account.
