@@ -765,6 +765,25 @@ TEST(Forms, LineAndParagraphSeparatorsEndAFieldsLine)
     EXPECT_EQ(singleWords, (std::vector<std::string>{"first", "second"}));
 }
 
+// The flattened document saved at `path`: the words within the comb
+// field's rectangle from the left, whatever order pdftotext reads them in.
+std::vector<testsupport::WordBox> combCells(PDDoc doc, const std::string& path, const std::vector<double>& rect)
+{
+    flattenPages(doc, 0, 0);
+    saveDocument(doc, ASPathName(path), saveflags::Full);
+    std::vector<testsupport::WordBox> words = wordsWithin(path, rect);
+    std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+    return words;
+}
+
+// Whether the word lies within cell `cell` (from 0) of a six-cell comb
+// field 120 pt wide whose left edge is at 150.
+void expectInCell(const testsupport::WordBox& word, size_t cell)
+{
+    EXPECT_GE(word.xMin, 150 + 20.0 * cell) << "cell " << cell;
+    EXPECT_LE(word.xMax, 150 + 20.0 * (cell + 1)) << "cell " << cell;
+}
+
 // A comb field draws one character (a letter with its marks, a syllable)
 // in each of its cells, from the left in the order the line is drawn (a
 // right-to-left value's first letter in the rightmost cell it fills, its
@@ -802,17 +821,12 @@ TEST(Forms, ACombFieldDrawsOneCharacterACell)
         EXPECT_EQ(fit.whole, c.whole);
         EXPECT_EQ(fit.characters, c.characters);
         EXPECT_EQ(fit.maxLength, 6u);
-        flattenPages(doc, 0, 0);
-        const std::string path = folder.file(std::to_string(++file) + ".pdf");
-        saveDocument(doc, ASPathName(path), saveflags::Full);
-        // The cells from the left, whatever order pdftotext reads them in.
-        std::vector<testsupport::WordBox> words = wordsWithin(path, comb.rect);
-        std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+        const std::vector<testsupport::WordBox> words =
+            combCells(doc, folder.file(std::to_string(++file) + ".pdf"), comb.rect);
         ASSERT_EQ(words.size(), c.cells.size());
         for (size_t cell = 0; cell < words.size(); ++cell) {
             EXPECT_EQ(words[cell].text, c.cells[cell]) << "cell " << cell;
-            EXPECT_GE(words[cell].xMin, 150 + 20.0 * cell) << "cell " << cell;
-            EXPECT_LE(words[cell].xMax, 150 + 20.0 * (cell + 1)) << "cell " << cell;
+            expectInCell(words[cell], cell);
         }
     }
 
@@ -869,19 +883,15 @@ TEST(NothingToShow, CombCellsGoOnlyToCharactersThatShow)
         EXPECT_TRUE(fit.whole);
         EXPECT_EQ(fit.characters, c.cells.size());
         EXPECT_FALSE(fit.longerThanMaxLength());
-        flattenPages(doc, 0, 0);
-        const std::string path = folder.file("nothing" + std::to_string(++file) + ".pdf");
-        saveDocument(doc, ASPathName(path), saveflags::Full);
-        std::vector<testsupport::WordBox> words = wordsWithin(path, comb.rect);
-        std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+        const std::vector<testsupport::WordBox> words =
+            combCells(doc, folder.file(std::to_string(++file) + ".pdf"), comb.rect);
         std::string readBack;
         for (const testsupport::WordBox& word : words)
             readBack += word.text;
         ASSERT_EQ(words.size(), c.cells.size()) << readBack;
         for (size_t cell = 0; cell < words.size(); ++cell) {
             EXPECT_EQ(shown(words[cell].text), c.cells[cell]) << "cell " << cell;
-            EXPECT_GE(words[cell].xMin, 150 + 20.0 * cell) << "cell " << cell;
-            EXPECT_LE(words[cell].xMax, 150 + 20.0 * (cell + 1)) << "cell " << cell;
+            expectInCell(words[cell], cell);
         }
         // Every character given reads back, those that show nothing too.
         std::string given = c.value, read = readBack;
@@ -894,16 +904,11 @@ TEST(NothingToShow, CombCellsGoOnlyToCharactersThatShow)
     // drawer draws for it is its own affair): each letter in its cell.
     PDDoc doc = formOf({{"Code", comb}});
     EXPECT_EQ(setFieldValueText(fieldByName(doc, "Code"), "co" + shy + "op").characters, 4u);
-    flattenPages(doc, 0, 0);
-    const std::string path = folder.file("soft hyphen.pdf");
-    saveDocument(doc, ASPathName(path), saveflags::Full);
-    std::vector<testsupport::WordBox> words = wordsWithin(path, comb.rect);
-    std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+    const std::vector<testsupport::WordBox> words = combCells(doc, folder.file("soft hyphen.pdf"), comb.rect);
     ASSERT_EQ(words.size(), 4u);
     for (size_t cell = 0; cell < words.size(); ++cell) {
         EXPECT_EQ(words[cell].text.substr(0, 1), std::string(1, "coop"[cell])) << "cell " << cell;
-        EXPECT_GE(words[cell].xMin, 150 + 20.0 * cell) << "cell " << cell;
-        EXPECT_LE(words[cell].xMax, 150 + 20.0 * (cell + 1)) << "cell " << cell;
+        expectInCell(words[cell], cell);
     }
 }
 
