@@ -52,6 +52,9 @@ std::string nulByteReason()
 
 std::string nulByteMessage(int line) { return "Line " + std::to_string(line) + ": " + nulByteReason(); }
 
-std::string nulByteRefusal(const std::string& file, int line) { return file + " was not read. " + nulByteMessage(line); }
+std::string nulByteRefusal(const std::string& file, int line)
+{
+    return file + " was not read. " + nulByteMessage(line);
+}
 
 } // namespace host
