@@ -6,6 +6,7 @@
 #include "Utf16Text.h"
 #include "Utf8Text.h"
 #include "host/files.h"
+#include "host/nul_bytes.h"
 
 namespace {
 
@@ -287,8 +288,10 @@ void FeedMarkingFaults(DelimitedRecordReader& reader, const QString& text, const
 
 // Reads the open file from its start in the encoding, noting bytes that are
 // not UTF-8 when it is read as UTF-8, and code units that are not UTF-16
-// when it is read as UTF-16.
-void ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& reader, EncodingFaults& faults)
+// when it is read as UTF-16. Text of one byte a character is read only up
+// to the piece that holds its first NUL byte, which `nul` finds.
+void ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& reader, EncodingFaults& faults,
+                    host::NulByteSearch& nul)
 {
     file.seek(0);
     const bool utf16 = encoding == FileEncoding::Utf16LE || encoding == FileEncoding::Utf16BE;
@@ -308,6 +311,11 @@ void ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& r
         if (first) {
             first = false;
             bytes.remove(0, encoding == FileEncoding::Utf8Marked ? 3 : utf16 ? 2 : 0);
+        }
+        if (!utf16) {
+            nul.take(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+            if (nul.line() > 0)
+                return;
         }
         switch (encoding) {
         case FileEncoding::Utf16LE:
@@ -333,6 +341,13 @@ void ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& r
         if ((reader.Stopped() && reader.EndLine() == 0) || atEnd)
             break;
     }
+    // A fault that stopped the reader may come of the NULs further on.
+    while (!utf16 && nul.line() == 0 && !file.atEnd()) {
+        const QByteArray bytes = file.read(kChunkBytes);
+        if (bytes.isEmpty())
+            break;
+        nul.take(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    }
     faults.sawMultibyte = utf8.SawMultibyte();
     reader.Finish();
 }
@@ -353,21 +368,6 @@ QString DescribeFaults(const EncodingFaults& faults)
         list = named.mid(0, named.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + named.back();
     return faults.first + (further == 1 ? QStringLiteral(" Line %1 holds %2 too.").arg(list, faults.one)
                                         : QStringLiteral(" Lines %1 hold %2 too.").arg(list, faults.several));
-}
-
-// Whether the file holds a NUL byte anywhere, read again from its start.
-bool HoldsNulBytes(QFile& file)
-{
-    if (!file.seek(0))
-        return false;
-    while (!file.atEnd()) {
-        const QByteArray piece = file.read(1 << 20);
-        if (piece.isEmpty())
-            return false;
-        if (piece.contains('\0'))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -408,7 +408,14 @@ DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, 
             if (!keep || keep(record.number))
                 result.records.push_back(std::move(record));
         });
-        ReadInEncoding(file, encoding, reader, faults);
+        host::NulByteSearch nul;
+        ReadInEncoding(file, encoding, reader, faults, nul);
+        if (nul.line() > 0) {
+            result.records.clear();
+            result.error = QString::fromStdString(host::nulByteMessage(nul.line()));
+            result.errorLine = nul.line();
+            return result;
+        }
         if (!faults.lines.empty()) {
             // No UTF-8 character of several bytes anywhere: 8-bit text of
             // the older encoding.
@@ -426,13 +433,6 @@ DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, 
         result.errorLine = reader.ErrorLine();
         result.endLine = reader.EndLine();
         result.linesAfterEnd = reader.LinesAfterEnd();
-        // Text holds no NUL bytes, but UTF-16 text holds them in every other
-        // byte of its ASCII characters: without its byte-order mark it reads
-        // as text with NULs in it, and fails some lines further on.
-        const bool marked16 = encoding == FileEncoding::Utf16LE || encoding == FileEncoding::Utf16BE;
-        if (!result.error.isEmpty() && !marked16 && HoldsNulBytes(file))
-            result.error += QStringLiteral(" The file holds NUL bytes: it may be UTF-16 text without its byte-order mark;"
-                                           " save it as UTF-8 or as UTF-16 with the mark.");
         return result;
     }
 }

@@ -124,9 +124,10 @@ DelimitedRecords ReadDelimitedRecords(const QString& text, QChar separator, QCha
 // (by number; the header is number 0) are held, every one is counted. All
 // are kept without `keep`. A path that is no regular file (a folder, a pipe,
 // a device), a file larger than kMaxDelimitedFileBytes or one that cannot
-// be read gives an error with line 0, before anything is read. An error in
-// a file that holds NUL bytes and no byte-order mark says it may be UTF-16
-// without its mark. The encoding is that of DecodeDelimitedText; bytes that
+// be read gives an error with line 0, before anything is read. A file that
+// holds a NUL byte and no UTF-16 byte-order mark is refused, naming its
+// first line that holds one as what may be UTF-16 without its mark
+// (host/nul_bytes.h), and no record is kept. The encoding is that of DecodeDelimitedText; bytes that
 // are not UTF-8 in UTF-8 text, and code units that are not UTF-16 in UTF-16
 // text (a surrogate without its other half, a file of an odd number of
 // bytes), stop reading with an error naming the first line that holds one

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the bookmark builder's keyword list as a file,
-// then looks for its keywords in the bytes' own lines.
+// then looks for its keywords in the bytes' own lines; bytes with a NUL
+// are refused.
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -16,8 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::ofstream(path, std::ios::binary) << bytes;
 
     _t_LevelEntryRec record;
-    Require(SetKeywordList(record, path, true));
+    std::string refusal;
+    const bool read = SetKeywordList(record, path, true, &refusal);
     Require(record.isKeywordList && record.include);
+    // A file with a NUL byte is refused whole, saying why; any other is read.
+    const bool holdsNul = bytes.find('\0') != std::string::npos;
+    Require(read != holdsNul && refusal.empty() != holdsNul);
+    if (holdsNul) {
+        Require(record.keywords.empty());
+        scratch.Clear();
+        return 0;
+    }
     size_t total = 0;
     for (const std::string& keyword : record.keywords) {
         // Each keyword is a line of the file without its line end and

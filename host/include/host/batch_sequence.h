@@ -39,7 +39,8 @@ struct BatchSequence {
 
 // Reads a sequence file. Cabinet files it names are found relative to the
 // sequence file's folder. Raises errors::BadParameter (naming the line) for
-// a malformed file, and the file and cabinet errors of what it reads.
+// a malformed file (one with a NUL byte among them: host/nul_bytes.h),
+// and the file and cabinet errors of what it reads.
 BatchSequence readSequenceFile(const ASPathName& path);
 BatchSequence parseSequence(std::string_view text, const ASPathName& folder);
 

@@ -80,9 +80,10 @@ std::string fieldValueText(const PDField& field);
 struct FieldValueFit {
     // Every widget shows the whole value.
     bool whole = true;
-    // The value's whole characters (a letter with its marks, a conjunct:
-    // host/text_breaks.h), counted when the field sets /MaxLen, and /MaxLen
-    // (0 when the field sets none). A value longer than /MaxLen is kept
+    // The value's whole characters that show something (a letter with its
+    // marks, a conjunct, with the joiners and marks beside it that show
+    // nothing: host/text_breaks.h), counted when the field sets /MaxLen,
+    // and /MaxLen (0 when the field sets none). A value longer than /MaxLen is kept
     // whole in the field; a comb field shows as many of its characters as
     // it has cells.
     size_t characters = 0;
@@ -113,8 +114,8 @@ void setWidgetColors(const PDAnnot& widget, const PDColorValue* border, const PD
 //   characters), from the top; lines below the widget's bottom are not
 //   drawn;
 // - a comb field (not multiline nor password, with /MaxLen) one whole
-//   character a cell, the widget's width cut into /MaxLen cells,
-//   from the left.
+//   character that shows something a cell, the widget's width cut into
+//   /MaxLen cells, from the left.
 // A /DA size of 0 takes the largest size up to 12 pt, and not below 4, at
 // which the value fits: one line or every character in its cell across the
 // width, every wrapped line within the height. Answers how the value fits.

@@ -41,6 +41,16 @@ size_t nextCharacterEnd(std::string_view utf8, size_t at);
 // utf8.size() (none for empty text).
 std::vector<size_t> characterEnds(std::string_view utf8);
 
+// The ends of the whole characters of `utf8` that show something, ascending;
+// the last is utf8.size() (none for empty text). A whole character that
+// shows nothing of its own (made only of characters Unicode calls default
+// ignorable: a word joiner, a direction mark, a soft hyphen, a variation
+// selector standing alone, the Hangul filler) goes with the one before it,
+// or with the one after it at the text's start; text that shows nothing at
+// all is one. A comb field gives each a cell, and a field's /MaxLen counts
+// them.
+std::vector<size_t> shownCharacterEnds(std::string_view utf8);
+
 // How the length of a text is counted where it is cut: in bytes, or in
 // code points (every byte that does not continue a UTF-8 sequence begins
 // one).
@@ -149,8 +159,9 @@ struct VisualCharacter {
     bool rightToLeft = false;
 };
 
-// The whole characters of one line, left to right as the line is drawn in
-// its paragraph's `direction`.
+// The characters of one line that show something (shownCharacterEnds),
+// left to right as the line is drawn in its paragraph's `direction`, each
+// in the run of its first character that shows something.
 std::vector<VisualCharacter> visualCharacters(std::string_view utf8, TextDirection direction = TextDirection::Auto);
 
 // The places where lines of one paragraph may end, found as far as they are

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "host/batch_sequence.h"
+#include "host/nul_bytes.h"
 
 namespace host {
 namespace {
@@ -36,6 +37,8 @@ void splitDirective(std::string_view line, std::string_view& directive, std::str
 BatchSequence parseSequence(std::string_view text, const ASPathName& folder)
 {
     BatchSequence sequence;
+    if (const int nul = firstLineWithNul(text))
+        lineError(nul, nulByteReason());
     bool sawHeader = false;
     int number = 0;
     while (!text.empty()) {

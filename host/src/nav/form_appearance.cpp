@@ -383,14 +383,16 @@ Layout multipleLines(const TextDrawer& drawer, const Box& box, const std::string
     return layout;
 }
 
-// One character (grapheme cluster) a cell, centred in it, from the left in
-// the order the line is drawn (a right-to-left value's first character in
-// the rightmost cell it fills); characters past the cells are not shown.
+// One character that shows something (a grapheme cluster, with what shows
+// nothing beside it: shownCharacterEnds) a cell, centred in it, from the
+// left in the order the line is drawn (a right-to-left value's first
+// character in the rightmost cell it fills); characters past the cells are
+// not shown.
 Layout combCells(const TextDrawer& drawer, const Box& box, const std::string& value, size_t cells)
 {
     Layout layout;
     const std::string line = oneLine(value);
-    const std::vector<size_t> ends = characterEnds(line);
+    const std::vector<size_t> ends = shownCharacterEnds(line);
     const size_t characters = ends.size();
     const double cellWidth = box.width / static_cast<double>(cells);
     const size_t kept = std::min(characters, cells);

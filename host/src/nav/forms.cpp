@@ -347,7 +347,7 @@ FieldValueFit regenerateAppearance(const PDField& field)
     if (type == "Tx")
         fit.maxLength = fieldMaxLength(field);
     if (fit.maxLength > 0)
-        fit.characters = characterEnds(fieldValueText(field)).size();
+        fit.characters = shownCharacterEnds(fieldValueText(field)).size();
     return fit;
 }
 

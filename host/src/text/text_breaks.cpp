@@ -294,6 +294,40 @@ std::vector<size_t> characterEnds(std::string_view utf8)
 
 namespace {
 
+// Whether the code point shows nothing of its own.
+bool showsNothing(UChar32 c) { return c >= 0 && u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT); }
+
+// Whether every code point of the text shows nothing.
+bool showsNothing(std::string_view utf8)
+{
+    for (size_t at = 0; at < utf8.size();)
+        if (!showsNothing(codePointAt(utf8, at, &at)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<size_t> shownCharacterEnds(std::string_view utf8)
+{
+    std::vector<size_t> ends;
+    size_t begin = 0;
+    // What shows nothing at the text's start is taken by the first
+    // character that shows, which ends past it.
+    for (const size_t end : characterEnds(utf8)) {
+        if (!showsNothing(utf8.substr(begin, end - begin)))
+            ends.push_back(end);
+        else if (!ends.empty())
+            ends.back() = end;
+        begin = end;
+    }
+    if (ends.empty() && !utf8.empty())
+        ends.push_back(utf8.size());
+    return ends;
+}
+
+namespace {
+
 // The end of the first `count` code points of `utf8` (its size when it has
 // fewer), read no further.
 size_t codePointsEnd(std::string_view utf8, size_t count)
@@ -571,23 +605,28 @@ TextDirection ParagraphDirections::of(std::string_view line) const
 
 std::vector<VisualCharacter> visualCharacters(std::string_view utf8, TextDirection direction)
 {
-    const std::vector<size_t> ends = characterEnds(utf8);
+    const std::vector<size_t> ends = shownCharacterEnds(utf8);
     std::vector<VisualCharacter> characters;
     characters.reserve(ends.size());
     for (size_t k = 0; k < ends.size(); ++k)
         characters.push_back({k == 0 ? 0 : ends[k - 1], ends[k], false});
     if (characters.empty())
         return characters;
-    // The algorithm over UTF-16: each whole character takes the level of
-    // its first code unit.
+    // The algorithm over UTF-16: each character takes the level of its
+    // first code unit that shows something (a direction mark before a
+    // letter has a level of its own).
     std::u16string utf16;
     std::vector<int32_t> unitOf(characters.size());
     for (size_t k = 0; k < characters.size(); ++k) {
-        unitOf[k] = static_cast<int32_t>(utf16.size());
+        std::optional<int32_t> shown;
         for (size_t at = characters[k].begin; at < characters[k].end;) {
+            const auto unit = static_cast<int32_t>(utf16.size());
             const UChar32 c = codePointAt(utf8, at, &at);
+            if (!shown && !showsNothing(c))
+                shown = unit;
             detail::appendUtf16(utf16, c < 0 ? 0xFFFD : static_cast<char32_t>(c));
         }
+        unitOf[k] = shown.value_or(static_cast<int32_t>(utf16.size()) - 1);
     }
     UBiDi* bidi = ubidi_open();
     UErrorCode status = U_ZERO_ERROR;

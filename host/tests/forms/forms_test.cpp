@@ -765,6 +765,25 @@ TEST(Forms, LineAndParagraphSeparatorsEndAFieldsLine)
     EXPECT_EQ(singleWords, (std::vector<std::string>{"first", "second"}));
 }
 
+// The flattened document saved at `path`: the words within the comb
+// field's rectangle from the left, whatever order pdftotext reads them in.
+std::vector<testsupport::WordBox> combCells(PDDoc doc, const std::string& path, const std::vector<double>& rect)
+{
+    flattenPages(doc, 0, 0);
+    saveDocument(doc, ASPathName(path), saveflags::Full);
+    std::vector<testsupport::WordBox> words = wordsWithin(path, rect);
+    std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+    return words;
+}
+
+// Whether the word lies within cell `cell` (from 0) of a six-cell comb
+// field 120 pt wide whose left edge is at 150.
+void expectInCell(const testsupport::WordBox& word, size_t cell)
+{
+    EXPECT_GE(word.xMin, 150 + 20.0 * cell) << "cell " << cell;
+    EXPECT_LE(word.xMax, 150 + 20.0 * (cell + 1)) << "cell " << cell;
+}
+
 // A comb field draws one character (a letter with its marks, a syllable)
 // in each of its cells, from the left in the order the line is drawn (a
 // right-to-left value's first letter in the rightmost cell it fills, its
@@ -802,17 +821,12 @@ TEST(Forms, ACombFieldDrawsOneCharacterACell)
         EXPECT_EQ(fit.whole, c.whole);
         EXPECT_EQ(fit.characters, c.characters);
         EXPECT_EQ(fit.maxLength, 6u);
-        flattenPages(doc, 0, 0);
-        const std::string path = folder.file(std::to_string(++file) + ".pdf");
-        saveDocument(doc, ASPathName(path), saveflags::Full);
-        // The cells from the left, whatever order pdftotext reads them in.
-        std::vector<testsupport::WordBox> words = wordsWithin(path, comb.rect);
-        std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+        const std::vector<testsupport::WordBox> words =
+            combCells(doc, folder.file(std::to_string(++file) + ".pdf"), comb.rect);
         ASSERT_EQ(words.size(), c.cells.size());
         for (size_t cell = 0; cell < words.size(); ++cell) {
             EXPECT_EQ(words[cell].text, c.cells[cell]) << "cell " << cell;
-            EXPECT_GE(words[cell].xMin, 150 + 20.0 * cell) << "cell " << cell;
-            EXPECT_LE(words[cell].xMax, 150 + 20.0 * (cell + 1)) << "cell " << cell;
+            expectInCell(words[cell], cell);
         }
     }
 
@@ -822,6 +836,80 @@ TEST(Forms, ACombFieldDrawsOneCharacterACell)
     EXPECT_TRUE(fit.longerThanMaxLength());
     EXPECT_EQ(fit.characters, 12u);
     EXPECT_EQ(flattenedCharacters(doc, folder, "short"), "Page1TooLongValue") << "never cut";
+}
+
+// Characters that show nothing of their own (the word joiner, direction
+// marks, the Hangul filler, variation selectors, joiners, a soft hyphen)
+// take no cell of a comb field, nor count against its /MaxLen: each is
+// drawn as nothing in the cell of the character beside it, and the value
+// reads back whole. A word joiner took a cell of its own ("a", an empty
+// cell, "b"), and a Hebrew value ending in a left-to-right mark left its
+// leftmost cell empty.
+TEST(NothingToShow, CombCellsGoOnlyToCharactersThatShow)
+{
+    const std::string wj = "\xE2\x81\xA0", lrm = "\xE2\x80\x8E", rlm = "\xE2\x80\x8F", filler = "\xE3\x85\xA4",
+                      shy = "\xC2\xAD", vs15 = "\xEF\xB8\x8E", zwj = "\xE2\x80\x8D", zwnj = "\xE2\x80\x8C";
+    const std::string shin = "\xD7\xA9", lamed = "\xD7\x9C", vav = "\xD7\x95", mem = "\xD7\x9D";
+    // The cells' words as compared: without the characters that show
+    // nothing, which a reader gives with the letter beside them.
+    const auto shown = [&](std::string text) {
+        for (const std::string& nothing : {wj, lrm, rlm, filler, shy, vs15, zwj, zwnj})
+            for (size_t at; (at = text.find(nothing)) != std::string::npos;)
+                text.erase(at, nothing.size());
+        return text;
+    };
+    // Six cells of 20 pt.
+    const testsupport::FieldKind comb{{150, 650, 270, 668}, fieldflags::Comb, 6, "/Helv 10 Tf 0 g"};
+    const struct {
+        const char* what;
+        std::string value;
+        std::vector<std::string> cells; // from the left
+    } cases[] = {
+        {"a word joiner", "a" + wj + "b", {"a", "b"}},
+        {"a Hebrew value ending in a left-to-right mark", shin + lamed + vav + mem + lrm, {mem, vav, lamed, shin}},
+        {"the Hangul filler", "x" + filler + "y", {"x", "y"}},
+        {"a right-to-left mark between Latin letters", "a" + rlm + "b", {"a", "b"}},
+        {"a mark before the first letter", lrm + "ab", {"a", "b"}},
+        {"a selector, then a run of joiners and marks", "a" + vs15 + wj + wj + lrm + "b", {"a", "b"}},
+        {"joiners", "a" + zwj + "b" + zwnj + "c", {"a", "b", "c"}},
+        {"six letters and a joiner after them: within /MaxLen", "abcdef" + wj, {"a", "b", "c", "d", "e", "f"}},
+    };
+    testsupport::ScratchFolder folder;
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PDDoc doc = formOf({{"Code", comb}});
+        const FieldValueFit fit = setFieldValueText(fieldByName(doc, "Code"), c.value);
+        EXPECT_TRUE(fit.whole);
+        EXPECT_EQ(fit.characters, c.cells.size());
+        EXPECT_FALSE(fit.longerThanMaxLength());
+        const std::vector<testsupport::WordBox> words =
+            combCells(doc, folder.file(std::to_string(++file) + ".pdf"), comb.rect);
+        std::string readBack;
+        for (const testsupport::WordBox& word : words)
+            readBack += word.text;
+        ASSERT_EQ(words.size(), c.cells.size()) << readBack;
+        for (size_t cell = 0; cell < words.size(); ++cell) {
+            EXPECT_EQ(shown(words[cell].text), c.cells[cell]) << "cell " << cell;
+            expectInCell(words[cell], cell);
+        }
+        // Every character given reads back, those that show nothing too.
+        std::string given = c.value, read = readBack;
+        std::sort(given.begin(), given.end());
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(read, given) << readBack;
+    }
+
+    // A soft hyphen in the middle of a value takes no cell either (what the
+    // drawer draws for it is its own affair): each letter in its cell.
+    PDDoc doc = formOf({{"Code", comb}});
+    EXPECT_EQ(setFieldValueText(fieldByName(doc, "Code"), "co" + shy + "op").characters, 4u);
+    const std::vector<testsupport::WordBox> words = combCells(doc, folder.file("soft hyphen.pdf"), comb.rect);
+    ASSERT_EQ(words.size(), 4u);
+    for (size_t cell = 0; cell < words.size(); ++cell) {
+        EXPECT_EQ(words[cell].text.substr(0, 1), std::string(1, "coop"[cell])) << "cell " << cell;
+        expectInCell(words[cell], cell);
+    }
 }
 
 // The dark pixels of a flattened field's drawing outside the clip its

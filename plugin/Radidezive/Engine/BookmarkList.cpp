@@ -9,6 +9,7 @@
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "Radidezive/Engine/ImportBookmarks.h"
 #include "host/files.h"
+#include "host/nul_bytes.h"
 
 namespace {
 
@@ -349,5 +350,11 @@ BookmarkListReading ReadBookmarkList(const QString& path, int pageCount)
         reading.error = QString("The bookmark list %1 cannot be read: %2.").arg(path, file.errorString());
         return reading;
     }
-    return ReadBookmarkListBytes(file.readAll(), type == kFileTypeCommaList ? ',' : '\t', pageCount);
+    const QByteArray bytes = file.readAll();
+    const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (const int nul = host::firstLineWithNul(text)) {
+        reading.error = QString::fromStdString(host::nulByteRefusal("The bookmark list " + path.toStdString(), nul));
+        return reading;
+    }
+    return ReadBookmarkListBytes(bytes, type == kFileTypeCommaList ? ',' : '\t', pageCount);
 }

@@ -54,5 +54,7 @@ BookmarkListReading ReadBookmarkListBytes(const QByteArray& bytes, char separato
 // The list at `path`, by its type: a comma for "*.csv", a tab for "*.txt".
 // Anything but a regular file (a folder, a pipe, a device) is refused
 // without being opened, as is a file larger than a data file may be
-// (kMaxDelimitedFileBytes).
+// (kMaxDelimitedFileBytes), and one that holds a NUL byte, named by its
+// first line that does (it may be UTF-16 without its byte-order mark:
+// host/nul_bytes.h).
 BookmarkListReading ReadBookmarkList(const QString& path, int pageCount = -1);

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "host/files.h"
+#include "host/nul_bytes.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::string TextKey(const host::ASCab& cab, const std::string& key)
     return string ? std::string(string) : std::string();
 }
 
-_t_LevelEntryRec ReadLevel(const host::ASCab& cab, int level)
+_t_LevelEntryRec ReadLevel(const host::ASCab& cab, int level, std::string& refusal)
 {
     namespace k = levelkeys;
     _t_LevelEntryRec record;
@@ -52,7 +53,8 @@ _t_LevelEntryRec ReadLevel(const host::ASCab& cab, int level)
     if ((record.isMask = cab.getBoolean(key(k::IsMask), false)))
         record.mask = TextKey(cab, key(k::Mask));
     if (cab.getBoolean(key(k::IsKeywordList), false))
-        SetKeywordList(record, TextKey(cab, key(k::KeywordList)), cab.getBoolean(key(k::Include), true));
+        SetKeywordList(record, TextKey(cab, key(k::KeywordList)), cab.getBoolean(key(k::Include), true),
+                       refusal.empty() ? &refusal : nullptr);
     record.multiline = cab.getBoolean(key(k::Multiline), false);
     record.ignoreHeadings = cab.getBoolean(key(k::IgnoreHeadings), false);
     record.leadingNumbers = cab.getInteger(key(k::LeadingNumbers), 0);
@@ -106,12 +108,12 @@ BuildSettings BuildSettings::FromCabinet(const host::ASCab& cab)
     for (int level = 1; level <= kMaxBuildLevels; ++level) {
         if (cab.getInteger(LevelKey(levelkeys::Type, level), -1) != 0)
             break;
-        settings.levels.push_back(ReadLevel(cab, level));
+        settings.levels.push_back(ReadLevel(cab, level, settings.keywordListRefusal));
     }
     return settings;
 }
 
-bool SetKeywordList(_t_LevelEntryRec& record, const std::string& path, bool include)
+bool SetKeywordList(_t_LevelEntryRec& record, const std::string& path, bool include, std::string* refusal)
 {
     record.keywords.clear();
     record.isKeywordList = true;
@@ -121,6 +123,11 @@ bool SetKeywordList(_t_LevelEntryRec& record, const std::string& path, bool incl
     // A pipe or a device is not opened: reading it could wait for ever.
     if (IsUnreadableKind(path))
         return false;
+    if (const int nul = host::fileLineWithNul(path)) {
+        if (refusal)
+            *refusal = host::nulByteRefusal("The keyword list " + path, nul);
+        return false;
+    }
     // Read as bytes line by line: a line of many megabytes costs its length
     // once.
     std::ifstream file(path, std::ios::binary);

@@ -57,6 +57,9 @@ struct BuildSettings {
     int fitIndex = 0;          // into FitTypeName
     host::ASFixed zoom = host::NoZoom;
     std::vector<_t_LevelEntryRec> levels; // index 0 is Level 1
+    // Why a level's keyword list was not read (the first one's): the build
+    // is refused then. Empty when every one was.
+    std::string keywordListRefusal;
 
     // Reads the cabinet; levels stop at the first whose "mtype" is absent or
     // not 0.
@@ -74,5 +77,6 @@ std::string LevelKey(std::string_view name, int level);
 // carriage returns, line feeds and spaces removed, blank lines skipped. A
 // file that cannot be read leaves the list empty with the switch on. False
 // when reading failed or the path names a folder, a pipe or a device
-// (which is not opened).
-bool SetKeywordList(_t_LevelEntryRec& record, const std::string& path, bool include);
+// (which is not opened), or a file that holds a NUL byte (not read:
+// `refusal` says why).
+bool SetKeywordList(_t_LevelEntryRec& record, const std::string& path, bool include, std::string* refusal = nullptr);

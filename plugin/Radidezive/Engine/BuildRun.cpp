@@ -49,6 +49,8 @@ run::Result Build(const BuildOptions& options, run::Job& job)
         // Destroyed before Finish (a failure, a cancel), the builder
         // removes what it made.
         CAPIBookmarkBuilder builder(options.document, options.settings);
+        if (!builder.Settings().keywordListRefusal.empty())
+            return run::Result::Failure(builder.Settings().keywordListRefusal);
         for (int page = 0; page < pages; ++page) {
             if (job.CancelRequested())
                 return run::Result::Cancel();

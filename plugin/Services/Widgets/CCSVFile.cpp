@@ -6,6 +6,7 @@
 #include "Services/DelimitedLine.h"
 #include "Services/Utf16Text.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
+#include "host/nul_bytes.h"
 
 namespace {
 
@@ -38,11 +39,14 @@ void CCSVFile::SetFile(QString path)
     const Utf16Order order = raw.open(QIODevice::ReadOnly) ? Utf16MarkAt(raw.read(2)) : Utf16Order::None;
     if (order != Utf16Order::None) {
         const Utf16Check check = CheckUtf16Text(raw, order);
-        if (!check.error.isEmpty()) {
+        if (!check.error.isEmpty())
             mRefusal = QStringLiteral("The file %1 was not read. %2").arg(path, check.error);
-            mFile.close();
-            return;
-        }
+    } else if (const int nul = host::fileLineWithNul(path.toStdString())) {
+        mRefusal = QString::fromStdString(host::nulByteRefusal("The file " + path.toStdString(), nul));
+    }
+    if (!mRefusal.isEmpty()) {
+        mFile.close();
+        return;
     }
     mStream.setDevice(&mFile);
 }

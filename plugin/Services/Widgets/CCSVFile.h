@@ -20,7 +20,8 @@ public:
 
     // Opens the file read-only as text; a file that cannot be opened is not
     // reported, and ReadLine then answers false. UTF-16 text (with its
-    // byte-order mark) that is not whole UTF-16 is refused: the first
+    // byte-order mark) that is not whole UTF-16, and other text that holds
+    // a NUL byte (UTF-16 without its mark, maybe), are refused: the first
     // ReadLine says so in a message naming the line, and no line is read.
     void SetFile(QString path);
     void SetSeparator(char separator) { mSeparator = separator; }

@@ -50,6 +50,14 @@ std::vector<HeadingCriteria> CHeadingsBuilder::Criteria() const
     return criteria;
 }
 
+std::string CHeadingsBuilder::KeywordListRefusal() const
+{
+    for (const CLevelEntry& level : mLevels)
+        if (level.mType != -1 && level.mIsKeywordList && !level.mKeywordListRefusal.empty())
+            return level.mKeywordListRefusal;
+    return {};
+}
+
 bool CHeadingsBuilder::ProcessOneHeading(HeadingLine&&) { return true; }
 
 int CHeadingsBuilder::BuildHeadings(const host::PDDoc& doc)

@@ -33,6 +33,9 @@ public:
     // The five levels in the heading finder's form (undefined ones not in
     // use).
     std::vector<HeadingCriteria> Criteria() const;
+    // Why a keyword list of the levels in use was not read (the first
+    // one's); empty when every one was.
+    std::string KeywordListRefusal() const;
 
     // Reads every page; the number of pages, -1 when a host error ended it.
     // A page whose words cannot be read (one that draws more than the word

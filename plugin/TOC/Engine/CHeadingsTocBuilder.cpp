@@ -18,6 +18,10 @@ void CHeadingsTocBuilder::PageRead() { mJob.Advance(1); }
 
 bool CHeadingsTocBuilder::BuildTreeFromFile()
 {
+    if (const std::string refusal = KeywordListRefusal(); !refusal.empty()) {
+        mErrorText = refusal.c_str();
+        return false;
+    }
     try {
         CPDFDoc doc(mCurrentPDDoc);
         char* path = doc.GetFilePath();

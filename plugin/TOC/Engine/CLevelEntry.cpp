@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/files.h"
+#include "host/nul_bytes.h"
 #include "host/text.h"
 
 namespace {
@@ -134,10 +135,15 @@ bool CLevelEntry::LoadFromASCab(int index, const host::ASCab* cabinet)
 bool CLevelEntry::SetKeywordList(const char* path)
 {
     mKeywords.clear();
+    mKeywordListRefusal.clear();
     // A pipe or a device is not opened: reading it could wait for ever.
     const std::string why = path && *path ? host::whyNotARegularFile(host::ASPathName(path)) : std::string();
     if (!why.empty() && why != "does not exist")
         return false;
+    if (const int nul = host::fileLineWithNul(path ? path : "")) {
+        mKeywordListRefusal = host::nulByteRefusal(std::string("The keyword list ") + path, nul);
+        return false;
+    }
     std::ifstream in(path ? path : "");
     std::string line;
     while (std::getline(in, line)) {

@@ -26,7 +26,8 @@ public:
     // False, the level undefined, when the cabinet does not define it.
     bool LoadFromASCab(int index, const host::ASCab* cabinet);
     // One keyword per line: the text before the first comma; reading stops
-    // at the first empty line.
+    // at the first empty line. A file that holds a NUL byte is not read:
+    // mKeywordListRefusal says why.
     bool SetKeywordList(const char* path);
     CString GetCaption() const;
     // The level in the heading finder's form; not in use when undefined.
@@ -50,6 +51,8 @@ public:
     bool mIsKeywordList = false;
     CString mKeywordList;
     std::vector<CString> mKeywords;
+    // Why the keyword list was not read; empty when it was.
+    std::string mKeywordListRefusal;
     bool mInclude = true;
     bool mMultiline = false;
     bool mIgnoreHeadings = true;

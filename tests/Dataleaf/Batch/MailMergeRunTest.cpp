@@ -125,6 +125,30 @@ TEST(MailMergeRun, BadInputFailsTheFileWithItsReasonAndWritesNothing)
     }
 }
 
+// A data file whose first lines are UTF-8 and whose rest is UTF-16 without
+// its byte-order mark holds NUL bytes: the run fails naming the first line
+// that holds one and writes nothing. It merged "done", with NULs in the
+// values and a record too many.
+TEST(NothingToShow, NulDataIsRefusedByTheRunnerNamingItsLine)
+{
+    const testsupport::AppDataScope appData;
+    std::string csv = "Name,City\nAnn,Graz\n";
+    for (const char c : std::string("Bob,Linz\nCid,Wels\n"))
+        csv += std::string(1, c) + '\0';
+    testsupport::ScratchFolder folder;
+    fs::create_directory(folder.path() / "out");
+    std::ofstream(folder.file("data.csv"), std::ios::binary) << csv;
+    int status = 0;
+    const std::string output = Exec(folder, "--set mDSourcePath:string=data.csv", kForm, status);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find(": failed: "), std::string::npos) << output;
+    EXPECT_NE(output.find("Line 3: the byte 0x00 (NUL) is not text. The file holds NUL bytes: it may be UTF-16 text "
+                          "without its byte-order mark; save it as UTF-8 or as UTF-16 with the mark."),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(fs::is_empty(folder.path() / "out"));
+}
+
 // Data that fills no field, a naming column past the data's last, an empty
 // line before the last records and names with blanks around them: each run
 // says so in a sentence, and a refused one writes nothing. The form's

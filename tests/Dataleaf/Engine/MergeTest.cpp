@@ -652,6 +652,33 @@ TEST(DataleafMerge, LongFieldAndColumnNamesAreQuotedByTheirWholeCharacters)
     }
 }
 
+// A data file of UTF-8 lines, then UTF-16 without its byte-order mark:
+// the merge fails naming line 3, the first with a NUL byte, and writes
+// nothing, whether it writes a file per record or one, flattened or
+// not.
+TEST(NothingToShow, NulDataIsRefusedByTheMergeNamingItsLine)
+{
+    testsupport::ScratchFolder folder;
+    std::string bytes = "Name\nAnn\n";
+    for (const char c : std::string("Bob\nCid\n"))
+        bytes += std::string(1, c) + '\0';
+    const std::string path = folder.file("data.csv");
+    std::ofstream(path, std::ios::binary) << bytes;
+    for (const auto& [separate, flatten] : {std::pair{false, false}, {false, true}, {true, false}}) {
+        SCOPED_TRACE(std::string(separate ? "a file per record" : "one file") + (flatten ? ", flattened" : ""));
+        Merge merge(path);
+        merge.cab.putBoolean(kSaveSeparate, separate);
+        merge.cab.putBoolean(kFlattenOutput, flatten);
+        const MergeResult result = merge.Run();
+        EXPECT_EQ(result.outcome, MergeResult::Failed);
+        EXPECT_NE(result.message.find("Line 3: the byte 0x00 (NUL) is not text. The file holds NUL bytes: it may be "
+                                      "UTF-16 text without its byte-order mark"),
+                  std::string::npos)
+            << result.message;
+        EXPECT_TRUE(merge.Files().empty()) << merge.Files().size() << " files left";
+    }
+}
+
 TEST(DataleafMerge, FailedAndCancelledRunsLeaveNoOutput)
 {
     {

@@ -380,8 +380,8 @@ TEST(DelimitedRecordsTest, WhatIsNoRegularFileIsRefusedBeforeItIsRead)
     }
 }
 
-// UTF-16 without its byte-order mark reads as UTF-8 with NULs between the
-// letters and fails a few lines on: the error says the encoding may be the
+// UTF-16 without its byte-order mark holds NULs between the letters: it is
+// refused at its first line that holds one, saying the encoding may be the
 // cause. The same records with the mark read whole; a fault in a file
 // without NULs says nothing of encodings.
 TEST(DelimitedRecordsTest, AFaultInUtf16WithoutItsMarkNamesTheEncoding)

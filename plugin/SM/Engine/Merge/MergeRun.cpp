@@ -13,6 +13,7 @@
 #include "SM/Engine/Merge/MergeReports.h"
 #include "host/batch_sequence.h"
 #include "host/files.h"
+#include "host/nul_bytes.h"
 
 namespace merge {
 namespace {
@@ -230,6 +231,11 @@ ListResult RunListMerge(const ListMergeOptions& options, run::Job& job)
 ControlFileResult RunControlFileMerge(const ControlFileOptions& options, run::Job& job)
 {
     ControlFileResult ended;
+    if (const int nul = host::fileLineWithNul(options.controlFile)) {
+        ended.result = run::Result::Failure(
+            MergeReports::FailureText(host::nulByteRefusal("The control file " + options.controlFile, nul)));
+        return ended;
+    }
     int inputCount = options.inputCount;
     if (inputCount < 0) {
         if (!host::fileExists(host::ASPathName(options.controlFile))) {

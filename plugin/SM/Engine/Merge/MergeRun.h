@@ -63,8 +63,8 @@ struct ControlFileResult {
     // Done when every output came out as asked; Cancelled when the user
     // stopped the run (the outputs written before the stop are whole, none
     // is half made); Failed when none was written (or the file names no
-    // input); NothingDone when there is no input to merge; `outputs` holds
-    // the files written.
+    // input, or holds a NUL byte: it is then not read at all); NothingDone
+    // when there is no input to merge; `outputs` holds the files written.
     run::Result result;
     // What became of each output, and the run's own account.
     ControlFileOutcome files;

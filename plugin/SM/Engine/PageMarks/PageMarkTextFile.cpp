@@ -8,6 +8,7 @@
 
 #include "SM/Engine/PageMarks/PageMarkFileName.h"
 #include "Services/DelimitedRecords.h"
+#include "host/nul_bytes.h"
 #include "host/text.h"
 #include "host/text_controls.h"
 
@@ -106,6 +107,11 @@ bool ParseText(std::string_view text, int pageCount, std::vector<ImportLine>& li
                std::string& reason)
 {
     lines.clear();
+    if (const int nul = host::firstLineWithNul(text)) {
+        badLine = nul;
+        reason = host::nulByteReason();
+        return false;
+    }
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
     int lineNumber = 0;

@@ -41,7 +41,9 @@ bool CheckImportedRecord(Record& record, int pageCount, std::string& reason);
 // Reads a whole file for a document of `pageCount` pages: every line whose
 // page reads as 0 (blank lines among them) is skipped; every other line
 // must pass CheckImportedRecord and be no longer than 1 MB
-// (kMaxDelimitedValueLength). False at the first line that does not,
+// (kMaxDelimitedValueLength), and no line may hold a NUL byte (the file
+// may be UTF-16 without its byte-order mark: host/nul_bytes.h). False at
+// the first line that does not,
 // with its number in `badLine` and the reason in `reason`: nothing of the
 // file is to be used then.
 bool ParseText(std::string_view text, int pageCount, std::vector<ImportLine>& lines, int& badLine,
