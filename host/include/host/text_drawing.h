@@ -112,6 +112,9 @@ struct ShapedText {
     bool usesFallback() const;
 };
 
+// Whether a line's text may end where its writer broke a longer text.
+enum class TextEnd { MayBeBroken, NeverBroken };
+
 // Shapes lines for one chosen font in one document. Cheap to copy; shaping
 // the same line again answers the earlier result.
 class TextDrawer {
@@ -128,7 +131,12 @@ public:
     // direction of the paragraph it belongs to: a writer that wraps a
     // paragraph finds it once (host/text_breaks.h) and passes it with each
     // line; `Auto` takes the line as a paragraph of its own.
-    ShapedText shape(std::string_view utf8, TextDirection paragraph = TextDirection::Auto) const;
+    // `end` says whether the writer may have broken its text after the
+    // line: a soft hyphen that ends a line so broken is drawn as a hyphen;
+    // one that ends a text never broken (a one-line field, a comb cell) is
+    // drawn as nothing, as it is within a line.
+    ShapedText shape(std::string_view utf8, TextDirection paragraph = TextDirection::Auto,
+                     TextEnd end = TextEnd::MayBeBroken) const;
     // The advance of the line at `size`, in points.
     double width(std::string_view utf8, double size, TextDirection paragraph = TextDirection::Auto) const;
     // Whether the chosen font alone draws the line.

@@ -407,9 +407,9 @@ struct TextDrawer::State {
                                                          std::vector<bool>& placed, std::vector<bool>& hidden) const;
     // The line to draw: a letter whose font lacks a mark on it composed
     // with the mark where a font has the composed letter; a soft hyphen
-    // that ends the line (where it is broken) drawn as a hyphen.
-    Line composed(const std::u32string& chars) const;
-    ShapedText shape(const std::u32string& given, TextDirection paragraph);
+    // that ends a line its writer may have broken there drawn as a hyphen.
+    Line composed(const std::u32string& chars, TextEnd end) const;
+    ShapedText shape(const std::u32string& given, TextDirection paragraph, TextEnd end);
     // Sets each mark drawn from a font other than its letter's on the
     // letter: over its middle, clear of it above or below; the letter's
     // piece is marked with the text of both.
@@ -797,7 +797,7 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
     return piece;
 }
 
-Line TextDrawer::State::composed(const std::u32string& chars) const
+Line TextDrawer::State::composed(const std::u32string& chars, TextEnd end) const
 {
     Line line;
     line.chars.reserve(chars.size());
@@ -831,7 +831,7 @@ Line TextDrawer::State::composed(const std::u32string& chars) const
     }
     // A soft hyphen shows where the line is broken at it: as a hyphen at
     // its end, which reads back as the soft hyphen given.
-    if (!line.chars.empty() && line.chars.back() == kSoftHyphen) {
+    if (end == TextEnd::MayBeBroken && !line.chars.empty() && line.chars.back() == kSoftHyphen) {
         line.given.resize(line.chars.size());
         line.chars.back() = '-';
         line.given.back() = std::u32string(1, kSoftHyphen);
@@ -839,10 +839,10 @@ Line TextDrawer::State::composed(const std::u32string& chars) const
     return line;
 }
 
-ShapedText TextDrawer::State::shape(const std::u32string& given, TextDirection paragraph)
+ShapedText TextDrawer::State::shape(const std::u32string& given, TextDirection paragraph, TextEnd end)
 {
     ShapedText shaped;
-    Line line = composed(given);
+    Line line = composed(given, end);
     const std::u32string& chars = line.chars;
     // Text the chosen font draws whole (its encoding has no right-to-left
     // letters) is one piece: nothing to place in another order or font,
@@ -1167,13 +1167,14 @@ void TextDrawer::State::placeMarks(std::vector<BuiltPiece>& built, const Line& l
     }
 }
 
-ShapedText TextDrawer::shape(std::string_view utf8, TextDirection paragraph) const
+ShapedText TextDrawer::shape(std::string_view utf8, TextDirection paragraph, TextEnd end) const
 {
     if (!m_state)
         return ShapedText{};
     std::lock_guard lock(m_state->mutex);
-    // The direction leads the key: a line shaped in each keeps both.
-    std::string key(1, static_cast<char>('0' + static_cast<int>(paragraph)));
+    // The direction and the text's end lead the key: a line shaped each
+    // way keeps each.
+    std::string key{static_cast<char>('0' + static_cast<int>(paragraph)), static_cast<char>('0' + static_cast<int>(end))};
     key += utf8;
     if (const auto found = m_state->cache.find(key); found != m_state->cache.end())
         return found->second;
@@ -1189,7 +1190,7 @@ ShapedText TextDrawer::shape(std::string_view utf8, TextDirection paragraph) con
             chars.push_back(c);
     if (m_state->doc.isNull() || !m_state->doc.state())
         return m_state->cache.emplace(key, ShapedText{}).first->second;
-    ShapedText shaped = m_state->shape(chars, paragraph);
+    ShapedText shaped = m_state->shape(chars, paragraph, end);
     m_state->cacheBytes += key.size();
     for (const TextPiece& piece : shaped.pieces)
         m_state->cacheBytes += piece.operators.size() + piece.bytes.size() + piece.text.size() + sizeof piece;

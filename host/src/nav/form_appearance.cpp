@@ -230,7 +230,7 @@ Row rowIn(const Box& box, double size, const Reach& reach)
 Layout singleLine(const TextDrawer& drawer, const Box& box, const std::string& value)
 {
     Layout layout;
-    const ShapedText shaped = drawer.shape(oneLine(value));
+    const ShapedText shaped = drawer.shape(oneLine(value), TextDirection::Auto, TextEnd::NeverBroken);
     const double room = box.width - 2 * Padding;
     double size = box.fontSize;
     if (size <= 0) {
@@ -401,7 +401,8 @@ Layout combCells(const TextDrawer& drawer, const Box& box, const std::string& va
     double widest = 0;
     for (const VisualCharacter& character : visualCharacters(shownText, paragraphDirection(line))) {
         shown.push_back(drawer.shape(shownText.substr(character.begin, character.end - character.begin),
-                                     character.rightToLeft ? TextDirection::RightToLeft : TextDirection::LeftToRight));
+                                     character.rightToLeft ? TextDirection::RightToLeft : TextDirection::LeftToRight,
+                                     TextEnd::NeverBroken));
         widest = std::max(widest, shown.back().width);
     }
     double size = box.fontSize;

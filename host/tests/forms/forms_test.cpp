@@ -873,6 +873,8 @@ TEST(NothingToShow, CombCellsGoOnlyToCharactersThatShow)
         {"a selector, then a run of joiners and marks", "a" + vs15 + wj + wj + lrm + "b", {"a", "b"}},
         {"joiners", "a" + zwj + "b" + zwnj + "c", {"a", "b", "c"}},
         {"six letters and a joiner after them: within /MaxLen", "abcdef" + wj, {"a", "b", "c", "d", "e", "f"}},
+        {"a soft hyphen within the value", "co" + shy + "op", {"c", "o", "o", "p"}},
+        {"a soft hyphen ending the value", "co" + shy, {"c", "o"}},
     };
     testsupport::ScratchFolder folder;
     int file = 0;
@@ -889,26 +891,24 @@ TEST(NothingToShow, CombCellsGoOnlyToCharactersThatShow)
         for (const testsupport::WordBox& word : words)
             readBack += word.text;
         ASSERT_EQ(words.size(), c.cells.size()) << readBack;
+        // Each cell set exactly as the value without what shows nothing
+        // sets it: nothing drawn for it, not even a soft hyphen's hyphen.
+        PDDoc plain = formOf({{"Code", comb}});
+        setFieldValueText(fieldByName(plain, "Code"), shown(c.value));
+        const std::vector<testsupport::WordBox> plainWords =
+            combCells(plain, folder.file(std::to_string(++file) + ".pdf"), comb.rect);
+        ASSERT_EQ(plainWords.size(), words.size());
         for (size_t cell = 0; cell < words.size(); ++cell) {
             EXPECT_EQ(shown(words[cell].text), c.cells[cell]) << "cell " << cell;
             expectInCell(words[cell], cell);
+            EXPECT_NEAR(words[cell].xMin, plainWords[cell].xMin, 0.01) << "cell " << cell;
+            EXPECT_NEAR(words[cell].xMax, plainWords[cell].xMax, 0.01) << "cell " << cell;
         }
         // Every character given reads back, those that show nothing too.
         std::string given = c.value, read = readBack;
         std::sort(given.begin(), given.end());
         std::sort(read.begin(), read.end());
         EXPECT_EQ(read, given) << readBack;
-    }
-
-    // A soft hyphen in the middle of a value takes no cell either (what the
-    // drawer draws for it is its own affair): each letter in its cell.
-    PDDoc doc = formOf({{"Code", comb}});
-    EXPECT_EQ(setFieldValueText(fieldByName(doc, "Code"), "co" + shy + "op").characters, 4u);
-    const std::vector<testsupport::WordBox> words = combCells(doc, folder.file("soft hyphen.pdf"), comb.rect);
-    ASSERT_EQ(words.size(), 4u);
-    for (size_t cell = 0; cell < words.size(); ++cell) {
-        EXPECT_EQ(words[cell].text.substr(0, 1), std::string(1, "coop"[cell])) << "cell " << cell;
-        expectInCell(words[cell], cell);
     }
 }
 
