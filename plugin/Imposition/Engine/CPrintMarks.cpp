@@ -424,7 +424,7 @@ void CPrintMarks::AddText(PDEContent content, const std::string& text, double a,
     // before it (a mark set on its letter from another font, back over
     // the letter and up or down).
     double advance = 0;
-    for (const TextPiece& piece : mDrawer.shape(text).pieces) {
+    for (const TextPiece& piece : mDrawer.shape(text, TextDirection::Auto, TextEnd::NeverBroken).pieces) {
         PDEFontElement font = mFont;
         if (!piece.font.isNull()) {
             PDEFontElement& fallback = mFallbacks[cosObjectNumber(piece.font)];
