@@ -408,7 +408,7 @@ struct TextDrawer::State {
     // The line to draw: a letter whose font lacks a mark on it composed
     // with the mark where a font has the composed letter; a soft hyphen
     // that ends a line its writer may have broken there drawn as a hyphen.
-    Line composed(const std::u32string& chars, TextEnd end) const;
+    Line composed(const std::u32string& chars, TextEnd textEnd) const;
     ShapedText shape(const std::u32string& given, TextDirection paragraph, TextEnd end);
     // Sets each mark drawn from a font other than its letter's on the
     // letter: over its middle, clear of it above or below; the letter's
@@ -797,7 +797,7 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
     return piece;
 }
 
-Line TextDrawer::State::composed(const std::u32string& chars, TextEnd end) const
+Line TextDrawer::State::composed(const std::u32string& chars, TextEnd textEnd) const
 {
     Line line;
     line.chars.reserve(chars.size());
@@ -831,7 +831,7 @@ Line TextDrawer::State::composed(const std::u32string& chars, TextEnd end) const
     }
     // A soft hyphen shows where the line is broken at it: as a hyphen at
     // its end, which reads back as the soft hyphen given.
-    if (end == TextEnd::MayBeBroken && !line.chars.empty() && line.chars.back() == kSoftHyphen) {
+    if (textEnd == TextEnd::MayBeBroken && !line.chars.empty() && line.chars.back() == kSoftHyphen) {
         line.given.resize(line.chars.size());
         line.chars.back() = '-';
         line.given.back() = std::u32string(1, kSoftHyphen);
