@@ -169,6 +169,12 @@ std::string LayeredPdf::bytes() const
     case Damage::GroupsNotAnArray:
         properties = "<< /OCGs << /T {T} >> /D << /OFF [ {D} ] >> >>";
         break;
+    case Damage::NoDefaultView:
+        properties = "<< /OCGs [ {T} {D} {F} ] >>";
+        break;
+    case Damage::DefaultViewNotADictionary:
+        properties = "<< /OCGs [ {T} {D} {F} ] /D 5 >>";
+        break;
     case Damage::None:
         properties = full ? FullProperties : SimpleProperties;
         break;

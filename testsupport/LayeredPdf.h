@@ -42,6 +42,10 @@ struct LayeredPdf {
         NotADictionary,
         // Its /OCGs is a dictionary.
         GroupsNotAnArray,
+        // It has no /D, the default view every list must have.
+        NoDefaultView,
+        // Its /D is a number.
+        DefaultViewNotADictionary,
     };
     Damage damage = Damage::None;
     // Entries that are no group, as viewers pass over them: a null (what a

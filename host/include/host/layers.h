@@ -2,8 +2,9 @@
 // new documents. Every new document made from pages of other documents
 // (page insertion, page files, pages made into forms of another document)
 // keeps the layers those pages use, each shown or hidden as in its source;
-// of a source whose list of layers is damaged (or missing) it lists the
-// groups the pages use, every one shown, as viewers show that source.
+// of a source whose list of layers is damaged (or missing, or without its
+// default view) it lists the groups the pages use, every one shown, as
+// viewers show that source.
 #pragma once
 
 #include <string>

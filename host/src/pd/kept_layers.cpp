@@ -76,8 +76,9 @@ LayersRead readLayers(QPDFObjectHandle catalog, QPDFObjectHandle* properties)
     QPDFObjectHandle groups = value.getKey("/OCGs");
     if (!groups.isArray())
         return LayersRead::Damaged;
-    QPDFObjectHandle defaults = value.getKey("/D");
-    if (!defaults.isNull() && !defaults.isDictionary())
+    // Viewers read no list without its default view: they show every mark
+    // of its pages, as if the document had no layers.
+    if (!value.getKey("/D").isDictionary())
         return LayersRead::Damaged;
     if (properties)
         *properties = value;

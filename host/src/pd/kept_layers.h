@@ -31,8 +31,9 @@ class CosCopier;
 enum class LayersRead {
     // No /OCProperties.
     None,
-    // /OCProperties is no dictionary, its /OCGs no array or its /D no
-    // dictionary: its layers cannot be carried.
+    // /OCProperties is no dictionary, its /OCGs no array or its /D (the
+    // default view, which a list must have) missing or no dictionary: its
+    // layers cannot be carried.
     Damaged,
     // Readable; an entry of a list that is no group (a null a reference to
     // a deleted group reads as, a number) is passed over, as viewers pass

@@ -182,7 +182,8 @@ std::vector<std::string> marksDrawn(const std::string& file, testsupport::Render
 
 const testsupport::Renderer Renderers[] = {testsupport::Renderer::Poppler, testsupport::Renderer::MuPdf};
 
-// A source whose list of layers is damaged is said to be so; its pages are
+// A source whose list of layers is damaged (also one without the default
+// view every list must have) is said to be so; its pages are
 // copied with every group and membership dictionary they use as one group,
 // listed and shown, so that every mark shows as the note says and as
 // viewers show the source: also what shows only while a group is hidden
@@ -191,7 +192,8 @@ const testsupport::Renderer Renderers[] = {testsupport::Renderer::Poppler, tests
 TEST_F(PdLayers, ADamagedListIsSaidAndThePagesShowEveryMarkInEveryViewer)
 {
     using Damage = testsupport::LayeredPdf::Damage;
-    for (const Damage damage : {Damage::NotADictionary, Damage::GroupsNotAnArray}) {
+    for (const Damage damage : {Damage::NotADictionary, Damage::GroupsNotAnArray, Damage::NoDefaultView,
+                                Damage::DefaultViewNotADictionary}) {
         for (const bool full : {false, true}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(damage)) + (full ? " full" : " simple"));
             testsupport::LayeredPdf fixture;
@@ -240,18 +242,22 @@ TEST_F(PdLayers, ADamagedListIsSaidAndThePagesShowEveryMarkInEveryViewer)
 // merge's, over one form.)
 TEST_F(PdLayers, PagesOfADamagedListBesideASoundOneReferToListedGroupsOnly)
 {
+    using Damage = testsupport::LayeredPdf::Damage;
     testsupport::LayeredPdf sound;
     sound.pages = 2;
-    testsupport::LayeredPdf damaged = sound;
-    damaged.damage = testsupport::LayeredPdf::Damage::NotADictionary;
-    damaged.nameSuffix = " (damaged)";
     PDDoc sounds = open(sound, "sound.pdf");
-    PDDoc damages = open(damaged, "damaged.pdf");
-    for (const bool damagedFirst : {true, false}) {
+    for (const auto& [damage, damagedFirst] : {std::pair{Damage::NotADictionary, true}, {Damage::NotADictionary, false},
+                                               {Damage::NoDefaultView, true}, {Damage::NoDefaultView, false}}) {
         SCOPED_TRACE(damagedFirst ? "damaged first" : "sound first");
+        SCOPED_TRACE(damage == Damage::NoDefaultView ? "no default view" : "not a dictionary");
+        testsupport::LayeredPdf damaged = sound;
+        damaged.damage = damage;
+        damaged.nameSuffix = " (damaged)";
+        PDDoc damages = open(damaged, damage == Damage::NoDefaultView ? "no-default.pdf" : "damaged.pdf");
         for (const Way* way : {&Insertion, &PageByPage, &PageFile, &SharedPageFile, &Forms}) {
             SCOPED_TRACE(way->name);
-            const std::string out = folder.file(std::string(way->name) + (damagedFirst ? "-d" : "-s") + ".pdf");
+            const std::string out = folder.file(std::string(way->name) + (damagedFirst ? "-d" : "-s")
+                                                + std::to_string(static_cast<int>(damage)) + ".pdf");
             if (damagedFirst)
                 way->make({{damages, {0, 1}}, {sounds, {0, 1}}}, out);
             else
@@ -286,9 +292,9 @@ TEST_F(PdLayers, PagesOfADamagedListBesideASoundOneReferToListedGroupsOnly)
                 }
             }
         }
+        closeDocument(damages);
     }
     closeDocument(sounds);
-    closeDocument(damages);
 }
 
 // Entries of the lists that are no group (a null where a deleted group was

@@ -56,6 +56,18 @@ inline std::vector<Road> Roads()
     };
 }
 
+// Every road, once for each way of damaging a list of layers that viewers
+// read as no list at all.
+inline std::vector<std::pair<testsupport::LayeredPdf::Damage, Road>> DamagedRoads()
+{
+    using Damage = testsupport::LayeredPdf::Damage;
+    std::vector<std::pair<Damage, Road>> roads;
+    for (const Damage damage : {Damage::NotADictionary, Damage::NoDefaultView})
+        for (const Road& road : Roads())
+            roads.emplace_back(damage, road);
+    return roads;
+}
+
 // The inputs every road reads, made from `layered`.
 inline void PutInputs(const testsupport::ScratchFolder& folder, testsupport::LayeredPdf layered)
 {

@@ -59,6 +59,7 @@ TEST(LayersKept, EveryRoadKeepsTheHiddenLayerHiddenAndTheShownOneShown)
     }
 }
 
+// A list without the default view every list must have is damaged too.
 // Its pages come with every group and membership dictionary they use as
 // one group, listed and shown, so that every mark shows as the note says
 // in every viewer: also the orange and green squares, which show only while
@@ -66,10 +67,12 @@ TEST(LayersKept, EveryRoadKeepsTheHiddenLayerHiddenAndTheShownOneShown)
 TEST(LayersKept, EveryRoadSaysADamagedListWasNotKeptAndShowsEveryLayerOfItsPages)
 {
     const testsupport::AppDataScope appData;
-    testsupport::LayeredPdf damaged;
-    damaged.damage = testsupport::LayeredPdf::Damage::NotADictionary;
-    for (const Road& road : Roads()) {
+    using Damage = testsupport::LayeredPdf::Damage;
+    for (const auto& [damage, road] : DamagedRoads()) {
         SCOPED_TRACE(road.name);
+        SCOPED_TRACE(damage == Damage::NoDefaultView ? "no default view" : "not a dictionary");
+        testsupport::LayeredPdf damaged;
+        damaged.damage = damage;
         testsupport::ScratchFolder folder;
         PutInputs(folder, damaged);
         std::string output;
@@ -107,65 +110,70 @@ TEST(LayersKept, EveryRoadSaysADamagedListWasNotKeptAndShowsEveryLayerOfItsPages
 TEST(LayersKept, AMergeOfADamagedListBesideASoundOneShowsEachAsTheRunSays)
 {
     const testsupport::AppDataScope appData;
-    testsupport::ScratchFolder folder;
-    testsupport::LayeredPdf sound;
-    sound.pages = 2;
-    testsupport::LayeredPdf damaged = sound;
-    damaged.damage = testsupport::LayeredPdf::Damage::NotADictionary;
-    damaged.nameSuffix = " (damaged)";
-    fs::create_directory(folder.file("root"));
-    damaged.write(folder.file("damaged.pdf"));
-    damaged.write(folder.file("root/a-damaged.pdf"));
-    sound.write(folder.file("sound.pdf"));
-    sound.write(folder.file("root/b-sound.pdf"));
-    testsupport::PdfBuilder().pages(1).write(folder.file("front.pdf"));
-    std::ofstream(folder.file("control.txt")) << "-f " << folder.file("controlled.pdf") << "\n"
-                                              << folder.file("sound.pdf") << "\n"
-                                              << folder.file("damaged.pdf") << "\n";
-    const struct {
-        const char* name;
-        std::string arguments;
-        const char* output;
-        // Whose each page is: the damaged source's (D) or the sound one's.
-        std::string pages;
-    } merges[] = {
-        {"list", "--merge merged.pdf damaged.pdf sound.pdf", "merged.pdf", "DDSS"},
-        {"control file", "--merge-control control.txt", "controlled.pdf", "SSDD"},
-        {"Bind",
-         "--exec Tolvek::BMBookmarkFolderMenuItemIName --set mAddTree:bool=false --set mRootFolder:string=root "
-         "--set mSavePath:string=bound front.pdf",
-         "bound.pdf", "DDSS"},
-    };
-    for (const auto& merge : merges) {
-        SCOPED_TRACE(merge.name);
-        std::string output;
-        ASSERT_EQ(testsupport::runBatch(folder, merge.arguments, output), 0) << output;
-        EXPECT_NE(output.find("damaged.pdf could not be kept: its list of layers is damaged, so every layer of its "
-                              "pages shows."),
-                  std::string::npos)
-            << output;
-        const std::string file = folder.file(merge.output);
-        EXPECT_EQ(testsupport::unlistedGroupsOf(file), "") << testsupport::layersOf(file);
-        const std::vector<testsupport::PageColours> pages = testsupport::pageColours(file);
-        ASSERT_EQ(pages.size(), merge.pages.size());
-        EXPECT_EQ(testsupport::coloursShown(pages),
-                  testsupport::coloursShown(testsupport::pageColours(file, testsupport::Renderer::MuPdf)));
-        for (size_t page = 0; page < pages.size(); ++page) {
-            EXPECT_EQ(pages[page].red > 0, merge.pages[page] == 'D') << "page " << page + 1;
-            EXPECT_GT(pages[page].blue, 0) << "page " << page + 1;
-        }
-        for (const auto renderer : {testsupport::Renderer::Poppler, testsupport::Renderer::MuPdf}) {
-            SCOPED_TRACE(renderer == testsupport::Renderer::Poppler ? "poppler" : "mupdf");
-            const std::vector<std::string> marks = testsupport::coloursAt(file, testsupport::layeredMarks(), renderer);
-            ASSERT_EQ(marks.size(), merge.pages.size());
-            for (size_t page = 0; page < marks.size(); ++page) {
-                SCOPED_TRACE(page + 1);
-                if (merge.pages[page] == 'D')
-                    EXPECT_EQ(marks[page], "blue orange green");
-                else if (renderer == testsupport::Renderer::Poppler)
-                    EXPECT_EQ(marks[page], "blue white white");
-                else // mupdf reads no visibility expression: it shows what one marks.
-                    EXPECT_EQ(marks[page], "blue orange white");
+    using Damage = testsupport::LayeredPdf::Damage;
+    for (const Damage damage : {Damage::NotADictionary, Damage::NoDefaultView}) {
+        SCOPED_TRACE(damage == Damage::NoDefaultView ? "no default view" : "not a dictionary");
+        testsupport::ScratchFolder folder;
+        testsupport::LayeredPdf sound;
+        sound.pages = 2;
+        testsupport::LayeredPdf damaged = sound;
+        damaged.damage = damage;
+        damaged.nameSuffix = " (damaged)";
+        fs::create_directory(folder.file("root"));
+        damaged.write(folder.file("damaged.pdf"));
+        damaged.write(folder.file("root/a-damaged.pdf"));
+        sound.write(folder.file("sound.pdf"));
+        sound.write(folder.file("root/b-sound.pdf"));
+        testsupport::PdfBuilder().pages(1).write(folder.file("front.pdf"));
+        std::ofstream(folder.file("control.txt")) << "-f " << folder.file("controlled.pdf") << "\n"
+                                                  << folder.file("sound.pdf") << "\n"
+                                                  << folder.file("damaged.pdf") << "\n";
+        const struct {
+            const char* name;
+            std::string arguments;
+            const char* output;
+            // Whose each page is: the damaged source's (D) or the sound one's.
+            std::string pages;
+        } merges[] = {
+            {"list", "--merge merged.pdf damaged.pdf sound.pdf", "merged.pdf", "DDSS"},
+            {"control file", "--merge-control control.txt", "controlled.pdf", "SSDD"},
+            {"Bind",
+             "--exec Tolvek::BMBookmarkFolderMenuItemIName --set mAddTree:bool=false --set mRootFolder:string=root "
+             "--set mSavePath:string=bound front.pdf",
+             "bound.pdf", "DDSS"},
+        };
+        for (const auto& merge : merges) {
+            SCOPED_TRACE(merge.name);
+            std::string output;
+            ASSERT_EQ(testsupport::runBatch(folder, merge.arguments, output), 0) << output;
+            EXPECT_NE(output.find("damaged.pdf could not be kept: its list of layers is damaged, so every layer of "
+                                  "its pages shows."),
+                      std::string::npos)
+                << output;
+            const std::string file = folder.file(merge.output);
+            EXPECT_EQ(testsupport::unlistedGroupsOf(file), "") << testsupport::layersOf(file);
+            const std::vector<testsupport::PageColours> pages = testsupport::pageColours(file);
+            ASSERT_EQ(pages.size(), merge.pages.size());
+            EXPECT_EQ(testsupport::coloursShown(pages),
+                      testsupport::coloursShown(testsupport::pageColours(file, testsupport::Renderer::MuPdf)));
+            for (size_t page = 0; page < pages.size(); ++page) {
+                EXPECT_EQ(pages[page].red > 0, merge.pages[page] == 'D') << "page " << page + 1;
+                EXPECT_GT(pages[page].blue, 0) << "page " << page + 1;
+            }
+            for (const auto renderer : {testsupport::Renderer::Poppler, testsupport::Renderer::MuPdf}) {
+                SCOPED_TRACE(renderer == testsupport::Renderer::Poppler ? "poppler" : "mupdf");
+                const std::vector<std::string> marks =
+                    testsupport::coloursAt(file, testsupport::layeredMarks(), renderer);
+                ASSERT_EQ(marks.size(), merge.pages.size());
+                for (size_t page = 0; page < marks.size(); ++page) {
+                    SCOPED_TRACE(page + 1);
+                    if (merge.pages[page] == 'D')
+                        EXPECT_EQ(marks[page], "blue orange green");
+                    else if (renderer == testsupport::Renderer::Poppler)
+                        EXPECT_EQ(marks[page], "blue white white");
+                    else // mupdf reads no visibility expression: it shows what one marks.
+                        EXPECT_EQ(marks[page], "blue orange white");
+                }
             }
         }
     }
