@@ -172,9 +172,9 @@ TEST_F(LastEdges, ContentsStoppedInItsLastSteps)
     ASSERT_EQ(document.entries, 5);
     ASSERT_EQ(newFile.entries, 3);
     // The last entry's own, the last page's content, a page number each.
-    ASSERT_GE(document.polls, 1 + 1 + 4);
+    EXPECT_GE(document.polls, 1 + 1 + 4);
     // The last entry's own, the last page's content, the save.
-    ASSERT_GE(newFile.polls, 3);
+    EXPECT_GE(newFile.polls, 3);
 
     const struct Case {
         const char* what;
