@@ -275,12 +275,36 @@ TEST(ImpositionEngineTest, ACancelledRunKeepsTheSheetsMadeAndSaysSo)
     host::ASCab settings;
     PutNUpSettings(settings, 1);
     RecordingJob job;
-    job.cancelAtPoll = 3;
+    // The run asks once for each of the ten pages it reads, then once for
+    // each sheet it makes.
+    job.cancelAtPoll = 10 + 3;
     const ImposedFile imposed = Impose(source, settings, folder.file("partial.pdf"), job);
     EXPECT_EQ(imposed.result, run::Outcome::Cancelled);
     EXPECT_EQ(imposed.message, "The imposition was cancelled. The new document holds the 3 sheet side(s) made before.");
     EXPECT_EQ(testsupport::pdfInfoPages(folder.file("partial.pdf")), 3);
     EXPECT_EQ(job.duration, 10);
+    EXPECT_TRUE(job.ended);
+}
+
+// Every page is read before the first sheet: a stop asked for then ends the
+// run at that poll, with no document made and no page read after it.
+TEST(ImpositionEngineTest, AStopWhileThePagesAreReadMakesNothing)
+{
+    ScratchFolder folder;
+    const std::string source = folder.file("ten.pdf");
+    PdfBuilder().labelPrefix("P").pages(10).write(source);
+    host::ASCab settings;
+    PutNUpSettings(settings, 1);
+    RecordingJob job;
+    job.cancelAtPoll = 4;
+    const ImposedFile imposed = Impose(source, settings, folder.file("none.pdf"), job);
+    EXPECT_EQ(imposed.result, run::Outcome::Cancelled);
+    EXPECT_EQ(imposed.message,
+              "The imposition was cancelled while it read the pages, before any sheet was made: nothing was made.");
+    EXPECT_FALSE(imposed.written);
+    EXPECT_EQ(job.polls, 4);
+    // Three pages read, the fourth not.
+    EXPECT_EQ(job.last, 3);
     EXPECT_TRUE(job.ended);
 }
 

@@ -112,7 +112,8 @@ TEST(ImpositionWindowTest, ACancelledRunShowsTheSidesMadeInTheWindowAndNothingUn
                 Child<QPushButton>(dialog, "okButton")->click();
             });
         }
-        host::requestCancelAfterSteps(2);
+        // Once the ten pages are read, as the second sheet is made.
+        host::requestCancelAfterSteps(10 + 2);
         UIMPCallbacks::ImpositionExec(nullptr);
         host::requestCancelAfterSteps(0);
         host::clearCancel();

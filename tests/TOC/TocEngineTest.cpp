@@ -192,7 +192,8 @@ TEST(TocJobs, ProgressGoesToTheJobAndItsCancelLeavesNoFile)
         cabinet.putString("kBuildFilePath" + std::to_string(i), path);
     }
     // The contents run: the build, then the pages, on one job; the user
-    // cancels at the writer's third entry.
+    // cancels at the third question, which the writer asks as it lays out
+    // the entry after its title (it asks before each step of an entry).
     RecordingJob job(3);
     ContentsOptions options;
     options.settings = &cabinet;
@@ -203,7 +204,7 @@ TEST(TocJobs, ProgressGoesToTheJobAndItsCancelLeavesNoFile)
     EXPECT_TRUE(outcome.result.outputs.empty());
     EXPECT_EQ(outcome.document, nullptr);
     EXPECT_EQ(job.events, (std::vector<std::string>{"start 4", "end", "start 4", "end"}));
-    EXPECT_EQ(job.stepped, 4 + 3);
+    EXPECT_EQ(job.stepped, 4 + 1);
     EXPECT_FALSE(std::filesystem::exists(folder.file("contents.pdf")));
 
     // The same run not cancelled writes the file and says so.

@@ -292,7 +292,9 @@ std::string writeBeside(QPDF& qpdf, const fs::path& target, uint32_t flags, std:
         // at once when it is closed.
         bool written = false;
         try {
-            FileOutput output(descriptor);
+            // A save that gives way to a stop hears it at each megabyte.
+            FileOutput output(descriptor, (flags & saveflags::AbandonedOnStop) ? std::function<bool()>(cancelRequested)
+                                                                              : std::function<bool()>());
             writeWithEnoughStack(qpdf, flags, [&] {
                 settleEncryptionKeyLength(qpdf);
                 QPDFWriter writer(qpdf);

@@ -59,8 +59,9 @@ int createTemporary(std::string& pattern, mode_t mode)
     return -1;
 }
 
-FileOutput::FileOutput(int descriptor)
-    : Pipeline("file output", nullptr), m_descriptor(descriptor), m_buffer(new unsigned char[Size])
+FileOutput::FileOutput(int descriptor, std::function<bool()> stopped)
+    : Pipeline("file output", nullptr), m_descriptor(descriptor), m_stopped(std::move(stopped)),
+      m_buffer(new unsigned char[Size])
 {
 }
 
@@ -88,6 +89,8 @@ void FileOutput::flush()
 
 void FileOutput::writeOut(unsigned char const* data, size_t length)
 {
+    if (m_stopped && m_stopped())
+        raise(errors::ViewCancelled, "stopped while the file was written");
     if (const int error = writeAll(m_descriptor, data, length))
         throw std::runtime_error(std::strerror(error));
 }

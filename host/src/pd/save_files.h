@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -35,12 +36,14 @@ int createTemporary(std::string& pattern, mode_t mode);
 // descriptor. qpdf hands over a few hundred bytes at a time and finishes its
 // pipeline after every stream, which would flush a stdio file each time; here
 // only flush() writes out what is left. A failed write raises
-// std::runtime_error.
+// std::runtime_error. With `stopped`, each large write first asks it: once
+// it answers true the writing ends by raising ViewCancelled, so that a stop
+// is heard while a long file is written (the caller removes the file).
 class FileOutput : public Pipeline {
 public:
     static constexpr size_t Size = size_t(1) << 20;
 
-    explicit FileOutput(int descriptor);
+    explicit FileOutput(int descriptor, std::function<bool()> stopped = {});
 
     void write(unsigned char const* data, size_t length) override;
     void finish() override {}
@@ -50,6 +53,7 @@ private:
     void writeOut(unsigned char const* data, size_t length);
 
     int m_descriptor;
+    std::function<bool()> m_stopped;
     std::unique_ptr<unsigned char[]> m_buffer;
     size_t m_used = 0;
 };

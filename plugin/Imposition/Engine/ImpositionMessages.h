@@ -11,6 +11,8 @@ inline constexpr const char* kImpNotPermitted =
 inline constexpr const char* kImpFirstPageUnreadable = "The first page of the document cannot be read.";
 inline constexpr const char* kImpDeclinedNote =
     "The imposition was cancelled: the blank pages it needs were not added, so nothing was made.";
+inline constexpr const char* kImpCancelledBeforeSheetsNote =
+    "The imposition was cancelled while it read the pages, before any sheet was made: nothing was made.";
 // %d: the number of sheet sides made.
 inline constexpr const char* kImpCancelledNote =
     "The imposition was cancelled. The new document holds the %d sheet side(s) made before.";

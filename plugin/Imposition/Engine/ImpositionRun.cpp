@@ -45,7 +45,9 @@ ImpositionOutcome RunImposition(const ImpositionOptions& options, run::Job& job)
     outcome.document = engine.TakeOutput();
     const int sides = outcome.document.isNull() ? 0 : host::pageCount(outcome.document);
     if (code == kImpCancelled)
-        outcome.result = run::Result::Cancel(QString::asprintf(kImpCancelledNote, sides).toStdString());
+        outcome.result = run::Result::Cancel(outcome.document.isNull()
+                                                 ? std::string(kImpCancelledBeforeSheetsNote)
+                                                 : QString::asprintf(kImpCancelledNote, sides).toStdString());
     outcome.result.SetCount("pages", host::pageCount(options.source));
     outcome.result.SetCount("sides", sides);
     // Save As first offers the source's folder.

@@ -5,7 +5,6 @@
 
 #include <QtCore/QString>
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 #include "ImpositionMessages.h"
@@ -137,11 +136,17 @@ int UImposition::Create(const PDDoc& source, run::Job& job)
     mUnreadable.assign(mSourcePages, std::string());
     mClipped.assign(mSourcePages, false);
     mLargerThanCell.assign(mSourcePages, false);
-    std::vector<int> pages(mSourcePages);
-    std::iota(pages.begin(), pages.end(), 0);
-    for (const UnreadablePage& page : unreadablePageReasons(source, pages, mMostPageContentBytes))
-        mUnreadable[page.index] = page.reason;
+    // Every page is read before a sheet is made, one at a time, so that a
+    // stop is heard at each: nothing is made then.
+    job.Begin(mSourcePages, "Reading the pages");
     for (int i = 0; i < mSourcePages; ++i) {
+        if (job.CancelRequested()) {
+            job.End();
+            return kImpCancelled;
+        }
+        job.Reach(i + 1);
+        for (const UnreadablePage& page : unreadablePageReasons(source, {i}, mMostPageContentBytes))
+            mUnreadable[i] = page.reason;
         if (!mUnreadable[i].empty())
             continue;
         try {
@@ -160,6 +165,7 @@ int UImposition::Create(const PDDoc& source, run::Job& job)
             mUnreadable[i] = error.what();
         }
     }
+    job.End();
     if (std::none_of(mUnreadable.begin(), mUnreadable.end(), [](const std::string& why) { return why.empty(); }))
         return Refuse(NoPageReadable());
     // Told once the run is sure to go on: a refused run says only why.

@@ -36,11 +36,24 @@ bool Apply(const host::ASCab& profile, const std::string& profileName, const hos
         if (run.error.empty())
             run.error = why.empty() ? std::string("Cannot stamp this document") : why;
     };
+    // A stop the user asked for ends the run where it is heard.
+    auto stoppedByUser = [&] {
+        const std::string why = "Process was stoped by user";
+        stamplog::Line(log ? log : run.IsPreview() ? nullptr : run.log, why);
+        run.cancelled = run.stopped = true;
+        failed(why);
+    };
     // The stamps read the cabinet; a copy keeps the caller's untouched.
     const auto stamps = profile.duplicate();
     try {
         const int count = ProfileFile::StampCount(*stamps);
         for (int i = 0; i < count; ++i) {
+            // Before each stamp is prepared (a stop asked for while the
+            // pages were made ready is heard here, before the first).
+            if (run.CancelRequested()) {
+                stoppedByUser();
+                break;
+            }
             std::unique_ptr<CStamp> stamp = CStamp::Make(ProfileFile::Stamp(*stamps, i), false);
             if (!stamp)
                 continue;
@@ -61,9 +74,7 @@ bool Apply(const host::ASCab& profile, const std::string& profileName, const hos
             }
             // Between stamps too (the job lets a window's Cancel through).
             if (undo && run.CancelRequested()) {
-                stamplog::Line(log, "Process was stoped by user");
-                run.cancelled = run.stopped = true;
-                failed("Process was stoped by user");
+                stoppedByUser();
                 break;
             }
         }

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include "Libraries/Corvale/Acrobat/BatchCommandCabinets.h"
+#include "Libraries/Corvale/Run/DocumentMark.h"
 #include "Libraries/Corvale/Run/RunSpan.h"
 #include "Libraries/Pdf/Pdf/CPDFDoc.h"
 #include "Libraries/Pdf/Pdf/CPDFElementUndoController.h"
+#include "Libraries/Pdf/Pdf/ContentBrackets.h"
 #include "Services/COrvindalePrefs.h"
 #include "Services/UOrvindaleUtilsStampAbort.h"
 #include "Stamper/Engine/BatchLogBlocks.h"
@@ -56,13 +58,16 @@ run::Result ResultOf(bool applied, const StampRun& run, const host::PDDoc& doc)
 }
 
 // The pages of the batch's files (PDF only, never converted); the
-// document's own when the batch names none.
-int32_t BatchTotalPages(const StampingOptions& options)
+// document's own when the batch names none. A stop ends the count at the
+// next file (the run then ends at its first stamp).
+int32_t BatchTotalPages(const StampingOptions& options, run::Job& job)
 {
     if (options.batchFiles.empty())
         return host::pageCount(options.document);
     int64_t total = 0;
     for (const std::string& file : options.batchFiles) {
+        if (job.CancelRequested())
+            break;
         try {
             host::OpenOptions open;
             open.allowRepair = false;
@@ -121,9 +126,15 @@ StampingOutcome StampFrontDocument(const StampingOptions& options, run::Job& job
     run.recordAwaitsSave = options.recordAwaitsSave;
     run.tellLater = options.tellLater;
     const int32_t before = CPDFElementUndoController::GetUndoActions(target);
+    const run::DocumentMark mark(doc);
+    CPDFDoc wrapper(doc);
+    ContentBrackets brackets(wrapper);
     try {
-        CPDFDoc(doc).WrapContents();
+        // The stage stands from the first page bracketed, so that a stop is
+        // offered and heard there too; the profile's run hears one asked
+        // for meanwhile before its first stamp.
         job.Begin(std::max(1, host::pageCount(doc) * std::max(1, ProfileFile::StampCount(*options.profile))));
+        brackets.PutOn([&job] { return job.CancelRequested(); });
         const bool applied = ProfileRun::Apply(*options.profile, options.profileName, doc, true, run);
         outcome.result = ResultOf(applied, run, doc);
         outcome.notes = run.notes;
@@ -138,10 +149,14 @@ StampingOutcome StampFrontDocument(const StampingOptions& options, run::Job& job
         job.Note(told);
     }
     if (outcome.result.outcome == run::Outcome::Cancelled) {
-        // A cancelled run leaves no half-stamped document behind.
+        // A cancelled run leaves no half-stamped document behind, and the
+        // document as unmarked as it was.
         USUtils::TakeBackDownTo(target, before);
+        brackets.TakeBack();
         if (newFile)
             host::closeDoc(target);
+        else
+            mark.Restore();
     }
     return outcome;
 }
@@ -177,10 +192,13 @@ StampingOutcome StampBatchDocument(const StampingOptions& options, run::Job& job
     }
     if (!batchcommand::DocumentMayChange(doc))
         return refused(Refused(kRefusedBySecurity));
-    CPDFDoc(doc).WrapContents();
+    // A stop heard here ends the run at the profile's first stamp (the
+    // runner keeps nothing of a cancelled document).
+    CPDFDoc wrapper(doc);
+    ContentBrackets(wrapper).PutOn([&job] { return job.CancelRequested(); });
     StampBatchCounters& batch = *options.batch;
-    if (batch.continuousCount == 0 && AsksForBatchTotal(profile))
-        batch.continuousCount = BatchTotalPages(options);
+    if (batch.continuousCount == 0 && AsksForBatchTotal(profile) && !job.CancelRequested())
+        batch.continuousCount = BatchTotalPages(options, job);
 
     StampRun run = StampRun::FromPrefs();
     run.logRecord = false;

@@ -105,16 +105,20 @@ bool CPDFToc::WriteContentsPages()
         prepared = PrepareStamp();
         if (prepared) {
             result = WriteEntriesRecursively(mpRoot, 0);
+            // The last steps hear a stop too: the last page's content, the
+            // page numbers that wait for the count of pages, the save.
+            if (!StopAsked()) {
+                AddContentToPage();
+                ApplyArrayStamp();
+            }
+            if (result && !mNewFilePath.IsEmpty() && !StopAsked() && !mPDFDoc->SaveDoc(mNewFilePath)
+                && !StopAsked()) {
+                result = false;
+                mErrorText = kSaveProblem;
+            }
             if (mCancelled) {
                 result = false;
                 mErrorText = kCancelled;
-            } else {
-                AddContentToPage();
-                ApplyArrayStamp();
-                if (result && !mNewFilePath.IsEmpty() && !mPDFDoc->SaveDoc(mNewFilePath)) {
-                    result = false;
-                    mErrorText = kSaveProblem;
-                }
             }
         }
     } catch (const std::exception&) {
@@ -366,6 +370,13 @@ void CPDFToc::CalculatePageNumWidthRecursively(QStandardItem* item, int level)
         CalculatePageNumWidthRecursively(item->child(row), level <= 4 ? level + 1 : level);
 }
 
+bool CPDFToc::StopAsked()
+{
+    if (!mCancelled && mJob.CancelRequested())
+        mCancelled = true;
+    return mCancelled;
+}
+
 bool CPDFToc::WriteEntriesRecursively(QStandardItem* item, int level)
 {
     bool result = false;
@@ -375,8 +386,7 @@ bool CPDFToc::WriteEntriesRecursively(QStandardItem* item, int level)
         result = false;
     }
     mJob.Advance(1);
-    if (mJob.CancelRequested())
-        mCancelled = true;
+    StopAsked();
     for (int row = 0; row < item->rowCount() && !mCancelled; ++row)
         WriteEntriesRecursively(item->child(row), level < 5 ? level + 1 : 5);
     return result;
@@ -398,11 +408,17 @@ bool CPDFToc::InsertTocObject(QStandardItem* item, int level)
     const std::string text = level == 0 ? DrawnText(QString::fromUtf8(static_cast<const char*>(format.mText)))
                                         : DrawnText(item->text());
     mEntryPlace = "Entry " + run::MissingCharacters::Quoted(text);
+    // A long entry's every step hears a stop: its wrapping, its height,
+    // each line drawn.
     const std::vector<EntryLine> lines = WrapLines(text, level);
+    if (StopAsked())
+        return false;
     // The chosen font's height, or a taller fallback font's where one draws
     // the entry.
     const double lineHeight = EntryLineHeight(
         lines, level, std::trunc(host::fixedToDouble(numberBox.top) - host::fixedToDouble(numberBox.bottom)));
+    if (StopAsked())
+        return false;
 
     mLinkRect.left = host::fixedFromDouble(mLeftMargin + indent);
     mLinkRect.right = host::fixedFromDouble(mPageWidth - mRightMargin);
@@ -418,7 +434,7 @@ bool CPDFToc::InsertTocObject(QStandardItem* item, int level)
     }
     size_t next = 0;
     double lastWidth = DrawLines(lines, next, level, lineHeight);
-    while (next < lines.size()) {
+    while (next < lines.size() && !mCancelled) {
         if (AtPageTop())
             return false; // nothing fits even on an empty page
         if (!AddContentToPage() || !InsertEmptyPage())
@@ -426,6 +442,8 @@ bool CPDFToc::InsertTocObject(QStandardItem* item, int level)
         mLinkRect.top = mLinkRect.bottom = host::fixedFromDouble(mCurY + descent);
         lastWidth = DrawLines(lines, next, level, lineHeight);
     }
+    if (mCancelled)
+        return false;
 
     if (level > 0 && numbered && lastWidth > 0) {
         const double xRight = mPageWidth - mRightMargin;
@@ -451,7 +469,14 @@ bool CPDFToc::InsertTocObject(QStandardItem* item, int level)
     return InsertTocObjectAction(data);
 }
 
-std::vector<CPDFToc::EntryLine> CPDFToc::WrapLines(const std::string& text, int level) const
+namespace {
+
+// Thrown through the line breaker when a stop is heard while it measures.
+struct WrappingStopped {};
+
+} // namespace
+
+std::vector<CPDFToc::EntryLine> CPDFToc::WrapLines(const std::string& text, int level)
 {
     const CTextFormatEntry& format = mFormats[level];
     const double indent = level > 0 ? format.mIndent : 0;
@@ -470,9 +495,19 @@ std::vector<CPDFToc::EntryLine> CPDFToc::WrapLines(const std::string& text, int 
             while (!rest.empty() && rest.back() == ' ')
                 rest.remove_suffix(1);
         const host::TextDirection direction = directions.of(rest);
-        const auto width = [&](std::string_view piece) { return TextWidth(std::string(piece), level, direction); };
-        for (const std::string_view line : host::wrapParagraph(rest, host::LineRoom::upTo(room), width))
-            lines.push_back({std::string(line), direction});
+        // A long paragraph is measured many times over, a stop heard before
+        // each measuring; the line breaker gives way to it.
+        const auto width = [&](std::string_view piece) {
+            if (StopAsked())
+                throw WrappingStopped{};
+            return TextWidth(std::string(piece), level, direction);
+        };
+        try {
+            for (const std::string_view line : host::wrapParagraph(rest, host::LineRoom::upTo(room), width))
+                lines.push_back({std::string(line), direction});
+        } catch (const WrappingStopped&) {
+            return {};
+        }
     }
     return lines;
 }
@@ -483,10 +518,13 @@ double CPDFToc::EntryLineHeight(const std::vector<EntryLine>& lines, int level, 
     if (drawer.isNull())
         return chosenHeight;
     double height = chosenHeight;
-    for (const EntryLine& line : lines)
+    for (const EntryLine& line : lines) {
+        if (StopAsked())
+            break;
         for (const host::TextPiece& piece : drawer.shape(line.text, line.direction).pieces)
             if (!piece.font.isNull())
                 height = std::max(height, FallbackHeight(piece.font) * mFormats[level].mSize);
+    }
     return height;
 }
 
@@ -536,6 +574,10 @@ double CPDFToc::DrawLines(const std::vector<EntryLine>& lines, size_t& next, int
             x = mPageWidth - mRightMargin - width;
         else if (level == 0 && format.mAlignment == CTextFormatEntry::kCentred)
             x = mLeftMargin + ((mPageWidth - mRightMargin) - mLeftMargin - width) / 2;
+        // Between measuring a line and drawing it, each long for a long
+        // line.
+        if (StopAsked())
+            return lastWidth;
         if (!line.empty())
             InsertContentLine(line, level, x, mCurY, lines[next].direction);
         lastWidth = width;
@@ -596,6 +638,8 @@ void CPDFToc::ApplyArrayStamp()
     const int32_t inserted = mCurrentPage - mFirstInsertAfter;
     mCurrentPage = mPendingNumbers.front().mPageIndex;
     for (const TocPageNumStruct& pending : mPendingNumbers) {
+        if (StopAsked())
+            break;
         if (pending.mPageIndex != mCurrentPage) {
             AddContentToPage();
             mCurrentPage = pending.mPageIndex;

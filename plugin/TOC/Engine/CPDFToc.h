@@ -93,6 +93,9 @@ private:
     void DestroyPreparedStamp();
     void RemoveInsertedPages();
 
+    // Whether the user asked to stop: polled before each step of the
+    // writing, its answer kept in mCancelled.
+    bool StopAsked();
     bool WriteEntriesRecursively(QStandardItem* item, int level);
     bool InsertTocObject(QStandardItem* item, int level);
     // One line of an entry, set in the direction of the paragraph it
@@ -102,8 +105,8 @@ private:
         host::TextDirection direction = host::TextDirection::Auto;
     };
     // The lines of an entry's text as they fit between its indent and the
-    // page-number column.
-    std::vector<EntryLine> WrapLines(const std::string& text, int level) const;
+    // page-number column; none once a stop is heard.
+    std::vector<EntryLine> WrapLines(const std::string& text, int level);
     // The advance of an entry's lines: `chosenHeight`, or the height of the
     // tallest fallback font that draws some of them.
     double EntryLineHeight(const std::vector<EntryLine>& lines, int level, double chosenHeight);
@@ -119,6 +122,8 @@ private:
     bool FitsOnPage(size_t lineCount, double lineHeight) const;
     void InsertContentLine(const std::string& text, int level, double x, double y,
                            host::TextDirection direction = host::TextDirection::Auto);
+    // Writes the page numbers that wait for the count of contents pages;
+    // stops, leaving the rest unwritten, once a stop is asked for.
     void ApplyArrayStamp();
     void CalculatePageNumWidthRecursively(QStandardItem* item, int level);
     bool InsertTocObjectAction(const CTocData& data);

@@ -5,6 +5,7 @@
 
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
 #include "Libraries/Pdf/Pdf/CPDFElement.h"
+#include "Libraries/Pdf/Pdf/ContentBrackets.h"
 #include "host/text.h"
 #include "host/view_documents.h"
 #include "host/core.h"
@@ -169,7 +170,7 @@ bool CPDFDoc::SaveDoc(const char* path)
         RequireDocumentHost();
         const host::ASPathName target = host::pathFromText(path, host::PathSpecType::CString);
         host::setDocumentFlags(mPDDoc, host::docflags::RequiresFullSave | host::docflags::Optimized);
-        host::saveDocument(mPDDoc, target, mSaveFlags, host::SaveMode::SaveAs);
+        host::saveDocument(mPDDoc, target, mSaveFlags | host::saveflags::AbandonedOnStop, host::SaveMode::SaveAs);
         return true;
     });
 }
@@ -217,11 +218,7 @@ bool CPDFDoc::WrapContents()
 {
     if (mPDDoc.isNull())
         return false;
-    CPDFElement bracket;
-    bracket.SetPDFDoc(this);
-    const int32_t count = Guarded(0, [&] { return GetPageCount(); });
-    for (int32_t page = 0; page < count; ++page)
-        bracket.WrapContents(page);
+    ContentBrackets(*this).PutOn();
     return true;
 }
 

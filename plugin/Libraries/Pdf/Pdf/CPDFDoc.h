@@ -61,8 +61,9 @@ public:
     // False, handles kept, when the host fails.
     bool CloseDoc();
     // A full, linearized save to path; the document then lives there. False
-    // for an empty wrapper and when the file could not be written (any old
-    // file at path is then left as it was).
+    // for an empty wrapper, when the file could not be written and when a
+    // stop was asked for (host::cancelRequested) while it was written: any
+    // old file at path is then left as it was, and no new one is left.
     bool SaveDoc(const char* path);
     // Opens a PDF file without asking for a password and without repair.
     // False when the wrapper holds a document already, or when the file

@@ -245,6 +245,42 @@ bool CPDFElement::WrapContents(int page)
     return true;
 }
 
+bool CPDFElement::UnwrapContents(int page, const host::CosObj& before)
+{
+    if (!mPDFDoc || host::PDDoc(*mPDFDoc).isNull())
+        return false;
+    try {
+        RequirePageHost();
+        StAcroAcquirePage acquired(*mPDFDoc, page);
+        const host::PDPage pdPage = acquired;
+        switch (host::cosType(before)) {
+        case host::CosType::Null:
+            host::cosDictRemove(pdPage.dict(), "Contents");
+            break;
+        case host::CosType::Stream:
+            host::cosDictPut(pdPage.dict(), "Contents", before);
+            break;
+        case host::CosType::Array: {
+            // Only the brackets themselves: a page bracketed twice over one
+            // shared array loses one pair each time.
+            const int last = host::cosArrayLength(before) - 1;
+            if (last >= 0 && host::cosArrayGet(before, last) == mBrackets.restore)
+                host::cosArrayRemove(before, last);
+            if (host::cosArrayLength(before) > 0 && host::cosArrayGet(before, 0) == mBrackets.save)
+                host::cosArrayRemove(before, 0);
+            break;
+        }
+        default:
+            // Nothing was put on a page whose Contents are neither.
+            return true;
+        }
+        host::notifyPageContentsChanged(pdPage);
+    } catch (const host::HostError&) {
+        return false;
+    }
+    return true;
+}
+
 bool CPDFElement::InsertBorder(CString& out, const host::ASFixedRect& rect, const host::ASFixedMatrix& matrix,
                                double lineWidth, int dash, double red, double green, double blue, int paintMode,
                                const char* gsName)

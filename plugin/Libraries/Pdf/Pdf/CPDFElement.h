@@ -81,6 +81,11 @@ public:
     // graphics state: two streams every page of the document shares, or,
     // with the undo switch on, streams of the page's own, each recorded.
     bool WrapContents(int page);
+    // Takes back the shared brackets WrapContents put around the page's
+    // content without the undo switch, given the page's Contents as they
+    // were before it: a stream or nothing is put back; an array, which took
+    // the brackets in, loses them again. False on a host error.
+    bool UnwrapContents(int page, const host::CosObj& before);
     // The border's content text: the rectangle's outline (kStroke), the
     // filled rectangle (kFill) or its top edge (kTopEdge), transformed by
     // the matrix, under the named graphics state. Writes nothing and

@@ -93,9 +93,12 @@ ImportResult RunImport(const ImportOptions& options, run::Job& job)
             return Refused(kNoPermissionMessage);
 
         ImportResult done;
+        job.Begin(steps, kImporting);
+        // Everything was checked: the marks go on whole, and a stop is no
+        // longer offered.
+        job.CannotStop(kImporting);
         if (options.removeFirst)
             RemoveAllMarks(doc);
-        job.Begin(steps, kImporting);
         job.Reach(1);
         long reached = 0;
         for (const Placing& mark : placing) {

@@ -164,7 +164,8 @@ void CFragment::RemoveNameMarks()
 {
     try {
         const int pages = host::pageCount(mDoc);
-        for (int index = 0; index < pages; ++index)
+        // A stop heard here leaves the output unsaved (Save asks first).
+        for (int index = 0; index < pages && !mJob.CheckForCancel(); ++index)
             USMPageMarkUtils::RemoveNameMarksFromThisPage(host::acquirePage(mDoc, index));
     } catch (const host::HostError&) {
         // The output keeps the marks that could not be taken off.
