@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "DelimitedLine.h"
-#include "Utf16Text.h"
+#include "host/utf16_text.h"
 #include "Utf8Text.h"
 #include "host/files.h"
 #include "host/nul_bytes.h"
@@ -41,9 +41,9 @@ QString DecodeDelimitedText(std::string_view bytes)
     const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (data.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(data.mid(3));
-    if (const Utf16Order order = Utf16MarkAt(data); order != Utf16Order::None) {
-        std::vector<Utf16PieceDecoder::Fault> faults;
-        return Utf16PieceDecoder(order).Decode(QByteArrayView(data).sliced(2), true, faults);
+    if (const host::Utf16Order order = host::utf16MarkAt(data); order != host::Utf16Order::None) {
+        std::vector<host::Utf16PieceDecoder::Fault> faults;
+        return host::Utf16PieceDecoder(order).decode(QByteArrayView(data).sliced(2), true, faults);
     }
     if (ClassifyEightBitText(bytes) == EightBitText::OlderEncoding)
         return DecodeWindows1252(data);
@@ -295,7 +295,8 @@ void ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& r
 {
     file.seek(0);
     const bool utf16 = encoding == FileEncoding::Utf16LE || encoding == FileEncoding::Utf16BE;
-    Utf16PieceDecoder utf16Decoder(encoding == FileEncoding::Utf16BE ? Utf16Order::BigEndian : Utf16Order::LittleEndian);
+    host::Utf16PieceDecoder utf16Decoder(encoding == FileEncoding::Utf16BE ? host::Utf16Order::BigEndian
+                                                                           : host::Utf16Order::LittleEndian);
     Utf8PieceDecoder utf8;
     if (utf16) {
         faults.one = QStringLiteral("such a code unit");
@@ -320,9 +321,9 @@ void ReadInEncoding(QFile& file, FileEncoding encoding, DelimitedRecordReader& r
         switch (encoding) {
         case FileEncoding::Utf16LE:
         case FileEncoding::Utf16BE: {
-            std::vector<Utf16PieceDecoder::Fault> pieceFaults;
-            const QString text = utf16Decoder.Decode(bytes, atEnd, pieceFaults);
-            FeedMarkingFaults(reader, text, pieceFaults, faults, Utf16FaultMessage);
+            std::vector<host::Utf16PieceDecoder::Fault> pieceFaults;
+            const QString text = utf16Decoder.decode(bytes, atEnd, pieceFaults);
+            FeedMarkingFaults(reader, text, pieceFaults, faults, host::utf16FaultMessage);
             break;
         }
         case FileEncoding::Windows1252:
@@ -392,8 +393,8 @@ DelimitedRecords ReadDelimitedRecordsFile(const QString& path, QChar separator, 
     FileEncoding encoding = FileEncoding::Utf8OrWindows1252;
     if (start.startsWith("\xEF\xBB\xBF"))
         encoding = FileEncoding::Utf8Marked;
-    else if (const Utf16Order order = Utf16MarkAt(start); order != Utf16Order::None)
-        encoding = order == Utf16Order::BigEndian ? FileEncoding::Utf16BE : FileEncoding::Utf16LE;
+    else if (const host::Utf16Order order = host::utf16MarkAt(start); order != host::Utf16Order::None)
+        encoding = order == host::Utf16Order::BigEndian ? FileEncoding::Utf16BE : FileEncoding::Utf16LE;
     for (;;) {
         result.records.clear();
         EncodingFaults faults;

@@ -104,7 +104,7 @@ inline constexpr qsizetype kMaxDelimitedValueLength = qsizetype(1) << 20;
 // encoding; without one, text is UTF-8 unless it holds no UTF-8 character
 // of several bytes and bytes that are not UTF-8, which make it Windows-1252
 // (Utf8Text.h). Stray bytes in UTF-8 text, and code units that are not
-// UTF-16 in UTF-16 text (Utf16Text.h), become U+FFFD.
+// UTF-16 in UTF-16 text (host/utf16_text.h), become U+FFFD.
 QString DecodeDelimitedText(std::string_view bytes);
 
 // Splits the text into records at separator, honouring the qualifier (0 for

@@ -60,7 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::ofstream(control, std::ios::binary | std::ios::trunc) << text;
 
     const ControlFileCounts counts = CControlFileMerge::CountLines(control.string());
-    Require(counts.inputs >= 0 && counts.outputs >= 1);
+    // A file that is no text (a NUL byte, UTF-16 that is not) is refused
+    // whole: no line of it counts.
+    if (!CControlFileMerge::Refusal(control.string()).empty())
+        Require(counts.inputs == 0 && counts.outputs == 0);
+    else
+        Require(counts.inputs >= 0 && counts.outputs >= 1);
 
     QuietProgress progress;
     const ControlFileOutcome outcome = CControlFileMerge::Merge(control.string(), counts.inputs, progress);

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the bookmark builder's keyword list as a file,
-// then looks for its keywords in the bytes' own lines; bytes with a NUL
-// are refused.
+// then looks for its keywords in the bytes' own lines; bytes that are no
+// text (a NUL byte, UTF-16 that is not) are refused.
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -8,6 +8,7 @@
 #include "FuzzRequire.h"
 #include "FuzzScratch.h"
 #include "Radidezive/Engine/BuildLevels.h"
+#include "host/user_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -20,10 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string refusal;
     const bool read = SetKeywordList(record, path, true, &refusal);
     Require(record.isKeywordList && record.include);
-    // A file with a NUL byte is refused whole, saying why; any other is read.
-    const bool holdsNul = bytes.find('\0') != std::string::npos;
-    Require(read != holdsNul && refusal.empty() != holdsNul);
-    if (holdsNul) {
+    // A file that is no text (a NUL byte, UTF-16 with a code unit that is
+    // not) is refused whole, saying why; any other is read.
+    const host::UserText text = host::decodeUserText(bytes);
+    const bool refused = !text.read();
+    Require(read != refused && refusal.empty() != refused);
+    Require(!refused || refusal.find(text.message()) != std::string::npos);
+    if (refused) {
         Require(record.keywords.empty());
         scratch.Clear();
         return 0;
@@ -37,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Require(keyword.find('\n') == std::string::npos);
         total += keyword.size();
     }
-    Require(total <= bytes.size());
+    Require(total <= text.text.size());
     // A keyword standing alone is found in a text of itself.
     for (const std::string& keyword : record.keywords)
         if (keyword.find_first_of(" .,;:()[]{}/?!%&#@~=+-><") == std::string::npos && keyword.find('\0') == std::string::npos)

@@ -37,12 +37,14 @@ struct BatchSequence {
     std::vector<SequenceStep> steps;
 };
 
-// Reads a sequence file. Cabinet files it names are found relative to the
-// sequence file's folder. Raises errors::BadParameter (naming the line) for
-// a malformed file (one with a NUL byte among them: host/nul_bytes.h),
-// and the file and cabinet errors of what it reads.
+// Reads a sequence file, text as every user's text file is
+// (host/user_text.h: UTF-8, or UTF-16 with its byte-order mark). Cabinet
+// files it names are found relative to the sequence file's folder. Raises
+// errors::BadParameter (naming the line) for a malformed file (one that
+// text refuses among them, such as one with a NUL byte), and the file and
+// cabinet errors of what it reads.
 BatchSequence readSequenceFile(const ASPathName& path);
-BatchSequence parseSequence(std::string_view text, const ASPathName& folder);
+BatchSequence parseSequence(std::string_view bytes, const ASPathName& folder);
 
 // ---- Running ------------------------------------------------------------------
 

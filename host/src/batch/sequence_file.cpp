@@ -1,7 +1,7 @@
 #include <string>
 
 #include "host/batch_sequence.h"
-#include "host/nul_bytes.h"
+#include "host/user_text.h"
 
 namespace host {
 namespace {
@@ -34,11 +34,13 @@ void splitDirective(std::string_view line, std::string_view& directive, std::str
 
 } // namespace
 
-BatchSequence parseSequence(std::string_view text, const ASPathName& folder)
+BatchSequence parseSequence(std::string_view bytes, const ASPathName& folder)
 {
     BatchSequence sequence;
-    if (const int nul = firstLineWithNul(text))
-        lineError(nul, nulByteReason());
+    const UserText decoded = decodeUserText(bytes);
+    if (!decoded.read())
+        lineError(decoded.line, decoded.reason);
+    std::string_view text = decoded.text;
     bool sawHeader = false;
     int number = 0;
     while (!text.empty()) {

@@ -9,7 +9,7 @@
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "Radidezive/Engine/ImportBookmarks.h"
 #include "host/files.h"
-#include "host/nul_bytes.h"
+#include "host/user_text.h"
 
 namespace {
 
@@ -350,11 +350,14 @@ BookmarkListReading ReadBookmarkList(const QString& path, int pageCount)
         reading.error = QString("The bookmark list %1 cannot be read: %2.").arg(path, file.errorString());
         return reading;
     }
-    const QByteArray bytes = file.readAll();
-    const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (const int nul = host::firstLineWithNul(text)) {
-        reading.error = QString::fromStdString(host::nulByteRefusal("The bookmark list " + path.toStdString(), nul));
+    QByteArray bytes = file.readAll();
+    const host::UserText text =
+        host::decodeUserText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    bytes = QByteArray();
+    if (!text.read()) {
+        reading.error = QString::fromStdString(host::userTextRefusal("The bookmark list " + path.toStdString(), text));
         return reading;
     }
-    return ReadBookmarkListBytes(bytes, type == kFileTypeCommaList ? ',' : '\t', pageCount);
+    return ReadBookmarkListBytes(QByteArray::fromStdString(text.text), type == kFileTypeCommaList ? ',' : '\t',
+                                 pageCount);
 }

@@ -52,9 +52,10 @@ struct BookmarkListReading {
 BookmarkListReading ReadBookmarkListBytes(const QByteArray& bytes, char separator, int pageCount = -1);
 
 // The list at `path`, by its type: a comma for "*.csv", a tab for "*.txt".
-// Anything but a regular file (a folder, a pipe, a device) is refused
-// without being opened, as is a file larger than a data file may be
-// (kMaxDelimitedFileBytes), and one that holds a NUL byte, named by its
-// first line that does (it may be UTF-16 without its byte-order mark:
-// host/nul_bytes.h).
+// Its bytes are text as every user's text file is (host/user_text.h):
+// UTF-8, or UTF-16 with its byte-order mark; a file that text refuses
+// (one that holds a NUL byte, UTF-16 with a code unit that is not) is
+// refused, named by the line it names. Anything but a regular file (a
+// folder, a pipe, a device) is refused without being opened, as is a file
+// larger than a data file may be (kMaxDelimitedFileBytes).
 BookmarkListReading ReadBookmarkList(const QString& path, int pageCount = -1);

@@ -1,9 +1,10 @@
 #include "Radidezive/Engine/BuildLevels.h"
 
-#include <fstream>
+#include <optional>
+#include <string_view>
 
 #include "host/files.h"
-#include "host/nul_bytes.h"
+#include "host/user_text.h"
 
 namespace {
 
@@ -123,26 +124,24 @@ bool SetKeywordList(_t_LevelEntryRec& record, const std::string& path, bool incl
     // A pipe or a device is not opened: reading it could wait for ever.
     if (IsUnreadableKind(path))
         return false;
-    if (const int nul = host::fileLineWithNul(path)) {
+    const std::optional<host::UserText> text = host::readUserTextFile(path);
+    if (!text)
+        return true;
+    if (!text->read()) {
         if (refusal)
-            *refusal = host::nulByteRefusal("The keyword list " + path, nul);
+            *refusal = host::userTextRefusal("The keyword list " + path, *text);
         return false;
     }
-    // Read as bytes line by line: a line of many megabytes costs its length
-    // once.
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return true;
-    std::string line;
-    for (bool first = true; std::getline(file, line); first = false) {
-        if (first && line.rfind("\xEF\xBB\xBF", 0) == 0)
-            line.erase(0, 3);
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
-            line.pop_back();
+    std::string_view rest = text->text;
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.remove_suffix(1);
         // A blank line would match every line beginning with a separator.
         if (!line.empty())
-            record.keywords.push_back(std::move(line));
-        line.clear();
+            record.keywords.emplace_back(line);
     }
-    return !file.bad();
+    return true;
 }

@@ -74,9 +74,11 @@ void PutBuildKeys(host::ASCab& keys);
 std::string LevelKey(std::string_view name, int level);
 
 // Reads a keyword list file into the record: one keyword a line, trailing
-// carriage returns, line feeds and spaces removed, blank lines skipped. A
-// file that cannot be read leaves the list empty with the switch on. False
-// when reading failed or the path names a folder, a pipe or a device
-// (which is not opened), or a file that holds a NUL byte (not read:
-// `refusal` says why).
+// carriage returns, line feeds and spaces removed, blank lines skipped. The
+// file is text as every user's text file is (host/user_text.h): UTF-8, or
+// UTF-16 with its byte-order mark. A file that cannot be opened or read
+// leaves the list empty with the switch on. False when the path names a
+// folder, a pipe or a device (which is not opened), or a file that text
+// refuses, such as one that holds a NUL byte (not read: `refusal` says
+// why, naming its line).
 bool SetKeywordList(_t_LevelEntryRec& record, const std::string& path, bool include, std::string* refusal = nullptr);

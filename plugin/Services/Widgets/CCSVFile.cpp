@@ -4,7 +4,7 @@
 #include <new>
 
 #include "Services/DelimitedLine.h"
-#include "Services/Utf16Text.h"
+#include "host/utf16_text.h"
 #include "Libraries/Corvale/Utilities/TextHelpers.h"
 #include "host/nul_bytes.h"
 
@@ -36,9 +36,10 @@ void CCSVFile::SetFile(QString path)
     // other half would otherwise be read as "?". The check reads the bytes
     // as they are (text mode drops carriage returns).
     QFile raw(path);
-    const Utf16Order order = raw.open(QIODevice::ReadOnly) ? Utf16MarkAt(raw.read(2)) : Utf16Order::None;
-    if (order != Utf16Order::None) {
-        const Utf16Check check = CheckUtf16Text(raw, order);
+    const host::Utf16Order order =
+        raw.open(QIODevice::ReadOnly) ? host::utf16MarkAt(raw.read(2)) : host::Utf16Order::None;
+    if (order != host::Utf16Order::None) {
+        const host::Utf16Check check = host::checkUtf16Text(raw, order);
         if (!check.error.isEmpty())
             mRefusal = QStringLiteral("The file %1 was not read. %2").arg(path, check.error);
     } else if (const int nul = host::fileLineWithNul(path.toStdString())) {

@@ -18,10 +18,10 @@ void CHeadingsTocBuilder::PageRead() { mJob.Advance(1); }
 
 bool CHeadingsTocBuilder::BuildTreeFromFile()
 {
-    if (const std::string refusal = KeywordListRefusal(); !refusal.empty()) {
-        mErrorText = refusal.c_str();
-        return false;
-    }
+    // A keyword list its reader refused fails the build with the reader's
+    // words: read without it, the level would find no heading, or every one.
+    if (const std::string refusal = KeywordListRefusal(); !refusal.empty())
+        throw Refusal(refusal);
     try {
         CPDFDoc doc(mCurrentPDDoc);
         char* path = doc.GetFilePath();

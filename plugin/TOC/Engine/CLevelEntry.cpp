@@ -1,12 +1,13 @@
 #include "TOC/Engine/CLevelEntry.h"
 
 #include <QString>
-#include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/files.h"
-#include "host/nul_bytes.h"
 #include "host/text.h"
+#include "host/user_text.h"
 
 namespace {
 
@@ -140,18 +141,23 @@ bool CLevelEntry::SetKeywordList(const char* path)
     const std::string why = path && *path ? host::whyNotARegularFile(host::ASPathName(path)) : std::string();
     if (!why.empty() && why != "does not exist")
         return false;
-    if (const int nul = host::fileLineWithNul(path ? path : "")) {
-        mKeywordListRefusal = host::nulByteRefusal(std::string("The keyword list ") + path, nul);
+    const std::optional<host::UserText> text = host::readUserTextFile(path ? path : "");
+    if (!text)
+        return true;
+    if (!text->read()) {
+        mKeywordListRefusal = host::userTextRefusal(std::string("The keyword list ") + path, *text);
         return false;
     }
-    std::ifstream in(path ? path : "");
-    std::string line;
-    while (std::getline(in, line)) {
+    std::string_view rest = text->text;
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         if (line.empty())
             break;
-        mKeywords.emplace_back(line.substr(0, line.find(',')).c_str());
+        mKeywords.emplace_back(std::string(line.substr(0, line.find(','))).c_str());
     }
     return true;
 }

@@ -26,8 +26,10 @@ public:
     // False, the level undefined, when the cabinet does not define it.
     bool LoadFromASCab(int index, const host::ASCab* cabinet);
     // One keyword per line: the text before the first comma; reading stops
-    // at the first empty line. A file that holds a NUL byte is not read:
-    // mKeywordListRefusal says why.
+    // at the first empty line. The file is text as every user's text file
+    // is (host/user_text.h): UTF-8, or UTF-16 with its byte-order mark; one
+    // that text refuses, such as one that holds a NUL byte, is not read:
+    // mKeywordListRefusal says why, naming its line.
     bool SetKeywordList(const char* path);
     CString GetCaption() const;
     // The level in the heading finder's form; not in use when undefined.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "Services/CPageRange.h"
 #include "Libraries/Corvale/Acrobat/HostVersion.h"
@@ -13,6 +14,7 @@
 #include "SM/Engine/Merge/MergeDocuments.h"
 #include "SM/Engine/Merge/MergeMessages.h"
 #include "SM/Engine/Merge/MergeReports.h"
+#include "host/user_text.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +36,38 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// The control file's text, open for the line reader: read whole as every
+// user's text file is (host/user_text.h), so that UTF-16 with its
+// byte-order mark is read as UTF-8 is. No file when it cannot be read, or
+// when it is refused (Refusal then says why).
+class ControlText {
+public:
+    explicit ControlText(const std::string& path)
+    {
+        std::optional<host::UserText> read = host::readUserTextFile(path);
+        if (!read)
+            return;
+        if (!read->read()) {
+            mRefusal = host::userTextRefusal("The control file " + path, *read);
+            return;
+        }
+        mText = std::move(read->text);
+        // The stream reads the text in place: it stays where it is while
+        // this lives.
+        mFile.reset(fmemopen(mText.data(), mText.size(), "rb"));
+    }
+    ControlText(const ControlText&) = delete;
+    ControlText& operator=(const ControlText&) = delete;
+
+    std::FILE* File() const { return mFile.get(); }
+    const std::string& Refusal() const { return mRefusal; }
+
+private:
+    std::string mText;
+    std::string mRefusal;
+    OpenFile mFile;
+};
 
 // The same file, however the path is written.
 std::string Canonical(const std::string& path)
@@ -395,13 +429,13 @@ ControlFileOutcome ControlFileRun::Run(int inputCount)
     mJob.Begin(inputCount, MergeMessages::kMergingFiles);
     mJob.Reach(1);
 
-    OpenFile file(std::fopen(mControlFile.c_str(), "rb"));
+    ControlText control(mControlFile);
     HLXFileInfoStruct info;
     // The output the run stopped at, while lines are left to read.
     std::string stoppedAt;
-    if (file) {
+    if (control.File()) {
         info.job = &mJob;
-        HLXStartUsingMacFile(file.get(), &info);
+        HLXStartUsingMacFile(control.File(), &info);
         try {
             ReadLines(info);
         } catch (const host::HostError& error) {
@@ -410,6 +444,9 @@ ControlFileOutcome ControlFileRun::Run(int inputCount)
         }
         if (mStopped)
             stoppedAt = mOutputPath.empty() ? mControlFile : mOutputPath;
+    } else if (!control.Refusal().empty()) {
+        mJob.Note(control.Refusal());
+        Stop(control.Refusal());
     } else {
         Stop(MergeReports::NoteAboutFile(mJob, MergeMessages::kFileDoesNotExist, mControlFile));
     }
@@ -427,7 +464,6 @@ ControlFileOutcome ControlFileRun::Run(int inputCount)
             mJob.Note(error.what());
         }
     }
-    file.reset();
     if (mPagesWithoutTarget) {
         host::FileResult result;
         result.file = mControlFile;
@@ -469,11 +505,11 @@ void ControlFileRun::SayHowItEnded()
 ControlFileCounts CControlFileMerge::CountLines(const std::string& controlFilePath)
 {
     ControlFileCounts counts;
-    OpenFile file(std::fopen(controlFilePath.c_str(), "rb"));
-    if (!file)
+    const ControlText control(controlFilePath);
+    if (!control.File())
         return counts;
     HLXFileInfoStruct info;
-    HLXStartUsingMacFile(file.get(), &info);
+    HLXStartUsingMacFile(control.File(), &info);
     char field[kCountingFieldBuffer];
     while (!CurrentCharIsEOF(&info)) {
         if (CurrentCharIsEOL(&info))
@@ -491,6 +527,11 @@ ControlFileCounts CControlFileMerge::CountLines(const std::string& controlFilePa
     if (counts.outputs == 0)
         counts.outputs = 1;
     return counts;
+}
+
+std::string CControlFileMerge::Refusal(const std::string& controlFilePath)
+{
+    return ControlText(controlFilePath).Refusal();
 }
 
 ControlFileOutcome CControlFileMerge::Merge(const std::string& controlFilePath, int inputCount, run::Job& job)

@@ -1,4 +1,5 @@
-// Control files: each output document is named by a line whose first field
+// Control files: text as every user's text file is (host/user_text.h:
+// UTF-8, or UTF-16 with its byte-order mark). Each output document is named by a line whose first field
 // begins with "-f" (the path from the field's fourth character on), and the
 // input lines after it name its inputs, each as "path" or as "pages TAB
 // path". The merge builds each output in memory and saves it, linearized,
@@ -44,8 +45,14 @@ struct ControlFileOutcome {
 class CControlFileMerge {
 public:
     // Counts the input and output lines (at least one output once the file
-    // was read; 0 and 0 for a file that cannot be opened).
+    // was read; 0 and 0 for a file that cannot be opened or is refused).
     static ControlFileCounts CountLines(const std::string& controlFilePath);
+
+    // Why the control file is not read as text: "The control file PATH was
+    // not read. Line N: ..." (one that holds a NUL byte, UTF-16 with a code
+    // unit that is not); empty when it is, or cannot be read at all (the
+    // merge then says so).
+    static std::string Refusal(const std::string& controlFilePath);
 
     // Runs the control file; nothing happens when `inputCount` (the input
     // lines counted) is 0 or less. Relative paths are found from the control

@@ -13,7 +13,6 @@
 #include "SM/Engine/Merge/MergeReports.h"
 #include "host/batch_sequence.h"
 #include "host/files.h"
-#include "host/nul_bytes.h"
 
 namespace merge {
 namespace {
@@ -231,9 +230,8 @@ ListResult RunListMerge(const ListMergeOptions& options, run::Job& job)
 ControlFileResult RunControlFileMerge(const ControlFileOptions& options, run::Job& job)
 {
     ControlFileResult ended;
-    if (const int nul = host::fileLineWithNul(options.controlFile)) {
-        ended.result = run::Result::Failure(
-            MergeReports::FailureText(host::nulByteRefusal("The control file " + options.controlFile, nul)));
+    if (const std::string refusal = CControlFileMerge::Refusal(options.controlFile); !refusal.empty()) {
+        ended.result = run::Result::Failure(MergeReports::FailureText(refusal));
         return ended;
     }
     int inputCount = options.inputCount;

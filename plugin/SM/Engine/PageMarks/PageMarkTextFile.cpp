@@ -8,16 +8,15 @@
 
 #include "SM/Engine/PageMarks/PageMarkFileName.h"
 #include "Services/DelimitedRecords.h"
-#include "host/nul_bytes.h"
 #include "host/text.h"
 #include "host/text_controls.h"
+#include "host/user_text.h"
 
 namespace pagemark {
 namespace {
 
 constexpr char kTab = '\t';
 constexpr std::string_view kRecordEnd = "\n\r\n";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Blanks around the number are allowed, as is a sign; anything else makes
 // the field no number.
@@ -103,17 +102,17 @@ bool IsUtf8(std::string_view line)
 
 } // namespace
 
-bool ParseText(std::string_view text, int pageCount, std::vector<ImportLine>& lines, int& badLine,
+bool ParseText(std::string_view bytes, int pageCount, std::vector<ImportLine>& lines, int& badLine,
                std::string& reason)
 {
     lines.clear();
-    if (const int nul = host::firstLineWithNul(text)) {
-        badLine = nul;
-        reason = host::nulByteReason();
+    const host::UserText decoded = host::decodeUserText(bytes);
+    if (!decoded.read()) {
+        badLine = decoded.line;
+        reason = decoded.reason;
         return false;
     }
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        text.remove_prefix(kByteOrderMark.size());
+    std::string_view text = decoded.text;
     int lineNumber = 0;
     while (!text.empty()) {
         const size_t end = text.find('\n');

@@ -1,6 +1,7 @@
-// The page-mark text file: UTF-8, no header, one record per mark, the page
-// number and the five values joined by TABs, each record followed by line
-// feed, carriage return and line feed.
+// The page-mark text file: UTF-8 (UTF-16 with its byte-order mark is read
+// too, as every user's text file is: host/user_text.h), no header, one
+// record per mark, the page number and the five values joined by TABs,
+// each record followed by line feed, carriage return and line feed.
 #pragma once
 
 #include <string>
@@ -38,15 +39,15 @@ struct ImportLine {
 // cannot be used.
 bool CheckImportedRecord(Record& record, int pageCount, std::string& reason);
 
-// Reads a whole file for a document of `pageCount` pages: every line whose
-// page reads as 0 (blank lines among them) is skipped; every other line
-// must pass CheckImportedRecord and be no longer than 1 MB
-// (kMaxDelimitedValueLength), and no line may hold a NUL byte (the file
-// may be UTF-16 without its byte-order mark: host/nul_bytes.h). False at
-// the first line that does not,
-// with its number in `badLine` and the reason in `reason`: nothing of the
-// file is to be used then.
-bool ParseText(std::string_view text, int pageCount, std::vector<ImportLine>& lines, int& badLine,
+// Reads a whole file's bytes for a document of `pageCount` pages, as text
+// of host/user_text.h (UTF-8, or UTF-16 with its byte-order mark; a file
+// it refuses, such as one with a NUL byte, is refused at the line it
+// names): every line whose page reads as 0 (blank lines among them) is
+// skipped; every other line must be UTF-8, pass CheckImportedRecord and be
+// no longer than 1 MB (kMaxDelimitedValueLength). False at the first line
+// that does not, with its number in `badLine` and the reason in `reason`:
+// nothing of the file is to be used then.
+bool ParseText(std::string_view bytes, int pageCount, std::vector<ImportLine>& lines, int& badLine,
                std::string& reason);
 
 } // namespace pagemark

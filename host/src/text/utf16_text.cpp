@@ -1,5 +1,6 @@
-#include "Utf16Text.h"
+#include "host/utf16_text.h"
 
+namespace host {
 namespace {
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -14,7 +15,7 @@ constexpr qint64 kCheckPieceBytes = 1 << 20;
 
 } // namespace
 
-Utf16Order Utf16MarkAt(QByteArrayView bytes)
+Utf16Order utf16MarkAt(QByteArrayView bytes)
 {
     if (bytes.size() < 2)
         return Utf16Order::None;
@@ -27,7 +28,7 @@ Utf16Order Utf16MarkAt(QByteArrayView bytes)
     return Utf16Order::None;
 }
 
-QString Utf16PieceDecoder::Decode(QByteArrayView piece, bool last, std::vector<Fault>& faults)
+QString Utf16PieceDecoder::decode(QByteArrayView piece, bool last, std::vector<Fault>& faults)
 {
     const QByteArray joined = mCarried + piece.toByteArray();
     mCarried.clear();
@@ -73,7 +74,7 @@ QString Utf16PieceDecoder::Decode(QByteArrayView piece, bool last, std::vector<F
     return text;
 }
 
-QString Utf16FaultMessage(int line, const Utf16PieceDecoder::Fault& fault)
+QString utf16FaultReason(const Utf16PieceDecoder::Fault& fault)
 {
     QString what;
     switch (fault.kind) {
@@ -91,13 +92,15 @@ QString Utf16FaultMessage(int line, const Utf16PieceDecoder::Fault& fault)
                    .arg(Hex(fault.unit, 2));
         break;
     }
-    return QStringLiteral("Line %1: %2, while the rest of the file is; correct the line or save the file as UTF-16 "
-                          "again.")
-        .arg(line)
-        .arg(what);
+    return what + QStringLiteral(", while the rest of the file is; correct the line or save the file as UTF-16 again.");
 }
 
-Utf16Check CheckUtf16Text(QIODevice& device, Utf16Order order)
+QString utf16FaultMessage(int line, const Utf16PieceDecoder::Fault& fault)
+{
+    return QStringLiteral("Line %1: ").arg(line) + utf16FaultReason(fault);
+}
+
+Utf16Check checkUtf16Text(QIODevice& device, Utf16Order order)
 {
     Utf16PieceDecoder decoder(order);
     int line = 1;
@@ -106,7 +109,7 @@ Utf16Check CheckUtf16Text(QIODevice& device, Utf16Order order)
         const QByteArray bytes = device.read(kCheckPieceBytes);
         const bool last = bytes.isEmpty() || device.atEnd();
         std::vector<Utf16PieceDecoder::Fault> faults;
-        const QString text = decoder.Decode(bytes, last, faults);
+        const QString text = decoder.decode(bytes, last, faults);
         const qsizetype end = faults.empty() ? text.size() : faults.front().at;
         for (qsizetype i = 0; i < end; ++i) {
             const QChar c = text[i];
@@ -119,8 +122,10 @@ Utf16Check CheckUtf16Text(QIODevice& device, Utf16Order order)
                 ++line;
         }
         if (!faults.empty())
-            return {line, Utf16FaultMessage(line, faults.front())};
+            return {line, utf16FaultMessage(line, faults.front())};
         if (last)
             return {};
     }
 }
+
+} // namespace host

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Services/Utf16Text.h"
+#include "host/utf16_text.h"
 
+namespace host {
 namespace {
 
 using Kind = Utf16PieceDecoder::FaultKind;
@@ -63,8 +64,8 @@ TEST(Utf16Text, SurrogatesWithoutTheirOtherHalfAndACutUnitAreFaults)
             for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
                 Utf16PieceDecoder decoder(order);
                 std::vector<Utf16PieceDecoder::Fault> first, second;
-                const QString head = decoder.Decode(bytes.left(cut), cut == bytes.size(), first);
-                const QString tail = cut == bytes.size() ? QString() : decoder.Decode(bytes.mid(cut), true, second);
+                const QString head = decoder.decode(bytes.left(cut), cut == bytes.size(), first);
+                const QString tail = cut == bytes.size() ? QString() : decoder.decode(bytes.mid(cut), true, second);
                 std::vector<FoundFault> found;
                 for (const auto& fault : first)
                     found.push_back({fault.at, fault.kind, fault.unit});
@@ -104,7 +105,7 @@ TEST(Utf16Text, TheFirstFaultIsNamedWithItsLine)
                 bytes += c.oddByte;
             QBuffer buffer(&bytes);
             ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-            const Utf16Check check = CheckUtf16Text(buffer, order);
+            const Utf16Check check = checkUtf16Text(buffer, order);
             EXPECT_EQ(check.line, c.line) << c.what;
             EXPECT_EQ(check.error, c.says) << c.what;
         }
@@ -112,3 +113,4 @@ TEST(Utf16Text, TheFirstFaultIsNamedWithItsLine)
 }
 
 } // namespace
+} // namespace host
