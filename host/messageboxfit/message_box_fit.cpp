@@ -15,8 +15,8 @@
 namespace host {
 namespace {
 
-// QMessageBox's own names for the label of its message and for its layout's
-// cell; the part that scrolls is named so that it is found again.
+// QMessageBox's own name for the label of its message; the part that
+// scrolls it is named so that it is found again when the box shows again.
 const char* const kMessageLabelName = "qt_msgbox_label";
 const char* const kScrolledMessageName = "host_msgbox_scrolled_message";
 
