@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "host/message_box_fit.h"
+
 namespace workbench {
 namespace {
 
@@ -42,6 +44,9 @@ std::unique_ptr<QMessageBox> makeAlertBox(const host::AlertRequest& request, QWi
         first = last = box->addButton(QStringLiteral("OK"), QMessageBox::ActionRole);
     box->setDefaultButton(first);
     box->setEscapeButton(last);
+    // An alert that lists a line per file of a long run still fits the
+    // screen, its buttons within reach.
+    host::fitToScreenWhenShown(*box);
     return box;
 }
 

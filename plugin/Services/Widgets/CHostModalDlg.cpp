@@ -10,6 +10,7 @@
 #include "Libraries/Corvale/Run/KeyTable.h"
 #include "Services/UnattendedRun.h"
 #include "host/command_keys.h"
+#include "host/message_box_fit.h"
 #include "host/view_alerts.h"
 #include "host/view_modal.h"
 
@@ -84,7 +85,14 @@ void StHostModalState::Leave()
 CHostModalDlg::CHostModalDlg(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     keyboardreturn::Install();
+    host::fitEveryMessageBoxToScreen();
 }
+
+// Every message box the plug-in shows fits its screen, however many files
+// or items its message lists (a line each), from the application's start
+// (at once when the library comes after it).
+static void FitMessageBoxesToScreen() { host::fitEveryMessageBoxToScreen(); }
+Q_COREAPP_STARTUP_FUNCTION(FitMessageBoxesToScreen)
 
 CHostModalDlg::~CHostModalDlg() { delete mHostModal; }
 
