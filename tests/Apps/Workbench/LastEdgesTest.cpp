@@ -2,7 +2,8 @@
 // Audit dialog has it back after its run, full or cancelled with the
 // progress window's Cancel, four runs in a row, whenever the window system
 // hands the keyboard of the closing progress window to the main window;
-// Escape then closes the dialog. A document opened in the window gives its
+// the progress window stands over the dialog; Escape then closes the
+// dialog. A document opened in the window gives its
 // page view the keyboard: End goes to the last page without a click first;
 // a modeless dialog that has the keyboard keeps it while a document opens.
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -96,6 +98,9 @@ TEST_F(LastEdges, AuditHoldsTheKeyboardAfterItsRunsCancelledOrNot)
                 EXPECT_EQ(pressed, cancelled);
                 ASSERT_TRUE(dialog && dialog->isVisible()) << "the dialog stays open after its run";
                 EXPECT_FALSE(window->progress().isVisible());
+                // The progress window stood over the dialog: above it, and
+                // the window the window system gives the keyboard back to.
+                EXPECT_EQ(window->progress().windowHandle()->transientParent(), dialog->windowHandle());
                 ASSERT_TRUE(KeyboardIn(dialog)) << "after the run";
             }
             PressEscape();
