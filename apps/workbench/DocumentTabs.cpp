@@ -1,5 +1,7 @@
 #include "DocumentTabs.h"
 
+#include <algorithm>
+
 #include "DocumentTab.h"
 #include "PageView.h"
 #include "host/notifications.h"
@@ -27,6 +29,7 @@ DocumentTabs::DocumentTabs(CommandRunner run, QWidget* parent) : QTabWidget(pare
         addDocument(doc);
     showFront(host::activeDoc());
     connect(this, &QTabWidget::currentChanged, this, [this](int) {
+        focusNewFront();
         if (!m_following)
             if (DocumentTab* tab = currentDocument())
                 host::setActiveDoc(tab->doc());
@@ -75,10 +78,24 @@ void DocumentTabs::addDocument(host::AVDoc* doc)
         return;
     auto* tab = new DocumentTab(doc, m_run, this);
     connect(tab->pageView(), &PageView::viewChanged, this, &DocumentTabs::viewChanged);
+    m_notYetFront.emplace_back(tab);
     m_following = true;
     addTab(tab, tab->title());
     m_following = false;
     emit frontChanged();
+}
+
+void DocumentTabs::focusNewFront()
+{
+    DocumentTab* front = currentDocument();
+    const auto found = std::find(m_notYetFront.begin(), m_notYetFront.end(), front);
+    if (!front || found == m_notYetFront.end())
+        return;
+    m_notYetFront.erase(found);
+    // Within this window only: when another window has the keyboard (a
+    // modeless dialog whose run opened the document), the page view has it
+    // once this window is active again, and the dialog keeps it meanwhile.
+    front->pageView()->setFocus(Qt::OtherFocusReason);
 }
 
 void DocumentTabs::removeDocument(host::AVDoc* doc)
@@ -87,6 +104,7 @@ void DocumentTabs::removeDocument(host::AVDoc* doc)
     if (!tab)
         return;
     m_following = true;
+    std::erase(m_notYetFront, tab);
     removeTab(indexOf(tab));
     m_following = false;
     emit frontChanged();

@@ -1,9 +1,13 @@
 // The open viewer documents, one tab each. The tabs follow the viewer
 // model: a document opened anywhere (the File menu, the command line, a
 // plug-in) gets a tab, a closed one loses it, and the front document is the
-// current tab — choosing a tab brings its document to the front.
+// current tab — choosing a tab brings its document to the front. A
+// document that has just opened gives its page view the window's keyboard
+// the first time it comes to the front, so that End or Page Down work
+// without a click first.
 #pragma once
 
+#include <QPointer>
 #include <QTabWidget>
 #include <vector>
 
@@ -43,6 +47,9 @@ private:
     void addDocument(host::AVDoc* doc);
     void removeDocument(host::AVDoc* doc);
     void showFront(host::AVDoc* doc);
+    // The page view of a tab at the front for the first time takes the
+    // window's keyboard.
+    void focusNewFront();
 
     static void docDidOpen(host::AVDoc* doc, host::ErrorCode error, void* clientData);
     static void docWillClose(host::AVDoc* doc, void* clientData);
@@ -50,6 +57,8 @@ private:
 
     CommandRunner m_run;
     bool m_following = false;
+    // Tabs not yet at the front since their documents opened.
+    std::vector<QPointer<DocumentTab>> m_notYetFront;
 };
 
 } // namespace workbench

@@ -61,7 +61,13 @@ void ProgressDialog::standOver(QWidget* modal)
     setWindowModality(overDialog ? Qt::NonModal : Qt::ApplicationModal);
     if (!windowHandle())
         create();
-    QWidget* below = overDialog ? modal : (parentWidget() ? parentWidget()->window() : nullptr);
+    // Over a modeless dialog whose button started the job, that dialog:
+    // the window system shows the progress window above it (not under it,
+    // with its Cancel out of reach) and, when it closes, hands the keyboard
+    // back to it rather than to the main window.
+    QWidget* below = overDialog ? modal : QApplication::activeWindow();
+    if (!below || below == this || !below->isVisible() || !below->windowHandle())
+        below = parentWidget() ? parentWidget()->window() : nullptr;
     windowHandle()->setTransientParent(below ? below->windowHandle() : nullptr);
     // Centred over what it stands over, each time it shows.
     if (!testAttribute(Qt::WA_Resized))

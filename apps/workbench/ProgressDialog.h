@@ -48,8 +48,9 @@ public slots:
     void reject() override;
 
 private:
-    // Modal over the whole program, or the child of the modal dialog that
-    // is open (none: the main window's child).
+    // Modal over the whole program, standing over the window that has the
+    // keyboard (a modeless dialog whose run it shows) or the main window;
+    // or the child of the modal dialog that is open.
     void standOver(QWidget* modal);
     void show(const host::ProgressState& state);
     void takePendingEvents(bool now);

@@ -55,8 +55,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (event->spontaneous() && IsUserInput(type))
+        if (event->spontaneous() && IsUserInput(type)) {
             mDue = nullptr;
+            mClosings = 0;
+        } else if (type == QEvent::WindowActivate && watched->isWidgetType())
+            Activated(static_cast<QWidget*>(watched));
         else if ((type == QEvent::Show || type == QEvent::Hide) && !event->spontaneous() && watched->isWidgetType())
             if (auto* window = static_cast<QWidget*>(watched); TakesTheKeyboard(window)) {
                 auto* dialog = qobject_cast<QDialog*>(window);
@@ -113,8 +116,29 @@ private:
         mDue = to;
         if (!to)
             return;
+        ++mClosings;
         // Once the hiding is through: the window system may still name the
         // dialog as active, or name none, or the window it chose.
+        GiveBackLater(to);
+    }
+
+    // The window system activated `window`. The one it picks for the
+    // keyboard of a window that closed may come after the program gave the
+    // keyboard back (a window manager's word arrives when it gets to it,
+    // after the program's own request): the window due the keyboard has it
+    // again, once for each window that closed, so that a window the user
+    // then activates himself keeps it.
+    void Activated(QWidget* window)
+    {
+        if (mClosings == 0 || !window->isWindow() || !mDue || window == mDue || !mDue->isVisible() ||
+            !TakesTheKeyboard(window))
+            return;
+        --mClosings;
+        GiveBackLater(mDue);
+    }
+
+    void GiveBackLater(QWidget* to)
+    {
         QTimer::singleShot(0, this, [this, due = QPointer<QWidget>(to)] {
             if (due && mDue == due && due->isVisible() && QApplication::activeWindow() != due)
                 due->activateWindow();
@@ -124,6 +148,9 @@ private:
     QHash<const QWidget*, QPointer<QWidget>> mBefore;
     // The window the keyboard is due to until the user's next key or click.
     QPointer<QWidget> mDue;
+    // Dialogs that closed since the user's last key or click, whose
+    // keyboard the window system may still hand to a window of its choice.
+    int mClosings = 0;
 };
 
 Watcher* sgWatcher = nullptr;

@@ -15,7 +15,11 @@
 // back to: a dialog showing meanwhile takes it from there (the report
 // gives it back to the dialog whose run showed it), and the keyboard goes
 // there once the closing is through, whatever window the window system
-// named meanwhile.
+// named meanwhile. The window system's choice may also come after that
+// (a window manager activates the main window under the progress window
+// when it gets to it): the window due the keyboard then has it again, once
+// for each window that closed, so that a window the user activates himself
+// afterwards keeps it.
 //
 // One rule for every dialog of the application (QDialog and what derives
 // from it, message boxes and file choosers included): it is in force from

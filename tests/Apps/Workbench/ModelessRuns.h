@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -43,6 +44,46 @@ inline void CancelOnceTheRunBegins(workbench::ProgressDialog& progress, bool& pr
     });
     poll->start();
 }
+
+// While it lives, the window system names `window` active whenever any
+// other dialog window hides: what a window manager does with the keyboard
+// of a window that closes over another. At once, before the program goes
+// on; or later, once the program is back in its event loop and has done
+// what it queued there, as a window manager's word comes after the
+// program's own requests.
+class KeyboardFallsTo : public QObject {
+public:
+    enum class When { AtOnce, Later };
+    explicit KeyboardFallsTo(QWidget* window, When when = When::AtOnce) : mWindow(window), mWhen(when)
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && !event->spontaneous() && watched != mWindow)
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow() && mWindow->isVisible()) {
+                if (mWhen == When::AtOnce)
+                    QApplication::setActiveWindow(mWindow);
+                else
+                    // Two turns of the event loop: after what the program
+                    // queued as the dialog hid; through the window system,
+                    // whose focus window it changes.
+                    QTimer::singleShot(0, this, [this] {
+                        QTimer::singleShot(0, this, [this] {
+                            if (mWindow && mWindow->isVisible())
+                                mWindow->activateWindow();
+                        });
+                    });
+            }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> mWindow;
+    When mWhen;
+};
 
 // Waits until `window` is the active window, as the user sees it after
 // the windows over it closed.

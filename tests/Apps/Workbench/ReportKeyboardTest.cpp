@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -28,26 +30,6 @@ using namespace workbenchtest;
 using testsupport::Child;
 
 namespace {
-
-// While it lives, the window system names `window` active as soon as any
-// other dialog window hides, before the program goes on: what a window
-// manager does with the keyboard of a window that closes over another.
-class KeyboardFallsTo : public QObject {
-public:
-    explicit KeyboardFallsTo(QWidget* window) : mWindow(window) { QApplication::instance()->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide && !event->spontaneous() && watched != mWindow)
-            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow() && mWindow->isVisible())
-                QApplication::setActiveWindow(mWindow);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget* mWindow;
-};
 
 class ReportKeyboard : public ModelessRunFixture {
 protected:
@@ -105,11 +87,14 @@ TEST_F(ReportKeyboard, TheReportHandsTheKeyboardBackToTheDialogAndEscapeClosesIt
          },
          "replaceAllButton", "Find and Replace has finished. "},
     };
-    for (const bool fallsToTheWindow : {false, true})
+    using When = KeyboardFallsTo::When;
+    for (const auto falling : {std::optional<When>(), std::optional<When>(When::AtOnce), std::optional<When>(When::Later)})
         for (const Dialog& d : dialogs)
             for (const bool cancelled : {false, true}) {
                 SCOPED_TRACE(std::string(d.what) + (cancelled ? ", cancelled" : ", full") +
-                             (fallsToTheWindow ? ", the window system handing the keyboard to the main window" : ""));
+                             (!falling                   ? ""
+                              : *falling == When::AtOnce ? ", the window system handing the keyboard to the main window"
+                                                         : ", the window system handing the keyboard later to the main window"));
                 testsupport::PdfBuilder builder;
                 d.document(builder);
                 ASSERT_NO_FATAL_FAILURE(OpenFront(builder, "doc" + std::to_string(++mDocuments) + ".pdf"));
@@ -121,8 +106,8 @@ TEST_F(ReportKeyboard, TheReportHandsTheKeyboardBackToTheDialogAndEscapeClosesIt
                 ASSERT_TRUE(KeyboardIn(dialog));
 
                 std::unique_ptr<KeyboardFallsTo> falls;
-                if (fallsToTheWindow)
-                    falls = std::make_unique<KeyboardFallsTo>(window.get());
+                if (falling)
+                    falls = std::make_unique<KeyboardFallsTo>(window.get(), *falling);
                 BoxAnswerer boxes;
                 bool pressed = false;
                 if (cancelled)
