@@ -3,15 +3,16 @@
 // as many letters cost: in the drawer, a text block on one line and
 // wrapped (as a stamp writes it) and a report line. The work is counted by
 // the memory asked for, not timed (a time depends on what else the machine
-// is doing), at two lengths, four times apart. A writer measures a long
-// line a few dozen times (prefixes twice as long each time, then a search
-// for where it ends); the drawer made, at each measure, a table of the
-// line's length of (empty) texts that each character stands for besides
-// itself, and went the long way, by the bidirectional algorithm and the
-// fallback fonts, where letters go the short one: such a text asked for
-// twenty to fifty times what its letters asked for.
+// is doing), at two lengths four times apart, the longer short enough that
+// the old writers did not run for minutes. Such a line fits however long it
+// is: a writer measured all of it a few dozen times (the stamp's wrap once
+// for each place to break, one after each filler), and the drawer made, at
+// each measure, a table of the line's length of (empty) texts that each
+// character stands for besides itself, and went the long way, by the
+// bidirectional algorithm, where letters go the short one.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -37,11 +38,15 @@ std::string Repeated(const std::vector<std::string>& pattern, size_t count)
 
 const std::string kFillers[] = {"\xE3\x85\xA4", "\xE1\x85\x9F", "\xE1\x85\xA0", "\xEF\xBE\xA0"};
 
+// Each text, and the most it may ask for against as many letters: a letter
+// that stands for the nine after it is marked with the text of all ten,
+// which takes some memory of its own.
 const struct {
     const char* name;
     std::vector<std::string> pattern;
+    uint64_t factor;
 } kTexts[] = {
-    {"Hangul fillers", {kFillers[0], kFillers[1], kFillers[2]}},
+    {"Hangul fillers", {kFillers[0], kFillers[1], kFillers[2]}, 3},
     // Joiners, the word joiner, a zero width space, the soft hyphen, a
     // variation selector, the combining grapheme joiner, the byte order
     // mark, the four fillers and the direction marks (which part the line
@@ -49,11 +54,13 @@ const struct {
     {"every kind that shows nothing",
      {"\xE2\x80\x8D", "\xE2\x80\x8C", "\xE2\x81\xA0", "\xE2\x80\x8B", "\xC2\xAD", "\xEF\xB8\x8F", "\xCD\x8F",
       "\xEF\xBB\xBF", kFillers[0], kFillers[1], kFillers[2], kFillers[3], "\xE2\x80\x8E", "\xE2\x80\x8F",
-      "\xD8\x9C"}},
+      "\xD8\x9C"},
+     3},
     // Mostly: a letter, then nine fillers.
     {"a letter in ten",
      {"a", kFillers[0], kFillers[0], kFillers[0], kFillers[0], kFillers[0], kFillers[0], kFillers[0], kFillers[0],
-      kFillers[0]}},
+      kFillers[0]},
+     5},
 };
 
 // The writers, each writing `text` into a fresh document and saving it.
@@ -101,7 +108,7 @@ uint64_t BytesAskedFor(const std::function<void(const std::string&)>& write, con
 
 TEST(LastCharacters, FillersCostWhatLettersCost)
 {
-    constexpr size_t kWhole = 120000;
+    constexpr size_t kWhole = 40000;
     for (const auto& writer : kWriters) {
         SCOPED_TRACE(writer.name);
         for (const auto& text : kTexts)
@@ -116,11 +123,10 @@ TEST(LastCharacters, FillersCostWhatLettersCost)
                         text.name, kWhole / 4, static_cast<unsigned long long>(quarter),
                         static_cast<unsigned long long>(lettersQuarter), kWhole,
                         static_cast<unsigned long long>(whole), static_cast<unsigned long long>(lettersWhole));
-            // Within a small factor of as many letters, at both lengths (a
-            // letter that stands for the nine after it is marked with the
-            // text of all ten, which takes some memory).
-            EXPECT_LT(quarter, 6 * lettersQuarter) << quarter << " against " << lettersQuarter << " for letters";
-            EXPECT_LT(whole, 6 * lettersWhole) << whole << " against " << lettersWhole << " for letters";
+            // Within a small factor of as many letters, at both lengths.
+            EXPECT_LT(quarter, text.factor * lettersQuarter)
+                << quarter << " against " << lettersQuarter << " for letters";
+            EXPECT_LT(whole, text.factor * lettersWhole) << whole << " against " << lettersWhole << " for letters";
             // In step with the text: four times the text, about four
             // times the work.
             EXPECT_LT(whole, 5 * quarter) << kWhole / 4 << " characters asked for " << quarter << " bytes, "
