@@ -782,13 +782,14 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
     // that the font lacks given as its stand-in.
     constexpr size_t kContext = 8;
     const size_t from = start > kContext ? start - kContext : 0;
-    std::u32string given = chars.substr(from, std::min(chars.size(), end + kContext) - from);
-    for (char32_t& c : given)
+    std::u32string shaperText = chars.substr(from, std::min(chars.size(), end + kContext) - from);
+    for (char32_t& c : shaperText)
         if (showsNothingAsALetter(c) && !detail::faceHas(face, c))
             c = kStandIn;
     hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(given.data()), static_cast<int>(given.size()),
-                        static_cast<unsigned>(start - from), static_cast<int>(end - start));
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(shaperText.data()),
+                        static_cast<int>(shaperText.size()), static_cast<unsigned>(start - from),
+                        static_cast<int>(end - start));
     hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
     hb_buffer_guess_segment_properties(buffer);
