@@ -23,8 +23,11 @@
 // one that shows nothing of its own (a joiner, a direction mark, a
 // variation selector: Unicode's default-ignorable characters) chooses no
 // font: it goes with the character before it (after it, first on the
-// line), in that character's font, is drawn as nothing and reads back with
-// it, whatever fonts are installed. A soft hyphen is drawn as a hyphen
+// line), in that character's font and direction (a Hangul filler between
+// two Hebrew letters keeps their word whole), is drawn as nothing (never
+// as a font's missing-glyph box, nor with an advance) and reads back with
+// it, whatever fonts are installed; a line made mostly of such characters
+// costs what its letters cost. A soft hyphen is drawn as a hyphen
 // only where it ends the line (a writer broke the line at it).
 #pragma once
 

@@ -82,6 +82,27 @@ struct BuiltPiece {
     double shift = 0;
 };
 
+// Texts kept for some of a line's characters, by their place: as many as
+// there are such characters, however long the line, so that a line of
+// thousands of characters that show nothing costs what its letters cost.
+class SparseTexts {
+public:
+    bool empty() const { return m_texts.empty(); }
+    // The text kept for the character at `i`; empty where none is.
+    const std::u32string& at(size_t i) const
+    {
+        static const std::u32string none;
+        if (m_texts.empty())
+            return none;
+        const auto found = m_texts.find(i);
+        return found == m_texts.end() ? none : found->second;
+    }
+    std::u32string& operator[](size_t i) { return m_texts[i]; }
+
+private:
+    std::unordered_map<size_t, std::u32string> m_texts;
+};
+
 // A line as drawn: where a letter's font lacks a mark on it and has the
 // letter composed with the mark, the composed letter stands for the two;
 // a character that shows nothing and that no font draws (a joiner, a
@@ -89,21 +110,19 @@ struct BuiltPiece {
 // stands for it too.
 struct Line {
     std::u32string chars;
-    // For each character drawn, the characters given that it stands for
-    // where they are others; empty where it stands for itself. Empty
-    // throughout when every character stands for itself.
-    std::vector<std::u32string> given;
-    // Which characters another one stands for, and for each character the
-    // ones drawn as nothing it stands for before and after it; all empty
-    // when none.
+    // For the characters drawn that stand for other characters given, those
+    // characters; none where each stands for itself.
+    SparseTexts given;
+    // Which characters another one stands for (empty when none), and for
+    // the characters that stand for some, the ones drawn as nothing they
+    // stand for before and after them.
     std::vector<bool> carried;
-    std::vector<std::u32string> carriedBefore;
-    std::vector<std::u32string> carriedAfter;
+    SparseTexts carriedBefore;
+    SparseTexts carriedAfter;
 
     bool standsForOthers(size_t i) const
     {
-        return (!given.empty() && !given[i].empty()) || (!carried.empty() && (!carriedBefore[i].empty() ||
-                                                                              !carriedAfter[i].empty()));
+        return !given.at(i).empty() || !carriedBefore.at(i).empty() || !carriedAfter.at(i).empty();
     }
     bool isCarried(size_t i) const { return !carried.empty() && carried[i]; }
     // The characters given for those drawn from `start` to `end`; what a
@@ -123,9 +142,8 @@ struct Line {
             }
             if (after)
                 text += *after;
-            after = carried.empty() ? nullptr : &carriedAfter[i];
-            if (!carried.empty())
-                text += carriedBefore[i];
+            after = &carriedAfter.at(i);
+            text += carriedBefore.at(i);
             text += ownText(i);
         }
         if (after)
@@ -141,17 +159,20 @@ struct Line {
     {
         if (!rightToLeft || carried.empty())
             return textOf(start, end);
-        std::u32string text(carriedAfter[start].rbegin(), carriedAfter[start].rend());
+        const std::u32string& after = carriedAfter.at(start);
+        const std::u32string& before = carriedBefore.at(start);
+        std::u32string text(after.rbegin(), after.rend());
         text += ownText(start);
         text += textOf(start + 1, end);
-        text.append(carriedBefore[start].rbegin(), carriedBefore[start].rend());
+        text.append(before.rbegin(), before.rend());
         return text;
     }
 
 private:
     std::u32string ownText(size_t i) const
     {
-        return given.empty() || given[i].empty() ? std::u32string(1, chars[i]) : given[i];
+        const std::u32string& own = given.at(i);
+        return own.empty() ? std::u32string(1, chars[i]) : own;
     }
 };
 
@@ -270,6 +291,51 @@ bool isDefaultIgnorable(char32_t c)
     return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
+// The characters that set a direction of their own for the bidirectional
+// algorithm, where they stand or for what follows: the right-to-left and
+// Arabic letter marks, embeddings, overrides and isolates and their ends.
+// (The left-to-right mark sets the direction text the chosen font draws
+// has anyway.)
+bool givesDirection(char32_t c)
+{
+    switch (u_charDirection(static_cast<UChar32>(c))) {
+    case U_RIGHT_TO_LEFT:
+    case U_RIGHT_TO_LEFT_ARABIC:
+    case U_LEFT_TO_RIGHT_EMBEDDING:
+    case U_LEFT_TO_RIGHT_OVERRIDE:
+    case U_RIGHT_TO_LEFT_EMBEDDING:
+    case U_RIGHT_TO_LEFT_OVERRIDE:
+    case U_POP_DIRECTIONAL_FORMAT:
+    case U_LEFT_TO_RIGHT_ISOLATE:
+    case U_RIGHT_TO_LEFT_ISOLATE:
+    case U_FIRST_STRONG_ISOLATE:
+    case U_POP_DIRECTIONAL_ISOLATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A character that shows nothing yet counts as a letter (the Hangul
+// fillers): the bidirectional algorithm takes it as a strong letter of its
+// own direction, which would part a right-to-left word in two runs drawn
+// apart, and a shaper takes it as a letter that breaks the joining of
+// Arabic letters either side. The direction marks, which are there to give
+// a direction, are not such.
+bool showsNothingAsALetter(char32_t c)
+{
+    if (c == 0x200E || c == 0x200F || c == 0x061C || !isDefaultIgnorable(c))
+        return false;
+    const UCharDirection direction = u_charDirection(static_cast<UChar32>(c));
+    return direction == U_LEFT_TO_RIGHT || direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC;
+}
+// What the bidirectional algorithm, and a shaper whose font lacks it, are
+// given for such a character instead: the combining grapheme joiner, which
+// shows nothing either and, a mark, goes with the character before it:
+// it takes its direction, and lets the letters either side join as they
+// would without it.
+constexpr char32_t kStandIn = 0x034F;
+
 // Where the letter at `i` and the marks after it (but variation selectors
 // and the marks that show nothing, such as the combining grapheme joiner)
 // end.
@@ -338,15 +404,15 @@ void takeInk(const detail::FallbackFace& face, unsigned id, int x, int y, Glyph&
 
 // Gives the text of each character drawn as nothing (`hidden`) to a
 // character drawn beside it, which stands for it too: the one before it in
-// its bidirectional run (`runOf` numbers each character's run), else the
-// one after it there, else the one before it on the line, else the one
-// after; the first of them that may carry it (`mayCarry`: the chosen
-// font's letters and the missing-glyph boxes, whose text is theirs to
-// give; a shaped cluster's text is its font's). Readers take a direction
-// mark in a run of the other direction apart from it, hence the run
-// first. Where none may, it stays as it is.
-void carryHidden(Line& line, const std::vector<bool>& hidden, const std::vector<size_t>& runOf,
-                 const std::vector<bool>& mayCarry)
+// its bidirectional run (`runOf(i)` numbers the run of the character at
+// `i`), else the one after it there, else the one before it on the line,
+// else the one after; the first of them that may carry it (`mayCarry(i)`:
+// the chosen font's letters and the missing-glyph boxes, whose text is
+// theirs to give; a shaped cluster's text is its font's). Readers take a
+// direction mark in a run of the other direction apart from it, hence the
+// run first. Where none may, it stays as it is.
+template <typename RunOf, typename MayCarry>
+void carryHidden(Line& line, const std::vector<bool>& hidden, const RunOf& runOf, const MayCarry& mayCarry)
 {
     if (std::none_of(hidden.begin(), hidden.end(), [](bool h) { return h; }))
         return;
@@ -354,22 +420,23 @@ void carryHidden(Line& line, const std::vector<bool>& hidden, const std::vector<
     const size_t count = chars.size();
     constexpr size_t kNone = std::u32string::npos;
     auto drawn = [&](size_t i) { return !hidden[i] && !detail::isVariationSelector(chars[i]); };
-    std::vector<size_t> previous(count, kNone);
-    std::vector<size_t> next(count, kNone);
-    for (size_t i = 1; i < count; ++i)
-        previous[i] = drawn(i - 1) ? i - 1 : previous[i - 1];
-    for (size_t i = count - 1; i-- > 0;)
-        next[i] = drawn(i + 1) ? i + 1 : next[i + 1];
     line.carried.assign(count, false);
-    line.carriedBefore.assign(count, std::u32string());
-    line.carriedAfter.assign(count, std::u32string());
+    // The characters drawn before and after the one at hand, found as the
+    // walk goes: each character is looked at a bounded number of times.
+    size_t back = kNone;
+    size_t on = 0;
     for (size_t i = 0; i < count; ++i) {
+        if (i > 0 && drawn(i - 1))
+            back = i - 1;
         if (!hidden[i])
             continue;
-        const size_t back = previous[i];
-        const size_t on = next[i];
+        if (on != kNone && on <= i)
+            for (on = i + 1; on < count && !drawn(on); ++on) {
+            }
+        if (on >= count)
+            on = kNone;
         auto takes = [&](size_t k, bool sameRun) {
-            return k != kNone && mayCarry[k] && (!sameRun || runOf[k] == runOf[i]);
+            return k != kNone && mayCarry(k) && (!sameRun || runOf(k) == runOf(i));
         };
         if (takes(back, true))
             line.carriedAfter[back] += chars[i];
@@ -433,6 +500,25 @@ struct TextDrawer::State {
             return false;
         const std::optional<uint8_t> code = chosenCode(c);
         return code && chosen.widths[*code] > 0;
+    }
+    // Whether every character of `chars` is one the chosen font draws, or
+    // one that shows nothing and that the bidirectional algorithm and the
+    // fallback fonts leave to the letter before it: no direction mark,
+    // embedding or isolate, no variation selector that some font draws
+    // with the letter before it.
+    bool chosenDrawsAllShown(const std::u32string& chars) const
+    {
+        for (size_t i = 0; i < chars.size(); ++i) {
+            const char32_t c = chars[i];
+            if (chosenHas(c))
+                continue;
+            if (!isDefaultIgnorable(c) || givesDirection(c))
+                return false;
+            if (detail::isVariationSelector(c) && i > 0 && !detail::isVariationSelector(chars[i - 1]) &&
+                detail::fallbackFaceForSequence(chars[i - 1], c, serif))
+                return false;
+        }
+        return true;
     }
     // Takes into `shaped` how far the chosen font's glyphs of `bytes` (its
     // codes) reach: all of them, and past its ascent or descent, an accent
@@ -521,8 +607,13 @@ std::vector<const detail::FallbackFace*> TextDrawer::State::assignFonts(const st
         if (!firstDrawn && !detail::isVariationSelector(c))
             firstDrawn = i;
         if (detail::isVariationSelector(c)) {
-            if (i == 0)
-                continue; // no base: it selects nothing, and is left out
+            // With nothing drawn before it, it selects nothing: drawn as
+            // nothing, it reads back with the first character drawn, as
+            // what else shows nothing there does.
+            if (!before) {
+                hidden[i] = true;
+                continue;
+            }
             // A variation selector is shaped with its base character: a
             // font that has the sequence draws both; otherwise the base's
             // font draws the base alone (the chosen font skips what it
@@ -686,16 +777,29 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
         piece.needsActualText = true;
         return piece;
     }
+    // The piece and a few characters either side of it, which the shaper
+    // reads for context; a character that shows nothing as a letter and
+    // that the font lacks given as its stand-in.
+    constexpr size_t kContext = 8;
+    const size_t from = start > kContext ? start - kContext : 0;
+    std::u32string shaperText = chars.substr(from, std::min(chars.size(), end + kContext) - from);
+    for (char32_t& c : shaperText)
+        if (showsNothingAsALetter(c) && !detail::faceHas(face, c))
+            c = kStandIn;
     hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(chars.data()), static_cast<int>(chars.size()),
-                        static_cast<unsigned>(start), static_cast<int>(end - start));
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(shaperText.data()),
+                        static_cast<int>(shaperText.size()), static_cast<unsigned>(start - from),
+                        static_cast<int>(end - start));
     hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
     hb_buffer_guess_segment_properties(buffer);
     hb_shape(face.font, buffer, nullptr, 0);
     unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    // Clusters are numbered by the characters of the line.
+    for (unsigned g = 0; g < count; ++g)
+        infos[g].cluster += static_cast<unsigned>(from);
 
     // The characters each cluster stands for, from its start to the next
     // cluster's start in logical order. A cluster of characters that show
@@ -717,8 +821,14 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
         if (!std::all_of(chars.begin() + starts[k], chars.begin() + static_cast<long>(stop), isDefaultIgnorable))
             shown.push_back(starts[k]);
     }
-    // A piece of nothing else keeps them, so that its text is not lost.
+    // A piece of nothing else keeps them, so that its text is not lost; but
+    // whatever glyph the font gives them (its missing-glyph box where it
+    // lacks them, a blank of its own with an advance), each cluster is
+    // drawn as the font's blank, advancing nothing, and marked with its
+    // characters.
     const bool dropsNothing = shown.empty() || shown.size() == starts.size();
+    hb_codepoint_t blank = 0;
+    const bool blanks = shown.empty() && hb_font_get_nominal_glyph(face.font, ' ', &blank);
     if (!dropsNothing)
         starts = shown;
     auto dropped = [&](unsigned cluster) {
@@ -762,9 +872,15 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
     };
     // The glyphs drawn, in visual order.
     std::vector<unsigned> drawn;
-    for (unsigned g = 0; g < count; ++g)
-        if (!dropped(infos[g].cluster))
-            drawn.push_back(g);
+    for (unsigned g = 0; g < count; ++g) {
+        if (dropped(infos[g].cluster))
+            continue;
+        // Where no cluster shows anything, one blank a cluster (none where
+        // the font has no blank).
+        if (shown.empty() && (!blanks || (g > 0 && infos[g - 1].cluster == infos[g].cluster)))
+            continue;
+        drawn.push_back(g);
+    }
     for (size_t n = 0; n < drawn.size(); ++n) {
         const unsigned g = drawn[n];
         const unsigned cluster = infos[g].cluster;
@@ -775,6 +891,15 @@ TextPiece TextDrawer::State::fallbackPiece(const detail::FallbackFace& face, con
             clusterChars = clusterText(cluster);
             const bool alone = n + 1 == drawn.size() || infos[drawn[n + 1]].cluster != cluster;
             clusterExact = alone && !clusterChars.empty() && clusterChars.size() <= 2;
+        }
+        if (blanks) {
+            font.use(blank, std::u32string());
+            clusterExact = false;
+            Glyph glyph;
+            glyph.id = detail::cidOf(face, blank);
+            glyph.adjustAfter = font.widthOf(blank);
+            glyphs.push_back(glyph);
+            continue;
         }
         if (!font.use(infos[g].codepoint, firstOfCluster ? clusterChars : std::u32string()))
             clusterExact = false;
@@ -818,23 +943,18 @@ Line TextDrawer::State::composed(const std::u32string& chars, TextEnd textEnd) c
                 });
         }
         if (cluster) {
-            line.given.resize(line.chars.size());
+            line.given[line.chars.size()] = cluster->given;
             line.chars += cluster->drawn;
-            line.given.push_back(cluster->given);
-            line.given.resize(line.chars.size());
         } else {
             line.chars.append(chars, i, end - i);
-            if (!line.given.empty())
-                line.given.resize(line.chars.size());
         }
         i = end;
     }
     // A soft hyphen shows where the line is broken at it: as a hyphen at
     // its end, which reads back as the soft hyphen given.
     if (textEnd == TextEnd::MayBeBroken && !line.chars.empty() && line.chars.back() == kSoftHyphen) {
-        line.given.resize(line.chars.size());
         line.chars.back() = '-';
-        line.given.back() = std::u32string(1, kSoftHyphen);
+        line.given[line.chars.size() - 1] = std::u32string(1, kSoftHyphen);
     }
     return line;
 }
@@ -846,9 +966,21 @@ ShapedText TextDrawer::State::shape(const std::u32string& given, TextDirection p
     const std::u32string& chars = line.chars;
     // Text the chosen font draws whole (its encoding has no right-to-left
     // letters) is one piece: nothing to place in another order or font,
-    // unless its paragraph is set right to left.
-    if (chosen.winAnsi && !chars.empty() && paragraph != TextDirection::RightToLeft &&
-        std::all_of(chars.begin(), chars.end(), [&](char32_t c) { return chosenHas(c); })) {
+    // unless its paragraph is set right to left. So is such text with
+    // characters among it that show nothing and that neither give a
+    // direction nor select a form some font has of the letter before
+    // them: each is drawn as nothing, and the letter beside it stands for
+    // it, as below; a line made mostly of them costs what its letters do.
+    if (chosen.winAnsi && !chars.empty() && paragraph != TextDirection::RightToLeft && chosenDrawsAllShown(chars)) {
+        std::vector<bool> hidden;
+        for (size_t i = 0; i < chars.size(); ++i)
+            if (!chosenHas(chars[i])) {
+                hidden.resize(chars.size(), false);
+                hidden[i] = true;
+            }
+        if (!hidden.empty())
+            carryHidden(
+                line, hidden, [](size_t) { return 0; }, [](size_t) { return true; });
         TextPiece piece = chosenPiece(line, 0, chars.size(), false);
         shaped.width = piece.width;
         shaped.ascent = chosen.ascent / 1000.0;
@@ -892,7 +1024,7 @@ ShapedText TextDrawer::State::shape(const std::u32string& given, TextDirection p
     std::u16string utf16;
     std::vector<size_t> charOf;
     for (size_t i = 0; i < chars.size(); ++i) {
-        detail::appendUtf16(utf16, chars[i]);
+        detail::appendUtf16(utf16, showsNothingAsALetter(chars[i]) ? kStandIn : chars[i]);
         charOf.resize(utf16.size(), i);
     }
     charOf.push_back(chars.size());
@@ -926,8 +1058,10 @@ ShapedText TextDrawer::State::shape(const std::u32string& given, TextDirection p
     std::vector<bool> mayCarry(chars.size());
     for (size_t i = 0; i < chars.size(); ++i)
         mayCarry[i] = !faces[i] || missingAt[i];
-    carryHidden(line, hidden, runOf, mayCarry);
+    carryHidden(
+        line, hidden, [&](size_t i) { return runOf[i]; }, [&](size_t i) { return mayCarry[i]; });
 
+    bool keptEmpty = false;
     for (const Run& run : runs) {
         // Stretches of one font within the run, in logical order.
         struct Stretch {
@@ -958,12 +1092,19 @@ ShapedText TextDrawer::State::shape(const std::u32string& given, TextDirection p
                 ++j;
             }
             // What draws nothing and another character stands for is no
-            // piece of its own.
+            // piece of its own; nor, but for the line's first, is a stretch
+            // of the chosen font that draws nothing (characters that show
+            // nothing with no letter to stand for them), so that a line of
+            // thousands of direction marks is not as many pieces.
             bool drawsSomething = false;
-            for (size_t k = i; k < j && !drawsSomething; ++k)
-                drawsSomething = !line.isCarried(k);
-            if (drawsSomething)
+            bool chosenDrawsNothing = !faces[i];
+            for (size_t k = i; k < j && (!drawsSomething || chosenDrawsNothing); ++k) {
+                drawsSomething = drawsSomething || !line.isCarried(k);
+                chosenDrawsNothing = chosenDrawsNothing && (line.isCarried(k) || isDefaultIgnorable(chars[k]));
+            }
+            if (drawsSomething && (!chosenDrawsNothing || !keptEmpty))
                 stretches.push_back({i, j});
+            keptEmpty = keptEmpty || (drawsSomething && chosenDrawsNothing);
             i = j;
         }
         if (run.rightToLeft)

@@ -389,9 +389,8 @@ std::optional<LineEnd> lineEndFrom(Segmenter& segmenter, std::string_view utf8, 
     if (start >= utf8.size())
         return std::nullopt;
     const double enough = std::min(room.enough, room.most);
-    auto fits = [&](size_t end, double most) {
-        return width(std::max(start, withoutTrailingBlanks(utf8, end))) <= most + kTolerance;
-    };
+    auto widthTo = [&](size_t end) { return width(std::max(start, withoutTrailingBlanks(utf8, end))); };
+    auto fits = [&](size_t end, double most) { return widthTo(end) <= most + kTolerance; };
 
     // The shortest prefix of whole characters found too wide, doubling its
     // length; the whole text when it fits.
@@ -400,10 +399,18 @@ std::optional<LineEnd> lineEndFrom(Segmenter& segmenter, std::string_view utf8, 
     for (size_t count = 64;; count *= 2) {
         for (size_t n = 0; n < count && limit < utf8.size(); ++n)
             limit = segmenter.nextCharacterEnd(limit);
-        if (!fits(limit, room.most)) {
+        const double measured = widthTo(limit);
+        if (measured > room.most + kTolerance) {
             tooWide = true;
             break;
         }
+        // The whole text fits, and no place to break comes past `enough`
+        // (no shorter part of it is wider): one line, found without
+        // measuring its parts again, which would cost a long line of
+        // characters that show nothing (as wide as nothing) dozens of
+        // measures of its whole length.
+        if (limit == utf8.size() && measured <= enough + kTolerance)
+            return std::nullopt;
         if (limit == utf8.size())
             break;
     }

@@ -245,7 +245,8 @@ TEST(TextDrawing, AVariationSelectorIsDrawnWithItsBaseAndNeverNamed)
         // ᠠ with the first Mongolian free variation selector: only the
         // letter can be missing.
         {"a Mongolian letter and its selector", "\xE1\xA0\xA0\xE1\xA0\x8B", std::u32string(1, U'\x1820'), ""},
-        {"a selector with nothing before it", "\xEF\xB8\x8F" "x", U"", "x"},
+        // Drawn as nothing, it reads back first, where it was given.
+        {"a selector with nothing before it", "\xEF\xB8\x8F" "x", U"", "\xEF\xB8\x8F" "x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

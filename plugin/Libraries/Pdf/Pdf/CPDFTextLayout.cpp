@@ -162,15 +162,23 @@ bool CPDFTextLayout::WrapLine(std::string_view line, const PieceFits& fits, cons
         while (*next <= from)
             ++next; // the last break is the line's end, past `from`
         const size_t tooWide = tooWideFrom(from, line.size());
-        // The longest piece that ends at a break and fits.
-        size_t fitted = from;
-        for (auto candidate = next; candidate != breaks.end() && *candidate < tooWide; ++candidate) {
-            if (!measure(Drawn(line, from, *candidate)))
-                break;
-            fitted = *candidate;
-        }
-        if (fitted > from) {
-            out(Drawn(line, from, fitted));
+        // The longest piece that ends at a break and fits: the rest of the
+        // line where it all fits, else searched for among the breaks before
+        // what was found too wide, as the pieces grow wider with their
+        // length. A long line of characters that show nothing, a place to
+        // break after each, would otherwise measure the line at every one
+        // of them.
+        const auto candidates = std::lower_bound(next, breaks.end(), tooWide);
+        const auto fitting = tooWide > line.size()
+                                 ? candidates
+                                 : std::partition_point(next, candidates, [&](size_t candidate) {
+                                       return measure(Drawn(line, from, candidate));
+                                   });
+        if (fitting != next) {
+            const size_t fitted = *(fitting - 1);
+            const std::string_view drawn = Drawn(line, from, fitted);
+            measure(drawn);
+            out(drawn);
             from = fitted;
             continue;
         }
