@@ -42,23 +42,6 @@ protected:
         ASSERT_TRUE(KeyboardOnTheDocument());
     }
 
-    // `dialog` is active with one of its widgets holding the keyboard.
-    static ::testing::AssertionResult KeyboardIn(QWidget* dialog)
-    {
-        const bool in = QTest::qWaitFor(
-            [dialog] {
-                QWidget* focus = QApplication::focusWidget();
-                return QApplication::activeWindow() == dialog && focus && focus->window() == dialog;
-            },
-            5000);
-        if (in)
-            return ::testing::AssertionSuccess();
-        QWidget* active = QApplication::activeWindow();
-        return ::testing::AssertionFailure() << "the keyboard is with "
-                                             << (active ? active->metaObject()->className() : "no window")
-                                             << ", not the dialog";
-    }
-
     // End as the user presses it, to the widget with the keyboard; answers
     // the page the front view shows then.
     int PressEnd() const

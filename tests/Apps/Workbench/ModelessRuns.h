@@ -119,6 +119,23 @@ inline ::testing::AssertionResult KeyboardOn(QWidget* window, QWidget* widget)
                                          << widget->metaObject()->className();
 }
 
+// `dialog` is active with one of its widgets holding the keyboard.
+inline ::testing::AssertionResult KeyboardIn(QWidget* dialog)
+{
+    const bool in = QTest::qWaitFor(
+        [dialog] {
+            QWidget* focus = QApplication::focusWidget();
+            return QApplication::activeWindow() == dialog && focus && focus->window() == dialog;
+        },
+        5000);
+    if (in)
+        return ::testing::AssertionSuccess();
+    QWidget* active = QApplication::activeWindow();
+    return ::testing::AssertionFailure() << "the keyboard is with "
+                                         << (active ? active->metaObject()->className() : "no window")
+                                         << ", not the dialog";
+}
+
 // The main window with alerts as the workbench shows them (message boxes
 // over the window); the windows a case left open go with it.
 class ModelessRunFixture : public WorkbenchFixture {

@@ -33,23 +33,6 @@ namespace {
 
 class ReportKeyboard : public ModelessRunFixture {
 protected:
-    // `dialog` is active with one of its widgets holding the keyboard.
-    static ::testing::AssertionResult KeyboardIn(QWidget* dialog)
-    {
-        const bool in = QTest::qWaitFor(
-            [dialog] {
-                QWidget* focus = QApplication::focusWidget();
-                return QApplication::activeWindow() == dialog && focus && focus->window() == dialog;
-            },
-            5000);
-        if (in)
-            return ::testing::AssertionSuccess();
-        QWidget* active = QApplication::activeWindow();
-        return ::testing::AssertionFailure() << "the keyboard is with "
-                                             << (active ? active->metaObject()->className() : "no window")
-                                             << ", not the dialog";
-    }
-
     int mDocuments = 0;
 };
 
