@@ -44,9 +44,6 @@ std::unique_ptr<QMessageBox> makeAlertBox(const host::AlertRequest& request, QWi
         first = last = box->addButton(QStringLiteral("OK"), QMessageBox::ActionRole);
     box->setDefaultButton(first);
     box->setEscapeButton(last);
-    // An alert that lists a line per file of a long run still fits the
-    // screen, its buttons within reach.
-    host::fitToScreenWhenShown(*box);
     return box;
 }
 
@@ -69,6 +66,9 @@ int showAlert(const host::AlertRequest& request, QWidget* parent)
 
 void installAlertPresenter(std::function<QWidget*()> parent)
 {
+    // An alert that lists a line per file of a long run still fits the
+    // screen, its buttons within reach; so does every other message box.
+    host::fitEveryMessageBoxToScreen();
     host::setAlertPresenter([parent](const host::AlertRequest& request) {
         return showAlert(request, parent ? parent() : nullptr);
     });

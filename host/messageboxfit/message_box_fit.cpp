@@ -111,8 +111,8 @@ void fitToScreen(QMessageBox& box)
                          std::min(limit, messageHeight(*label, width) + 2 * area->frameWidth()));
 }
 
-// Fits each message box it watches as it shows, before QMessageBox sizes
-// and places it.
+// Fits each message box of the application as it shows, before QMessageBox
+// sizes and places it.
 class Fitter : public QObject {
 public:
     using QObject::QObject;
@@ -130,16 +130,6 @@ protected:
 QPointer<Fitter> sgEveryBox;
 
 } // namespace
-
-void fitToScreenWhenShown(QMessageBox& box)
-{
-    const char* const fitterName = "host_msgbox_fitter";
-    if (box.findChild<QObject*>(QString::fromLatin1(fitterName), Qt::FindDirectChildrenOnly))
-        return;
-    auto* fitter = new Fitter(&box);
-    fitter->setObjectName(QString::fromLatin1(fitterName));
-    box.installEventFilter(fitter);
-}
 
 void fitEveryMessageBoxToScreen()
 {

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -37,6 +38,11 @@ struct UserText {
 };
 
 UserText decodeUserText(std::string_view bytes);
+
+// The lines of such text, split at each LF, each without its end (LF, or
+// CR LF; a CR the text ends with too); a text that ends with a line end has
+// no empty line after it.
+std::vector<std::string_view> userTextLines(std::string_view text);
 
 // The same of the file at `path`, read whole; nothing when it is no regular
 // file (a pipe or a device is never opened: reading it could wait for

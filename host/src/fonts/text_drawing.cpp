@@ -1055,11 +1055,8 @@ ShapedText TextDrawer::State::shape(const std::u32string& given, TextDirection p
     std::vector<size_t> runOf(chars.size(), 0);
     for (size_t r = 0; r < runs.size(); ++r)
         std::fill(runOf.begin() + static_cast<long>(runs[r].start), runOf.begin() + static_cast<long>(runs[r].end), r);
-    std::vector<bool> mayCarry(chars.size());
-    for (size_t i = 0; i < chars.size(); ++i)
-        mayCarry[i] = !faces[i] || missingAt[i];
     carryHidden(
-        line, hidden, [&](size_t i) { return runOf[i]; }, [&](size_t i) { return mayCarry[i]; });
+        line, hidden, [&](size_t i) { return runOf[i]; }, [&](size_t i) { return !faces[i] || missingAt[i]; });
 
     bool keptEmpty = false;
     for (const Run& run : runs) {

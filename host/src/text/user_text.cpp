@@ -1,5 +1,6 @@
 #include "host/user_text.h"
 
+#include <QBuffer>
 #include <QString>
 #include <vector>
 
@@ -21,23 +22,18 @@ UserText Refused(int line, std::string reason)
     return refused;
 }
 
-// The line character `at` of `text` stands on.
-int LineAt(const QString& text, qsizetype at)
-{
-    int line = 1;
-    for (qsizetype i = 0; i < at; ++i)
-        if (text[i] == u'\r' || (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')))
-            ++line;
-    return line;
-}
-
 UserText DecodeUtf16(std::string_view bytes, Utf16Order order)
 {
+    const QByteArray body = QByteArray::fromRawData(bytes.data() + 2, static_cast<qsizetype>(bytes.size()) - 2);
     std::vector<Utf16PieceDecoder::Fault> faults;
-    const QString text = Utf16PieceDecoder(order).decode(
-        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())).sliced(2), true, faults);
-    if (!faults.empty())
-        return Refused(LineAt(text, faults.front().at), utf16FaultReason(faults.front()).toStdString());
+    const QString text = Utf16PieceDecoder(order).decode(body, true, faults);
+    if (!faults.empty()) {
+        // Its line, as the data files' reader counts it.
+        QBuffer faulty;
+        faulty.setData(body);
+        faulty.open(QIODevice::ReadOnly);
+        return Refused(checkUtf16Text(faulty, order).line, utf16FaultReason(faults.front()).toStdString());
+    }
     UserText decoded;
     decoded.text = text.toUtf8().toStdString();
     if (const int nul = firstLineWithNul(decoded.text))
@@ -61,6 +57,20 @@ UserText decodeUserText(std::string_view bytes)
     UserText decoded;
     decoded.text = std::string(bytes);
     return decoded;
+}
+
+std::vector<std::string_view> userTextLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 std::optional<UserText> readUserTextFile(const std::string& path)

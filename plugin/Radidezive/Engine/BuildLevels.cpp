@@ -132,11 +132,7 @@ bool SetKeywordList(_t_LevelEntryRec& record, const std::string& path, bool incl
             *refusal = host::userTextRefusal("The keyword list " + path, *text);
         return false;
     }
-    std::string_view rest = text->text;
-    while (!rest.empty()) {
-        const size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    for (std::string_view line : host::userTextLines(text->text)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
             line.remove_suffix(1);
         // A blank line would match every line beginning with a separator.

@@ -85,7 +85,6 @@ void StHostModalState::Leave()
 CHostModalDlg::CHostModalDlg(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     keyboardreturn::Install();
-    host::fitEveryMessageBoxToScreen();
 }
 
 // Every message box the plug-in shows fits its screen, however many files

@@ -148,13 +148,7 @@ bool CLevelEntry::SetKeywordList(const char* path)
         mKeywordListRefusal = host::userTextRefusal(std::string("The keyword list ") + path, *text);
         return false;
     }
-    std::string_view rest = text->text;
-    while (!rest.empty()) {
-        const size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    for (const std::string_view line : host::userTextLines(text->text)) {
         if (line.empty())
             break;
         mKeywords.emplace_back(std::string(line.substr(0, line.find(','))).c_str());

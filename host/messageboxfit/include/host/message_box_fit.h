@@ -7,12 +7,7 @@
 // is shown as before.
 #pragma once
 
-class QMessageBox;
-
 namespace host {
-
-// Fits `box` to its screen each time it is shown.
-void fitToScreenWhenShown(QMessageBox& box);
 
 // Fits every message box of the application to its screen when it is shown
 // (one made by QMessageBox's static functions as well). Once an application
