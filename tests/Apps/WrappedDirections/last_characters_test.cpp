@@ -43,17 +43,6 @@ const struct {
     {"Ara", "\xD8\xB3", "\xD9\x84"},
 };
 
-struct FontSetup {
-    const char* name;
-    bool urwOnly;
-};
-const FontSetup kFontSetups[] = {{"the machine's fonts", false}, {"the URW fonts only", true}};
-
-std::string Via(const FontSetup& setup, const testsupport::ScratchFolder& fonts)
-{
-    return setup.urwOnly ? writerruns::FontsOnlyFrom(fonts, {writerruns::kUrwFonts}) : std::string();
-}
-
 // The tag of the line of a script and a filler ("Heb0"), and of the line
 // of the same letters without it ("Heb0s").
 std::string Tag(const char* script, size_t filler) { return std::string(script) + std::to_string(filler); }
@@ -71,48 +60,38 @@ TEST(LastCharacters, FillerAfterHebrewOrArabicDrawsNoBox)
             lines.push_back(tag + " " + script.first + kFillers[f].utf8 + script.second + " end");
             lines.push_back(tag + "s " + script.first + script.second + " end");
         }
-    for (const FontSetup& setup : kFontSetups) {
-        SCOPED_TRACE(setup.name);
-        testsupport::ScratchFolder fonts;
-        const std::string via = Via(setup, fonts);
-        for (const auto& writer : writerruns::LineWritersWithFillableField()) {
-            SCOPED_TRACE(writer.name);
-            testsupport::ScratchFolder folder;
-            std::string output;
-            const std::string path = writer.write(folder, lines, output, via);
-            ASSERT_FALSE(path.empty()) << output;
-            const testsupport::PageWords page = testsupport::pdfWordBoxes(path, 1);
-            const std::string text = testsupport::pdfText(path);
-            const std::vector<std::string> read = testsupport::pdfTextLines(path);
-            for (const auto& script : kScripts)
-                for (size_t f = 0; f < std::size(kFillers); ++f) {
-                    SCOPED_TRACE(std::string(script.tag) + " " + kFillers[f].name);
-                    const std::string tag = Tag(script.tag, f);
-                    const std::optional<testsupport::WordBox> with = writerruns::DrawnBetween(page, tag);
-                    const std::optional<testsupport::WordBox> without = writerruns::DrawnBetween(page, tag + "s");
-                    if (!with || !without) {
-                        ADD_FAILURE() << "no line " << tag << " in " << text;
-                        continue;
-                    }
-                    // As wide, with as much ink: no box, nor any advance.
-                    EXPECT_NEAR(with->xMax - with->xMin, without->xMax - without->xMin, 0.05);
-                    const int inkWith = testsupport::inkIn(path, 1, *with, 4).count();
-                    const int inkWithout = testsupport::inkIn(path, 1, *without, 4).count();
-                    EXPECT_GT(inkWithout, 0);
-                    EXPECT_LE(std::abs(inkWith - inkWithout), inkWithout / 8) << inkWith << " and " << inkWithout;
-                    // The filler still reads back, with its letters (in
-                    // the order a reader gives them: it takes the filler
-                    // as a letter of its own direction).
-                    const auto line = std::find_if(read.begin(), read.end(), [&](const std::string& each) {
-                        return each.find(tag + " ") != std::string::npos;
-                    });
-                    ASSERT_NE(line, read.end()) << tag << " in " << text;
-                    const std::string words = line->substr(line->find(tag + " "));
-                    for (const char* part : {kFillers[f].utf8, script.first, script.second, "end"})
-                        EXPECT_NE(words.find(part), std::string::npos) << part << " in " << words;
+    writerruns::ForEachLineWriterAndFonts(lines, [&](const std::string& path, const std::string&) {
+        const testsupport::PageWords page = testsupport::pdfWordBoxes(path, 1);
+        const std::string text = testsupport::pdfText(path);
+        const std::vector<std::string> read = testsupport::pdfTextLines(path);
+        for (const auto& script : kScripts)
+            for (size_t f = 0; f < std::size(kFillers); ++f) {
+                SCOPED_TRACE(std::string(script.tag) + " " + kFillers[f].name);
+                const std::string tag = Tag(script.tag, f);
+                const std::optional<testsupport::WordBox> with = writerruns::DrawnBetween(page, tag);
+                const std::optional<testsupport::WordBox> without = writerruns::DrawnBetween(page, tag + "s");
+                if (!with || !without) {
+                    ADD_FAILURE() << "no line " << tag << " in " << text;
+                    continue;
                 }
-        }
-    }
+                // As wide, with as much ink: no box, nor any advance.
+                EXPECT_NEAR(with->xMax - with->xMin, without->xMax - without->xMin, 0.05);
+                const int inkWith = testsupport::inkIn(path, 1, *with, 4).count();
+                const int inkWithout = testsupport::inkIn(path, 1, *without, 4).count();
+                EXPECT_GT(inkWithout, 0);
+                EXPECT_LE(std::abs(inkWith - inkWithout), inkWithout / 8) << inkWith << " and " << inkWithout;
+                // The filler still reads back, with its letters (in
+                // the order a reader gives them: it takes the filler
+                // as a letter of its own direction).
+                const auto line = std::find_if(read.begin(), read.end(), [&](const std::string& each) {
+                    return each.find(tag + " ") != std::string::npos;
+                });
+                ASSERT_NE(line, read.end()) << tag << " in " << text;
+                const std::string words = line->substr(line->find(tag + " "));
+                for (const char* part : {kFillers[f].utf8, script.first, script.second, "end"})
+                    EXPECT_NE(words.find(part), std::string::npos) << part << " in " << words;
+            }
+    });
 }
 
 TEST(LastCharacters, LeadingVariationSelectorReadsBack)
@@ -123,23 +102,13 @@ TEST(LastCharacters, LeadingVariationSelectorReadsBack)
     const std::string titles[] = {"\xEF\xB8\x8F" "Start vs16 end", "\xEF\xB8\x8E" "Start vs15 end",
                                   "\xF3\xA0\x84\x80" "Start ivs end"};
     const std::vector<std::string> lines = {"Top", "Top", titles[0], titles[1], titles[2]};
-    for (const FontSetup& setup : kFontSetups) {
-        SCOPED_TRACE(setup.name);
-        testsupport::ScratchFolder fonts;
-        const std::string via = Via(setup, fonts);
-        for (const auto& writer : writerruns::LineWritersWithFillableField()) {
-            SCOPED_TRACE(writer.name);
-            testsupport::ScratchFolder folder;
-            std::string output;
-            const std::string path = writer.write(folder, lines, output, via);
-            ASSERT_FALSE(path.empty()) << output;
-            const std::vector<std::string> read = testsupport::pdfTextLines(path);
-            for (const std::string& title : titles) {
-                // The selector first, right before the word it stood before.
-                EXPECT_TRUE(std::any_of(read.begin(), read.end(),
-                                        [&](const std::string& line) { return line.find(title) != std::string::npos; }))
-                    << title << " in " << testsupport::pdfText(path);
-            }
+    writerruns::ForEachLineWriterAndFonts(lines, [&](const std::string& path, const std::string&) {
+        const std::vector<std::string> read = testsupport::pdfTextLines(path);
+        for (const std::string& title : titles) {
+            // The selector first, right before the word it stood before.
+            EXPECT_TRUE(std::any_of(read.begin(), read.end(),
+                                    [&](const std::string& line) { return line.find(title) != std::string::npos; }))
+                << title << " in " << testsupport::pdfText(path);
         }
-    }
+    });
 }

@@ -155,36 +155,12 @@ void ExpectSetAsWithout(const std::string& path, const std::string& writer)
     }
 }
 
-struct FontSetup {
-    const char* name;
-    bool urwOnly;
-};
-const FontSetup kFontSetups[] = {{"the machine's fonts", false}, {"the URW fonts only", true}};
-
-std::string Via(const FontSetup& setup, const testsupport::ScratchFolder& fonts)
-{
-    return setup.urwOnly ? writerruns::FontsOnlyFrom(fonts, {writerruns::kUrwFonts}) : std::string();
-}
-
 } // namespace
 
 TEST(NothingToShow, EveryWriterSetsALineAsItWouldWithoutWhatShowsNothing)
 {
     const testsupport::AppDataScope appData;
-    const std::vector<std::string> lines = Lines();
-    for (const FontSetup& setup : kFontSetups) {
-        SCOPED_TRACE(setup.name);
-        testsupport::ScratchFolder fonts;
-        const std::string via = Via(setup, fonts);
-        for (const auto& writer : writerruns::LineWritersWithFillableField()) {
-            SCOPED_TRACE(writer.name);
-            testsupport::ScratchFolder folder;
-            std::string output;
-            const std::string path = writer.write(folder, lines, output, via);
-            ASSERT_FALSE(path.empty()) << output;
-            ExpectSetAsWithout(path, writer.name);
-        }
-    }
+    writerruns::ForEachLineWriterAndFonts(Lines(), ExpectSetAsWithout);
 }
 
 // A long word of syllables, each after a soft hyphen, wrapped by each
@@ -220,10 +196,10 @@ TEST(NothingToShow, ASoftHyphenShowsOnlyWhereALineIsBrokenAtIt)
              return path;
          }},
     };
-    for (const FontSetup& setup : kFontSetups) {
+    for (const writerruns::FontSetup& setup : writerruns::FontSetups()) {
         SCOPED_TRACE(setup.name);
         testsupport::ScratchFolder fonts;
-        const std::string via = Via(setup, fonts);
+        const std::string via = writerruns::Via(setup, fonts);
         for (const auto& writer : writers) {
             SCOPED_TRACE(writer.name);
             testsupport::ScratchFolder folder;

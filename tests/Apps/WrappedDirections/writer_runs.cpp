@@ -175,6 +175,38 @@ const std::vector<LineWriter>& LineWritersWithFillableField()
     return writers;
 }
 
+const std::vector<FontSetup>& FontSetups()
+{
+    static const std::vector<FontSetup> setups = {{"the machine's fonts", false}, {"the URW fonts only", true}};
+    return setups;
+}
+
+std::string Via(const FontSetup& setup, const testsupport::ScratchFolder& fonts)
+{
+    return setup.urwOnly ? FontsOnlyFrom(fonts, {kUrwFonts}) : std::string();
+}
+
+void ForEachLineWriterAndFonts(const std::vector<std::string>& lines,
+                               const std::function<void(const std::string& path, const std::string& writer)>& check)
+{
+    for (const FontSetup& setup : FontSetups()) {
+        SCOPED_TRACE(setup.name);
+        testsupport::ScratchFolder fonts;
+        const std::string via = Via(setup, fonts);
+        for (const LineWriter& writer : LineWritersWithFillableField()) {
+            SCOPED_TRACE(writer.name);
+            testsupport::ScratchFolder folder;
+            std::string output;
+            const std::string path = writer.write(folder, lines, output, via);
+            if (path.empty()) {
+                ADD_FAILURE() << "no output: " << output;
+                continue;
+            }
+            check(path, writer.name);
+        }
+    }
+}
+
 std::string FontsOnlyFrom(const testsupport::ScratchFolder& scratch, const std::vector<std::string>& folders)
 {
     const std::string config = scratch.file("fonts.conf");

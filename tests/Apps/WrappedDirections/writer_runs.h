@@ -3,6 +3,7 @@
 // each run on texts of a test's own: its output's path.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,22 @@ struct LineWriter {
 const std::vector<LineWriter>& PageLineWriters();
 // Those and the fillable field's appearance, whose merge is expected to end well.
 const std::vector<LineWriter>& LineWritersWithFillableField();
+
+// The fonts a writer draws with: the machine's, or the URW fonts only.
+struct FontSetup {
+    const char* name;
+    bool urwOnly;
+};
+const std::vector<FontSetup>& FontSetups();
+// What runs a command with the fonts of `setup` (as testsupport::runBatch's
+// `runVia` takes it), fontconfig's cache in `fonts`.
+std::string Via(const FontSetup& setup, const testsupport::ScratchFolder& fonts);
+
+// Each of LineWritersWithFillableField writes `lines` with each font setup,
+// the two named in the test's trace; `check` is given each output's path
+// and the writer's name.
+void ForEachLineWriterAndFonts(const std::vector<std::string>& lines,
+                               const std::function<void(const std::string& path, const std::string& writer)>& check);
 
 // What a line draws between its word `tag` and its word "end" (which a
 // reader may take with a leader after it); nothing when the page has no
