@@ -17,6 +17,8 @@ A contents page of such a title should cost about what as many letters cost.
 """
 import sys
 
+from pdf_file import pdf_bytes
+
 out = sys.argv[1]
 count = int(sys.argv[2])
 kind = sys.argv[3] if len(sys.argv) > 3 else "fillers"
@@ -43,15 +45,5 @@ objects = [
     b"<< /Title " + text_string(title) + b" /Parent 4 0 R /Next 6 0 R " + target + b" >>",
     b"<< /Title (Next) /Parent 4 0 R /Prev 5 0 R " + target + b" >>",
 ]
-data = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
-offsets = []
-for number, body in enumerate(objects, 1):
-    offsets.append(len(data))
-    data += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-xref = len(data)
-data += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-for offset in offsets:
-    data += b"%010d 00000 n \n" % offset
-data += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
 with open(out, "wb") as f:
-    f.write(data)
+    f.write(pdf_bytes(objects))

@@ -12,6 +12,8 @@ import os
 import random
 import sys
 
+from pdf_file import pdf_bytes
+
 
 def layered(pages, field, listed):
     objects = []
@@ -42,17 +44,7 @@ def layered(pages, field, listed):
     layers = (f" /OCProperties << /OCGs [{text} 0 R {draft} 0 R] /D << /Name (Default) /Order [{text} 0 R {draft} 0 R] "
               f"/ON [{text} 0 R] /OFF [{draft} 0 R] >> >>") if listed else ""
     catalog = add(f"<< /Type /Catalog /Pages {tree} 0 R{form}{layers} >>")
-    out = bytearray(b"%PDF-1.7\n")
-    offsets = []
-    for number, body in enumerate(objects, 1):
-        offsets.append(len(out))
-        out += f"{number} 0 obj\n{body}\nendobj\n".encode("latin-1")
-    xref = len(out)
-    out += f"xref\n0 {len(objects) + 1}\n0000000000 65535 f \n".encode()
-    for offset in offsets:
-        out += f"{offset:010d} 00000 n \n".encode()
-    out += f"trailer\n<< /Size {len(objects) + 1} /Root {catalog} 0 R >>\nstartxref\n{xref}\n%%EOF\n".encode()
-    return bytes(out)
+    return pdf_bytes(objects, root=catalog, header=b"%PDF-1.7\n")
 
 
 def main():

@@ -10,6 +10,8 @@ name cut between whole characters.
 """
 import sys
 
+from pdf_file import pdf_bytes
+
 out = sys.argv[1]
 links = int(sys.argv[2]) if len(sys.argv) > 2 else 5
 size = int(sys.argv[3]) if len(sys.argv) > 3 else 1 << 20
@@ -27,15 +29,5 @@ for i in range(links):
     objects.append(b"<< /Type /Annot /Subtype /Link /Rect [72 %d 300 %d] /Border [0 0 0] "
                    b"/A << /S /GoToR /D [0 /Fit] /F (" % (700 - 30 * i, 715 - 30 * i) + escaped + b") >> >>")
 
-data = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
-offsets = []
-for number, body in enumerate(objects, 1):
-    offsets.append(len(data))
-    data += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-xref = len(data)
-data += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-for offset in offsets:
-    data += b"%010d 00000 n \n" % offset
-data += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
 with open(out, "wb") as f:
-    f.write(data)
+    f.write(pdf_bytes(objects))

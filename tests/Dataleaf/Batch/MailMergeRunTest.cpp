@@ -19,10 +19,13 @@
 #include "BoundedRun.h"
 #include "PdfFixtures.h"
 #include "TestPaths.h"
+#include "TextBytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using testsupport::utf16WithMark;
 
 const std::string kForm = testsupport::sourceDir() + "/samples/membership-form.pdf";
 
@@ -76,18 +79,6 @@ std::string Exec(const testsupport::ScratchFolder& folder, const std::string& se
     return output;
 }
 
-// UTF-16 text with its byte-order mark.
-std::string Utf16(const std::u16string& text, bool bigEndian)
-{
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : text) {
-        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
 TEST(MailMergeRun, BadInputFailsTheFileWithItsReasonAndWritesNothing)
 {
     const testsupport::AppDataScope appData;
@@ -103,12 +94,12 @@ TEST(MailMergeRun, BadInputFailsTheFileWithItsReasonAndWritesNothing)
          "Line 3: the byte 0xFF is not UTF-8, while the rest of the file is"},
         // UTF-16 with a surrogate alone, or cut inside a code unit, is not
         // merged with "?" in its place.
-        {Utf16(u"Name,City\r\nAnn,Graz\r\n\"High \xD800 end\",Linz\r\nLow \xDC00 end,Wels\r\n", false),
+        {utf16WithMark(u"Name,City\r\nAnn,Graz\r\n\"High \xD800 end\",Linz\r\nLow \xDC00 end,Wels\r\n", false),
          "Line 3: the code unit 0xD800 is not UTF-16 (a high surrogate without a low one after it), while the rest of "
          "the file is; correct the line or save the file as UTF-16 again. Line 4 holds such a code unit too."},
-        {Utf16(u"Name,City\nAnn,Graz\nTail \xD83D,Linz\n", true),
+        {utf16WithMark(u"Name,City\nAnn,Graz\nTail \xD83D,Linz\n", true),
          "Line 3: the code unit 0xD83D is not UTF-16 (a high surrogate without a low one after it)"},
-        {Utf16(u"Name,City\nAnn,Graz\n", false) + "B",
+        {utf16WithMark(u"Name,City\nAnn,Graz\n", false) + "B",
          "Line 3: the last byte 0x42 is not UTF-16 (half a code unit: the file holds an odd number of bytes)"},
         {"", "The data source holds no records."},
     };

@@ -11,6 +11,7 @@
 
 #include "Services/Widgets/CCSVFile.h"
 #include "TestPaths.h"
+#include "TextBytes.h"
 
 namespace {
 
@@ -174,20 +175,12 @@ TEST_F(CCSVFileTest, QualifiedLinesWithADifferentFieldCountStopTheReading)
 // one with "?" in its place).
 TEST_F(CCSVFileTest, Utf16ThatIsNotWholeIsRefusedNamingItsLine)
 {
-    const auto utf16 = [](const std::u16string& text, bool bigEndian) {
-        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-        for (const char16_t unit : text) {
-            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-            bytes += bigEndian ? high : low;
-            bytes += bigEndian ? low : high;
-        }
-        return bytes;
-    };
+    using testsupport::utf16WithMark;
     MessageBoxAnswerer answerer;
     for (const bool bigEndian : {false, true}) {
         CCSVFile whole;
         whole.SetSeparator(',');
-        whole.SetFile(Write(utf16(u"/docs/a.pdf,first\r\n/docs/\xD83D\xDE00.pdf\n", bigEndian)));
+        whole.SetFile(Write(utf16WithMark(u"/docs/a.pdf,first\r\n/docs/\xD83D\xDE00.pdf\n", bigEndian)));
         EXPECT_EQ(ReadAll(whole), (Rows{{"/docs/a.pdf", "first"}, {"/docs/\xF0\x9F\x98\x80.pdf"}}));
     }
     EXPECT_TRUE(answerer.Shown().empty());
@@ -196,12 +189,12 @@ TEST_F(CCSVFileTest, Utf16ThatIsNotWholeIsRefusedNamingItsLine)
         std::string bytes;
         const char* says;
     } cases[] = {
-        {utf16(u"/docs/a.pdf\r\n/docs/High \xD800 end.pdf\r\n", false),
+        {utf16WithMark(u"/docs/a.pdf\r\n/docs/High \xD800 end.pdf\r\n", false),
          "Line 2: the code unit 0xD800 is not UTF-16 (a high surrogate without a low one after it), while the rest of "
          "the file is; correct the line or save the file as UTF-16 again."},
-        {utf16(u"/docs/a.pdf\n/docs/b.pdf\nLow \xDC00 end\n", true),
+        {utf16WithMark(u"/docs/a.pdf\n/docs/b.pdf\nLow \xDC00 end\n", true),
          "Line 3: the code unit 0xDC00 is not UTF-16 (a low surrogate without a high one before it)"},
-        {utf16(u"/docs/a.pdf\n", false) + "x",
+        {utf16WithMark(u"/docs/a.pdf\n", false) + "x",
          "Line 2: the last byte 0x78 is not UTF-16 (half a code unit: the file holds an odd number of bytes)"},
     };
     for (const Case& c : cases) {

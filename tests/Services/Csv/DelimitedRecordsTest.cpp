@@ -10,6 +10,7 @@
 
 #include "Services/DelimitedRecords.h"
 #include "TestPaths.h"
+#include "TextBytes.h"
 
 namespace {
 
@@ -239,13 +240,7 @@ TEST(DelimitedRecordsTest, StrayBytesInUtf8NameTheirLinesAndNoValueIsReadAgain)
 
 QByteArray Utf16(const QString& text, bool bigEndian)
 {
-    QByteArray bytes(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
-    for (const QChar c : text) {
-        const char high = static_cast<char>(c.unicode() >> 8), low = static_cast<char>(c.unicode() & 0xFF);
-        bytes.append(bigEndian ? high : low);
-        bytes.append(bigEndian ? low : high);
-    }
-    return bytes;
+    return QByteArray::fromStdString(testsupport::utf16WithMark(text.toStdU16String(), bigEndian));
 }
 
 // UTF-16 whose surrogates lack their other half, or that ends inside a code

@@ -27,6 +27,7 @@
 #include "host/core.h"
 #include "host/pd.h"
 #include "host/view_documents.h"
+#include "TextBytes.h"
 
 namespace {
 
@@ -35,18 +36,6 @@ namespace fs = std::filesystem;
 // What the readers said when they told the user to save a file as UTF-16
 // with its mark: right for a file without one, never for a file with it.
 constexpr const char* kSaveAsUtf16 = "as UTF-16 with the mark";
-
-// `text` (UTF-8) as UTF-16 in the byte order asked for, its mark first.
-std::string Utf16WithMark(const std::u16string& units, bool bigEndian)
-{
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : units) {
-        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
 
 std::u16string Units(const std::string& utf8) { return QString::fromStdString(utf8).toStdU16String(); }
 
@@ -145,7 +134,7 @@ TEST(LastCharacters, Utf16WithItsMarkIsReadByEveryReader)
         for (const bool bigEndian : {false, true}) {
             SCOPED_TRACE(std::string(reader.name) + ", " + OrderName(bigEndian));
             const std::string path = folder.file(reader.file);
-            testsupport::writeBytes(path, Utf16WithMark(Units(reader.text), bigEndian));
+            testsupport::writeBytes(path, testsupport::utf16WithMark(Units(reader.text), bigEndian));
             std::string said;
             EXPECT_EQ(reader.readFile(path, said), reader.read) << said;
             EXPECT_EQ(said.find(kSaveAsUtf16), std::string::npos) << said;
@@ -181,7 +170,7 @@ TEST(LastCharacters, Utf16ThatIsNotTextIsRefusedNamingItsLine)
             for (const bool bigEndian : {false, true}) {
                 SCOPED_TRACE(std::string(reader.name) + ", " + fault.what + ", " + OrderName(bigEndian));
                 const std::string path = folder.file(reader.file);
-                std::string bytes = Utf16WithMark(Units(reader.text) + fault.lastLine, bigEndian);
+                std::string bytes = testsupport::utf16WithMark(Units(reader.text) + fault.lastLine, bigEndian);
                 if (fault.oddByte)
                     bytes += fault.oddByte;
                 testsupport::writeBytes(path, bytes);
@@ -209,7 +198,7 @@ TEST(LastCharacters, AControlFileInUtf16IsMergedByTheBatchRunner)
         for (const char* out : {"all.pdf", "odd.pdf"})
             fs::remove(folder.file(out));
         testsupport::writeBytes(folder.file("control.txt"),
-                                Utf16WithMark(Units("-f all.pdf\r\nZoë.pdf\r\n2-3\tb.pdf\r\n-f odd.pdf\r\nodd\tb.pdf\r\n"),
+                                testsupport::utf16WithMark(Units("-f all.pdf\r\nZoë.pdf\r\n2-3\tb.pdf\r\n-f odd.pdf\r\nodd\tb.pdf\r\n"),
                                               bigEndian));
         std::string output;
         ASSERT_EQ(testsupport::runBatch(folder, "--merge-control control.txt", output), 0) << output;
